@@ -1,0 +1,38 @@
+#include "Launcher.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace
+{
+bool g_recording = false;
+QStringList g_calls;
+}
+
+bool Launcher::ShellOpen(const QString &target, const QString &workingFolder)
+{
+    const QString what = target.isEmpty() ? workingFolder : target;
+    if (g_recording) {
+        g_calls << QStringLiteral("open ") + what;
+        return true;
+    }
+    if (what.isEmpty())
+        return false;
+    const QUrl url = QFileInfo::exists(what) ? QUrl::fromLocalFile(what) : QUrl::fromUserInput(what);
+    return QDesktopServices::openUrl(url);
+}
+
+bool Launcher::StartProgram(const QString &program, const QStringList &args, const QString &workingFolder)
+{
+    if (g_recording) {
+        g_calls << (QStringList{QStringLiteral("start"), program} + args).join(QLatin1Char(' '));
+        return true;
+    }
+    return QProcess::startDetached(program, args, workingFolder);
+}
+
+void Launcher::SetRecording(bool on) { g_recording = on; }
+QStringList Launcher::RecordedCalls() { return g_calls; }
+void Launcher::ClearRecorded() { g_calls.clear(); }

@@ -1,0 +1,17 @@
+#pragma once
+// Shell open of documents, folders and addresses, and starting other programs. Tests switch
+// on recording, so nothing is opened and the calls can be read back.
+
+#include <QString>
+#include <QStringList>
+
+namespace Launcher
+{
+bool ShellOpen(const QString &target, const QString &workingFolder = QString());
+bool StartProgram(const QString &program, const QStringList &args = {},
+                  const QString &workingFolder = QString());
+
+void SetRecording(bool on);
+QStringList RecordedCalls();   // "open <target>" / "start <program> <args...>"
+void ClearRecorded();
+}

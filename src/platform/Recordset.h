@@ -1,0 +1,95 @@
+#pragma once
+// An ADO-like recordset: the rows of one query held in memory, so the record count is true
+// on every engine. Opened by DbAdo::OpenRecordset. When the query reads a single table that
+// has an ID column, added and changed rows are written back to that table by ID.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class DbAdo;
+
+class Recordset
+{
+public:
+    // ADO data type numbers, as GetFieldKind and the grid layer read them.
+    enum AdoType {
+        adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6,
+        adDate = 7, adBoolean = 11, adTinyInt = 16, adBigInt = 20, adNumeric = 131,
+        adDBTimeStamp = 135, adVarWChar = 202, adLongVarWChar = 203, adLongVarBinary = 205
+    };
+
+    // A field proxy of the current row, as `rs->Fields("Name").Value()`.
+    class Field
+    {
+    public:
+        Field(Recordset *rs, int index) : m_rs(rs), m_index(index) {}
+        bool IsValid() const { return m_index >= 0; }
+        QString Name() const;
+        int Type() const;
+        QVariant Value() const;
+        void SetValue(const QVariant &v);
+        void AppendChunk(const QByteArray &bytes);
+        QString Text() const { return Value().toString(); }
+
+    private:
+        Recordset *m_rs;
+        int m_index;
+    };
+
+    Recordset();
+    ~Recordset();
+
+    // Fields of the current row, by name (letter case ignored) or 0-based position.
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    int FieldType(int index) const;
+    int FieldIndex(const QString &name) const;  // -1 when there is no such field
+    bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
+    QStringList FieldNames() const;
+    Field Fields(const QString &name) { return Field(this, FieldIndex(name)); }
+    Field Fields(int index) { return Field(this, index < FieldCount() ? index : -1); }
+
+    // Value of a field of the current row; an invalid QVariant off the rows or for a
+    // missing field (LastError names it).
+    QVariant Value(const QString &name) const;
+    QVariant Value(int index) const;
+    bool SetValue(const QString &name, const QVariant &v);
+    bool SetValue(int index, const QVariant &v);
+
+    // Position.
+    int RecordCount() const;
+    bool Eof() const;
+    bool Bof() const;
+    int AbsolutePosition() const;  // 1-based, 0 when off the rows
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    void Move(int absolute1Based);
+
+    // Editing. AddNew appends an empty row and moves to it; Update writes the added or
+    // changed current row back to the source table and returns false (LastError set) when
+    // that fails; Delete removes the current row from the source table.
+    void AddNew();
+    bool Update();
+    void CancelUpdate();
+    bool Delete();
+    bool IsEditing() const;
+
+    QString SourceTable() const;
+    QString LastError() const;
+    void Close();
+    bool IsOpen() const;
+
+    // Used by DbAdo to fill the rows; not for callers.
+    struct Private;
+    Private *d() const { return m_d.get(); }
+
+private:
+    std::unique_ptr<Private> m_d;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;

@@ -1,0 +1,62 @@
+#include "Clock.h"
+#include "Launcher.h"
+#include "MsgService.h"
+#include "Registry.h"
+#include "TestEnv.h"
+
+#include <QtTest>
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clockCanBeFixedAndMoved()
+    {
+        TestEnv env;
+        const QDateTime t(QDate(2026, 3, 1), QTime(23, 59, 30));
+        Clock::SetFixed(t);
+        QCOMPARE(Clock::Now(), t);
+        Clock::Advance(45);
+        QCOMPARE(Clock::Now(), QDateTime(QDate(2026, 3, 2), QTime(0, 0, 15)));
+        Clock::UseSystem();
+        QVERIFY(qAbs(Clock::Now().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void registryIgnoresLetterCaseAndDeletesTrees()
+    {
+        TestEnv env;
+        const QString base = QStringLiteral("SOFTWARE\\Tarvel\\spadesk\\Postion");
+        Registry::Write(base + QStringLiteral("\\frmMain"), QStringLiteral("cmbFind"), QStringLiteral("房间"));
+        QCOMPARE(Registry::Read(QStringLiteral("software\\tarvel\\SPADESK\\postion\\FRMMAIN"),
+                                QStringLiteral("CMBFIND")),
+                 QStringLiteral("房间"));
+        QVERIFY(Registry::SubKeys(base).contains(QStringLiteral("frmmain")));
+        Registry::DeleteKey(base);
+        QVERIFY(!Registry::Exists(base + QStringLiteral("\\frmMain"), QStringLiteral("cmbFind")));
+        QCOMPARE(Registry::Read(base + QStringLiteral("\\frmMain"), QStringLiteral("cmbFind"), QStringLiteral("d")),
+                 QStringLiteral("d"));
+    }
+
+    void recordingMessagesAnswerFromTheScript()
+    {
+        TestEnv env;
+        env.msg.Answer(MsgService::No);
+        QCOMPARE(MsgBox(QStringLiteral("确定要退出系统吗？"), MsgService::YesNo, MsgService::Question), int(MsgService::No));
+        QCOMPARE(MsgBox(QStringLiteral("again"), MsgService::YesNo, MsgService::Question), int(MsgService::Yes));
+        QCOMPARE(env.msg.calls.size(), 2);
+        QCOMPARE(env.msg.calls.first().icon, int(MsgService::Question));
+        QVERIFY(env.msg.Saw(QStringLiteral("确定要退出系统吗？")));
+    }
+
+    void launcherRecordsInsteadOfStarting()
+    {
+        TestEnv env;
+        Launcher::ShellOpen(QStringLiteral("/tmp/说明.txt"));
+        Launcher::StartProgram(QStringLiteral("/bin/true"), {QStringLiteral("-x")});
+        QCOMPARE(Launcher::RecordedCalls(),
+                 QStringList({QStringLiteral("open /tmp/说明.txt"), QStringLiteral("start /bin/true -x")}));
+    }
+};
+
+QTEST_MAIN(TestServices)
+#include "tst_services.moc"
