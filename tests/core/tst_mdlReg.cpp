@@ -1,0 +1,317 @@
+// The settings store, combo-box histories and window placement in the registry.
+
+#include "AppInfo.h"
+#include "Registry.h"
+#include "RunValues.h"
+#include "TestEnv.h"
+#include "mdlReg.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QWidget>
+#include <QtTest>
+#include <memory>
+
+namespace
+{
+const QString kBase = QStringLiteral("SOFTWARE\\Tarvel\\spadesk");
+}
+
+class TstMdlReg : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnv> env;
+
+    QString configIni() const { return env->ProgramFolder() + QStringLiteral("/Config.ini"); }
+    void toIniMode() { SetIniFile(configIni()); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        ResetRegState();
+        ResetRunValues();
+        InitRegPath(kBase, QStringLiteral("Postion"), QStringLiteral("Setting"));
+    }
+    void cleanup()
+    {
+        ResetRegState();
+        env.reset();
+    }
+
+    void keyPaths()
+    {
+        QCOMPARE(RegPositionPath(), kBase + QStringLiteral("\\Postion"));
+        QCOMPARE(RegSettingPath(), kBase + QStringLiteral("\\Setting"));
+        QVERIFY(!IsSettingIniMode());
+        toIniMode();
+        QVERIFY(IsSettingIniMode());
+    }
+
+    // ---- named settings ----
+
+    void iniMode_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QVariant>("readBack");  // default "dft"
+        QTest::newRow("integer") << QVariant(5) << QByteArray("Opt=5") << QVariant("5");
+        QTest::newRow("flag") << QVariant(true) << QByteArray("Opt=True") << QVariant("True");
+        QTest::newRow("real") << QVariant(2.5) << QByteArray("Opt=2.5") << QVariant("2.5");
+        QTest::newRow("blanks") << QVariant("  ab  ") << QByteArray("Opt=  ab  ") << QVariant("ab");
+        QTest::newRow("empty text") << QVariant(QString()) << QByteArray("Opt=") << QVariant("dft");
+        QTest::newRow("no value") << QVariant() << QByteArray("Opt=") << QVariant("dft");
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)))
+                              << QByteArray("Opt=2024-01-02 03:04:05") << QVariant("2024-01-02 03:04:05");
+        QTest::newRow("chinese") << QVariant(QStringLiteral("路径")) << QByteArray("Opt=\xE8\xB7\xAF\xE5\xBE\x84")
+                                 << QVariant(QStringLiteral("路径"));
+    }
+    void iniMode()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QByteArray, line);
+        QFETCH(QVariant, readBack);
+        toIniMode();
+        WriteSetting(QStringLiteral("Opt"), value);
+        QFile f(configIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[SOFTWARE\\Tarvel\\spadesk\\Setting]\r\n") + line + "\r\n");
+        QCOMPARE(ReadSetting(QStringLiteral("opt"), QStringLiteral("dft")), readBack);
+        QVERIFY(Registry::ValueNames(RegSettingPath()).isEmpty());
+    }
+
+    void iniModeDefaults()
+    {
+        toIniMode();
+        QCOMPARE(ReadSetting(QStringLiteral("Never"), 7), QVariant(QStringLiteral("7")));
+        QCOMPARE(ReadSetting(QStringLiteral("Never"), false), QVariant(QStringLiteral("False")));
+        const QVariant null = QVariant::fromValue(nullptr);
+        QCOMPARE(ReadSetting(QStringLiteral("Never"), null).metaType().id(), int(QMetaType::Nullptr));
+        WriteSetting(QStringLiteral("Null"), null);
+        WriteSetting(QStringLiteral("List"), QVariantList{1, 2});
+        QVERIFY(!QFile::exists(configIni()));
+    }
+
+    void registryMode_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("readBack");
+        QTest::newRow("integer") << QVariant(5) << QVariant(5);
+        QTest::newRow("true") << QVariant(true) << QVariant(-1);
+        QTest::newRow("false") << QVariant(false) << QVariant(0);
+        QTest::newRow("real") << QVariant(0.1) << QVariant("0.1");
+        QTest::newRow("text") << QVariant("a b") << QVariant("a b");
+        QTest::newRow("text like a number tag") << QVariant("dword:5") << QVariant("dword:5");
+        QTest::newRow("no value") << QVariant() << QVariant("dft");
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << QVariant("dft");
+    }
+    void registryMode()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, readBack);
+        WriteSetting(QStringLiteral("Opt"), value);
+        const QVariant got = ReadSetting(QStringLiteral("OPT"), QStringLiteral("dft"));
+        QCOMPARE(got, readBack);
+        QCOMPARE(got.metaType(), readBack.metaType());
+    }
+
+    void registryModeMissingGivesDefaultItself()
+    {
+        QCOMPARE(ReadSetting(QStringLiteral("Never"), 7), QVariant(7));
+        QCOMPARE(ReadSetting(QStringLiteral("Never"), 1.5), QVariant(1.5));
+    }
+
+    void forcedRegistryInIniMode()
+    {
+        toIniMode();
+        SetRegValue(HKEY_CURRENT_USER, RegSettingPath(), QStringLiteral("Forced"), 3, true);
+        QCOMPARE(GetRegValue(HKEY_CURRENT_USER, RegSettingPath(), QStringLiteral("Forced"), 0, true), QVariant(3));
+        QCOMPARE(ReadSetting(QStringLiteral("Forced"), QStringLiteral("none")), QVariant(QStringLiteral("none")));
+    }
+
+    // ---- key deletion ----
+
+    void deleteKeys()
+    {
+        WriteSetting(QStringLiteral("A"), 1);
+        SetRegValue(HKEY_CURRENT_USER, RegPositionPath() + QStringLiteral("\\frmMain"), QStringLiteral("State"), 2);
+        SetRegValue(HKEY_CURRENT_USER, RegPositionPath() + QStringLiteral("\\frmA\\Deep"), QStringLiteral("X"), 1);
+        QVERIFY(DeleteRegKeyTree(HKEY_CURRENT_USER, RegPositionPath() + QStringLiteral("\\frmA")));
+        QVERIFY(Registry::SubKeys(RegPositionPath() + QStringLiteral("\\frmA")).isEmpty());
+        QVERIFY(!DeleteRegKeyTree(HKEY_CURRENT_USER, RegPositionPath() + QStringLiteral("\\frmA")));
+        DeletePositionKey();
+        QVERIFY(Registry::SubKeys(RegPositionPath()).isEmpty());
+        QCOMPARE(ReadSetting(QStringLiteral("A"), 0), QVariant(1));
+        DeleteSettingKey();
+        QCOMPARE(ReadSetting(QStringLiteral("A"), 0), QVariant(0));
+    }
+
+    // ---- combo-box histories ----
+
+    void comboHistory()
+    {
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("dlgFind"));
+        QComboBox cmb(&frm);
+        cmb.setObjectName(QStringLiteral("cmbCode"));
+        cmb.addItems({QStringLiteral("A01"), QStringLiteral("二号"), QString()});
+        SaveComboList(&frm, &cmb);
+        QCOMPARE(Registry::Read(RegPositionPath() + QStringLiteral("\\dlgFind"), QStringLiteral("cmbCode")),
+                 QStringLiteral("A01\r二号\r\r"));
+
+        QComboBox other(&frm);
+        other.setObjectName(QStringLiteral("cmbCode"));
+        other.addItem(QStringLiteral("kept"));
+        LoadComboList(&frm, &other);
+        QCOMPARE(other.count(), 4);
+        QCOMPARE(other.itemText(0), QStringLiteral("kept"));
+        QCOMPARE(other.itemText(2), QStringLiteral("二号"));
+        QCOMPARE(other.itemText(3), QString());
+    }
+
+    void comboHistoryPieces()
+    {
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("dlgFind"));
+        QComboBox cmb(&frm);
+        cmb.setObjectName(QStringLiteral("cmbName"));
+        cmb.addItem(QStringLiteral("two\rlines"));
+        SaveComboList(&frm, &cmb);
+        cmb.clear();
+        LoadComboList(&frm, &cmb);
+        QCOMPARE(cmb.count(), 2);  // a CR inside an item splits it
+        // A last piece without its CR is no item; nothing stored adds nothing.
+        SetRegValue(HKEY_CURRENT_USER, RegPositionPath() + QStringLiteral("\\dlgFind"), QStringLiteral("cmbName"),
+                    QStringLiteral("a\rb"), true);
+        cmb.clear();
+        LoadComboList(&frm, &cmb);
+        QCOMPARE(cmb.count(), 1);
+        cmb.setObjectName(QStringLiteral("cmbNever"));
+        LoadComboList(&frm, &cmb);
+        QCOMPARE(cmb.count(), 1);
+    }
+
+    // ---- window placement, registry store ----
+
+    void fitRectToScreens_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("inside") << QRect(10, 10, 100, 100) << QRect(10, 10, 100, 100);
+        QTest::newRow("off the right") << QRect(1850, 10, 100, 100) << QRect(1820, 10, 100, 100);
+        QTest::newRow("on the second screen") << QRect(2000, 100, 300, 200) << QRect(2000, 100, 300, 200);
+        QTest::newRow("nowhere: first screen") << QRect(-5000, -5000, 300, 200) << QRect(0, 0, 300, 200);
+        QTest::newRow("too big") << QRect(0, 0, 3000, 2000) << QRect(0, 0, 1920, 1040);
+    }
+    void fitRectToScreens()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(QRect, fitted);
+        const QList<QRect> screens{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(FitRectToScreens(rect, screens), fitted);
+    }
+
+    void registryPlacementRoundTrip()
+    {
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("frmDemo"));
+        frm.move(40, 30);
+        frm.resize(300, 200);
+        SaveFormPos(&frm);
+        const QString key = RegPositionPath() + QStringLiteral("\\frmDemo");
+        QCOMPARE(QueryRegDword(key, QStringLiteral("State"), -9), 0);
+        QCOMPARE(QueryRegDword(key, QStringLiteral("Width"), -9), PixelsToTwips(300));
+
+        QWidget again;
+        again.setObjectName(QStringLiteral("frmDemo"));
+        again.move(5, 5);
+        again.resize(100, 100);
+        LoadFormPos(&again);
+        QCOMPARE(again.pos(), QPoint(40, 30));
+        QCOMPARE(again.size(), QSize(300, 200));
+
+        // Keeping the position restores only the size.
+        QWidget kept;
+        kept.setObjectName(QStringLiteral("frmDemo"));
+        kept.move(7, 8);
+        LoadFormPos(&kept, true);
+        QCOMPARE(kept.pos(), QPoint(7, 8));
+        QCOMPARE(kept.size(), QSize(300, 200));
+    }
+
+    void registryPlacementStates()
+    {
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("frmDemo"));
+        frm.move(40, 30);
+        frm.resize(300, 200);
+        SaveFormPos(&frm);
+        frm.move(0, 0);
+        frm.resize(500, 400);
+        frm.setWindowState(Qt::WindowMaximized);
+        SaveFormPos(&frm);  // only the state
+        const QString key = RegPositionPath() + QStringLiteral("\\frmDemo");
+        QCOMPARE(QueryRegDword(key, QStringLiteral("State"), -9), 2);
+        QCOMPARE(QueryRegDword(key, QStringLiteral("Width"), -9), PixelsToTwips(300));
+
+        QWidget again;
+        again.setObjectName(QStringLiteral("frmDemo"));
+        LoadFormPos(&again);
+        QCOMPARE(again.pos(), QPoint(40, 30));
+        QCOMPARE(again.size(), QSize(300, 200));
+        QVERIFY(again.windowState() & Qt::WindowMaximized);
+
+        frm.setWindowState(Qt::WindowMinimized);
+        SaveFormPos(&frm);
+        QWidget third;
+        third.setObjectName(QStringLiteral("frmDemo"));
+        LoadFormPos(&third);
+        QCOMPARE(third.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowStates());
+    }
+
+    void registryPlacementDefaultsAndSuffix()
+    {
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("dlgOrder"));
+        frm.move(1, 1);
+        frm.resize(100, 100);
+        // Never saved: the caller's defaults (twips), 0 meaning the window's own value.
+        LoadFormPosEx(&frm, QStringLiteral("11"), false, PixelsToTwips(60), 0, PixelsToTwips(320), 0, 0);
+        QCOMPARE(frm.pos(), QPoint(60, 1));
+        QCOMPARE(frm.size(), QSize(320, 100));
+        SaveFormPosEx(&frm, QStringLiteral("11"));
+        frm.resize(200, 150);
+        SaveFormPos(&frm);
+        QCOMPARE(QueryRegDword(RegPositionPath() + QStringLiteral("\\dlgOrder11"), QStringLiteral("Width"), 0), PixelsToTwips(320));
+        QCOMPARE(QueryRegDword(RegPositionPath() + QStringLiteral("\\dlgOrder"), QStringLiteral("Width"), 0), PixelsToTwips(200));
+    }
+
+    void storedZeroSizeAndOffScreenAreMended()
+    {
+        const QString key = RegPositionPath() + QStringLiteral("\\frmDemo");
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("State"), 0, true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Left"), PixelsToTwips(50), true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Top"), PixelsToTwips(60), true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Width"), 0, true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Height"), 0, true);
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("frmDemo"));
+        frm.resize(200, 150);
+        LoadFormPos(&frm);
+        QCOMPARE(frm.size(), QSize(200, 150));
+        QCOMPARE(frm.pos(), QPoint(50, 60));
+
+        // A placement saved on a larger screen comes back on the available area.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Left"), PixelsToTwips(area.right() + 500), true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Width"), PixelsToTwips(150), true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Height"), PixelsToTwips(100), true);
+        LoadFormPos(&frm);
+        QVERIFY2(area.contains(QRect(frm.pos(), frm.size())), qPrintable(QStringLiteral("%1,%2").arg(frm.x()).arg(frm.y())));
+    }
+};
+
+QTEST_MAIN(TstMdlReg)
+#include "tst_mdlReg.moc"
