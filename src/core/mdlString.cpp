@@ -1,0 +1,251 @@
+#include "mdlString.h"
+
+#include "VbRuntime.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <iconv.h>
+
+// ---- GBK code page --------------------------------------------------------------------
+
+namespace
+{
+// Windows' code page 936 as glibc names it (GBK with the euro sign at 0x80).
+constexpr const char *CodePage936 = "CP936";
+
+class Iconv
+{
+public:
+    Iconv(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (Valid())
+            iconv_close(m_cd);
+    }
+    Iconv(const Iconv &) = delete;
+    Iconv &operator=(const Iconv &) = delete;
+
+    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much as it can; returns false at the first byte it cannot take, with
+    // *inPos just before it.
+    bool Convert(const QByteArray &in, qsizetype &inPos, QByteArray &out)
+    {
+        char *src = const_cast<char *>(in.constData()) + inPos;
+        size_t srcLeft = size_t(in.size() - inPos);
+        char buf[256];
+        while (srcLeft > 0) {
+            char *dst = buf;
+            size_t dstLeft = sizeof buf;
+            const size_t r = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buf, qsizetype(sizeof buf - dstLeft));
+            if (r == size_t(-1) && errno != E2BIG) {
+                inPos = src - in.constData();
+                iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+                return false;
+            }
+        }
+        inPos = in.size();
+        return true;
+    }
+
+private:
+    iconv_t m_cd;
+};
+}
+
+QByteArray GbkBytes(const QString &text)
+{
+    Iconv cd(CodePage936, "UTF-8");
+    QByteArray out;
+    if (!cd.Valid())
+        return text.toLatin1();
+    // One character at a time, so that one without a GBK code becomes "?" in its place.
+    for (const char32_t cp : text.toUcs4()) {
+        const QByteArray utf8 = QString::fromUcs4(&cp, 1).toUtf8();
+        qsizetype pos = 0;
+        QByteArray one;
+        if (cd.Convert(utf8, pos, one) && !one.isEmpty())
+            out += one;
+        else
+            out += '?';
+    }
+    return out;
+}
+
+QString FromGbk(const QByteArray &bytes, bool *ok)
+{
+    Iconv cd("UTF-8", CodePage936);
+    if (!cd.Valid()) {
+        if (ok)
+            *ok = false;
+        return QString::fromLatin1(bytes);
+    }
+    bool good = true;
+    QByteArray out;
+    qsizetype pos = 0;
+    while (!cd.Convert(bytes, pos, out)) {
+        good = false;
+        out += '?';
+        ++pos;
+    }
+    if (ok)
+        *ok = good;
+    return QString::fromUtf8(out);
+}
+
+// ---- pinyin initials ------------------------------------------------------------------
+
+namespace
+{
+// The first GBK code of each initial's range among the GB2312 level-1 hanzi, which GB2312
+// orders by pinyin; a range ends where the next begins, the last one at FFFF.
+struct PinyinRange
+{
+    unsigned first;
+    char letter;
+};
+constexpr PinyinRange PinyinRanges[] = {
+    {0xB0A1, 'A'}, {0xB0C5, 'B'}, {0xB2C1, 'C'}, {0xB4EE, 'D'}, {0xB6EA, 'E'}, {0xB7A2, 'F'},
+    {0xB8C1, 'G'}, {0xB9FE, 'H'}, {0xBBF7, 'J'}, {0xBFA6, 'K'}, {0xC0AC, 'L'}, {0xC2E8, 'M'},
+    {0xC4C3, 'N'}, {0xC5B6, 'O'}, {0xC5BE, 'P'}, {0xC6DA, 'Q'}, {0xC8BB, 'R'}, {0xC8F6, 'S'},
+    {0xCBFA, 'T'}, {0xCDDA, 'W'}, {0xCEF4, 'X'}, {0xD1B9, 'Y'}, {0xD4D1, 'Z'},
+};
+
+QChar PinyinInitial(QChar ch)
+{
+    const QByteArray b = GbkBytes(QString(ch));
+    if (b.size() == 1) {
+        const char c = b.at(0);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return QLatin1Char(c);
+        return QLatin1Char('*');
+    }
+    if (b.size() != 2)
+        return QLatin1Char('*');
+    const unsigned code = unsigned(uchar(b.at(0))) * 256 + uchar(b.at(1));
+    char letter = '*';
+    for (const PinyinRange &r : PinyinRanges) {
+        if (code < r.first)
+            break;
+        letter = r.letter;
+    }
+    return QLatin1Char(letter);
+}
+}
+
+QString GetPinyinCode(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    // Per UTF-16 unit, so the result is as long as the text even for characters outside
+    // the basic plane (each half gives "*").
+    for (const QChar ch : text)
+        out += PinyinInitial(ch);
+    return out;
+}
+
+// ---- password scrambling ----------------------------------------------------------------
+
+namespace
+{
+const QString ScrambleAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz");
+}
+
+QString EncryptString(const QString &strText, const std::function<int()> &draw)
+{
+    if (strText.isEmpty())
+        return QString();
+    QString out;
+    const QByteArray bytes = GbkBytes(strText);
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const int r = qBound(0, draw(), 5);
+        const int x = int(uchar(c)) ^ r;
+        out += ScrambleAlphabet.at(x % 62);
+        out += ScrambleAlphabet.at(8 * (x / 62) + r);
+    }
+    return out;
+}
+
+QString EncryptString(const QString &strText)
+{
+    return EncryptString(strText, [] { return int(QRandomGenerator::global()->bounded(6)); });
+}
+
+std::optional<QString> DecryptString(const QString &strText)
+{
+    QByteArray bytes;
+    bytes.reserve(strText.size() / 2 + 1);
+    for (qsizetype i = 0; i < strText.size(); i += 2) {
+        const qsizetype p = ScrambleAlphabet.indexOf(strText.at(i));
+        // A missing second character at the end of an odd-length text counts as "A".
+        const qsizetype q = i + 1 < strText.size() ? ScrambleAlphabet.indexOf(strText.at(i + 1)) : 0;
+        if (p < 0 || q < 0)
+            return std::nullopt;
+        const qsizetype x = 62 * (q / 8) + p;
+        if (x > 255)
+            return std::nullopt;
+        bytes += char(x ^ (q % 8));
+    }
+    bool ok = false;
+    const QString text = FromGbk(bytes, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+bool PasswordMatches(const QString &strStored, const QString &strTyped)
+{
+    const std::optional<QString> clear = DecryptString(strStored);
+    return clear && clear->trimmed() == strTyped.trimmed();
+}
+
+// ---- codes ----------------------------------------------------------------------------
+
+QString GetNextCode(const QString &strCode)
+{
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype start = 0;
+    while (start < strCode.size() && !isDigit(strCode.at(start)))
+        ++start;
+    if (start >= strCode.size())
+        return QStringLiteral("1");
+    qsizetype end = start;
+    while (end < strCode.size() && isDigit(strCode.at(end)))
+        ++end;
+    QString digits = strCode.mid(start, end - start);
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits.at(i) == QLatin1Char('9'))
+        digits[i--] = QLatin1Char('0');
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    else
+        digits[i] = QChar(digits.at(i).unicode() + 1);
+    return strCode.left(start) + digits + strCode.mid(end);
+}
+
+// ---- weighing-scale bar codes -----------------------------------------------------------
+
+void ParseScaleBarCode(const QString &strBarCode, QString &strMode, QString &strCode, double &dQty,
+                       double &dMoney)
+{
+    if (strMode.isEmpty())
+        strMode = QString::fromLatin1(DefaultBarCodeMode);
+    QString qty, money;
+    strCode.clear();
+    const qsizetype n = qMin(strBarCode.size(), strMode.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar letter = strMode.at(i);
+        const QChar c = strBarCode.at(i);
+        if (letter == QLatin1Char('W'))
+            strCode += c;
+        else if (letter == QLatin1Char('N'))
+            qty += c;
+        else if (letter == QLatin1Char('E'))
+            money += c;
+    }
+    dQty = Vb::Val(qty) / 100;
+    dMoney = Vb::Val(money) / 100;
+}
