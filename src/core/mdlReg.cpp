@@ -380,21 +380,6 @@ RecordsetPtr openPlacementRows(const QString &key)
     return db->OpenRecordset(QStringLiteral("Select * From RegPostion Where Name =") + SqlText(key));
 }
 
-// Starts a new RegPostion row; gives it the next ID where the table keys its rows by ID.
-void addPlacementRow(Recordset &rs)
-{
-    rs.AddNew();
-    if (rs.HasField(QStringLiteral("ID"))) {
-        qint64 next = 1;
-        if (RecordsetPtr m = state().positionDb->OpenRecordset(
-                QStringLiteral("Select Max(ID) As MaxID From RegPostion"))) {
-            if (!m->Eof())
-                next = static_cast<qint64>(Vb::Val(m->Value(0).toString())) + 1;
-        }
-        rs.SetValue(QStringLiteral("ID"), next);
-    }
-}
-
 QString placementKeyPath(const QWidget *frm, const QString &suffix)
 {
     return joinKey(state().position, FormName(frm) + suffix);
@@ -550,7 +535,7 @@ void LoadFormPosDB(QWidget *frm, const QString &strSuffix, bool bKeepPos, int lL
                 p.Width = fieldNumber(*rs, "Width");
                 p.Height = fieldNumber(*rs, "Height");
             } else {
-                addPlacementRow(*rs);
+                rs->AddNew();  // the ID counter numbers the row
                 rs->SetValue(QStringLiteral("Name"), key);
                 rs->SetValue(QStringLiteral("State"), p.State);
                 rs->SetValue(QStringLiteral("Left"), p.Left);
@@ -592,7 +577,7 @@ void SaveFormPosDB(QWidget *frm, const QString &strSuffix)
         if (!rs)
             return;
         if (rs->Eof())
-            addPlacementRow(*rs);
+            rs->AddNew();  // the ID counter numbers the row
         rs->SetValue(QStringLiteral("Name"), key);
         rs->SetValue(QStringLiteral("State"), p.State);
         if (p.State == 0) {

@@ -1,8 +1,10 @@
 // The settings store, combo-box histories and window placement in the registry.
 
 #include "AppInfo.h"
+#include "DbAdo.h"
 #include "Registry.h"
 #include "RunValues.h"
+#include "SqlDialect.h"
 #include "TestEnv.h"
 #include "mdlReg.h"
 
@@ -310,6 +312,118 @@ private slots:
         SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Height"), PixelsToTwips(100), true);
         LoadFormPos(&frm);
         QVERIFY2(area.contains(QRect(frm.pos(), frm.size())), qPrintable(QStringLiteral("%1,%2").arg(frm.x()).arg(frm.y())));
+    }
+
+    // ---- window placement, table RegPostion ----
+
+    void tablePlacement()
+    {
+        DbAdo db;
+        db.SetDbKind(DbAdo::KindLocal);
+        db.SetDataSource(env->DataFolder() + QStringLiteral("/zqcfg.sys"));
+        db.SetPassword(QStringLiteral("wb907"));
+        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From RegPostion")));
+        SetPositionDb(&db);
+        QVERIFY(IsPositionDbMode());
+
+        auto rows = [&db](const QString &name) {
+            return db.OpenRecordset(QStringLiteral("Select * From RegPostion Where Name =") + SqlText(name));
+        };
+
+        // First load of a window never saved: a row with its own placement; it stays put.
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("frmDemo"));
+        frm.move(40, 30);
+        frm.resize(300, 200);
+        LoadFormPos(&frm, false, 1000, 1000, 10000, 7000, 2);  // defaults count only in the registry
+        QCOMPARE(frm.pos(), QPoint(40, 30));
+        QCOMPARE(frm.size(), QSize(300, 200));
+        QVERIFY(!(frm.windowState() & Qt::WindowMaximized));
+        RecordsetPtr rs = rows(QStringLiteral("frmDemo"));
+        QVERIFY(rs && rs->RecordCount() == 1);
+        QCOMPARE(rs->Value(QStringLiteral("Width")).toInt(), PixelsToTwips(300));
+        QCOMPARE(rs->Value(QStringLiteral("Left")).toInt(), PixelsToTwips(40));
+
+        // A save while maximised writes only the state; the normal bounds come back first.
+        frm.move(60, 50);
+        frm.resize(320, 220);
+        SaveFormPos(&frm);
+        frm.resize(500, 400);  // (a resize would end the maximised state)
+        frm.setWindowState(Qt::WindowMaximized);
+        SaveFormPos(&frm);
+        rs = rows(QStringLiteral("frmDemo"));
+        QCOMPARE(rs->RecordCount(), 1);
+        QCOMPARE(rs->Value(QStringLiteral("State")).toInt(), 2);
+        QCOMPARE(rs->Value(QStringLiteral("Width")).toInt(), PixelsToTwips(320));
+        QWidget again;
+        again.setObjectName(QStringLiteral("frmDemo"));
+        LoadFormPos(&again, true);  // the keep flag counts only in the registry
+        QCOMPARE(again.pos(), QPoint(60, 50));
+        QCOMPARE(again.size(), QSize(320, 220));
+        QVERIFY(again.windowState() & Qt::WindowMaximized);
+
+        // A suffix keeps a row of its own; a row added while maximised holds no bounds, and
+        // loading it keeps the window's own size and position.
+        QWidget bill;
+        bill.setObjectName(QStringLiteral("dlgOrder"));
+        bill.move(70, 80);
+        bill.resize(200, 100);
+        bill.setWindowState(Qt::WindowMaximized);
+        SaveFormPosEx(&bill, QStringLiteral("11"));
+        rs = rows(QStringLiteral("dlgOrder11"));
+        QVERIFY(rs && rs->RecordCount() == 1);
+        QCOMPARE(rs->Value(QStringLiteral("Width")).toInt(), 0);
+        QWidget bill2;
+        bill2.setObjectName(QStringLiteral("dlgOrder"));
+        bill2.move(15, 25);
+        bill2.resize(210, 110);
+        LoadFormPosEx(&bill2, QStringLiteral("11"));
+        QCOMPARE(bill2.pos(), QPoint(15, 25));
+        QCOMPARE(bill2.size(), QSize(210, 110));
+        QVERIFY(bill2.windowState() & Qt::WindowMaximized);
+        QCOMPARE(rows(QStringLiteral("dlgOrder"))->RecordCount(), 0);
+    }
+
+    void tablePlacementFirstOfTwoRowsAndMissingTable()
+    {
+        DbAdo db;
+        db.SetDbKind(DbAdo::KindLocal);
+        db.SetDataSource(env->DataFolder() + QStringLiteral("/zqcfg.sys"));
+        db.SetPassword(QStringLiteral("wb907"));
+        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From RegPostion")));
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From RegPostion"));
+        QVERIFY(rs);
+        for (int width : {PixelsToTwips(250), PixelsToTwips(150)}) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("Name"), QStringLiteral("frmTwice"));
+            rs->SetValue(QStringLiteral("State"), 0);
+            rs->SetValue(QStringLiteral("Left"), PixelsToTwips(10));
+            rs->SetValue(QStringLiteral("Top"), PixelsToTwips(20));
+            rs->SetValue(QStringLiteral("Width"), width);
+            rs->SetValue(QStringLiteral("Height"), PixelsToTwips(100));
+            QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+        }
+        SetPositionDb(&db);
+        QWidget frm;
+        frm.setObjectName(QStringLiteral("frmTwice"));
+        LoadFormPos(&frm);
+        QCOMPARE(frm.size(), QSize(250, 100));
+
+        // Without the table nothing moves and nothing fails.
+        QVERIFY(db.ExecuteSql(QStringLiteral("Drop Table RegPostion")));
+        QWidget other;
+        other.setObjectName(QStringLiteral("frmTwice"));
+        other.move(33, 44);
+        other.resize(120, 90);
+        LoadFormPos(&other);
+        SaveFormPos(&other);
+        QCOMPARE(other.pos(), QPoint(33, 44));
+        QCOMPARE(other.size(), QSize(120, 90));
+        SetPositionDb(nullptr);
+        LoadFormPos(&other);
+        QCOMPARE(other.size(), QSize(120, 90));
     }
 };
 
