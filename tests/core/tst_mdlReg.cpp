@@ -29,6 +29,16 @@ private:
     QString configIni() const { return env->ProgramFolder() + QStringLiteral("/Config.ini"); }
     void toIniMode() { SetIniFile(configIni()); }
 
+    // The installation's configuration database with an empty RegPostion.
+    void openEmptyPlacementTable(DbAdo &db)
+    {
+        db.SetDbKind(DbAdo::KindLocal);
+        db.SetDataSource(env->DataFolder() + QStringLiteral("/zqcfg.sys"));
+        db.SetPassword(QStringLiteral("wb907"));
+        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From RegPostion")));
+    }
+
 private slots:
     void init()
     {
@@ -319,11 +329,9 @@ private slots:
     void tablePlacement()
     {
         DbAdo db;
-        db.SetDbKind(DbAdo::KindLocal);
-        db.SetDataSource(env->DataFolder() + QStringLiteral("/zqcfg.sys"));
-        db.SetPassword(QStringLiteral("wb907"));
-        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));
-        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From RegPostion")));
+        openEmptyPlacementTable(db);
+        if (QTest::currentTestFailed())
+            return;
         SetPositionDb(&db);
         QVERIFY(IsPositionDbMode());
 
@@ -388,11 +396,9 @@ private slots:
     void tablePlacementFirstOfTwoRowsAndMissingTable()
     {
         DbAdo db;
-        db.SetDbKind(DbAdo::KindLocal);
-        db.SetDataSource(env->DataFolder() + QStringLiteral("/zqcfg.sys"));
-        db.SetPassword(QStringLiteral("wb907"));
-        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));
-        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From RegPostion")));
+        openEmptyPlacementTable(db);
+        if (QTest::currentTestFailed())
+            return;
         RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From RegPostion"));
         QVERIFY(rs);
         for (int width : {PixelsToTwips(250), PixelsToTwips(150)}) {
