@@ -1,6 +1,18 @@
 #pragma once
 // The one connection class: kind 0 = local SQLite file, kind 1 = PostgreSQL server.
 // Every SQL text is written in the local-file dialect and converted for the engine here.
+//
+// The local file's password: a file that carries a password keeps a verifier of it in the
+// one-row table "DbAdo_Pwd" (column "Verifier": "sha256$<salt hex>$<SHA-256 of salt and
+// UTF-8 password, hex>"). Opening with another password fails ("数据库密码错误"); a file
+// without that table opens with any password. A missing file never opens (SQLite would
+// create an empty one): CreateLocalFile makes a new file for the installation builder.
+//
+// Values: null reads as an invalid QVariant; whole numbers as int (qlonglong when they do
+// not fit or the column is BIGINT), decimals as double, dates and times as QDateTime on
+// both engines (SQLite columns declared DATE, DATETIME, TIMESTAMP or TIME hold
+// "yyyy-MM-dd HH:mm:ss" text), booleans as bool, blobs as QByteArray. Bound and written
+// QDateTime values go to the engine as "yyyy-MM-dd HH:mm:ss" text.
 
 #include "Recordset.h"
 
@@ -29,22 +41,36 @@ public:
     void SetLoginUser(const QString &v);
     QString Password() const;
     void SetPassword(const QString &v);
+    // "Provider=QSQLITE;Data Source=<file>;Password=<pwd>" or
+    // "Provider=QPSQL;Data Source=<host[:port]>;Initial Catalog=<db>;User ID=<u>;Password=<p>".
     QString ConnectionText() const;
 
+    // Makes a new, empty local database file; false (and *error) when the file exists or
+    // cannot be made.
+    static bool CreateLocalFile(const QString &path, QString *error = nullptr);
+    // Sets (or, with an empty text, removes) the password of the open local file; the
+    // connection's Password becomes the new one.
+    bool SetFilePassword(const QString &pwd);
+
     // Opens (or, when open, reopens with the current properties). False with LastError set.
+    // On the server a database name that is not found is tried again in lower case, as
+    // unquoted names are folded.
     bool OpenConnection();
     bool IsOpen() const;
     void CloseConnection();
 
     // Runs a query; nothing (and LastError set) when the text cannot run. The further
-    // values are the cursor, lock and option numbers and the time-out in seconds.
+    // values are the cursor, lock and option numbers and the time-out in seconds; the rows
+    // are always read at once, so they do not change the result.
     RecordsetPtr OpenRecordset(const QString &sql, int cursorType = 2, int lockType = 3,
                                int options = 3, int timeoutSeconds = 300);
     // A query with bound values for "?" placeholders.
     RecordsetPtr OpenRecordsetParams(const QString &sql, const QVariantList &params);
 
-    // Runs a statement; false (LastError set) when it fails. Inside a transaction on the
-    // server a failed statement is rolled back to a savepoint, so the transaction goes on.
+    // Runs a statement; false (LastError set) when it fails, and LastError empty when it
+    // succeeds. Inside a transaction on the server a failed statement is rolled back to a
+    // savepoint, so the transaction goes on. A text of several statements (without bound
+    // values) runs whole or not at all.
     bool ExecuteSql(const QString &sql, int timeoutSeconds = 600);
     bool ExecuteSqlParams(const QString &sql, const QVariantList &params);
     // Rows changed by the last successful ExecuteSql / ExecuteSqlParams.
@@ -58,7 +84,8 @@ public:
     QStringList TableColumns(const QString &table);
 
     // Transactions nest: only the outermost commit writes; a rollback at any depth
-    // rolls the whole transaction back.
+    // marks the whole transaction for rollback (the outermost CommitTrans then rolls back
+    // and returns false). Closing the connection rolls an open transaction back.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
@@ -73,8 +100,10 @@ public:
     // The Qt connection (for loaders and benchmarks that need the raw driver).
     QSqlDatabase Database() const;
 
-private:
+    // Internals of the database component; not for callers.
     struct Private;
+
+private:
     std::unique_ptr<Private> d;
     friend class Recordset;
 };

@@ -1,0 +1,1036 @@
+#include "DbAdoPrivate.h"
+#include "SqlDialect.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <atomic>
+#include <sqlite3.h>
+
+namespace
+{
+std::atomic<int> g_connSeq{0};
+
+const QString kNotOpen = QStringLiteral("数据库未连接");
+const QString kWrongPassword = QStringLiteral("数据库密码错误");
+const char *const kPwdTable = "DbAdo_Pwd";
+
+QString sqliteError(sqlite3 *h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
+
+QString queryError(const QSqlError &e)
+{
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.text().trimmed() : db;
+}
+
+// How the values of an SQLite column are read, from its declared type.
+enum Conv { ConvAuto = 0, ConvInt, ConvInt64, ConvDouble, ConvBool, ConvDate, ConvText, ConvBlob };
+
+void sqliteTypeOf(const char *decl, int *ado, int *conv)
+{
+    if (!decl || !*decl) {
+        *ado = Recordset::adEmpty;
+        *conv = ConvAuto;
+        return;
+    }
+    QByteArray t = QByteArray(decl).toUpper();
+    const int paren = t.indexOf('(');
+    if (paren >= 0)
+        t.truncate(paren);
+    t = t.trimmed();
+    struct Entry { const char *name; int ado; int conv; };
+    static const Entry exact[] = {
+        {"INTEGER", Recordset::adInteger, ConvInt}, {"INT", Recordset::adInteger, ConvInt},
+        {"INT4", Recordset::adInteger, ConvInt}, {"LONG", Recordset::adInteger, ConvInt},
+        {"MEDIUMINT", Recordset::adInteger, ConvInt}, {"COUNTER", Recordset::adInteger, ConvInt},
+        {"AUTOINCREMENT", Recordset::adInteger, ConvInt}, {"SERIAL", Recordset::adInteger, ConvInt},
+        {"BIGINT", Recordset::adBigInt, ConvInt64}, {"INT8", Recordset::adBigInt, ConvInt64},
+        {"BIGSERIAL", Recordset::adBigInt, ConvInt64},
+        {"SMALLINT", Recordset::adSmallInt, ConvInt}, {"INT2", Recordset::adSmallInt, ConvInt},
+        {"SHORT", Recordset::adSmallInt, ConvInt},
+        {"TINYINT", Recordset::adTinyInt, ConvInt}, {"BYTE", Recordset::adTinyInt, ConvInt},
+        {"BIT", Recordset::adBoolean, ConvBool}, {"BOOL", Recordset::adBoolean, ConvBool},
+        {"BOOLEAN", Recordset::adBoolean, ConvBool}, {"YESNO", Recordset::adBoolean, ConvBool},
+        {"LOGICAL", Recordset::adBoolean, ConvBool},
+        {"REAL", Recordset::adDouble, ConvDouble}, {"FLOAT", Recordset::adDouble, ConvDouble},
+        {"DOUBLE", Recordset::adDouble, ConvDouble}, {"DOUBLE PRECISION", Recordset::adDouble, ConvDouble},
+        {"FLOAT8", Recordset::adDouble, ConvDouble},
+        {"SINGLE", Recordset::adSingle, ConvDouble}, {"FLOAT4", Recordset::adSingle, ConvDouble},
+        {"MONEY", Recordset::adCurrency, ConvDouble}, {"CURRENCY", Recordset::adCurrency, ConvDouble},
+        {"SMALLMONEY", Recordset::adCurrency, ConvDouble},
+        {"DECIMAL", Recordset::adNumeric, ConvDouble}, {"NUMERIC", Recordset::adNumeric, ConvDouble},
+        {"NUMBER", Recordset::adNumeric, ConvDouble},
+        {"DATE", Recordset::adDate, ConvDate}, {"DATETIME", Recordset::adDate, ConvDate},
+        {"TIMESTAMP", Recordset::adDate, ConvDate}, {"SMALLDATETIME", Recordset::adDate, ConvDate},
+        {"DATETIME2", Recordset::adDate, ConvDate}, {"TIME", Recordset::adDate, ConvDate},
+        {"TEXT", Recordset::adLongVarWChar, ConvText}, {"MEMO", Recordset::adLongVarWChar, ConvText},
+        {"NTEXT", Recordset::adLongVarWChar, ConvText}, {"LONGTEXT", Recordset::adLongVarWChar, ConvText},
+        {"LONGCHAR", Recordset::adLongVarWChar, ConvText}, {"CLOB", Recordset::adLongVarWChar, ConvText},
+        {"BLOB", Recordset::adLongVarBinary, ConvBlob}, {"IMAGE", Recordset::adLongVarBinary, ConvBlob},
+        {"BINARY", Recordset::adLongVarBinary, ConvBlob}, {"VARBINARY", Recordset::adLongVarBinary, ConvBlob},
+        {"LONGBINARY", Recordset::adLongVarBinary, ConvBlob}, {"OLEOBJECT", Recordset::adLongVarBinary, ConvBlob},
+        {"BYTEA", Recordset::adLongVarBinary, ConvBlob},
+    };
+    for (const Entry &e : exact) {
+        if (t == e.name) {
+            *ado = e.ado;
+            *conv = e.conv;
+            return;
+        }
+    }
+    // SQLite's own affinity rules for the other type words.
+    if (t.contains("DATE") || t.contains("TIME")) {
+        *ado = Recordset::adDate;
+        *conv = ConvDate;
+    } else if (t.contains("INT")) {
+        *ado = Recordset::adInteger;
+        *conv = ConvInt;
+    } else if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT")) {
+        *ado = Recordset::adVarWChar;
+        *conv = ConvText;
+    } else if (t.contains("BLOB")) {
+        *ado = Recordset::adLongVarBinary;
+        *conv = ConvBlob;
+    } else if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB")) {
+        *ado = Recordset::adDouble;
+        *conv = ConvDouble;
+    } else {
+        *ado = Recordset::adNumeric;
+        *conv = ConvDouble;
+    }
+}
+
+inline QVariant sqliteValue(sqlite3_stmt *st, int i, int conv)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, i);
+        switch (conv) {
+        case ConvBool: return QVariant(v != 0);
+        case ConvDouble: return QVariant(double(v));
+        case ConvInt64: return QVariant(qlonglong(v));
+        default: return (v >= INT_MIN && v <= INT_MAX) ? QVariant(int(v)) : QVariant(qlonglong(v));
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, i);
+        return conv == ConvBool ? QVariant(v != 0) : QVariant(v);
+    }
+    case SQLITE_TEXT: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        if (conv == ConvDate) {
+            QDateTime dt = DbAdoText::ParseDateTime(t, n);
+            if (dt.isValid())
+                return QVariant(std::move(dt));
+        }
+        return QVariant(QString::fromUtf8(t, n));
+    }
+    case SQLITE_BLOB: {
+        const int n = sqlite3_column_bytes(st, i);
+        const char *b = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return QVariant(n > 0 ? QByteArray(b, n) : QByteArray(""));
+    }
+    default: return QVariant();
+    }
+}
+
+// An expression column has no declared type: its values tell.
+void settleAutoTypes(Recordset::Private *rs)
+{
+    for (int c = 0; c < rs->cols; ++c) {
+        RsField &f = rs->fields[c];
+        if (f.type != Recordset::adEmpty)
+            continue;
+        f.type = Recordset::adVarWChar;
+        for (int r = 0; r < rs->rows; ++r) {
+            const QVariant &v = rs->row(r)[c];
+            if (!v.isValid())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::Int: f.type = Recordset::adInteger; break;
+            case QMetaType::LongLong: f.type = Recordset::adBigInt; break;
+            case QMetaType::Double: f.type = Recordset::adDouble; break;
+            case QMetaType::QByteArray: f.type = Recordset::adLongVarBinary; break;
+            default: break;
+            }
+            break;
+        }
+    }
+}
+
+bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QString *err)
+{
+    const int n = sqlite3_bind_parameter_count(st);
+    if (n != params.size()) {
+        *err = QStringLiteral("参数个数不符：语句需要 %1 个，提供了 %2 个").arg(n).arg(params.size());
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = DbAdoText::BindValue(params.at(i));
+        int rc;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool: rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            *err = sqliteError(h);
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when only blanks, semicolons and comments are left.
+bool onlyBlanks(const char *p, const char *end)
+{
+    while (p < end) {
+        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';') {
+            ++p;
+        } else if (*p == '-' && p + 1 < end && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (*p == '/' && p + 1 < end && p[1] == '*') {
+            p += 2;
+            while (p + 1 < end && !(*p == '*' && p[1] == '/'))
+                ++p;
+            p += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sqliteExec(sqlite3 *h, const char *sql, QString *err = nullptr)
+{
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && err)
+        *err = msg ? QString::fromUtf8(msg) : sqliteError(h);
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+int adoTypeOfServer(const QSqlField &f)
+{
+    switch (f.typeID()) {  // PostgreSQL type oids
+    case 16: return Recordset::adBoolean;
+    case 17: return Recordset::adLongVarBinary;
+    case 20: return Recordset::adBigInt;
+    case 21: return Recordset::adSmallInt;
+    case 23: case 26: return Recordset::adInteger;
+    case 25: return Recordset::adLongVarWChar;
+    case 700: return Recordset::adSingle;
+    case 701: return Recordset::adDouble;
+    case 790: return Recordset::adCurrency;
+    case 1700: return Recordset::adNumeric;
+    case 1082: case 1083: case 1266: return Recordset::adDate;
+    case 1114: case 1184: return Recordset::adDBTimeStamp;
+    default: break;
+    }
+    switch (f.metaType().id()) {
+    case QMetaType::Int: return Recordset::adInteger;
+    case QMetaType::LongLong: return Recordset::adBigInt;
+    case QMetaType::Double: return Recordset::adDouble;
+    case QMetaType::Bool: return Recordset::adBoolean;
+    case QMetaType::QByteArray: return Recordset::adLongVarBinary;
+    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime: return Recordset::adDate;
+    default: return Recordset::adVarWChar;
+    }
+}
+
+QString verifierOf(const QByteArray &salt, const QString &pwd)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(salt);
+    h.addData(pwd.toUtf8());
+    return QStringLiteral("sha256$") + QString::fromLatin1(salt.toHex()) + QLatin1Char('$')
+        + QString::fromLatin1(h.result().toHex());
+}
+
+bool verifierMatches(const QString &stored, const QString &pwd)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 3 || parts[0] != QLatin1String("sha256"))
+        return false;
+    return verifierOf(QByteArray::fromHex(parts[1].toLatin1()), pwd) == stored;
+}
+
+// Rows of an internal query (engine SQL) as lists of values; false on failure.
+bool internalQuery(DbAdo::Private *d, const QString &sql, const QVariantList &params,
+                   QList<QVariantList> *out)
+{
+    Recordset::Private rs;
+    if (!d->run(sql, &params, &rs))
+        return false;
+    out->clear();
+    for (int r = 0; r < rs.rows; ++r) {
+        QVariantList row;
+        for (int c = 0; c < rs.cols; ++c)
+            row.append(rs.row(r)[c]);
+        out->append(row);
+    }
+    return true;
+}
+}
+
+// ---------------------------------------------------------------------------------------
+
+QString DbAdo::Private::convert(const QString &sql) const
+{
+    return SqlDialect::Convert(sql, isServer() ? SqlDialect::Postgres : SqlDialect::Sqlite);
+}
+
+void DbAdo::Private::closeDb()
+{
+    if (!connName.isEmpty()) {
+        if (db.isOpen())
+            db.close();  // an open transaction is rolled back with the connection
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connName);
+        connName.clear();
+    }
+    handle = nullptr;
+    open = false;
+    transDepth = 0;
+    rollbackOnly = false;
+}
+
+bool DbAdo::Private::openLocal()
+{
+    const QFileInfo fi(dataSource);
+    if (dataSource.isEmpty() || !fi.isFile()) {
+        lastError = QStringLiteral("数据库文件不存在：") + dataSource;
+        return false;
+    }
+    connName = QStringLiteral("DbAdo_%1").arg(++g_connSeq);
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
+    if (!db.isValid()) {
+        lastError = QStringLiteral("SQLite 数据库驱动不可用");
+        closeDb();
+        return false;
+    }
+    // "mode=rw" keeps SQLite from making an empty file when the file vanished meanwhile.
+    db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                       + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        lastError = QStringLiteral("无法打开数据库文件：") + dataSource + QStringLiteral("（")
+            + queryError(db.lastError()) + QStringLiteral("）");
+        closeDb();
+        return false;
+    }
+    const QVariant hv = db.driver()->handle();
+    if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0)
+        handle = *static_cast<sqlite3 *const *>(hv.constData());
+    if (!handle) {
+        lastError = QStringLiteral("无法取得 SQLite 连接");
+        closeDb();
+        return false;
+    }
+
+    // Reading the schema is the first thing that fails on a file that is not a database.
+    sqlite3_stmt *st = nullptr;
+    int found = 0;
+    const QString check = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '%1' COLLATE NOCASE")
+                              .arg(QLatin1String(kPwdTable));
+    if (sqlite3_prepare_v2(handle, check.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK
+        || sqlite3_step(st) != SQLITE_ROW) {
+        lastError = QStringLiteral("不是有效的数据库文件：") + dataSource + QStringLiteral("（")
+            + sqliteError(handle) + QStringLiteral("）");
+        sqlite3_finalize(st);
+        closeDb();
+        return false;
+    }
+    found = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (found) {
+        st = nullptr;
+        QString stored;
+        bool any = false;
+        const QByteArray q = QByteArray("SELECT Verifier FROM ") + kPwdTable;
+        if (sqlite3_prepare_v2(handle, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                any = true;
+                stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            }
+        } else {
+            any = true;  // a verifier table that cannot be read protects the file all the same
+        }
+        sqlite3_finalize(st);
+        if (any && !verifierMatches(stored, password)) {
+            lastError = kWrongPassword;
+            closeDb();
+            return false;
+        }
+    }
+
+    sqlite3_busy_timeout(handle, 10000);
+    sqliteExec(handle, "PRAGMA foreign_keys = OFF");
+    // A rollback journal keeps the file complete on disk after every commit, so that it can
+    // be copied (templates, backups) whenever no transaction is open.
+    sqliteExec(handle, "PRAGMA journal_mode = DELETE");
+    if (!SqlDialect::RegisterSqliteFunctions(handle))
+        qWarning("DbAdo: the dialect functions could not be registered on %s", qPrintable(dataSource));
+    open = true;
+    return true;
+}
+
+bool DbAdo::Private::openServer()
+{
+    QString host = dataSource.trimmed();
+    int port = -1;
+    const int sep = qMax(host.lastIndexOf(QLatin1Char(':')), host.lastIndexOf(QLatin1Char(',')));
+    if (sep > 0) {
+        bool ok = false;
+        const int p = host.mid(sep + 1).trimmed().toInt(&ok);
+        if (ok) {
+            port = p;
+            host = host.left(sep).trimmed();
+        }
+    }
+    QString name = databaseName.trimmed();
+    if (name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("postgres");
+
+    QStringList names{name};
+    if (name.toLower() != name)
+        names.append(name.toLower());
+    QString firstError;
+    for (const QString &n : names) {
+        connName = QStringLiteral("DbAdo_%1").arg(++g_connSeq);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName);
+        if (!db.isValid()) {
+            lastError = QStringLiteral("PostgreSQL 数据库驱动不可用");
+            closeDb();
+            return false;
+        }
+        db.setHostName(host);
+        if (port > 0)
+            db.setPort(port);
+        db.setDatabaseName(n);
+        db.setUserName(loginUser);
+        db.setPassword(password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        if (db.open())
+            break;
+        if (firstError.isEmpty())
+            firstError = queryError(db.lastError());
+        closeDb();
+    }
+    if (connName.isEmpty()) {
+        lastError = firstError;
+        return false;
+    }
+    open = true;
+    serverPlain(QStringLiteral("SET client_min_messages TO warning"));
+    return true;
+}
+
+bool DbAdo::Private::serverPlain(const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    lastError = queryError(q.lastError());
+    return false;
+}
+
+bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Recordset::Private *rs)
+{
+    if (!open) {
+        lastError = kNotOpen;
+        return false;
+    }
+    if (sql.trimmed().isEmpty()) {
+        lastError = QStringLiteral("SQL 语句为空");
+        return false;
+    }
+    return isServer() ? runServer(sql, params, rs) : runSqlite(sql, params, rs);
+}
+
+bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, Recordset::Private *rs)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *p = text.constData();
+    const char *const end = p + text.size();
+    bool multi = false;
+    bool first = true;
+    int changes = 0;
+    QString err;
+    bool ok = true;
+
+    while (ok && p < end) {
+        sqlite3_stmt *st = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(handle, p, int(end - p), &st, &tail) != SQLITE_OK) {
+            err = sqliteError(handle);
+            sqlite3_finalize(st);
+            ok = false;
+            break;
+        }
+        p = tail ? tail : end;
+        if (!st)
+            continue;  // blanks or a comment
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
+        if (first) {
+            first = false;
+            if (!onlyBlanks(p, end)) {
+                if (rs || params) {
+                    err = QStringLiteral("一次只能执行一条语句");
+                    ok = false;
+                    break;
+                }
+                // Several statements run whole or not at all, as on the server.
+                multi = true;
+                if (!sqliteExec(handle, "SAVEPOINT dbado_multi", &err)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (params && !bindSqlite(handle, st, *params, &err)) {
+                ok = false;
+                break;
+            }
+        }
+        if (rs) {
+            const int cols = sqlite3_column_count(st);
+            rs->cols = cols;
+            rs->fields.resize(cols);
+            for (int c = 0; c < cols; ++c) {
+                RsField &f = rs->fields[c];
+                f.name = QString::fromUtf8(sqlite3_column_name(st, c));
+                sqliteTypeOf(sqlite3_column_decltype(st, c), &f.type, &f.conv);
+            }
+            rs->values.reserve(qsizetype(cols) * 64);
+        }
+        const int before = sqlite3_total_changes(handle);
+        QVarLengthArray<int, 32> convs;
+        if (rs) {
+            for (int c = 0; c < rs->cols; ++c)
+                convs.append(rs->fields[c].conv);
+        }
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                if (rs) {
+                    const int cols = rs->cols;
+                    for (int c = 0; c < cols; ++c)
+                        rs->values.append(sqliteValue(st, c, convs[c]));
+                    ++rs->rows;
+                }
+                continue;
+            }
+            if (rc != SQLITE_DONE) {
+                err = sqliteError(handle);
+                ok = false;
+            }
+            break;
+        }
+        if (ok && sqlite3_total_changes(handle) != before)
+            changes += sqlite3_changes(handle);
+    }
+    if (multi) {
+        if (ok) {
+            ok = sqliteExec(handle, "RELEASE dbado_multi", &err);
+        } else {
+            sqliteExec(handle, "ROLLBACK TO dbado_multi");
+            sqliteExec(handle, "RELEASE dbado_multi");
+        }
+    }
+    if (!ok) {
+        lastError = err;
+        return false;
+    }
+    if (rs)
+        settleAutoTypes(rs);
+    rowsAffected = changes;
+    return true;
+}
+
+bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, Recordset::Private *rs)
+{
+    // The driver reads only the first result of a text of several statements, so a later
+    // statement's failure would pass unseen: such texts run one statement at a time, whole
+    // or not at all.
+    const QStringList parts = DbAdoText::SplitStatements(sql);
+    if (parts.size() > 1) {
+        if (rs || params) {
+            lastError = QStringLiteral("一次只能执行一条语句");
+            return false;
+        }
+        const bool outer = transDepth == 0;
+        if (!serverPlain(outer ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT dbado_multi")))
+            return false;
+        bool ok = true;
+        int changes = 0;
+        for (const QString &part : parts) {
+            ok = runServer(part, nullptr, nullptr);
+            if (!ok)
+                break;
+            changes += rowsAffected;
+        }
+        const QString err = lastError;
+        if (ok) {
+            ok = serverPlain(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT dbado_multi"));
+        } else {
+            if (outer) {
+                serverPlain(QStringLiteral("ROLLBACK"));
+            } else {
+                serverPlain(QStringLiteral("ROLLBACK TO SAVEPOINT dbado_multi"));
+                serverPlain(QStringLiteral("RELEASE SAVEPOINT dbado_multi"));
+            }
+            lastError = err;
+        }
+        if (ok)
+            rowsAffected = changes;
+        return ok;
+    }
+
+    // A failed statement aborts a PostgreSQL transaction; under a savepoint it only undoes
+    // itself and the transaction goes on.
+    const bool sp = transDepth > 0;
+    if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp")))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(rs != nullptr);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool ok;
+    if (params) {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant &v : *params)
+                q.addBindValue(DbAdoText::BindValue(v));
+            ok = q.exec();
+        }
+    } else {
+        ok = q.exec(sql);
+    }
+    QString err;
+    if (!ok) {
+        err = queryError(q.lastError());
+    } else if (rs) {
+        const QSqlRecord rec = q.record();
+        const int cols = int(rec.count());
+        rs->cols = cols;
+        rs->fields.resize(cols);
+        QVarLengthArray<bool, 32> isDate;
+        for (int c = 0; c < cols; ++c) {
+            const QSqlField f = rec.field(c);
+            rs->fields[c].name = f.name();
+            rs->fields[c].type = adoTypeOfServer(f);
+            isDate.append(f.metaType().id() == QMetaType::QDate);
+        }
+        const int size = q.size();
+        rs->values.reserve(qsizetype(cols) * (size > 0 ? size : 64));
+        while (q.next()) {
+            for (int c = 0; c < cols; ++c) {
+                QVariant v = q.value(c);
+                if (v.isNull())
+                    v = QVariant();
+                else if (isDate[c])
+                    v = QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+                rs->values.append(std::move(v));
+            }
+            ++rs->rows;
+        }
+        if (q.lastError().isValid()) {
+            ok = false;
+            err = queryError(q.lastError());
+        }
+    } else {
+        rowsAffected = q.numRowsAffected();
+    }
+    q.finish();
+    if (sp) {
+        if (ok) {
+            if (!serverPlain(QStringLiteral("RELEASE SAVEPOINT dbado_sp")))
+                return false;
+        } else {
+            serverPlain(QStringLiteral("ROLLBACK TO SAVEPOINT dbado_sp"));
+            serverPlain(QStringLiteral("RELEASE SAVEPOINT dbado_sp"));
+        }
+    }
+    if (!ok) {
+        lastError = err;
+        return false;
+    }
+    if (rs)
+        rowsAffected = 0;
+    return true;
+}
+
+bool DbAdo::Private::tableInfo(const QString &name, QString *realName, QStringList *columns)
+{
+    QList<QVariantList> rows;
+    if (isServer()) {
+        if (!internalQuery(this,
+                           QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                          "WHERE lower(table_name) = lower(?) AND table_schema = ANY (current_schemas(false)) "
+                                          "ORDER BY (table_name = ?) DESC, table_name, ordinal_position"),
+                           {name, name}, &rows))
+            return false;
+        columns->clear();
+        for (const QVariantList &r : rows) {
+            if (!realName->isEmpty() && r[0].toString() != *realName)
+                break;
+            *realName = r[0].toString();
+            columns->append(r[1].toString());
+        }
+    } else {
+        if (!internalQuery(this,
+                           QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                          "WHERE m.type IN ('table', 'view') AND m.name = ? COLLATE NOCASE ORDER BY p.cid"),
+                           {name}, &rows))
+            return false;
+        columns->clear();
+        for (const QVariantList &r : rows) {
+            *realName = r[0].toString();
+            columns->append(r[1].toString());
+        }
+    }
+    return !columns->isEmpty();
+}
+
+// ---------------------------------------------------------------------------------------
+
+DbAdo::DbAdo() : d(std::make_unique<Private>()) {}
+
+DbAdo::~DbAdo() { d->closeDb(); }
+
+int DbAdo::DbKind() const { return d->kind; }
+void DbAdo::SetDbKind(int kind) { d->kind = kind; }
+QString DbAdo::DataSource() const { return d->dataSource; }
+void DbAdo::SetDataSource(const QString &v) { d->dataSource = v; }
+QString DbAdo::DatabaseName() const { return d->databaseName; }
+void DbAdo::SetDatabaseName(const QString &v) { d->databaseName = v; }
+QString DbAdo::LoginUser() const { return d->loginUser; }
+void DbAdo::SetLoginUser(const QString &v) { d->loginUser = v; }
+QString DbAdo::Password() const { return d->password; }
+void DbAdo::SetPassword(const QString &v) { d->password = v; }
+
+QString DbAdo::ConnectionText() const
+{
+    if (d->isServer()) {
+        return QStringLiteral("Provider=QPSQL;Data Source=%1;Initial Catalog=%2;User ID=%3;Password=%4")
+            .arg(d->dataSource, d->databaseName, d->loginUser, d->password);
+    }
+    return QStringLiteral("Provider=QSQLITE;Data Source=%1;Password=%2").arg(d->dataSource, d->password);
+}
+
+bool DbAdo::CreateLocalFile(const QString &path, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("数据库文件名为空"));
+    if (QFileInfo::exists(path))
+        return fail(QStringLiteral("文件已存在：") + path);
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString e = h ? sqliteError(h) : QStringLiteral("out of memory");
+        sqlite3_close(h);
+        return fail(QStringLiteral("无法创建数据库文件：") + path + QStringLiteral("（") + e + QStringLiteral("）"));
+    }
+    // Writes the header, so that the file is a database and not an empty file.
+    QString e;
+    const bool ok = sqliteExec(h, "PRAGMA user_version = 1; PRAGMA user_version = 0;", &e);
+    sqlite3_close(h);
+    if (!ok) {
+        QFile::remove(path);
+        return fail(QStringLiteral("无法创建数据库文件：") + path + QStringLiteral("（") + e + QStringLiteral("）"));
+    }
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool DbAdo::SetFilePassword(const QString &pwd)
+{
+    d->lastError.clear();
+    if (!d->open || d->isServer()) {
+        d->lastError = d->open ? QStringLiteral("只有本地数据库文件有文件密码") : kNotOpen;
+        return false;
+    }
+    QString err;
+    if (!sqliteExec(d->handle, "SAVEPOINT dbado_pwd", &err)) {
+        d->lastError = err;
+        return false;
+    }
+    bool ok = sqliteExec(d->handle, "DROP TABLE IF EXISTS DbAdo_Pwd", &err);
+    if (ok && !pwd.isEmpty()) {
+        QByteArray salt(16, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
+        const QString sql = QStringLiteral("CREATE TABLE DbAdo_Pwd (Verifier TEXT NOT NULL); "
+                                           "INSERT INTO DbAdo_Pwd (Verifier) VALUES ('%1');")
+                                .arg(verifierOf(salt, pwd));
+        ok = sqliteExec(d->handle, sql.toUtf8().constData(), &err);
+    }
+    if (ok)
+        ok = sqliteExec(d->handle, "RELEASE dbado_pwd", &err);
+    if (!ok) {
+        sqliteExec(d->handle, "ROLLBACK TO dbado_pwd");
+        sqliteExec(d->handle, "RELEASE dbado_pwd");
+        d->lastError = err;
+        return false;
+    }
+    d->password = pwd;
+    return true;
+}
+
+bool DbAdo::OpenConnection()
+{
+    d->closeDb();
+    d->lastError.clear();
+    d->rowsAffected = 0;
+    switch (d->kind) {
+    case KindLocal: return d->openLocal();
+    case KindServer: return d->openServer();
+    default:
+        d->lastError = QStringLiteral("数据库类型无效：%1").arg(d->kind);
+        return false;
+    }
+}
+
+bool DbAdo::IsOpen() const { return d->open; }
+
+void DbAdo::CloseConnection() { d->closeDb(); }
+
+RecordsetPtr DbAdo::OpenRecordset(const QString &sql, int cursorType, int lockType, int options,
+                                  int timeoutSeconds)
+{
+    Q_UNUSED(cursorType)
+    Q_UNUSED(lockType)
+    Q_UNUSED(options)
+    Q_UNUSED(timeoutSeconds)
+    return OpenRecordsetParams(sql, {});
+}
+
+RecordsetPtr DbAdo::OpenRecordsetParams(const QString &sql, const QVariantList &params)
+{
+    d->lastError.clear();
+    auto rs = std::make_shared<Recordset>();
+    Recordset::Private *p = rs->d();
+    if (!d->run(d->convert(sql), params.isEmpty() ? nullptr : &params, p))
+        return nullptr;
+    p->db = this;
+    p->alive = d->alive;
+    p->open = true;
+    p->pos = 0;
+    p->sourceTable = DbAdoText::SourceTableOf(sql);
+    return rs;
+}
+
+bool DbAdo::ExecuteSql(const QString &sql, int timeoutSeconds)
+{
+    Q_UNUSED(timeoutSeconds)
+    d->lastError.clear();
+    return d->run(d->convert(sql), nullptr, nullptr);
+}
+
+bool DbAdo::ExecuteSqlParams(const QString &sql, const QVariantList &params)
+{
+    d->lastError.clear();
+    return d->run(d->convert(sql), &params, nullptr);
+}
+
+int DbAdo::RowsAffected() const { return d->rowsAffected; }
+
+bool DbAdo::ClearTable(const QString &table, int timeoutSeconds)
+{
+    Q_UNUSED(timeoutSeconds)
+    d->lastError.clear();
+    const QString name = SqlCheckedName(table);
+    if (name.isEmpty()) {
+        d->lastError = QStringLiteral("表名无效：") + table;
+        return false;
+    }
+    return d->run(QStringLiteral("DELETE FROM ") + name, nullptr, nullptr);
+}
+
+bool DbAdo::TableExists(const QString &name)
+{
+    d->lastError.clear();
+    QList<QVariantList> rows;
+    const QString sql = d->isServer()
+        ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_type = 'BASE TABLE' "
+                         "AND lower(table_name) = lower(?) AND table_schema = ANY (current_schemas(false))")
+        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    return internalQuery(d.get(), sql, {name}, &rows) && !rows.isEmpty();
+}
+
+bool DbAdo::ViewExists(const QString &name)
+{
+    d->lastError.clear();
+    QList<QVariantList> rows;
+    const QString sql = d->isServer()
+        ? QStringLiteral("SELECT 1 FROM information_schema.views "
+                         "WHERE lower(table_name) = lower(?) AND table_schema = ANY (current_schemas(false))")
+        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE");
+    return internalQuery(d.get(), sql, {name}, &rows) && !rows.isEmpty();
+}
+
+bool DbAdo::DatabaseExists(const QString &name)
+{
+    d->lastError.clear();
+    if (!d->isServer())
+        return false;
+    QList<QVariantList> rows;
+    return internalQuery(d.get(), QStringLiteral("SELECT 1 FROM pg_database WHERE lower(datname) = lower(?)"),
+                         {name}, &rows)
+        && !rows.isEmpty();
+}
+
+QStringList DbAdo::TableColumns(const QString &table)
+{
+    d->lastError.clear();
+    QString real;
+    QStringList columns;
+    if (!d->tableInfo(table, &real, &columns))
+        return {};
+    return columns;
+}
+
+bool DbAdo::BeginTrans()
+{
+    d->lastError.clear();
+    if (!d->open) {
+        d->lastError = kNotOpen;
+        return false;
+    }
+    if (d->transDepth == 0) {
+        QString err;
+        // IMMEDIATE takes the write lock at once, so two writers wait for each other
+        // (busy time-out) instead of failing halfway.
+        const bool ok = d->isServer() ? d->db.transaction() : sqliteExec(d->handle, "BEGIN IMMEDIATE", &err);
+        if (!ok) {
+            d->lastError = d->isServer() ? queryError(d->db.lastError()) : err;
+            return false;
+        }
+        d->rollbackOnly = false;
+    }
+    ++d->transDepth;
+    return true;
+}
+
+bool DbAdo::CommitTrans()
+{
+    d->lastError.clear();
+    if (!d->open || d->transDepth == 0) {
+        d->lastError = d->open ? QStringLiteral("没有进行中的事务") : kNotOpen;
+        return false;
+    }
+    if (--d->transDepth > 0) {
+        if (d->rollbackOnly)
+            d->lastError = QStringLiteral("事务中有操作失败，将全部撤销");
+        return !d->rollbackOnly;
+    }
+    if (d->rollbackOnly) {
+        d->rollbackOnly = false;
+        if (d->isServer())
+            d->db.rollback();
+        else
+            sqliteExec(d->handle, "ROLLBACK");
+        d->lastError = QStringLiteral("事务中有操作失败，已全部撤销");
+        return false;
+    }
+    QString err;
+    const bool ok = d->isServer() ? d->db.commit() : sqliteExec(d->handle, "COMMIT", &err);
+    if (!ok) {
+        d->lastError = d->isServer() ? queryError(d->db.lastError()) : err;
+        if (d->isServer())
+            d->db.rollback();
+        else
+            sqliteExec(d->handle, "ROLLBACK");
+        if (d->lastError.isEmpty())
+            d->lastError = QStringLiteral("提交事务失败");
+        return false;
+    }
+    return true;
+}
+
+bool DbAdo::RollbackTrans()
+{
+    d->lastError.clear();
+    if (!d->open || d->transDepth == 0) {
+        d->lastError = d->open ? QStringLiteral("没有进行中的事务") : kNotOpen;
+        return false;
+    }
+    if (--d->transDepth > 0) {
+        d->rollbackOnly = true;
+        return true;
+    }
+    d->rollbackOnly = false;
+    QString err;
+    const bool ok = d->isServer() ? d->db.rollback() : sqliteExec(d->handle, "ROLLBACK", &err);
+    if (!ok)
+        d->lastError = d->isServer() ? queryError(d->db.lastError()) : err;
+    return ok;
+}
+
+int DbAdo::TransDepth() const { return d->transDepth; }
+
+QString DbAdo::LastError() const { return d->lastError; }
+void DbAdo::SetLastError(const QString &text) { d->lastError = text; }
+
+QString DbAdo::ConvertSql(const QString &sql) const { return d->convert(sql); }
+
+QSqlDatabase DbAdo::Database() const { return d->db; }
+
+// ---------------------------------------------------------------------------------------
+
+DbTransaction::DbTransaction(DbAdo &db) : m_db(db) { m_active = m_db.BeginTrans(); }
+
+DbTransaction::~DbTransaction() { Rollback(); }
+
+bool DbTransaction::Commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    return m_db.CommitTrans();
+}
+
+void DbTransaction::Rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_db.RollbackTrans();
+}

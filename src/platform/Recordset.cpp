@@ -1,0 +1,794 @@
+#include "DbAdoPrivate.h"
+
+#include <QDateTime>
+
+// ---------------------------------------------------------------------------------------
+// Texts
+
+namespace
+{
+bool readDigits(const char *t, int len, int &i, int minN, int maxN, int &out)
+{
+    int n = 0;
+    out = 0;
+    while (i < len && n < maxN && t[i] >= '0' && t[i] <= '9') {
+        out = out * 10 + (t[i] - '0');
+        ++i;
+        ++n;
+    }
+    return n >= minN;
+}
+
+bool readTime(const char *t, int len, int &i, QTime *time)
+{
+    int h, mi, s = 0, ms = 0;
+    if (!readDigits(t, len, i, 1, 2, h) || i >= len || t[i] != ':')
+        return false;
+    ++i;
+    if (!readDigits(t, len, i, 2, 2, mi))
+        return false;
+    if (i < len && t[i] == ':') {
+        ++i;
+        if (!readDigits(t, len, i, 2, 2, s))
+            return false;
+        if (i < len && (t[i] == '.' || t[i] == ',')) {
+            ++i;
+            int digits = 0;
+            while (i < len && t[i] >= '0' && t[i] <= '9') {
+                if (digits < 3)
+                    ms = ms * 10 + (t[i] - '0');
+                ++digits;
+                ++i;
+            }
+            if (digits == 0)
+                return false;
+            for (; digits < 3; ++digits)
+                ms *= 10;
+        }
+    }
+    *time = QTime(h, mi, s, ms);
+    return time->isValid();
+}
+
+QString quoteId(const QString &name)
+{
+    QString r = name;
+    r.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + r + QLatin1Char('"');
+}
+
+bool isIntType(int t)
+{
+    return t == Recordset::adSmallInt || t == Recordset::adInteger || t == Recordset::adTinyInt
+        || t == Recordset::adBigInt;
+}
+
+bool isNumberType(int t)
+{
+    return isIntType(t) || t == Recordset::adSingle || t == Recordset::adDouble || t == Recordset::adCurrency
+        || t == Recordset::adNumeric;
+}
+
+bool isDateType(int t) { return t == Recordset::adDate || t == Recordset::adDBTimeStamp; }
+
+// A value set on a field becomes what reading that field gives: dates as QDateTime,
+// booleans as bool, an empty text in a number or date field as null.
+QVariant normalizeFor(int type, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const int id = v.typeId();
+    if (isDateType(type)) {
+        if (id == QMetaType::QDate)
+            return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+        if (id == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            const QDateTime dt = DbAdoText::ParseDateTime(s);
+            return dt.isValid() ? QVariant(dt) : v;
+        }
+        return v;
+    }
+    if (type == Recordset::adBoolean) {
+        if (id == QMetaType::Bool)
+            return v;
+        if (id == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s.isEmpty())
+                return QVariant();
+            if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("on"))
+                return QVariant(true);
+            if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("off"))
+                return QVariant(false);
+            bool ok = false;
+            const double d = s.toDouble(&ok);
+            return ok ? QVariant(d != 0) : v;
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? QVariant(d != 0) : v;
+    }
+    if (isNumberType(type)) {
+        if (id == QMetaType::Bool)
+            return QVariant(v.toBool() ? 1 : 0);
+        if (id == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QVariant();
+        return v;
+    }
+    return v;
+}
+
+enum TokKind { TokWord, TokName, TokString, TokPunct };
+struct Tok
+{
+    TokKind kind;
+    QString text;   // as written; names without their quotes
+    QString lower;  // text in lower case, for keywords
+};
+
+// The top-level tokens of an SQL text (what lies inside parentheses is left out).
+QList<Tok> topLevelTokens(const QString &sql)
+{
+    QList<Tok> out;
+    int depth = 0;
+    const int n = int(sql.size());
+    int i = 0;
+    auto add = [&](TokKind k, const QString &t) {
+        if (depth == 0)
+            out.append(Tok{k, t, t.toLower()});
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int e = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = e < 0 ? n : e + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString text;
+            ++i;
+            while (i < n) {
+                if (sql[i] == close) {
+                    if (close != QLatin1Char(']') && i + 1 < n && sql[i + 1] == close) {
+                        text += close;
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql[i++];
+            }
+            ++i;
+            add(c == QLatin1Char('\'') ? TokString : TokName, text);
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('.')
+                   || c == QLatin1Char('#')) {
+            const int s = i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') || sql[i] == QLatin1Char('$')
+                             || sql[i] == QLatin1Char('.') || sql[i] == QLatin1Char('#')))
+                ++i;
+            add(TokWord, sql.mid(s, i - s));
+        } else {
+            if (c == QLatin1Char('(')) {
+                add(TokPunct, QString(c));  // only the outermost one is kept
+                ++depth;
+            }
+            else if (c == QLatin1Char(')'))
+                depth = qMax(0, depth - 1);
+            else
+                add(TokPunct, QString(c));
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool plainIdentifier(const QString &s)
+{
+    if (s.isEmpty() || s.size() > 63 || s[0].isDigit())
+        return false;
+    for (const QChar c : s) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    }
+    return true;
+}
+}
+
+QDateTime DbAdoText::ParseDateTime(const char *t, int len)
+{
+    if (!t)
+        return {};
+    while (len > 0 && t[len - 1] == ' ')
+        --len;
+    int i = 0;
+    while (i < len && t[i] == ' ')
+        ++i;
+    QDate date(1899, 12, 30);
+    QTime time(0, 0);
+    if (i + 4 < len && (t[i + 4] == '-' || t[i + 4] == '/')) {
+        int y, m, d;
+        if (!readDigits(t, len, i, 4, 4, y))
+            return {};
+        const char sep = t[i++];
+        if (!readDigits(t, len, i, 1, 2, m) || i >= len || t[i] != sep)
+            return {};
+        ++i;
+        if (!readDigits(t, len, i, 1, 2, d))
+            return {};
+        date = QDate(y, m, d);
+        if (!date.isValid())
+            return {};
+        if (i < len) {
+            if (t[i] != ' ' && t[i] != 'T')
+                return {};
+            ++i;
+            if (!readTime(t, len, i, &time))
+                return {};
+        }
+    } else if (!readTime(t, len, i, &time)) {
+        return {};
+    }
+    if (i != len)
+        return {};
+    return QDateTime(date, time);
+}
+
+QDateTime DbAdoText::ParseDateTime(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 127)
+            return {};
+    }
+    const QByteArray b = text.toLatin1();
+    return ParseDateTime(b.constData(), int(b.size()));
+}
+
+QVariant DbAdoText::BindValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+    }
+    case QMetaType::QDate: {
+        const QDate dt = v.toDate();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
+    }
+    case QMetaType::QTime: {
+        const QTime tm = v.toTime();
+        return tm.isValid() ? QVariant(tm.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+    }
+    default: return v;
+    }
+}
+
+QStringList DbAdoText::SplitStatements(const QString &sql)
+{
+    QStringList out;
+    const int n = int(sql.size());
+    int start = 0;
+    int i = 0;
+    bool content = false;  // the piece holds more than blanks and comments
+    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    auto flush = [&](int end) {
+        if (content)
+            out.append(sql.mid(start, end - start).trimmed());
+        start = end + 1;
+        content = false;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            content = true;
+            // E'...' strings take backslash escapes.
+            const bool backslash = c == QLatin1Char('\'') && i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
+                && (i < 2 || !identChar(sql[i - 2]));
+            ++i;
+            while (i < n) {
+                if (backslash && sql[i] == QLatin1Char('\\')) {
+                    i += 2;
+                    continue;
+                }
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int depth = 1;
+            i += 2;
+            while (i < n && depth > 0) {
+                if (sql[i] == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (sql[i] == QLatin1Char('*') && i + 1 < n && sql[i + 1] == QLatin1Char('/')) {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+        } else if (c == QLatin1Char('$') && (i == 0 || !identChar(sql[i - 1]))) {
+            // $tag$ ... $tag$
+            content = true;
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            if (j < n && sql[j] == QLatin1Char('$') && !(j > i + 1 && sql[i + 1].isDigit())) {
+                const QString tag = sql.mid(i, j - i + 1);
+                const int close = int(sql.indexOf(tag, j + 1));
+                i = close < 0 ? n : close + int(tag.size());
+            } else {
+                i = j;
+            }
+        } else if (c == QLatin1Char(';')) {
+            flush(i);
+            ++i;
+        } else {
+            if (!c.isSpace())
+                content = true;
+            ++i;
+        }
+    }
+    flush(n);
+    return out;
+}
+
+QString DbAdoText::SourceTableOf(const QString &sql)
+{
+    const QList<Tok> t = topLevelTokens(sql);
+    if (t.isEmpty() || t[0].kind != TokWord || t[0].lower != QLatin1String("select"))
+        return {};
+    int from = -1;
+    for (int i = 1; i < t.size(); ++i) {
+        if (t[i].kind != TokWord)
+            continue;
+        const QString &w = t[i].lower;
+        if (w == QLatin1String("distinct") || w == QLatin1String("union") || w == QLatin1String("group")
+            || w == QLatin1String("join") || w == QLatin1String("having") || w == QLatin1String("intersect")
+            || w == QLatin1String("except") || w == QLatin1String("into"))
+            return {};
+        if (w == QLatin1String("from") && from < 0)
+            from = i;
+    }
+    if (from < 0 || from + 1 >= t.size())
+        return {};
+    const Tok &table = t[from + 1];
+    if ((table.kind != TokWord && table.kind != TokName) || !plainIdentifier(table.text))
+        return {};
+    const QString name = table.text;
+    int k = from + 2;
+    auto isWord = [&](int i, const char *w) { return i < t.size() && t[i].kind == TokWord && t[i].lower == QLatin1String(w); };
+    auto endsHere = [&](int i) {
+        return i >= t.size() || isWord(i, "where") || isWord(i, "order") || isWord(i, "limit")
+            || isWord(i, "offset") || (t[i].kind == TokPunct && t[i].text == QLatin1String(";") && i + 1 == t.size());
+    };
+    if (!endsHere(k)) {
+        if (isWord(k, "as"))
+            ++k;
+        if (k < t.size() && (t[k].kind == TokWord || t[k].kind == TokName))
+            ++k;
+        if (!endsHere(k))
+            return {};
+    }
+    return name;
+}
+
+// ---------------------------------------------------------------------------------------
+// Recordset
+
+Recordset::Recordset() : m_d(std::make_unique<Private>()) {}
+Recordset::~Recordset() = default;
+
+int Recordset::FieldCount() const { return m_d->cols; }
+
+QString Recordset::FieldName(int index) const
+{
+    return index >= 0 && index < m_d->cols ? m_d->fields[index].name : QString();
+}
+
+int Recordset::FieldType(int index) const
+{
+    return index >= 0 && index < m_d->cols ? m_d->fields[index].type : int(adEmpty);
+}
+
+int Recordset::FieldIndex(const QString &name) const
+{
+    const int n = m_d->cols;
+    const RsField *f = m_d->fields.constData();
+    for (int i = 0; i < n; ++i) {
+        if (f[i].name == name)
+            return i;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (f[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QStringList Recordset::FieldNames() const
+{
+    QStringList r;
+    for (const RsField &f : m_d->fields)
+        r.append(f.name);
+    return r;
+}
+
+QVariant Recordset::Value(const QString &name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0) {
+        m_d->lastError = QStringLiteral("字段不存在：") + name;
+        return {};
+    }
+    return Value(i);
+}
+
+QVariant Recordset::Value(int index) const
+{
+    const Private *p = m_d.get();
+    if (index < 0 || index >= p->cols || p->pos < 0 || p->pos >= p->rows)
+        return {};
+    return p->row(p->pos)[index];
+}
+
+bool Recordset::SetValue(const QString &name, const QVariant &v)
+{
+    const int i = FieldIndex(name);
+    if (i < 0) {
+        m_d->lastError = QStringLiteral("字段不存在：") + name;
+        return false;
+    }
+    return SetValue(i, v);
+}
+
+bool Recordset::SetValue(int index, const QVariant &v)
+{
+    Private *p = m_d.get();
+    if (!p->open || index < 0 || index >= p->cols) {
+        p->lastError = p->open ? QStringLiteral("字段不存在：%1").arg(index) : QStringLiteral("记录集已关闭");
+        return false;
+    }
+    if (p->pos < 0 || p->pos >= p->rows) {
+        p->lastError = QStringLiteral("当前没有记录");
+        return false;
+    }
+    QVariant *r = p->row(p->pos);
+    if (p->editMode == 0) {
+        p->editMode = 1;
+        p->original = QVector<QVariant>(r, r + p->cols);
+        p->dirty.fill(false, p->cols);
+    }
+    r[index] = normalizeFor(p->fields[index].type, v);
+    p->dirty.setBit(index);
+    return true;
+}
+
+int Recordset::RecordCount() const { return m_d->rows; }
+bool Recordset::Eof() const { return m_d->rows == 0 || m_d->pos >= m_d->rows; }
+bool Recordset::Bof() const { return m_d->rows == 0 || m_d->pos < 0; }
+
+int Recordset::AbsolutePosition() const
+{
+    return m_d->pos >= 0 && m_d->pos < m_d->rows ? m_d->pos + 1 : 0;
+}
+
+// Moving off a row that is being edited saves it first, as ADO does.
+#define SAVE_PENDING()                 \
+    do {                               \
+        if (m_d->editMode != 0)        \
+            Update();                  \
+    } while (0)
+
+void Recordset::MoveFirst()
+{
+    SAVE_PENDING();
+    m_d->afterDelete = false;
+    m_d->pos = 0;
+}
+
+void Recordset::MoveNext()
+{
+    SAVE_PENDING();
+    if (m_d->afterDelete) {
+        m_d->afterDelete = false;
+        return;
+    }
+    if (m_d->pos < m_d->rows)
+        ++m_d->pos;
+}
+
+void Recordset::MovePrevious()
+{
+    SAVE_PENDING();
+    m_d->afterDelete = false;
+    if (m_d->pos >= 0)
+        --m_d->pos;
+}
+
+void Recordset::MoveLast()
+{
+    SAVE_PENDING();
+    m_d->afterDelete = false;
+    m_d->pos = qMax(0, m_d->rows - 1);
+}
+
+void Recordset::Move(int absolute1Based)
+{
+    SAVE_PENDING();
+    m_d->afterDelete = false;
+    m_d->pos = qBound(-1, absolute1Based - 1, m_d->rows);
+}
+
+#undef SAVE_PENDING
+
+void Recordset::AddNew()
+{
+    Private *p = m_d.get();
+    if (!p->open) {
+        p->lastError = QStringLiteral("记录集已关闭");
+        return;
+    }
+    if (p->editMode != 0)
+        Update();
+    if (p->editMode != 0)
+        CancelUpdate();  // the pending row could not be saved; its error stays in LastError
+    p->afterDelete = false;
+    p->posBeforeAdd = p->pos;
+    p->values.resize(p->values.size() + p->cols);
+    p->pos = p->rows++;
+    p->editMode = 2;
+    p->original.clear();
+    p->dirty.fill(false, p->cols);
+}
+
+void Recordset::CancelUpdate()
+{
+    Private *p = m_d.get();
+    if (p->editMode == 2) {
+        p->values.resize(p->values.size() - p->cols);
+        --p->rows;
+        p->pos = qBound(0, p->posBeforeAdd, p->rows);
+    } else if (p->editMode == 1 && p->pos >= 0 && p->pos < p->rows) {
+        std::copy(p->original.cbegin(), p->original.cend(), p->row(p->pos));
+    }
+    p->editMode = 0;
+    p->original.clear();
+    p->dirty.clear();
+}
+
+bool Recordset::IsEditing() const { return m_d->editMode != 0; }
+
+namespace
+{
+DbAdo::Private *liveDb(Recordset::Private *p, DbAdo::Private *dp)
+{
+    if (!dp || p->alive.expired()) {
+        p->lastError = QStringLiteral("记录集的数据库连接已关闭");
+        return nullptr;
+    }
+    return dp;
+}
+
+bool resolveSource(Recordset::Private *p, DbAdo::Private *dp)
+{
+    if (p->sourceResolved)
+        return true;
+    if (p->sourceTable.isEmpty()) {
+        p->lastError = QStringLiteral("记录集不是单表查询，不能写回");
+        return false;
+    }
+    QString real;
+    QStringList columns;
+    if (!dp->tableInfo(p->sourceTable, &real, &columns)) {
+        p->lastError = QStringLiteral("找不到要写回的表：") + p->sourceTable;
+        return false;
+    }
+    p->tableName = real;
+    p->fieldColumn = QVector<QString>(p->cols);
+    p->idField = -1;
+    p->idColumn.clear();
+    for (const QString &c : columns) {
+        if (c.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            p->idColumn = c;
+    }
+    for (int i = 0; i < p->cols; ++i) {
+        for (const QString &c : columns) {
+            if (c.compare(p->fields[i].name, Qt::CaseInsensitive) == 0) {
+                p->fieldColumn[i] = c;
+                if (c == p->idColumn && p->idField < 0)
+                    p->idField = i;
+                break;
+            }
+        }
+    }
+    p->sourceResolved = true;
+    return true;
+}
+}
+
+bool Recordset::Update()
+{
+    Private *p = m_d.get();
+    p->lastError.clear();
+    if (!p->open) {
+        p->lastError = QStringLiteral("记录集已关闭");
+        return false;
+    }
+    if (p->editMode == 0)
+        return true;
+    DbAdo::Private *dp = liveDb(p, p->db && !p->alive.expired() ? p->db->d.get() : nullptr);
+    if (!dp || !resolveSource(p, dp))
+        return false;
+    QVariant *r = p->row(p->pos);
+
+    if (p->editMode == 2) {
+        QStringList cols;
+        QStringList marks;
+        QVariantList vals;
+        for (int i = 0; i < p->cols; ++i) {
+            if (!p->fieldColumn[i].isEmpty() && r[i].isValid()) {
+                cols.append(quoteId(p->fieldColumn[i]));
+                marks.append(QStringLiteral("?"));
+                vals.append(r[i]);
+            }
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + quoteId(p->tableName);
+        if (cols.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!p->idColumn.isEmpty())
+            sql += QStringLiteral(" RETURNING ") + quoteId(p->idColumn);
+        Private out;
+        if (!dp->run(sql, &vals, &out)) {
+            p->lastError = dp->lastError;
+            return false;
+        }
+        if (p->idField >= 0 && out.rows > 0 && out.cols > 0)
+            r[p->idField] = normalizeFor(p->fields[p->idField].type, out.row(0)[0]);
+    } else {
+        if (p->idField < 0) {
+            p->lastError = QStringLiteral("记录集没有ID字段，不能写回表 ") + p->tableName;
+            return false;
+        }
+        QStringList sets;
+        QVariantList vals;
+        for (int i = 0; i < p->cols; ++i) {
+            if (p->dirty.testBit(i) && !p->fieldColumn[i].isEmpty()) {
+                sets.append(quoteId(p->fieldColumn[i]) + QStringLiteral(" = ?"));
+                vals.append(r[i]);
+            }
+        }
+        if (!sets.isEmpty()) {
+            const QVariant key = p->dirty.testBit(p->idField) ? p->original[p->idField] : r[p->idField];
+            if (!key.isValid()) {
+                p->lastError = QStringLiteral("记录的ID为空，不能写回");
+                return false;
+            }
+            vals.append(key);
+            const QString sql = QStringLiteral("UPDATE ") + quoteId(p->tableName) + QStringLiteral(" SET ")
+                + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + quoteId(p->idColumn)
+                + QStringLiteral(" = ?");
+            if (!dp->run(sql, &vals, nullptr)) {
+                p->lastError = dp->lastError;
+                return false;
+            }
+            if (dp->rowsAffected == 0) {
+                p->lastError = QStringLiteral("要保存的记录已不存在，可能已被其他用户删除");
+                return false;
+            }
+        }
+    }
+    p->editMode = 0;
+    p->original.clear();
+    p->dirty.clear();
+    return true;
+}
+
+bool Recordset::Delete()
+{
+    Private *p = m_d.get();
+    p->lastError.clear();
+    if (!p->open || p->pos < 0 || p->pos >= p->rows) {
+        p->lastError = p->open ? QStringLiteral("当前没有记录") : QStringLiteral("记录集已关闭");
+        return false;
+    }
+    if (p->editMode == 2) {
+        CancelUpdate();
+        return true;
+    }
+    if (p->editMode == 1)
+        CancelUpdate();
+    DbAdo::Private *dp = liveDb(p, p->db && !p->alive.expired() ? p->db->d.get() : nullptr);
+    if (!dp || !resolveSource(p, dp))
+        return false;
+    if (p->idField < 0) {
+        p->lastError = QStringLiteral("记录集没有ID字段，不能删除表 ") + p->tableName + QStringLiteral(" 的记录");
+        return false;
+    }
+    const QVariant key = p->row(p->pos)[p->idField];
+    if (!key.isValid()) {
+        p->lastError = QStringLiteral("记录的ID为空，不能删除");
+        return false;
+    }
+    const QVariantList vals{key};
+    if (!dp->run(QStringLiteral("DELETE FROM ") + quoteId(p->tableName) + QStringLiteral(" WHERE ")
+                     + quoteId(p->idColumn) + QStringLiteral(" = ?"),
+                 &vals, nullptr)) {
+        p->lastError = dp->lastError;
+        return false;
+    }
+    p->values.erase(p->values.begin() + qsizetype(p->pos) * p->cols,
+                    p->values.begin() + qsizetype(p->pos + 1) * p->cols);
+    --p->rows;
+    p->afterDelete = true;
+    return true;
+}
+
+QString Recordset::SourceTable() const { return m_d->sourceTable; }
+QString Recordset::LastError() const { return m_d->lastError; }
+
+void Recordset::Close()
+{
+    Private *p = m_d.get();
+    p->open = false;
+    p->fields.clear();
+    p->cols = 0;
+    p->values.clear();
+    p->rows = 0;
+    p->pos = 0;
+    p->editMode = 0;
+    p->original.clear();
+    p->dirty.clear();
+    p->sourceResolved = false;
+    p->fieldColumn.clear();
+}
+
+bool Recordset::IsOpen() const { return m_d->open; }
+
+// ---------------------------------------------------------------------------------------
+// Field
+
+QString Recordset::Field::Name() const { return m_rs->FieldName(m_index); }
+int Recordset::Field::Type() const { return m_rs->FieldType(m_index); }
+QVariant Recordset::Field::Value() const { return m_rs->Value(m_index); }
+
+void Recordset::Field::SetValue(const QVariant &v)
+{
+    if (m_index < 0) {
+        m_rs->d()->lastError = QStringLiteral("字段不存在");
+        return;
+    }
+    m_rs->SetValue(m_index, v);
+}
+
+void Recordset::Field::AppendChunk(const QByteArray &bytes)
+{
+    if (m_index < 0) {
+        m_rs->d()->lastError = QStringLiteral("字段不存在");
+        return;
+    }
+    Recordset::Private *p = m_rs->d();
+    // The first chunk of an edit replaces the value; further chunks append to it.
+    const bool continuing = p->editMode != 0 && m_index < p->dirty.size() && p->dirty.testBit(m_index);
+    if (continuing)
+        m_rs->SetValue(m_index, m_rs->Value(m_index).toByteArray() + bytes);
+    else
+        m_rs->SetValue(m_index, bytes);
+}

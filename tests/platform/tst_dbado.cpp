@@ -1,0 +1,565 @@
+#include "DbAdo.h"
+#include "DbAdoPrivate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+// One fresh database of an engine: a new file for "sqlite", a new database on the test
+// server for "postgres" (dropped again at the end).
+class Engine
+{
+public:
+    explicit Engine(const QString &engine) : m_engine(engine)
+    {
+        if (engine == QLatin1String("sqlite")) {
+            m_path = m_dir.filePath(QStringLiteral("test.sys"));
+            if (!DbAdo::CreateLocalFile(m_path, &m_error))
+                return;
+            db.SetDbKind(DbAdo::KindLocal);
+            db.SetDataSource(m_path);
+        } else {
+            if (qEnvironmentVariableIsEmpty("SPADESK_PG_HOST")) {
+                m_skip = true;
+                return;
+            }
+            static int seq = 0;
+            m_name = QStringLiteral("spadesk_dbado_%1_%2").arg(QCoreApplication::applicationPid()).arg(++seq);
+            setServer(m_admin, QStringLiteral("master"));
+            if (!m_admin.OpenConnection()) {
+                m_error = m_admin.LastError();
+                return;
+            }
+            m_admin.ExecuteSql(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name);
+            if (!m_admin.ExecuteSql(QStringLiteral("CREATE DATABASE ") + m_name)) {
+                m_error = m_admin.LastError();
+                return;
+            }
+            m_created = true;
+            setServer(db, m_name);
+        }
+        if (!db.OpenConnection())
+            m_error = db.LastError();
+    }
+    ~Engine()
+    {
+        db.CloseConnection();
+        if (m_created)
+            m_admin.ExecuteSql(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name + QStringLiteral(" WITH (FORCE)"));
+    }
+
+    bool Ok() const { return !m_skip && m_error.isEmpty(); }
+    bool Skipped() const { return m_skip; }
+    QString Error() const { return m_error; }
+    bool IsServer() const { return m_engine != QLatin1String("sqlite"); }
+    QString Path() const { return m_path; }
+    QString Name() const { return m_name; }
+    QString DateType() const { return IsServer() ? QStringLiteral("timestamp") : QStringLiteral("DATETIME"); }
+    QString BlobType() const { return IsServer() ? QStringLiteral("bytea") : QStringLiteral("BLOB"); }
+
+    static void setServer(DbAdo &d, const QString &name)
+    {
+        d.SetDbKind(DbAdo::KindServer);
+        QString source = qEnvironmentVariable("SPADESK_PG_HOST");
+        if (!qEnvironmentVariableIsEmpty("SPADESK_PG_PORT"))
+            source += QLatin1Char(':') + qEnvironmentVariable("SPADESK_PG_PORT");
+        d.SetDataSource(source);
+        d.SetDatabaseName(name);
+        d.SetLoginUser(qEnvironmentVariable("SPADESK_PG_USER", QStringLiteral("postgres")));
+        d.SetPassword(qEnvironmentVariable("SPADESK_PG_PASSWORD"));
+    }
+
+    DbAdo db;
+
+private:
+    QString m_engine;
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_name;
+    QString m_error;
+    bool m_skip = false;
+    bool m_created = false;
+    DbAdo m_admin;
+};
+
+// Opens the engine of the current data row or leaves the test.
+#define OPEN_ENGINE(e)                                                                     \
+    QFETCH(QString, engine);                                                               \
+    Engine e(engine);                                                                      \
+    if (e.Skipped()) {                                                                     \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                           \
+            QFAIL("SPADESK_PG_HOST is not set");                                           \
+        QSKIP("no PostgreSQL server (SPADESK_PG_HOST unset)");                             \
+    }                                                                                      \
+    QVERIFY2(e.Ok(), qPrintable(e.Error()))
+
+void engineRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+bool makeGoods(Engine &e)
+{
+    return e.db.ExecuteSql(QStringLiteral("CREATE TABLE Goods (ID integer PRIMARY KEY, Name varchar(50), Qty integer, "
+                                          "Price numeric(18,2), BillDate %1, Photo %2, Big bigint)")
+                               .arg(e.DateType(), e.BlobType()))
+        && e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name, Qty, Price, BillDate) VALUES "
+                                          "(1, '毛巾', 3, 2.5, '2026-03-01 08:30:00'), (2, 'Tea', NULL, 12, NULL)"));
+}
+}
+
+class TestDbAdo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recordsetRoundTrip_data() { engineRows(); }
+    void recordsetRoundTrip()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY2(makeGoods(e), qPrintable(e.db.LastError()));
+
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select * From Goods Order By ID"), 2, 3, 3, 300);
+        QVERIFY2(rs, qPrintable(e.db.LastError()));
+        QCOMPARE(rs->RecordCount(), 2);
+        QVERIFY(!rs->Eof() && !rs->Bof());
+        QCOMPARE(rs->SourceTable(), QStringLiteral("Goods"));
+        // Fields by name in any letter case, and by position.
+        QCOMPARE(rs->Fields(QStringLiteral("NAME")).Value().toString(), QStringLiteral("毛巾"));
+        QCOMPARE(rs->Value(QStringLiteral("name")), rs->Value(1));
+        QCOMPARE(rs->Fields(QStringLiteral("qty")).Value().typeId(), int(QMetaType::Int));
+        QCOMPARE(rs->Value(QStringLiteral("Price")).toDouble(), 2.5);
+        QCOMPARE(rs->Value(QStringLiteral("BillDate")).toDateTime(),
+                 QDateTime(QDate(2026, 3, 1), QTime(8, 30)));
+        QVERIFY(!rs->Value(QStringLiteral("Photo")).isValid());  // null
+        QVERIFY(!rs->HasField(QStringLiteral("Nope")));
+        QVERIFY(!rs->Value(QStringLiteral("Nope")).isValid());
+        QCOMPARE(rs->FieldType(rs->FieldIndex(QStringLiteral("qty"))), int(Recordset::adInteger));
+        QCOMPARE(rs->FieldType(rs->FieldIndex(QStringLiteral("big"))), int(Recordset::adBigInt));
+        const int dateType = rs->FieldType(rs->FieldIndex(QStringLiteral("billdate")));
+        QVERIFY(dateType == Recordset::adDate || dateType == Recordset::adDBTimeStamp);
+        QCOMPARE(rs->FieldType(rs->FieldIndex(QStringLiteral("photo"))), int(Recordset::adLongVarBinary));
+
+        // An edit writes only the fields it changed: a change made meanwhile by someone
+        // else to another field stays.
+        QVERIFY(rs->SetValue(QStringLiteral("Name"), QStringLiteral("浴巾")));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = 9 WHERE ID = 1")));
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+
+        rs->MoveNext();
+        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 2);
+        QVERIFY(!rs->Value(QStringLiteral("qty")).isValid());
+        rs->MoveNext();
+        QVERIFY(rs->Eof());
+
+        // A new row, with a date, an empty text in a number field and a blob in two chunks.
+        const QDateTime when(QDate(2026, 12, 31), QTime(23, 59, 58));
+        QByteArray blob(3000, '\0');
+        for (int i = 0; i < blob.size(); ++i)
+            blob[i] = char(i * 7);
+        rs->AddNew();
+        QVERIFY(!rs->Eof());
+        QCOMPARE(rs->RecordCount(), 3);
+        rs->Fields(QStringLiteral("ID")).SetValue(3);
+        rs->Fields(QStringLiteral("Name")).SetValue(QStringLiteral("O'Brien"));
+        rs->Fields(QStringLiteral("Qty")).SetValue(QString());
+        rs->Fields(QStringLiteral("BillDate")).SetValue(when);
+        rs->Fields(QStringLiteral("Photo")).AppendChunk(blob.left(1000));
+        rs->Fields(QStringLiteral("Photo")).AppendChunk(blob.mid(1000));
+        rs->Fields(QStringLiteral("Big")).SetValue(qlonglong(1) << 40);
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+
+        rs = e.db.OpenRecordset(QStringLiteral("Select * From Goods Order By ID"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 3);
+        QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("浴巾"));
+        QCOMPARE(rs->Value(QStringLiteral("Qty")).toInt(), 9);
+        rs->MoveLast();
+        QCOMPARE(rs->AbsolutePosition(), 3);
+        QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("O'Brien"));
+        QVERIFY(!rs->Value(QStringLiteral("Qty")).isValid());
+        QCOMPARE(rs->Value(QStringLiteral("BillDate")).typeId(), int(QMetaType::QDateTime));
+        QCOMPARE(rs->Value(QStringLiteral("BillDate")).toDateTime(), when);
+        QCOMPARE(rs->Value(QStringLiteral("Photo")).toByteArray(), blob);
+        QCOMPARE(rs->Value(QStringLiteral("Big")).toLongLong(), qlonglong(1) << 40);
+        rs->MovePrevious();
+        QCOMPARE(rs->Value(0).toInt(), 2);
+
+        // Delete removes the row from the table; the next MoveNext lands on the row after it.
+        QVERIFY2(rs->Delete(), qPrintable(rs->LastError()));
+        QCOMPARE(rs->RecordCount(), 2);
+        rs->MoveNext();
+        QCOMPARE(rs->Value(0).toInt(), 3);
+        rs->Close();
+        QVERIFY(!rs->IsOpen());
+        QVERIFY(rs->Eof());
+
+        rs = e.db.OpenRecordset(QStringLiteral("Select ID From Goods Order By ID"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 2);
+        QCOMPARE(rs->Value(0).toInt(), 1);
+    }
+
+    void emptyAndUnkeyedRecordsets_data() { engineRows(); }
+    void emptyAndUnkeyedRecordsets()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select ID, Name From Goods Where ID < 0"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 0);
+        QVERIFY(rs->Eof() && rs->Bof());
+        QCOMPARE(rs->FieldCount(), 2);
+        QVERIFY(!rs->SetValue(QStringLiteral("Name"), QStringLiteral("x")));
+
+        // An added row without its key: the key the engine gives comes back into the field.
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Name"), QStringLiteral("auto"));
+        if (e.IsServer()) {
+            // No default for ID on the server table: the insert fails and nothing changes.
+            QVERIFY(!rs->Update());
+            QVERIFY(!rs->LastError().isEmpty());
+            rs->CancelUpdate();
+            QCOMPARE(rs->RecordCount(), 0);
+        } else {
+            QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+            QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 3);
+        }
+
+        // A join cannot be written back; the call says so instead of writing somewhere.
+        rs = e.db.OpenRecordset(QStringLiteral("Select a.ID, a.Name, b.Name As N2 From Goods a, Goods b Where a.ID = b.ID"));
+        QVERIFY(rs);
+        QVERIFY(rs->SourceTable().isEmpty());
+        rs->SetValue(QStringLiteral("Name"), QStringLiteral("x"));
+        QVERIFY(!rs->Update());
+        QVERIFY(!rs->LastError().isEmpty());
+
+        // A recordset without the ID field can add rows but not change them.
+        rs = e.db.OpenRecordset(QStringLiteral("Select Name, Qty * 2 As Twice From Goods Where ID = 1"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(QStringLiteral("twice")).toInt(), 6);
+        rs->SetValue(QStringLiteral("Name"), QStringLiteral("x"));
+        QVERIFY(!rs->Update());
+        rs->CancelUpdate();
+        QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("毛巾"));
+    }
+
+    void recordsetOutlivesItsConnection()
+    {
+        RecordsetPtr rs;
+        {
+            Engine e(QStringLiteral("sqlite"));
+            QVERIFY(e.Ok());
+            QVERIFY(makeGoods(e));
+            rs = e.db.OpenRecordset(QStringLiteral("Select * From Goods"));
+            QVERIFY(rs);
+        }
+        QCOMPARE(rs->RecordCount(), 2);
+        rs->SetValue(QStringLiteral("Name"), QStringLiteral("x"));
+        QVERIFY(!rs->Update());
+        QVERIFY(!rs->LastError().isEmpty());
+        QVERIFY(!rs->Delete());
+    }
+
+    void sourceTableOfQueries_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("plain") << "Select * From Goods" << "Goods";
+        QTest::newRow("where order") << "select ID, Name from goods where Name = 'a, b' order by ID" << "goods";
+        QTest::newRow("alias") << "Select g.* From Goods g Where g.ID = 1" << "Goods";
+        QTest::newRow("as alias") << "Select * From Goods As g" << "Goods";
+        QTest::newRow("brackets") << "Select * From [Goods] Where ID In (Select ID From Other)" << "Goods";
+        QTest::newRow("top") << "Select Top 1 * From Goods Order By ID Desc" << "Goods";
+        QTest::newRow("subquery column") << "Select ID, (Select Max(x) From T2) As M From Goods" << "Goods";
+        QTest::newRow("two tables") << "Select * From Goods, Units" << "";
+        QTest::newRow("join") << "Select * From Goods Inner Join Units On Goods.U = Units.ID" << "";
+        QTest::newRow("group") << "Select Name, Count(*) From Goods Group By Name" << "";
+        QTest::newRow("distinct") << "Select Distinct Name From Goods" << "";
+        QTest::newRow("union") << "Select ID From Goods Union Select ID From Units" << "";
+        QTest::newRow("derived") << "Select * From (Select * From Goods) x" << "";
+        QTest::newRow("quoted name") << "Select * From \"Goods\" Where 1 = 1" << "Goods";
+        QTest::newRow("schema") << "Select * From dbo.Goods" << "";
+        QTest::newRow("no from") << "Select 1" << "";
+    }
+    void sourceTableOfQueries()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, table);
+        QCOMPARE(DbAdoText::SourceTableOf(sql), table);
+    }
+
+    void splitStatements_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << "Select 1" << 1;
+        QTest::newRow("trailing semicolon and comment") << "Select 1; -- done; really" << 1;
+        QTest::newRow("quoted semicolons") << "Insert Into T Values ('a;b', \"c;d\"); Select 2" << 2;
+        QTest::newRow("doubled quote") << "Select 'it''s; fine'; Select 3" << 2;
+        QTest::newRow("backslash string") << "Select E'a\\';b'; Select 4" << 2;
+        QTest::newRow("dollar body") << "Create Function f() Returns int As $$ Begin Return 1; End; $$ Language plpgsql; Select 5" << 2;
+        QTest::newRow("tagged body") << "Do $x$ Begin Perform 1; End $x$; Select 6" << 2;
+        QTest::newRow("block comment") << "Select 1 /* ; */; /* a /* nested ; */ ; */ Select 7" << 2;
+    }
+    void splitStatements()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, count);
+        QCOMPARE(DbAdoText::SplitStatements(sql).size(), count);
+    }
+
+    void failuresGiveNothingAndLastError_data() { engineRows(); }
+    void failuresGiveNothingAndLastError()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        QVERIFY(!e.db.OpenRecordset(QStringLiteral("Select * From NoSuchTable")));
+        QVERIFY(!e.db.LastError().isEmpty());
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("Update NoSuchTable Set x = 1")));
+        QVERIFY(!e.db.LastError().isEmpty());
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("this is not sql")));
+        // Success clears the text: the schema upgrade reads an empty LastError as success.
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = Qty + 1")));
+        QVERIFY(e.db.LastError().isEmpty());
+        QCOMPARE(e.db.RowsAffected(), 2);
+        // A text of several statements runs whole or not at all.
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = 100 WHERE ID = 1; UPDATE NoSuchTable SET x = 1")));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select Qty From Goods Where ID = 1"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 4);
+        // A recordset of several statements is refused rather than half read.
+        if (!e.IsServer())
+            QVERIFY(!e.db.OpenRecordset(QStringLiteral("Select 1; Select 2")));
+
+        e.db.CloseConnection();
+        QVERIFY(!e.db.IsOpen());
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = 1")));
+        QVERIFY(!e.db.LastError().isEmpty());
+        QVERIFY(!e.db.OpenRecordset(QStringLiteral("Select * From Goods")));
+        // The object stays and opens again.
+        QVERIFY2(e.db.OpenConnection(), qPrintable(e.db.LastError()));
+        QVERIFY(e.db.OpenConnection());  // reopening an open connection
+        QVERIFY(e.db.TableExists(QStringLiteral("goods")));
+    }
+
+    void boundValues_data() { engineRows(); }
+    void boundValues()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        const QString evil = QStringLiteral("x'); DROP TABLE Goods; --");
+        QVERIFY2(e.db.ExecuteSqlParams(QStringLiteral("INSERT INTO Goods (ID, Name, BillDate) VALUES (?, ?, ?)"),
+                                       {7, evil, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}),
+                 qPrintable(e.db.LastError()));
+        QCOMPARE(e.db.RowsAffected(), 1);
+        RecordsetPtr rs = e.db.OpenRecordsetParams(QStringLiteral("Select Name, BillDate From Goods Where ID = ? And BillDate >= ?"),
+                                                   {7, QDateTime(QDate(2026, 1, 2), QTime(0, 0))});
+        QVERIFY2(rs, qPrintable(e.db.LastError()));
+        QCOMPARE(rs->RecordCount(), 1);
+        QCOMPARE(rs->Value(0).toString(), evil);
+        QCOMPARE(rs->Value(1).toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        // A null value binds as null.
+        QVERIFY(e.db.ExecuteSqlParams(QStringLiteral("UPDATE Goods SET Qty = ? WHERE ID = ?"), {QVariant(), 1}));
+        rs = e.db.OpenRecordset(QStringLiteral("Select Qty From Goods Where ID = 1"));
+        QVERIFY(!rs->Value(0).isValid());
+    }
+
+    void schemaQuestions_data() { engineRows(); }
+    void schemaQuestions()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("CREATE VIEW vGoods AS SELECT ID, Name FROM Goods")));
+        QVERIFY(e.db.TableExists(QStringLiteral("GOODS")));
+        QVERIFY(!e.db.TableExists(QStringLiteral("vGoods")));
+        QVERIFY(!e.db.TableExists(QStringLiteral("Nothing")));
+        QVERIFY(e.db.ViewExists(QStringLiteral("VGOODS")));
+        QVERIFY(!e.db.ViewExists(QStringLiteral("Goods")));
+        const QStringList cols = e.db.TableColumns(QStringLiteral("goods"));
+        QCOMPARE(cols.size(), 7);
+        QCOMPARE(cols.first().toLower(), QStringLiteral("id"));
+        QVERIFY(e.db.TableColumns(QStringLiteral("Nothing")).isEmpty());
+        QVERIFY(e.db.ClearTable(QStringLiteral("Goods")));
+        QCOMPARE(e.db.OpenRecordset(QStringLiteral("Select * From Goods"))->RecordCount(), 0);
+        QVERIFY(!e.db.ClearTable(QStringLiteral("Goods; DROP TABLE Goods")));
+        QVERIFY(e.db.TableExists(QStringLiteral("Goods")));
+        if (e.IsServer()) {
+            QVERIFY(e.db.DatabaseExists(e.Name().toUpper()));
+            QVERIFY(!e.db.DatabaseExists(QStringLiteral("no_such_database_here")));
+            QVERIFY(e.db.ConnectionText().contains(e.Name()));
+        } else {
+            QVERIFY(!e.db.DatabaseExists(QStringLiteral("master")));
+            QVERIFY(e.db.ConnectionText().contains(e.Path()));
+        }
+    }
+
+    void transactions_data() { engineRows(); }
+    void transactions()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        auto count = [&] { return e.db.OpenRecordset(QStringLiteral("Select ID From Goods"))->RecordCount(); };
+
+        // A rollback leaves nothing.
+        QVERIFY(e.db.BeginTrans());
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (10, 'a')")));
+        QCOMPARE(count(), 3);
+        QVERIFY(e.db.RollbackTrans());
+        QCOMPARE(count(), 2);
+        QVERIFY(!e.db.RollbackTrans());
+
+        // Nested guards join the outer one; only the outermost commit writes.
+        {
+            DbTransaction outer(e.db);
+            QVERIFY(outer.IsActive());
+            {
+                DbTransaction inner(e.db);
+                QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (11, 'b')")));
+                QVERIFY(inner.Commit());
+            }
+            QCOMPARE(e.db.TransDepth(), 1);
+            QVERIFY(outer.Commit());
+        }
+        QCOMPARE(e.db.TransDepth(), 0);
+        QCOMPARE(count(), 3);
+
+        // An inner guard that leaves early rolls the whole transaction back.
+        {
+            DbTransaction outer(e.db);
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (12, 'c')")));
+            {
+                DbTransaction inner(e.db);
+                QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (13, 'd')")));
+            }
+            QVERIFY(!outer.Commit());
+            QVERIFY(!e.db.LastError().isEmpty());
+        }
+        QCOMPARE(count(), 3);
+
+        // A guard that is never committed rolls back when it goes.
+        {
+            DbTransaction t(e.db);
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (14, 'e')")));
+        }
+        QCOMPARE(count(), 3);
+
+        // A failing statement inside a transaction does not end it: the work before and
+        // after it is committed.
+        {
+            DbTransaction t(e.db);
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (15, 'f')")));
+            QVERIFY(!e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (15, 'dup')")));
+            QVERIFY(!e.db.OpenRecordset(QStringLiteral("Select * From NoSuchTable")));
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (16, 'g')")));
+            RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select * From Goods Where ID = 16"));
+            QVERIFY(rs);
+            rs->SetValue(QStringLiteral("Name"), QStringLiteral("h"));
+            QVERIFY(rs->Update());
+            QVERIFY2(t.Commit(), qPrintable(e.db.LastError()));
+        }
+        QCOMPARE(count(), 5);
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select Name From Goods Where ID = 15"));
+        QCOMPARE(rs->Value(0).toString(), QStringLiteral("f"));
+
+        // Closing the connection rolls an open transaction back.
+        QVERIFY(e.db.BeginTrans());
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("DELETE FROM Goods")));
+        e.db.CloseConnection();
+        QVERIFY(e.db.OpenConnection());
+        QCOMPARE(e.db.TransDepth(), 0);
+        QCOMPARE(count(), 5);
+    }
+
+    void localFilePassword()
+    {
+        Engine e(QStringLiteral("sqlite"));
+        QVERIFY(e.Ok());
+        // A file without a verifier opens with any password.
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("CREATE TABLE T (ID integer)")));
+        QVERIFY(e.db.SetFilePassword(QStringLiteral("tarvel_580972")));
+        e.db.CloseConnection();
+
+        DbAdo other;
+        other.SetDbKind(DbAdo::KindLocal);
+        other.SetDataSource(e.Path());
+        other.SetPassword(QStringLiteral("wb907"));
+        QVERIFY(!other.OpenConnection());
+        QCOMPARE(other.LastError(), QStringLiteral("数据库密码错误"));
+        QVERIFY(!other.IsOpen());
+        other.SetPassword(QStringLiteral("tarvel_580972"));
+        QVERIFY2(other.OpenConnection(), qPrintable(other.LastError()));
+        QVERIFY(other.TableExists(QStringLiteral("T")));
+        // Removing the password opens the file to any password again.
+        QVERIFY(other.SetFilePassword(QString()));
+        other.SetPassword(QStringLiteral("anything"));
+        QVERIFY(other.OpenConnection());
+    }
+
+    void missingOrBadFilesDoNotOpen()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("none.sys"));
+        DbAdo db;
+        db.SetDbKind(DbAdo::KindLocal);
+        db.SetDataSource(missing);
+        QVERIFY(!db.OpenConnection());
+        QVERIFY(db.LastError().contains(missing));
+        QVERIFY(!QFile::exists(missing));  // no empty file made on the way
+
+        const QString junk = dir.filePath(QStringLiteral("junk.sys"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        db.SetDataSource(junk);
+        QVERIFY(!db.OpenConnection());
+        QVERIFY(!db.LastError().isEmpty());
+
+        QString error;
+        QVERIFY(DbAdo::CreateLocalFile(missing, &error));
+        QVERIFY(!DbAdo::CreateLocalFile(missing, &error));
+        QVERIFY(!error.isEmpty());
+        db.SetDataSource(missing);
+        QVERIFY(db.OpenConnection());
+        QVERIFY(!db.SetFilePassword(QStringLiteral("x")) || db.Password() == QStringLiteral("x"));
+
+        DbAdo none;
+        none.SetDbKind(7);
+        QVERIFY(!none.OpenConnection());
+        QVERIFY(!none.LastError().isEmpty());
+    }
+
+    void serverDatabaseNames()
+    {
+        if (qEnvironmentVariableIsEmpty("SPADESK_PG_HOST")) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL("SPADESK_PG_HOST is not set");
+            QSKIP("no PostgreSQL server (SPADESK_PG_HOST unset)");
+        }
+        Engine e(QStringLiteral("postgres"));
+        QVERIFY2(e.Ok(), qPrintable(e.Error()));
+        // "master" is the server's administration database; a name in other letter case
+        // finds the database that an unquoted CREATE DATABASE made.
+        DbAdo db;
+        Engine::setServer(db, QStringLiteral("MASTER"));
+        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));
+        QVERIFY(db.DatabaseExists(e.Name()));
+        db.SetDatabaseName(e.Name().toUpper());
+        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));  // reopens on the other database
+        QVERIFY(db.ExecuteSql(QStringLiteral("CREATE TABLE T (ID integer)")));
+        QVERIFY(e.db.TableExists(QStringLiteral("t")));
+        db.CloseConnection();
+
+        Engine::setServer(db, QStringLiteral("no_such_database_here"));
+        QVERIFY(!db.OpenConnection());
+        QVERIFY(!db.LastError().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDbAdo)
+#include "tst_dbado.moc"
