@@ -661,6 +661,50 @@ private:
         return s;
     }
 
+    // Null sorts below every value, as on the file engine and SQLite; PostgreSQL sorts it
+    // above, so each Order By item gets its place.
+    static Seq RewriteOrderNulls(Seq s)
+    {
+        for (int i = 0; i < s.size(); ++i) {
+            if (!IsWord(s[i], "order") || !IsWordAt(s, NextSig(s, i), "by"))
+                continue;
+            int itemStart = NextSig(s, NextSig(s, i));
+            if (itemStart < 0)
+                break;
+            int j = itemStart;
+            auto close = [&](int end) {  // end: index after the item's nodes
+                int last = end - 1;
+                while (last >= itemStart && IsBlank(s[last]))
+                    --last;
+                if (last < itemStart)
+                    return 0;
+                bool hasNulls = false;
+                for (int k = itemStart; k <= last; ++k)
+                    hasNulls = hasNulls || IsWord(s[k], "nulls");
+                if (hasNulls)
+                    return 0;
+                s.insert(last + 1, RawNode(IsWord(s[last], "desc") ? QStringLiteral(" NULLS LAST")
+                                                                   : QStringLiteral(" NULLS FIRST")));
+                return 1;
+            };
+            for (; j <= s.size(); ++j) {
+                const bool atEnd = j == s.size() || s[j].kind == Node::Raw || IsOp(s[j], ";") || IsOp(s[j], ")")
+                                || IsWord(s[j], "limit") || IsWord(s[j], "union") || IsWord(s[j], "except")
+                                || IsWord(s[j], "intersect") || IsWord(s[j], "offset") || IsWord(s[j], "for");
+                if (atEnd) {
+                    j += close(j);
+                    break;
+                }
+                if (IsOp(s[j], ",")) {
+                    j += close(j);
+                    itemStart = j + 1;
+                }
+            }
+            i = j;
+        }
+        return s;
+    }
+
     static bool StatementStart(const Seq &s, int i)
     {
         const int p = PrevSig(s, i);
@@ -906,6 +950,8 @@ private:
         Seq s = RewriteDeleteStar(input);
         s = RewriteUpdateJoin(s);
         s = RewriteTop(s);
+        if (Pg())
+            s = RewriteOrderNulls(s);
         s = RewriteSelectInto(s);
         s = GroupConcat(s);
         return EmitLinear(s);

@@ -60,10 +60,10 @@ private slots:
         row("delete table star", "Delete T.* From T", "Delete From T", "Delete From T");
         row("top to limit after order by", "Select Top 1 * From Equip_IO Where ObjID=5 Order By ID Desc",
             "Select * From Equip_IO Where ObjID=5 Order By ID Desc LIMIT 1",
-            "Select * From Equip_IO Where ObjID=5 Order By ID Desc LIMIT 1");
+            "Select * From Equip_IO Where ObjID=5 Order By ID Desc NULLS LAST LIMIT 1");
         row("top in a sub-select", "Select * From A Where ID In (Select Top 5 ID From B Order By ID) Order By Name",
             "Select * From A Where ID In (Select ID From B Order By ID LIMIT 5) Order By Name",
-            "Select * From A Where ID In (Select ID From B Order By ID LIMIT 5) Order By Name");
+            "Select * From A Where ID In (Select ID From B Order By ID NULLS FIRST LIMIT 5) Order By Name NULLS FIRST");
         row("distinct top", "Select Distinct Top 80 Code From RS_Employee", "Select Distinct Code From RS_Employee LIMIT 80",
             "Select Distinct Code From RS_Employee LIMIT 80");
         row("top before union", "Select Top 1 a From x Union All Select b From y",
@@ -79,6 +79,9 @@ private slots:
             "WHERE (A.GoodsID = G.ID) AND (T.ID = A.ID) AND (G.bStop = 0)",
             "UPDATE JXC_Stock AS A SET Price = G.Price, Name = T.Name FROM Pub_Goods AS G, T "
             "WHERE (A.GoodsID = G.ID) AND (T.ID = A.ID) AND (G.bStop = 0)");
+        row("nulls sort first on every engine", "Select * From T Order By A, B Desc, C Asc, D Nulls Last",
+            "Select * From T Order By A, B Desc, C Asc, D Nulls Last",
+            "Select * From T Order By A NULLS FIRST, B Desc NULLS LAST, C Asc NULLS FIRST, D Nulls Last");
         row("plain update unchanged", "Update T Set A = 1 Where B = 2", "Update T Set A = 1 Where B = 2",
             "Update T Set A = 1 Where B = 2");
 
@@ -99,7 +102,7 @@ private slots:
         row("like", "Where Name Like '%a%' And Code Not Like 'b%'", "Where Name Like '%a%' And Code Not Like 'b%'",
             "Where Name ILIKE '%a%' And Code Not ILIKE 'b%'");
         row("like with escaped wildcard", "Where Name Like '%50\\%%' Order By Name",
-            "Where Name Like '%50\\%%' ESCAPE '\\' Order By Name", "Where Name ILIKE '%50\\%%' Order By Name");
+            "Where Name Like '%50\\%%' ESCAPE '\\' Order By Name", "Where Name ILIKE '%50\\%%' Order By Name NULLS FIRST");
         row("like with concatenated pattern", "Where Name Like '%' & '\\_' & '%' And ID = 1",
             "Where Name Like concat('%', '\\_', '%') ESCAPE '\\' And ID = 1",
             "Where Name ILIKE concat('%', '\\_', '%') And ID = 1");
