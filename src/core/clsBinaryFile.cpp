@@ -1,9 +1,9 @@
 #include "clsBinaryFile.h"
 
+#include "mdlString.h"
+
 #include <QBuffer>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtEndian>
 
 namespace
@@ -18,26 +18,13 @@ const char Magic[] = "Vormek DATA";
 constexpr int MagicSize = 11;
 const char ScrambleKey[] = "pomrix4639";
 
-QByteArray toGbk(const QString &s)
-{
-    QStringEncoder enc("GBK");
-    return enc.encode(s);
-}
-
-QString fromGbk(const QByteArray &b)
-{
-    QStringDecoder dec("GBK");
-    return dec.decode(b);
-}
-
 // The GBK bytes of a text cut to at most room bytes, never inside a character.
 QByteArray gbkCut(const QString &s, int room)
 {
     QByteArray out;
-    QStringEncoder enc("GBK");
     for (qsizetype i = 0; i < s.size(); ++i) {
         const qsizetype len = (s.at(i).isHighSurrogate() && i + 1 < s.size()) ? 2 : 1;
-        const QByteArray ch = enc.encode(QStringView(s).mid(i, len));
+        const QByteArray ch = GbkBytes(s.mid(i, len));
         if (out.size() + ch.size() > room)
             break;
         out += ch;
@@ -123,7 +110,7 @@ bool clsBinaryFile::AddSect(const QString &sSectName, qint32 sSectPosi)
     if (!writing())
         return false;
     Section s;
-    s.name = fromGbk(gbkCut(sSectName, SectNameRoom));
+    s.name = FromGbk(gbkCut(sSectName, SectNameRoom));
     if (sSectPosi != 0) {
         if (sSectPosi < 1 || !m_file.seek(sSectPosi - 1))
             return false;
@@ -167,7 +154,7 @@ bool clsBinaryFile::CloseFile()
         m_file.write(QByteArray(EndMarkSize, '\xFF'));
         const qint64 indexPos = m_file.pos() + 1;
         for (int j = 0; j < m_sections.size(); ++j) {
-            QByteArray entry = shortText(toGbk(m_sections.at(j).name));
+            QByteArray entry = shortText(GbkBytes(m_sections.at(j).name));
             entry.resize(12, '\0');
             entry += le32(m_sections.at(j).position);
             m_file.write(entry);
@@ -229,11 +216,11 @@ int clsBinaryFile::OpenFileForRead(const QString &sFileName)
         return header.mid(offset + 1, n);
     };
     int next = 0;
-    FileType = fromGbk(shortAt(16, next));
+    FileType = FromGbk(shortAt(16, next));
     VerMajor = qFromLittleEndian<qint32>(header.constData() + 32);
     VerMinor = qFromLittleEndian<qint32>(header.constData() + 36);
-    PwdAccessAll = fromGbk(scramble(shortAt(192, next)));
-    PwdReadOnly = fromGbk(scramble(shortAt(next, next)));
+    PwdAccessAll = FromGbk(scramble(shortAt(192, next)));
+    PwdReadOnly = FromGbk(scramble(shortAt(next, next)));
     m_file.seek(HeaderSize);
     m_loading = true;
     return 0;
@@ -257,7 +244,7 @@ bool clsBinaryFile::readIndex(qint64 fileSize)
             return false;
         const int n = qMin<int>(static_cast<unsigned char>(entry.at(0)), SectNameRoom);
         Section s;
-        s.name = fromGbk(entry.mid(1, n));
+        s.name = FromGbk(entry.mid(1, n));
         s.position = qFromLittleEndian<qint32>(entry.constData() + 12);
         if (s.position < 1 || s.position > fileSize + 1)
             return false;
@@ -352,12 +339,12 @@ bool clsBinaryFile::WriteBinary(const QByteArray &binValue)
 
 QString clsBinaryFile::ReadString()
 {
-    return fromGbk(ReadBinary());
+    return FromGbk(ReadBinary());
 }
 
 bool clsBinaryFile::WriteString(const QString &strValue)
 {
-    return WriteBinary(toGbk(strValue));
+    return WriteBinary(GbkBytes(strValue));
 }
 
 QImage clsBinaryFile::ReadPicture()
