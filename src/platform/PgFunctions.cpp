@@ -730,9 +730,18 @@ $$ SELECT vb_fmt_any(vb_cdbl(v), vb_cdate(v), v, p) $$;
 )SQL";
 }  // namespace
 
-QString SqlDialect::PostgresFunctionsSql()
+QStringList SqlDialect::PostgresFunctionStatements()
 {
-    QString sql = QString::fromUtf8(kCore);
+    // Every statement of the script begins a line with "CREATE"; no function body does.
+    QStringList out;
+    const QString core = QString::fromUtf8(kCore);
+    qsizetype from = core.indexOf(QLatin1String("CREATE "));
+    while (from >= 0) {
+        const qsizetype next = core.indexOf(QLatin1String("\nCREATE "), from);
+        out << core.mid(from, next < 0 ? -1 : next + 1 - from).trimmed();
+        from = next < 0 ? -1 : next + 1;
+    }
+    QString sql;
     // Text functions also take numbers and dates, by their text as Basic's CStr gives it.
     struct TextFn
     {
@@ -786,5 +795,9 @@ QString SqlDialect::PostgresFunctionsSql()
     sql += QStringLiteral(
         "CREATE OR REPLACE FUNCTION vb_instr(st double precision, s double precision, f text) RETURNS integer "
         "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT vb_instr(st, vb_cstr(s), f) $$;\n");
-    return sql;
+    for (const QString &line : sql.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out << line;
+    return out;
 }
+
+QString SqlDialect::PostgresFunctionsSql() { return PostgresFunctionStatements().join(QLatin1Char('\n')) + QLatin1Char('\n'); }

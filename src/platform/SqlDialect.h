@@ -5,6 +5,7 @@
 // bracketed names is never changed.
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -20,8 +21,12 @@ inline QString ToPostgres(const QString &sql) { return Convert(sql, Postgres); }
 // the NOCASE-style collation; called on every new SQLite connection.
 bool RegisterSqliteFunctions(sqlite3 *db);
 
-// The same functions for PostgreSQL, as SQL run once per database (CREATE OR REPLACE).
+// The same functions for PostgreSQL, as SQL run once per database (CREATE OR REPLACE), with
+// CREATE EXTENSION citext first. The QPSQL driver reports only the first result of a text
+// holding several statements, so run PostgresFunctionStatements() one by one to see failures
+// (the function bodies hold ";", so the script cannot be cut at semicolons).
 QString PostgresFunctionsSql();
+QStringList PostgresFunctionStatements();
 }
 
 // Quoting helpers: every user or file text that meets SQL goes through one of these.

@@ -143,7 +143,8 @@ private slots:
             setup(pg);
             pg.setDatabaseName(m_pgName);
             QVERIFY2(pg.open(), qPrintable(pg.lastError().text()));
-            Exec(pg, SqlDialect::PostgresFunctionsSql());
+            for (const QString &statement : SqlDialect::PostgresFunctionStatements())
+                Exec(pg, statement);
             Exec(pg, SqlDialect::PostgresFunctionsSql());  // runs again on a prepared database
             m_hasPg = true;
         }
