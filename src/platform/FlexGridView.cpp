@@ -1,0 +1,1146 @@
+#include "FlexGridView.h"
+#include "FlexGridViewInput.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace
+{
+constexpr int OutlineIndent = 14;  // pixels per outline level
+constexpr int OutlineButton = 9;
+
+Qt::Alignment qtAlignment(int a)
+{
+    Qt::Alignment h = Qt::AlignLeft;
+    if (a == 3 || a == 4 || a == 5)
+        h = Qt::AlignHCenter;
+    else if (a == 6 || a == 7 || a == 8)
+        h = Qt::AlignRight;
+    Qt::Alignment v = Qt::AlignVCenter;
+    if (a == 0 || a == 3 || a == 6)
+        v = Qt::AlignTop;
+    else if (a == 2 || a == 5 || a == 8)
+        v = Qt::AlignBottom;
+    return h | v;
+}
+
+// A column's alignment for a text; "general" puts numbers right and texts left.
+Qt::Alignment cellAlignment(int a, int dataType, const QString &text)
+{
+    if (a < 0 || a > 8) {
+        bool number = dataType == FlexGrid::dtLong || dataType == FlexGrid::dtDouble;
+        if (!number && !text.isEmpty()) {
+            bool ok = false;
+            text.toDouble(&ok);
+            number = ok;
+        }
+        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    return qtAlignment(a);
+}
+
+QString cellLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void drawPicture(QPainter *p, const QVariant &pic, const QRect &rect, int alignment)
+{
+    QPixmap pm;
+    if (pic.canConvert<QIcon>() && pic.metaType() == QMetaType::fromType<QIcon>()) {
+        const QIcon icon = pic.value<QIcon>();
+        const int side = qMin(16, rect.height() - 2);
+        pm = icon.pixmap(side, side);
+    } else if (pic.metaType() == QMetaType::fromType<QPixmap>()) {
+        pm = pic.value<QPixmap>();
+    } else if (pic.metaType() == QMetaType::fromType<QImage>()) {
+        pm = QPixmap::fromImage(pic.value<QImage>());
+    }
+    if (pm.isNull())
+        return;
+    if (alignment == 9) {  // stretch
+        p->drawPixmap(rect, pm);
+        return;
+    }
+    const QSize s = pm.deviceIndependentSize().toSize().boundedTo(rect.size());
+    const QRect target = QStyle::alignedRect(Qt::LeftToRight, qtAlignment(alignment), s, rect);
+    p->drawPixmap(target, pm);
+}
+}
+
+// ---------------------------------------------------------------------------------------
+// The table model over the grid: data rows only (fixed rows are the header), all columns.
+
+class FlexGridAdapter : public QAbstractTableModel
+{
+public:
+    explicit FlexGridAdapter(FlexGrid *grid, QObject *parent) : QAbstractTableModel(parent), g(grid)
+    {
+        recache();
+        connect(g, &FlexGrid::rowsAboutToBeInserted, this, [this](int first, int count) {
+            if (g->FixedRows() == m_fixed && first >= m_fixed && first - m_fixed <= m_rows) {
+                m_op = OpInsert;
+                beginInsertRows({}, first - m_fixed, first - m_fixed + count - 1);
+            } else {
+                m_op = OpReset;
+                beginResetModel();
+            }
+        });
+        connect(g, &FlexGrid::rowsInserted, this, [this](int, int count) {
+            if (m_op == OpInsert) {
+                m_rows += count;
+                endInsertRows();
+            } else {
+                recache();
+                endResetModel();
+            }
+            m_op = OpNone;
+        });
+        connect(g, &FlexGrid::rowsAboutToBeRemoved, this, [this](int first, int count) {
+            if (g->FixedRows() == m_fixed && first >= m_fixed && first - m_fixed + count <= m_rows) {
+                m_op = OpRemove;
+                beginRemoveRows({}, first - m_fixed, first - m_fixed + count - 1);
+            } else {
+                m_op = OpReset;
+                beginResetModel();
+            }
+        });
+        connect(g, &FlexGrid::rowsRemoved, this, [this](int, int count) {
+            if (m_op == OpRemove) {
+                m_rows -= count;
+                endRemoveRows();
+                resetIfNeeded();
+            } else {
+                recache();
+                endResetModel();
+            }
+            m_op = OpNone;
+        });
+        connect(g, &FlexGrid::layoutReset, this, [this] { resetIfNeeded(); });
+        connect(g, &FlexGrid::cellsChanged, this, [this](int r1, int c1, int r2, int c2) {
+            const int a = qMax(0, r1 - m_fixed), b = qMin(m_rows - 1, r2 - m_fixed);
+            const int ca = qMax(0, c1), cb = qMin(m_cols - 1, c2);
+            if (r1 < m_fixed)
+                emit headerDataChanged(Qt::Horizontal, ca, cb);
+            if (a <= b && ca <= cb)
+                emit dataChanged(index(a, ca), index(b, cb));
+        });
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int r = index.row() + g->FixedRows();
+        const int c = index.column();
+        if (r >= g->Rows() || c >= g->Cols())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return g->DisplayText(r, c);
+        case Qt::EditRole:
+            return g->TextMatrix(r, c);
+        case Qt::CheckStateRole:
+            if (c >= g->FixedCols() && g->ColDataType(c) == FlexGrid::dtBoolean)
+                return FlexGrid::TextIsTrue(g->TextMatrix(r, c)) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role == Qt::DisplayRole && o == Qt::Horizontal && g->FixedRows() > 0)
+            return g->TextMatrix(g->FixedRows() - 1, section);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() >= g->FixedCols())
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+private:
+    enum Op { OpNone, OpInsert, OpRemove, OpReset };
+
+    void recache()
+    {
+        m_fixed = g->FixedRows();
+        m_rows = qMax(0, g->Rows() - m_fixed);
+        m_cols = g->Cols();
+    }
+
+    void resetIfNeeded()
+    {
+        if (m_fixed != g->FixedRows() || m_rows != qMax(0, g->Rows() - g->FixedRows()) || m_cols != g->Cols()) {
+            beginResetModel();
+            recache();
+            endResetModel();
+        } else if (m_rows > 0 && m_cols > 0) {
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+            emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+        }
+    }
+
+    FlexGrid *g;
+    int m_fixed = 0;
+    int m_rows = 0;
+    int m_cols = 0;
+    Op m_op = OpNone;
+};
+
+// ---------------------------------------------------------------------------------------
+// The header: the grid's fixed rows, merged cells painted once.
+
+class FlexGridHeader : public QHeaderView
+{
+public:
+    explicit FlexGridHeader(FlexGridView *view) : QHeaderView(Qt::Horizontal, view), v(view)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setSectionResizeMode(QHeaderView::Interactive);
+        setMinimumSectionSize(0);
+        setDefaultAlignment(Qt::AlignCenter);
+        connect(this, &QHeaderView::sectionClicked, this, [this](int col) {
+            FlexGrid *g = v->Grid();
+            if (!(g->ExplorerBar() & 1) || m_pressedNearEdge)
+                return;
+            m_sortAscending = m_sortCol == col ? !m_sortAscending : true;
+            m_sortCol = col;
+            g->Sort(col, m_sortAscending);
+        });
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.setHeight(fixedHeight());
+        return s;
+    }
+
+    int fixedHeight() const
+    {
+        const FlexGrid *g = v->Grid();
+        int h = 0;
+        for (int r = 0; r < g->FixedRows(); ++r)
+            if (!g->RowHidden(r))
+                h += v->TwipsToPixelsY(g->RowHeight(r));
+        return h;
+    }
+
+    // Top of each fixed row in pixels, and the bottom after the last.
+    QList<int> rowTops() const
+    {
+        const FlexGrid *g = v->Grid();
+        QList<int> tops;
+        int y = 0;
+        for (int r = 0; r < g->FixedRows(); ++r) {
+            tops << y;
+            if (!g->RowHidden(r))
+                y += v->TwipsToPixelsY(g->RowHeight(r));
+        }
+        tops << y;
+        return tops;
+    }
+
+    int fixedRowAt(int y) const
+    {
+        const QList<int> tops = rowTops();
+        for (int r = 0; r + 1 < tops.size(); ++r)
+            if (y >= tops[r] && y < tops[r + 1])
+                return r;
+        return -1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        v->syncNow();
+        FlexGrid *g = v->Grid();
+        QPainter p(viewport());
+        p.setClipRect(e->rect());
+        const QList<int> tops = rowTops();
+        const QColor back = FlexGridView::ColorFromBGR(g->BackColorFixed());
+        const QColor line = back.darker(135);
+        const QColor fore = FlexGridView::ColorFromBGR(g->ForeColor());
+        p.fillRect(viewport()->rect(), back);
+        QSet<quint64> painted;
+        for (int r = 0; r < g->FixedRows(); ++r) {
+            if (g->RowHidden(r))
+                continue;
+            for (int c = 0; c < g->Cols(); ++c) {
+                if (g->ColHidden(c))
+                    continue;
+                int r1, c1, r2, c2;
+                g->FixedMergeRange(r, c, r1, c1, r2, c2);
+                const quint64 key = (quint64(quint32(r1)) << 32) | quint32(c1);
+                if (painted.contains(key))
+                    continue;
+                painted.insert(key);
+                int left = INT_MAX, right = INT_MIN;
+                for (int k = c1; k <= c2; ++k) {
+                    if (g->ColHidden(k) || isSectionHidden(k))
+                        continue;
+                    const int x = sectionViewportPosition(k);
+                    left = qMin(left, x);
+                    right = qMax(right, x + sectionSize(k));
+                }
+                if (left == INT_MAX)
+                    continue;
+                const QRect rect(left, tops[r1], right - left, tops[r2 + 1] - tops[r1]);
+                if (!rect.intersects(e->rect()))
+                    continue;
+                const qint64 cellBack = g->Cell(FlexGrid::cpBackColor, r1, c1).toLongLong();
+                if (cellBack >= 0)
+                    p.fillRect(rect, FlexGridView::ColorFromBGR(cellBack));
+                p.setPen(line);
+                p.drawLine(rect.topRight() + QPoint(0, 0), rect.bottomRight());
+                p.drawLine(rect.bottomLeft(), rect.bottomRight());
+                const qint64 cellFore = g->Cell(FlexGrid::cpForeColor, r1, c1).toLongLong();
+                p.setPen(cellFore >= 0 ? FlexGridView::ColorFromBGR(cellFore) : fore);
+                const int a = g->FixedAlignment(c1);
+                const Qt::Alignment al = (a < 0 || a > 8) ? (Qt::AlignLeft | Qt::AlignVCenter) : qtAlignment(a);
+                p.drawText(rect.adjusted(3, 1, -3, -1), int(al) | Qt::TextWordWrap, cellLines(g->TextMatrix(r1, c1)));
+            }
+        }
+    }
+
+    void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override
+    {
+        // Used for the picture of a column being dragged.
+        const FlexGrid *g = v->Grid();
+        p->fillRect(rect, FlexGridView::ColorFromBGR(g->BackColorFixed()));
+        if (g->FixedRows() > 0)
+            p->drawText(rect, Qt::AlignCenter, cellLines(g->TextMatrix(g->FixedRows() - 1, logicalIndex)));
+    }
+
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        FlexGrid *g = v->Grid();
+        const int col = logicalIndexAt(e->position().toPoint());
+        const int row = fixedRowAt(e->position().toPoint().y());
+        g->SetMouseCell(row, col);
+        const int button = VbInput::Button(e->button()), shift = VbInput::Shift(e->modifiers());
+        const QPoint inView = mapTo(v, e->position().toPoint());
+        const double x = v->PixelsToTwipsX(inView.x()), y = v->PixelsToTwipsY(inView.y());
+        bool cancel = false;
+        emit g->BeforeMouseDown(button, shift, x, y, cancel);
+        if (cancel)
+            return;
+        // a press on a column edge starts a resize, not a sort
+        const int pos = e->position().toPoint().x();
+        const int edgeCol = logicalIndexAt(pos - 4);
+        m_pressedNearEdge = edgeCol >= 0 && qAbs(sectionViewportPosition(edgeCol) + sectionSize(edgeCol) - pos) <= 4;
+        if (m_pressedNearEdge && edgeCol >= 0) {
+            bool stop = false;
+            emit g->BeforeUserResize(-1, edgeCol, stop);
+            if (stop)
+                return;
+            m_resizing = edgeCol;
+        }
+        QHeaderView::mousePressEvent(e);
+        emit g->MouseDown(button, shift, x, y);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        QHeaderView::mouseReleaseEvent(e);
+        FlexGrid *g = v->Grid();
+        const QPoint inView = mapTo(v, e->position().toPoint());
+        emit g->MouseUp(VbInput::Button(e->button()), VbInput::Shift(e->modifiers()), v->PixelsToTwipsX(inView.x()),
+                        v->PixelsToTwipsY(inView.y()));
+        if (m_resizing >= 0) {
+            const int col = m_resizing;
+            m_resizing = -1;
+            emit g->AfterUserResize(-1, col);
+        }
+        m_pressedNearEdge = false;
+    }
+
+private:
+    FlexGridView *v;
+    int m_sortCol = -1;
+    bool m_sortAscending = true;
+    bool m_pressedNearEdge = false;
+    int m_resizing = -1;
+};
+
+// ---------------------------------------------------------------------------------------
+// Painting and editors.
+
+class FlexComboEditor : public QComboBox
+{
+public:
+    FlexComboEditor(FlexGrid *grid, QWidget *parent) : QComboBox(parent), g(grid) {}
+    void showPopup() override
+    {
+        emit g->ComboDropDown(g->EditRow(), g->EditCol());
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        bool finish = false;
+        emit g->ComboCloseUp(g->EditRow(), g->EditCol(), finish);
+    }
+    FlexGrid::ComboListInfo info;
+
+private:
+    FlexGrid *g;
+};
+
+class FlexGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FlexGridDelegate(FlexGridView *view) : QStyledItemDelegate(view), v(view) {}
+
+    QPointer<QWidget> editor;
+
+    static bool dateWithTime(const QString &format)
+    {
+        return format.contains(QLatin1Char('h'), Qt::CaseInsensitive) || format.contains(QLatin1Char('n'), Qt::CaseInsensitive);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        FlexGrid *g = v->Grid();
+        const int r = index.row() + g->FixedRows();
+        const int c = index.column();
+        if (r >= g->Rows() || c >= g->Cols())
+            return;
+        const QRect rect = option.rect;
+        const bool fixedCol = c < g->FixedCols();
+        const bool current = r == g->Row() && c == g->Col();
+
+        // background
+        bool selected = false;
+        if (!fixedCol && g->IsSelected(r)) {
+            const int mode = g->SelectionMode();
+            const int lo = qMin(g->Col(), g->ColSel()), hi = qMax(g->Col(), g->ColSel());
+            const bool inCols = mode == FlexGrid::smByRow || mode == FlexGrid::smListBox || (c >= lo && c <= hi);
+            const bool single = mode == FlexGrid::smFree && g->Row() == g->RowSel() && g->Col() == g->ColSel();
+            selected = inCols && !(single && current);
+        }
+        const qint64 cellBack = g->Cell(FlexGrid::cpBackColor, r, c).toLongLong();
+        QColor back;
+        if (selected)
+            back = FlexGridView::ColorFromBGR(g->BackColorSel());
+        else if (cellBack >= 0)
+            back = FlexGridView::ColorFromBGR(cellBack);
+        else if (fixedCol)
+            back = FlexGridView::ColorFromBGR(g->BackColorFixed());
+        else if (g->IsSubtotal(r) && g->OutlineBar() == 0)
+            back = FlexGridView::ColorFromBGR(g->BackColorSubtotal());
+        else if (g->BackColorAlternate() != 0 && ((r - g->FixedRows()) & 1))
+            back = FlexGridView::ColorFromBGR(g->BackColorAlternate());
+        else
+            back = FlexGridView::ColorFromBGR(g->BackColor());
+        p->fillRect(rect, back);
+
+        QRect content = rect.adjusted(2, 0, -2, 0);
+
+        // outline
+        if (c == g->OutlineCol() && g->OutlineBar() != 0 && !fixedCol) {
+            const QRect button = v->OutlineButtonRect(r, rect);
+            if (!button.isEmpty()) {
+                p->save();
+                p->setPen(QColor(128, 128, 128));
+                p->setBrush(Qt::white);
+                p->drawRect(button.adjusted(0, 0, -1, -1));
+                p->setPen(Qt::black);
+                const QPoint mid = button.center();
+                p->drawLine(mid.x() - 2, mid.y(), mid.x() + 2, mid.y());
+                if (g->IsCollapsed(r) != FlexGrid::olExpanded)
+                    p->drawLine(mid.x(), mid.y() - 2, mid.x(), mid.y() + 2);
+                p->restore();
+            }
+            content.setLeft(rect.left() + 2 + g->RowOutlineLevel(r) * OutlineIndent + OutlineButton + 4);
+        }
+
+        // picture
+        const QVariant pic = g->Cell(FlexGrid::cpPicture, r, c);
+        if (pic.isValid()) {
+            const int pa = g->Cell(FlexGrid::cpPictureAlignment, r, c).toInt();
+            drawPicture(p, pic, content, pa);
+        }
+
+        // check box
+        const int checked = g->Cell(FlexGrid::cpChecked, r, c).toInt();
+        const bool boolCol = !fixedCol && g->ColDataType(c) == FlexGrid::dtBoolean;
+        if (boolCol || checked == 1 || checked == 2) {
+            QStyleOptionButton box;
+            const bool on = boolCol ? FlexGrid::TextIsTrue(g->TextMatrix(r, c)) : checked == 1;
+            box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+            const QSize s = v->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, v).size();
+            const int a = g->Cell(FlexGrid::cpAlignment, r, c).toInt();
+            const Qt::Alignment al = (a < 0 || a > 8) ? Qt::AlignCenter : qtAlignment(a);
+            box.rect = QStyle::alignedRect(Qt::LeftToRight, al, s, content);
+            v->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, v);
+        }
+
+        // text
+        if (!boolCol) {
+            const QString text = g->DisplayText(r, c);
+            if (!text.isEmpty()) {
+                const qint64 cellFore = g->Cell(FlexGrid::cpForeColor, r, c).toLongLong();
+                QColor fore = selected ? FlexGridView::ColorFromBGR(g->ForeColorSel())
+                                       : FlexGridView::ColorFromBGR(cellFore >= 0 ? cellFore : g->ForeColor());
+                p->save();
+                p->setPen(fore);
+                if (g->Cell(FlexGrid::cpFontBold, r, c).toBool()) {
+                    QFont f = option.font;
+                    f.setBold(true);
+                    p->setFont(f);
+                } else {
+                    p->setFont(option.font);
+                }
+                const int a = fixedCol ? g->FixedAlignment(c) : g->Cell(FlexGrid::cpAlignment, r, c).toInt();
+                int flags = int(cellAlignment(a, g->ColDataType(c), text));
+                if (g->WordWrap())
+                    flags |= Qt::TextWordWrap;
+                p->setClipRect(content);
+                p->drawText(content, flags, cellLines(text));
+                p->restore();
+            }
+        }
+
+        // cell button of "..." columns on the current cell
+        if (current && !fixedCol && FlexGrid::ParseComboList(g->ColComboList(c)).button) {
+            QStyleOptionButton b;
+            b.rect = FlexGridView::CellButtonRect(rect);
+            b.text = QStringLiteral("...");
+            b.state = QStyle::State_Enabled | QStyle::State_Raised;
+            v->style()->drawControl(QStyle::CE_PushButton, &b, p, v);
+        }
+
+        if (current && v->hasFocus()) {
+            p->save();
+            p->setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(rect.adjusted(0, 0, -1, -1));
+            p->restore();
+        }
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        FlexGrid *g = v->Grid();
+        const int c = index.column();
+        QWidget *w = nullptr;
+        const FlexGrid::ComboListInfo info = FlexGrid::ParseComboList(g->EditComboList());
+        if (info.IsList()) {
+            auto *combo = new FlexComboEditor(g, parent);
+            combo->info = info;
+            combo->setEditable(info.editable);
+            for (int i = 0; i < info.texts.size(); ++i)
+                combo->addItem(info.texts.at(i), info.values.at(i));
+            connect(combo, &QComboBox::currentTextChanged, combo, [this, combo] { pushText(combo); });
+            w = combo;
+        } else if (g->ColDataType(c) == FlexGrid::dtDate) {
+            auto *date = new QDateTimeEdit(parent);
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(dateWithTime(g->ColFormat(c)) ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                                 : QStringLiteral("yyyy-MM-dd"));
+            connect(date, &QDateTimeEdit::dateTimeChanged, date, [this, date] { pushText(date); });
+            w = date;
+        } else {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            connect(line, &QLineEdit::textEdited, line, [this, line] { pushText(line); });
+            w = line;
+        }
+        const_cast<FlexGridDelegate *>(this)->editor = w;
+        return w;
+    }
+
+    static QString editorText(QWidget *w)
+    {
+        if (auto *combo = dynamic_cast<FlexComboEditor *>(w)) {
+            const int i = combo->currentIndex();
+            if (i >= 0 && combo->currentText() == combo->itemText(i))
+                return combo->itemData(i).toString();
+            return combo->currentText();
+        }
+        if (auto *date = qobject_cast<QDateTimeEdit *>(w))
+            return date->dateTime().toString(date->displayFormat());
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            return line->text();
+        return QString();
+    }
+
+    void pushText(QWidget *w) const
+    {
+        if (m_loading)
+            return;
+        m_loading = true;
+        v->Grid()->SetEditText(editorText(w));
+        m_loading = false;
+    }
+
+    void loadText(QWidget *w) const
+    {
+        if (m_loading)
+            return;
+        m_loading = true;
+        const QString text = v->Grid()->EditText();
+        if (auto *combo = dynamic_cast<FlexComboEditor *>(w)) {
+            const int i = combo->info.values.indexOf(text);
+            if (i >= 0)
+                combo->setCurrentIndex(i);
+            else if (combo->isEditable())
+                combo->setEditText(text);
+            else
+                combo->setCurrentIndex(-1);
+        } else if (auto *date = qobject_cast<QDateTimeEdit *>(w)) {
+            QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!dt.isValid())
+                dt = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+            if (!dt.isValid())
+                dt = QDateTime(QDate::currentDate(), QTime(0, 0));
+            date->setDateTime(dt);
+        } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+            if (line->text() != text) {
+                line->setText(text);
+                line->selectAll();
+            }
+        }
+        m_loading = false;
+    }
+
+    void setEditorData(QWidget *w, const QModelIndex &) const override { loadText(w); }
+
+    void setModelData(QWidget *w, QAbstractItemModel *, const QModelIndex &) const override
+    {
+        FlexGrid *g = v->Grid();
+        if (!g->IsEditing())
+            return;
+        g->SetEditText(editorText(w));
+        v->m_committing = true;
+        g->CommitEdit();
+        v->m_committing = false;
+    }
+
+    void updateEditorGeometry(QWidget *w, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        w->setGeometry(option.rect);
+    }
+
+private:
+    FlexGridView *v;
+    mutable bool m_loading = false;
+};
+
+// ---------------------------------------------------------------------------------------
+
+FlexGridView::FlexGridView(QWidget *parent) : QTableView(parent), m_grid(new FlexGrid(this))
+{
+    init();
+}
+
+FlexGridView::FlexGridView(FlexGrid *grid, QWidget *parent) : QTableView(parent), m_grid(grid)
+{
+    init();
+}
+
+FlexGridView::~FlexGridView()
+{
+    // The grid may outlive the view: stop hearing from it first.
+    disconnect(m_grid, nullptr, this, nullptr);
+    if (m_adapter)
+        disconnect(m_grid, nullptr, m_adapter, nullptr);
+}
+
+void FlexGridView::init()
+{
+    m_adapter = new FlexGridAdapter(m_grid, this);
+    m_header = new FlexGridHeader(this);
+    m_delegate = new FlexGridDelegate(this);
+    setHorizontalHeader(m_header);
+    setModel(m_adapter);
+    setItemDelegate(m_delegate);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(0);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    connect(m_grid, &FlexGrid::layoutReset, this, &FlexGridView::scheduleSync);
+    connect(m_grid, &FlexGrid::rowsInserted, this, &FlexGridView::scheduleSync);
+    connect(m_grid, &FlexGrid::rowsRemoved, this, &FlexGridView::scheduleSync);
+    connect(m_grid, &FlexGrid::cellsChanged, this, [this](int r1, int, int, int) {
+        if (r1 < m_grid->FixedRows())
+            m_header->viewport()->update();
+    });
+    connect(m_grid, &FlexGrid::currentChanged, this, [this] {
+        syncCurrent();
+        viewport()->update();
+    });
+    connect(m_grid, &FlexGrid::editRequested, this, &FlexGridView::onEditRequested);
+    connect(m_grid, &FlexGrid::editEnded, this, &FlexGridView::onEditEnded);
+    connect(m_grid, &FlexGrid::editTextChanged, this, &FlexGridView::onEditTextChanged);
+    connect(m_grid, &FlexGrid::showCellRequested, this, [this](int row, int col) {
+        syncNow();
+        if (row >= m_grid->FixedRows())
+            scrollTo(indexOf(row, qMax(0, col)), EnsureVisible);
+    });
+    connect(m_grid, &FlexGrid::scrollRequested, this, [this] {
+        syncNow();
+        if (m_syncing)
+            return;
+        const QModelIndex top = indexOf(m_grid->TopRow(), qMax(0, m_grid->LeftCol()));
+        if (top.isValid())
+            scrollTo(top, PositionAtTop);
+    });
+    connect(m_grid, &FlexGrid::focusRequested, this, [this] { setFocus(); });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (m_syncing)
+            return;
+        m_syncing = true;
+        const bool redraw = m_grid->Redraw();
+        m_grid->SetRedraw(0);
+        m_grid->SetColWidth(col, qRound(PixelsToTwipsX(size)));
+        m_grid->SetRedraw(redraw ? 1 : 0);
+        m_syncing = false;
+    });
+    connect(m_header, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (m_syncing)
+            return;
+        // the grid keeps columns in their visual order: undo the header's own move and
+        // move the column in the grid
+        m_syncing = true;
+        m_header->moveSection(to, from);
+        m_syncing = false;
+        m_grid->SetColPosition(from, to);
+        emit m_grid->AfterMoveColumn(from, to);
+    });
+    syncNow();
+}
+
+QColor FlexGridView::ColorFromBGR(qint64 bgr)
+{
+    const quint32 v = quint32(bgr) & 0xFFFFFF;
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int FlexGridView::TwipsToPixelsX(int twips) const
+{
+    return qRound(twips * logicalDpiX() / 1440.0);
+}
+
+int FlexGridView::TwipsToPixelsY(int twips) const
+{
+    return qRound(twips * logicalDpiY() / 1440.0);
+}
+
+double FlexGridView::PixelsToTwipsX(int px) const
+{
+    return px * 1440.0 / logicalDpiX();
+}
+
+double FlexGridView::PixelsToTwipsY(int px) const
+{
+    return px * 1440.0 / logicalDpiY();
+}
+
+QModelIndex FlexGridView::indexOf(int row, int col) const
+{
+    return m_adapter->index(row - m_grid->FixedRows(), col);
+}
+
+int FlexGridView::gridRow(const QModelIndex &index) const
+{
+    return index.isValid() ? index.row() + m_grid->FixedRows() : -1;
+}
+
+void FlexGridView::CellAt(const QPoint &viewportPos, int &row, int &col) const
+{
+    const QModelIndex i = indexAt(viewportPos);
+    row = gridRow(i);
+    col = i.isValid() ? i.column() : -1;
+}
+
+QRect FlexGridView::OutlineButtonRect(int row, const QRect &cellRect) const
+{
+    if (m_grid->OutlineBar() == 0 || !m_grid->IsSubtotal(row) || !m_grid->NodeHasChildren(row))
+        return {};
+    const int x = cellRect.left() + 2 + m_grid->RowOutlineLevel(row) * OutlineIndent;
+    const int y = cellRect.top() + (cellRect.height() - OutlineButton) / 2;
+    return QRect(x, y, OutlineButton, OutlineButton);
+}
+
+QRect FlexGridView::CellButtonRect(const QRect &cellRect)
+{
+    const int w = qMin(cellRect.height(), 20);
+    return QRect(cellRect.right() - w + 1, cellRect.top(), w, cellRect.height());
+}
+
+QPointF FlexGridView::toTwips(const QPoint &viewportPos) const
+{
+    const QPoint p = viewport()->mapTo(this, viewportPos);
+    return QPointF(PixelsToTwipsX(p.x()), PixelsToTwipsY(p.y()));
+}
+
+void FlexGridView::scheduleSync()
+{
+    if (m_syncPending)
+        return;
+    m_syncPending = true;
+    QTimer::singleShot(0, this, &FlexGridView::syncNow);
+}
+
+void FlexGridView::Refresh()
+{
+    m_syncPending = true;
+    syncNow();
+    viewport()->update();
+    m_header->viewport()->update();
+}
+
+void FlexGridView::syncNow()
+{
+    if (m_syncing || !m_grid->Redraw())
+        return;
+    m_syncPending = false;
+    m_syncing = true;
+    const FlexGrid *g = m_grid;
+    setUpdatesEnabled(true);
+
+    setEditTriggers(g->Editable() ? (DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
+    m_header->setSectionsMovable(g->ExplorerBar() & 2);
+    m_header->setSectionResizeMode(g->AllowUserResizing() ? QHeaderView::Interactive : QHeaderView::Fixed);
+    m_header->setVisible(g->FixedRows() > 0);
+    setWordWrap(g->WordWrap());
+
+    // columns
+    for (int c = 0; c < g->Cols() && c < m_adapter->columnCount(); ++c) {
+        const bool hidden = g->ColHidden(c);
+        if (isColumnHidden(c) != hidden)
+            setColumnHidden(c, hidden);
+        const int px = TwipsToPixelsX(g->ColWidth(c));
+        if (!hidden && columnWidth(c) != px)
+            setColumnWidth(c, px);
+    }
+
+    // rows: heights first for the shown ones, then the hidden state
+    QHeaderView *vh = verticalHeader();
+    const int defPx = qMax(1, TwipsToPixelsY(qMax(g->RowHeightMin(), 300)));
+    if (vh->defaultSectionSize() != defPx)
+        vh->setDefaultSectionSize(defPx);
+    const std::vector<char> shown = g->ShownMap();
+    const int fixed = g->FixedRows();
+    const int n = qMin(m_adapter->rowCount(), g->Rows() - fixed);
+    for (int i = 0; i < n; ++i) {
+        const int r = i + fixed;
+        const bool hide = !shown[size_t(r)];
+        if (hide) {
+            if (!isRowHidden(i))
+                setRowHidden(i, true);
+            continue;
+        }
+        if (isRowHidden(i))
+            setRowHidden(i, false);
+        const int px = g->HasOwnRowHeight(r) ? qMax(1, TwipsToPixelsY(g->RowHeight(r))) : defPx;
+        if (rowHeight(i) != px)
+            setRowHeight(i, px);
+    }
+
+    m_header->updateGeometry();
+    updateGeometries();
+    m_syncing = false;
+    syncCurrent();
+    viewport()->update();
+    m_header->viewport()->update();
+}
+
+void FlexGridView::syncCurrent()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const QModelIndex want = m_grid->Row() >= m_grid->FixedRows() && m_grid->Col() >= 0
+                                 ? indexOf(m_grid->Row(), m_grid->Col()) : QModelIndex();
+    if (want != currentIndex())
+        selectionModel()->setCurrentIndex(want, QItemSelectionModel::NoUpdate);
+    m_syncing = false;
+}
+
+void FlexGridView::updateClientSize()
+{
+    const int h = viewport()->height() + (m_header->isVisible() ? m_header->height() : 0);
+    m_grid->SetClientSize(qRound(PixelsToTwipsX(viewport()->width())), qRound(PixelsToTwipsY(h)));
+}
+
+bool FlexGridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_syncPending)
+        syncNow();
+    return QTableView::viewportEvent(event);
+}
+
+void FlexGridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    updateClientSize();
+}
+
+void FlexGridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    m_header->viewport()->update();
+    const int oldTop = m_grid->TopRow(), oldLeft = m_grid->LeftCol();
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    const int newTop = top.isValid() ? gridRow(top) : oldTop;
+    const int firstCol = columnAt(0);
+    const int newLeft = firstCol >= 0 ? qMax(m_grid->FixedCols(), firstCol) : oldLeft;
+    if (newTop == oldTop && newLeft == oldLeft)
+        return;
+    const bool was = m_syncing;
+    m_syncing = true;
+    m_grid->SetTopRow(newTop);
+    m_grid->SetLeftCol(newLeft);
+    m_syncing = was;
+    emit m_grid->AfterScroll(oldTop, oldLeft, m_grid->TopRow(), m_grid->LeftCol());
+}
+
+void FlexGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid())
+        return;
+    const int r = gridRow(current), c = current.column();
+    m_syncing = true;
+    if (QApplication::keyboardModifiers() & Qt::ShiftModifier && m_grid->AllowSelection())
+        m_grid->UserExtendSelection(r, c);
+    else
+        m_grid->UserSetRowCol(r, c);
+    m_syncing = false;
+    if (m_grid->RowSel() != r || m_grid->ColSel() != c)
+        syncCurrent();
+    viewport()->update();
+}
+
+void FlexGridView::toggleCheck(int row, int col)
+{
+    if (!m_grid->BeginEdit(row, col))
+        return;
+    m_grid->SetEditText(FlexGrid::TextIsTrue(m_grid->TextMatrix(row, col)) ? QStringLiteral("False")
+                                                                            : QStringLiteral("True"));
+    m_committing = true;
+    m_grid->CommitEdit();
+    m_committing = false;
+}
+
+void FlexGridView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    int r, c;
+    CellAt(pos, r, c);
+    m_grid->SetMouseCell(r, c);
+    const int button = VbInput::Button(event->button()), shift = VbInput::Shift(event->modifiers());
+    const QPointF t = toTwips(pos);
+    bool cancel = false;
+    emit m_grid->BeforeMouseDown(button, shift, t.x(), t.y(), cancel);
+    if (cancel)
+        return;
+
+    if (r >= 0 && event->button() == Qt::LeftButton) {
+        const QRect cell = visualRect(indexOf(r, c));
+        if (c == m_grid->OutlineCol() && OutlineButtonRect(r, cell).contains(pos)) {
+            m_grid->UserSetCollapsed(r, m_grid->IsCollapsed(r) == FlexGrid::olExpanded ? FlexGrid::olCollapsed
+                                                                                   : FlexGrid::olExpanded);
+            emit m_grid->MouseDown(button, shift, t.x(), t.y());
+            return;
+        }
+        const bool wasCurrent = r == m_grid->Row() && c == m_grid->Col();
+        if (shift & 1 && m_grid->AllowSelection()) {
+            m_grid->UserExtendSelection(r, c);
+            syncCurrent();
+        } else if (shift & 2 && m_grid->SelectionMode() == FlexGrid::smListBox) {
+            m_grid->UserSetRowCol(r, c, true);
+            m_grid->UserToggleSelected(r);
+            syncCurrent();
+        } else {
+            QTableView::mousePressEvent(event);
+            m_dragSelecting = m_grid->AllowSelection();
+        }
+        viewport()->update();
+        if (c >= m_grid->FixedCols() && m_grid->ColDataType(c) == FlexGrid::dtBoolean && m_grid->Editable())
+            toggleCheck(r, c);
+        if (wasCurrent && FlexGrid::ParseComboList(m_grid->ColComboList(c)).button && CellButtonRect(cell).contains(pos))
+            emit m_grid->CellButtonClick(r, c);
+    } else if (event->button() == Qt::LeftButton) {
+        QTableView::mousePressEvent(event);
+    } else if (r >= 0 && !m_grid->IsSelected(r)) {
+        // a right press moves the current cell as a left one does
+        m_grid->UserSetRowCol(r, c);
+    }
+    emit m_grid->MouseDown(button, shift, t.x(), t.y());
+}
+
+void FlexGridView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragSelecting && (event->buttons() & Qt::LeftButton)) {
+        int r, c;
+        CellAt(event->position().toPoint(), r, c);
+        if (r >= 0 && (r != m_grid->RowSel() || c != m_grid->ColSel())) {
+            m_grid->UserExtendSelection(r, c);
+            viewport()->update();
+        }
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void FlexGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragSelecting = false;
+    QTableView::mouseReleaseEvent(event);
+    const QPointF t = toTwips(event->position().toPoint());
+    emit m_grid->MouseUp(VbInput::Button(event->button()), VbInput::Shift(event->modifiers()), t.x(), t.y());
+    if (event->button() == Qt::LeftButton)
+        emit m_grid->Click();
+}
+
+void FlexGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    int r, c;
+    CellAt(event->position().toPoint(), r, c);
+    m_grid->SetMouseCell(r, c);
+    const bool boolCell = c >= m_grid->FixedCols() && m_grid->ColDataType(c) == FlexGrid::dtBoolean;
+    if (!boolCell)
+        QTableView::mouseDoubleClickEvent(event);
+    emit m_grid->DblClick();
+}
+
+void FlexGridView::keyPressEvent(QKeyEvent *event)
+{
+    int code = VbInput::KeyCode(event->key(), event->modifiers());
+    const int shift = VbInput::Shift(event->modifiers());
+    if (code) {
+        emit m_grid->KeyDown(code, shift);
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint()) {
+        int ascii = text.at(0).unicode();
+        emit m_grid->KeyPress(ascii);
+        if (ascii == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const int r = m_grid->Row(), c = m_grid->Col();
+    if (event->key() == Qt::Key_Space && c >= m_grid->FixedCols() && r >= m_grid->FixedRows()
+        && m_grid->ColDataType(c) == FlexGrid::dtBoolean && m_grid->Editable()) {
+        toggleCheck(r, c);
+        return;
+    }
+    if ((shift & 1) && m_grid->AllowSelection()) {
+        int rs = m_grid->RowSel(), cs = m_grid->ColSel();
+        const int page = qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()));
+        switch (event->key()) {
+        case Qt::Key_Up: rs = qMax(m_grid->FixedRows(), rs - 1); break;
+        case Qt::Key_Down: rs = qMin(m_grid->Rows() - 1, rs + 1); break;
+        case Qt::Key_PageUp: rs = qMax(m_grid->FixedRows(), rs - page); break;
+        case Qt::Key_PageDown: rs = qMin(m_grid->Rows() - 1, rs + page); break;
+        case Qt::Key_Left: cs = qMax(m_grid->FixedCols(), cs - 1); break;
+        case Qt::Key_Right: cs = qMin(m_grid->Cols() - 1, cs + 1); break;
+        default: rs = -2; break;
+        }
+        if (rs != -2) {
+            m_grid->UserExtendSelection(rs, cs);
+            scrollTo(indexOf(rs, cs));
+            viewport()->update();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void FlexGridView::keyReleaseEvent(QKeyEvent *event)
+{
+    int code = VbInput::KeyCode(event->key(), event->modifiers());
+    if (code)
+        emit m_grid->KeyUp(code, VbInput::Shift(event->modifiers()));
+    QTableView::keyReleaseEvent(event);
+}
+
+bool FlexGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid())
+        return false;
+    const int r = gridRow(index), c = index.column();
+    const bool open = m_grid->IsEditing() && m_grid->EditRow() == r && m_grid->EditCol() == c;
+    if (open)
+        return QTableView::edit(index, AllEditTriggers, event);
+    const bool enabled = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (!enabled || c < m_grid->FixedCols())
+        return QTableView::edit(index, trigger, event);
+    if (m_grid->ColDataType(c) == FlexGrid::dtBoolean)
+        return false;  // check boxes toggle on a click or the space bar
+    if (!m_grid->BeginEdit(r, c))
+        return false;
+    if (!QTableView::edit(index, trigger, event)) {
+        m_grid->CancelEdit();
+        return false;
+    }
+    return true;
+}
+
+void FlexGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_delegate->editor == editor)
+        m_delegate->editor = nullptr;
+    QTableView::closeEditor(editor, hint);
+    if (m_grid->IsEditing() && !m_committing)
+        m_grid->CancelEdit();
+}
+
+void FlexGridView::onEditRequested(int row, int col)
+{
+    if (row < m_grid->FixedRows())
+        return;
+    syncNow();
+    const QModelIndex i = indexOf(row, col);
+    scrollTo(i);
+    QTableView::edit(i, AllEditTriggers, nullptr);
+}
+
+void FlexGridView::onEditEnded()
+{
+    if (m_committing || !m_delegate->editor)
+        return;
+    QWidget *w = m_delegate->editor;
+    m_delegate->editor = nullptr;
+    QTableView::closeEditor(w, QAbstractItemDelegate::NoHint);
+}
+
+void FlexGridView::onEditTextChanged()
+{
+    if (m_delegate->editor)
+        m_delegate->loadText(m_delegate->editor);
+}

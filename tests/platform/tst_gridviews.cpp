@@ -1,0 +1,189 @@
+#include "FlexGridView.h"
+#include "TreeCtlView.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace
+{
+// A bill-line-like grid: two header rows with merged captions, a check column, a translated
+// list column, a date column and an outline in column 1.
+void layOut(FlexGrid &g, int dataRows)
+{
+    g.SetRedraw(0);
+    g.SetCols(6);
+    g.SetRows(2 + dataRows);
+    g.SetFixedRows(2);
+    g.SetColWidth(0, 250);
+    const QStringList keys{"", "Name", "InQty", "OutQty", "IsUse", "Align"};
+    const QStringList top{"", "名称", "数量", "数量", "启用", "对齐方式"};
+    const QStringList bottom{"", "名称", "入库", "出库", "启用", "对齐方式"};
+    for (int c = 0; c < 6; ++c) {
+        g.SetColKey(c, keys[c]);
+        g.SetMergeCol(c, true);
+        g.SetFixedAlignment(c, FlexGrid::alCenterCenter);
+        if (c)
+            g.SetColWidth(c, 1200);
+    }
+    g.SetRowTexts(0, 0, top);
+    g.SetRowTexts(1, 0, bottom);
+    g.SetMergeRow(0, true);
+    g.SetMergeRow(1, true);
+    g.SetMergeCells(FlexGrid::mgFixedOnly);
+    g.SetColDataType(2, FlexGrid::dtDouble);
+    g.SetColDataType(3, FlexGrid::dtDouble);
+    g.SetColDataType(4, FlexGrid::dtBoolean);
+    g.SetColComboList(5, QStringLiteral("#1;左对齐|#4;居中|#7;右对齐"));
+    g.SetOutlineBar(4);
+    g.SetOutlineCol(1);
+    for (int r = 2; r < g.Rows(); ++r) {
+        g.SetRowTexts(r, 0, {QString::number(r - 1), QStringLiteral("足浴%1号房").arg(r - 1), QString::number(r * 1.5),
+                             QStringLiteral("1,200.00"), r % 2 ? "True" : "False", "4"});
+    }
+    g.SetIsSubtotal(2, true);
+    g.SetIsSubtotal(3, true);
+    g.SetRowOutlineLevel(3, 1);
+    g.SetCell(FlexGrid::cpBackColor, 4, 2, 4, 3, 0xCCFFFF);
+    g.SetRedraw(1);
+}
+}
+
+class TestGridViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void flexGridViewPaintsHeadersAndCells()
+    {
+        FlexGridView view;
+        FlexGrid *g = view.Grid();
+        layOut(*g, 30);
+        view.resize(640, 360);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.Refresh();
+        QCOMPARE(view.model()->rowCount(), 30);
+        QCOMPARE(view.horizontalHeader()->height(), 2 * view.TwipsToPixelsY(300));
+        const QImage shot = view.grab().toImage();
+        QVERIFY(!shot.isNull());
+        const QString out = qEnvironmentVariable("SPADESK_GRID_SHOT");
+        if (!out.isEmpty())
+            shot.save(out);
+        // a big grid stays cheap: only the rows in view are asked for
+        g->SetRedraw(0);
+        g->SetRows(100002);
+        g->SetRedraw(1);
+        view.Refresh();
+        QCOMPARE(view.model()->rowCount(), 100000);
+        QVERIFY(!view.grab().isNull());
+    }
+
+    void editsGoThroughTheGridsProtocol()
+    {
+        FlexGridView view;
+        FlexGrid *g = view.Grid();
+        layOut(*g, 5);
+        g->SetEditable(FlexGrid::edKbdMouse);
+        view.resize(640, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QStringList events;
+        connect(g, &FlexGrid::BeforeEdit, this, [&](int, int, bool &) { events << "Before"; });
+        connect(g, &FlexGrid::ValidateEdit, this, [&](int, int, bool &) { events << "Validate " + g->EditText(); });
+        connect(g, &FlexGrid::AfterEdit, this, [&](int, int) { events << "After"; });
+        g->Select(3, 2);
+        g->EditCell();
+        auto *line = view.findChild<QLineEdit *>();
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->text(), g->TextMatrix(3, 2));
+        g->SetEditText(QString());      // a program clearing the editor shows in it
+        QCOMPARE(line->text(), QString());
+        QTest::keyClicks(line, QStringLiteral("8.5"));
+        QCOMPARE(g->EditText(), QStringLiteral("8.5"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_COMPARE(g->TextMatrix(3, 2), QStringLiteral("8.5"));
+        QCOMPARE(events, QStringList({"Before", "Validate 8.5", "After"}));
+        QVERIFY(!g->IsEditing());
+
+        // a translated list stores the item's value
+        g->Select(2, 5);
+        g->EditCell();
+        auto *combo = view.findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QStringLiteral("居中"));
+        combo->setCurrentIndex(2);
+        QCOMPARE(g->EditText(), QStringLiteral("7"));
+        view.setFocus();                // leaving the editor commits
+        QTRY_COMPARE(g->TextMatrix(2, 5), QStringLiteral("7"));
+
+        // a click on a check cell toggles it, unless BeforeEdit refuses
+        const QRect cell = view.visualRect(view.model()->index(1, 4));
+        const bool was = FlexGrid::TextIsTrue(g->TextMatrix(3, 4));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(FlexGrid::TextIsTrue(g->TextMatrix(3, 4)), !was);
+        connect(g, &FlexGrid::BeforeEdit, this, [](int, int, bool &c) { c = true; });
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(FlexGrid::TextIsTrue(g->TextMatrix(3, 4)), !was);
+    }
+
+    void outlineButtonCollapsesThroughTheGrid()
+    {
+        FlexGridView view;
+        FlexGrid *g = view.Grid();
+        layOut(*g, 4);
+        view.resize(640, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.Refresh();
+        QList<int> states;
+        connect(g, &FlexGrid::AfterCollapse, this, [&](int row, int state) { states << row << state; });
+        const QRect cell = view.visualRect(view.model()->index(0, 1));
+        const QRect button = view.OutlineButtonRect(2, cell);
+        QVERIFY(!button.isEmpty());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(states, QList<int>({2, FlexGrid::olCollapsed}));
+        view.Refresh();
+        QVERIFY(view.isRowHidden(1));   // grid row 3, the child node
+        QVERIFY(!view.isRowHidden(0));
+    }
+
+    void treeViewRaisesTheTreesEvents()
+    {
+        TreeCtlView view;
+        TreeCtl *t = view.Tree();
+        t->SetCheckboxes(true);
+        auto root = t->Nodes().Add({}, 0, QStringLiteral("0K"), QStringLiteral("全部分组"));
+        t->Nodes().Add(root, 4, QStringLiteral("0K\rT"), QString());
+        auto other = t->Nodes().Add({}, 0, QStringLiteral("9K"), QStringLiteral("其他"));
+        int expands = 0;
+        connect(t, &TreeCtl::Expand, this, [&](const TreeNodePtr &n) {
+            ++expands;
+            t->Nodes().Remove(n->Child());
+            t->Nodes().Add(n, 4, QStringLiteral("1K"), QStringLiteral("桑拿"));
+        });
+        TreeNodePtr clicked;
+        connect(t, &TreeCtl::NodeClick, this, [&](const TreeNodePtr &n) { clicked = n; });
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        view.expand(view.IndexOf(root.get()));  // the user opens the node
+        QCOMPARE(expands, 1);
+        QVERIFY(root->Expanded());
+        QCOMPARE(root->Child()->Text(), QStringLiteral("桑拿"));
+
+        const QRect r = view.visualRect(view.IndexOf(other.get()));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(clicked, other);
+        QCOMPARE(t->SelectedItem(), other);
+
+        const QPoint inView = view.viewport()->mapTo(&view, r.center());
+        QCOMPARE(t->HitTest(inView.x() * 15.0 * 96 / view.logicalDpiX(), inView.y() * 15.0 * 96 / view.logicalDpiY()),
+                 other);
+        QVERIFY(!view.grab().isNull());
+    }
+};
+
+QTEST_MAIN(TestGridViews)
+#include "tst_gridviews.moc"
