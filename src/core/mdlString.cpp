@@ -1,10 +1,15 @@
 #include "mdlString.h"
 
+#include "DbAdo.h"
+#include "FlexGrid.h"
+#include "MsgService.h"
 #include "VbRuntime.h"
+#include "mdlFile.h"
 
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cmath>
 #include <iconv.h>
 
 // ---- GBK code page --------------------------------------------------------------------
@@ -144,6 +149,46 @@ QString GetPinyinCode(const QString &text)
     for (const QChar ch : text)
         out += PinyinInitial(ch);
     return out;
+}
+
+void BuildPinyinCodes(FlexGrid &grid, const QString &strTable, DbAdo &db, ProgressSink *progress)
+{
+    const int n = grid.Rows() - 1;
+    if (n <= 0)
+        return;
+    const int colId = grid.ColIndex(QStringLiteral("ID"));
+    const int colName = grid.ColIndex(QStringLiteral("Name"));
+    const int colSName = grid.ColIndex(QStringLiteral("SName"));
+    if (progress)
+        progress->SetProgressOn(QStringLiteral("开始转换，请耐心等待！"));
+    int failed = 0;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        // Total and subtotal rows carry no whole-number ID.
+        bool ok = false;
+        const double id = colId < 0 ? 0 : Vb::CDbl(grid.TextMatrix(row, colId), &ok);
+        if (ok && id == std::trunc(id) && std::fabs(id) < 9e15) {
+            const QString code = GetPinyinCode(colName < 0 ? QString() : grid.TextMatrix(row, colName));
+            // The initials hold only letters and "*", the ID only digits: nothing to quote.
+            const QString sql = QStringLiteral("Update ") + strTable + QStringLiteral(" Set SName='") + code
+                                + QStringLiteral("' Where ID=") + Vb::NumToText(id);
+            if (db.ExecuteSql(sql)) {
+                if (colSName > 0)
+                    grid.SetTextMatrix(row, colSName, code);
+            } else {
+                ++failed;
+                WriteErrLog(QStringLiteral("mdlString"), QStringLiteral("BuildPinyinCodes"), sql, db.LastError());
+            }
+        }
+        if (progress)
+            progress->SetProgressValue(int(std::lround(row * 100.0 / n)));
+    }
+    if (failed == 0)
+        MsgBox(QStringLiteral("拼音码生成成功！"), MsgService::OKOnly, MsgService::Information);
+    else
+        MsgBox(QStringLiteral("拼音码生成未全部完成：%1条记录未能保存！").arg(failed), MsgService::OKOnly,
+               MsgService::Exclamation);
+    if (progress)
+        progress->SetProgressOff();
 }
 
 // ---- password scrambling ----------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+class DbAdo;
+class FlexGrid;
+
 // ---- GBK code page --------------------------------------------------------------------
 
 // The GBK bytes of a text; a character that GBK cannot represent becomes "?".
@@ -23,6 +26,23 @@ QString FromGbk(const QByteArray &bytes, bool *ok = nullptr);
 // by its GBK code, so level-2 hanzi and everything above give "Z"), Latin letters
 // unchanged, every other character "*".
 QString GetPinyinCode(const QString &text);
+
+// The main window's progress bar, as BuildPinyinCodes drives it.
+class ProgressSink
+{
+public:
+    virtual ~ProgressSink() = default;
+    virtual void SetProgressOn(const QString &caption) = 0;
+    virtual void SetProgressValue(int percent) = 0;
+    virtual void SetProgressOff() = 0;
+};
+
+// Regenerates the short name ("SName") of every data row of a list grid (columns keyed
+// "ID", "Name" and optionally "SName") in strTable on db, and in the grid's "SName" cells.
+// Rows whose ID cell holds no whole number are skipped. Ends with "拼音码生成成功！", or,
+// when some rows could not be written (each logged), with a warning that says how many;
+// a row that was not written keeps its old grid cell.
+void BuildPinyinCodes(FlexGrid &grid, const QString &strTable, DbAdo &db, ProgressSink *progress = nullptr);
 
 // ---- password scrambling ----------------------------------------------------------------
 

@@ -1,5 +1,10 @@
 #include "mdlString.h"
 
+#include "DbAdo.h"
+#include "FlexGrid.h"
+#include "TestEnv.h"
+#include "mdlFile.h"
+
 #include <QtTest>
 
 namespace
@@ -15,6 +20,60 @@ QString GbkChar(unsigned code)
     Q_ASSERT(ok && s.size() == 1);
     return s;
 }
+
+class RecordingProgress : public ProgressSink
+{
+public:
+    void SetProgressOn(const QString &caption) override { steps << QStringLiteral("on ") + caption; }
+    void SetProgressValue(int percent) override { steps << QString::number(percent); }
+    void SetProgressOff() override { steps << QStringLiteral("off"); }
+    QStringList steps;
+};
+
+// A goods table on a fresh local file and a list grid over it: one header row, then the
+// given rows of ID and Name (SName cells start as "old").
+struct PinyinFixture
+{
+    TestEnv env;
+    DbAdo db;
+    FlexGrid grid;
+
+    bool Open(bool withSNameColumn = true)
+    {
+        const QString path = env.Path(QStringLiteral("goods.sys"));
+        if (!DbAdo::CreateLocalFile(path))
+            return false;
+        db.SetDbKind(DbAdo::KindLocal);
+        db.SetDataSource(path);
+        if (!db.OpenConnection())
+            return false;
+        grid.SetCols(withSNameColumn ? 4 : 3);
+        grid.SetFixedRows(1);
+        grid.SetRows(1);
+        const QStringList keys = {QStringLiteral("Sel"), QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("SName")};
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid.SetColKey(c, keys.at(c));
+        return db.ExecuteSql(QStringLiteral("Create Table Goods (ID Integer Primary Key, Name Text, SName Text)"));
+    }
+    void AddRow(const QString &id, const QString &name)
+    {
+        const int row = grid.Rows();
+        grid.SetRows(row + 1);
+        grid.SetTextMatrix(row, 1, id);
+        grid.SetTextMatrix(row, 2, name);
+        if (grid.Cols() > 3)
+            grid.SetTextMatrix(row, 3, QStringLiteral("old"));
+        bool isId = false;
+        id.toInt(&isId);
+        if (isId)
+            db.ExecuteSql(QStringLiteral("Insert Into Goods (ID, Name, SName) Values (%1, '%2', 'old')").arg(id, name));
+    }
+    QString StoredSName(int id)
+    {
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select SName From Goods Where ID=%1").arg(id));
+        return rs && !rs->Eof() ? rs->Fields(0).Text() : QStringLiteral("<none>");
+    }
+};
 }
 
 class TestMdlString : public QObject
@@ -195,6 +254,68 @@ private slots:
         QCOMPARE(gotCode, code);
         QCOMPARE(gotQty, qty);
         QCOMPARE(gotMoney, money);
+    }
+
+    void buildPinyinCodesWritesTableAndGrid()
+    {
+        PinyinFixture f;
+        QVERIFY(f.Open());
+        f.AddRow(QStringLiteral("1"), QStringLiteral("桑拿足浴按摩"));
+        f.AddRow(QString(), QStringLiteral("合计"));   // a total row without an ID
+        f.AddRow(QStringLiteral("2"), QStringLiteral("啤酒"));
+        RecordingProgress progress;
+        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db, &progress);
+        QCOMPARE(f.StoredSName(1), QStringLiteral("SNZYAM"));
+        QCOMPARE(f.StoredSName(2), QStringLiteral("PJ"));
+        QCOMPARE(f.grid.TextMatrix(1, 3), QStringLiteral("SNZYAM"));
+        QCOMPARE(f.grid.TextMatrix(2, 3), QStringLiteral("old"));
+        QCOMPARE(f.grid.TextMatrix(3, 3), QStringLiteral("PJ"));
+        QCOMPARE(progress.steps, QStringList({QStringLiteral("on 开始转换，请耐心等待！"), QStringLiteral("33"),
+                                              QStringLiteral("67"), QStringLiteral("100"), QStringLiteral("off")}));
+        QCOMPARE(f.env.msg.calls.size(), 1);
+        QCOMPARE(f.env.msg.LastText(), QStringLiteral("拼音码生成成功！"));
+        QCOMPARE(f.env.msg.calls.first().icon, int(MsgService::Information));
+    }
+
+    void buildPinyinCodesWithoutSNameColumnUpdatesOnlyTheTable()
+    {
+        PinyinFixture f;
+        QVERIFY(f.Open(false));
+        f.AddRow(QStringLiteral("7"), QStringLiteral("包厢"));
+        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db);
+        QCOMPARE(f.StoredSName(7), QStringLiteral("BX"));
+        QCOMPARE(f.grid.Cols(), 3);
+    }
+
+    void buildPinyinCodesOnEmptyGrids()
+    {
+        PinyinFixture f;
+        QVERIFY(f.Open());
+        RecordingProgress progress;
+        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db, &progress);   // header row only
+        QVERIFY(progress.steps.isEmpty());
+        QVERIFY(f.env.msg.calls.isEmpty());
+        f.grid.SetFixedRows(2);
+        f.grid.SetRows(2);
+        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db, &progress);   // two header rows
+        QCOMPARE(progress.steps.first(), QStringLiteral("on 开始转换，请耐心等待！"));
+        QCOMPARE(f.env.msg.LastText(), QStringLiteral("拼音码生成成功！"));
+    }
+
+    void buildPinyinCodesReportsFailedRows()
+    {
+        PinyinFixture f;
+        QVERIFY(f.Open());
+        QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+        f.AddRow(QStringLiteral("1"), QStringLiteral("啤酒"));
+        BuildPinyinCodes(f.grid, QStringLiteral("NoSuchTable"), f.db);
+        QCOMPARE(f.grid.TextMatrix(1, 3), QStringLiteral("old"));   // not written, not shown
+        QCOMPARE(f.env.msg.calls.size(), 1);
+        QVERIFY(f.env.msg.LastText() != QStringLiteral("拼音码生成成功！"));
+        QCOMPARE(f.env.msg.calls.first().icon, int(MsgService::Exclamation));
+        QFile log(ErrLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("mdlString.BuildPinyinCodes(Update NoSuchTable")));
     }
 
     void emptyModeBecomesTheDefault()
