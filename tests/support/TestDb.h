@@ -1,0 +1,68 @@
+#pragma once
+// A fresh installation (TestEnv) with an open account set, on either engine:
+//   kind 0: a copy of Data/tmpzq.sys in <root>/Work, opened with the account password;
+//   kind 1: a new database on the test PostgreSQL cluster, copied from the server template
+//           of tmpzq (built once per source version), dropped when the fixture ends.
+// The fixture sets the connection settings (DBType, DBSource, DBName, ...) to the account
+// set, puts its connection into gDbAdo and opens gDbSys on the installation's zqcfg.sys.
+// Everything is released and put back to defaults when it goes out of scope.
+//
+//   void myTest_data() { TestDb::AddKinds(); }
+//   void myTest() { QFETCH(int, kind); TESTDB_OPEN(db, kind); ... gDbAdo->OpenRecordset(...) }
+//
+// Without SPADESK_PG_HOST a server-kind test is skipped, or fails when CI=true.
+
+#include "DbSchema.h"
+#include "TestEnv.h"
+#include "mdlDbConn.h"
+
+#include <QString>
+
+class TestDb : public TestEnv
+{
+public:
+    enum Kind { Local = 0, Server = 1 };
+
+    explicit TestDb(int kind);
+    ~TestDb();
+
+    int DbKind() const { return m_kind; }
+    bool Ready() const { return m_ready; }
+    // Why the fixture is not ready; Skipped() when the server is simply not configured.
+    QString Error() const { return m_error; }
+    bool Skipped() const { return m_skipped; }
+
+    // The account connection the fixture opened (also in gDbAdo).
+    DbAdoPtr Db() const { return m_db; }
+    // A further, independent connection to the same account set.
+    DbAdoPtr Connect() const;
+    // The account file (kind 0) or database name (kind 1).
+    QString AccountName() const { return m_name; }
+
+    // Adds the column "kind" with the rows "sqlite" (0) and "postgres" (1).
+    static void AddKinds();
+    // The test cluster's login from the environment; false when SPADESK_PG_HOST is unset.
+    static bool ServerLoginFromEnv(DbSchema::ServerLogin &login);
+    // The resources/db folder of the sources (SPADESK_RESOURCES, else Data/db of a build).
+    static QString SourceDbFolder();
+
+private:
+    int m_kind;
+    bool m_ready = false;
+    bool m_skipped = false;
+    QString m_error;
+    QString m_name;
+    DbSchema::ServerLogin m_login;
+    DbAdoPtr m_db;
+};
+
+// Declares and opens the fixture; skips or fails the test when it cannot.
+#define TESTDB_OPEN(var, kind)                                                  \
+    TestDb var(kind);                                                           \
+    do {                                                                        \
+        if (!var.Ready()) {                                                     \
+            if (var.Skipped())                                                  \
+                QSKIP(qPrintable(var.Error()));                                 \
+            QFAIL(qPrintable(var.Error()));                                     \
+        }                                                                       \
+    } while (false)
