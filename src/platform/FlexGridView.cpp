@@ -824,7 +824,6 @@ void FlexGridView::syncNow()
     m_syncPending = false;
     m_syncing = true;
     const FlexGrid *g = m_grid;
-    setUpdatesEnabled(true);
 
     setEditTriggers(g->Editable() ? (DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
     m_header->setSectionsMovable(g->ExplorerBar() & 2);
