@@ -1,0 +1,12 @@
+#pragma once
+// Field-type classes and the text-to-flag rule that typed row copies and the record forms
+// share.
+
+#include <QString>
+
+// The class of an ADO data type: 1 number (2, 3, 4, 5, 6, 14, 16 to 21, 131), 2 date and
+// time (7, 133 to 135), 3 boolean (11), 0 everything else (texts, blobs).
+int GetFieldKind(int adoType);
+// False for an empty text; otherwise the text as a truth value ("True", "False" in any
+// letter case, or a number: non-zero is true); false when it is neither.
+bool StrToBool(const QString &text);
