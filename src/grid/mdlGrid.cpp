@@ -1,0 +1,233 @@
+#include "mdlGrid.h"
+
+#include "DbAdo.h"
+#include "Err.h"
+#include "FlexGrid.h"
+#include "Recordset.h"
+#include "SqlDialect.h"
+#include "VbRuntime.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlReg.h"
+#include "mdlRights.h"
+#include "mdlSoftParm.h"
+
+#include <QListWidget>
+
+GridDispCollection gGridDispCol;
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlGridEx");
+
+int numberField(const Recordset &rs, int index)
+{
+    if (index < 0)
+        return 0;
+    return Vb::CInt(QVariant(Vb::Val(Vb::CStr(rs.Value(index)))));
+}
+
+// The module ids of the product profile's list, rebuilt from its whole numbers only: the
+// list goes into an In (...) condition, so nothing else of the stored text reaches SQL.
+QString moduleIdList(const QString &stored)
+{
+    QStringList ids;
+    for (const QString &piece : stored.split(QLatin1Char(','))) {
+        bool ok = false;
+        const qlonglong id = piece.trimmed().toLongLong(&ok);
+        if (ok)
+            ids << QString::number(id);
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+// A business parameter of the account set; empty when it cannot be read.
+QString businessParm(const QString &code)
+{
+    if (!gDbAdo || !gDbAdo->IsOpen())
+        return QString();
+    const RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select * From Pub_ParmSet  Where Code=")
+                                                  + SqlText(code));
+    if (!rs || rs->Eof())
+        return QString();
+    return Vb::CStr(rs->Value(QStringLiteral("Value")));
+}
+
+// The page of a grid type with its columns read; nullptr when the cache holds none.
+clsGridDispPtr filledPage(int lGridType)
+{
+    clsGridDispPtr page = gGridDispCol.Page(lGridType);
+    if (page && page->Count() == 0)
+        page->CreatePage(lGridType);
+    return page;
+}
+
+void hideByKey(FlexGrid &grid, const QString &key)
+{
+    const int col = grid.ColIndex(key);
+    if (col > 0)
+        grid.SetColHidden(col, true);
+}
+
+QString formatCell(const QString &text, const QString &format, int dataType)
+{
+    if (format.isEmpty() || text.isEmpty())
+        return text;
+    if (dataType == FlexGrid::dtDate) {
+        bool ok = false;
+        const QDateTime dt = Vb::CDate(text, &ok);
+        return ok ? Vb::Format(dt, format) : text;
+    }
+    if (dataType == FlexGrid::dtString || dataType == FlexGrid::dtBoolean)
+        return text;
+    if (Vb::IsNumeric(text))
+        return Vb::Format(Vb::Val(text), format);
+    return text;
+}
+}
+
+bool GridDispCollection::Add(const clsGridDispPtr &page, const QString &key)
+{
+    const QString k = key.toLower();
+    if (m_pages.contains(k))
+        return false;
+    m_pages.insert(k, page);
+    return true;
+}
+
+void InstallGridFormatter()
+{
+    FlexGrid::SetFormatter(&formatCell);
+}
+
+void InitGridDispFromDB()
+{
+    InstallGridFormatter();
+    gGridDispCol.Clear();
+    if (!gDbSys || !gDbSys->IsOpen()) {
+        WriteErrLog(kModule, QStringLiteral("InitGridDispFromDB"), QString(), QStringLiteral("配置数据库未连接"));
+        return;
+    }
+    QString sql;
+    if (gSoftID != 0) {
+        const QString ids = moduleIdList(gSoftParm().StrGridListIndex);
+        if (ids.isEmpty()) {
+            WriteErrLog(kModule, QStringLiteral("InitGridDispFromDB"), QString(),
+                        QStringLiteral("StrGridListIndex 为空"));
+            return;
+        }
+        sql = QStringLiteral("Select * From GridList Where SoftID In (") + ids + QStringLiteral(") Order By GridType");
+    } else {
+        sql = QStringLiteral("Select * From GridList   Order By GridType");
+    }
+    const RecordsetPtr rs = gDbSys->OpenRecordset(sql);
+    if (!rs) {
+        WriteErrLog(kModule, QStringLiteral("InitGridDispFromDB"), QString(), gDbSys->LastError());
+        return;
+    }
+    const int iType = rs->FieldIndex(QStringLiteral("GridType"));
+    const int iFix = rs->FieldIndex(QStringLiteral("FixRows"));
+    const int iWrap = rs->FieldIndex(QStringLiteral("WordWrap"));
+    const int iHeight = rs->FieldIndex(QStringLiteral("RowHeight"));
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        auto page = std::make_shared<clsGridDisp>();
+        page->SetFixRows(numberField(*rs, iFix));
+        page->SetWordWrap(numberField(*rs, iWrap));
+        page->SetRowHeightMin(numberField(*rs, iHeight));
+        const QString key = GridDispCollection::KeyOf(numberField(*rs, iType));
+        if (!gGridDispCol.Add(page, key)) {
+            // A grid type listed twice keeps its first page; the rest of the cache still loads.
+            Err::Raise(457, QStringLiteral("该关键字已经与该集合的一个元素相关联。"));
+            WriteErrLog(kModule, QStringLiteral("InitGridDispFromDB"), key, QString());
+        }
+    }
+    rs->Close();
+}
+
+void InitGridByType(FlexGrid *grid, int lGridType, bool bCaption, int lRightID)
+{
+    if (grid)
+        InitGridByType(*grid, lGridType, bCaption, lRightID);
+}
+
+void InitGridByType(FlexGrid &grid, int lGridType, bool bCaption, int lRightID)
+{
+    if (lGridType == 0)
+        return;
+    if (const clsGridDispPtr page = filledPage(lGridType))
+        page->LoadToGrid(grid, bCaption);
+    const QString t = QString::number(lGridType);
+    grid.SetTag(t);
+    ApplyFormLanguage(nullptr, grid.Name() + t, QStringLiteral("网格设置") + t);
+    HideCostCols(grid, QStringLiteral("CostPrice"));
+    HideSecretCols(grid, lGridType, lRightID);
+}
+
+QStringList ListBoxItemsByType(int lGridType)
+{
+    if (lGridType == 0)
+        return {};
+    const clsGridDispPtr page = filledPage(lGridType);
+    return page ? page->ListBoxItems() : QStringList();
+}
+
+void InitListBoxByType(QListWidget &lstBox, int lGridType)
+{
+    lstBox.addItems(ListBoxItemsByType(lGridType));
+}
+
+void HideCostCols(FlexGrid &grid, const QString &strCostKey)
+{
+    if (!IsPermDenied(kRightGoodsCost, kOperExecute))
+        return;
+    hideByKey(grid, strCostKey);
+    hideByKey(grid, QStringLiteral("SumCost"));
+}
+
+void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID)
+{
+    if (!IsPermDenied(lRightID, kOperExecute))
+        return;
+    const QStringList pieces = businessParm(QString::number(lGridType) + QStringLiteral("fieldcrypt"))
+                                   .split(QLatin1Char('|'));
+    // Every key is followed by "|": the text after the last one is no key.
+    for (int i = 0; i + 1 < pieces.size(); ++i)
+        hideByKey(grid, pieces.at(i));
+}
+
+void SaveGridColWidth(FlexGrid *grid, int lGridType)
+{
+    if (lGridType == 0 || !grid)
+        return;
+    if (gDbSys && gDbSys->IsOpen()) {
+        DbTransaction tx(*gDbSys);
+        for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+            gDbSys->ExecuteSql(QStringLiteral("Update GridDisp Set Width =") + QString::number(grid->ColWidth(c))
+                               + QStringLiteral(" Where Key =") + SqlText(grid->ColKey(c))
+                               + QStringLiteral(" And GridType =") + QString::number(lGridType));
+        }
+        tx.Commit();
+    }
+    ReloadGridDisp(grid, lGridType, 0);
+}
+
+void ReloadGridDisp(FlexGrid *grid, int lGridType, int lRightID)
+{
+    if (lGridType == 0)
+        return;
+    const QString key = GridDispCollection::KeyOf(lGridType);
+    gGridDispCol.Remove(key);
+    auto page = std::make_shared<clsGridDisp>();
+    page->CreatePage(lGridType);
+    if (grid) {
+        page->SetRowHeightMin(grid->RowHeightMin());
+        page->SetWordWrap(grid->WordWrap() ? 1 : 0);
+        page->UpdateGridDispEx(grid);
+    }
+    gGridDispCol.Add(page, key);
+    page->SetSearchSqlString(QString());
+    if (grid) {
+        HideCostCols(*grid, QStringLiteral("CostPrice"));
+        HideSecretCols(*grid, lGridType, lRightID);
+    }
+}
