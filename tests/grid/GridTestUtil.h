@@ -3,12 +3,17 @@
 // configuration database, and rights entries of the logged-in operator.
 
 #include "DbAdo.h"
+#include "DbSchema.h"
+#include "FlexGrid.h"
+#include "ProgressService.h"
 #include "SqlDialect.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlRights.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -63,6 +68,64 @@ inline bool AddGridType(int gridType, int fixRows, const QList<Col> &cols, int s
     }
     return ok;
 }
+
+// Runs a statement of the neutral schema language (CREATE TABLE with INT, TEXT(n), DOUBLE,
+// ...) on db's engine.
+inline bool CreateTable(DbAdo &db, const QString &statement)
+{
+    const auto engine = db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
+    QString error;
+    const QStringList mapped = DbSchema::MapStatement(statement, engine, &error);
+    if (mapped.isEmpty()) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    // The mapped text is the engine's own: it runs past the dialect layer.
+    for (const QString &sql : mapped) {
+        QSqlQuery q(db.Database());
+        if (!q.exec(sql)) {
+            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A grid with one fixed row and column and data columns keyed and typed as given.
+inline void MakeGrid(FlexGrid &grid, const QStringList &keys, const QList<int> &types = {}, int fixedRows = 1)
+{
+    grid.SetCols(int(keys.size()) + 1);
+    grid.SetFixedCols(1);
+    grid.SetRows(fixedRows);
+    grid.SetFixedRows(fixedRows);
+    for (int i = 0; i < keys.size(); ++i) {
+        grid.SetColKey(i + 1, keys.at(i));
+        grid.SetColDataType(i + 1, i < types.size() ? types.at(i) : int(FlexGrid::dtString));
+    }
+}
+
+// A column of the grid's data rows as texts.
+inline QStringList Column(const FlexGrid &grid, int col)
+{
+    QStringList out;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        out << grid.TextMatrix(r, col);
+    return out;
+}
+
+// Records what the loaders show on the progress bar.
+class RecordingProgress : public ProgressService
+{
+public:
+    RecordingProgress() { Progress::Install(this); }
+    ~RecordingProgress() override { Progress::Install(nullptr); }
+    void SetProgressOn(const QString &strProg) override { captions << strProg; on = true; }
+    void SetProgressValue(int lValue) override { values << lValue; }
+    void SetProgressOff(const QString &) override { on = false; }
+    QStringList captions;
+    QList<int> values;
+    bool on = false;
+};
 
 // Gives the logged-in operator (gUserID) a permission string for a right.
 inline void SetRight(int rightID, const QString &permString)

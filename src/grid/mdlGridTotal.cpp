@@ -1,0 +1,169 @@
+#include "mdlGridTotal.h"
+
+#include "FlexGrid.h"
+#include "VbRuntime.h"
+
+#include <QString>
+#include <vector>
+
+namespace
+{
+// One addition of the running sum, which lives in a cell as text: the sum goes through its
+// text form (15 significant digits) at every step.
+double addStep(double sum, const QString &cell)
+{
+    return Vb::Val(Vb::NumToText(sum + Vb::Val(cell)));
+}
+
+const QString kTotalLabel = QStringLiteral("合计：");
+// Cell data of column 0 marking the total row that SetGridTotalRowEx keeps.
+const QString kTotalMark = QStringLiteral("GridTotalRow");
+
+// The columns a routine adds up.
+std::vector<int> summedCols(const FlexGrid &grid, bool skipPrices)
+{
+    std::vector<int> cols;
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        if (IsGridNumericCol(grid, c) && !(skipPrices && IsGridPriceKey(grid.ColKey(c))))
+            cols.push_back(c);
+    return cols;
+}
+
+void zeroFill(FlexGrid &grid, int row)
+{
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        if (IsGridNumericCol(grid, c))
+            grid.SetTextMatrix(row, c, QStringLiteral("0"));
+}
+
+bool rowDataIsOne(const FlexGrid &grid, int row)
+{
+    const QVariant v = grid.RowData(row);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d == 1;
+}
+
+// Adds rows from..to (only RowData 1 rows with bGroup) into the cells of totalRow.
+void addRows(FlexGrid &grid, int totalRow, int from, int to, const std::vector<int> &cols, bool bGroup)
+{
+    std::vector<double> sums(cols.size(), 0);
+    std::vector<char> touched(cols.size(), 0);
+    for (size_t i = 0; i < cols.size(); ++i)
+        sums[i] = Vb::Val(grid.TextMatrix(totalRow, cols[i]));
+    for (int r = from; r <= to; ++r) {
+        if (bGroup && !rowDataIsOne(grid, r))
+            continue;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            sums[i] = addStep(sums[i], grid.TextMatrix(r, cols[i]));
+            touched[i] = 1;
+        }
+    }
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (touched[i])
+            grid.SetTextMatrix(totalRow, cols[i], Vb::NumToText(sums[i]));
+}
+}
+
+int GridLabelCol(const FlexGrid &grid)
+{
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        if (!grid.ColHidden(c))
+            return c;
+    return 0;
+}
+
+bool IsGridNumericCol(const FlexGrid &grid, int col)
+{
+    const int t = grid.ColDataType(col);
+    return t == FlexGrid::dtDouble || t == FlexGrid::dtLong;
+}
+
+bool IsGridPriceKey(const QString &colKey)
+{
+    const QString k = colKey.toLower();
+    return k == QLatin1String("price") || k == QLatin1String("agio") || k == QLatin1String("cjprice")
+           || k == QLatin1String("originprice");
+}
+
+QString GridCellSum(const QString &a, const QString &b)
+{
+    return Vb::NumToText(addStep(Vb::Val(a), b));
+}
+
+bool IsGridTotalRow(const FlexGrid &grid, int row)
+{
+    return row >= grid.FixedRows() && row < grid.Rows() && grid.IsSubtotal(row)
+           && grid.Cell(FlexGrid::cpData, row, 0).toString() == kTotalMark;
+}
+
+void SetGridTotalRow(const FlexGrid &dataGrid, FlexGrid &sumGrid)
+{
+    for (int c = dataGrid.FixedCols(); c < dataGrid.Cols(); ++c)
+        if (IsGridNumericCol(dataGrid, c))
+            sumGrid.SetTextMatrix(0, c, QStringLiteral("0"));
+    if (dataGrid.FixedRows() >= dataGrid.Rows())
+        return;
+    const int label = GridLabelCol(dataGrid);
+    if (label > 0)
+        sumGrid.SetTextMatrix(0, label, kTotalLabel);
+    const std::vector<int> cols = summedCols(dataGrid, true);
+    for (int c : cols) {
+        double sum = Vb::Val(sumGrid.TextMatrix(0, c));
+        for (int r = dataGrid.FixedRows(); r < dataGrid.Rows(); ++r)
+            sum = addStep(sum, dataGrid.TextMatrix(r, c));
+        sumGrid.SetTextMatrix(0, c, Vb::NumToText(sum));
+    }
+    // Margin over cost, recomputed from the totals.
+    const int rateCol = sumGrid.ColIndex(QStringLiteral("SumLRRate"));
+    if (rateCol > 0) {
+        const int lrCol = sumGrid.ColIndex(QStringLiteral("SumLR"));
+        const int costCol = sumGrid.ColIndex(QStringLiteral("SumCost"));
+        const double lr = lrCol > 0 ? Vb::Val(sumGrid.TextMatrix(0, lrCol)) : 0;
+        const double cost = costCol > 0 ? Vb::Val(sumGrid.TextMatrix(0, costCol)) : 0;
+        if (cost != 0)
+            sumGrid.SetTextMatrix(0, rateCol, Vb::NumToText(lr * 100 / cost));
+    }
+}
+
+void SetGridTotalRowEx(FlexGrid &grid)
+{
+    if (grid.Rows() <= grid.FixedRows())
+        return;
+    const int label = GridLabelCol(grid);
+    int last = grid.Rows() - 1;
+    // The row is recognised by its mark: a numeric label column shows a sum, not the label,
+    // and must not make the old total row count as data. A row that only reads "合计：" (made
+    // before the mark existed) is taken as well.
+    if (!IsGridTotalRow(grid, last) && grid.TextMatrix(last, label) != kTotalLabel) {
+        grid.SetRows(grid.Rows() + 1);
+        last = grid.Rows() - 1;
+    }
+    zeroFill(grid, last);
+    grid.SetIsSubtotal(last, true);
+    grid.SetCell(FlexGrid::cpData, last, 0, kTotalMark);
+    grid.SetTextMatrix(last, label, kTotalLabel);
+    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid, true), false);
+}
+
+void SetGridTotalRowIO(FlexGrid &grid, bool bGroup, bool bAdd)
+{
+    const int label = GridLabelCol(grid);
+    if (bAdd)
+        grid.SetRows(grid.Rows() + 1);
+    const int last = grid.Rows() - 1;
+    if (last < 0)
+        return;
+    zeroFill(grid, last);
+    grid.SetTextMatrix(last, label, kTotalLabel);
+    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid, true), bGroup);
+}
+
+void SetGridTotalRowAnly(FlexGrid &grid, Recordset *, bool bGroup)
+{
+    const int label = GridLabelCol(grid);
+    grid.SetRows(grid.Rows() + 1);
+    const int last = grid.Rows() - 1;
+    grid.SetTextMatrix(last, label, kTotalLabel);
+    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid, false), bGroup);
+}

@@ -1,0 +1,247 @@
+// Loading grids from SQL texts and recordsets, with and without subtotal and total rows, on
+// both engines.
+
+#include "FlexGrid.h"
+#include "GridTestUtil.h"
+#include "TestDb.h"
+#include "mdlGridLoad.h"
+
+#include <QtTest>
+
+using GridTest::Column;
+using GridTest::MakeGrid;
+
+class TstGridLoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    // T_Load: ID, Code, Name, Amt, Flag.
+    static bool makeLoadTable(DbAdo &db)
+    {
+        return GridTest::CreateTable(db, QStringLiteral("CREATE TABLE T_Load (ID INT PRIMARY KEY, Code TEXT(20), "
+                                                        "Name TEXT(50), Amt DOUBLE, Flag INT)"))
+               && db.ExecuteSql(QStringLiteral("Insert Into T_Load (ID, Code, Name, Amt, Flag) Values (1, 'A', 'x''1', 1.5, 1)"))
+               && db.ExecuteSql(QStringLiteral("Insert Into T_Load (ID, Code, Name, Amt, Flag) Values (2, 'B', Null, 2, Null)"))
+               && db.ExecuteSql(QStringLiteral("Insert Into T_Load (ID, Code, Name, Amt, Flag) Values (3, 'A', 'z', 0.1, 0)"));
+    }
+
+    // T_Sum: ID, G, Name, Qty, Note (text of digits), and the rate sources.
+    static bool makeSumTable(DbAdo &db, const QList<QVariantList> &rows)
+    {
+        if (!GridTest::CreateTable(db, QStringLiteral("CREATE TABLE T_Sum (ID INT PRIMARY KEY, G TEXT(20), Name TEXT(20), "
+                                                      "Qty DOUBLE, Note TEXT(20), SumLR DOUBLE, SumRealPrice DOUBLE, "
+                                                      "PreAmount DOUBLE, IncAmount DOUBLE)")))
+            return false;
+        int id = 1;
+        for (const QVariantList &r : rows) {
+            QVariantList params{id++};
+            params += r;
+            while (params.size() < 9)
+                params << 0;
+            if (!db.ExecuteSqlParams(QStringLiteral("Insert Into T_Sum (ID, G, Name, Qty, Note, SumLR, SumRealPrice, "
+                                                    "PreAmount, IncAmount) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                     params))
+                return false;
+        }
+        return true;
+    }
+
+    static void sumGrid(FlexGrid &g)
+    {
+        MakeGrid(g, {"G", "Name", "Qty", "Note", "NoField", "SumLR", "SumRealPrice", "PerSumLR", "PreAmount",
+                     "IncAmount", "PerAmount"},
+                 {8, 8, 5, 8, 5, 5, 5, 5, 5, 5, 5});
+    }
+
+private slots:
+    void loadBySql_data() { TestDb::AddKinds(); }
+    void loadBySql()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeLoadTable(db));
+        GridTest::RecordingProgress progress;
+        FlexGrid g;
+        MakeGrid(g, {"code", "Name", "Missing", "Amt"}, {8, 8, 8, 5}, 2);
+        LoadGridBySQL(g, db, QStringLiteral("Select * From T_Load Order By ID"));
+        QCOMPARE(g.Rows(), 5);
+        QCOMPARE(Column(g, 0), QStringList({"2", "3", "4"}));
+        QCOMPARE(Column(g, 1), QStringList({"A", "B", "A"}));
+        QCOMPARE(Column(g, 2), QStringList({"x'1", "", "z"}));
+        QCOMPARE(Column(g, 3), QStringList({"", "", ""}));
+        QCOMPARE(Column(g, 4), QStringList({"1.5", "2", "0.1"}));
+        QVERIFY(g.IsSubtotal(2));
+        QCOMPARE(g.RowOutlineLevel(2), 0);
+        QCOMPARE(g.Redraw(), 1);
+        QCOMPARE(progress.captions, QStringList({QStringLiteral("开始加载数据")}));
+        QCOMPARE(progress.values, QList<int>({33, 67, 100}));
+        QVERIFY(!progress.on);
+
+        // Without clearing, new rows continue the numbering; level and node flag are the caller's.
+        LoadGridBySQL(g, db, QStringLiteral("Select * From T_Load Where ID=2"), false, 1, false);
+        QCOMPARE(g.Rows(), 6);
+        QCOMPARE(g.TextMatrix(5, 0), QStringLiteral("5"));
+        QVERIFY(!g.IsSubtotal(5));
+        QCOMPARE(g.RowOutlineLevel(5), 1);
+
+        // An empty result: with clearing only the fixed rows stay, without it nothing changes.
+        LoadGridBySQL(g, db, QStringLiteral("Select * From T_Load Where ID=0"), false);
+        QCOMPARE(g.Rows(), 6);
+        LoadGridBySQL(g, db, QStringLiteral("Select * From T_Load Where ID=0"));
+        QCOMPARE(g.Rows(), 2);
+    }
+
+    void failedSql()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        GridTest::EnableLog();
+        FlexGrid g;
+        MakeGrid(g, {"Code"});
+        g.SetRows(3);
+        g.SetTextMatrix(1, 1, QStringLiteral("kept"));
+        LoadGridBySQL(g, *env.Db(), QStringLiteral("Select * From NoSuchTable"));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("kept"));
+        const QStringList log = GridTest::LogLines();
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log.first().contains(QStringLiteral("mdlGridEx.LoadGridBySQL([数据库应该升级]Select * From NoSuchTable)")));
+    }
+
+    void loadByRsEx()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeLoadTable(db));
+        const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Load Order By ID"));
+        QVERIFY(rs);
+        FlexGrid g;
+        MakeGrid(g, {"Code", "Name"});
+        LoadGridByRsEx(g, *rs, true);
+        QCOMPARE(Column(g, 1), QStringList({"A", "B"}));
+        QCOMPARE(Column(g, 0), QStringList({"", ""}));
+        QCOMPARE(rs->AbsolutePosition(), 1);
+        LoadGridByRsEx(g, *rs, false);  // rows already there do not count as seen
+        QCOMPARE(Column(g, 1), QStringList({"A", "B", "A", "B"}));
+    }
+
+    void loadRowByRs()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeLoadTable(db));
+        const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Load Order By ID"));
+        FlexGrid g;
+        MakeGrid(g, {"Flag", "Name"}, {11, 8});
+        g.SetRows(3);
+        LoadGridRowByRs(&g, *rs, 1);
+        rs->MoveNext();
+        LoadGridRowByRs(&g, *rs, 2);
+        QCOMPARE(Column(g, 1), QStringList({"1", "0"}));
+        QCOMPARE(Column(g, 2), QStringList({"x'1", ""}));
+        QCOMPARE(rs->AbsolutePosition(), 2);
+        LoadGridRowByRs(nullptr, *rs, 1);
+    }
+
+    void loadSum_data() { TestDb::AddKinds(); }
+    void loadSum()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        GridTest::EnableLog();
+        QVERIFY(makeSumTable(db, {{"A", "n1", 1, "7", 10, 100, 0, 5},
+                                  {"A", "n2", 2, "8", 20, 100, 200, 45},
+                                  {"B", "n3", 4, "9", 30, 0, 0, 0}}));
+        const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Order By ID"));
+        QVERIFY(rs);
+        FlexGrid g;
+        sumGrid(g);
+        QVERIFY(LoadGridByRsSum(g, *rs, true, true, true));
+        QVERIFY(rs->Eof());
+        // data, data, subtotal, data, subtotal, total
+        QCOMPARE(Column(g, 0), QStringList({"1", "2", "3", "4", "", ""}));
+        QCOMPARE(Column(g, 1), QStringList({"A", "A", "小计：", "B", "小计：", "合计："}));
+        QCOMPARE(Column(g, 3), QStringList({"1", "2", "3", "4", "4", "7"}));
+        QCOMPARE(Column(g, 4), QStringList({"7", "8", "", "9", "", ""}));  // text column never summed
+        QCOMPARE(Column(g, 5), QStringList({"", "", "", "", "", ""}));     // no field
+        QCOMPARE(g.RowData(1).toInt(), 0);
+        QCOMPARE(g.RowData(3).toInt(), 1);
+        QCOMPARE(g.RowData(5).toInt(), 1);
+        // Rates of the totals: 60 × 100 / 200 and 100 × 50 / 200.
+        QCOMPARE(g.TextMatrix(6, 8), QStringLiteral("30"));
+        QCOMPARE(g.TextMatrix(6, 11), QStringLiteral("25"));
+        QVERIFY(GridTest::LogLines().isEmpty());
+    }
+
+    void loadSumCases_data()
+    {
+        QTest::addColumn<QList<QVariantList>>("rows");
+        QTest::addColumn<bool>("subtotals");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("qty");
+        QTest::addColumn<QString>("perSumLR");
+        QTest::addColumn<QString>("perAmount");
+        QTest::newRow("empty") << QList<QVariantList>{} << true << QStringList{} << QStringList{} << "" << "";
+        QTest::newRow("one record") << QList<QVariantList>{{"A", "n", 3, "", 5, 10, 0, 7}} << true
+                                    << QStringList{"A", "小计：", "合计："} << QStringList{"3", "3", "3"} << "50"
+                                    << "100";
+        QTest::newRow("letter case and nulls")
+            << QList<QVariantList>{{"a", "n", 1}, {"A", "n", 2}, {QVariant(), "n", 4}, {"", "n", 8}} << true
+            << QStringList{"a", "小计：", "A", "小计：", "", "", "小计：", "合计："}
+            << QStringList{"1", "1", "2", "2", "4", "8", "12", "15"} << "0" << "100";
+        QTest::newRow("no subtotals") << QList<QVariantList>{{"A", "n", 1}, {"B", "n", 2}} << false
+                                      << QStringList{"A", "B", "合计："} << QStringList{"1", "2", "3"} << "0" << "100";
+    }
+    void loadSumCases()
+    {
+        QFETCH(QList<QVariantList>, rows);
+        QFETCH(bool, subtotals);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, qty);
+        QFETCH(QString, perSumLR);
+        QFETCH(QString, perAmount);
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeSumTable(db, rows));
+        const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Order By ID"));
+        FlexGrid g;
+        sumGrid(g);
+        g.SetRows(4);  // rows from before go with the clear flag
+        // A sales total of 0 gives a margin rate of 0 and still a filled grid.
+        QVERIFY(LoadGridByRsSum(g, *rs, subtotals, true, true));
+        QCOMPARE(Column(g, 1), labels);
+        QCOMPARE(Column(g, 3), qty);
+        if (!labels.isEmpty()) {
+            QCOMPARE(g.TextMatrix(g.Rows() - 1, 8), perSumLR);
+            QCOMPARE(g.TextMatrix(g.Rows() - 1, 11), perAmount);
+        }
+    }
+
+    void loadSumLabelAndGroupColumns()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeSumTable(db, {{"A", "n", 1}, {"B", "n", 2}}));
+        // The grouping column has no field: one subtotal covering everything. The label
+        // column (first visible) is numeric: subtotals read "小计：", the total its sum.
+        FlexGrid g;
+        MakeGrid(g, {"Missing", "Qty", "G"}, {8, 5, 8});
+        g.SetColHidden(1, true);
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Order By ID"));
+        QVERIFY(LoadGridByRsSum(g, *rs, true, true, true));
+        QCOMPARE(Column(g, 2), QStringList({"1", "2", "小计：", "0"}));
+        rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Order By ID"));
+        QVERIFY(LoadGridByRsSum(g, *rs, false, true, true));
+        QCOMPARE(Column(g, 2), QStringList({"1", "2", "3"}));
+
+        // Without the clear flag the total adds the rows that were there.
+        rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Where ID=1"));
+        QVERIFY(LoadGridByRsSum(g, *rs, false, true, false));
+        QCOMPARE(Column(g, 2), QStringList({"1", "2", "3", "1", "7"}));
+    }
+};
+
+QTEST_MAIN(TstGridLoad)
+#include "tst_gridload.moc"

@@ -1,0 +1,123 @@
+// Total rows of filled grids: the separate totals grid, the kept total row, and the
+// overwriting and appending variants.
+
+#include "FlexGrid.h"
+#include "GridTestUtil.h"
+#include "mdlGridTotal.h"
+
+#include <QtTest>
+
+using GridTest::Column;
+using GridTest::MakeGrid;
+
+class TstGridTotal : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Name, Price (numeric), Amount, Cost (hidden), SumLR, SumCost, SumLRRate.
+    static void billGrid(FlexGrid &g, const QList<QStringList> &rows)
+    {
+        MakeGrid(g, {"Name", "price", "Amount", "Cost", "SumLR", "SumCost", "SumLRRate"}, {8, 5, 5, 3, 5, 5, 5});
+        g.SetColHidden(4, true);
+        for (const QStringList &r : rows) {
+            g.SetRows(g.Rows() + 1);
+            g.SetRowTexts(g.Rows() - 1, 1, r);
+        }
+    }
+
+private slots:
+    void totalsGrid()
+    {
+        FlexGrid data, sum;
+        billGrid(data, {});
+        billGrid(sum, {});
+        sum.SetRows(1);
+        SetGridTotalRow(data, sum);
+        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"", "0", "0", "0", "0", "0", "0"}));
+
+        billGrid(data, {{"a", "10", "1.5", "4", "10", "40", "9"}, {"b", "20", "2", "6", "20", "80", "9"}});
+        SetGridTotalRow(data, sum);
+        // Prices are not totalled; the hidden cost is; the rate is SumLR × 100 / SumCost.
+        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"合计：", "0", "3.5", "10", "30", "120", "25"}));
+
+        billGrid(data, {{"a", "10", "1", "4", "10", "0", "9"}});
+        SetGridTotalRow(data, sum);
+        QCOMPARE(sum.TextMatrix(0, 7), QStringLiteral("9"));  // SumCost 0: the sum stays
+    }
+
+    void keptTotalRow()
+    {
+        FlexGrid g;
+        billGrid(g, {});
+        SetGridTotalRowEx(g);
+        QCOMPARE(g.Rows(), 1);
+
+        billGrid(g, {{"a", "10", "1"}, {"b", "20", "2"}});
+        SetGridTotalRowEx(g);
+        SetGridTotalRowEx(g);
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(Column(g, 1), QStringList({"a", "b", "合计："}));
+        QCOMPARE(Column(g, 3), QStringList({"1", "2", "3"}));
+        QVERIFY(g.IsSubtotal(3));
+        QVERIFY(IsGridTotalRow(g, 3));
+
+        // All data rows deleted: the kept row shows zeros.
+        g.RemoveItem(1);
+        g.RemoveItem(1);
+        SetGridTotalRowEx(g);
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(1, 3), QStringLiteral("0"));
+    }
+
+    void keptTotalRowNumericLabel()
+    {
+        // The label column is numeric: the row shows a sum, yet a second call reuses it.
+        FlexGrid g;
+        MakeGrid(g, {"Qty", "Amount"}, {5, 5});
+        g.SetRows(3);
+        g.SetRowTexts(1, 1, {"1", "10"});
+        g.SetRowTexts(2, 1, {"2", "20"});
+        SetGridTotalRowEx(g);
+        QCOMPARE(g.RowTexts(3).mid(1), QStringList({"3", "30"}));
+        SetGridTotalRowEx(g);
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.RowTexts(3).mid(1), QStringList({"3", "30"}));
+    }
+
+    void overwriteAndAppend()
+    {
+        FlexGrid g;
+        billGrid(g, {{"a", "10", "1"}, {"b", "20", "2"}, {"c", "30", "4"}});
+        SetGridTotalRowIO(g, false, false);  // the last data row becomes the total row
+        QCOMPARE(Column(g, 1), QStringList({"a", "b", "合计："}));
+        QCOMPARE(g.TextMatrix(3, 3), QStringLiteral("3"));
+        QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("0"));
+
+        billGrid(g, {{"a", "10", "1"}});
+        SetGridTotalRowIO(g, true, true);  // no row carries RowData 1
+        QCOMPARE(g.RowTexts(2).mid(1, 3), QStringList({"合计：", "0", "0"}));
+
+        billGrid(g, {{"a", "10", "1"}, {"s", "10", "1"}});
+        SetGridTotalRowAnly(g, nullptr, true);
+        QCOMPARE(g.RowTexts(3).mid(1, 3), QStringList({"合计：", "", ""}));
+        g.SetRowData(2, 1);
+        SetGridTotalRowAnly(g, nullptr, true);
+        QCOMPARE(g.RowTexts(4).mid(1, 3), QStringList({"合计：", "10", "1"}));  // prices too
+    }
+
+    void sumsThroughText()
+    {
+        FlexGrid g;
+        MakeGrid(g, {"Name", "Amount"}, {8, 5});
+        for (const char *v : {"0.1", "0.2", "0.3", "1,250", "abc"}) {
+            g.SetRows(g.Rows() + 1);
+            g.SetTextMatrix(g.Rows() - 1, 2, QString::fromLatin1(v));
+        }
+        SetGridTotalRowEx(g);
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 2), QStringLiteral("1.6"));
+    }
+};
+
+QTEST_MAIN(TstGridTotal)
+#include "tst_gridtotal.moc"
