@@ -288,6 +288,25 @@ private slots:
         QVERIFY(!g.ColHidden(2));
     }
 
+    void shippedGridTypes()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        reset();
+        gSoftID = 27;
+        gSoftParm().StrGridListIndex = QStringLiteral("0,27");
+        InitGridDispFromDB();
+        QVERIFY(GridTest::LogLines().isEmpty());
+        FlexGrid g;
+        g.SetName(QStringLiteral("grdPage"));
+        InitGridByType(g, 27, true, 0);
+        QCOMPARE(g.FixedRows(), 2);
+        QCOMPARE(g.ColKey(1), QStringLiteral("Code"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("名称"));
+        QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("ID"))));
+        InitGridByType(g, 110, true, 0);
+        QCOMPARE(g.ColKey(2), QStringLiteral("OccurTime"));
+    }
+
     void saveWidths()
     {
         TESTDB_OPEN(env, TestDb::Local);
