@@ -1,0 +1,36 @@
+#pragma once
+// The company information list (table Sys_Info) as the company information window shows
+// it: only the administrator opens it; editing and the add and delete commands follow the
+// rights of the command that opened it (0 until a navigator opening sets it). Edits change
+// the grid only; the table is written by the account set's initialisation.
+
+#include <QString>
+
+class DbAdo;
+class FlexGrid;
+
+class SysInfoModel
+{
+public:
+    explicit SysInfoModel(FlexGrid &grid) : m_grid(grid) {}
+
+    void SetMsgID(int lMsgID) { m_msgID = lMsgID; }
+    int MsgID() const { return m_msgID; }
+
+    // The administrator test of the opening; shows the refusal.
+    static bool CanOpen();
+    // Lays out the grid's seven columns; read-only when operation 3 of the command is refused.
+    void SetupGrid();
+    // Fills the grid from Sys_Info; false (logged) when the query fails.
+    bool LoadSysInfo(DbAdo &db);
+    // BeforeEdit's cancel: "系统数据" never, "内容" not in the row "ZYLB".
+    bool CancelEdit(int row, int col) const;
+    // The add (2) and delete (4) commands: the rights check only. True when allowed.
+    bool ProcDelCLInfo(int lOper) const;
+    // Moves the current row: 4 to the top, 2 up, 3 down, 5 to the bottom; column 0 renumbered.
+    void MoveRow(int moveType);
+
+private:
+    FlexGrid &m_grid;
+    int m_msgID = 0;
+};
