@@ -17,3 +17,19 @@ void LayoutGrid(FlexGrid &grid, int fixedCols, std::initializer_list<GridColSpec
         ++c;
     }
 }
+
+namespace
+{
+GridExporter g_exporter;
+}
+
+void SetGridExporter(GridExporter exporter)
+{
+    g_exporter = std::move(exporter);
+}
+
+void ExportGrid(QWidget *window, FlexGrid &grid, const QString &title)
+{
+    if (g_exporter)
+        g_exporter(window, grid, title);
+}

@@ -16,3 +16,11 @@ struct GridColSpec
 
 // One fixed row and fixedCols fixed columns; the grid emptied to its header.
 void LayoutGrid(FlexGrid &grid, int fixedCols, std::initializer_list<GridColSpec> cols);
+
+// The grid export of the data-exchange subsystem (ProcExport), registered by the shell at
+// start-up; without one the export commands do nothing.
+#include <functional>
+class QWidget;
+using GridExporter = std::function<void(QWidget *window, FlexGrid &grid, const QString &title)>;
+void SetGridExporter(GridExporter exporter);
+void ExportGrid(QWidget *window, FlexGrid &grid, const QString &title);
