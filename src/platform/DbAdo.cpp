@@ -106,39 +106,73 @@ void sqliteTypeOf(const char *decl, int *ado, int *conv)
     }
 }
 
-inline QVariant sqliteValue(sqlite3_stmt *st, int i, int conv)
+// Making a local QDateTime asks the C library for the time zone every time, which costs
+// far more than reading the row; the dates of one recordset repeat a lot, so each distinct
+// value is made once and its cells share it.
+using DateMemo = QHash<qint64, qint64>;  // msecs from the Julian epoch -> index in others
+
+inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int conv, DateMemo &memo)
 {
+    RsCell c{};
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(st, i);
+        c.i = v;
         switch (conv) {
-        case ConvBool: return QVariant(v != 0);
-        case ConvDouble: return QVariant(double(v));
-        case ConvInt64: return QVariant(qlonglong(v));
-        default: return (v >= INT_MIN && v <= INT_MAX) ? QVariant(int(v)) : QVariant(qlonglong(v));
+        case ConvBool:
+            c.tag = RsCell::Bool;
+            c.i = v != 0;
+            break;
+        case ConvDouble:
+            c.tag = RsCell::Double;
+            c.d = double(v);
+            break;
+        case ConvInt64: c.tag = RsCell::Int64; break;
+        default: c.tag = (v >= INT_MIN && v <= INT_MAX) ? RsCell::Int : RsCell::Int64; break;
         }
+        break;
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(st, i);
-        return conv == ConvBool ? QVariant(v != 0) : QVariant(v);
+        if (conv == ConvBool) {
+            c.tag = RsCell::Bool;
+            c.i = v != 0;
+        } else {
+            c.tag = RsCell::Double;
+            c.d = v;
+        }
+        break;
     }
     case SQLITE_TEXT: {
         const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
         const int n = sqlite3_column_bytes(st, i);
-        if (conv == ConvDate) {
-            QDateTime dt = DbAdoText::ParseDateTime(t, n);
-            if (dt.isValid())
-                return QVariant(std::move(dt));
+        QDate date;
+        QTime time;
+        if (conv == ConvDate && DbAdoText::ParseDateParts(t, n, &date, &time)) {
+            const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+            c.tag = RsCell::Other;
+            const auto it = memo.constFind(key);
+            if (it != memo.constEnd()) {
+                c.i = it.value();
+            } else {
+                c.i = rs->others.size();
+                rs->others.append(QVariant(QDateTime(date, time)));
+                if (memo.size() < 65536)
+                    memo.insert(key, c.i);
+            }
+            break;
         }
-        return QVariant(QString::fromUtf8(t, n));
+        c = rs->heapCell(RsCell::Utf8, t, n, n);
+        break;
     }
     case SQLITE_BLOB: {
         const int n = sqlite3_column_bytes(st, i);
-        const char *b = static_cast<const char *>(sqlite3_column_blob(st, i));
-        return QVariant(n > 0 ? QByteArray(b, n) : QByteArray(""));
+        c = rs->heapCell(RsCell::Blob, sqlite3_column_blob(st, i), n, n);
+        break;
     }
-    default: return QVariant();
+    default: break;
     }
+    return c;
 }
 
 // An expression column has no declared type: its values tell.
@@ -150,14 +184,14 @@ void settleAutoTypes(Recordset::Private *rs)
             continue;
         f.type = Recordset::adVarWChar;
         for (int r = 0; r < rs->rows; ++r) {
-            const QVariant &v = rs->row(r)[c];
-            if (!v.isValid())
+            const RsCell &cell = rs->row(r)[c];
+            if (cell.tag == RsCell::Null)
                 continue;
-            switch (v.typeId()) {
-            case QMetaType::Int: f.type = Recordset::adInteger; break;
-            case QMetaType::LongLong: f.type = Recordset::adBigInt; break;
-            case QMetaType::Double: f.type = Recordset::adDouble; break;
-            case QMetaType::QByteArray: f.type = Recordset::adLongVarBinary; break;
+            switch (cell.tag) {
+            case RsCell::Int: f.type = Recordset::adInteger; break;
+            case RsCell::Int64: f.type = Recordset::adBigInt; break;
+            case RsCell::Double: f.type = Recordset::adDouble; break;
+            case RsCell::Blob: f.type = Recordset::adLongVarBinary; break;
             default: break;
             }
             break;
@@ -300,7 +334,7 @@ bool internalQuery(DbAdo::Private *d, const QString &sql, const QVariantList &pa
     for (int r = 0; r < rs.rows; ++r) {
         QVariantList row;
         for (int c = 0; c < rs.cols; ++c)
-            row.append(rs.row(r)[c]);
+            row.append(rs.value(r, c));
         out->append(row);
     }
     return true;
@@ -528,17 +562,17 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         }
         if (rs) {
             const int cols = sqlite3_column_count(st);
-            rs->cols = cols;
+            rs->startRows(cols);
             rs->fields.resize(cols);
             for (int c = 0; c < cols; ++c) {
                 RsField &f = rs->fields[c];
                 f.name = QString::fromUtf8(sqlite3_column_name(st, c));
                 sqliteTypeOf(sqlite3_column_decltype(st, c), &f.type, &f.conv);
             }
-            rs->values.reserve(qsizetype(cols) * 64);
         }
         const int before = sqlite3_total_changes(handle);
         QVarLengthArray<int, 32> convs;
+        DateMemo memo;
         if (rs) {
             for (int c = 0; c < rs->cols; ++c)
                 convs.append(rs->fields[c].conv);
@@ -548,9 +582,9 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             if (rc == SQLITE_ROW) {
                 if (rs) {
                     const int cols = rs->cols;
+                    RsCell *row = rs->appendRow();
                     for (int c = 0; c < cols; ++c)
-                        rs->values.append(sqliteValue(st, c, convs[c]));
-                    ++rs->rows;
+                        row[c] = sqliteCell(rs, st, c, convs[c], memo);
                 }
                 continue;
             }
@@ -626,7 +660,7 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
     if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp")))
         return false;
     QSqlQuery q(db);
-    q.setForwardOnly(rs != nullptr);
+    q.setForwardOnly(rs != nullptr);  // rows are copied as they come: no need to keep the result
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     bool ok;
     if (params) {
@@ -645,7 +679,7 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
     } else if (rs) {
         const QSqlRecord rec = q.record();
         const int cols = int(rec.count());
-        rs->cols = cols;
+        rs->startRows(cols);
         rs->fields.resize(cols);
         QVarLengthArray<bool, 32> isDate;
         for (int c = 0; c < cols; ++c) {
@@ -654,18 +688,15 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
             rs->fields[c].type = adoTypeOfServer(f);
             isDate.append(f.metaType().id() == QMetaType::QDate);
         }
-        const int size = q.size();
-        rs->values.reserve(qsizetype(cols) * (size > 0 ? size : 64));
         while (q.next()) {
+            RsCell *row = rs->appendRow();
             for (int c = 0; c < cols; ++c) {
-                QVariant v = q.value(c);
-                if (v.isNull())
-                    v = QVariant();
-                else if (isDate[c])
-                    v = QVariant(QDateTime(v.toDate(), QTime(0, 0)));
-                rs->values.append(std::move(v));
+                const QVariant v = q.value(c);
+                if (isDate[c] && !v.isNull())
+                    row[c] = rs->encode(QVariant(QDateTime(v.toDate(), QTime(0, 0))), true);
+                else
+                    row[c] = rs->encode(v, true);
             }
-            ++rs->rows;
         }
         if (q.lastError().isValid()) {
             ok = false;

@@ -53,6 +53,21 @@ struct DbAdo::Private
     bool tableInfo(const QString &name, QString *realName, QStringList *columns);
 };
 
+// One value of a recordset in 16 bytes: numbers inline, texts and blobs as a slice of the
+// recordset's byte heap, anything else (dates, edited texts) as a QVariant on the side.
+// Holding 100,000 rows as QVariants and QStrings costs several times the memory, and
+// allocating and touching that memory costs more than reading the rows. RsCell{} is null.
+struct RsCell
+{
+    enum Tag : quint8 { Null, Int, Int64, Double, Bool, Utf8, Utf16, Blob, Other };
+    quint8 tag;
+    qint32 len;      // bytes (Utf8, Blob) or QChars (Utf16)
+    union {
+        qint64 i;    // Int, Int64, Bool; the heap place of Utf8, Utf16, Blob; the index of Other
+        double d;
+    };
+};
+
 struct RsField
 {
     QString name;
@@ -68,14 +83,13 @@ struct Recordset::Private
 
     QVector<RsField> fields;
     int cols = 0;
-    QVector<QVariant> values;  // row after row, cols values each
     int rows = 0;
     int pos = 0;               // 0-based; -1 is before the first row (Bof), rows is Eof
     bool afterDelete = false;  // the current row was deleted: the next MoveNext stays
 
     // The edit of the current row: 0 none, 1 changing an existing row, 2 a new row.
     int editMode = 0;
-    QVector<QVariant> original;
+    QVector<RsCell> original;
     QBitArray dirty;
     int posBeforeAdd = 0;
 
@@ -89,14 +103,54 @@ struct Recordset::Private
 
     QString lastError;
 
-    QVariant *row(int r) { return values.data() + qsizetype(r) * cols; }
-    const QVariant *row(int r) const { return values.data() + qsizetype(r) * cols; }
+    // The rows, in blocks, so that growing never copies what was read; rows keep their
+    // slots, and once one is deleted rowIndex maps row numbers to slots.
+    int rowsPerBlock = 1;
+    int slotCount = 0;
+    std::vector<std::unique_ptr<RsCell[]>> blocks;
+    std::vector<int> rowIndex;
+    bool identity = true;
+    // The bytes of texts and blobs, in blocks as well; a place is block << 40 | offset.
+    std::vector<std::unique_ptr<char[]>> heapBlocks;
+    std::vector<qsizetype> heapSizes;
+    qsizetype heapUsed = 0;
+    qsizetype heapCap = 0;
+    QVector<QVariant> others;  // the values of Other cells
+
+    Private() = default;
+    ~Private() { clearRows(); }
+    Private(const Private &) = delete;
+    Private &operator=(const Private &) = delete;
+
+    void startRows(int columns);
+    RsCell *appendRow();  // a new last row, its cells not set
+    void removeRow(int r);
+    void dropLastRow();
+    void clearRows();
+    RsCell *row(int r)
+    {
+        const int s = identity ? r : rowIndex[size_t(r)];
+        return blocks[size_t(s / rowsPerBlock)].get() + qsizetype(s % rowsPerBlock) * cols;
+    }
+    const RsCell *row(int r) const { return const_cast<Private *>(this)->row(r); }
+    const char *heapAt(qint64 place) const
+    {
+        return heapBlocks[size_t(place >> 40)].get() + (place & ((qint64(1) << 40) - 1));
+    }
+
+    QVariant value(int r, int c) const { return decode(row(r)[c]); }
+    void setValue(int r, int c, const QVariant &v) { row(r)[c] = encode(v, false); }
+    QVariant decode(const RsCell &cell) const;
+    // Texts and blobs go to the heap when packed (rows being read), else to the side.
+    RsCell encode(const QVariant &v, bool packed);
+    RsCell heapCell(RsCell::Tag tag, const void *data, qsizetype bytes, qint32 len);
 };
 
 namespace DbAdoText
 {
 // "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", with "T" or fractions, "HH:mm:ss"; invalid otherwise.
 QDateTime ParseDateTime(const char *text, int len);
+bool ParseDateParts(const char *text, int len, QDate *date, QTime *time);
 QDateTime ParseDateTime(const QString &text);
 // A value as it is bound to a statement: dates as "yyyy-MM-dd HH:mm:ss" text.
 QVariant BindValue(const QVariant &v);

@@ -1,6 +1,8 @@
 #include "DbAdoPrivate.h"
 
 #include <QDateTime>
+#include <cstring>
+#include <mutex>
 
 // ---------------------------------------------------------------------------------------
 // Texts
@@ -199,10 +201,10 @@ bool plainIdentifier(const QString &s)
 }
 }
 
-QDateTime DbAdoText::ParseDateTime(const char *t, int len)
+bool DbAdoText::ParseDateParts(const char *t, int len, QDate *dateOut, QTime *timeOut)
 {
     if (!t)
-        return {};
+        return false;
     while (len > 0 && t[len - 1] == ' ')
         --len;
     int i = 0;
@@ -213,29 +215,38 @@ QDateTime DbAdoText::ParseDateTime(const char *t, int len)
     if (i + 4 < len && (t[i + 4] == '-' || t[i + 4] == '/')) {
         int y, m, d;
         if (!readDigits(t, len, i, 4, 4, y))
-            return {};
+            return false;
         const char sep = t[i++];
         if (!readDigits(t, len, i, 1, 2, m) || i >= len || t[i] != sep)
-            return {};
+            return false;
         ++i;
         if (!readDigits(t, len, i, 1, 2, d))
-            return {};
+            return false;
         date = QDate(y, m, d);
         if (!date.isValid())
-            return {};
+            return false;
         if (i < len) {
             if (t[i] != ' ' && t[i] != 'T')
-                return {};
+                return false;
             ++i;
             if (!readTime(t, len, i, &time))
-                return {};
+                return false;
         }
     } else if (!readTime(t, len, i, &time)) {
-        return {};
+        return false;
     }
     if (i != len)
-        return {};
-    return QDateTime(date, time);
+        return false;
+    *dateOut = date;
+    *timeOut = time;
+    return true;
+}
+
+QDateTime DbAdoText::ParseDateTime(const char *t, int len)
+{
+    QDate date;
+    QTime time;
+    return ParseDateParts(t, len, &date, &time) ? QDateTime(date, time) : QDateTime();
 }
 
 QDateTime DbAdoText::ParseDateTime(const QString &text)
@@ -388,6 +399,217 @@ QString DbAdoText::SourceTableOf(const QString &sql)
 }
 
 // ---------------------------------------------------------------------------------------
+// Cells
+
+namespace
+{
+constexpr int kBlockCells = 16384;  // 256 KB of cells
+constexpr qsizetype kHeapBlock = 512 * 1024;
+
+// Blocks of closed recordsets wait here for the next one (up to 16 MB of each kind), so
+// that opening large recordsets again and again reuses memory that is already mapped
+// instead of faulting fresh pages in every time.
+struct BlockPool
+{
+    std::mutex lock;
+    std::vector<std::unique_ptr<RsCell[]>> cells;
+    std::vector<std::unique_ptr<char[]>> bytes;
+};
+constexpr size_t kPoolCellBlocks = 64;
+constexpr size_t kPoolByteBlocks = 32;
+
+BlockPool &pool()
+{
+    static BlockPool *p = new BlockPool;  // never destroyed: recordsets may outlive statics
+    return *p;
+}
+
+std::unique_ptr<RsCell[]> takeCellBlock()
+{
+    {
+        BlockPool &p = pool();
+        const std::lock_guard<std::mutex> g(p.lock);
+        if (!p.cells.empty()) {
+            std::unique_ptr<RsCell[]> b = std::move(p.cells.back());
+            p.cells.pop_back();
+            return b;
+        }
+    }
+    return std::make_unique_for_overwrite<RsCell[]>(size_t(kBlockCells));
+}
+
+std::unique_ptr<char[]> takeByteBlock()
+{
+    {
+        BlockPool &p = pool();
+        const std::lock_guard<std::mutex> g(p.lock);
+        if (!p.bytes.empty()) {
+            std::unique_ptr<char[]> b = std::move(p.bytes.back());
+            p.bytes.pop_back();
+            return b;
+        }
+    }
+    return std::make_unique_for_overwrite<char[]>(size_t(kHeapBlock));
+}
+}
+
+void Recordset::Private::startRows(int columns)
+{
+    clearRows();
+    cols = columns;
+    rowsPerBlock = qMax(1, kBlockCells / qMax(1, columns));
+}
+
+RsCell *Recordset::Private::appendRow()
+{
+    if (slotCount % rowsPerBlock == 0) {
+        const size_t size = size_t(rowsPerBlock) * size_t(qMax(1, cols));
+        blocks.push_back(size <= size_t(kBlockCells) ? takeCellBlock() : std::make_unique_for_overwrite<RsCell[]>(size));
+    }
+    const int s = slotCount++;
+    if (!identity)
+        rowIndex.push_back(s);
+    ++rows;
+    return blocks.back().get() + qsizetype(s % rowsPerBlock) * cols;
+}
+
+void Recordset::Private::removeRow(int r)
+{
+    if (identity) {
+        rowIndex.resize(size_t(rows));
+        for (int i = 0; i < rows; ++i)
+            rowIndex[size_t(i)] = i;
+        identity = false;
+    }
+    rowIndex.erase(rowIndex.begin() + r);
+    --rows;
+}
+
+void Recordset::Private::dropLastRow()
+{
+    if (identity)
+        --slotCount;  // the last row holds the last slot
+    else
+        rowIndex.pop_back();
+    --rows;
+}
+
+void Recordset::Private::clearRows()
+{
+    if (!blocks.empty() || !heapBlocks.empty()) {
+        BlockPool &p = pool();
+        const std::lock_guard<std::mutex> g(p.lock);
+        const bool small = size_t(rowsPerBlock) * size_t(qMax(1, cols)) <= size_t(kBlockCells);
+        for (auto &b : blocks) {
+            if (small && p.cells.size() < kPoolCellBlocks)
+                p.cells.push_back(std::move(b));
+        }
+        for (size_t i = 0; i < heapBlocks.size(); ++i) {
+            if (heapSizes[i] == kHeapBlock && p.bytes.size() < kPoolByteBlocks)
+                p.bytes.push_back(std::move(heapBlocks[i]));
+        }
+    }
+    blocks.clear();
+    rowIndex.clear();
+    identity = true;
+    slotCount = 0;
+    rows = 0;
+    heapBlocks.clear();
+    heapSizes.clear();
+    heapUsed = heapCap = 0;
+    others.clear();
+}
+
+QVariant Recordset::Private::decode(const RsCell &c) const
+{
+    switch (c.tag) {
+    case RsCell::Int: return QVariant(int(c.i));
+    case RsCell::Int64: return QVariant(qlonglong(c.i));
+    case RsCell::Double: return QVariant(c.d);
+    case RsCell::Bool: return QVariant(c.i != 0);
+    case RsCell::Utf8:
+        return QVariant(c.len ? QString::fromUtf8(heapAt(c.i), c.len) : QString(QLatin1String("")));
+    case RsCell::Utf16:
+        return QVariant(c.len ? QString(reinterpret_cast<const QChar *>(heapAt(c.i)), c.len) : QString(QLatin1String("")));
+    case RsCell::Blob: return QVariant(c.len ? QByteArray(heapAt(c.i), c.len) : QByteArray(""));
+    case RsCell::Other: return others.at(qsizetype(c.i));
+    default: return QVariant();
+    }
+}
+
+RsCell Recordset::Private::heapCell(RsCell::Tag tag, const void *data, qsizetype bytes, qint32 len)
+{
+    RsCell c{};
+    c.tag = tag;
+    c.len = len;
+    if (bytes <= 0)
+        return c;
+    qsizetype at = heapUsed + ((tag == RsCell::Utf16) ? (heapUsed & 1) : 0);  // QChars on even places
+    if (heapBlocks.empty() || at + bytes > heapCap) {
+        const qsizetype size = qMax(kHeapBlock, bytes);
+        heapBlocks.push_back(size == kHeapBlock ? takeByteBlock() : std::make_unique_for_overwrite<char[]>(size_t(size)));
+        heapSizes.push_back(size);
+        heapCap = size;
+        at = 0;
+    }
+    std::memcpy(heapBlocks.back().get() + at, data, size_t(bytes));
+    heapUsed = at + bytes;
+    c.i = (qint64(heapBlocks.size() - 1) << 40) | at;
+    return c;
+}
+
+RsCell Recordset::Private::encode(const QVariant &v, bool packed)
+{
+    RsCell c{};
+    if (!v.isValid() || v.isNull())
+        return c;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        c.tag = RsCell::Int;
+        c.i = v.toInt();
+        return c;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        c.tag = RsCell::Int64;
+        c.i = v.toLongLong();
+        return c;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.tag = RsCell::Double;
+        c.d = v.toDouble();
+        return c;
+    case QMetaType::Bool:
+        c.tag = RsCell::Bool;
+        c.i = v.toBool();
+        return c;
+    case QMetaType::QString:
+        if (packed) {
+            const QString &s = *static_cast<const QString *>(v.constData());
+            return heapCell(RsCell::Utf16, s.constData(), s.size() * qsizetype(sizeof(QChar)), qint32(s.size()));
+        }
+        break;
+    case QMetaType::QByteArray:
+        if (packed) {
+            const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
+            return heapCell(RsCell::Blob, b.constData(), b.size(), qint32(b.size()));
+        }
+        break;
+    default: break;
+    }
+    c.tag = RsCell::Other;
+    c.i = others.size();
+    others.append(v);
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
 // Recordset
 
 Recordset::Recordset() : m_d(std::make_unique<Private>()) {}
@@ -443,7 +665,7 @@ QVariant Recordset::Value(int index) const
     const Private *p = m_d.get();
     if (index < 0 || index >= p->cols || p->pos < 0 || p->pos >= p->rows)
         return {};
-    return p->row(p->pos)[index];
+    return p->value(p->pos, index);
 }
 
 bool Recordset::SetValue(const QString &name, const QVariant &v)
@@ -467,13 +689,13 @@ bool Recordset::SetValue(int index, const QVariant &v)
         p->lastError = QStringLiteral("当前没有记录");
         return false;
     }
-    QVariant *r = p->row(p->pos);
     if (p->editMode == 0) {
+        const RsCell *r = p->row(p->pos);
         p->editMode = 1;
-        p->original = QVector<QVariant>(r, r + p->cols);
+        p->original = QVector<RsCell>(r, r + p->cols);
         p->dirty.fill(false, p->cols);
     }
-    r[index] = normalizeFor(p->fields[index].type, v);
+    p->setValue(p->pos, index, normalizeFor(p->fields[index].type, v));
     p->dirty.setBit(index);
     return true;
 }
@@ -549,8 +771,9 @@ void Recordset::AddNew()
         CancelUpdate();  // the pending row could not be saved; its error stays in LastError
     p->afterDelete = false;
     p->posBeforeAdd = p->pos;
-    p->values.resize(p->values.size() + p->cols);
-    p->pos = p->rows++;
+    RsCell *r = p->appendRow();
+    std::fill(r, r + p->cols, RsCell{});
+    p->pos = p->rows - 1;
     p->editMode = 2;
     p->original.clear();
     p->dirty.fill(false, p->cols);
@@ -560,8 +783,7 @@ void Recordset::CancelUpdate()
 {
     Private *p = m_d.get();
     if (p->editMode == 2) {
-        p->values.resize(p->values.size() - p->cols);
-        --p->rows;
+        p->dropLastRow();
         p->pos = qBound(0, p->posBeforeAdd, p->rows);
     } else if (p->editMode == 1 && p->pos >= 0 && p->pos < p->rows) {
         std::copy(p->original.cbegin(), p->original.cend(), p->row(p->pos));
@@ -634,17 +856,18 @@ bool Recordset::Update()
     DbAdo::Private *dp = liveDb(p, p->db && !p->alive.expired() ? p->db->d.get() : nullptr);
     if (!dp || !resolveSource(p, dp))
         return false;
-    QVariant *r = p->row(p->pos);
+    const int pos = p->pos;
 
     if (p->editMode == 2) {
         QStringList cols;
         QStringList marks;
         QVariantList vals;
         for (int i = 0; i < p->cols; ++i) {
-            if (!p->fieldColumn[i].isEmpty() && r[i].isValid()) {
+            const QVariant v = p->value(pos, i);
+            if (!p->fieldColumn[i].isEmpty() && v.isValid()) {
                 cols.append(quoteId(p->fieldColumn[i]));
                 marks.append(QStringLiteral("?"));
-                vals.append(r[i]);
+                vals.append(v);
             }
         }
         QString sql = QStringLiteral("INSERT INTO ") + quoteId(p->tableName);
@@ -661,7 +884,7 @@ bool Recordset::Update()
             return false;
         }
         if (p->idField >= 0 && out.rows > 0 && out.cols > 0)
-            r[p->idField] = normalizeFor(p->fields[p->idField].type, out.row(0)[0]);
+            p->setValue(pos, p->idField, normalizeFor(p->fields[p->idField].type, out.value(0, 0)));
     } else {
         if (p->idField < 0) {
             p->lastError = QStringLiteral("记录集没有ID字段，不能写回表 ") + p->tableName;
@@ -672,11 +895,12 @@ bool Recordset::Update()
         for (int i = 0; i < p->cols; ++i) {
             if (p->dirty.testBit(i) && !p->fieldColumn[i].isEmpty()) {
                 sets.append(quoteId(p->fieldColumn[i]) + QStringLiteral(" = ?"));
-                vals.append(r[i]);
+                vals.append(p->value(pos, i));
             }
         }
         if (!sets.isEmpty()) {
-            const QVariant key = p->dirty.testBit(p->idField) ? p->original[p->idField] : r[p->idField];
+            const QVariant key = p->dirty.testBit(p->idField) ? p->decode(p->original[p->idField])
+                                                              : p->value(pos, p->idField);
             if (!key.isValid()) {
                 p->lastError = QStringLiteral("记录的ID为空，不能写回");
                 return false;
@@ -722,7 +946,7 @@ bool Recordset::Delete()
         p->lastError = QStringLiteral("记录集没有ID字段，不能删除表 ") + p->tableName + QStringLiteral(" 的记录");
         return false;
     }
-    const QVariant key = p->row(p->pos)[p->idField];
+    const QVariant key = p->value(p->pos, p->idField);
     if (!key.isValid()) {
         p->lastError = QStringLiteral("记录的ID为空，不能删除");
         return false;
@@ -734,9 +958,7 @@ bool Recordset::Delete()
         p->lastError = dp->lastError;
         return false;
     }
-    p->values.erase(p->values.begin() + qsizetype(p->pos) * p->cols,
-                    p->values.begin() + qsizetype(p->pos + 1) * p->cols);
-    --p->rows;
+    p->removeRow(p->pos);
     p->afterDelete = true;
     return true;
 }
@@ -750,8 +972,7 @@ void Recordset::Close()
     p->open = false;
     p->fields.clear();
     p->cols = 0;
-    p->values.clear();
-    p->rows = 0;
+    p->clearRows();
     p->pos = 0;
     p->editMode = 0;
     p->original.clear();

@@ -248,6 +248,67 @@ private slots:
         QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("毛巾"));
     }
 
+    void largeRecordsets_data() { engineRows(); }
+    void largeRecordsets()
+    {
+        OPEN_ENGINE(e);
+        // Enough rows and text to fill several storage blocks; half the rows share a date.
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("CREATE TABLE Big (ID integer PRIMARY KEY, Name varchar(200), D %1, Data %2)")
+                                    .arg(e.DateType(), e.BlobType())));
+        const QString fill = e.IsServer()
+            ? QStringLiteral("INSERT INTO Big SELECT g, repeat('名', 60) || g, CASE WHEN g % 2 = 0 THEN timestamp '2026-05-01 10:00:00' "
+                             "ELSE timestamp '2026-01-01' + g * interval '1 second' END, NULL FROM generate_series(1, 12000) g")
+            : QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < 12000) "
+                             "INSERT INTO Big SELECT g, replace(hex(zeroblob(60)), '00', '名') || g, CASE WHEN g % 2 = 0 THEN '2026-05-01 10:00:00' "
+                             "ELSE datetime('2026-01-01', '+' || g || ' seconds') END, NULL FROM s");
+        QVERIFY2(e.db.ExecuteSql(fill), qPrintable(e.db.LastError()));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Big SET Name = '' WHERE ID = 3")));
+
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select * From Big Order By ID"));
+        QVERIFY2(rs, qPrintable(e.db.LastError()));
+        QCOMPARE(rs->RecordCount(), 12000);
+        rs->Move(12000);
+        QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QString(60, QChar(0x540D)) + QStringLiteral("12000"));
+        QCOMPARE(rs->Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        rs->Move(3);
+        QVERIFY(rs->Value(QStringLiteral("Name")).isValid());  // empty, not null
+        QVERIFY(rs->Value(QStringLiteral("Name")).toString().isEmpty());
+        QVERIFY(!rs->Value(QStringLiteral("Data")).isValid());
+
+        // Rows 2 and 4 hold the same date; changing one leaves the other.
+        rs->Move(2);
+        rs->SetValue(QStringLiteral("D"), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+        QVERIFY(rs->Update());
+        rs->Move(4);
+        QCOMPARE(rs->Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+
+        // Deleting, adding and cancelling in the middle of many rows keeps the numbering.
+        rs->Move(6000);
+        QVERIFY(rs->Delete());
+        QCOMPARE(rs->RecordCount(), 11999);
+        rs->Move(6000);
+        QCOMPARE(rs->Value(0).toInt(), 6001);
+        rs->AddNew();
+        rs->CancelUpdate();
+        QCOMPARE(rs->RecordCount(), 11999);
+        const QByteArray blob(1500 * 1024, 'z');
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("ID"), 20000);
+        rs->Fields(QStringLiteral("Data")).AppendChunk(blob);
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+        rs->MoveFirst();
+        rs->MoveLast();
+        QCOMPARE(rs->Value(0).toInt(), 20000);
+        QCOMPARE(rs->RecordCount(), 12000);
+
+        rs = e.db.OpenRecordset(QStringLiteral("Select ID, D, Data From Big Where ID In (2, 4, 6000, 20000) Order By ID"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 3);
+        QCOMPARE(rs->Value(1).toDateTime(), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+        rs->MoveLast();
+        QCOMPARE(rs->Value(2).toByteArray(), blob);
+    }
+
     void recordsetOutlivesItsConnection()
     {
         RecordsetPtr rs;

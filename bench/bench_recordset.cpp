@@ -1,0 +1,196 @@
+// Walking a 100,000-row recordset (OpenRecordset, then MoveNext over every row reading
+// every field) against a raw forward-only QSqlQuery over the same query and rows, on the
+// local file and (when SPADESK_PG_HOST is set) on the PostgreSQL server. Prints the ratio
+// of the two; the goal is at most 1.5. BENCH_QUERY replaces the query (e.g. to leave out
+// the date column, whose local-time conversion dominates when TZ is unset).
+
+#include "DbAdo.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+constexpr int kRows = 100000;
+const QString kQuery = qEnvironmentVariableIsEmpty("BENCH_QUERY") ? QStringLiteral("Select * From BenchRows")
+                                                                   : qEnvironmentVariable("BENCH_QUERY");
+
+std::unique_ptr<QTemporaryDir> g_dir;
+std::unique_ptr<DbAdo> g_local;
+std::unique_ptr<DbAdo> g_server;
+std::unique_ptr<DbAdo> g_admin;
+QString g_serverName;
+
+void setServer(DbAdo &d, const QString &name)
+{
+    d.SetDbKind(DbAdo::KindServer);
+    QString source = qEnvironmentVariable("SPADESK_PG_HOST");
+    if (!qEnvironmentVariableIsEmpty("SPADESK_PG_PORT"))
+        source += QLatin1Char(':') + qEnvironmentVariable("SPADESK_PG_PORT");
+    d.SetDataSource(source);
+    d.SetDatabaseName(name);
+    d.SetLoginUser(qEnvironmentVariable("SPADESK_PG_USER", QStringLiteral("postgres")));
+    d.SetPassword(qEnvironmentVariable("SPADESK_PG_PASSWORD"));
+}
+
+bool fill(DbAdo &db, bool server)
+{
+    // Raw statements: the rows are made with each engine's own series syntax.
+    QSqlQuery q(db.Database());
+    const QString create = QStringLiteral(
+        "CREATE TABLE BenchRows (ID integer PRIMARY KEY, Code varchar(20), Name varchar(50), Qty integer, "
+        "Price numeric(18,2), BillDate %1, Memo text)")
+                               .arg(server ? QStringLiteral("timestamp") : QStringLiteral("DATETIME"));
+    const QString insert = server
+        ? QStringLiteral("INSERT INTO BenchRows SELECT g, 'C' || g, '货品名称 ' || g, g % 97, (g % 1000) / 4.0, "
+                         "timestamp '2026-01-01' + (g % 5000) * interval '1 minute', "
+                         "CASE WHEN g % 3 = 0 THEN NULL ELSE 'memo ' || g END FROM generate_series(1, %1) g")
+              .arg(kRows)
+        : QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) "
+                         "INSERT INTO BenchRows SELECT g, 'C' || g, '货品名称 ' || g, g % 97, (g % 1000) / 4.0, "
+                         "datetime('2026-01-01', '+' || (g % 5000) || ' minutes'), "
+                         "CASE WHEN g % 3 = 0 THEN NULL ELSE 'memo ' || g END FROM s")
+              .arg(kRows);
+    if (!q.exec(create) || !q.exec(insert)) {
+        std::fprintf(stderr, "fill failed: %s\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+void walkRecordset(benchmark::State &state, DbAdo *db)
+{
+    if (!db) {
+        state.SkipWithError("no database");
+        return;
+    }
+    for (auto _ : state) {
+        RecordsetPtr rs = db->OpenRecordset(kQuery, 2, 3, 3, 300);
+        if (!rs) {
+            state.SkipWithError("OpenRecordset failed");
+            return;
+        }
+        const int fields = rs->FieldCount();
+        qint64 n = 0;
+        while (!rs->Eof()) {
+            for (int i = 0; i < fields; ++i) {
+                QVariant v = rs->Value(i);
+                benchmark::DoNotOptimize(v);
+                ++n;
+            }
+            rs->MoveNext();
+        }
+        if (n != qint64(kRows) * fields)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void walkRawQuery(benchmark::State &state, DbAdo *db)
+{
+    if (!db) {
+        state.SkipWithError("no database");
+        return;
+    }
+    const QString sql = db->ConvertSql(kQuery);
+    for (auto _ : state) {
+        QSqlQuery q(db->Database());
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            state.SkipWithError("query failed");
+            return;
+        }
+        const int fields = q.record().count();
+        qint64 n = 0;
+        while (q.next()) {
+            for (int i = 0; i < fields; ++i) {
+                QVariant v = q.value(i);
+                benchmark::DoNotOptimize(v);
+                ++n;
+            }
+        }
+        if (n != qint64(kRows) * fields)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void BM_Recordset_Local(benchmark::State &s) { walkRecordset(s, g_local.get()); }
+void BM_RawQuery_Local(benchmark::State &s) { walkRawQuery(s, g_local.get()); }
+void BM_Recordset_Server(benchmark::State &s) { walkRecordset(s, g_server.get()); }
+void BM_RawQuery_Server(benchmark::State &s) { walkRawQuery(s, g_server.get()); }
+
+BENCHMARK(BM_Recordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawQuery_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Recordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawQuery_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Keeps the mean time of every run so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (!r.error_occurred && r.iterations > 0)
+                times[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
+        }
+    }
+    QMap<QString, double> times;
+};
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    g_dir = std::make_unique<QTemporaryDir>();
+    const QString path = g_dir->filePath(QStringLiteral("bench.sys"));
+    g_local = std::make_unique<DbAdo>();
+    g_local->SetDbKind(DbAdo::KindLocal);
+    g_local->SetDataSource(path);
+    if (!DbAdo::CreateLocalFile(path) || !g_local->OpenConnection() || !fill(*g_local, false)) {
+        std::fprintf(stderr, "local database: %s\n", qPrintable(g_local->LastError()));
+        g_local.reset();
+    }
+
+    if (!qEnvironmentVariableIsEmpty("SPADESK_PG_HOST")) {
+        g_serverName = QStringLiteral("spadesk_bench_%1").arg(QCoreApplication::applicationPid());
+        g_admin = std::make_unique<DbAdo>();
+        setServer(*g_admin, QStringLiteral("master"));
+        g_server = std::make_unique<DbAdo>();
+        setServer(*g_server, g_serverName);
+        if (!g_admin->OpenConnection() || !g_admin->ExecuteSql(QStringLiteral("CREATE DATABASE ") + g_serverName)
+            || !g_server->OpenConnection() || !fill(*g_server, true)) {
+            std::fprintf(stderr, "server database: %s %s\n", qPrintable(g_admin->LastError()),
+                         qPrintable(g_server->LastError()));
+            g_server.reset();
+        }
+    } else {
+        std::fprintf(stderr, "SPADESK_PG_HOST unset: the server runs are skipped\n");
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    for (const char *engine : {"Local", "Server"}) {
+        const double rs = reporter.times.value(QStringLiteral("BM_Recordset_%1").arg(QLatin1String(engine)));
+        const double raw = reporter.times.value(QStringLiteral("BM_RawQuery_%1").arg(QLatin1String(engine)));
+        if (rs > 0 && raw > 0)
+            std::printf("%s: recordset / raw QSqlQuery = %.2f (goal <= 1.5)\n", engine, rs / raw);
+    }
+
+    g_server.reset();
+    g_local.reset();
+    if (g_admin && g_admin->IsOpen())
+        g_admin->ExecuteSql(QStringLiteral("DROP DATABASE IF EXISTS ") + g_serverName + QStringLiteral(" WITH (FORCE)"));
+    return 0;
+}
