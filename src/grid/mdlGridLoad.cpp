@@ -7,8 +7,10 @@
 #include "mdlFile.h"
 #include "mdlGridTotal.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -29,6 +31,40 @@ private:
     FlexGrid &m_grid;
     int m_old;
 };
+
+// Cell texts of one load. Number columns hold few distinct values (prices, quantities,
+// rates), and the text of a double is costly to build, so each one is made once per call.
+class CellTexts
+{
+public:
+    QString operator()(const QVariant &v)
+    {
+        if (v.typeId() != QMetaType::Double)
+            return Vb::CStr(v);
+        const double d = v.toDouble();
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        const auto it = m_numbers.constFind(bits);
+        if (it != m_numbers.constEnd())
+            return *it;
+        if (m_numbers.size() >= 65536)
+            m_numbers.clear();
+        const QString text = Vb::CStr(v);
+        m_numbers.insert(bits, text);
+        return text;
+    }
+
+private:
+    QHash<quint64, QString> m_numbers;
+};
+
+// k × 100 / n rounded half to even, in whole numbers.
+int percentOf(qint64 k, qint64 n)
+{
+    const qint64 q = k * 100 / n;
+    const qint64 twiceRest = 2 * (k * 100 % n);
+    return int(twiceRest > n || (twiceRest == n && (q & 1)) ? q + 1 : q);
+}
 
 int appendRow(FlexGrid &grid)
 {
@@ -106,20 +142,21 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
         grid.SetRows(first + n);  // the rows in one step; the cells row by row below
         QStringList texts;
         texts.resize(grid.Cols());
+        CellTexts cellText;
         int loaded = 0;
         int shown = -1;
         for (; !rs.Eof() && loaded < n; rs.MoveNext()) {
             const int r = first + loaded;
             texts[0] = QString::number(r);
             for (const GridColField &m : match)
-                texts[m.col] = Vb::CStr(rs.Value(m.field));
+                texts[m.col] = cellText(rs.Value(m.field));
             grid.SetRowTexts(r, 0, texts);
             if (bNode)
                 grid.SetIsSubtotal(r, true);
             if (lLevel != 0)
                 grid.SetRowOutlineLevel(r, lLevel);
             ++loaded;
-            const int percent = Vb::CInt(QVariant(double(loaded) * 100 / n));
+            const int percent = percentOf(loaded, n);
             if (percent != shown) {
                 Progress::Value(percent);
                 shown = percent;
@@ -141,6 +178,7 @@ void LoadGridByRsEx(FlexGrid &grid, Recordset &rs, bool bClear)
     {
         RedrawOff redraw(grid);
         QSet<QString> seen;
+        CellTexts cellText;
         for (; !rs.Eof(); rs.MoveNext()) {
             // Without a field for the first column there is nothing to tell records apart by.
             if (keyField >= 0) {
@@ -151,7 +189,7 @@ void LoadGridByRsEx(FlexGrid &grid, Recordset &rs, bool bClear)
             }
             const int r = appendRow(grid);
             for (const GridColField &m : match)
-                grid.SetTextMatrix(r, m.col, Vb::CStr(rs.Value(m.field)));
+                grid.SetTextMatrix(r, m.col, cellText(rs.Value(m.field)));
         }
     }
     rs.MoveFirst();
@@ -200,6 +238,7 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
     QString previous = noRowYet;
     QString current;
     int groupStart = grid.FixedRows();
+    CellTexts cellText;
 
     auto closeGroup = [&](bool numbered) {
         const int last = grid.Rows() - 1;
@@ -222,7 +261,7 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         }
         const int r = appendRow(grid);
         for (const GridColField &m : fed)
-            grid.SetTextMatrix(r, m.col, Vb::CStr(rs.Value(m.field)));
+            grid.SetTextMatrix(r, m.col, cellText(rs.Value(m.field)));
         grid.SetRowData(r, 0);
         grid.SetTextMatrix(r, 0, QString::number(r));
         previous = current;

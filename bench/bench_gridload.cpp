@@ -1,0 +1,178 @@
+// Loading 100,000 rows into a grid (LoadGridBySQL: open the SQL text, then fill one grid
+// row per record) against walking the same recordset (OpenRecordset, then every field of
+// every row read), on the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL
+// server. Prints the ratio of the two; the goal is at most 1.5.
+//
+// Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
+
+#include "DbSchema.h"
+#include "FlexGrid.h"
+#include "TestDb.h"
+#include "mdlGridLoad.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+constexpr int kRows = 100000;
+const QString kSql = QStringLiteral("Select * From GridBenchRows Order By ID");
+const QStringList kKeys = {"ID", "Code", "Name", "Qty", "Price", "Memo"};
+
+std::unique_ptr<TestDb> g_db[2];
+
+bool makeRows(DbAdo &db)
+{
+    const auto engine = db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
+    QStringList statements = DbSchema::MapStatement(
+        QStringLiteral("CREATE TABLE GridBenchRows (ID INT PRIMARY KEY, Code TEXT(20), Name TEXT(50), Qty INT, "
+                       "Price DOUBLE, Memo MEMO)"),
+        engine);
+    // One series syntax both engines know.
+    statements << QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) "
+                                 "INSERT INTO GridBenchRows SELECT g, 'C' || g, '场所名称 ' || g, g % 97, "
+                                 "(g % 1000) / 4.0, CASE WHEN g % 3 = 0 THEN NULL ELSE 'memo ' || g END FROM s")
+                      .arg(kRows);
+    for (const QString &sql : statements) {
+        QSqlQuery q(db.Database());
+        if (!q.exec(sql)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void layOut(FlexGrid &grid)
+{
+    grid.SetCols(int(kKeys.size()) + 1);
+    grid.SetRows(1);
+    grid.SetFixedRows(1);
+    for (int i = 0; i < kKeys.size(); ++i) {
+        grid.SetColKey(i + 1, kKeys.at(i));
+        grid.SetColDataType(i + 1, i == 3 ? FlexGrid::dtLong : i == 4 ? FlexGrid::dtDouble : FlexGrid::dtString);
+    }
+}
+
+DbAdo *connection(benchmark::State &state, int kind)
+{
+    if (!g_db[kind] || !g_db[kind]->Ready()) {
+        state.SkipWithError("no database");
+        return nullptr;
+    }
+    return g_db[kind]->Db().get();
+}
+
+void walk(benchmark::State &state, int kind)
+{
+    DbAdo *db = connection(state, kind);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        RecordsetPtr rs = db->OpenRecordset(kSql);
+        if (!rs) {
+            state.SkipWithError("OpenRecordset failed");
+            return;
+        }
+        const int fields = rs->FieldCount();
+        qint64 n = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            for (int i = 0; i < fields; ++i) {
+                QVariant v = rs->Value(i);
+                benchmark::DoNotOptimize(v);
+            }
+            ++n;
+        }
+        if (n != kRows)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void load(benchmark::State &state, int kind)
+{
+    DbAdo *db = connection(state, kind);
+    if (!db)
+        return;
+    FlexGrid grid;
+    layOut(grid);
+    for (auto _ : state) {
+        LoadGridBySQL(grid, *db, kSql);
+        if (grid.Rows() != kRows + 1 || grid.TextMatrix(kRows, 2) != QStringLiteral("C%1").arg(kRows)) {
+            state.SkipWithError("wrong grid");
+            return;
+        }
+    }
+}
+
+void BM_WalkRecordset_Local(benchmark::State &s) { walk(s, TestDb::Local); }
+void BM_LoadGridBySQL_Local(benchmark::State &s) { load(s, TestDb::Local); }
+void BM_WalkRecordset_Server(benchmark::State &s) { walk(s, TestDb::Server); }
+void BM_LoadGridBySQL_Server(benchmark::State &s) { load(s, TestDb::Server); }
+
+BENCHMARK(BM_WalkRecordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WalkRecordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Keeps the times of every repetition; the ratios printed at the end use their medians
+// (the machine may be busy with other work: run with --benchmark_repetitions=5).
+class TimesReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+                times[QString::fromStdString(r.run_name.function_name)].append(r.GetAdjustedRealTime());
+    }
+    double Median(const QString &name) const
+    {
+        QList<double> t = times.value(name);
+        if (t.isEmpty())
+            return 0;
+        std::sort(t.begin(), t.end());
+        return t.at(t.size() / 2);
+    }
+    QMap<QString, QList<double>> times;
+};
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("SPADESK_DATA_DIR"))
+        qputenv("SPADESK_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../root/Data"))
+                                        .absolutePath().toLocal8Bit());
+
+    for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+        g_db[kind] = std::make_unique<TestDb>(kind);
+        if (!g_db[kind]->Ready() || !makeRows(*g_db[kind]->Db())) {
+            std::fprintf(stderr, "%s: %s\n", kind == TestDb::Local ? "local" : "server",
+                         qPrintable(g_db[kind]->Error()));
+            g_db[kind].reset();
+        }
+    }
+
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char *engine : {"Local", "Server"}) {
+        const double walkTime = reporter.Median(QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine)));
+        const double loadTime = reporter.Median(QStringLiteral("BM_LoadGridBySQL_%1").arg(QLatin1String(engine)));
+        if (walkTime > 0 && loadTime > 0)
+            std::printf("%s: LoadGridBySQL %.0f ms / walking the recordset %.0f ms = %.2f (goal <= 1.5)\n", engine,
+                        loadTime, walkTime, loadTime / walkTime);
+    }
+    g_db[1].reset();
+    g_db[0].reset();
+    return 0;
+}
