@@ -368,7 +368,8 @@ int GridAddNodeRow(FlexGrid &grid, int lRelation, int lRow)
 }
 
 int GridAddNewRecord(FlexGrid &grid, int lRelation, DbAdo &db, const QString &strTable,
-                     const QString &strParentField, const QVariant &vParentValue, int lRow)
+                     const QString &strParentField, const QVariant &vParentValue, int lRow,
+                     const QVariantMap &extra)
 {
     const QString proc = QStringLiteral("GridAddNewRecord");
     const QString table = SqlCheckedName(strTable);
@@ -383,6 +384,8 @@ int GridAddNewRecord(FlexGrid &grid, int lRelation, DbAdo &db, const QString &st
     }
     const int anchor = lRow == 0 ? grid.Row() : lRow;
     rs->AddNew();
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
+        rs->SetValue(it.key(), it.value());
     rs->SetValue(QStringLiteral("OrderNo"), anchor + 1);
     if (!strParentField.isEmpty())
         rs->SetValue(strParentField, vParentValue);

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class DbAdo;
 class FlexGrid;
@@ -54,10 +55,12 @@ int GridAddNodeRow(FlexGrid &grid, int lRelation, int lRow = 0);
 
 // Adds a record to strTable (ID numbered by the table, OrderNo = anchor row + 1, the parent
 // field set when named) and shows it as a new node row (as GridAddNodeRow) filled from the
-// record, RowData and the "ID" cell holding the ID. Returns the new row; 0 when the record
-// could not be written (logged) — then the grid is unchanged.
+// record, RowData and the "ID" cell holding the ID. extra holds further fields of the new
+// record. Returns the new row; 0 when the record could not be written (logged) — then the
+// grid is unchanged.
 int GridAddNewRecord(FlexGrid &grid, int lRelation, DbAdo &db, const QString &strTable,
-                     const QString &strParentField, const QVariant &vParentValue, int lRow = 0);
+                     const QString &strParentField, const QVariant &vParentValue, int lRow = 0,
+                     const QVariantMap &extra = {});
 
 // Asks (listing at most eight rows and "...") and removes the selected rows, with their
 // outline descendants, from the grid only. True when rows were removed.
