@@ -1,0 +1,9 @@
+#include "DbShellHooks.h"
+
+DbShellHooks &gDbShellHooks()
+{
+    static DbShellHooks hooks;
+    return hooks;
+}
+
+void ResetDbShellHooks() { gDbShellHooks() = DbShellHooks(); }

@@ -1,0 +1,57 @@
+#pragma once
+// The windows of the application shell and of data exchange that the account-set entry, the
+// backup and restore entry and the compact command show. The data layer cannot include
+// those windows, so the shell fills this registry at start-up; tests fill it with fakes.
+// A hook that nobody registered behaves as a dialog the user cancelled.
+
+#include "DbAdo.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+using DbAdoPtr = std::shared_ptr<DbAdo>;
+
+// What the user typed into the server login dialog after OK (its boxes txtServer,
+// txtUserName and txtPwd, untrimmed).
+struct LoginDbInput
+{
+    QString server;
+    QString user;
+    QString password;
+};
+
+struct DbShellHooks
+{
+    // frmLoginDB: Init(db) copies data source, login, password and database from db into
+    // the dialog, which is shown modally. True after OK (the dialog has then stored server,
+    // login, scrambled password and project database in section "DBSet" of "SysInfo.ini"),
+    // with typed filled; false after Cancel.
+    std::function<bool(const DbAdo &db, LoginDbInput &typed)> ShowLoginDB;
+
+    // dlgInputDB: Init(caption, code, name), shown modally. True after OK with the trimmed
+    // code and name (the name is never empty); false after Cancel.
+    std::function<bool(const QString &caption, const QString &code, const QString &name, QString &outCode,
+                       QString &outName)>
+        ShowInputDB;
+
+    // dlgWzdFile shown modally with the main window as owner; its ModalResult (2 when the
+    // user opened an account set and passed the login window).
+    std::function<int()> ShowWzdFile;
+
+    // frmMain.OpenFile(lngSoftID): true when the module window was opened.
+    std::function<bool(int softId)> OpenFile;
+
+    // Unloads the main window's active document window, or else its active child window.
+    std::function<void()> UnloadActiveWindow;
+
+    // dlgBackRestore.Init(db, operType) and shown (modally when modal is true). True when
+    // the backup or restore was done; after a restore the dialog has shown its success
+    // message, and the caller ends the program.
+    std::function<bool(const DbAdoPtr &db, int operType, bool modal)> ShowBackRestore;
+};
+
+// The registry (one per process).
+DbShellHooks &gDbShellHooks();
+// Removes every registered hook (tests).
+void ResetDbShellHooks();

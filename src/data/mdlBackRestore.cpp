@@ -1,0 +1,468 @@
+#include "mdlBackRestore.h"
+
+#include "AppInfo.h"
+#include "Clock.h"
+#include "DbShellHooks.h"
+#include "MsgService.h"
+#include "RunValues.h"
+#include "SqlDialect.h"
+#include "mdlFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QVersionNumber>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+const char *const kOwner = "mdlSystem";
+const int kToolTimeoutMs = 600 * 1000;
+
+QString owner() { return QString::fromLatin1(kOwner); }
+
+// ---------------------------------------------------------------------------------------
+// Files
+
+// Replaces target by source in one step (rename on the same file system).
+bool replaceFile(const QString &source, const QString &target, QString *error)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(source.toStdString()), std::filesystem::path(target.toStdString()),
+                            ec);
+    if (!ec)
+        return true;
+    *error = QStringLiteral("不能写入文件【%1】：%2").arg(target, QString::fromLocal8Bit(ec.message().c_str()));
+    return false;
+}
+
+// The temporary name a backup or restore writes before it is complete.
+QString partName(const QString &target) { return target + QStringLiteral(".part"); }
+
+// Puts the written temporary file in place of target, or removes it when writing it failed
+// (err not empty). Empty text on success.
+QString completePart(const QString &part, const QString &target, QString err)
+{
+    if (err.isEmpty())
+        replaceFile(part, target, &err);
+    if (!err.isEmpty())
+        QFile::remove(part);
+    return err;
+}
+
+// A query on the connection's own driver, past the dialect layer (statements such as VACUUM
+// and CREATE DATABASE are no part of the system's SQL). Empty text on success.
+QString rawExec(DbAdo &db, const QString &sql, const QVariantList &params = {}, QVariantList *firstRow = nullptr)
+{
+    QSqlQuery q(db.Database());
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : params)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        const QString e = q.lastError().text().trimmed();
+        return e.isEmpty() ? QStringLiteral("数据库语句执行失败") : e;
+    }
+    if (firstRow) {
+        firstRow->clear();
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                firstRow->append(q.value(i));
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Server
+
+// Runs a client program with the login; empty text on success, else its message.
+QString runPgTool(const QString &tool, const DbSchema::ServerLogin &login, QStringList args, QString *output = nullptr)
+{
+    const QString path = PgToolPath(tool);
+    if (path.isEmpty())
+        return QStringLiteral("找不到数据库程序 %1").arg(tool);
+    QStringList all{QStringLiteral("-h"), login.host};
+    if (login.port > 0)
+        all << QStringLiteral("-p") << QString::number(login.port);
+    if (!login.user.isEmpty())
+        all << QStringLiteral("-U") << login.user;
+    all << QStringLiteral("-w");  // never wait for a typed password
+    all << args;
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), login.password);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    env.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
+    p.setProcessEnvironment(env);
+    p.start(path, all);
+    if (!p.waitForStarted(30000))
+        return QStringLiteral("不能启动 %1：%2").arg(tool, p.errorString());
+    if (!p.waitForFinished(kToolTimeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return QStringLiteral("%1 超时").arg(tool);
+    }
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        QString e = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        if (e.isEmpty())
+            e = QStringLiteral("%1 失败（%2）").arg(tool).arg(p.exitCode());
+        return e;
+    }
+    return QString();
+}
+
+QString quotedIdent(const QString &checkedName) { return QLatin1Char('"') + checkedName + QLatin1Char('"'); }
+
+// The name of an existing database as the server spells it (exact first, then ignoring
+// case); empty when there is none.
+QString serverDatabaseName(DbAdo &db, const QString &name)
+{
+    QSqlQuery q(db.Database());
+    q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = lower(?) "
+                             "ORDER BY (datname = ?) DESC, datname"));
+    q.addBindValue(name);
+    q.addBindValue(name);
+    if (q.exec() && q.next())
+        return q.value(0).toString();
+    return QString();
+}
+
+QString serverBackup(const QString &file, const QString &database, DbAdo &db)
+{
+    const QString wanted = database.trimmed().isEmpty() ? db.DatabaseName() : database.trimmed();
+    if (SqlCheckedName(wanted).isEmpty())
+        return QStringLiteral("数据库名称不合法：") + wanted;
+    if (!db.IsOpen() && !db.OpenConnection())
+        return db.LastError();
+    const QString real = serverDatabaseName(db, wanted);
+    if (real.isEmpty())
+        return QStringLiteral("数据库不存在：") + wanted;
+    const QString part = partName(file);
+    QFile::remove(part);
+    return completePart(part, file,
+                        runPgTool(QStringLiteral("pg_dump"),
+                                  ServerLoginOf(db.DataSource(), db.LoginUser(), db.Password()),
+                                  {QStringLiteral("-Fc"), QStringLiteral("-f"), part, QStringLiteral("-d"), real}));
+}
+
+// Connects to the server's maintenance database with the connection settings.
+bool openServerAdmin(DbAdo &admin, QString *error)
+{
+    admin.SetDbKind(DbAdo::KindServer);
+    admin.SetDataSource(DBSource);
+    admin.SetLoginUser(DBUser);
+    admin.SetPassword(DBPwd);
+    admin.SetDatabaseName(QStringLiteral("master"));
+    if (admin.OpenConnection())
+        return true;
+    *error = admin.LastError();
+    return false;
+}
+
+QString serverRestore(const QString &file, const QString &database, bool replace)
+{
+    const QString name = SqlCheckedName(database.trimmed()).toLower();
+    if (name.isEmpty())
+        return QStringLiteral("数据库名称不合法：") + database;
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("备份文件不存在：") + file;
+
+    DbAdo admin;
+    QString err;
+    if (!openServerAdmin(admin, &err))
+        return err;
+    const DbSchema::ServerLogin login = ServerLoginOf(DBSource, DBUser, DBPwd);
+    const QString existing = serverDatabaseName(admin, name);
+    if (!replace && !existing.isEmpty())
+        return QStringLiteral("数据库已经存在!");
+
+    // The file must be a backup the server's tools can read before anything is touched.
+    err = runPgTool(QStringLiteral("pg_restore"), login, {QStringLiteral("-l"), file});
+    if (!err.isEmpty())
+        return QStringLiteral("备份文件无法读取：") + err;
+
+    // Everything loads into a database of its own first.
+    const QString staging = name.left(48) + QStringLiteral("_rst%1")
+                                                .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16,
+                                                     QLatin1Char('0'));
+    err = rawExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quotedIdent(staging)));
+    if (!err.isEmpty())
+        return err;
+    auto dropStaging = [&]() {
+        rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdent(staging)));
+    };
+    err = runPgTool(QStringLiteral("pg_restore"), login,
+                    {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
+                     QStringLiteral("--single-transaction"), QStringLiteral("-d"), staging, file});
+    if (!err.isEmpty()) {
+        dropStaging();
+        return err;
+    }
+
+    if (!existing.isEmpty()) {
+        QVariantList row;
+        const QString countSql = QStringLiteral(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
+        err = rawExec(admin, countSql, {existing}, &row);
+        const int others = err.isEmpty() && !row.isEmpty() ? row.first().toInt() : 0;
+        if (others > 0) {
+            const QString q = QStringLiteral("数据库【%1】还有 %2 个连接正在使用，恢复将断开这些连接。是否继续恢复？")
+                                  .arg(existing)
+                                  .arg(others);
+            if (MsgBox(q, MsgService::YesNo, MsgService::Question) != MsgService::Yes) {
+                dropStaging();
+                return QStringLiteral("恢复已取消");
+            }
+        }
+        rawExec(admin,
+                QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                               "WHERE datname = ? AND pid <> pg_backend_pid()"),
+                {existing});
+        err = rawExec(admin, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quotedIdent(existing)));
+        if (!err.isEmpty()) {
+            dropStaging();
+            return err;
+        }
+    }
+    err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(staging), quotedIdent(name)));
+    if (!err.isEmpty()) {
+        // The restored data stays in the staging database rather than being lost.
+        WriteErrLog(owner(), QStringLiteral("DBRestoreDatabase"), staging, err);
+        return err + QStringLiteral("（恢复的数据在数据库 %1 中）").arg(staging);
+    }
+    admin.CloseConnection();
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Local files
+
+QString localBackup(const QString &file, DbAdo &db)
+{
+    if (!db.IsOpen() && !db.OpenConnection())
+        return db.LastError();
+    if (QFileInfo(file).absoluteFilePath() == QFileInfo(db.DataSource()).absoluteFilePath())
+        return QStringLiteral("备份文件不能是数据库文件本身");
+    const QString part = partName(file);
+    QFile::remove(part);
+    return completePart(part, file, rawExec(db, QStringLiteral("VACUUM INTO ") + SqlText(part)));
+}
+
+// Empty text when file is a sound database file that opens with the account password (or
+// carries none).
+QString checkLocalBackup(const QString &file)
+{
+    DbAdo b;
+    b.SetDbKind(DbAdo::KindLocal);
+    b.SetDataSource(file);
+    b.SetPassword(QString::fromLatin1(kAccountFilePassword));
+    if (!b.OpenConnection())
+        return b.LastError();
+    QVariantList row;
+    QString err = rawExec(b, QStringLiteral("PRAGMA quick_check"), {}, &row);
+    if (err.isEmpty() && (row.isEmpty() || row.first().toString() != QLatin1String("ok")))
+        err = row.isEmpty() ? QStringLiteral("文件不是数据库") : row.first().toString();
+    b.CloseConnection();
+    return err;
+}
+
+QString localRestore(const QString &file, const QString &target, bool replace)
+{
+    if (target.trimmed().isEmpty())
+        return QStringLiteral("没有指定要恢复的数据库文件");
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("备份文件不存在：") + file;
+    if (QFileInfo(file).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        return QStringLiteral("备份文件不能是数据库文件本身");
+    if (!replace && QFileInfo::exists(target))
+        return QStringLiteral("数据库已经存在!");
+    QString err = checkLocalBackup(file);
+    if (!err.isEmpty())
+        return QStringLiteral("备份文件无法读取：") + err;
+
+    const QString part = partName(target);
+    QFile::remove(part);
+    if (!QFile::copy(file, part))
+        return QStringLiteral("不能写入文件【%1】").arg(part);
+    QFile::setPermissions(part, QFile::permissions(part) | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser);
+    // A journal left beside the old file would be played back into the restored one.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(target + QLatin1String(suffix));
+    return completePart(part, target, QString());
+}
+}  // namespace
+
+// -------------------------------------------------------------------------------------------
+
+DbSchema::ServerLogin ServerLoginOf(const QString &dataSource, const QString &user, const QString &password)
+{
+    DbSchema::ServerLogin l;
+    l.host = dataSource.trimmed();
+    const int sep = qMax(l.host.lastIndexOf(QLatin1Char(':')), l.host.lastIndexOf(QLatin1Char(',')));
+    if (sep > 0) {
+        bool ok = false;
+        const int p = l.host.mid(sep + 1).trimmed().toInt(&ok);
+        if (ok) {
+            l.port = p;
+            l.host = l.host.left(sep).trimmed();
+        }
+    }
+    l.user = user;
+    l.password = password;
+    return l;
+}
+
+QString PgToolPath(const QString &tool)
+{
+    QList<QPair<QVersionNumber, QString>> found;
+    const QDir base(QStringLiteral("/usr/lib/postgresql"));
+    for (const QString &ver : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString p = base.filePath(ver + QStringLiteral("/bin/") + tool);
+        if (QFileInfo(p).isExecutable())
+            found.append({QVersionNumber::fromString(ver), p});
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    if (!found.isEmpty())
+        return found.first().second;
+    return QStandardPaths::findExecutable(tool);
+}
+
+QString BackupFileName(const DbAdo &db, const QString &folder)
+{
+    const QString name = db.DbKind() == DbAdo::KindServer ? db.DatabaseName()
+                                                           : QFileInfo(db.DataSource()).completeBaseName();
+    const QString dir = folder.isEmpty() ? gRun().DftPathBackup : folder;
+    return JoinPath(dir, name + Clock::Now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bak"));
+}
+
+QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db, bool append)
+{
+    try {
+        if (file.trimmed().isEmpty())
+            return QStringLiteral("没有指定备份文件");
+        const QFileInfo fi(file);
+        if (!fi.absoluteDir().exists())
+            return QStringLiteral("备份文件夹不存在：") + fi.absolutePath();
+        if (append && fi.exists())
+            return QStringLiteral("备份文件已经存在：") + file;
+        const QString err =
+            db.DbKind() == DbAdo::KindServer ? serverBackup(file, database, db) : localBackup(file, db);
+        if (!err.isEmpty())
+            WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), file, err);
+        return err;
+    } catch (const std::exception &e) {
+        const QString err = QString::fromUtf8(e.what());
+        WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), err, err);
+        return err;
+    }
+}
+
+QString DBRestoreDatabase(const QString &file, const QString &database, const QString &dataFolder, int fileNumber,
+                          bool replace)
+{
+    Q_UNUSED(dataFolder);
+    Q_UNUSED(fileNumber);
+    try {
+        return DBType == DbAdo::KindServer ? serverRestore(file, database, replace)
+                                           : localRestore(file, database, replace);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+bool CompactDatabase(DbAdoPtr &db)
+{
+    if (!db) {
+        MsgBox(QStringLiteral("没有打开帐套，不能压缩数据库！"), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    DbAdo c;
+    c.SetDbKind(db->DbKind());
+    c.SetDataSource(db->DataSource());
+    c.SetDatabaseName(db->DatabaseName());
+    c.SetLoginUser(db->LoginUser());
+    c.SetPassword(db->Password());
+    // The account set is closed from here on, until it is opened again.
+    db->CloseConnection();
+    db.reset();
+
+    QString err;
+    try {
+        if (!c.OpenConnection())
+            err = c.LastError();
+        else
+            err = rawExec(c, QStringLiteral("VACUUM"));
+        c.CloseConnection();
+    } catch (const std::exception &e) {
+        err = QString::fromUtf8(e.what());
+    }
+    if (err.isEmpty()) {
+        MsgBox(QStringLiteral("已经成功压缩数据库了！"), MsgService::OKOnly, MsgService::Information);
+        return true;
+    }
+    WriteErrLog(owner(), QStringLiteral("CompactDatabase"), c.DataSource(), err);
+    MsgBox(QStringLiteral("压缩数据库失败！") + QLatin1Char('\r') + err, MsgService::OKOnly, MsgService::Exclamation);
+    return false;
+}
+
+bool CompactAccountSet()
+{
+    if (!gDbAdo || !gDbAdo->IsOpen()) {
+        MsgBox(QStringLiteral("没有打开帐套，不能压缩数据库！"), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    if (MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), MsgService::YesNo, MsgService::Question) !=
+        MsgService::Yes)
+        return false;
+    if (gDbShellHooks().UnloadActiveWindow)
+        gDbShellHooks().UnloadActiveWindow();
+    return CompactDatabase(gDbAdo);
+}
+
+bool ShowBackRestore(int operation, bool modal)
+{
+    DbShellHooks &hooks = gDbShellHooks();
+    try {
+        if (operation == 0)
+            return hooks.ShowBackRestore ? hooks.ShowBackRestore(gDbAdo, 0, modal) : false;
+
+        if (MsgBox(QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"), MsgService::YesNo, MsgService::NoIcon) !=
+            MsgService::Yes)
+            return false;
+        if (gDbAdo)
+            gDbAdo->CloseConnection();
+        if (hooks.UnloadActiveWindow)
+            hooks.UnloadActiveWindow();
+        const bool restored = hooks.ShowBackRestore ? hooks.ShowBackRestore(gDbAdo, 1, modal) : false;
+        if (restored)
+            throw ProgramEndRequested(QStringLiteral("ShowBackRestore: restored"));
+        // Nothing was restored: the account set goes on as before.
+        if (gDbAdo && !gDbAdo->IsOpen() && !gDbAdo->OpenConnection())
+            MsgBox(QStringLiteral("连接失败！") + gDbAdo->LastError(), MsgService::OKOnly, MsgService::NoIcon);
+        return false;
+    } catch (const ProgramEndRequested &) {
+        throw;
+    } catch (const std::exception &e) {
+        WriteErrLog(owner(), QStringLiteral("ShowBackRestore"), QString(), QString::fromUtf8(e.what()));
+        return false;
+    }
+}

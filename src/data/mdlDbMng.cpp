@@ -1,0 +1,293 @@
+#include "mdlDbMng.h"
+
+#include "AppInfo.h"
+#include "DbSchema.h"
+#include "DbShellHooks.h"
+#include "MsgService.h"
+#include "ProgressService.h"
+#include "RunValues.h"
+#include "SqlDialect.h"
+#include "clsIniFile.h"
+#include "mdlBackRestore.h"
+#include "mdlFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+const char *const kOwner = "mdlSystem";
+const QChar kCR(u'\r');
+
+QString owner() { return QString::fromLatin1(kOwner); }
+
+[[noreturn]] void endProgram(const QString &reason) { throw ProgramEndRequested(QStringLiteral("ShowWzdFile: ") + reason); }
+
+void makeWritable(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser);
+}
+
+bool openMainFile()
+{
+    const DbShellHooks &hooks = gDbShellHooks();
+    return hooks.OpenFile ? hooks.OpenFile(0) : false;
+}
+
+// Creates a server database from a backup file when it exists, else from the shipped schema
+// of defFile. Empty text on success.
+QString createServerDatabase(const QString &backupFile, const QString &defFile, const QString &name)
+{
+    if (QFileInfo(backupFile).isFile())
+        return DBRestoreDatabase(backupFile, name, QString(), 1, false);
+    const QString dbDir = GetDataFilePath(QStringLiteral("db"));
+    QString err;
+    const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dbDir, defFile, &err);
+    if (def.fileName.isEmpty() || DbSchema::SourceFiles(dbDir, def).isEmpty())
+        return QStringLiteral("系统文件丢失【") + backupFile + QStringLiteral("】，请重新安装软件！");
+    if (!DbSchema::CreateServerDatabase(ServerLoginOf(DBSource, DBUser, DBPwd), dbDir, def, name, &err))
+        return err.isEmpty() ? QStringLiteral("不能创建数据库 ") + name : err;
+    return QString();
+}
+
+// Steps of the project database's creation. False when the user cancelled the name dialog;
+// every other way out but success ends the program.
+bool createProjectDatabase()
+{
+    if (MsgBox(QStringLiteral("已经连接上远程SQL Server服务器，但是未创建项目库,单击确定创建项目库!"), MsgService::OKCancel,
+               MsgService::Question) != MsgService::OK)
+        endProgram(QStringLiteral("project database not created"));
+
+    QString backup = GetDataFilePath(QStringLiteral("dbmng.mdf"));
+    if (!QFileInfo(backup).isFile()) {
+        // Without the backup file the shipped schema makes the database; only when that is
+        // missing too the user is asked for a backup file.
+        const QString dbDir = GetDataFilePath(QStringLiteral("db"));
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dbDir, QStringLiteral("dbmng.sys"));
+        if (def.fileName.isEmpty() || DbSchema::SourceFiles(dbDir, def).isEmpty()) {
+            backup = ShowOpenFileDialog(backup, QStringLiteral("mdf"));
+            if (backup.isEmpty() || !QFileInfo(backup).isFile())
+                endProgram(QStringLiteral("no dbmng.mdf"));
+        }
+    }
+
+    const DbShellHooks &hooks = gDbShellHooks();
+    QString code = DBProj;
+    QString name;
+    for (;;) {
+        if (!hooks.ShowInputDB || !hooks.ShowInputDB(QStringLiteral("创建项目库"), code, QString(), code, name))
+            return false;
+        if (!SqlCheckedName(code).isEmpty())
+            break;
+        MsgBox(QStringLiteral("数据库名称只能由字母、数字和下划线组成，且不能超过63个字符！"), MsgService::OKOnly,
+               MsgService::Exclamation);
+    }
+    gDbMng->SetDatabaseName(code);
+    clsIniFile::Store(AppInfo::ProgramFolder() + QStringLiteral("/SysInfo.ini"), QStringLiteral("DBSet"),
+                      QStringLiteral("DBProj"), code);
+
+    const QString err = createServerDatabase(backup, QStringLiteral("dbmng.sys"), code);
+    if (!err.isEmpty()) {
+        WriteErrLog(owner(), QStringLiteral("ShowWzdFile"), code, err);
+        MsgBox(QStringLiteral("创建项目库出现错误，请联系系统管理员！"), MsgService::OKOnly, MsgService::Information);
+        endProgram(QStringLiteral("project database: ") + err);
+    }
+    MsgBox(QStringLiteral("已经成功创建项目库！"), MsgService::OKOnly, MsgService::Information);
+    return true;
+}
+
+// An unexpected error: its text to the user and to the log.
+void reportError(const QString &proc, const std::exception &e)
+{
+    MsgBox(QString::fromUtf8(e.what()), MsgService::OKOnly, MsgService::Exclamation);
+    WriteErrLog(owner(), proc, QString(), QString::fromUtf8(e.what()));
+}
+
+void progressOff()
+{
+    Progress::Off();
+    Progress::WaitPointer(false);
+}
+}  // namespace
+
+QString GetDbMngWorkPath() { return JoinPath(gRun().DftPathWork, QStringLiteral("Data/dbmng.sys")); }
+
+bool ConnectDBMng(bool ask)
+{
+    bool result = false;
+    try {
+        if (!gDbMng)
+            gDbMng = std::make_shared<DbAdo>();
+        if (ask) {
+            const DbShellHooks &hooks = gDbShellHooks();
+            LoginDbInput typed;
+            if (hooks.ShowLoginDB && hooks.ShowLoginDB(*gDbMng, typed)) {
+                gDbMng->SetDataSource(typed.server.trimmed());
+                gDbMng->SetLoginUser(typed.user.trimmed());
+                gDbMng->SetPassword(typed.password.trimmed());
+                gDbMng->SetDatabaseName(QStringLiteral("master"));
+                DBSource = gDbMng->DataSource();
+                DBUser = gDbMng->LoginUser();
+                DBPwd = gDbMng->Password();
+                result = gDbMng->OpenConnection();
+            }
+        } else {
+            gDbMng->SetDataSource(DBSource);
+            gDbMng->SetLoginUser(DBUser);
+            gDbMng->SetPassword(DBPwd);
+            result = gDbMng->OpenConnection();
+        }
+    } catch (const ProgramEndRequested &) {
+        progressOff();
+        throw;
+    } catch (const std::exception &e) {
+        reportError(QStringLiteral("ConnectDBMng"), e);
+        result = false;
+    }
+    progressOff();
+    return result;
+}
+
+bool ShowWzdFile(int mode)
+{
+    bool result = false;
+    Progress::On(QStringLiteral("正在连接数据库，请稍候..."));
+    try {
+        for (;;) {
+            if (DBType == 0) {
+                if (mode != -1) {
+                    result = openMainFile();
+                    break;
+                }
+                const QString work = GetDbMngWorkPath();
+                if (!QFileInfo::exists(work)) {
+                    QDir().mkpath(QFileInfo(work).absolutePath());
+                    QFile::copy(GetDataFilePath(QStringLiteral("dbmng.sys")), work);
+                }
+                if (!QFileInfo::exists(work)) {
+                    MsgBox(work + QStringLiteral(" 文件丢失，请修复或重新安装！"), MsgService::OKOnly, MsgService::Critical);
+                    break;
+                }
+                makeWritable(work);
+                if (!gDbMng)
+                    gDbMng = std::make_shared<DbAdo>();
+                gDbMng->SetDbKind(DbAdo::KindLocal);
+                gDbMng->SetDataSource(work);
+                gDbMng->SetPassword(QString());
+                if (!gDbMng->OpenConnection()) {
+                    MsgBox(QStringLiteral("打开系统文件失败,请确认是否安装好！"), MsgService::OKOnly, MsgService::Exclamation);
+                    endProgram(QStringLiteral("dbmng.sys not opened"));
+                }
+            } else {
+                if (gRunInfo == 1)
+                    DBProj = QStringLiteral("zq_dbmng");
+                if (!gDbMng)
+                    gDbMng = std::make_shared<DbAdo>();
+                gDbMng->SetDbKind(DbAdo::KindServer);
+                // The silent login goes to the server's maintenance database: a project
+                // database named by an earlier, cancelled call may not exist.
+                gDbMng->SetDatabaseName(QStringLiteral("master"));
+                Progress::On(QStringLiteral("正在连接远程数据库，请稍后！"));
+                if (gRun().ShowDebug == 1)
+                    WriteErrLog(owner(), QStringLiteral("ShowWzdFile"), QStringLiteral("开始连接 ConnectDBMng"), QString());
+                bool connected = ConnectDBMng(false);
+                if (!connected) {
+                    gDbMng->SetDatabaseName(DBProj);
+                    connected = ConnectDBMng(true);
+                }
+                if (!connected) {
+                    MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!") + kCR + kCR +
+                               QStringLiteral("错误信息：") + gDbMng->LastError(),
+                           MsgService::OKOnly, MsgService::Exclamation);
+                    const QString q =
+                        QStringLiteral("系统可以自动切换到单机版模式下运行,您是否愿意将本次运行自动切换到单机版模式下运行? ") +
+                        kCR + kCR +
+                        QStringLiteral("如果您想永久转化为单机版模式，可以在【工具】-【系统选项】-【版本设置】里面重新设置成为单机版！") +
+                        kCR + kCR + QStringLiteral("单击是自动转为单机版，单击否将退出程序");
+                    if (MsgBox(q, MsgService::YesNo, MsgService::Question) == MsgService::Yes) {
+                        DBType = 0;  // this run only
+                        continue;
+                    }
+                    endProgram(QStringLiteral("server not reached"));
+                }
+                gDbMng->SetDatabaseName(DBProj);
+                if (!gDbMng->DatabaseExists(DBProj) && !createProjectDatabase())
+                    break;
+            }
+
+            // For the server this moves the connection from "master" to the project database.
+            if (!gDbMng->OpenConnection())
+                endProgram(QStringLiteral("manager database not opened: ") + gDbMng->LastError());
+
+            const DbShellHooks &hooks = gDbShellHooks();
+            const int modalResult = hooks.ShowWzdFile ? hooks.ShowWzdFile() : 0;
+            if (modalResult != 2)
+                endProgram(QStringLiteral("no account set opened"));
+            result = openMainFile();
+            break;
+        }
+    } catch (const ProgramEndRequested &) {
+        progressOff();
+        throw;
+    } catch (const std::exception &e) {
+        reportError(QStringLiteral("ShowWzdFile"), e);
+        result = false;
+    }
+    progressOff();
+    return result;
+}
+
+bool CreateAccountSet(const QString &name, QString *error)
+{
+    QString err;
+    try {
+        if (DBType == DbAdo::KindServer) {
+            const QString checked = SqlCheckedName(name.trimmed()).toLower();
+            if (checked.isEmpty()) {
+                err = QStringLiteral("数据库名称只能由字母、数字和下划线组成，且不能超过63个字符！");
+            } else {
+                DbAdo admin;
+                admin.SetDbKind(DbAdo::KindServer);
+                admin.SetDataSource(DBSource);
+                admin.SetLoginUser(DBUser);
+                admin.SetPassword(DBPwd);
+                admin.SetDatabaseName(QStringLiteral("master"));
+                if (!admin.OpenConnection())
+                    err = admin.LastError();
+                else if (admin.DatabaseExists(checked))
+                    err = QStringLiteral("数据库已经存在!");
+                admin.CloseConnection();
+                if (err.isEmpty())
+                    err = createServerDatabase(GetDataFilePath(QStringLiteral("tmpzq.mdf")), QStringLiteral("tmpzq.sys"),
+                                               checked);
+            }
+        } else {
+            const QString templ = GetDataFilePath(QStringLiteral("tmpzq.sys"));
+            const QString part = name + QStringLiteral(".part");
+            if (name.trimmed().isEmpty()) {
+                err = QStringLiteral("没有指定帐套文件");
+            } else if (QFileInfo::exists(name)) {
+                err = QStringLiteral("数据库已经存在!");
+            } else if (!QFileInfo(templ).isFile()) {
+                err = QStringLiteral("系统文件丢失【") + templ + QStringLiteral("】，请重新安装软件！");
+            } else {
+                QFile::remove(part);
+                if (!QFile::copy(templ, part) || !QFile::rename(part, name)) {
+                    QFile::remove(part);
+                    err = QStringLiteral("不能写入文件【%1】").arg(name);
+                } else {
+                    makeWritable(name);
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        err = QString::fromUtf8(e.what());
+    }
+    if (!err.isEmpty())
+        WriteErrLog(owner(), QStringLiteral("CreateAccountSet"), name, err);
+    if (error)
+        *error = err;
+    return err.isEmpty();
+}

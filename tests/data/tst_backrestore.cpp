@@ -1,0 +1,285 @@
+#include "DbShellHooks.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "mdlBackRestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace
+{
+// The codes of the Sys_Info rows: what a restore must bring back.
+QStringList codes(DbAdo &db)
+{
+    QStringList r;
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Sys_Info Where Code Like 'T%' Order By Code"));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        r << rs->Value(0).toString();
+    return r;
+}
+
+bool addCode(DbAdo &db, int id, const QString &code)
+{
+    return db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Info (ID, Code, Name) Values (?, ?, ?)"),
+                               {id + 1000, code, code});
+}
+
+// The restore target of the fixture's account set: its database name or its file.
+QString target(const TestDb &db) { return db.AccountName(); }
+
+bool noPartFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty();
+}
+}  // namespace
+
+class TestBackRestore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunValues();
+        ResetDbShellHooks();
+    }
+    void cleanup()
+    {
+        ResetRunValues();
+        ResetDbShellHooks();
+    }
+
+    // Backup, change, restore through the main window's restore command: the backed-up rows
+    // come back, later changes are gone, and the program ends after the restore.
+    void backupAndRestore_data() { TestDb::AddKinds(); }
+    void backupAndRestore()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
+        const QString folder = db.Path(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder));
+        gRun().DftPathBackup = folder;
+        const QString file = BackupFileName(*gDbAdo);
+        QVERIFY(file.startsWith(folder + QLatin1Char('/')));
+        QVERIFY(file.endsWith(QStringLiteral(".bak")));
+
+        int backups = 0;
+        gDbShellHooks().ShowBackRestore = [&](const DbAdoPtr &conn, int op, bool modal) {
+            if (op != 0 || !modal || conn != gDbAdo)
+                return false;
+            ++backups;
+            const QString err = DBBackupDatabase(file, conn->DatabaseName(), *conn, false);
+            return err.isEmpty();
+        };
+        QVERIFY(ShowBackRestore(0));
+        QCOMPARE(backups, 1);
+        QVERIFY(QFileInfo(file).size() > 0);
+        QVERIFY(noPartFiles(folder));
+        QVERIFY(gDbAdo->IsOpen());  // a backup keeps working on the open account set
+
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Delete From Sys_Info Where Code='T1'")));
+        QVERIFY(addCode(*gDbAdo, 2, QStringLiteral("T2")));
+        QCOMPARE(codes(*gDbAdo), QStringList{QStringLiteral("T2")});
+
+        int unloads = 0;
+        QString restoreErr = QStringLiteral("not called");
+        gDbShellHooks().UnloadActiveWindow = [&] { ++unloads; };
+        gDbShellHooks().ShowBackRestore = [&](const DbAdoPtr &conn, int op, bool) {
+            if (op != 1 || conn->IsOpen())
+                return false;
+            restoreErr = DBRestoreDatabase(file, target(db), QString(), 1, true);
+            return restoreErr.isEmpty();
+        };
+        db.msg.Answer(MsgService::Yes);
+        QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, ShowBackRestore(1));
+        QCOMPARE(restoreErr, QString());
+        QCOMPARE(unloads, 1);
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.calls[0].text, QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"));
+        QCOMPARE(db.msg.calls[0].buttons, int(MsgService::YesNo));
+
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(codes(*again), QStringList{QStringLiteral("T1")});
+        QVERIFY(again->TableExists(QStringLiteral("Sys_Log")));
+        if (kind == TestDb::Server) {  // the dialect functions came back with the database
+            RecordsetPtr rs = again->OpenRecordset(QStringLiteral("Select IIf(1=1, 'a', 'b') As X"));
+            QVERIFY2(rs && rs->Value(0).toString() == QLatin1String("a"), qPrintable(again->LastError()));
+        } else {  // the local file keeps its password
+            QCOMPARE(again->Password(), QStringLiteral("tarvel_580972"));
+            DbAdo wrong;
+            wrong.SetDataSource(target(db));
+            wrong.SetPassword(QStringLiteral("x"));
+            QVERIFY(!wrong.OpenConnection());
+        }
+        QVERIFY(noPartFiles(QFileInfo(target(db)).absolutePath()));
+    }
+
+    // Declining the restore question, or a dialog that restores nothing, leaves the account
+    // set open.
+    void cancelledRestoreKeepsTheAccountSetOpen_data() { TestDb::AddKinds(); }
+    void cancelledRestoreKeepsTheAccountSetOpen()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        int unloads = 0;
+        int dialogs = 0;
+        gDbShellHooks().UnloadActiveWindow = [&] { ++unloads; };
+        gDbShellHooks().ShowBackRestore = [&](const DbAdoPtr &, int, bool) {
+            ++dialogs;
+            return false;
+        };
+        db.msg.Answer(MsgService::No);
+        QVERIFY(!ShowBackRestore(1));
+        QCOMPARE(unloads, 0);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(gDbAdo->IsOpen());
+
+        db.msg.Answer(MsgService::Yes);
+        QVERIFY(!ShowBackRestore(1));
+        QCOMPARE(unloads, 1);
+        QCOMPARE(dialogs, 1);
+        QVERIFY(gDbAdo->IsOpen());
+        QVERIFY(gDbAdo->OpenRecordset(QStringLiteral("Select * From Sys_Info")));
+    }
+
+    // A file that is no backup, a missing file, a refused replace and a bad name change
+    // nothing and say why.
+    void badRestoresChangeNothing_data() { TestDb::AddKinds(); }
+    void badRestoresChangeNothing()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
+        gDbAdo->CloseConnection();
+        const QString junk = db.Path(QStringLiteral("junk.bak"));
+        {
+            QFile f(junk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        QString err = DBRestoreDatabase(junk, target(db));
+        QVERIFY(err.startsWith(QStringLiteral("备份文件无法读取：")));
+        QVERIFY(!DBRestoreDatabase(db.Path(QStringLiteral("missing.bak")), target(db)).isEmpty());
+        QCOMPARE(DBRestoreDatabase(junk, target(db), QString(), 1, false), QStringLiteral("数据库已经存在!"));
+        if (kind == TestDb::Server) {
+            err = DBRestoreDatabase(junk, QStringLiteral("x\"; drop database postgres; --"));
+            QVERIFY(err.startsWith(QStringLiteral("数据库名称不合法")));
+        }
+        QVERIFY(db.msg.calls.isEmpty());
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(codes(*again), QStringList{QStringLiteral("T1")});
+        QVERIFY(noPartFiles(QFileInfo(target(db)).absolutePath()));
+    }
+
+    // A backup that cannot be written keeps an older file of that name: append never
+    // overwrites, and a missing folder is reported.
+    void backupFailuresKeepOlderFiles_data() { TestDb::AddKinds(); }
+    void backupFailuresKeepOlderFiles()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString file = db.Path(QStringLiteral("old.bak"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QVERIFY(!DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo, true).isEmpty());
+        QVERIFY(DBBackupDatabase(db.Path(QStringLiteral("nofolder/x.bak")), gDbAdo->DatabaseName(), *gDbAdo)
+                    .startsWith(QStringLiteral("备份文件夹不存在")));
+        if (kind == TestDb::Server)
+            QVERIFY(!DBBackupDatabase(file, QStringLiteral("no_such_database_x"), *gDbAdo).isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QVERIFY(noPartFiles(db.Root()));
+
+        QCOMPARE(DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo), QString());  // replaced when not appending
+        QVERIFY(QFileInfo(file).size() > 3);
+    }
+
+    // Other sessions on the server database are ended only after the user agreed.
+    void otherSessionsEndOnlyWhenAgreed()
+    {
+        TESTDB_OPEN(db, TestDb::Server);
+        QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        QVERIFY(addCode(*gDbAdo, 2, QStringLiteral("T2")));
+        gDbAdo->CloseConnection();
+        DbAdoPtr other = db.Connect();
+        QVERIFY(other);
+
+        db.msg.Answer(MsgService::No);
+        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QStringLiteral("恢复已取消"));
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.calls[0].buttons, int(MsgService::YesNo));
+        QCOMPARE(codes(*other), (QStringList{"T1", "T2"}));  // still connected, nothing restored
+
+        db.msg.Answer(MsgService::Yes);
+        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
+        QVERIFY(!other->OpenRecordset(QStringLiteral("Select * From Sys_Info")));
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(codes(*again), QStringList{QStringLiteral("T1")});
+        // No staging database is left behind.
+        RecordsetPtr rs = again->OpenRecordset(
+            QStringLiteral("Select datname From pg_database Where datname Like '") + db.AccountName() +
+            QStringLiteral("%'"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 1);
+    }
+
+    // Compacting releases the account connection and reports its real outcome.
+    void compact_data() { TestDb::AddKinds(); }
+    void compact()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(addCode(*gDbAdo, i, QStringLiteral("T%1").arg(i) + QString(200, QLatin1Char('x'))));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Delete From Sys_Info Where Code Like 'T%'")));
+        QVERIFY(addCode(*gDbAdo, 999, QStringLiteral("Tkeep")));
+        const qint64 before = kind == TestDb::Local ? QFileInfo(target(db)).size() : 0;
+
+        int unloads = 0;
+        gDbShellHooks().UnloadActiveWindow = [&] { ++unloads; };
+        db.msg.Answer(MsgService::No);
+        QVERIFY(!CompactAccountSet());
+        QVERIFY(gDbAdo && gDbAdo->IsOpen());
+        QCOMPARE(unloads, 0);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"));
+
+        db.msg.Answer(MsgService::Yes);
+        QVERIFY(CompactAccountSet());
+        QCOMPARE(unloads, 1);
+        QVERIFY(!gDbAdo);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("已经成功压缩数据库了！"));
+        QCOMPARE(db.msg.calls.last().icon, int(MsgService::Information));
+        if (kind == TestDb::Local)
+            QVERIFY(QFileInfo(target(db)).size() < before);
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(codes(*again), QStringList{QStringLiteral("Tkeep")});
+    }
+
+    void compactFailureIsReported()
+    {
+        TestEnv env;
+        auto db = std::make_shared<DbAdo>();
+        db->SetDataSource(env.Path(QStringLiteral("missing.sys")));
+        QVERIFY(!CompactDatabase(db));
+        QVERIFY(!db);
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("压缩数据库失败！")));
+        QCOMPARE(env.msg.calls[0].icon, int(MsgService::Exclamation));
+        QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("missing.sys"))));
+    }
+};
+
+QTEST_MAIN(TestBackRestore)
+#include "tst_backrestore.moc"
