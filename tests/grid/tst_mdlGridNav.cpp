@@ -1,7 +1,7 @@
 // Enter-key navigation, record marks and the search order of a grid type.
 
 #include "FlexGrid.h"
-#include "GridLineService.h"
+#include "GridLineFake.h"
 #include "GridTestUtil.h"
 #include "TestDb.h"
 #include "mdlGrid.h"
@@ -13,26 +13,6 @@ using GridTest::MakeGrid;
 
 namespace
 {
-struct Line : FlexRowObject
-{
-};
-
-// Only NewLine is used by the navigation.
-class FakeLines : public GridLineService
-{
-public:
-    FakeLines() { GridLines::Install(this); }
-    ~FakeLines() override { GridLines::Install(nullptr); }
-    FlexRowObjectPtr NewLine() override { return std::make_shared<Line>(); }
-    bool IsMtlCodeExist(const QString &) override { return true; }
-    FlexRowObjectPtr GetMtlFromDBByCode(const QString &, int, const QString &) override { return nullptr; }
-    void SetAmount(const FlexRowObjectPtr &, double) override {}
-    void UpdatePrice(const FlexRowObjectPtr &, double) override {}
-    void SetRemark(const FlexRowObjectPtr &, const QString &) override {}
-    void UpdateMtlToGrid(FlexGrid &, const FlexRowObjectPtr &, int, bool) override {}
-    void UpdateGridRowToMtl(FlexGrid &, int, const FlexRowObjectPtr &) override {}
-};
-
 QString value(DbAdo &db, const QString &sql)
 {
     const RecordsetPtr rs = db.OpenRecordset(sql);
@@ -74,7 +54,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(int, row);
         QFETCH(int, col);
-        FakeLines lines;
+        GridTest::FakeLines lines;
         FlexGrid g;
         MakeGrid(g, keys.split(' '));
         g.SetEditable(FlexGrid::edKbdMouse);
@@ -87,7 +67,7 @@ private slots:
         QTEST(g.IsEditing(), "editing");
         QTEST(g.Rows(), "rows");
         if (g.Rows() == 4)
-            QVERIFY(g.RowObject<Line>(3));
+            QVERIFY(g.RowObject<GridTest::FakeLine>(3));
     }
 
     void marks_data() { TestDb::AddKinds(); }
