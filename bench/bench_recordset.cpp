@@ -192,5 +192,6 @@ int main(int argc, char **argv)
     g_local.reset();
     if (g_admin && g_admin->IsOpen())
         g_admin->ExecuteSql(QStringLiteral("DROP DATABASE IF EXISTS ") + g_serverName + QStringLiteral(" WITH (FORCE)"));
+    g_admin.reset();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "DbAdoPrivate.h"
 #include "SqlDialect.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -354,7 +355,10 @@ void DbAdo::Private::closeDb()
         if (db.isOpen())
             db.close();  // an open transaction is rolled back with the connection
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connName);
+        // A connection object that lives until the program ends goes after the application
+        // object, when Qt's list of connections may already be gone: leave the list alone then.
+        if (QCoreApplication::instance())
+            QSqlDatabase::removeDatabase(connName);
         connName.clear();
     }
     handle = nullptr;

@@ -595,6 +595,19 @@ private slots:
         QVERIFY(!none.LastError().isEmpty());
     }
 
+    void connectionLivesUntilTheProgramEnds()
+    {
+        // Like the program's global connections: never closed, destroyed after the
+        // application object at exit (the test executable must end cleanly).
+        static QTemporaryDir dir;
+        static DbAdo global;
+        const QString path = dir.filePath(QStringLiteral("global.sys"));
+        QVERIFY(DbAdo::CreateLocalFile(path));
+        global.SetDataSource(path);
+        QVERIFY(global.OpenConnection());
+        QVERIFY(global.ExecuteSql(QStringLiteral("CREATE TABLE T (ID integer)")));
+    }
+
     void serverDatabaseNames()
     {
         if (qEnvironmentVariableIsEmpty("SPADESK_PG_HOST")) {
