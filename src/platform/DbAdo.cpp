@@ -208,7 +208,7 @@ bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QStrin
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        const QVariant v = DbAdoText::BindValue(params.at(i));
+        const QVariant v = DbAdoText::BindValue(params.at(i), false);
         int rc;
         if (!v.isValid() || v.isNull()) {
             rc = sqlite3_bind_null(st, i + 1);
@@ -671,7 +671,7 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         ok = q.prepare(sql);
         if (ok) {
             for (const QVariant &v : *params)
-                q.addBindValue(DbAdoText::BindValue(v));
+                q.addBindValue(DbAdoText::BindValue(v, true));
             ok = q.exec();
         }
     } else {

@@ -153,7 +153,7 @@ QDateTime ParseDateTime(const char *text, int len);
 bool ParseDateParts(const char *text, int len, QDate *date, QTime *time);
 QDateTime ParseDateTime(const QString &text);
 // A value as it is bound to a statement: dates as "yyyy-MM-dd HH:mm:ss" text.
-QVariant BindValue(const QVariant &v);
+QVariant BindValue(const QVariant &v, bool server);
 // The statements of a text, split at the semicolons outside quotes, comments and
 // dollar-quoted bodies; blank pieces are left out.
 QStringList SplitStatements(const QString &sql);

@@ -259,9 +259,13 @@ QDateTime DbAdoText::ParseDateTime(const QString &text)
     return ParseDateTime(b.constData(), int(b.size()));
 }
 
-QVariant DbAdoText::BindValue(const QVariant &v)
+QVariant DbAdoText::BindValue(const QVariant &v, bool server)
 {
     switch (v.typeId()) {
+    case QMetaType::Bool:
+        // On the server a quoted '1' or '0' fits boolean and number columns alike, as
+        // True and False do in the local-file dialect.
+        return server ? QVariant(v.toBool() ? QStringLiteral("1") : QStringLiteral("0")) : v;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
@@ -709,23 +713,26 @@ int Recordset::AbsolutePosition() const
     return m_d->pos >= 0 && m_d->pos < m_d->rows ? m_d->pos + 1 : 0;
 }
 
+namespace
+{
 // Moving off a row that is being edited saves it first, as ADO does.
-#define SAVE_PENDING()                 \
-    do {                               \
-        if (m_d->editMode != 0)        \
-            Update();                  \
-    } while (0)
+void savePending(Recordset *rs)
+{
+    if (rs->IsEditing())
+        rs->Update();
+}
+}
 
 void Recordset::MoveFirst()
 {
-    SAVE_PENDING();
+    savePending(this);
     m_d->afterDelete = false;
     m_d->pos = 0;
 }
 
 void Recordset::MoveNext()
 {
-    SAVE_PENDING();
+    savePending(this);
     if (m_d->afterDelete) {
         m_d->afterDelete = false;
         return;
@@ -736,7 +743,7 @@ void Recordset::MoveNext()
 
 void Recordset::MovePrevious()
 {
-    SAVE_PENDING();
+    savePending(this);
     m_d->afterDelete = false;
     if (m_d->pos >= 0)
         --m_d->pos;
@@ -744,19 +751,17 @@ void Recordset::MovePrevious()
 
 void Recordset::MoveLast()
 {
-    SAVE_PENDING();
+    savePending(this);
     m_d->afterDelete = false;
     m_d->pos = qMax(0, m_d->rows - 1);
 }
 
 void Recordset::Move(int absolute1Based)
 {
-    SAVE_PENDING();
+    savePending(this);
     m_d->afterDelete = false;
     m_d->pos = qBound(-1, absolute1Based - 1, m_d->rows);
 }
-
-#undef SAVE_PENDING
 
 void Recordset::AddNew()
 {

@@ -424,10 +424,25 @@ private slots:
         QCOMPARE(rs->RecordCount(), 1);
         QCOMPARE(rs->Value(0).toString(), evil);
         QCOMPARE(rs->Value(1).toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-        // A null value binds as null.
+        // A null value binds as null; a boolean fits a number column on both engines.
         QVERIFY(e.db.ExecuteSqlParams(QStringLiteral("UPDATE Goods SET Qty = ? WHERE ID = ?"), {QVariant(), 1}));
         rs = e.db.OpenRecordset(QStringLiteral("Select Qty From Goods Where ID = 1"));
         QVERIFY(!rs->Value(0).isValid());
+        QVERIFY2(e.db.ExecuteSqlParams(QStringLiteral("UPDATE Goods SET Qty = ? WHERE ID = ?"), {true, 1}),
+                 qPrintable(e.db.LastError()));
+        rs = e.db.OpenRecordset(QStringLiteral("Select Qty From Goods Where ID = 1"));
+        QCOMPARE(rs->Value(0).toInt(), 1);
+        // ... and a boolean column takes a boolean, written back through a recordset too.
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("CREATE TABLE Flags (ID integer PRIMARY KEY, Done boolean)")));
+        QVERIFY2(e.db.ExecuteSqlParams(QStringLiteral("INSERT INTO Flags (ID, Done) VALUES (?, ?)"), {1, true}),
+                 qPrintable(e.db.LastError()));
+        rs = e.db.OpenRecordset(QStringLiteral("Select * From Flags"));
+        QCOMPARE(rs->FieldType(1), int(Recordset::adBoolean));
+        QCOMPARE(rs->Value(1), QVariant(true));
+        rs->SetValue(1, QStringLiteral("false"));
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+        rs = e.db.OpenRecordset(QStringLiteral("Select Done From Flags"));
+        QCOMPARE(rs->Value(0), QVariant(false));
     }
 
     void schemaQuestions_data() { engineRows(); }
