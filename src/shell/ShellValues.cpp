@@ -1,0 +1,9 @@
+#include "ShellValues.h"
+
+ShellValues &gShell()
+{
+    static ShellValues v;
+    return v;
+}
+
+void ResetShellValues() { gShell() = ShellValues(); }

@@ -1,0 +1,550 @@
+#include "frmMain.h"
+
+#include "AppInfo.h"
+#include "Clock.h"
+#include "CmdBars.h"
+#include "MainCommands.h"
+#include "MsgService.h"
+#include "RunValues.h"
+#include "ShellHooks.h"
+#include "ShellValues.h"
+#include "VbRuntime.h"
+
+using namespace Vb;
+#include "frmAbout.h"
+#include "frmLogin.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlLogin.h"
+#include "mdlReg.h"
+#include "mdlRights.h"
+#include "mdlSkin.h"
+#include "mdlSoftParm.h"
+#include "mdlSystem.h"
+#include "mdlSystemFunc.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace
+{
+QPointer<frmMain> g_main;
+
+[[noreturn]] void endProgram(const QString &reason) { throw ProgramEndRequested(QStringLiteral("OpenFile: ") + reason); }
+}  // namespace
+
+frmMain *MainForm() { return g_main; }
+
+bool IsHotelModule(int softId)
+{
+    return (softId >= 21 && softId <= 24) || (softId >= 26 && softId <= 29) || softId == 32;
+}
+
+QString PrepareWorkAccountFile(QString *error)
+{
+    const QString work = JoinPath(gRun().DftPathWork, AppInfo::ProgramFileName() + QStringLiteral("Data.sys"));
+    if (QFileInfo::exists(work))
+        return work;
+    const QString tmpl = GetDataFilePath(QStringLiteral("tmpzq.sys"));
+    if (!QFileInfo::exists(tmpl)) {
+        if (error)
+            *error = QStringLiteral("文件[") + tmpl + QStringLiteral("]丢失，请重装或者修复后再运行！");
+        return QString();
+    }
+    CreateFilePathEx(QFileInfo(work).absolutePath());
+    if (!QFile::copy(tmpl, work)) {
+        if (error)
+            *error = QStringLiteral("不能创建帐套文件 ") + work;
+        return QString();
+    }
+    QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::WriteUser);
+    if (gShellHooks().DBInitMtl)
+        gShellHooks().DBInitMtl(work);
+    return work;
+}
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    g_main = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    ApplyFormSkin(this);
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiWorkspace"));
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setDocumentMode(true);
+    setCentralWidget(m_mdi);
+    resize(TwipsToPixels(15360), TwipsToPixels(10800));
+    LoadFormPos(this);
+
+    CmdBars::State state;
+    state.hasActiveChild = [this] { return ActiveForm() != nullptr; };
+    state.statusBarVisible = [this] { return statusBar()->isVisible(); };
+    m_bars = new CmdBars(this, state);
+    connect(m_bars, &CmdBars::Execute, this, &frmMain::onExecute);
+    connect(m_mdi, &QMdiArea::subWindowActivated, m_bars, &CmdBars::UpdateControls);
+
+    // Status panels: 1 text (stretching), 2 support line, 3 edition, 4 location, operator,
+    // 5 date, 6 time.
+    QStatusBar *sb = statusBar();
+    sb->setObjectName(QStringLiteral("sbStatusBar"));
+    for (int i = 0; i < 6; ++i) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        m_panels << l;
+    }
+    m_panels[0]->setText(QStringLiteral("就绪..."));
+    sb->addWidget(m_panels[0], 1);
+    m_panels[1]->setFixedWidth(TwipsToPixels(2540));
+    sb->addPermanentWidget(m_panels[1]);
+    m_panels[2]->setMinimumWidth(TwipsToPixels(2646));
+    sb->addPermanentWidget(m_panels[2]);
+    m_panels[3]->setMinimumWidth(TwipsToPixels(5292));
+    sb->addPermanentWidget(m_panels[3]);
+    m_operator = new QLabel(this);
+    m_operator->setObjectName(QStringLiteral("panelOperator"));
+    sb->addPermanentWidget(m_operator);
+    m_panels[4]->setMinimumWidth(TwipsToPixels(1400));
+    sb->addPermanentWidget(m_panels[4]);
+    m_panels[5]->setMinimumWidth(TwipsToPixels(882));
+    sb->addPermanentWidget(m_panels[5]);
+    m_progress = new QProgressBar(sb);
+    m_progress->setObjectName(QStringLiteral("pgbProgress"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->hide();
+
+    m_panels[0]->setText(QStringLiteral("F5结账"));
+    setWindowTitle(AppInfo::Title());
+    InitMenuTheme();
+    InitToolBarTherme(gShell().ShowIconSize);
+
+    QString support = QStringLiteral("技术支持电话：") + gShell().Mobile;
+    if (!gShell().QQ.isEmpty())
+        support += QStringLiteral(" QQ:") + gShell().QQ;
+    m_panels[1]->setText(support);
+    m_panels[1]->setFixedWidth(TwipsToPixels(150 * int(support.size())));
+    ShowOperator();
+
+    m_timUpdate = new QTimer(this);
+    m_timUpdate->setInterval(1000);
+    connect(m_timUpdate, &QTimer::timeout, this, &frmMain::timUpdate_Timer);
+
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &frmMain::updateClock);
+    m_clock->start();
+    updateClock();
+
+    m_loginCheck = new QTimer(this);
+    m_loginCheck->setInterval(60 * 1000);
+    connect(m_loginCheck, &QTimer::timeout, this, [this] {
+        if (SingleLoginTimerTick())
+            return;
+        UnLoadMe = 1;
+        m_closing = true;
+        QCoreApplication::exit(0);
+    });
+    m_loginCheck->start();
+
+    Progress::Install(this);
+}
+
+frmMain::~frmMain()
+{
+    if (Progress::Installed() == this)
+        Progress::Install(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress display
+
+void frmMain::placeProgressBar()
+{
+    m_progress->setGeometry(m_panels[1]->x(), 0, m_panels[1]->width(), statusBar()->height());
+    statusBar()->show();
+}
+
+void frmMain::SetProgressOn(const QString &strProg)
+{
+    m_panels[0]->setText(strProg);
+    placeProgressBar();
+    m_progress->setValue(0);
+    m_progress->show();
+    m_progress->raise();
+    DoEvents();
+}
+
+void frmMain::SetProgressOff(const QString &)
+{
+    m_panels[0]->setText(QString());
+    m_progress->hide();
+}
+
+void frmMain::SetProgressCaption(const QString &) {}
+
+void frmMain::SetProgressValue(int lngProg)
+{
+    if (lngProg > 99)
+        m_progress->setValue(100);
+    else if (lngProg >= 0)
+        m_progress->setValue(lngProg);
+}
+
+void frmMain::SetProgressStep(int lngStep)
+{
+    const int sum = m_progress->value() + lngStep;
+    m_progress->setValue(sum >= 100 ? 100 : qMax(0, sum));
+}
+
+int frmMain::GetProgressValue() const { return m_progress->value(); }
+bool frmMain::ProgressVisible() const { return !m_progress->isHidden(); }
+void frmMain::DoEvents() { QCoreApplication::processEvents(); }
+
+void frmMain::SetWaitPointer(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows
+
+QMdiSubWindow *frmMain::AddChildWindow(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    QMdiSubWindow *sub = m_mdi->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    sub->showMaximized();
+    return sub;
+}
+
+QList<QWidget *> frmMain::LoadedForms() const
+{
+    QList<QWidget *> out;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget())
+            out << sub->widget();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || qobject_cast<QMenu *>(w) || w->objectName().isEmpty() || !w->isWindow())
+            continue;
+        out << w;
+    }
+    return out;
+}
+
+QWidget *frmMain::ActiveForm() const
+{
+    QMdiSubWindow *sub = m_mdi->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QWidget *frmMain::GetActiveDoc() const
+{
+    QWidget *active = ActiveForm();
+    return active && active->objectName() == QLatin1String("frmDocument") ? active : nullptr;
+}
+
+QWidget *frmMain::GetActiveDocEx(int lngSoftID) const
+{
+    for (QWidget *w : LoadedForms())
+        if (w->objectName() == QLatin1String("frmDocument") && w->property("SoftID").toInt() == lngSoftID)
+            return w;
+    return nullptr;
+}
+
+QWidget *frmMain::GetActiveFormByName(const QString &SName) const
+{
+    for (QWidget *w : LoadedForms())
+        if (w->objectName() == SName)
+            return w;
+    return nullptr;
+}
+
+void frmMain::UnloadDlg(const QString &sDlgName)
+{
+    if (sDlgName != QLatin1String("dlgOrder"))
+        return;
+    QPointer<QWidget> w = GetActiveFormByName(sDlgName);
+    if (!w)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        sub->close();
+    else
+        w->close();
+}
+
+// ---------------------------------------------------------------------------------------
+// Account set and module window
+
+void frmMain::NoteAccountSetOpened() { m_accountSetOpened = true; }
+
+bool frmMain::OpenFile()
+{
+    int id = 0;
+    return OpenFile(id);
+}
+
+bool frmMain::OpenFile(int &lngSoftID)
+{
+    if (lngSoftID == 0)
+        lngSoftID = gSoftID;
+
+    if (gRun().RunInfo == 1) {
+        if (QWidget *doc = GetActiveDocEx(lngSoftID)) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+                m_mdi->setActiveSubWindow(sub);
+            doc->raise();
+            return false;
+        }
+    }
+
+    const bool setChosen = m_accountSetOpened;
+    m_accountSetOpened = false;
+    if (setChosen) {
+        // The account-set window connected the set and asked the login: keep both.
+        if (gDbAdo && DBType == 0)
+            DBSource = gDbAdo->DataSource();
+        mbLoggedIn = true;
+    } else if (DBType == 0 && !mbLoggedIn) {
+        DBPwd.clear();
+        if (gDbAdo && gDbAdo->IsOpen() && !gDbAdo->DataSource().isEmpty()) {
+            // A change of operator reconnects the set that is open, never the default file.
+            DBSource = gDbAdo->DataSource();
+        } else {
+            QString error;
+            const QString work = PrepareWorkAccountFile(&error);
+            if (work.isEmpty()) {
+                MsgBox(error, MsgService::OKOnly, MsgService::Critical);
+                endProgram(error);
+            }
+            DBSource = work;
+        }
+        if (!DBAdoConnect(gDbAdo))
+            endProgram(QStringLiteral("account set not connected"));
+        const LoginOutcome login = AskLogin(this);
+        if (login.Modal != 1)
+            endProgram(QStringLiteral("no login"));
+        gRun().OperatorName = login.mstrUserName;
+        gShell().UserPwd = login.mstrUserPwd;
+        gRun().OperatorId = CInt(QVariant(Val(login.mlngLoginID)));
+        mbLoggedIn = true;
+    }
+
+    if (!gDbAdo || !gDbAdo->IsOpen())
+        endProgram(QStringLiteral("no account set"));
+
+    const ShellHooks &h = gShellHooks();
+    if (h.InitSysComboList)
+        h.InitSysComboList(*gDbAdo);
+    InitUserRights(0);
+    if (h.InitGridColorDispFromDB)
+        h.InitGridColorDispFromDB();
+    if (h.InitYHType)
+        h.InitYHType();
+    mbLoggedIn = true;
+
+    if (gDbAdo->DbKind() == DbAdo::KindServer) {
+        m_panels[2]->setText(QStringLiteral("网络版"));
+        m_panels[3]->setText(QStringLiteral("数据库服务器:") + gDbAdo->DataSource() + QStringLiteral("数据库:") +
+                             gDbAdo->DatabaseName());
+    } else {
+        m_panels[2]->setText(QStringLiteral("单机版"));
+        m_panels[3]->setText(gDbAdo->DataSource());
+    }
+    setWindowTitle(AppInfo::Title() + gShell().DBChineseName);
+    ShowOperator();
+
+    if (IsHotelModule(lngSoftID)) {
+        if (h.CreateHotel)
+            AddChildWindow(h.CreateHotel(m_mdi));
+        if (h.InitRateList)
+            h.InitRateList();
+    } else if (lngSoftID == 0) {
+        endProgram(QStringLiteral("module id 0"));
+    } else if (!GetActiveDocEx(lngSoftID) && h.CreateDocument) {
+        QWidget *doc = h.CreateDocument(lngSoftID, m_mdi);
+        if (doc) {
+            doc->setProperty("SoftID", lngSoftID);
+            AddChildWindow(doc);
+        }
+    }
+
+    AddLoginLog();
+    m_timUpdate->start();
+    m_bars->UpdateControls();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Status bar and command bars
+
+QLabel *frmMain::StatusPanel(int panel) const { return m_panels.value(panel - 1); }
+
+QString frmMain::StatusPanelText(int panel) const
+{
+    QLabel *l = StatusPanel(panel);
+    return l ? l->text() : QString();
+}
+
+QString frmMain::OperatorText() const { return m_operator->text(); }
+
+void frmMain::ShowOperator() { m_operator->setText(QStringLiteral("当前用户：") + gRun().OperatorName); }
+
+void frmMain::updateClock()
+{
+    const QDateTime now = Clock::Now();
+    m_panels[4]->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    m_panels[5]->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frmMain::InitMenuTheme() { m_bars->InitMenuTheme(); }
+void frmMain::InitToolBarTherme(int lShowIconSize) { m_bars->InitToolBarTherme(lShowIconSize); }
+
+void frmMain::onExecute(int id, const QString &caption)
+{
+    if (gShellHooks().ExecuteCommand) {
+        gShellHooks().ExecuteCommand(id, caption);
+        return;
+    }
+    // Until the command dispatcher is registered the main window carries out the commands
+    // of its own frame.
+    switch (id) {
+    case Cmd::Close:
+    case Cmd::Exit:
+        close();
+        break;
+    case Cmd::About: {
+        frmAbout about(this);
+        about.exec();
+        break;
+    }
+    case Cmd::StatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case Cmd::BigIcons:
+    case Cmd::MiddleIcons:
+    case Cmd::SmallIcons: {
+        const int size = id == Cmd::BigIcons ? 2 : id == Cmd::MiddleIcons ? 1 : 0;
+        SetIconSize(m_bars->ToolBar(), size);
+        gShell().ShowIconSize = size;
+        break;
+    }
+    case 57650:
+        m_mdi->cascadeSubWindows();
+        break;
+    case 57651:
+    case 57649:
+        m_mdi->tileSubWindows();
+        break;
+    default:
+        break;
+    }
+    m_bars->UpdateControls();
+    emit CommandExecuted(id, caption);
+}
+
+// ---------------------------------------------------------------------------------------
+// Timer and exit
+
+bool frmMain::UpdateTimerActive() const { return m_timUpdate->isActive(); }
+
+void frmMain::timUpdate_Timer()
+{
+    ++m_ticks;
+    const ShellValues &s = gShell();
+    const ShellHooks &h = gShellHooks();
+    if (s.ShowRemind == 1 && m_ticks == 1) {
+        if (h.ShowRemind)
+            h.ShowRemind();
+        return;
+    }
+    // "RemindMinutes" counts minutes of one-second ticks.
+    if (s.ShowRemindMinutesFlag == 1 && s.RemindMinutes > 0 && m_ticks > 1 && m_ticks % (s.RemindMinutes * 60) == 0) {
+        if (h.ShowRemind)
+            h.ShowRemind();
+    }
+    if (m_ticks == 3) {
+        bool ok = false;
+        const QDateTime shown = CDate(ReadSetting(QStringLiteral("ShowDate"), QStringLiteral("2010-10-01")), &ok);
+        const QDate today = Clock::Now().date();
+        if (!ok || shown.date() != today) {
+            if (!s.URL.trimmed().isEmpty())
+                GoWebURL(s.URL);
+            WriteSetting(QStringLiteral("ShowDate"), today.toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    }
+}
+
+bool frmMain::closeChildren()
+{
+    m_mdi->closeAllSubWindows();
+    for (const QPointer<QWidget> &w : [this] {
+             QList<QPointer<QWidget>> list;
+             for (QWidget *t : QApplication::topLevelWidgets())
+                 if (t != this && t->isVisible() && !qobject_cast<QMenu *>(t))
+                     list << t;
+             return list;
+         }()) {
+        if (w)
+            w->close();
+    }
+    if (!m_mdi->subWindowList().isEmpty())
+        return false;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != this && t->isVisible() && !qobject_cast<QMenu *>(t) && t->isWindow() && !t->objectName().isEmpty())
+            return false;
+    return true;
+}
+
+void frmMain::unloadSteps()
+{
+    SaveFormPos(this);
+    m_bars->SaveToolBarLayout();
+    if (QFileInfo::exists(CardReaderLibraryPath()) && gShellHooks().CloseICCardReader)
+        gShellHooks().CloseICCardReader();
+}
+
+void frmMain::closeEvent(QCloseEvent *e)
+{
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    if (MsgBox(QStringLiteral("确定要退出系统吗？"), MsgService::OKCancel, MsgService::Question) != MsgService::OK) {
+        e->ignore();
+        return;
+    }
+    UnLoadMe = 1;
+    if (!closeChildren()) {
+        // A window refused to close (a changed bill kept open): the program goes on.
+        UnLoadMe = 0;
+        e->ignore();
+        return;
+    }
+    SetLoginResult(gRun().OperatorName, 0);
+    if (gShellHooks().AddLogInfoEx)
+        gShellHooks().AddLogInfoEx(QStringLiteral("LoginOut"), QStringLiteral("退出登陆"), QStringLiteral("退出"), false);
+    unloadSteps();
+    m_timUpdate->stop();
+    m_closing = true;
+    e->accept();
+}

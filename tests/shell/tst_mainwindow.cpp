@@ -1,0 +1,356 @@
+// The main window: progress display, window lookups, opening the account set with its login
+// and module window, the update timer and the confirmed exit.
+
+#include "AppInfo.h"
+#include "Clock.h"
+#include "Launcher.h"
+#include "Recordset.h"
+#include "ShellFixture.h"
+#include "SqlDialect.h"
+#include "TestDb.h"
+#include "frmMain.h"
+#include "clsIniFile.h"
+#include "mdlSystem.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace
+{
+// A child window that may refuse to close.
+class ChildForm : public QWidget
+{
+public:
+    ChildForm(const QString &name, bool refuse = false) : m_refuse(refuse) { setObjectName(name); }
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (m_refuse)
+            e->ignore();
+    }
+
+private:
+    bool m_refuse;
+};
+
+LoginOutcome adminLogin(QWidget *)
+{
+    LoginOutcome o;
+    o.Modal = 1;
+    o.mstrUserName = QStringLiteral("Admin");
+    o.mlngLoginID = QStringLiteral("2");
+    return o;
+}
+
+int countRows(const QString &where)
+{
+    RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select Count(*) From Sys_Log Where ") + where);
+    return rs && !rs->Eof() ? rs->Fields(0).Value().toInt() : -1;
+}
+}  // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    // A fresh installation started up to the main window (no account set yet).
+    static void startUp()
+    {
+        InitSysInfo();
+        gShell().AutoLog = 1;
+    }
+
+private slots:
+    void init()
+    {
+        ResetShellState();
+        ResetDbConnSettings();
+    }
+    void cleanup() { ResetDbConnSettings(); }
+
+    void progressValues_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("150") << 0 << 150 << 0 << 100;
+        QTest::newRow("100") << 0 << 100 << 0 << 100;
+        QTest::newRow("99") << 0 << 99 << 0 << 99;
+        QTest::newRow("-5 unchanged") << 40 << -5 << 0 << 40;
+        QTest::newRow("step 30 from 80") << 0 << 80 << 30 << 100;
+        QTest::newRow("step -10 from 50") << 0 << 50 << -10 << 40;
+    }
+    void progressValues()
+    {
+        QFETCH(int, start);
+        QFETCH(int, value);
+        QFETCH(int, step);
+        QFETCH(int, expected);
+        TestEnv env;
+        frmMain main;
+        main.SetProgressValue(start);
+        main.SetProgressValue(value);
+        if (step)
+            main.SetProgressStep(step);
+        QCOMPARE(main.GetProgressValue(), expected);
+        QVERIFY(!main.ProgressVisible());  // values do not show the display
+    }
+
+    void progressDisplay()
+    {
+        TestEnv env;
+        frmMain main;
+        QCOMPARE(main.StatusPanelText(1), QStringLiteral("F5结账"));
+        QVERIFY(main.StatusPanelText(2).startsWith(QStringLiteral("技术支持电话：")));
+        main.SetProgressValue(60);
+        main.SetProgressOn(QStringLiteral("正在导入..."));
+        QVERIFY(main.ProgressVisible());
+        QCOMPARE(main.GetProgressValue(), 0);
+        QCOMPARE(main.StatusPanelText(1), QStringLiteral("正在导入..."));
+        main.SetProgressOn(QStringLiteral("again"));
+        main.SetProgressOff();
+        QVERIFY(!main.ProgressVisible());
+        QCOMPARE(main.StatusPanelText(1), QString());
+        // Through the data layer's service.
+        Progress::On(QStringLiteral("x"));
+        QVERIFY(main.ProgressVisible());
+        Progress::Value(120);
+        QCOMPARE(main.GetProgressValue(), 100);
+        Progress::Off();
+        QVERIFY(!main.ProgressVisible());
+    }
+
+    void windowLookups()
+    {
+        TestEnv env;
+        frmMain main;
+        auto *doc = new ChildForm(QStringLiteral("frmDocument"));
+        doc->setProperty("SoftID", 4);
+        auto *hotel = new ChildForm(QStringLiteral("frmHotel"));
+        auto *order = new ChildForm(QStringLiteral("dlgOrder"));
+        auto *report = new ChildForm(QStringLiteral("frmReport"));
+        main.AddChildWindow(doc);
+        main.AddChildWindow(hotel);
+        main.AddChildWindow(order);
+        main.AddChildWindow(report);
+        QMdiArea *mdi = main.findChild<QMdiArea *>();
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(hotel->parentWidget()));
+        QCOMPARE(main.GetActiveDoc(), nullptr);
+        QCOMPARE(main.GetActiveDocEx(4), doc);
+        QCOMPARE(main.GetActiveDocEx(5), nullptr);
+        QCOMPARE(main.GetActiveFormByName(QStringLiteral("frmHotel")), hotel);
+        QCOMPARE(main.GetActiveFormByName(QStringLiteral("frmhotel")), nullptr);
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
+        QCOMPARE(main.GetActiveDoc(), doc);
+
+        QPointer<QWidget> orderGuard = order;
+        QPointer<QWidget> reportGuard = report;
+        main.UnloadDlg(QStringLiteral("frmReport"));
+        main.UnloadDlg(QStringLiteral("dlgOrder"));
+        QTRY_VERIFY(!orderGuard);
+        QVERIFY(reportGuard);
+    }
+
+    void openFileMakesAWorkCopy()
+    {
+        TestEnv env;
+        startUp();
+        const QString tmpl = env.DataFolder() + QStringLiteral("/tmpzq.sys");
+        const QByteArray before = [&] {
+            QFile f(tmpl);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        SetLoginPrompt(adminLogin);
+        int created = 0;
+        gShellHooks().CreateHotel = [&](QWidget *) {
+            ++created;
+            return new ChildForm(QStringLiteral("frmHotel"));
+        };
+        frmMain main;
+        int id = 0;
+        QVERIFY(main.OpenFile(id));
+        QCOMPARE(id, 27);
+        QCOMPARE(created, 1);
+        const QString work = gRun().DftPathWork + QStringLiteral("/spadeskData.sys");
+        QCOMPARE(DBSource, work);
+        QCOMPARE(gDbAdo->DataSource(), work);
+        QVERIFY(QFileInfo::exists(work));
+        QFile f(tmpl);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);  // the shipped template is never opened for work
+        QCOMPARE(gRun().OperatorName, QStringLiteral("Admin"));
+        QCOMPARE(gRun().OperatorId, 2);
+        QCOMPARE(main.StatusPanelText(3), QStringLiteral("单机版"));
+        QCOMPARE(main.StatusPanelText(4), work);
+        QCOMPARE(main.OperatorText(), QStringLiteral("当前用户：Admin"));
+        QVERIFY(main.UpdateTimerActive());
+        QCOMPARE(countRows(QStringLiteral("BillCode=") + SqlText(gRun().LoginKey) + QStringLiteral(" And Resultion='1'")), 1);
+
+        // A second front-desk call loads another board and writes another login row.
+        id = 27;
+        QVERIFY(main.OpenFile(id));
+        QCOMPARE(created, 2);
+        QCOMPARE(countRows(QStringLiteral("BillCode=") + SqlText(gRun().LoginKey)), 2);
+    }
+
+    void documentWindowReuse()
+    {
+        TestEnv env;
+        startUp();
+        SetLoginPrompt(adminLogin);
+        int created = 0;
+        gShellHooks().CreateDocument = [&](int softId, QWidget *) {
+            ++created;
+            auto *w = new ChildForm(QStringLiteral("frmDocument"));
+            w->setProperty("SoftID", softId);
+            return w;
+        };
+        frmMain main;
+        int id = 4;
+        QVERIFY(main.OpenFile(id));
+        QVERIFY(!main.OpenFile(id));  // RunInfo 1: the open window comes to the front
+        QCOMPARE(created, 1);
+        gRun().RunInfo = 0;
+        QVERIFY(main.OpenFile(id));  // reloads, but no second window
+        QCOMPARE(created, 1);
+    }
+
+    void chosenAccountSetStaysOpen()
+    {
+        TestEnv env;
+        startUp();
+        // An account set chosen elsewhere, already connected.
+        const QString chosen = env.Path(QStringLiteral("chosen.sys"));
+        QVERIFY(QFile::copy(env.DataFolder() + QStringLiteral("/tmpzq.sys"), chosen));
+        QFile::setPermissions(chosen, QFile::permissions(chosen) | QFile::WriteOwner);
+        DBSource = chosen;
+        QVERIFY(DBAdoConnect(gDbAdo));
+        int logins = 0;
+        SetLoginPrompt([&](QWidget *w) {
+            ++logins;
+            return adminLogin(w);
+        });
+        frmMain main;
+        main.NoteAccountSetOpened();
+        QVERIFY(main.OpenFile());
+        QCOMPARE(logins, 0);  // the account-set window asked already
+        QCOMPARE(gDbAdo->DataSource(), chosen);
+
+        // A change of operator reconnects the same set.
+        main.SetLoggedIn(false);
+        QVERIFY(main.OpenFile());
+        QCOMPARE(logins, 1);
+        QCOMPARE(gDbAdo->DataSource(), chosen);
+        QVERIFY(!QFileInfo::exists(gRun().DftPathWork + QStringLiteral("/spadeskData.sys")));
+    }
+
+    void refusedLoginEndsWithoutLoginRow()
+    {
+        TestEnv env;
+        startUp();
+        SetLoginPrompt([](QWidget *) { return LoginOutcome{2, {}, {}, {}}; });
+        frmMain main;
+        int id = 0;
+        QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, main.OpenFile(id));
+        QCOMPARE(countRows(QStringLiteral("1=1")), 0);
+        QVERIFY(!main.UpdateTimerActive());
+    }
+
+    void exitAsksAndMarksLoggedOut()
+    {
+        TestEnv env;
+        startUp();
+        SetLoginPrompt(adminLogin);
+        frmMain main;
+        QVERIFY(main.OpenFile());
+        const QString thisRun = QStringLiteral("BillCode=") + SqlText(gRun().LoginKey);
+
+        env.msg.Answer(MsgService::Cancel);
+        QVERIFY(!main.close());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("确定要退出系统吗？"));
+        QCOMPARE(countRows(thisRun + QStringLiteral(" And Resultion='1'")), 1);
+        QCOMPARE(main.UnLoadMe, 0);
+
+        // A child that refuses keeps the program running and the operator logged in.
+        auto *bill = new ChildForm(QStringLiteral("dlgOrder"), true);
+        main.AddChildWindow(bill);
+        env.msg.Answer(MsgService::OK);
+        QVERIFY(!main.close());
+        QCOMPARE(main.UnLoadMe, 0);
+        QCOMPARE(countRows(thisRun + QStringLiteral(" And Resultion='1'")), 1);
+        QCOMPARE(countRows(QStringLiteral("BillCode='LoginOut'")), 0);
+        delete bill->parentWidget();
+
+        env.msg.Answer(MsgService::OK);
+        QVERIFY(main.close());
+        QCOMPARE(main.UnLoadMe, 1);
+        QCOMPARE(countRows(thisRun + QStringLiteral(" And Resultion='0'")), 1);
+        QCOMPARE(countRows(QStringLiteral("BillCode='LoginOut' And Action='退出'")), 1);
+        clsIniFile &ini = gSysInfoIni();
+        QCOMPARE(ini.ReadString(QStringLiteral("ToolBar"), QStringLiteral("ToolBarCount")), QStringLiteral("19"));
+    }
+
+    void reminderTicks_data()
+    {
+        QTest::addColumn<int>("showRemind");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QList<int>>("ticks");
+        QTest::newRow("first tick only") << 1 << 0 << 5 << QList<int>{1};
+        QTest::newRow("every 5 minutes") << 0 << 1 << 5 << QList<int>{300, 600};
+        QTest::newRow("first and every minute") << 1 << 1 << 1 << QList<int>{1, 60, 120};
+        QTest::newRow("never with 0") << 1 << 1 << 0 << QList<int>{1};
+    }
+    void reminderTicks()
+    {
+        QFETCH(int, showRemind);
+        QFETCH(int, flag);
+        QFETCH(int, minutes);
+        QFETCH(QList<int>, ticks);
+        TestEnv env;
+        frmMain main;
+        gShell().ShowRemind = showRemind;
+        gShell().ShowRemindMinutesFlag = flag;
+        gShell().RemindMinutes = minutes;
+        QList<int> shown;
+        gShellHooks().ShowRemind = [&] { shown << main.TickCount(); };
+        for (int i = 0; i < 620; ++i)
+            main.timUpdate_Timer();
+        if (minutes == 1)
+            shown = shown.mid(0, 3);
+        QCOMPARE(shown, ticks);
+    }
+
+    void homePageOncePerDay()
+    {
+        TestEnv env;
+        InitRegPath(QStringLiteral("SOFTWARE\\Tarvel\\spadesk"), QStringLiteral("Postion"), QStringLiteral("Setting"));
+        SetIniFile(env.ProgramFolder() + QStringLiteral("/Config.ini"));
+        Clock::SetFixed(QDateTime(QDate(2030, 5, 6), QTime(9, 0)));
+        gShell().URL = QStringLiteral("http://home.example");
+        WriteSetting(QStringLiteral("ShowDate"), QStringLiteral("2030-05-05"));
+        {
+            frmMain main;
+            for (int i = 0; i < 4; ++i)
+                main.timUpdate_Timer();
+        }
+        QCOMPARE(Launcher::RecordedCalls().count(QStringLiteral("open http://home.example")), 1);
+        QCOMPARE(ReadSetting(QStringLiteral("ShowDate")).toString(), QStringLiteral("2030-05-06"));
+        {
+            frmMain main;
+            for (int i = 0; i < 4; ++i)
+                main.timUpdate_Timer();
+        }
+        QCOMPARE(Launcher::RecordedCalls().count(QStringLiteral("open http://home.example")), 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
