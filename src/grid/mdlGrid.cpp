@@ -80,9 +80,9 @@ QString formatCell(const QString &text, const QString &format, int dataType)
     }
     if (dataType == FlexGrid::dtString || dataType == FlexGrid::dtBoolean)
         return text;
-    if (Vb::IsNumeric(text))
-        return Vb::Format(Vb::Val(text), format);
-    return text;
+    bool ok = false;
+    const double value = Vb::CDbl(text, &ok);
+    return ok ? Vb::Format(value, format) : text;
 }
 }
 

@@ -307,6 +307,33 @@ private slots:
         QCOMPARE(g.ColKey(2), QStringLiteral("OccurTime"));
     }
 
+    void cellFormats_data()
+    {
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("number") << 5 << "0.00" << "1.5" << "1.50";
+        QTest::newRow("grouped number") << 5 << "#,##0.00" << "1250" << "1,250.00";
+        QTest::newRow("not a number") << 5 << "0.00" << "abc" << "abc";
+        QTest::newRow("date") << 7 << "yyyy-mm-dd" << "2024-01-05 10:20:00" << "2024-01-05";
+        QTest::newRow("text") << 8 << "0.00" << "12" << "12";
+        QTest::newRow("no format") << 5 << "" << "1.5" << "1.5";
+    }
+    void cellFormats()
+    {
+        QFETCH(int, dataType);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        InstallGridFormatter();
+        FlexGrid g;
+        g.SetColDataType(1, dataType);
+        g.SetColFormat(1, format);
+        g.SetTextMatrix(1, 1, text);
+        QCOMPARE(g.DisplayText(1, 1), shown);
+    }
+
     void saveWidths()
     {
         TESTDB_OPEN(env, TestDb::Local);
