@@ -1,5 +1,7 @@
 #include "mdlRsCopy.h"
 
+#include <algorithm>
+
 #include "FieldConv.h"
 #include "ProgressService.h"
 #include "SqlDialect.h"
@@ -117,8 +119,24 @@ bool CreateGroupView(DbAdo &db, const QString &groupTable, const QString &table,
             return false;
         }
     }
+    // A record table that keeps its group's name itself would give the view two columns of
+    // one name, which the server refuses: its own copy gives way to the group's.
+    QString columns = QStringLiteral("M.*");
+    const QStringList own = db.TableColumns(tbl);
+    const auto isGroupColumn = [](const QString &c) {
+        return c.compare(QLatin1String("GroupCode"), Qt::CaseInsensitive) == 0
+               || c.compare(QLatin1String("GroupName"), Qt::CaseInsensitive) == 0;
+    };
+    if (std::any_of(own.begin(), own.end(), isGroupColumn)) {
+        QStringList kept;
+        for (const QString &c : own)
+            if (!isGroupColumn(c))
+                kept << QStringLiteral("M.") + c;
+        columns = kept.join(QStringLiteral(", "));
+    }
     return db.ExecuteSql(QStringLiteral(" Create View ") + view + QStringLiteral(" As ")
-                             + QStringLiteral("SELECT G.Code As GroupCode, G.Name As GroupName, M.*  FROM ") + grp
+                             + QStringLiteral("SELECT G.Code As GroupCode, G.Name As GroupName, ") + columns
+                             + QStringLiteral("  FROM ") + grp
                              + QStringLiteral(" AS G RIGHT JOIN ") + tbl + QStringLiteral(" AS M ON G.ID = M.") + link,
                          600);
 }
