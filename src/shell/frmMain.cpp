@@ -27,6 +27,8 @@ using namespace Vb;
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,7 +89,14 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_mdi->setTabsMovable(true);
     m_mdi->setDocumentMode(true);
     setCentralWidget(m_mdi);
-    resize(TwipsToPixels(15360), TwipsToPixels(10800));
+    // Without a stored placement the window takes most of the screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        resize(r.width() * 9 / 10, r.height() * 9 / 10);
+        move(r.x() + r.width() / 20, r.y() + r.height() / 20);
+    } else {
+        resize(TwipsToPixels(15360), TwipsToPixels(10800));
+    }
     LoadFormPos(this);
 
     CmdBars::State state;
