@@ -43,7 +43,14 @@ constexpr Pair kDefaults[11] = {
     {16777215, 32768},    // 10: white on green
 };
 
-qint64 number(const QVariant &v) { return qint64(Vb::Val(Vb::CStr(v))); }
+// A colour number; a negative 32-bit one (a system colour stored signed) is read unsigned.
+qint64 number(const QVariant &v)
+{
+    const qint64 n = qint64(Vb::Val(Vb::CStr(v)));
+    return n < 0 && n >= -2147483648LL ? n + 4294967296LL : n;
+}
+
+int wholeNumber(const QVariant &v) { return Vb::CInt(QVariant(Vb::Val(Vb::CStr(v)))); }
 
 // The colour table of the profile, checked; empty when the profile names none or a bad one.
 QString colorTable() { return SqlCheckedName(gSoftParm().TableColor); }
@@ -66,6 +73,12 @@ void paintRow(FlexGrid &grid, int row, qint64 fore, qint64 back)
     grid.SetCell(FlexGrid::cpBackColor, row, 1, row, 2, back);
     grid.SetCell(FlexGrid::cpBackColor, row, 3, fore);
     grid.SetCell(FlexGrid::cpBackColor, row, 4, back);
+}
+// A colour of section "Color" of "SysInfo.ini"; the default when the key is not set.
+qint64 iniColor(const QString &key, qint64 defaultColor)
+{
+    const QString v = Vb::CStr(gSysInfoIni().ReadStringEx(QStringLiteral("Color"), key, QString()));
+    return v.isEmpty() ? defaultColor : number(v);
 }
 }  // namespace
 
@@ -113,7 +126,7 @@ void InitGridColorDispFromDB()
         WriteErrLog(kOwner, QStringLiteral("InitGridColorDispFromDB"), QString(), gDbAdo->LastError());
     } else {
         for (; !rs->Eof(); rs->MoveNext()) {
-            const int id = int(number(rs->Value(QStringLiteral("ID"))));
+            const int id = wholeNumber(rs->Value(QStringLiteral("ID")));
             if (!SetStateColor(id, number(rs->Value(QStringLiteral("ForeColor"))),
                                number(rs->Value(QStringLiteral("BackColor")))))
                 WriteErrLog(kOwner, QStringLiteral("InitGridColorDispFromDB"), QString::number(id),
@@ -138,7 +151,7 @@ void InitSetting(FlexGrid &grid)
     if (!rs)
         return;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const int id = int(number(rs->Value(QStringLiteral("ID"))));
+        const int id = wholeNumber(rs->Value(QStringLiteral("ID")));
         if (!inRange(id)) {
             WriteErrLog(kOwner, QStringLiteral("InitSetting"), QString::number(id), QStringLiteral("颜色编号超出范围"));
             continue;
@@ -146,7 +159,7 @@ void InitSetting(FlexGrid &grid)
         const int row = grid.Rows();
         grid.SetRows(row + 1);
         grid.SetRowData(row, id);
-        grid.SetRowOutlineLevel(row, int(number(rs->Value(QStringLiteral("RowOutlineLevel")))));
+        grid.SetRowOutlineLevel(row, wholeNumber(rs->Value(QStringLiteral("RowOutlineLevel"))));
         grid.SetTextMatrix(row, 1, Vb::CStr(rs->Value(QStringLiteral("Name1"))));
         grid.SetTextMatrix(row, 2, Vb::CStr(rs->Value(QStringLiteral("Name"))));
         paintRow(grid, row, gForeColor(id), gBackColor(id));
@@ -206,11 +219,8 @@ void LoadStateColor(FlexGrid &grid)
 {
     for (int state = 0; state <= 10; ++state) {
         const QString n = QString::number(state);
-        const qint64 fore = number(gSysInfoIni().ReadStringEx(QStringLiteral("Color"), QStringLiteral("ForeColor") + n,
-                                                              DefaultForeColor(state)));
-        const qint64 back = number(gSysInfoIni().ReadStringEx(QStringLiteral("Color"), QStringLiteral("BackColor") + n,
-                                                              DefaultBackColor(state)));
-        SetStateColor(state, fore, back);
+        SetStateColor(state, iniColor(QStringLiteral("ForeColor") + n, DefaultForeColor(state)),
+                      iniColor(QStringLiteral("BackColor") + n, DefaultBackColor(state)));
     }
     grid.SetBackColor(kSysWindowBackColor);
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
