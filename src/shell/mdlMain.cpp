@@ -1,5 +1,6 @@
 #include "mdlMain.h"
 
+#include "AccountSetEntry.h"
 #include "AppInfo.h"
 #include "DbShellHooks.h"
 #include "MsgService.h"
@@ -41,6 +42,8 @@ void RegisterShellServices()
         int id = softId;
         return main->OpenFile(id);
     };
+    if (!hooks.ShowWzdFile)
+        hooks.ShowWzdFile = [] { return OpenDefaultAccountSet(); };
     hooks.UnloadActiveWindow = [] {
         frmMain *main = MainForm();
         if (!main)

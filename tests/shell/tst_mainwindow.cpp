@@ -3,6 +3,7 @@
 
 #include "AppInfo.h"
 #include "Clock.h"
+#include "DbShellHooks.h"
 #include "Launcher.h"
 #include "Recordset.h"
 #include "ShellFixture.h"
@@ -10,6 +11,8 @@
 #include "TestDb.h"
 #include "frmMain.h"
 #include "clsIniFile.h"
+#include "mdlDbMng.h"
+#include "mdlMain.h"
 #include "mdlSystem.h"
 
 #include <QCloseEvent>
@@ -70,6 +73,7 @@ private slots:
     {
         ResetShellState();
         ResetDbConnSettings();
+        ResetDbShellHooks();
     }
     void cleanup() { ResetDbConnSettings(); }
 
@@ -249,6 +253,45 @@ private slots:
         QCOMPARE(logins, 1);
         QCOMPARE(gDbAdo->DataSource(), chosen);
         QVERIFY(!QFileInfo::exists(gRun().DftPathWork + QStringLiteral("/spadeskData.sys")));
+    }
+
+    void accountSetWindowChoiceIsOpened()
+    {
+        TestEnv env;
+        startUp();
+        RegisterShellServices();
+        int logins = 0;
+        SetLoginPrompt([&](QWidget *w) {
+            ++logins;
+            return adminLogin(w);
+        });
+        frmMain main;
+        QVERIFY(main.OpenFile());  // the default work file first
+        QCOMPARE(logins, 1);
+
+        // The open command shows the account-set list; its default row is opened and kept.
+        const QString chosen = env.Path(QStringLiteral("chosen.sys"));
+        QVERIFY(QFile::copy(env.DataFolder() + QStringLiteral("/tmpzq.sys"), chosen));
+        QFile::setPermissions(chosen, QFile::permissions(chosen) | QFile::WriteOwner);
+        QVERIFY(QFile::copy(env.DataFolder() + QStringLiteral("/dbmng.sys"), GetDbMngWorkPath()));
+        QFile::setPermissions(GetDbMngWorkPath(), QFile::permissions(GetDbMngWorkPath()) | QFile::WriteOwner);
+        DbAdo mng;
+        mng.SetDataSource(GetDbMngWorkPath());
+        QVERIFY(mng.OpenConnection());
+        QVERIFY(mng.ExecuteSql(QStringLiteral("Insert Into DBList (ID, DBName, ChineseName, DBSource, IsDft) Values (1, 'c', "
+                                              "'分店帐套', ") + SqlText(chosen) + QStringLiteral(", 1)")));
+        mng.CloseConnection();
+        QVERIFY(ShowWzdFile(-1));
+        QCOMPARE(logins, 2);
+        QCOMPARE(gDbAdo->DataSource(), chosen);
+        QCOMPARE(main.StatusPanelText(4), chosen);
+        QCOMPARE(main.windowTitle(), AppInfo::Title() + QStringLiteral("分店帐套"));
+
+        // Later module calls stay on the chosen set.
+        int id = 27;
+        QVERIFY(main.OpenFile(id));
+        QCOMPARE(gDbAdo->DataSource(), chosen);
+        QCOMPARE(logins, 2);
     }
 
     void refusedLoginEndsWithoutLoginRow()
