@@ -99,7 +99,7 @@ private slots:
         // Without a goods layer the codes are looked up in Pub_CJB, quoted.
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        QVERIFY(env.Db()->ExecuteSql(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (1, 'G''1', 'g')")));
+        QVERIFY(env.Db()->ExecuteSql(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (9001, 'G''1', 'g')")));
         FlexGrid src, dst;
         MakeGrid(src, {"Code", "Amount"});
         src.AddItem(QStringLiteral("\tX'1\t1"));
