@@ -358,8 +358,11 @@ bool frmMain::OpenFile(int &lngSoftID)
         mbLoggedIn = true;
     }
 
-    if (!gDbAdo || !gDbAdo->IsOpen())
-        endProgram(QStringLiteral("no account set"));
+    if (!gDbAdo || !gDbAdo->IsOpen()) {
+        // The account set was closed meanwhile (compacted, restored): nothing to load.
+        MsgBox(QStringLiteral("没有打开帐套，请先打开帐套！"), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
 
     const ShellHooks &h = gShellHooks();
     if (h.InitSysComboList)

@@ -61,6 +61,10 @@ public:
     QList<QWidget *> LoadedForms() const;
 
     // ---- account set and module window ----
+    // Connects the account set and asks the login on the first call of a run (local files),
+    // loads its system data, labels the window and opens the module window. False when an
+    // open document window of the module came to the front, or when no account set is open
+    // (after a message). Throws ProgramEndRequested on a failed connection or login.
     bool OpenFile(int &lngSoftID);
     bool OpenFile();
     // The account-set window has connected gDbAdo and logged the operator in: the next

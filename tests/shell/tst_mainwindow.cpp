@@ -202,6 +202,13 @@ private slots:
         QVERIFY(main.OpenFile(id));
         QCOMPARE(created, 2);
         QCOMPARE(countRows(QStringLiteral("BillCode=") + SqlText(gRun().LoginKey)), 2);
+
+        // With the account set closed (after compacting) a module call says so and the
+        // program goes on.
+        gDbAdo->CloseConnection();
+        QVERIFY(!main.OpenFile(id));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("没有打开帐套，请先打开帐套！"));
+        QCOMPARE(created, 2);
     }
 
     void documentWindowReuse()
