@@ -1,7 +1,8 @@
 // Loading 100,000 rows into a grid (LoadGridBySQL: open the SQL text, then fill one grid
 // row per record) against walking the same recordset (OpenRecordset, then every field of
 // every row read), on the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL
-// server. Prints the ratio of the two; the goal is at most 1.5.
+// server. Prints the ratio of the two; the goal is at most 1.5. Reloading the filled grid
+// (which first drops its 100,000 rows) is measured as well.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -95,7 +96,36 @@ void walk(benchmark::State &state, int kind)
     }
 }
 
+bool loaded(const FlexGrid &grid)
+{
+    return grid.Rows() == kRows + 1 && grid.TextMatrix(kRows, 2) == QStringLiteral("C%1").arg(kRows);
+}
+
+// Into a freshly laid-out grid; the grid of the previous round is dropped outside the timing.
 void load(benchmark::State &state, int kind)
+{
+    DbAdo *db = connection(state, kind);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<FlexGrid>();
+        layOut(*grid);
+        state.ResumeTiming();
+        LoadGridBySQL(*grid, *db, kSql);
+        state.PauseTiming();
+        const bool ok = loaded(*grid);
+        grid.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("wrong grid");
+            return;
+        }
+    }
+}
+
+// Into the same grid again: the clear flag drops the 100,000 rows loaded before.
+void reload(benchmark::State &state, int kind)
 {
     DbAdo *db = connection(state, kind);
     if (!db)
@@ -104,7 +134,7 @@ void load(benchmark::State &state, int kind)
     layOut(grid);
     for (auto _ : state) {
         LoadGridBySQL(grid, *db, kSql);
-        if (grid.Rows() != kRows + 1 || grid.TextMatrix(kRows, 2) != QStringLiteral("C%1").arg(kRows)) {
+        if (!loaded(grid)) {
             state.SkipWithError("wrong grid");
             return;
         }
@@ -113,13 +143,17 @@ void load(benchmark::State &state, int kind)
 
 void BM_WalkRecordset_Local(benchmark::State &s) { walk(s, TestDb::Local); }
 void BM_LoadGridBySQL_Local(benchmark::State &s) { load(s, TestDb::Local); }
+void BM_ReloadGridBySQL_Local(benchmark::State &s) { reload(s, TestDb::Local); }
 void BM_WalkRecordset_Server(benchmark::State &s) { walk(s, TestDb::Server); }
 void BM_LoadGridBySQL_Server(benchmark::State &s) { load(s, TestDb::Server); }
+void BM_ReloadGridBySQL_Server(benchmark::State &s) { reload(s, TestDb::Server); }
 
 BENCHMARK(BM_WalkRecordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReloadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WalkRecordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReloadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Keeps the times of every repetition; the ratios printed at the end use their medians
 // (the machine may be busy with other work: run with --benchmark_repetitions=5).
@@ -168,9 +202,11 @@ int main(int argc, char **argv)
     for (const char *engine : {"Local", "Server"}) {
         const double walkTime = reporter.Median(QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine)));
         const double loadTime = reporter.Median(QStringLiteral("BM_LoadGridBySQL_%1").arg(QLatin1String(engine)));
+        const double reloadTime = reporter.Median(QStringLiteral("BM_ReloadGridBySQL_%1").arg(QLatin1String(engine)));
         if (walkTime > 0 && loadTime > 0)
-            std::printf("%s: LoadGridBySQL %.0f ms / walking the recordset %.0f ms = %.2f (goal <= 1.5)\n", engine,
-                        loadTime, walkTime, loadTime / walkTime);
+            std::printf("%s: LoadGridBySQL %.0f ms / walking the recordset %.0f ms = %.2f (goal <= 1.5); "
+                        "reloading a filled grid %.0f ms = %.2f\n",
+                        engine, loadTime, walkTime, loadTime / walkTime, reloadTime, reloadTime / walkTime);
     }
     g_db[1].reset();
     g_db[0].reset();

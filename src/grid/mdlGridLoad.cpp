@@ -32,31 +32,97 @@ private:
     int m_old;
 };
 
-// Cell texts of one load. Number columns hold few distinct values (prices, quantities,
-// rates), and the text of a double is costly to build, so each one is made once per call.
-class CellTexts
+// Texts of one column in one load. Numbers repeat in most columns (prices, quantities,
+// states, group ids) and every text made costs an allocation, a double's a decimal
+// conversion too; so a column keeps the texts it made while they are reused, and a column
+// of distinct values (an ID) stops keeping them once it has kept a few thousand. Texts are shared, not copied.
+class ColumnTexts
 {
 public:
     QString operator()(const QVariant &v)
     {
-        if (v.typeId() != QMetaType::Double)
+        quint64 key = 0;
+        QHash<quint64, QString> *cache = nullptr;
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            return v.toString();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+            if (v.isNull())
+                return QString();
+            key = quint64(v.toLongLong());
+            cache = &m_ints;
+            break;
+        case QMetaType::Double:
+            if (v.isNull())
+                return QString();
+            {
+                const double d = v.toDouble();
+                std::memcpy(&key, &d, sizeof key);
+            }
+            cache = &m_doubles;
+            break;
+        default:
             return Vb::CStr(v);
-        const double d = v.toDouble();
-        quint64 bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        const auto it = m_numbers.constFind(bits);
-        if (it != m_numbers.constEnd())
+        }
+        if (!m_keep)
+            return make(v);
+        const auto it = cache->constFind(key);
+        if (it != cache->constEnd()) {
+            ++m_hits;
             return *it;
-        if (m_numbers.size() >= 65536)
-            m_numbers.clear();
-        const QString text = Vb::CStr(v);
-        m_numbers.insert(bits, text);
+        }
+        QString text = make(v);
+        ++m_misses;
+        if (cache->size() < kMaxKept) {
+            cache->insert(key, text);
+        } else if (m_hits < m_misses) {
+            m_keep = false;  // mostly distinct values: keeping them only costs
+            m_ints.clear();
+            m_doubles.clear();
+        }
         return text;
     }
 
 private:
-    QHash<quint64, QString> m_numbers;
+    static constexpr int kMaxKept = 8192;
+
+    static QString make(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::Double ? Vb::CStr(v) : QString::number(v.toLongLong());
+    }
+
+    QHash<quint64, QString> m_ints;
+    QHash<quint64, QString> m_doubles;
+    int m_hits = 0;
+    int m_misses = 0;
+    bool m_keep = true;
 };
+
+// The texts of every column of one load.
+class CellTexts
+{
+public:
+    explicit CellTexts(int cols) : m_cols(size_t(qMax(cols, 0))) {}
+    QString operator()(int col, const QVariant &v) { return m_cols[size_t(col)](v); }
+
+private:
+    std::vector<ColumnTexts> m_cols;
+};
+
+// The text of a row number. Loaded grids number their rows from the same small numbers
+// again and again, so their texts are made once for the run and shared.
+QString rowNumberText(int row)
+{
+    static QStringList texts;
+    constexpr int kKept = 1 << 18;
+    if (row < 0 || row >= kKept)
+        return QString::number(row);
+    while (texts.size() <= row)
+        texts.append(QString::number(texts.size()));
+    return texts.at(row);
+}
 
 // k × 100 / n rounded half to even, in whole numbers.
 int percentOf(qint64 k, qint64 n)
@@ -142,14 +208,14 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
         grid.SetRows(first + n);  // the rows in one step; the cells row by row below
         QStringList texts;
         texts.resize(grid.Cols());
-        CellTexts cellText;
+        CellTexts cellText(grid.Cols());
         int loaded = 0;
         int shown = -1;
         for (; !rs.Eof() && loaded < n; rs.MoveNext()) {
             const int r = first + loaded;
-            texts[0] = QString::number(r);
+            texts[0] = rowNumberText(r);
             for (const GridColField &m : match)
-                texts[m.col] = cellText(rs.Value(m.field));
+                texts[m.col] = cellText(m.col, rs.Value(m.field));
             grid.SetRowTexts(r, 0, texts);
             if (bNode)
                 grid.SetIsSubtotal(r, true);
@@ -178,7 +244,7 @@ void LoadGridByRsEx(FlexGrid &grid, Recordset &rs, bool bClear)
     {
         RedrawOff redraw(grid);
         QSet<QString> seen;
-        CellTexts cellText;
+        CellTexts cellText(grid.Cols());
         for (; !rs.Eof(); rs.MoveNext()) {
             // Without a field for the first column there is nothing to tell records apart by.
             if (keyField >= 0) {
@@ -189,7 +255,7 @@ void LoadGridByRsEx(FlexGrid &grid, Recordset &rs, bool bClear)
             }
             const int r = appendRow(grid);
             for (const GridColField &m : match)
-                grid.SetTextMatrix(r, m.col, cellText(rs.Value(m.field)));
+                grid.SetTextMatrix(r, m.col, cellText(m.col, rs.Value(m.field)));
         }
     }
     rs.MoveFirst();
@@ -238,7 +304,7 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
     QString previous = noRowYet;
     QString current;
     int groupStart = grid.FixedRows();
-    CellTexts cellText;
+    CellTexts cellText(grid.Cols());
 
     auto closeGroup = [&](bool numbered) {
         const int last = grid.Rows() - 1;
@@ -261,7 +327,7 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         }
         const int r = appendRow(grid);
         for (const GridColField &m : fed)
-            grid.SetTextMatrix(r, m.col, cellText(rs.Value(m.field)));
+            grid.SetTextMatrix(r, m.col, cellText(m.col, rs.Value(m.field)));
         grid.SetRowData(r, 0);
         grid.SetTextMatrix(r, 0, QString::number(r));
         previous = current;

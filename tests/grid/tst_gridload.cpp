@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
 #include "TestDb.h"
+#include "VbRuntime.h"
 #include "mdlGridLoad.h"
 
 #include <QtTest>
@@ -91,6 +92,31 @@ private slots:
         QCOMPARE(g.Rows(), 6);
         LoadGridBySQL(g, db, QStringLiteral("Select * From T_Load Where ID=0"));
         QCOMPARE(g.Rows(), 2);
+    }
+
+    void manyValues()
+    {
+        // More distinct numbers than a column keeps texts for, mixed with repeated ones.
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(GridTest::CreateTable(db, QStringLiteral("CREATE TABLE T_Many (ID INT PRIMARY KEY, Qty INT, Amt DOUBLE)")));
+        {
+            DbTransaction tx(db);
+            for (int i = 1; i <= 9000; ++i)
+                QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into T_Many (ID, Qty, Amt) Values (?, ?, ?)"),
+                                            {i, i % 7, i / 4.0}));
+            QVERIFY(tx.Commit());
+        }
+        FlexGrid g;
+        MakeGrid(g, {"ID", "Qty", "Amt"}, {3, 3, 5});
+        LoadGridBySQL(g, db, QStringLiteral("Select * From T_Many Order By ID"));
+        QCOMPARE(g.Rows(), 9001);
+        for (int r : {1, 2, 8192, 8193, 9000}) {
+            QCOMPARE(g.TextMatrix(r, 0), QString::number(r));
+            QCOMPARE(g.TextMatrix(r, 1), QString::number(r));
+            QCOMPARE(g.TextMatrix(r, 2), QString::number(r % 7));
+            QCOMPARE(g.TextMatrix(r, 3), Vb::NumToText(r / 4.0));
+        }
     }
 
     void failedSql()
