@@ -975,9 +975,9 @@ void Recordset::Close()
 {
     Private *p = m_d.get();
     p->open = false;
+    p->clearRows();
     p->fields.clear();
     p->cols = 0;
-    p->clearRows();
     p->pos = 0;
     p->editMode = 0;
     p->original.clear();

@@ -1,7 +1,9 @@
 #pragma once
 // An ADO-like recordset: the rows of one query held in memory, so the record count is true
 // on every engine. Opened by DbAdo::OpenRecordset. When the query reads a single table that
-// has an ID column, added and changed rows are written back to that table by ID.
+// has an ID column, added and changed rows are written back to that table by ID (an update
+// writes only the fields that changed). Moving off a changed or added row saves it, as ADO
+// does. A recordset that outlives its connection still reads; writing then fails cleanly.
 
 #include <QString>
 #include <QStringList>
@@ -72,7 +74,8 @@ public:
 
     // Editing. AddNew appends an empty row and moves to it; Update writes the added or
     // changed current row back to the source table and returns false (LastError set) when
-    // that fails; Delete removes the current row from the source table.
+    // that fails, staying in the edit (CancelUpdate drops it); Delete removes the current
+    // row from the source table, and the next MoveNext lands on the row that followed it.
     void AddNew();
     bool Update();
     void CancelUpdate();
