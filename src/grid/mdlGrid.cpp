@@ -7,7 +7,9 @@
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
+#include "SysDataServices.h"
 #include "mdlFile.h"
+#include "mdlParmSet.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
@@ -39,18 +41,6 @@ QString moduleIdList(const QString &stored)
             ids << QString::number(id);
     }
     return ids.join(QLatin1Char(','));
-}
-
-// A business parameter of the account set; empty when it cannot be read.
-QString businessParm(const QString &code)
-{
-    if (!gDbAdo || !gDbAdo->IsOpen())
-        return QString();
-    const RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select * From Pub_ParmSet  Where Code=")
-                                                  + SqlText(code));
-    if (!rs || rs->Eof())
-        return QString();
-    return Vb::CStr(rs->Value(QStringLiteral("Value")));
 }
 
 // The page of a grid type with its columns read; nullptr when the cache holds none.
@@ -100,9 +90,26 @@ void InstallGridFormatter()
     FlexGrid::SetFormatter(&formatCell);
 }
 
+bool GridLayoutColumns(int lGridType, QList<GridLayoutColumn> &columns)
+{
+    columns.clear();
+    const clsGridDispPtr page = filledPage(lGridType);
+    if (!page)
+        return false;
+    for (const clsGridColPtr &c : *page)
+        columns.append({c->Key, c->Caption, c->DataType, c->Hidden});
+    return true;
+}
+
+void RegisterGridLayoutService()
+{
+    gSysDataServices().GridLayout = &GridLayoutColumns;
+}
+
 void InitGridDispFromDB()
 {
     InstallGridFormatter();
+    RegisterGridLayoutService();
     gGridDispCol.Clear();
     if (!gDbSys || !gDbSys->IsOpen()) {
         WriteErrLog(kModule, QStringLiteral("InitGridDispFromDB"), QString(), QStringLiteral("配置数据库未连接"));
@@ -188,7 +195,7 @@ void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID)
 {
     if (!IsPermDenied(lRightID, kOperExecute))
         return;
-    const QStringList pieces = businessParm(QString::number(lGridType) + QStringLiteral("fieldcrypt"))
+    const QStringList pieces = GetSysParm(QString::number(lGridType) + QStringLiteral("fieldcrypt"), QString())
                                    .split(QLatin1Char('|'));
     // Every key is followed by "|": the text after the last one is no key.
     for (int i = 0; i + 1 < pieces.size(); ++i)

@@ -10,10 +10,12 @@
 #include "clsGridDisp.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class FlexGrid;
+struct GridLayoutColumn;
 class QListWidget;
 
 // The page cache: pages keyed by the grid type written as decimal digits and "K" ("27K").
@@ -46,7 +48,8 @@ inline constexpr int kOperExecute = 6;
 // (all grid types when gSoftID is 0), each an empty page with its fixed rows, word wrap and
 // row height. A grid type that occurs twice keeps its first page (the second is logged);
 // a statement that cannot be opened is logged and leaves the cache empty. Also installs
-// the grid cells' display formatter.
+// the grid cells' display formatter and offers the cache to the data layer
+// (RegisterGridLayoutService).
 void InitGridDispFromDB();
 
 // Lays the grid out as grid type lGridType (nothing for 0): columns from the cached page
@@ -72,6 +75,11 @@ void HideCostCols(FlexGrid &grid, const QString &strCostKey);
 // Hides the grid type's secret columns (parameter "<grid type>fieldcrypt": keys each
 // followed by "|") when lRightID's operation 6 is denied; right id 0 hides nothing.
 void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID);
+
+// The columns of a grid type from the cache (read from GridDisp at first use); false when
+// the cache holds no page for it. Registered as the data layer's grid-layout slot.
+bool GridLayoutColumns(int lGridType, QList<GridLayoutColumn> &columns);
+void RegisterGridLayoutService();
 
 // The display formatter of grid cells (ColFormat through the Basic runtime's Format);
 // installed by InitGridDispFromDB, and here for windows and tests laid out without it.

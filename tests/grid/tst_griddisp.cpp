@@ -7,6 +7,8 @@
 #include "TestDb.h"
 #include "clsGridDisp.h"
 #include "mdlGrid.h"
+#include "SysDataServices.h"
+#include "mdlParmSet.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
 
@@ -23,6 +25,7 @@ private:
     void reset()
     {
         gGridDispCol.Clear();
+        ResetSysDataServices();
         gPermDict.clear();
         gUserID = 1;
         GridTest::EnableLog();
@@ -273,8 +276,8 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         reset();
         QVERIFY(GridTest::AddGridType(9021, 1, {{"Name", "名称"}, {"Tel", "电话"}, {"Addr", "地址"}}));
-        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Insert Into Pub_ParmSet (Code, Name, Value) Values ('9021fieldcrypt', '', ")
-                                   + SqlText(parm) + QStringLiteral(")")));
+        ResetParmSet();
+        QVERIFY(SetSysParm(QStringLiteral("9021fieldcrypt"), parm));
         gSoftID = 27;
         gSoftParm().StrGridListIndex = QStringLiteral("27");
         InitGridDispFromDB();
@@ -305,6 +308,14 @@ private slots:
         QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("ID"))));
         InitGridByType(g, 110, true, 0);
         QCOMPARE(g.ColKey(2), QStringLiteral("OccurTime"));
+
+        // The data layer reads the same cache through its grid-layout slot.
+        QList<GridLayoutColumn> cols;
+        QVERIFY(GridLayoutOf(110, cols));
+        QCOMPARE(cols.at(1).Key, QStringLiteral("OccurTime"));
+        QCOMPARE(cols.at(1).DataType, 7);
+        QVERIFY(cols.at(0).Hidden);
+        QVERIFY(!GridLayoutOf(9999, cols));
     }
 
     void cellFormats_data()
