@@ -267,10 +267,12 @@ private slots:
         DbAdoPtr source = openLocal(env.DataFolder() + QStringLiteral("/tmpzq.sys"), QString::fromLatin1(kAccountFilePassword));
         QVERIFY(source);
         DbAdo &account = *env.Db();
-        execAll(*source, {"Insert Into Pub_TypeList (ID, Code, Name) Values (-3, 'unit', '单位')",
+        // The shipped dictionaries are cleared so the copy is seen row for row.
+        execAll(*source, {"Delete From Pub_TypeList",
+                          "Insert Into Pub_TypeList (ID, Code, Name) Values (-3, 'unit', '单位')",
                           "Insert Into Pub_TypeList (ID, Code, Name) Values (4, 'pay', '付款方式')",
                           "Create Table T_SourceOnly (ID INTEGER PRIMARY KEY)"});
-        execAll(account, {"Insert Into Pub_TypeList (ID, Code, Name) Values (1, 'old', '旧')"});
+        execAll(account, {"Delete From Pub_TypeList", "Insert Into Pub_TypeList (ID, Code, Name) Values (1, 'old', '旧')"});
 
         QVERIFY(DBUpdateTableSysToAdo(*source, "Pub_TypeList"));
         QCOMPARE(rows(account, "Select ID, Code, Name From Pub_TypeList Order By ID"), rows(*source, "Select ID, Code, Name From Pub_TypeList Order By ID"));
@@ -286,7 +288,7 @@ private slots:
                           "Create Table Pub_TypeDetail (ID INTEGER PRIMARY KEY, ObjID INTEGER, OrderNo INTEGER, Code TEXT, Name TEXT, Data REAL)",
                           "Insert Into Pub_TypeDetail (ID, ObjID, Code) Values (1, 4, 'a')",
                           "Insert Into Pub_TypeDetail (ID, ObjID, Code) Values (2, Null, 'b')"});
-        execAll(account, {"Insert Into Pub_TypeDetail (ID, ObjID, Code) Values (9, 4, 'kept')"});
+        execAll(account, {"Delete From Pub_TypeDetail", "Insert Into Pub_TypeDetail (ID, ObjID, Code) Values (9, 4, 'kept')"});
         QVERIFY(!DBUpdateTableSysToAdo(*source, "Pub_TypeDetail"));
         QCOMPARE(rows(account, "Select ID, Code From Pub_TypeDetail"), QStringList("9|kept"));
         QVERIFY(LogText().contains("DBUpdateTableSysToAdo"));

@@ -47,7 +47,9 @@ private slots:
         // A text column is numbered from the number its largest text begins with.
         QCOMPARE(GetNewID(db, "Pub_Bank", "Code"), 4);  // "3" sorts after "12abc"
 
-        // Negative keys are numbered like any other.
+        // Negative keys are numbered like any other (the shipped dictionaries set aside).
+        QVERIFY(db.ExecuteSql("Delete From Pub_TypeList"));
+        QVERIFY(db.ExecuteSql("Delete From Pub_TypeDetail"));
         QVERIFY(db.ExecuteSql("Insert Into Pub_TypeList (ID, Code, Name) Values (-3, 'a', 'a')"));
         QVERIFY(db.ExecuteSql("Insert Into Pub_TypeList (ID, Code, Name) Values (-5, 'b', 'b')"));
         QCOMPARE(GetMinValue(db, "Pub_TypeList"), -5);
