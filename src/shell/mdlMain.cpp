@@ -3,6 +3,8 @@
 #include "AccountSetEntry.h"
 #include "AppInfo.h"
 #include "DbShellHooks.h"
+#include "LayerWiring.h"
+#include "ShellDialogs.h"
 #include "MsgService.h"
 #include "SingleInstance.h"
 #include "frmMain.h"
@@ -83,6 +85,8 @@ int Main(QApplication &app)
     std::unique_ptr<frmMain> main;
     try {
         RegisterShellServices();
+        RegisterLayerServices();
+        RegisterShellDialogs();
         InitSysInfo();
         QApplication::processEvents();
         main = std::make_unique<frmMain>();
