@@ -126,7 +126,7 @@ bool ConnectDBMng(bool ask)
             if (hooks.ShowLoginDB && hooks.ShowLoginDB(*gDbMng, typed)) {
                 gDbMng->SetDataSource(typed.server.trimmed());
                 gDbMng->SetLoginUser(typed.user.trimmed());
-                gDbMng->SetPassword(typed.password.trimmed());
+                gDbMng->SetPassword(typed.password);
                 gDbMng->SetDatabaseName(QStringLiteral("master"));
                 DBSource = gDbMng->DataSource();
                 DBUser = gDbMng->LoginUser();
