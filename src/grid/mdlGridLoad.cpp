@@ -216,7 +216,9 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
             texts[0] = rowNumberText(r);
             for (const GridColField &m : match)
                 texts[m.col] = cellText(m.col, rs.Value(m.field));
-            grid.SetRowTexts(r, 0, texts);
+            // The grid takes the texts over and hands back the new row's empty cells, so
+            // the list is ready for the next record without a copy either way.
+            grid.SetRowTexts(r, 0, std::move(texts));
             if (bNode)
                 grid.SetIsSubtotal(r, true);
             if (lLevel != 0)

@@ -33,7 +33,6 @@ struct FlexGrid::CellExtra
 
 struct FlexGrid::RowRec
 {
-    QList<QString> cells;  // empty until a cell is written, then Cols long
     QVariant data;
     std::unique_ptr<std::map<int, CellExtra>> extras;
     int height = -1;
@@ -131,6 +130,7 @@ FlexGrid::FlexGrid(QObject *parent) : QObject(parent)
     // A new control has the designer's defaults: 50 rows, 10 columns, one fixed of each.
     m_rows.resize(50);
     m_cols.resize(10);
+    m_cells.resize(m_rows.size() * m_cols.size());
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -162,6 +162,16 @@ void FlexGrid::notifyLayout()
         emit layoutReset();
 }
 
+QString *FlexGrid::rowCells(int r)
+{
+    return m_cells.data() + size_t(r) * m_cols.size();
+}
+
+const QString *FlexGrid::rowCells(int r) const
+{
+    return m_cells.data() + size_t(r) * m_cols.size();
+}
+
 void FlexGrid::SetRedraw(int redraw)
 {
     const bool wasOff = m_redraw == 0;
@@ -181,12 +191,15 @@ void FlexGrid::insertRows(int at, int count)
         CancelEdit();
     if (m_redraw)
         emit rowsAboutToBeInserted(at, count);
+    const size_t cols = m_cols.size();
     if (at >= Rows()) {
         m_rows.resize(m_rows.size() + size_t(count));
+        m_cells.resize(m_rows.size() * cols);
     } else {
         std::vector<RowRec> fresh(static_cast<size_t>(count));
         m_rows.insert(m_rows.begin() + at, std::make_move_iterator(fresh.begin()),
                       std::make_move_iterator(fresh.end()));
+        m_cells.insert(m_cells.begin() + ptrdiff_t(size_t(at) * cols), size_t(count) * cols, QString());
         if (m_selCount > 0)
             m_selExact = false;
     }
@@ -211,6 +224,10 @@ void FlexGrid::removeRows(int at, int count)
         m_selExact = false;
     }
     m_rows.erase(m_rows.begin() + at, m_rows.begin() + at + count);
+    // The texts of the rows go in one sweep; the store keeps its capacity for the next fill.
+    const size_t cols = m_cols.size();
+    m_cells.erase(m_cells.begin() + ptrdiff_t(size_t(at) * cols),
+                  m_cells.begin() + ptrdiff_t(size_t(at + count) * cols));
     m_selListValid = false;
     const int last = Rows() - 1;
     if (m_fixedRows > Rows())
@@ -235,16 +252,35 @@ void FlexGrid::SetRows(int rows)
         removeRows(rows, Rows() - rows);
 }
 
+void FlexGrid::restrideCells(int cols)
+{
+    const size_t oldCols = m_cols.size();
+    const size_t newCols = size_t(cols);
+    const size_t rows = m_rows.size();
+    if (newCols < oldCols) {
+        // Narrower rows: each row's kept texts move down in place, front to back.
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t c = 0; c < newCols; ++c)
+                m_cells[r * newCols + c] = std::move(m_cells[r * oldCols + c]);
+        m_cells.resize(rows * newCols);
+        return;
+    }
+    std::vector<QString> wider(rows * newCols);
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < oldCols; ++c)
+            wider[r * newCols + c] = std::move(m_cells[r * oldCols + c]);
+    m_cells.swap(wider);
+}
+
 void FlexGrid::SetCols(int cols)
 {
     if (cols < 0 || cols == Cols())
         return;
     if (IsEditing())
         CancelEdit();
+    restrideCells(cols);
     if (cols < Cols()) {
         for (RowRec &rec : m_rows) {
-            if (rec.cells.size() > cols)
-                rec.cells.resize(cols);
             if (rec.extras)
                 rec.extras->erase(rec.extras->lower_bound(cols), rec.extras->end());
         }
@@ -608,13 +644,14 @@ void FlexGrid::SetColPosition(int col, int pos)
     ColRec moved = std::move(m_cols[size_t(col)]);
     m_cols.erase(m_cols.begin() + col);
     m_cols.insert(m_cols.begin() + pos, std::move(moved));
-    const int n = Cols();
+    for (int r = 0; r < Rows(); ++r) {
+        QString *cells = rowCells(r);
+        if (col < pos)
+            std::rotate(cells + col, cells + col + 1, cells + pos + 1);
+        else
+            std::rotate(cells + pos, cells + col, cells + col + 1);
+    }
     for (RowRec &rec : m_rows) {
-        if (!rec.cells.isEmpty()) {
-            if (rec.cells.size() < n)
-                rec.cells.resize(n);
-            rec.cells.move(col, pos);
-        }
         if (rec.extras && !rec.extras->empty()) {
             std::map<int, CellExtra> remapped;
             for (auto &[k, e] : *rec.extras)
@@ -770,10 +807,15 @@ void FlexGrid::SetRowPosition(int row, int pos)
     if (IsEditing())
         CancelEdit();
     auto first = m_rows.begin();
-    if (row < pos)
+    const ptrdiff_t cols = ptrdiff_t(m_cols.size());
+    auto cells = m_cells.begin();
+    if (row < pos) {
         std::rotate(first + row, first + row + 1, first + pos + 1);
-    else
+        std::rotate(cells + row * cols, cells + (row + 1) * cols, cells + (pos + 1) * cols);
+    } else {
         std::rotate(first + pos, first + row, first + row + 1);
+        std::rotate(cells + pos * cols, cells + row * cols, cells + (row + 1) * cols);
+    }
     if (m_selCount > 0)
         m_selExact = false;
     m_selListValid = false;
@@ -809,21 +851,14 @@ QString FlexGrid::TextMatrix(int row, int col) const
 {
     if (!validRow(row) || !validCol(col))
         return QString();
-    const QList<QString> &cells = m_rows[size_t(row)].cells;
-    return col < cells.size() ? cells.at(col) : QString();
+    return rowCells(row)[col];
 }
 
 void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
 {
     if (!validRow(row) || !validCol(col))
         return;
-    QList<QString> &cells = m_rows[size_t(row)].cells;
-    if (cells.size() < Cols()) {
-        if (text.isEmpty() && col >= cells.size())
-            return;
-        cells.resize(Cols());
-    }
-    cells[col] = text;
+    rowCells(row)[col] = text;
     notifyCells(row, col, row, col);
 }
 
@@ -836,13 +871,23 @@ void FlexGrid::SetRowTexts(int row, int firstCol, const QStringList &texts)
 {
     if (!validRow(row) || !validCol(firstCol))
         return;
-    QList<QString> &cells = m_rows[size_t(row)].cells;
-    const int n = Cols();
-    if (cells.size() < n)
-        cells.resize(n);
-    const int count = qMin(int(texts.size()), n - firstCol);
+    QString *cells = rowCells(row);
+    const int count = qMin(int(texts.size()), Cols() - firstCol);
     for (int i = 0; i < count; ++i)
         cells[firstCol + i] = texts.at(i);
+    notifyCells(row, firstCol, row, firstCol + count - 1);
+}
+
+void FlexGrid::SetRowTexts(int row, int firstCol, QStringList &&texts)
+{
+    if (!validRow(row) || !validCol(firstCol))
+        return;
+    QString *cells = rowCells(row);
+    const int count = qMin(int(texts.size()), Cols() - firstCol);
+    // Swapped, not assigned: the caller's list gets the row's old texts back (null for a
+    // new row), so no text is copied and a reused list keeps its storage.
+    for (int i = 0; i < count; ++i)
+        cells[firstCol + i].swap(texts[i]);
     notifyCells(row, firstCol, row, firstCol + count - 1);
 }
 
@@ -850,9 +895,8 @@ QStringList FlexGrid::RowTexts(int row) const
 {
     if (!validRow(row))
         return {};
-    QStringList out = m_rows[size_t(row)].cells;
-    out.resize(Cols());
-    return out;
+    const QString *cells = rowCells(row);
+    return QStringList(cells, cells + Cols());
 }
 
 FlexGrid::CellExtra *FlexGrid::extra(int r, int c, bool create)
@@ -1018,11 +1062,9 @@ void FlexGrid::Clear(int where, int what)
     for (int r = firstRow; r < Rows(); ++r) {
         RowRec &rec = m_rows[size_t(r)];
         if (what != 2) {
-            if (firstCol == 0)
-                rec.cells.clear();
-            else
-                for (int c = firstCol; c < rec.cells.size(); ++c)
-                    rec.cells[c].clear();
+            QString *cells = rowCells(r);
+            for (int c = firstCol; c < Cols(); ++c)
+                cells[c] = QString();
         }
         if (what != 1 && rec.extras)
             rec.extras->erase(rec.extras->lower_bound(firstCol), rec.extras->end());
@@ -1061,21 +1103,42 @@ void FlexGrid::Sort(int col, bool ascending)
         CancelEdit();
     const int type = ColDataType(col);
     const bool numeric = type == dtLong || type == dtDouble;
-    auto cellOf = [col](const RowRec &rec) {
-        return col < rec.cells.size() ? rec.cells.at(col) : QString();
-    };
-    std::stable_sort(m_rows.begin() + m_fixedRows, m_rows.end(),
-                     [&](const RowRec &a, const RowRec &b) {
-                         const QString ta = cellOf(a), tb = cellOf(b);
-                         int cmp;
-                         if (numeric) {
-                             const double va = TextValue(ta), vb = TextValue(tb);
-                             cmp = va < vb ? -1 : (va > vb ? 1 : 0);
-                         } else {
-                             cmp = ta.localeAwareCompare(tb);
-                         }
-                         return ascending ? cmp < 0 : cmp > 0;
-                     });
+    // The data rows are sorted as an order of row numbers, then rows and their texts are
+    // moved into that order together.
+    const int first = m_fixedRows;
+    const size_t count = size_t(Rows() - first);
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = first + int(i);
+    std::vector<double> values;
+    if (numeric) {
+        values.resize(m_rows.size());
+        for (int r = first; r < Rows(); ++r)
+            values[size_t(r)] = TextValue(rowCells(r)[col]);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        int cmp;
+        if (numeric) {
+            const double va = values[size_t(a)], vb = values[size_t(b)];
+            cmp = va < vb ? -1 : (va > vb ? 1 : 0);
+        } else {
+            cmp = rowCells(a)[col].localeAwareCompare(rowCells(b)[col]);
+        }
+        return ascending ? cmp < 0 : cmp > 0;
+    });
+    const size_t cols = m_cols.size();
+    std::vector<RowRec> rows;
+    rows.reserve(count);
+    std::vector<QString> cells;
+    cells.reserve(count * cols);
+    for (int r : order) {
+        rows.push_back(std::move(m_rows[size_t(r)]));
+        QString *from = rowCells(r);
+        for (size_t c = 0; c < cols; ++c)
+            cells.push_back(std::move(from[c]));
+    }
+    std::move(rows.begin(), rows.end(), m_rows.begin() + first);
+    std::move(cells.begin(), cells.end(), m_cells.begin() + ptrdiff_t(size_t(first) * cols));
     if (m_selCount > 0)
         m_selExact = false;
     m_selListValid = false;
@@ -1526,10 +1589,8 @@ FlexNode FlexNode::AddNode(int relation, const QString &text)
     FlexGrid::RowRec &rec = g->m_rows[size_t(at)];
     rec.subtotal = true;
     rec.level = qint16(newLevel);
-    if (!text.isEmpty() && g->validCol(g->OutlineCol())) {
-        rec.cells.resize(g->Cols());
-        rec.cells[g->OutlineCol()] = text;
-    }
+    if (!text.isEmpty() && g->validCol(g->OutlineCol()))
+        g->rowCells(at)[g->OutlineCol()] = text;
     g->notifyCells(at, 0, at, g->Cols() - 1);
     return FlexNode(g, at);
 }

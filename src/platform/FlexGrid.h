@@ -257,8 +257,11 @@ public:
     using Formatter = QString (*)(const QString &text, const QString &format, int dataType);
     static void SetFormatter(Formatter f);
 
-    // Bulk filling for loaders: fills row's cells from column firstCol on.
+    // Bulk filling for loaders: fills row's cells from column firstCol on. The overload for a
+    // list the caller gives up takes its texts over without copying them and hands the
+    // row's previous texts back in their places.
     void SetRowTexts(int row, int firstCol, const QStringList &texts);
+    void SetRowTexts(int row, int firstCol, QStringList &&texts);
     QStringList RowTexts(int row) const;
 
     // Rows in and out.
@@ -388,6 +391,10 @@ private:
     bool validCol(int c) const { return c >= 0 && c < Cols(); }
     CellExtra *extra(int r, int c, bool create);
     const CellExtra *extra(int r, int c) const;
+    // The texts of row r: Cols() strings in the cell store.
+    QString *rowCells(int r);
+    const QString *rowCells(int r) const;
+    void restrideCells(int cols);   // before m_cols is resized
     void insertRows(int at, int count);
     void removeRows(int at, int count);
     void setCurrent(int row, int col, bool collapseSelection);
@@ -401,6 +408,9 @@ private:
 
     std::vector<RowRec> m_rows;
     std::vector<ColRec> m_cols;
+    // Every cell text, row after row, Cols() to a row: one block for the grid rather than
+    // a list for every row, so filling and clearing many rows allocates and frees once.
+    std::vector<QString> m_cells;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     int m_row = 1;
