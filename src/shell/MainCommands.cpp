@@ -1,6 +1,7 @@
 #include "MainCommands.h"
 
 #include <QHash>
+#include <QSet>
 #include <qnamespace.h>
 
 namespace
@@ -239,6 +240,29 @@ MenuItemDesign popup(int id) { return {id, true}; }
 }  // namespace
 
 const QList<MainCommand> &MainCommandTable() { return kTable; }
+
+MainRoute MainCommandRoute(int id)
+{
+    static const QSet<int> own = {
+        1029, 1031, 1043, 1073, 1074, 1077, 1093, 1172, 1175, 1182, 1184, 1189, 1191, 1192, 1198, 1199, 1219,
+        57664, 1020, 1021, 1023, 1026, 1027, 1028, 1030, 1104, 1160, 1118, 1185, 1197, 1651, 1652, 1653, 1654,
+        1655, 1186, 1187, 1188, 57601, 1078, 1183, 57602, 57665, 1212, 1213, 1214, 1302, 1203, 1204, 1205, 1207,
+        1208, 1064, 57634, 57635, 57637, 1097, 1100, 1103, 57650, 57651, 57649, 59393};
+    static const QSet<int> frontDesk = {1161, 1162, 1163, 1164, 1165, 1166, 1167, 1168, 1170, 1171, 1173, 1174,
+                                        1176, 1177, 1178, 1179, 1180, 1181, 1190, 1194, 1195, 1200};
+    const MainCommand *c = FindMainCommand(id);
+    if (!c)
+        return MainRoute::Unknown;
+    if (qstrcmp(c->category, "Popup") == 0)
+        return MainRoute::Menu;
+    if (id == Cmd::WindowList)
+        return MainRoute::SelfActing;
+    if (own.contains(id))
+        return MainRoute::Own;
+    if (frontDesk.contains(id))
+        return MainRoute::FrontDesk;
+    return MainRoute::PassOn;
+}
 
 const MainCommand *FindMainCommand(int id)
 {

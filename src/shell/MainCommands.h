@@ -24,6 +24,17 @@ const MainCommand *FindMainCommand(int id);
 QString CommandCaption(int id);
 QString CommandIconName(int id);
 
+// How the main window's dispatcher routes an id.
+enum class MainRoute {
+    Unknown,     // not an id of the main window
+    Own,         // carried out by the main window's dispatcher (then offered to the document)
+    FrontDesk,   // the board's WinCmdMsg with the caption (then offered to the document)
+    PassOn,      // only the rights check, then the active document window's WinCmdMsg
+    Menu,        // a drop-down menu: only opens its items
+    SelfActing,  // a list control of the command bars that acts by itself
+};
+MainRoute MainCommandRoute(int id);
+
 // Ids of the main window's own menus and commands that other code names.
 namespace Cmd
 {

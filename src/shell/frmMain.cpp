@@ -11,7 +11,9 @@
 #include "VbRuntime.h"
 
 using namespace Vb;
+#include "MainDispatch.h"
 #include "frmAbout.h"
+#include "paneDoc.h"
 #include "frmLogin.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -25,6 +27,7 @@ using namespace Vb;
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -170,10 +173,16 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_loginCheck->start();
 
     Progress::Install(this);
+    // The shell's own windows; a subsystem that registered its opener first keeps it.
+    RegisterShellOpeners();
 }
 
 frmMain::~frmMain()
 {
+    // The workspace hides its windows while the main window is taken apart: its activation
+    // signal must no longer reach the command bars' update rules, which read this window.
+    if (m_mdi && m_bars)
+        disconnect(m_mdi, nullptr, m_bars, nullptr);
     if (Progress::Installed() == this)
         Progress::Install(nullptr);
 }
@@ -292,7 +301,11 @@ void frmMain::UnloadDlg(const QString &sDlgName)
 {
     if (sDlgName != QLatin1String("dlgOrder"))
         return;
-    QPointer<QWidget> w = GetActiveFormByName(sDlgName);
+    CloseChildWindow(GetActiveFormByName(sDlgName));
+}
+
+void frmMain::CloseChildWindow(QWidget *w)
+{
     if (!w)
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
@@ -355,6 +368,8 @@ bool frmMain::OpenFile(int &lngSoftID)
         gRun().OperatorName = login.mstrUserName;
         gShell().UserPwd = login.mstrUserPwd;
         gRun().OperatorId = CInt(QVariant(Val(login.mlngLoginID)));
+        gUserName = gRun().OperatorName;
+        gUserID = gRun().OperatorId;
         mbLoggedIn = true;
     }
 
@@ -437,41 +452,29 @@ void frmMain::onExecute(int id, const QString &caption)
         gShellHooks().ExecuteCommand(id, caption);
         return;
     }
-    // Until the command dispatcher is registered the main window carries out the commands
-    // of its own frame.
-    switch (id) {
-    case Cmd::Close:
-    case Cmd::Exit:
-        close();
-        break;
-    case Cmd::About: {
-        frmAbout about(this);
-        about.exec();
-        break;
+    try {
+        CmdBars_Execute(*this, id, caption);
+    } catch (const ProgramEndRequested &e) {
+        // A change of operator whose login was refused, or a restore that replaced the
+        // account set: the run ends.
+        WriteErrLog(QStringLiteral("frmMain"), QStringLiteral("CmdBars_Execute"), QString::number(id), e.Reason());
+        UnLoadMe = 1;
+        m_closing = true;
+        QCoreApplication::exit(0);
+        return;
     }
-    case Cmd::StatusBar:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        break;
-    case Cmd::BigIcons:
-    case Cmd::MiddleIcons:
-    case Cmd::SmallIcons: {
-        const int size = id == Cmd::BigIcons ? 2 : id == Cmd::MiddleIcons ? 1 : 0;
-        SetIconSize(m_bars->ToolBar(), size);
-        gShell().ShowIconSize = size;
-        break;
-    }
-    case 57650:
-        m_mdi->cascadeSubWindows();
-        break;
-    case 57651:
-    case 57649:
-        m_mdi->tileSubWindows();
-        break;
-    default:
-        break;
-    }
-    m_bars->UpdateControls();
     emit CommandExecuted(id, caption);
+}
+
+QDockWidget *frmMain::CreateNavigationPane()
+{
+    if (auto *dock = findChild<QDockWidget *>(QStringLiteral("pane2")))
+        return dock;
+    auto *dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("pane2"));
+    dock->setWidget(new paneDoc(dock));
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    return dock;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QPointer>
 
 class CmdBars;
+class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -57,6 +58,8 @@ public:
     QWidget *GetActiveDocEx(int lngSoftID) const;
     QWidget *GetActiveFormByName(const QString &SName) const;
     void UnloadDlg(const QString &sDlgName);
+    // Closes a window of the workspace (its frame) or a top-level window.
+    void CloseChildWindow(QWidget *w);
     // Every loaded window in load order.
     QList<QWidget *> LoadedForms() const;
 
@@ -82,6 +85,10 @@ public:
 
     // ---- command bars ----
     CmdBars *Bars() const { return m_bars; }
+    QMdiArea *Workspace() const { return m_mdi; }
+    // The docking pane with id 2 holding the navigation pane (paneDoc); created on request,
+    // never at start.
+    QDockWidget *CreateNavigationPane();
     void InitMenuTheme();
     void InitToolBarTherme(int lShowIconSize);
 
@@ -91,7 +98,7 @@ public:
     bool UpdateTimerActive() const;
 
 signals:
-    // A command of the command bars that no dispatcher took.
+    // A command of the command bars after the dispatcher has carried it out.
     void CommandExecuted(int id, const QString &caption);
 
 protected:

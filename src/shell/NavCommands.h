@@ -1,0 +1,47 @@
+#pragma once
+// The navigator's command vocabulary: one row per id of the navigator's own id space, with
+// the caption its icon shows, the freedesktop icon it is drawn with and what the id opens.
+// The navigator dispatcher (mdlNav) carries out exactly these rows, and the shipped desktop
+// pages (ListViewPos, ListRelViewPos) take their keys and captions from them.
+//
+// The navigator's ids are a second number space beside the main window's (MainCommands.h):
+// 25 numbers exist in both with different meanings, and a number of one space never
+// reaches the other space's dispatcher.
+
+#include "WindowOpeners.h"
+
+#include <QList>
+#include <QString>
+
+enum class NavKind {
+    Bill,        // a new bill window of billType (OpenNewOrder)
+    ListCmd,     // the list window of the id's list type (ObjectListCmd)
+    Window,      // the request as given
+    FindOrder,   // the bill search window, then "OrderListIndex" when orderListIndex is set
+    External,    // a sibling program of the program folder
+};
+
+struct NavCommand
+{
+    int id = 0;
+    QString caption;
+    QString icon;          // freedesktop icon name
+    NavKind kind = NavKind::Window;
+    int extraRight = 0;    // a second right (operation 1) checked first; 0 none
+    int billType = 0;      // Bill
+    int listType = 0;      // ListCmd
+    QString orderListIndex;  // FindOrder: the bill type the search window selects next
+    QString program;       // External: the program file
+    bool shellOpen = false;  // External: shell open without an existence test (else started
+                             // minimised, only when the file exists)
+    OpenRequest request;   // Window and FindOrder: what is opened
+};
+
+// Every navigator id, in the order of its families.
+const QList<NavCommand> &NavCommandTable();
+// The row of an id, or nullptr.
+const NavCommand *FindNavCommand(int id);
+// The ids that exist in both id spaces.
+QList<int> SharedCommandIds();
+// What the id opens, as text ("" for an unknown id).
+QString NavCommandOpens(int id);

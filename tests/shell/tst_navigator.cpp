@@ -1,0 +1,249 @@
+// The navigator window, its opener, the navigation pane and the appearance options window.
+
+#include "AppInfo.h"
+#include "Recordset.h"
+#include "OpenerTrace.h"
+#include "ShellFixture.h"
+#include "TestDb.h"
+#include "WindowOpeners.h"
+#include "dlgCommand.h"
+#include "frmMain.h"
+#include "frmOption.h"
+#include "mdlNav.h"
+#include "mdlSystem.h"
+#include "paneDoc.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace
+{
+QListWidgetItem *itemByKey(QListWidget *l, const QString &key)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->data(Qt::UserRole).toString() == key)
+            return l->item(i);
+    return nullptr;
+}
+
+int storedLeft(const QString &key)
+{
+    RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select [Left] From ListViewPos Where CurPage=16 And [Key]='%1'").arg(key));
+    return rs && !rs->Eof() ? rs->Fields(0).Value().toInt() : -1;
+}
+}  // namespace
+
+class TestNavigator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ResetShellState(); }
+
+    void captionAndPage()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        dlgCommand plain;
+        plain.Init(16, 1, QString());
+        plain.LoadWindow();
+        QCOMPARE(plain.windowTitle(), QStringLiteral("商品管理"));
+        QCOMPARE(plain.lstNav->count(), 18);
+        QCOMPARE(plain.lstRelFunc->count(), 7);
+        QCOMPARE(plain.lstRpt->topLevelItemCount(), 7);  // the hidden report is left out
+        QVERIFY(!plain.mbCanDrag);
+
+        dlgCommand tabs;
+        tabs.Init(16, 0, QStringLiteral("采购管理"));
+        tabs.LoadWindow();
+        QCOMPARE(tabs.windowTitle(), QStringLiteral("采购管理"));
+        QCOMPARE(tabs.lstNav->count(), 0);  // filled only by a tab change
+    }
+
+    void clicksAndDragMode()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        OpenerTrace t;
+        dlgCommand nav;
+        nav.Init(16, 1, QStringLiteral("采购管理"));
+        nav.LoadWindow();
+        QListWidgetItem *goods = itemByKey(nav.lstNav, QStringLiteral("1245K"));
+        QVERIFY(goods);
+        nav.ToggleDrag();
+        nav.ClickNavItem(goods);
+        QVERIFY(t.seen.isEmpty());
+        // Reports run in drag mode too.
+        nav.ClickReport(nav.lstRpt->topLevelItem(0));
+        QCOMPARE(t.seen, QStringList{QStringLiteral("ShowReport: ShowReport(16001, 0); no show")});
+        nav.ToggleDrag();
+        nav.ClickNavItem(goods);
+        QCOMPARE(t.seen.last(), QStringLiteral("frmGoods: Init(0, nothing, nothing); SetMsgID(1245); modeless"));
+        nav.ClickRelItem(itemByKey(nav.lstRelFunc, QStringLiteral("1242K")));
+        QCOMPARE(t.seen.last(), QStringLiteral("dlgCustomer: Init(2, nothing); SetMsgID(1242); modeless"));
+    }
+
+    void positionsStoredOnlyInDragMode()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        const int before = storedLeft(QStringLiteral("1245K"));
+        {
+            auto *nav = new dlgCommand;
+            nav->Init(16, 1);
+            nav->LoadWindow();
+            nav->resize(900, 600);
+            nav->show();
+            nav->lstNav->setPositionForIndex(QPoint(400, 10), nav->lstNav->model()->index(nav->lstNav->row(itemByKey(nav->lstNav, QStringLiteral("1245K"))), 0));
+            nav->close();
+            delete nav;
+        }
+        QCOMPARE(storedLeft(QStringLiteral("1245K")), before);
+        {
+            auto *nav = new dlgCommand;
+            nav->Init(16, 1);
+            nav->LoadWindow();
+            nav->resize(900, 600);
+            nav->show();
+            nav->ToggleDrag();
+            nav->lstNav->setPositionForIndex(QPoint(400, 10), nav->lstNav->model()->index(nav->lstNav->row(itemByKey(nav->lstNav, QStringLiteral("1245K"))), 0));
+            nav->close();
+            delete nav;
+        }
+        QVERIFY(storedLeft(QStringLiteral("1245K")) != before);
+        QCOMPARE(storedLeft(QStringLiteral("1245K")), PixelsToTwips(400));
+        RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select Count(*) From ListViewPos Where CurPage=16"));
+        QCOMPARE(rs->Fields(0).Value().toInt(), 18);
+    }
+
+    void showCommandPane()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        frmMain main;
+        QWidget *a = mdlNav::ShowCommandPane(16, QStringLiteral("采购管理"));
+        QCOMPARE(a->objectName(), QStringLiteral("dlgCommand"));
+        QCOMPARE(a->windowTitle(), QStringLiteral("采购管理"));
+        QCOMPARE(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")), a);
+        QWidget *b = mdlNav::ShowCommandPane(16, QStringLiteral("库存"));
+        QVERIFY(b != a);
+        QCOMPARE(main.LoadedForms().size(), 2);
+        // 57665 closes the navigator.
+        QPointer<QWidget> guard = b;
+        QVERIFY(CallWinCmdMsg(b, 57665));
+        QTRY_VERIFY(!guard);
+    }
+
+    void paneGroupsAndPopup()
+    {
+        TestEnv env;
+        paneDoc pane;
+        QCOMPARE(pane.Groups().size(), 7);
+        QCOMPARE(pane.SelectedGroup(), 3);
+        QCOMPARE(pane.ExpandedLines(), 9);
+        QList<paneDoc::PopupItem> items = pane.PopupItems();
+        QCOMPARE(items.size(), 2);
+        QVERIFY(!items.at(0).enabled);  // nine large buttons: no more
+        QVERIFY(items.at(1).enabled);
+        pane.SetRoom(5);  // groups 7 and 8 do not fit
+        items = pane.PopupItems();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.at(2).id, 7);
+        QVERIFY(items.at(2).beginGroup);
+        QVERIFY(!items.at(3).beginGroup);
+        pane.ApplyPopupChoice(0);
+        QCOMPARE(pane.SelectedGroup(), 3);
+        pane.ApplyPopupChoice(8);
+        QCOMPARE(pane.SelectedGroup(), 8);
+        pane.SetExpandedLines(1);
+        QVERIFY(!pane.PopupItems().at(1).enabled);
+        pane.ApplyPopupChoice(300);
+        QCOMPARE(pane.ExpandedLines(), 2);
+    }
+
+    void paneNodeCheck()
+    {
+        TestEnv env;
+        frmMain main;
+        paneDoc pane;
+        QTreeWidget *tree = pane.treeNavigate[3];
+        tree->blockSignals(true);
+        auto *root = new QTreeWidgetItem(tree, {QStringLiteral("root")});
+        auto *node = new QTreeWidgetItem(root, {QStringLiteral("node")});
+        for (QTreeWidgetItem *i : {root, node})
+            i->setCheckState(0, Qt::Unchecked);
+        QList<QTreeWidgetItem *> kids;
+        for (int i = 0; i < 3; ++i) {
+            kids << new QTreeWidgetItem(node, {QString::number(i)});
+            kids.last()->setCheckState(0, Qt::Unchecked);
+        }
+        auto *grand = new QTreeWidgetItem(kids.first(), {QStringLiteral("grand")});
+        grand->setCheckState(0, Qt::Unchecked);
+        tree->blockSignals(false);
+        QList<int> values;
+        auto *bar = main.findChild<QProgressBar *>(QStringLiteral("pgbProgress"));
+        connect(bar, &QProgressBar::valueChanged, this, [&](int v) { values << v; });
+        node->setCheckState(0, Qt::Checked);  // the tree reports the change
+        QCOMPARE(root->checkState(0), Qt::Checked);
+        for (QTreeWidgetItem *k : kids)
+            QCOMPARE(k->checkState(0), Qt::Checked);
+        QCOMPARE(grand->checkState(0), Qt::Unchecked);
+        QCOMPARE(values, (QList<int>{67, 100}));  // the first child has children of its own
+        QVERIFY(!main.ProgressVisible());
+        // Clearing a child still ticks its parent.
+        root->setCheckState(0, Qt::Unchecked);
+        kids.at(1)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(node->checkState(0), Qt::Checked);
+    }
+
+    void appearanceOptions()
+    {
+        TestEnv env;
+        InitSysInfo();
+        const QString skins = AppInfo::ProgramFolder() + QStringLiteral("/Skin");
+        QDir().mkpath(skins);
+        {
+            QSettings ini(skins + QStringLiteral("/Office.skin"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("A/Color"), QStringLiteral("Blue"));
+            ini.setValue(QStringLiteral("A/FontSize"), QStringLiteral("NormalSize"));
+            ini.setValue(QStringLiteral("B/Color"), QStringLiteral("Blue"));
+            ini.setValue(QStringLiteral("B/FontSize"), QStringLiteral("LargeSize"));
+        }
+        frmMain main;
+        {
+            frmOption opt;
+            QVERIFY(opt.optCommandBarTheme[2]->isChecked());  // never stored: Office 2003
+            QCOMPARE(opt.lstSkins->count(), 1);
+            QCOMPARE(opt.cboColorScheme->count(), 1);  // "Blue" once
+            QCOMPARE(opt.cboFontSize->count(), 2);
+            opt.optCommandBarTheme[1]->click();
+            QCOMPARE(gShell().VisualTheme, 1);
+            opt.cmdCancel->click();
+        }
+        QCOMPARE(ReadSetting(QStringLiteral("SkinFile"), QStringLiteral("unset")).toString(), QStringLiteral("unset"));
+        {
+            frmOption opt;
+            opt.optSkinType->click();
+            opt.cmdApply->click();
+            QCOMPARE(ReadSetting(QStringLiteral("SkinType")).toInt(), 2);
+            QCOMPARE(ReadSetting(QStringLiteral("VisualTheme")).toInt(), 1);
+            QCOMPARE(gShell().SkinType, 2);
+        }
+        // An empty skin folder: nothing to choose, "SkinFile" -1.
+        QFile::remove(skins + QStringLiteral("/Office.skin"));
+        gShell().SkinType = 0;
+        frmOption opt;
+        QCOMPARE(opt.lstSkins->count(), 0);
+        opt.cmdApply->click();
+        QCOMPARE(ReadSetting(QStringLiteral("SkinFile")).toInt(), -1);
+        QCOMPARE(ReadSetting(QStringLiteral("SkinColor")).toString(), QString());
+    }
+};
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"
