@@ -89,6 +89,7 @@ private slots:
         EnableLog();
         DbAdo &db = cfg.Db();
         QVERIFY(db.ExecuteSql("Delete From DBInfo"));  // an empty DBInfo counts as version 0
+        QVERIFY(db.ExecuteSql("Delete From AnlyList"));  // the shipped analyses set aside
         QVERIFY2(db.ExecuteSql("Alter Table AnlyList Drop Column IsHide"), qPrintable(db.LastError()));
         QVERIFY(db.ExecuteSql("Insert Into AnlyList (ID, Name) Values (1, 'a')"));
         QVERIFY(db.ExecuteSql("Insert Into AnlyList (ID, Name) Values (2, 'b')"));
@@ -114,6 +115,7 @@ private slots:
         CONFIGDB_OPEN(cfg, env);
         DbAdo &db = cfg.Db();
         QVERIFY(db.ExecuteSql("Update GridDisp Set Name=Null Where ID=1"));
+        QVERIFY(db.ExecuteSql("Delete From AnlyList"));
         QVERIFY(db.ExecuteSql("Insert Into AnlyList (ID, Name, IsHide) Values (1, 'a', Null)"));
         UpgradeDbSys(db);
         QCOMPARE(gDBSysVer, 2);
