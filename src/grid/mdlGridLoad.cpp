@@ -111,19 +111,6 @@ private:
     std::vector<ColumnTexts> m_cols;
 };
 
-// The text of a row number. Loaded grids number their rows from the same small numbers
-// again and again, so their texts are made once for the run and shared.
-QString rowNumberText(int row)
-{
-    static QStringList texts;
-    constexpr int kKept = 1 << 18;
-    if (row < 0 || row >= kKept)
-        return QString::number(row);
-    while (texts.size() <= row)
-        texts.append(QString::number(texts.size()));
-    return texts.at(row);
-}
-
 // k × 100 / n rounded half to even, in whole numbers.
 int percentOf(qint64 k, qint64 n)
 {
@@ -213,7 +200,9 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
         int shown = -1;
         for (; !rs.Eof() && loaded < n; rs.MoveNext()) {
             const int r = first + loaded;
-            texts[0] = rowNumberText(r);
+            // A text of its own for every row: sharing one kept text per number costs more,
+            // as every share is an atomic count on memory the load has long left behind.
+            texts[0] = QString::number(r);
             for (const GridColField &m : match)
                 texts[m.col] = cellText(m.col, rs.Value(m.field));
             // The grid takes the texts over and hands back the new row's empty cells, so
