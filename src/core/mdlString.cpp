@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
+#include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
@@ -168,9 +169,9 @@ void BuildPinyinCodes(FlexGrid &grid, const QString &strTable, DbAdo &db, Progre
         const double id = colId < 0 ? 0 : Vb::CDbl(grid.TextMatrix(row, colId), &ok);
         if (ok && id == std::trunc(id) && std::fabs(id) < 9e15) {
             const QString code = GetPinyinCode(colName < 0 ? QString() : grid.TextMatrix(row, colName));
-            // The initials hold only letters and "*", the ID only digits: nothing to quote.
-            const QString sql = QStringLiteral("Update ") + strTable + QStringLiteral(" Set SName='") + code
-                                + QStringLiteral("' Where ID=") + Vb::NumToText(id);
+            // Characters that have no initial pass through as they are, so the code is quoted.
+            const QString sql = QStringLiteral("Update ") + strTable + QStringLiteral(" Set SName=") + SqlText(code)
+                                + QStringLiteral(" Where ID=") + Vb::NumToText(id);
             if (db.ExecuteSql(sql)) {
                 if (colSName > 0)
                     grid.SetTextMatrix(row, colSName, code);
