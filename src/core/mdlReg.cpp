@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "Registry.h"
 #include "SqlDialect.h"
+#include "Twips.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
 #include "clsIniFile.h"
@@ -422,8 +423,8 @@ void SetPositionDb(DbAdo *conn)
 bool IsPositionDbMode() { return state().positionDbMode; }
 DbAdo *PositionDb() { return state().positionDb; }
 
-int TwipsToPixels(int twips) { return qRound(twips * screenDpi() / 1440.0); }
-int PixelsToTwips(int pixels) { return qRound(pixels * 1440.0 / screenDpi()); }
+int TwipsToPixels(int twips) { return qRound(Twips::ToPixels(twips, screenDpi())); }
+int PixelsToTwips(int pixels) { return qRound(Twips::FromPixels(pixels, screenDpi())); }
 
 FormPlacement CurrentFormPlacement(const QWidget *frm)
 {

@@ -5,6 +5,7 @@
 #include "FlexGridView.h"
 #include "ProgressService.h"
 #include "SqlDialect.h"
+#include "Twips.h"
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -24,8 +25,7 @@ PopupWindowFactory *g_factory = nullptr;
 
 double twipsPerPixel(const QWidget *w)
 {
-    const double dpi = w ? w->logicalDpiY() : 96.0;
-    return dpi > 0 ? 15.0 * 96.0 / dpi : 15.0;
+    return Twips::FromPixels(1, w ? w->logicalDpiY() : 96.0);
 }
 
 int screenHeightOf(const QWidget *w)

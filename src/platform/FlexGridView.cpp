@@ -1,5 +1,6 @@
 #include "FlexGridView.h"
 #include "FlexGridViewInput.h"
+#include "Twips.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -745,22 +746,22 @@ QColor FlexGridView::ColorFromBGR(qint64 bgr)
 
 int FlexGridView::TwipsToPixelsX(int twips) const
 {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return qRound(Twips::ToPixels(twips, logicalDpiX()));
 }
 
 int FlexGridView::TwipsToPixelsY(int twips) const
 {
-    return qRound(twips * logicalDpiY() / 1440.0);
+    return qRound(Twips::ToPixels(twips, logicalDpiY()));
 }
 
 double FlexGridView::PixelsToTwipsX(int px) const
 {
-    return px * 1440.0 / logicalDpiX();
+    return Twips::FromPixels(px, logicalDpiX());
 }
 
 double FlexGridView::PixelsToTwipsY(int px) const
 {
-    return px * 1440.0 / logicalDpiY();
+    return Twips::FromPixels(px, logicalDpiY());
 }
 
 QModelIndex FlexGridView::indexOf(int row, int col) const
