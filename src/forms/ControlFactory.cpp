@@ -1,0 +1,196 @@
+#include "ControlFactory.h"
+
+#include "Clock.h"
+#include "Twips.h"
+#include "VbRuntime.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+UpDownControl::UpDownControl(QWidget *parent)
+    : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    m_up->setAutoRepeat(true);
+    m_down->setAutoRepeat(true);
+    connect(m_up, &QToolButton::clicked, this, [this] {
+        if (m_value < m_max)
+            SetValue(m_value + 1);
+        emit upClicked();
+    });
+    connect(m_down, &QToolButton::clicked, this, [this] {
+        if (m_value > 0)
+            SetValue(m_value - 1);
+        emit downClicked();
+    });
+}
+
+void UpDownControl::SetValue(int v)
+{
+    v = qBound(0, v, m_max);
+    if (v == m_value)
+        return;
+    m_value = v;
+    emit changed();
+}
+
+void UpDownControl::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const int half = height() / 2;
+    m_up->setGeometry(0, 0, width(), half);
+    m_down->setGeometry(0, half, width(), height() - half);
+}
+
+FieldComboBox::FieldComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Adding the first entry must not choose it: a list holds no choice until one is made.
+    setPlaceholderText(QStringLiteral(" "));
+}
+
+void FieldComboBox::SetLocked(bool b)
+{
+    m_locked = b;
+    if (lineEdit())
+        lineEdit()->setReadOnly(b);
+}
+
+void FieldComboBox::showPopup()
+{
+    if (!m_locked)
+        QComboBox::showPopup();
+}
+
+namespace ControlFactory
+{
+namespace
+{
+double dpiOf(const QWidget *w)
+{
+    const QWidget *p = w->parentWidget() ? w->parentWidget() : w;
+    return p->logicalDpiY();
+}
+
+int px(double twips, double dpi) { return qRound(Twips::ToPixels(twips, dpi)); }
+
+template <class W>
+W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+}  // namespace
+
+void PlaceTwips(QWidget *w, const QRect &twips)
+{
+    w->setProperty("twips", twips);
+    const double dpi = dpiOf(w);
+    w->setGeometry(px(twips.x(), dpi), px(twips.y(), dpi), qMax(0, px(twips.width(), dpi)),
+                   qMax(0, px(twips.height(), dpi)));
+}
+
+void PlaceTwipsKeepHeight(QWidget *w, const QRect &twips)
+{
+    w->setProperty("twips", twips);
+    const double dpi = dpiOf(w);
+    w->setGeometry(px(twips.x(), dpi), px(twips.y(), dpi), qMax(0, px(twips.width(), dpi)),
+                   w->sizeHint().height());
+}
+
+QRect TwipsOf(const QWidget *w)
+{
+    const QVariant v = w->property("twips");
+    if (v.isValid())
+        return v.toRect();
+    const double dpi = dpiOf(w);
+    const QRect g = w->geometry();
+    return QRect(qRound(Twips::FromPixels(g.x(), dpi)), qRound(Twips::FromPixels(g.y(), dpi)),
+                 qRound(Twips::FromPixels(g.width(), dpi)), qRound(Twips::FromPixels(g.height(), dpi)));
+}
+
+void MoveTwips(QWidget *w, int dyTwips)
+{
+    QRect t = TwipsOf(w);
+    t.translate(0, dyTwips);
+    w->setProperty("twips", t);
+    const double dpi = dpiOf(w);
+    w->move(px(t.x(), dpi), px(t.y(), dpi));
+}
+
+QLabel *CreateLabel(QWidget *parent, const QString &name, const QString &caption, const QRect &twips)
+{
+    auto *l = named(new QLabel(caption, parent), name);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceTwips(l, twips);
+    l->show();
+    return l;
+}
+
+QLineEdit *CreateTextBox(QWidget *parent, const QString &name, const QRect &twips)
+{
+    auto *e = named(new QLineEdit(parent), name);
+    PlaceTwips(e, twips);
+    e->show();
+    return e;
+}
+
+FieldComboBox *CreateComboBox(QWidget *parent, const QString &name, const QRect &twips)
+{
+    auto *c = named(new FieldComboBox(parent), name);
+    PlaceTwipsKeepHeight(c, twips);
+    c->show();
+    return c;
+}
+
+QCheckBox *CreateCheckBox(QWidget *parent, const QString &name, const QString &caption, const QRect &twips)
+{
+    auto *c = named(new QCheckBox(caption, parent), name);
+    PlaceTwipsKeepHeight(c, twips);
+    c->show();
+    return c;
+}
+
+QDateTimeEdit *CreateDatePicker(QWidget *parent, const QString &name, const QRect &twips, int dataType)
+{
+    auto *d = named(new QDateTimeEdit(parent), name);
+    d->setCalendarPopup(true);
+    d->setMinimumDate(QDate(100, 1, 1));
+    const QDateTime now = Clock::Now();
+    if (dataType == 1) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        d->setDateTime(now);
+    } else {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setDateTime(QDateTime(now.date(), QTime(0, 0)));
+    }
+    PlaceTwips(d, twips);
+    d->show();
+    return d;
+}
+
+QPushButton *CreateButton(QWidget *parent, const QString &name, const QString &caption, const QRect &twips)
+{
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setFocusPolicy(Qt::TabFocus);
+    PlaceTwips(b, twips);
+    b->show();
+    return b;
+}
+
+UpDownControl *CreateUpDown(QWidget *parent, const QString &name, const QRect &twips)
+{
+    auto *u = named(new UpDownControl(parent), name);
+    u->SetMaximum(10000);
+    PlaceTwips(u, twips);
+    u->show();
+    return u;
+}
+}  // namespace ControlFactory

@@ -1,0 +1,273 @@
+#include "RecordBinding.h"
+
+#include "BoundRecord.h"
+#include "Clock.h"
+#include "ControlItems.h"
+#include "FieldKinds.h"
+#include "FormLists.h"
+#include "VbRuntime.h"
+#include "mdlFile.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+
+namespace
+{
+const QDate kEmptyDate(1901, 1, 1);
+
+const QStringList &idFields()
+{
+    static const QStringList names = {"htsftype", "memcardtype", "groupid", "objid", "mtltype",
+                                      "colorgroupid", "sizegroupid", "zzstate", "jhtype"};
+    return names;
+}
+
+bool isIntegerType(int adoType)
+{
+    switch (adoType) {
+    case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text as a truth value; false in *ok when it is neither a number nor True/False.
+bool truthOf(const QString &text, bool *ok)
+{
+    *ok = true;
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (Vb::IsNumeric(t))
+        return Vb::Val(t) != 0;
+    *ok = false;
+    return false;
+}
+
+void fillOnce(ControlItem &item)
+{
+    if (item.IsLoadList)
+        return;
+    FillFieldList(item.cmbBox, item.FieldName, true, 0);
+    item.IsLoadList = true;
+}
+
+// Selects the last entry that matches; false when none does.
+template <class Match>
+bool selectLast(QComboBox &combo, Match match)
+{
+    int found = -1;
+    for (int i = 0; i < combo.count(); ++i)
+        if (match(i))
+            found = i;
+    if (found >= 0)
+        combo.setCurrentIndex(found);
+    return found >= 0;
+}
+
+bool fail(const ControlItem &item, const QString &value, const QString &why, QString *message)
+{
+    if (message)
+        *message = QStringLiteral("字段【") + item.FieldName
+                   + QStringLiteral("】设计数据类型设置可能有问题，请检查一下设计样式里面该字段对应的Style！");
+    WriteErrLog(QStringLiteral("mdlControl"), QStringLiteral("SerialAdoRs"), QStringLiteral("sValue=") + value, why);
+    return false;
+}
+
+bool loadItem(ControlItems &items, BoundRecord &record, ControlItem &item, QString *message)
+{
+    const bool present = record.HasField(item.FieldName);
+    QString value = present ? Vb::CStr(record.Value(item.FieldName)) : QString();
+    switch (item.ControlType) {
+    case FieldKind::Text:
+        item.SetText(value);
+        break;
+    case FieldKind::Combo:
+        if (present)
+            SerialComboItem(true, record, item, value);
+        break;
+    case FieldKind::Date:
+        if (item.dtp)
+            item.dtp->setDateTime(Vb::IsDate(value) ? Vb::CDate(value) : QDateTime(kEmptyDate, QTime(0, 0)));
+        break;
+    case FieldKind::Check: {
+        if (value.isEmpty())
+            value = QStringLiteral("False");
+        bool ok = false;
+        const bool on = truthOf(value, &ok);
+        if (!ok)
+            return fail(item, value, QStringLiteral("类型不匹配"), message);
+        item.SetValue(on ? 1 : 0);
+        break;
+    }
+    default:
+        break;
+    }
+    if (item.FieldName.toLower() == QLatin1String("zzstate")) {
+        if (ControlItem *lz = items.GetItem(QStringLiteral("LZDate")))
+            lz->SetEnabled(Vb::Val(value) == 1);
+    }
+    return true;
+}
+
+bool saveItem(BoundRecord &record, ControlItem &item, QString *message)
+{
+    QString value;
+    switch (item.ControlType) {
+    case FieldKind::Text:
+        value = Vb::Trim(item.Text());
+        break;
+    case FieldKind::Combo:
+        if (!record.HasField(item.FieldName))
+            return true;
+        SerialComboItem(false, record, item, value);
+        break;
+    case FieldKind::Date:
+        value = item.Text();
+        if (value.isEmpty())
+            value = Clock::Now().date().toString(QString::fromLatin1(Vb::DateFormat));
+        break;
+    case FieldKind::Check:
+        value = item.Text().trimmed();
+        break;
+    default:
+        return true;
+    }
+    if (!record.HasField(item.FieldName))
+        return true;
+    const int type = record.FieldType(item.FieldName);
+    QVariant v;
+    switch (GetFieldKind(type)) {
+    case 1: {
+        const double n = Vb::Val(value);
+        v = isIntegerType(type) ? QVariant(Vb::CLng(QVariant(n))) : QVariant(n);
+        break;
+    }
+    case 2: {
+        bool ok = false;
+        const QDateTime d = Vb::CDate(value, &ok);
+        // The empty date, and a text that is no date, leave the field empty.
+        if (ok && Vb::IsDate(value) && d.date() != kEmptyDate)
+            v = d;
+        break;
+    }
+    case 3:
+        v = StrToBool(value);
+        break;
+    default:
+        v = value;
+        break;
+    }
+    if (!record.SetValue(item.FieldName, v))
+        return fail(item, value, record.LastError(), message);
+    return true;
+}
+}  // namespace
+
+bool IsNoSerialField(const QString &fieldName)
+{
+    static const QStringList names = {"pwdex", "oldpwd", "groupname", "objname"};
+    return names.contains(fieldName.toLower());
+}
+
+bool IsTextListField(const ControlItem &item) { return item.FieldName.toLower() == QLatin1String("zjmethod"); }
+
+bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString &value)
+{
+    QComboBox *combo = item.cmbBox;
+    if (!combo)
+        return false;
+    const QString lower = item.FieldName.toLower();
+    if (bLoad) {
+        item.LoadedId = QVariant();
+        if (IsNumberField(record.FieldType(item.FieldName))) {
+            fillOnce(item);
+            const int id = Vb::CInt(QVariant(Vb::Val(value)));
+            if (!selectLast(*combo, [&](int i) { return combo->itemData(i).toInt() == id; })) {
+                // An id missing from the list shows nothing, and stays stored on save.
+                combo->setCurrentIndex(-1);
+                combo->setEditText(QString());
+            }
+            item.LoadedId = record.Value(item.FieldName);
+        } else if (IsTextListField(item)) {
+            fillOnce(item);
+            selectLast(*combo, [&](int i) { return combo->itemText(i) == value; });
+        } else {
+            combo->setEditText(value);
+        }
+        item.LoadedText = combo->currentText();
+        if (lower == QLatin1String("yhtype") && record.HasField(QStringLiteral("YHTypeVal")))
+            item.SetTag(Vb::CStr(record.Value(QStringLiteral("YHTypeVal"))));
+        else if (lower == QLatin1String("memgrade") && record.HasField(QStringLiteral("YHAgio")))
+            item.SetTag(Vb::CStr(record.Value(QStringLiteral("YHAgio"))));
+        return true;
+    }
+
+    value.clear();
+    const bool chosen = combo->currentIndex() >= 0;
+    // The stored id stays when the user neither chose an entry nor changed the text.
+    const bool keepStored = !chosen && item.LoadedId.isValid() && combo->currentText() == item.LoadedText;
+    if (idFields().contains(lower)) {
+        if (chosen)
+            value = QString::number(item.SelectedItemData());
+        else if (keepStored)
+            value = Vb::CStr(item.LoadedId);
+    } else if (lower == QLatin1String("yhtype")) {
+        if (record.HasField(QStringLiteral("YHTypeVal")))
+            record.SetValue(QStringLiteral("YHTypeVal"), Vb::Val(Vb::CStr(item.Tag())));
+        value = item.Text();
+    } else if (lower == QLatin1String("zjmethod")) {
+        value = item.Text();
+        if (chosen && record.HasField(QStringLiteral("zjtype")))
+            record.SetValue(QStringLiteral("zjtype"), item.SelectedItemData());
+    } else if (IsNumberField(record.FieldType(item.FieldName)) && item.LoadedId.isValid()) {
+        // A number column shown by its list writes the chosen entry's id, not its text.
+        if (chosen)
+            value = QString::number(item.SelectedItemData());
+        else if (keepStored)
+            value = Vb::CStr(item.LoadedId);
+        else
+            value = item.Text();
+    } else {
+        value = item.Text();
+    }
+    return true;
+}
+
+bool SerialAdoRs(ControlItems *items, BoundRecord *record, bool bLoad, QString *message)
+{
+    if (!items || !record || !record->HasCurrent())
+        return false;
+    const int count = items->Count();
+    if (bLoad) {
+        ControlItems::QuietScope quiet(*items);
+        for (int i = 1; i <= count; ++i) {
+            ControlItem *item = items->Item(i);
+            if (!item || item->ControlType == FieldKind::UpDown || item->ControlType == FieldKind::Label
+                || item->ControlType == FieldKind::Button || IsNoSerialField(item->FieldName))
+                continue;
+            if (!loadItem(*items, *record, *item, message))
+                return false;
+        }
+        return true;
+    }
+    for (int i = 1; i <= count; ++i) {
+        ControlItem *item = items->Item(i);
+        if (!item || IsNoSerialField(item->FieldName))
+            continue;
+        if (!saveItem(*record, *item, message))
+            return false;
+    }
+    return true;
+}
+
+bool SerialAdoRs(ControlItems *items, Recordset *rs, bool bLoad, QString *message)
+{
+    if (!rs)
+        return false;
+    RecordsetRecord record(*rs);
+    return SerialAdoRs(items, &record, bLoad, message);
+}
