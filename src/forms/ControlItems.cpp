@@ -2,6 +2,7 @@
 
 #include "ControlFactory.h"
 #include "FlexGridViewInput.h"
+#include "FormLists.h"
 #include "VbRuntime.h"
 
 #include <QApplication>
@@ -171,6 +172,8 @@ void ControlItem::connectEvents()
         if (cmbBox->lineEdit())
             cmbBox->lineEdit()->installEventFilter(ctx);
         QObject::connect(cmbBox, &QComboBox::activated, ctx, [this] {
+            // The user's choice is the one a rebuilt list selects again.
+            RememberListChoice(*cmbBox);
             if (m_owner)
                 m_owner->RaiseClick(*this);
         });

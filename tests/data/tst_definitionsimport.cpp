@@ -44,10 +44,18 @@ DbAdoPtr openLocal(const QString &path, const QString &password)
     return db->OpenConnection() ? db : nullptr;
 }
 
+// The shipped bill types and document tables are set aside, so that the numbering of
+// imported fields depends on the rows of the test alone.
+void setShippedLayoutsAside(DbAdo &db)
+{
+    execAll(db, {"Delete From OrderField", "Delete From OrderList", "Delete From DBTblField", "Delete From DBTblList"});
+}
+
 // The product's definitions file (in the test's installation): grid 110 changed, a new grid 300, bill type 5 with three
 // fields and document table 7 with two.
 void fillDefinitionsFile(DbAdo &defs)
 {
+    setShippedLayoutsAside(defs);
     execAll(defs, {
         "Update GridList Set ChineseName='日志X' Where GridType=110",
         "Delete From GridDisp Where GridType=110",
@@ -70,6 +78,7 @@ void fillDefinitionsFile(DbAdo &defs)
 // ID 500, old fields of bill type 5, a grid type only it has.
 void fillConfiguration(DbAdo &cfg)
 {
+    setShippedLayoutsAside(cfg);
     execAll(cfg, {
         "Insert Into OrderList (ID, Code, Name) Values (9, 'QT', '其他')",
         "Insert Into OrderField (ID, ObjID, Code, Title) Values (500, 9, 'Code', '单号')",
