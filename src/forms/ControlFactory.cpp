@@ -54,6 +54,16 @@ FieldComboBox::FieldComboBox(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     // Adding the first entry must not choose it: a list holds no choice until one is made.
     setPlaceholderText(QStringLiteral(" "));
+    // Typing a text that is not the chosen entry's leaves no entry chosen, so the shown text
+    // and the chosen entry never disagree.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (currentIndex() < 0 || itemText(currentIndex()) == text)
+            return;
+        const int cursor = lineEdit()->cursorPosition();
+        setCurrentIndex(-1);
+        setEditText(text);
+        lineEdit()->setCursorPosition(cursor);
+    });
 }
 
 void FieldComboBox::SetLocked(bool b)

@@ -7,11 +7,13 @@
 //   QT_QPA_PLATFORM=xcb SPADESK_FORMS_SHOW=6 tests/forms_tst_formpanel showGuest
 
 #include "BoundRecord.h"
+#include "Clock.h"
 #include "ControlFactory.h"
 #include "FormPanel.h"
 #include "RecordBinding.h"
 #include "TestDb.h"
 #include "mdlControl.h"
+#include "mdlFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,6 +69,8 @@ private slots:
     void guestData();
     void shippedForms_data();
     void shippedForms();
+    void searchForm();
+    void badLayoutRow();
     void showGoods();
     void showGuest();
 
@@ -203,6 +207,69 @@ void TestFormPanel::shippedForms()
     QVERIFY(item);
     QCOMPARE(item->ControlType, int(FieldKind::Combo));
     QVERIFY(!panel.BuildDocumentForm(*gDbSys, 123456));
+}
+
+void TestFormPanel::searchForm()
+{
+    TESTDB_OPEN(db, TestDb::Local);
+    Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    for (const char *sql :
+         {"Insert Into DBTblList (ID, TableName, Caption, GridType, lblWidth, ColWidth, RowHeight, SpaceColWidth, "
+          "SpaceRowHeight) Values (990, 'Pub_CJB', '查询', 990, 1000, 2000, 300, 200, 60)",
+          "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, DataType, SQLFlag) Values (99001, 990, 1, 'Name', '名称', 8, 1)",
+          "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, DataType, SQLFlag) Values (99002, 990, 2, 'Price', '售价', 5, 1)",
+          "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, DataType, SQLFlag) Values (99003, 990, 3, 'BillDate', '日期', 7, 1)",
+          "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, DataType, SQLFlag) Values (99004, 990, 4, 'Spec', '规格', 8, 0)"})
+        QVERIFY2(gDbSys->ExecuteSql(sql), qPrintable(gDbSys->LastError()));
+    RecordsetPtr rs = gDbSys->OpenRecordset(
+        "Select G.[Key], G.Caption As Title, G.DataType, L.lblWidth, L.ColWidth, L.RowHeight, L.SpaceColWidth, "
+        "L.SpaceRowHeight From GridDisp AS G INNER JOIN DBTblList AS L ON G.GridType = L.GridType "
+        "Where G.GridType=990 And G.SQLFlag=1 Order By G.OrderNo");
+    QVERIFY2(rs, qPrintable(gDbSys->LastError()));
+    QWidget host;
+    ControlItems items;
+    items.SetForm(&host);
+    InitQueryControls(items, *rs);
+    QVERIFY(rs->Eof());
+    ControlItem *name = items.GetItem("Name");
+    QCOMPARE(name->cmbBox->itemText(0), QStringLiteral("所有"));
+    QCOMPARE(ControlFactory::TwipsOf(name->mCtrl), QRect(920, 120, 2200, 300));
+    ControlItem *from = items.Item("Pricestart");
+    ControlItem *to = items.Item("Priceend");
+    QCOMPARE(from->Tag().toString(), QStringLiteral("Price"));
+    QCOMPARE(to->Tag().toString(), QStringLiteral("Price"));
+    QCOMPARE(ControlFactory::TwipsOf(from->mCtrl).top(), 480);
+    QCOMPARE(items.LabelCaption("Priceend"), QStringLiteral("至"));
+    QCOMPARE(items.Item("BillDatestart")->Text(), QStringLiteral("2023-05-07"));
+    QCOMPARE(items.Item("BillDateend")->ControlType, int(FieldKind::Date));
+    QVERIFY(!items.GetItem("Spec"));
+    Clock::UseSystem();
+}
+
+void TestFormPanel::badLayoutRow()
+{
+    TESTDB_OPEN(db, TestDb::Local);
+    QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+    // An empty HasButton counts as 0; a Style that is no number ends the build at its row.
+    RecordsetPtr rs = gDbSys->OpenRecordset(
+        "Select 'A' As Code, 'Aa' As Title, 0 As Style, 1 As [Row], 2 As Col, 1 As RowCount, 1 As ColCount, "
+        "1 As HasButton, 1000 As lblWidth, 2000 As ColWidth, 300 As RowHeight, 200 As SpaceColWidth, 60 As SpaceRowHeight "
+        "Union All Select 'B', 'Bb', 0, 2, 2, 1, 1, Null, 0, 0, 0, 0, 0 "
+        "Union All Select 'C', 'Cc', 'x', 3, 2, 1, 1, 0, 0, 0, 0, 0, 0");
+    QVERIFY2(rs, qPrintable(gDbSys->LastError()));
+    QWidget host;
+    ControlItems items;
+    items.SetForm(&host);
+    InitControls(items, *rs);
+    QVERIFY(items.GetItem("A") && items.GetItem("B"));
+    QVERIFY(!items.GetItem("C"));
+    QVERIFY(items.Item("cmdA"));
+    QVERIFY(!items.Item("cmdB"));
+    QCOMPARE(items.Rows, 2);
+    QCOMPARE(items.RowHeight, 300);
+    QFile log(ErrLogPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains("InitControls"));
 }
 
 void TestFormPanel::show(int docType, int orderType)

@@ -223,8 +223,12 @@ void TestRecordBinding::storedIdMissingFromList()
     QVERIFY(SerialAdoRs(&f.items, &r, false));
     QCOMPARE(r.Value("GroupID").toInt(), 9);
     QCOMPARE(r.Value("CKID").toInt(), 7);
-    // Typing a number instead writes that number.
-    ck->SetText("3");
+    // Typing a number instead writes that number; typing over a chosen entry drops the choice.
+    ck->SetListIndex(0);
+    ck->cmbBox->lineEdit()->selectAll();
+    QTest::keyClicks(ck->cmbBox->lineEdit(), "3");
+    QCOMPARE(ck->ListIndex(), -1);
+    QCOMPARE(ck->Text(), QStringLiteral("3"));
     QVERIFY(SerialAdoRs(&f.items, &r, false));
     QCOMPARE(r.Value("CKID").toInt(), 3);
 }
