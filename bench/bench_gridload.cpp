@@ -6,6 +6,7 @@
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
+#include "BenchTimes.h"
 #include "DbSchema.h"
 #include "FlexGrid.h"
 #include "TestDb.h"
@@ -154,30 +155,7 @@ BENCHMARK(BM_ReloadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WalkRecordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReloadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-// Keeps the times of every repetition; the ratios printed at the end use their medians
-// (the machine may be busy with other work: run with --benchmark_repetitions=5).
-class TimesReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-                times[QString::fromStdString(r.run_name.function_name)].append(r.GetAdjustedRealTime());
-    }
-    double Median(const QString &name) const
-    {
-        QList<double> t = times.value(name);
-        if (t.isEmpty())
-            return 0;
-        std::sort(t.begin(), t.end());
-        return t.at(t.size() / 2);
-    }
-    QMap<QString, QList<double>> times;
-};
-}
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 #include "SysDataServices.h"
 #include "mdlColor.h"
 #include "mdlIndex.h"
+#include "mdlMtlGrid.h"
 #include "mdlInitMtl.h"
 #include "mdlRights.h"
 #include "mdlSysData.h"
@@ -27,4 +28,8 @@ void RegisterLayerServices()
     gSysDataServices().GetPermInFilter = [](const QString &table, const QString &keyColumn, int roleOffset) {
         return GetPermInFilter(table, keyColumn, roleOffset);
     };
+
+    // Grid rows of bill lines and goods carry the goods layer's line item.
+    static MtlGridLineService lines;
+    GridLines::Install(&lines);
 }

@@ -120,6 +120,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Delete From JXC_CK"));  // the shipped warehouse aside
         for (int i = 1; i <= 3; ++i)
             QVERIFY(db.ExecuteSqlParams("Insert Into JXC_CK (ID, OrderNo, Name) Values (?, ?, ?)",
                                         {i, i, QStringLiteral("仓库%1").arg(i)}));
@@ -147,6 +148,7 @@ private slots:
         LoadCmbList(&combo, "BillMan");
         QCOMPARE(combo.currentText(), QStringLiteral("Admin"));
         combo.clear();
+        QVERIFY(db.ExecuteSql("Delete From Mem_Grade"));  // the shipped grades aside
         LoadCmbList(&combo, "MemGrade");
         QCOMPARE(combo.count(), 0);
         LoadCmbList(&combo, "SizeGroupID");
@@ -186,7 +188,9 @@ private slots:
         // last item's definition (the unit 小时 has the highest OrderNo).
         QVERIFY(db.ExecuteSql("Update Pub_TypeList Set tblName='Pub_TypeDetail' Where Code In ('memcerttype', 'certtype')"));
         LoadCmbList(&combo, "MemCertType");
-        QCOMPARE(combo.count(), 47);
+        RecordsetPtr all = db.OpenRecordset("Select Count(*) From Pub_TypeDetail");
+        QVERIFY(all);
+        QCOMPARE(combo.count(), all->Value(0).toInt());
         int sum = 0;
         for (int v : values(combo))
             sum += v;

@@ -195,16 +195,7 @@ private slots:
         });
 
         // Wait until B's insert waits on A's key, then let A commit.
-        QElapsedTimer t;
-        t.start();
-        bool waiting = false;
-        while (!waiting && t.elapsed() < 10000) {
-            RecordsetPtr rs = watch->OpenRecordset(
-                "Select Count(*) From pg_stat_activity Where wait_event_type = 'Lock' And datname = current_database()");
-            waiting = rs && rs->RecordCount() == 1 && rs->Value(0).toInt() > 0;
-            if (!waiting)
-                QThread::msleep(20);
-        }
+        const bool waiting = TestDb::WaitForLockWait(*watch);
         QVERIFY(a->CommitTrans());
         b.join();
         QVERIFY(waiting);

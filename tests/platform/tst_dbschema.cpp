@@ -34,7 +34,8 @@ QStringList tablesOf(DbAdo &db)
 {
     QSqlQuery q(db.Database());
     const QString sql = db.DbKind() == DbAdo::KindServer
-        ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'")
+        ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
+                         "AND table_type = 'BASE TABLE'")
         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'DbAdo_Pwd'");
     QStringList r;
     if (q.exec(sql))

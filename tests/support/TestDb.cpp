@@ -3,6 +3,8 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -135,4 +137,18 @@ DbAdoPtr TestDb::Connect() const
     if (!db->OpenConnection())
         return nullptr;
     return db;
+}
+
+bool TestDb::WaitForLockWait(DbAdo &watch, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        RecordsetPtr rs = watch.OpenRecordset(
+            "Select Count(*) From pg_stat_activity Where wait_event_type = 'Lock' And datname = current_database()");
+        if (rs && rs->RecordCount() == 1 && rs->Value(0).toInt() > 0)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
 }

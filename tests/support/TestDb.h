@@ -45,6 +45,9 @@ public:
     static bool ServerLoginFromEnv(DbSchema::ServerLogin &login);
     // The resources/db folder of the sources (SPADESK_RESOURCES, else Data/db of a build).
     static QString SourceDbFolder();
+    // Server only: waits (up to timeoutMs) until a session of watch's database waits for a
+    // lock, as a racing second workstation does while the first holds its rows.
+    static bool WaitForLockWait(DbAdo &watch, int timeoutMs = 10000);
 
 private:
     int m_kind;

@@ -21,12 +21,12 @@ CREATE TABLE Pub_CJB (
   Unit TEXT(20),
   MtlType INT DEFAULT 0,
   BarCode TEXT(50),
-  Price DOUBLE DEFAULT 0,
+  SalePrice DOUBLE DEFAULT 0,
   CostPrice DOUBLE DEFAULT 0,
   UseFlag INT DEFAULT 0,
   Remark TEXT(250)
 );
-CREATE INDEX ix_Pub_CJB_Code ON Pub_CJB (Code);
+CREATE UNIQUE INDEX ux_Pub_CJB_Code ON Pub_CJB (Code);
 CREATE INDEX ix_Pub_CJB_GroupID ON Pub_CJB (GroupID);
 
 CREATE TABLE Pub_CJPrice (

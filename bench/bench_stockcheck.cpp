@@ -1,0 +1,177 @@
+// The stock check and recount of a 100-line bill (CheckMtlsStock, then UpdateMtlsCKKC with
+// its writes into JXC_CKCJB) over 1,000,000 stock movement lines, against the same two
+// grouped queries (the check's over v_cjio, the recount's over v_cjkcYL) run directly on
+// the driver, on the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server.
+// Prints the ratio of the medians; the goal is at most 1.5.
+//
+// Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
+
+#include "BenchTimes.h"
+#include "DbSchema.h"
+#include "TestDb.h"
+#include "mdlMtlStock.h"
+#include "mdlParmSet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+constexpr int kMovements = 1000000;
+constexpr int kGoods = 5000;
+constexpr int kLines = 100;
+const QString kCK = QStringLiteral("总仓");
+const QString kBill = QStringLiteral("BNEW");
+
+std::unique_ptr<TestDb> g_db[2];
+QList<clsMtlPtr> g_lines;
+
+bool run(DbAdo &db, const QString &sql)
+{
+    QSqlQuery q(db.Database());
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+bool makeMovements(DbAdo &db)
+{
+    const QString series = QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) ");
+    return run(db, series.arg(kMovements)
+                       + QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) "
+                                        "SELECT g, 'B' || (g / 10), CASE WHEN g % 4 = 0 THEN '二仓' ELSE '总仓' END, "
+                                        "'G' || (g % %1), (g % 7) + 1, CASE WHEN g % 3 = 0 THEN -1 ELSE 1 END FROM s")
+                             .arg(kGoods))
+           && run(db, series.arg(kGoods)
+                          + QStringLiteral("INSERT INTO JXC_CKCJB (CKName, CLCode, Amount, GG) "
+                                           "SELECT '总仓', 'G' || (g - 1), 0, '0' FROM s"))
+           && run(db, QStringLiteral("ANALYZE"));
+}
+
+// The grouped queries of the check and the recount, with the values written in.
+QStringList groupedSql(DbAdo &db)
+{
+    QStringList codes;
+    for (const clsMtlPtr &m : g_lines)
+        codes << QStringLiteral("'") + m->Code + QStringLiteral("'");
+    const QString in = QStringLiteral(" And CLCode In (") + codes.join(QStringLiteral(", "))
+                       + QStringLiteral(") Group By CLCode");
+    return {db.ConvertSql(QStringLiteral("Select CLCode, Sum(Amount*IOType) As SumAmount From v_cjio Where CkName = '")
+                          + kCK + QStringLiteral("' And BillCode <> '") + kBill + QStringLiteral("'") + in),
+            db.ConvertSql(QStringLiteral("Select CLCode, Sum(Amount*IOType) As SumAmount From v_cjkcYL Where CkName = '")
+                          + kCK + QStringLiteral("'") + in)};
+}
+
+DbAdo *connection(benchmark::State &state, int kind)
+{
+    if (!g_db[kind] || !g_db[kind]->Ready()) {
+        state.SkipWithError("no database");
+        return nullptr;
+    }
+    return g_db[kind]->Db().get();
+}
+
+void direct(benchmark::State &state, int kind)
+{
+    DbAdo *db = connection(state, kind);
+    if (!db)
+        return;
+    const QStringList sql = groupedSql(*db);
+    for (auto _ : state) {
+        int rows = 0;
+        for (const QString &s : sql) {
+            QSqlQuery q(db->Database());
+            q.setForwardOnly(true);
+            if (!q.exec(s)) {
+                state.SkipWithError("query failed");
+                return;
+            }
+            while (q.next()) {
+                QVariant code = q.value(0);
+                QVariant sum = q.value(1);
+                benchmark::DoNotOptimize(code);
+                benchmark::DoNotOptimize(sum);
+                ++rows;
+            }
+        }
+        if (rows != 2 * kLines) {
+            state.SkipWithError("wrong row count");
+            return;
+        }
+    }
+}
+
+void checkAndRecount(benchmark::State &state, int kind)
+{
+    DbAdo *db = connection(state, kind);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        const MtlStockCheck check = CheckMtlsStock(kCK, g_lines, -1, db);
+        if (!check.ok || !UpdateMtlsCKKC(kCK, g_lines, db)) {
+            state.SkipWithError("check or recount failed");
+            return;
+        }
+    }
+}
+
+void BM_GroupedSql_Local(benchmark::State &s) { direct(s, TestDb::Local); }
+void BM_CheckAndRecount_Local(benchmark::State &s) { checkAndRecount(s, TestDb::Local); }
+void BM_GroupedSql_Server(benchmark::State &s) { direct(s, TestDb::Server); }
+void BM_CheckAndRecount_Server(benchmark::State &s) { checkAndRecount(s, TestDb::Server); }
+
+BENCHMARK(BM_GroupedSql_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_CheckAndRecount_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_GroupedSql_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_CheckAndRecount_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("SPADESK_DATA_DIR"))
+        qputenv("SPADESK_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../root/Data"))
+                                        .absolutePath().toLocal8Bit());
+    gParmSet().AllowZeroKC = 1;
+    for (int i = 0; i < kLines; ++i) {
+        auto m = clsMtl::New();
+        m->Code = QStringLiteral("G%1").arg(i * 37 % kGoods);
+        m->BillCode = kBill;
+        m->SetAmount(1 + i % 3);
+        g_lines.append(m);
+    }
+
+    for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+        g_db[kind] = std::make_unique<TestDb>(kind);
+        if (!g_db[kind]->Ready() || !makeMovements(*g_db[kind]->Db())) {
+            std::fprintf(stderr, "%s: %s\n", kind == TestDb::Local ? "local" : "server",
+                         qPrintable(g_db[kind]->Error()));
+            g_db[kind].reset();
+        }
+    }
+
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char *engine : {"Local", "Server"}) {
+        const double direct = reporter.Median(QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)));
+        const double ours = reporter.Median(QStringLiteral("BM_CheckAndRecount_%1").arg(QLatin1String(engine)));
+        if (direct > 0 && ours > 0)
+            std::printf("%s: check and recount of %d lines %.2f ms / the grouped SQL run directly %.2f ms = %.2f "
+                        "(goal <= 1.5)\n",
+                        engine, kLines, ours, direct, ours / direct);
+    }
+    g_db[1].reset();
+    g_db[0].reset();
+    return 0;
+}

@@ -1,0 +1,376 @@
+#include "mdlMtlStock.h"
+
+#include "DbAdo.h"
+#include "FlexGrid.h"
+#include "MsgService.h"
+#include "VbRuntime.h"
+#include "mdlFile.h"
+#include "mdlMtl.h"
+#include "mdlParmSet.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlMtl");
+
+QStringList g_warehouses;
+bool g_warehousesLoaded = false;
+
+// Goods codes compare without regard to letter case, as the database compares them.
+QString codeKey(const QString &code) { return code.toLower(); }
+
+// The distinct codes of the lines, in their first order.
+QStringList distinctCodes(const QList<clsMtlPtr> &lines)
+{
+    QStringList codes;
+    QSet<QString> seen;
+    for (const clsMtlPtr &m : lines) {
+        if (m && !seen.contains(codeKey(m->Code))) {
+            seen.insert(codeKey(m->Code));
+            codes.append(m->Code);
+        }
+    }
+    return codes;
+}
+
+// "?, ?, ..." for n values.
+QString marks(qsizetype n)
+{
+    QStringList m;
+    m.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        m.append(QStringLiteral("?"));
+    return m.join(QStringLiteral(", "));
+}
+
+QVariantList params(const QVariantList &head, const QStringList &codes)
+{
+    QVariantList p = head;
+    for (const QString &c : codes)
+        p.append(c);
+    return p;
+}
+
+// code -> Sum(Amount*IOType) over the view for the codes in the warehouse; false when the
+// query failed.
+bool groupedSums(DbAdo &db, const QString &view, const QString &ck, const QStringList &codes,
+                 const QString *excludeBill, QHash<QString, double> &sums)
+{
+    QString sql = QStringLiteral("Select CLCode, Sum(Amount*IOType) As SumAmount From ") + view
+                  + QStringLiteral(" Where CkName = ?");
+    QVariantList head{ck};
+    if (excludeBill) {
+        sql += QStringLiteral(" And BillCode <> ?");
+        head.append(*excludeBill);
+    }
+    sql += QStringLiteral(" And CLCode In (") + marks(codes.size()) + QStringLiteral(") Group By CLCode");
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, params(head, codes));
+    if (!rs)
+        return false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        sums.insert(codeKey(Vb::CStr(rs->Value(0))), Vb::Val(Vb::CStr(rs->Value(1))));
+    return true;
+}
+
+QString stockRowsWhere(const QStringList &codes)
+{
+    return QStringLiteral(" Where CKName = ? And CLCode In (") + marks(codes.size()) + QLatin1Char(')');
+}
+
+bool loadWarehouses(DbAdo &db)
+{
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo"));
+    if (!rs) {
+        WriteErrLog(kModule, QStringLiteral("LoadProp"), QString(), db.LastError());
+        return false;
+    }
+    g_warehouses.clear();
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QVariant name = rs->Value(QStringLiteral("Name"));
+        if (name.isNull() || !name.isValid()) {
+            WriteErrLog(kModule, QStringLiteral("LoadProp"), QString(), QStringLiteral("仓库名称为空"));
+            break;
+        }
+        g_warehouses.append(Vb::CStr(name));
+    }
+    g_warehousesLoaded = true;
+    return true;
+}
+}  // namespace
+
+MtlStockCheck CheckMtlsStock(const QString &strCK, const QList<clsMtlPtr> &lines, int lDirection, DbAdo *db)
+{
+    MtlStockCheck result;
+    DbAdo *conn = MtlAccountDb(db);
+    const QStringList codes = distinctCodes(lines);
+    if (codes.isEmpty()) {
+        result.ok = true;
+        return result;
+    }
+    auto fail = [&](const QString &why) {
+        WriteErrLog(kModule, QStringLiteral("IsValidMtlEx"), QStringLiteral("cOrder"), why);
+        result.failed = true;
+        return result;
+    };
+    if (!conn)
+        return fail(QStringLiteral("没有数据库连接"));
+
+    const QString billCode = lines.first() ? lines.first()->BillCode : QString();
+    QHash<QString, double> before;
+    if (!groupedSums(*conn, QStringLiteral("v_cjio"), strCK, codes, &billCode, before))
+        return fail(conn->LastError());
+
+    QHash<QString, QPair<double, double>> limits;
+    RecordsetPtr rs = conn->OpenRecordsetParams(
+        QStringLiteral("Select CLCode, UpAmount, DownAmount From JXC_CKCJB") + stockRowsWhere(codes),
+        params({strCK}, codes));
+    if (!rs)
+        return fail(conn->LastError());
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QString key = codeKey(Vb::CStr(rs->Value(0)));
+        if (!limits.contains(key))
+            limits.insert(key, {Vb::Val(Vb::CStr(rs->Value(1))), Vb::Val(Vb::CStr(rs->Value(2)))});
+    }
+
+    // The whole bill's movement of each goods: two lines of 6 out of a stock of 10 leave -2.
+    QHash<QString, double> after = before;
+    for (const clsMtlPtr &m : lines) {
+        if (m)
+            after[codeKey(m->Code)] += lDirection * m->Amount();
+    }
+
+    const bool allowNegative = gParmSet().AllowZeroKC != 0;
+    result.ok = true;
+    for (int i = 0; i < lines.size(); ++i) {
+        const clsMtlPtr &m = lines.at(i);
+        if (!m)
+            continue;
+        const QString key = codeKey(m->Code);
+        const auto lim = limits.value(key, {0.0, 0.0});
+        m->CurCkSumAmount = after.value(key);
+        m->UpAmount = lim.first;
+        m->DownAmount = lim.second;
+        m->GetWarnMsg(strCK);
+        const bool holdsStock = m->MtlType == clsMtl::mtGoods || m->MtlType == clsMtl::mtDish;
+        if (!result.ok || !holdsStock || allowNegative || m->CurCkSumAmount >= 0)
+            continue;
+        result.ok = false;
+        result.refusedLine = i;
+        const QString cr = QStringLiteral("\r");
+        result.message = QStringLiteral("  商品[") + m->Code + QStringLiteral("  ") + m->name + QStringLiteral("]在仓库 [")
+                         + strCK + QStringLiteral("]中当前库存为 [ ") + Vb::NumToText(before.value(key))
+                         + QStringLiteral("],将出现负库存") + Vb::NumToText(m->CurCkSumAmount) + QStringLiteral("小于零!")
+                         + cr + cr
+                         + QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！")
+                         + cr + cr
+                         + QStringLiteral("您可以在【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
+    }
+    return result;
+}
+
+bool IsValidMtls(const QString &strCK, const QList<clsMtlPtr> &lines, int lDirection, DbAdo *db)
+{
+    const MtlStockCheck check = CheckMtlsStock(strCK, lines, lDirection, db);
+    if (!check.message.isEmpty())
+        MsgBox(check.message, MsgService::OKOnly, MsgService::Exclamation);
+    return check.ok;
+}
+
+bool IsValidMtlEx(const QString &strCK, const clsMtlPtr &cMtl, int lDirection, DbAdo *db)
+{
+    if (!cMtl)
+        return false;
+    return IsValidMtls(strCK, {cMtl}, lDirection, db);
+}
+
+bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *db)
+{
+    DbAdo *conn = MtlAccountDb(db);
+    const QString ck = Vb::Trim(strCK);
+    const QStringList codes = distinctCodes(lines);
+    if (codes.isEmpty())
+        return true;
+    auto fail = [&](const QString &why) {
+        WriteErrLog(kModule, QStringLiteral("UpdateMtlCKKC"), ck, why);
+        return false;
+    };
+    if (!conn)
+        return fail(QStringLiteral("没有数据库连接"));
+
+    DbTransaction tr(*conn);
+    const QString where = stockRowsWhere(codes);
+    const QVariantList args = params({ck}, codes);
+    // Claim the rows first; the recount that follows then sees every movement committed
+    // before the claim was granted.
+    if (!conn->ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + where, args))
+        return fail(conn->LastError());
+    if (!conn->ExecuteSqlParams(
+            QStringLiteral("Update JXC_CKCJB Set Amount = (Select Coalesce(Sum(V.Amount*V.IOType), 0) From v_cjkcYL V "
+                           "Where V.CkName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode)")
+                + where,
+            args))
+        return fail(conn->LastError());
+
+    QHash<QString, double> stock;
+    auto readStock = [&]() {
+        RecordsetPtr rs = conn->OpenRecordsetParams(QStringLiteral("Select CLCode, Amount From JXC_CKCJB") + where, args);
+        if (!rs)
+            return false;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            stock.insert(codeKey(Vb::CStr(rs->Value(0))), Vb::Val(Vb::CStr(rs->Value(1))));
+        return true;
+    };
+    if (!readStock())
+        return fail(conn->LastError());
+
+    QStringList missing;
+    for (const QString &c : codes) {
+        if (!stock.contains(codeKey(c)))
+            missing.append(c);
+    }
+    if (!missing.isEmpty()) {
+        QHash<QString, double> sums;
+        if (!groupedSums(*conn, QStringLiteral("v_cjkcYL"), ck, missing, nullptr, sums))
+            return fail(conn->LastError());
+        for (const QString &c : missing) {
+            const double amount = sums.value(codeKey(c));
+            if (!conn->ExecuteSqlParams(
+                    QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values (?, ?, ?, '1')"),
+                    {ck, c, amount})) {
+                // Another workstation added the row first: recount into its row.
+                const QString one = QStringLiteral(" Where CKName = ? And CLCode = ?");
+                if (!conn->ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + one, {ck, c})
+                    || !conn->ExecuteSqlParams(
+                        QStringLiteral("Update JXC_CKCJB Set Amount = (Select Coalesce(Sum(V.Amount*V.IOType), 0) "
+                                       "From v_cjkcYL V Where V.CkName = JXC_CKCJB.CKName And V.CLCode = "
+                                       "JXC_CKCJB.CLCode)")
+                            + one,
+                        {ck, c}))
+                    return fail(conn->LastError());
+            }
+        }
+        if (!readStock())
+            return fail(conn->LastError());
+    }
+    for (const clsMtlPtr &m : lines) {
+        if (m)
+            m->CurCkSumAmount = stock.value(codeKey(m->Code));
+    }
+    if (!tr.Commit())
+        return fail(conn->LastError());
+    return true;
+}
+
+bool UpdateMtlCKKC(const QString &strCK, const clsMtlPtr &cMtl, DbAdo *db)
+{
+    return cMtl && UpdateMtlsCKKC(strCK, {cMtl}, db);
+}
+
+QStringList MtlWarehouseNames(DbAdo *db)
+{
+    DbAdo *conn = MtlAccountDb(db);
+    if (!g_warehousesLoaded && conn)
+        loadWarehouses(*conn);
+    return g_warehouses;
+}
+
+void ResetMtlStockCache()
+{
+    g_warehouses.clear();
+    g_warehousesLoaded = false;
+}
+
+QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db)
+{
+    if (!cMtl)
+        return QString();
+    if (!bRefresh && !cMtl->CKAmountInfo.isEmpty())
+        return cMtl->CKAmountInfo;
+    DbAdo *conn = MtlAccountDb(db);
+    if (!conn) {
+        WriteErrLog(kModule, QStringLiteral("GetCKAmountInfo"), QString(), QStringLiteral("没有数据库连接"));
+        return QString();
+    }
+    const QStringList warehouses = MtlWarehouseNames(conn);
+    QString text = cMtl->Code + QLatin1Char('|') + cMtl->name + QStringLiteral("\r\n");
+    if (!warehouses.isEmpty()) {
+        QVariantList args;
+        for (const QString &w : warehouses)
+            args.append(w);
+        args.append(cMtl->Code);
+        RecordsetPtr rs = conn->OpenRecordsetParams(
+            QStringLiteral("Select CKName, Amount From JXC_CKCJB Where CKName In (") + marks(warehouses.size())
+                + QStringLiteral(") And CLCode = ?"),
+            args);
+        if (!rs) {
+            WriteErrLog(kModule, QStringLiteral("GetCKAmountInfo"), QString(), conn->LastError());
+            return QString();
+        }
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            text += QStringLiteral("仓库:") + Vb::CStr(rs->Value(0)) + QStringLiteral(":当前库存：")
+                    + Vb::CStr(rs->Value(1)) + QStringLiteral("\r\n");
+    }
+    cMtl->CKAmountInfo = text;
+    return text;
+}
+
+namespace
+{
+// The stock-take preparation of the given rows: one grouped recount for their goods.
+bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, clsMtlPtr>> &rows, DbAdo *db,
+                      const QString &proc)
+{
+    DbAdo *conn = MtlAccountDb(db);
+    QList<clsMtlPtr> lines;
+    for (const auto &r : rows) {
+        if (!r.second) {
+            WriteErrLog(kModule, proc, QString::number(r.first), QStringLiteral("行没有商品数据"));
+            return false;
+        }
+        lines.append(r.second);
+    }
+    const QStringList codes = distinctCodes(lines);
+    if (codes.isEmpty())
+        return true;
+    QHash<QString, double> sums;
+    if (!conn || !groupedSums(*conn, QStringLiteral("v_cjkcYL"), ck, codes, nullptr, sums)) {
+        WriteErrLog(kModule, proc, QString(), conn ? conn->LastError() : QStringLiteral("没有数据库连接"));
+        return false;
+    }
+    const int colQM = grid.ColIndex(QStringLiteral("QMAmount"));
+    const int colExec = grid.ColIndex(QStringLiteral("AmountExec"));
+    const int colAmount = grid.ColIndex(QStringLiteral("Amount"));
+    DbTransaction tr(*conn);
+    for (const auto &[row, m] : rows) {
+        const double s = sums.value(codeKey(m->Code));
+        if (colQM > 0)
+            grid.SetTextMatrix(row, colQM, Vb::NumToText(s));
+        if (colExec > 0)
+            grid.SetTextMatrix(row, colExec, Vb::NumToText(s));
+        m->SetAmount(0);
+        if (colAmount > 0)
+            grid.SetTextMatrix(row, colAmount, Vb::NumToText(m->Amount()));
+        if (!conn->ExecuteSqlParams(
+                QStringLiteral("Update JXC_CKCJB  Set Amount = ? Where CKName = ? And CLCode = ?"), {s, ck, m->Code})) {
+            WriteErrLog(kModule, proc, QString(), conn->LastError());
+            return false;
+        }
+    }
+    return tr.Commit();
+}
+}  // namespace
+
+bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db)
+{
+    return prepareStockTake(grid, strCK, {{lRow, cMtl}}, db, QStringLiteral("UpdateCKKC"));
+}
+
+bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db)
+{
+    QList<QPair<int, clsMtlPtr>> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        rows.append({r, grid.RowObject<clsMtl>(r)});
+    return prepareStockTake(grid, strCK, rows, db, QStringLiteral("UpdateCKKCAll"));
+}

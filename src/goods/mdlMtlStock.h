@@ -1,0 +1,65 @@
+#pragma once
+// Warehouse stock: the check of a bill's lines before it is saved and the recount of the
+// stock table JXC_CKCJB (one row per warehouse and goods) from the stock movements.
+//
+// Stock is never adjusted by adding a line's quantity: it is recounted from every movement
+// (v_cjkcYL) and written back whole. Both the check and the recount work per bill, with
+// one grouped query over the distinct goods of its lines in the warehouse, so a bill of
+// many lines costs a few statements, and two lines of one goods count together.
+//
+// The recount first claims the stock rows it rewrites (a conditional update that takes
+// their row locks), then sums: a second workstation recounting the same goods waits for
+// the first to commit and then sees its movements.
+
+#include "clsMtl.h"
+
+#include <QList>
+
+class DbAdo;
+class FlexGrid;
+
+// The outcome of a stock check.
+struct MtlStockCheck
+{
+    bool ok = false;          // every line may be saved
+    bool failed = false;      // a query could not run (logged); ok is then false
+    int refusedLine = -1;     // index of the first refused line
+    QString message;          // the refusal, for the window to show
+};
+
+// Checks the lines of one bill moving stock in warehouse strCK (direction 1 in, -1 out).
+// Each line gets CurCkSumAmount = the goods' stock without this bill's stored lines plus
+// the whole bill's movement of that goods, the warehouse's limits in UpAmount/DownAmount
+// and its KCFlag from GetWarnMsg. With the option AllowZeroKC 0 a goods or dish line whose
+// goods would fall below zero is refused; services, rooms and fees hold no stock and never
+// are. Runs on db (nullptr: the account connection).
+MtlStockCheck CheckMtlsStock(const QString &strCK, const QList<clsMtlPtr> &lines, int lDirection,
+                             DbAdo *db = nullptr);
+// One line; a refusal is shown (exclamation, OK). False when refused or the check failed.
+bool IsValidMtlEx(const QString &strCK, const clsMtlPtr &cMtl, int lDirection, DbAdo *db = nullptr);
+// All lines of a bill; the first refusal is shown.
+bool IsValidMtls(const QString &strCK, const QList<clsMtlPtr> &lines, int lDirection, DbAdo *db = nullptr);
+
+// Recounts the goods of the lines in the warehouse (its name trimmed) from all movements,
+// writes each count into JXC_CKCJB (GG "1"; a missing row is added) and into the lines'
+// CurCkSumAmount. One transaction (joining the caller's). False when a statement failed
+// (logged; the caller's transaction then rolls back).
+bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *db = nullptr);
+bool UpdateMtlCKKC(const QString &strCK, const clsMtlPtr &cMtl, DbAdo *db = nullptr);
+
+// The stock of the line's goods in every warehouse: "Code|name" and one line "仓库:<name>:
+// 当前库存：<amount>" per stock row, kept in the line's CKAmountInfo and returned from there
+// unless bRefresh. Empty when the query failed (logged).
+QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db = nullptr);
+
+// Stock-take preparation of a row / all rows of a grid: the recounted stock goes into the
+// "QMAmount" and "AmountExec" cells, the counted quantity (Amount, line and cell) starts at
+// 0, and the stock row of the warehouse is set to the recount (a missing one is not added).
+// False when a query failed (logged).
+bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db = nullptr);
+bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr);
+
+// The warehouses (JXC_CK by OrderNo) as kept for GetCKAmountInfo; loaded on first use.
+QStringList MtlWarehouseNames(DbAdo *db = nullptr);
+// Forgets the kept warehouse list (a new account set; tests).
+void ResetMtlStockCache();
