@@ -108,7 +108,7 @@ void TestFormPanel::goodsForm()
     type(items.GetItem("Spec"), "330ml");
     pick(items.GetItem("Unit"), "听");
     pick(items.GetItem("MtlType"), "费用类");
-    type(items.GetItem("Price"), "3.5");
+    type(items.GetItem("SalePrice"), "3.5");
     type(items.GetItem("Remark"), "冷藏");
     QVERIFY(CheckNotNullCtrls(items));
 
@@ -126,7 +126,7 @@ void TestFormPanel::goodsForm()
     QCOMPARE(rs->Value("Name").toString(), QStringLiteral("可口可乐"));
     QCOMPARE(rs->Value("Unit").toString(), QStringLiteral("听"));
     QCOMPARE(rs->Value("MtlType").toInt(), 7);  // the entry's id, not its text
-    QCOMPARE(rs->Value("Price").toDouble(), 3.5);
+    QCOMPARE(rs->Value("SalePrice").toDouble(), 3.5);
     QCOMPARE(rs->Value("Remark").toString(), QStringLiteral("冷藏"));
 
     // Loading it into a fresh form shows the same values.
@@ -134,7 +134,7 @@ void TestFormPanel::goodsForm()
     QVERIFY(again.BuildDocumentForm(*gDbSys, 4));
     QVERIFY(SerialAdoRs(&again.Items(), rs.get(), true));
     QCOMPARE(again.Items().GetItem("MtlType")->Text(), QStringLiteral("费用类"));
-    QCOMPARE(again.Items().GetItem("Price")->Text(), QStringLiteral("3.5"));
+    QCOMPARE(again.Items().GetItem("SalePrice")->Text(), QStringLiteral("3.5"));
     QCOMPARE(again.Items().GetItem("Remark")->Text(), QStringLiteral("冷藏"));
 }
 

@@ -17,9 +17,9 @@ INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name, Agio) VALUES (51, 13, 1, '
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name, Agio) VALUES (52, 13, 2, '九折', 0.9);
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name, Agio) VALUES (53, 13, 3, '八折', 0.8);
 
-INSERT INTO Mem_Grade (ID, OrderNo, Code, Name, YHAgio) VALUES (1, 1, '01', '普通会员', 1);
-INSERT INTO Mem_Grade (ID, OrderNo, Code, Name, YHAgio) VALUES (2, 2, '02', '银卡会员', 0.9);
-INSERT INTO Mem_Grade (ID, OrderNo, Code, Name, YHAgio) VALUES (3, 3, '03', '金卡会员', 0.8);
+INSERT INTO Mem_Grade (ID, OrderNo, Code, Name, Agio) VALUES (1, 1, '01', '普通会员', 1);
+INSERT INTO Mem_Grade (ID, OrderNo, Code, Name, Agio) VALUES (2, 2, '02', '银卡会员', 0.9);
+INSERT INTO Mem_Grade (ID, OrderNo, Code, Name, Agio) VALUES (3, 3, '03', '金卡会员', 0.8);
 
 INSERT INTO Mem_YHType (ID, OrderNo, Code, Name, Agio) VALUES (1, 1, '01', '不打折', 1);
 INSERT INTO Mem_YHType (ID, OrderNo, Code, Name, Agio) VALUES (2, 2, '02', '会员折扣', 0.9);

@@ -103,7 +103,5 @@ CREATE TABLE JXC_SFDetail (
 );
 CREATE INDEX ix_JXC_SFDetail_BillCode ON JXC_SFDetail (BillCode);
 
--- Discounts behind the drop-down lists of bill headers: a discount type (a dictionary item)
--- and a member grade carry their discount factor.
+-- The discount types of bill headers are dictionary items with their discount factor.
 ALTER TABLE Pub_TypeDetail ADD Agio DOUBLE DEFAULT 1;
-ALTER TABLE Mem_Grade ADD YHAgio DOUBLE DEFAULT 1;

@@ -1,5 +1,4 @@
 -- Grids of the goods window's detail pages (21 stock per warehouse, 22 price rows, 154
--- components), the line grid of stock bills (130), the goods input form (DBTblList 4 over
 -- Pub_CJB), and the bill types whose headers the goods layer binds (47, 55, 57, 58, 62)
 -- with their header fields.
 
@@ -44,23 +43,6 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (13013, 130, 13, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (13014, 130, 14, 'SumYH', '优惠', '优惠', 1000, 5, 7, '0.00', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (13015, 130, 15, 'Remark', '备注', '备注', 1500, 8, 1, '', 0, 0, 0, 'tpEdit');
-
-INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, TableView, MsgID, lblWidth, ColWidth, RowHeight) VALUES (4, 0, 4, 'Pub_CJB', '商品资料', 4, 'v_Pub_CJB', 1060, 1200, 2000, 360);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (401, 4, 'Code', '编码', 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (402, 4, 'Name', '名称', 0, 1, 2, 1, 1, 0, 0, 0, 0, 1, 2);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (403, 4, 'SName', '简码', 0, 2, 1, 1, 1, 0, 0, 0, 0, 0, 3);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (404, 4, 'Unit', '单位', 1, 2, 2, 1, 1, 0, 0, 0, 0, 0, 4);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (405, 4, 'MtlType', '商品类型', 1, 3, 1, 1, 1, 0, 0, 0, 0, 0, 5);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (406, 4, 'BarCode', '条码', 0, 3, 2, 1, 1, 0, 0, 0, 0, 0, 6);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (407, 4, 'SalePrice', '售价', 0, 4, 1, 1, 1, 0, 5, 0, 0, 0, 7);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (408, 4, 'CostPrice', '成本价', 0, 4, 2, 1, 1, 0, 5, 0, 0, 0, 8);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (409, 4, 'Price1', '价格1', 0, 5, 1, 1, 1, 0, 5, 0, 0, 0, 9);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (410, 4, 'Price2', '价格2', 0, 5, 2, 1, 1, 0, 5, 0, 0, 0, 10);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (411, 4, 'Cess', '税率', 0, 6, 1, 1, 1, 0, 5, 0, 0, 0, 11);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (412, 4, 'AgioFlag', '打折', 1, 6, 2, 1, 1, 0, 0, 0, 0, 0, 12);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (413, 4, 'FZUnit', '辅助单位', 0, 7, 1, 1, 1, 0, 0, 0, 0, 0, 13);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (414, 4, 'DefaultCK', '默认仓库', 1, 7, 2, 1, 1, 0, 0, 0, 0, 0, 14);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (415, 4, 'Remark', '备注', 0, 8, 1, 1, 2, 0, 0, 0, 0, 0, 15);
 
 INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, GridType, PreCode, Format) VALUES (47, 0, 1, '47', '赠品出库单', '赠品出库单', 47, 0, 'JXC_IOCK', 'JXC_IOCKCJB', 130, 'ZP', 'yyyymmdd');
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4701, 47, 'Code', '单据编号', 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1);
