@@ -80,6 +80,10 @@ private slots:
     void areasAndBanks_data() { TestDb::AddKinds(); }
     void areasAndBanks();
     void checkBoxes();
+    void choiceRules_data();
+    void choiceRules();
+    void lookupsAfterChoice_data() { TestDb::AddKinds(); }
+    void lookupsAfterChoice();
     void buttons_data() { TestDb::AddKinds(); }
     void buttons();
     void attachFile_data() { TestDb::AddKinds(); }
@@ -245,6 +249,71 @@ void TestLookups::checkBoxes()
     zz->SetValue(0);
     CtrlItems_Click(f.items, *zz);
     QVERIFY(!lz->Enabled());
+}
+
+void TestLookups::choiceRules_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("dependent");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("repair finished") << "WXState" << "已结束" << 0 << "WXEndDate" << true;
+    QTest::newRow("repair running") << "WXState" << "进行中" << 0 << "WXEndDate" << false;
+    QTest::newRow("left the job") << "ZZState" << "离职" << 1 << "LZDate" << true;
+    QTest::newRow("at work") << "ZZState" << "在职" << 0 << "LZDate" << false;
+    QTest::newRow("single plan") << "JHType" << "单次计划" << 2 << "PeriodUnit" << false;
+    QTest::newRow("cyclic plan") << "JHType" << "固定时间循环" << 0 << "Period" << true;
+    QTest::newRow("maintenance") << "WXType" << "保养" << 0 << "BYType" << true;
+    QTest::newRow("repair") << "WXType" << "维修" << 0 << "WXEndDate" << false;
+}
+
+void TestLookups::choiceRules()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, choice);
+    QFETCH(int, id);
+    QFETCH(QString, dependent);
+    QFETCH(bool, enabled);
+    Form f;
+    ControlItem *c = f.add(FieldKind::Combo, field);
+    ControlItem *dep = f.add(FieldKind::Date, dependent);
+    dep->SetEnabled(!enabled);
+    AddComboItem(*c->cmbBox, choice, id);
+    f.choose(c, choice);
+    QCOMPARE(dep->Enabled(), enabled);
+}
+
+void TestLookups::lookupsAfterChoice()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(db, kind);
+    QVERIFY(exec("Insert Into HT_SFJH (ID, Name, YSMoney, WSFMoney, YSDate, YiShouMoney) "
+                 "Values (3, '首付', 1000.5, 400, #2024-06-01 00:00:00#, 600.5)"));
+    QVERIFY(exec("Insert Into Equip_TypeX (ID, OrderNo, Name, EquipType) Values (1, 1, '水泵', '动力')"));
+    QVERIFY(exec("Insert Into Equip_TypeX (ID, OrderNo, Name, EquipType) Values (2, 2, '灯具', '照明')"));
+    QVERIFY(exec("Insert Into RS_Employee (ID, Code, Name, Tel) Values (5, 'E5', 'O''Neil', '8801')"));
+    Form f;
+    ControlItem *plan = f.add(FieldKind::Combo, "SFKName");
+    ControlItem *ys = f.add(FieldKind::Text, "YSMoney");
+    ControlItem *date = f.add(FieldKind::Date, "YSDate");
+    ControlItem *done = f.add(FieldKind::Text, "YiShouMoney");
+    ControlItem *type = f.add(FieldKind::Combo, "EquipType");
+    ControlItem *sub = f.add(FieldKind::Combo, "EquipTypeX");
+    ControlItem *emp = f.add(FieldKind::Combo, "EmpMan");
+    ControlItem *tel = f.add(FieldKind::Text, "Custom3");
+    AddComboItem(*plan->cmbBox, "首付", 3);
+    f.choose(plan, "首付");
+    QCOMPARE(ys->Text(), QStringLiteral("1000.5"));
+    QCOMPARE(date->Text(), QStringLiteral("2024-06-01"));
+    QCOMPARE(done->Text(), QStringLiteral("600.5"));
+    type->SetText("照明");
+    CtrlItems_Click(f.items, *type);
+    QCOMPARE(entries(sub), QStringList({"灯具"}));
+    QVERIFY(sub->IsLoadList);
+    AddComboItem(*emp->cmbBox, "O'Neil", 5);
+    f.choose(emp, "O'Neil");
+    QCOMPARE(tel->Text(), QStringLiteral("8801"));
 }
 
 void TestLookups::buttons()
