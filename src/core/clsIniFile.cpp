@@ -1,8 +1,18 @@
 #include "clsIniFile.h"
 
+#include "mdlFile.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringList>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -22,7 +32,7 @@ QString trimBlanks(const QString &s)
 }
 
 // The file's lines without their line ends; false when the file cannot be read.
-bool readLines(const QString &file, QStringList &lines)
+bool readLinesFromDisk(const QString &file, QStringList &lines)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -72,6 +82,115 @@ bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// What tells one state of a file from another without reading it: a rewrite through a
+// temporary file gets a new inode, an edit in place a new modification time or size.
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = -1;
+    qint64 inode = -1;
+    qint64 mtimeNs = -1;
+    qint64 ctimeNs = -1;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &file)
+{
+    FileStamp st;
+#ifdef Q_OS_UNIX
+    struct stat sb;
+    if (::stat(QFile::encodeName(file).constData(), &sb) != 0)
+        return st;
+    st.exists = true;
+    st.size = sb.st_size;
+    st.inode = static_cast<qint64>(sb.st_ino);
+    st.mtimeNs = qint64(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
+    st.ctimeNs = qint64(sb.st_ctim.tv_sec) * 1000000000 + sb.st_ctim.tv_nsec;
+#else
+    const QFileInfo fi(file);
+    if (!fi.exists())
+        return st;
+    st.exists = true;
+    st.size = fi.size();
+    st.mtimeNs = fi.lastModified().toMSecsSinceEpoch() * 1000000;
+    st.ctimeNs = fi.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return st;
+}
+
+// One file parsed: its lines (for rewriting) and, per section, the first value of each key
+// (sections and keys in lower case; only the first section of a name counts).
+struct ParsedIni
+{
+    FileStamp stamp;
+    QStringList lines;
+    QHash<QString, QHash<QString, QString>> values;
+};
+
+std::shared_ptr<const ParsedIni> parse(const QStringList &lines, const FileStamp &stamp)
+{
+    auto p = std::make_shared<ParsedIni>();
+    p->stamp = stamp;
+    p->lines = lines;
+    QHash<QString, QString> *current = nullptr;
+    for (const QString &line : lines) {
+        QString sec;
+        if (sectionOf(line, &sec)) {
+            const QString k = sec.toLower();
+            current = p->values.contains(k) ? nullptr : &p->values[k];
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = trimBlanks(line.left(eq));
+        if (key.startsWith(QLatin1Char(';')))
+            continue;
+        const QString lk = key.toLower();
+        if (current->contains(lk))
+            continue;
+        QString v = trimBlanks(line.mid(eq + 1));
+        // One pair of enclosing quotes is not part of the value.
+        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
+            && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        current->insert(lk, v);
+    }
+    return p;
+}
+
+// Files are parsed once per change: start-up reads dozens of keys, and a large file must
+// not be read again for each of them.
+QMutex cacheLock;
+QHash<QString, std::shared_ptr<const ParsedIni>> &cache()
+{
+    static QHash<QString, std::shared_ptr<const ParsedIni>> c;
+    return c;
+}
+
+// The parsed file, or nothing when it cannot be read.
+std::shared_ptr<const ParsedIni> parsedFile(const QString &file)
+{
+    const FileStamp stamp = stampOf(file);
+    if (!stamp.exists)
+        return nullptr;
+    {
+        QMutexLocker lock(&cacheLock);
+        const auto it = cache().constFind(file);
+        if (it != cache().constEnd() && (*it)->stamp == stamp)
+            return *it;
+    }
+    QStringList lines;
+    if (!readLinesFromDisk(file, lines))
+        return nullptr;
+    auto p = parse(lines, stamp);
+    QMutexLocker lock(&cacheLock);
+    cache().insert(file, p);
+    return p;
+}
 }
 
 QString clsIniFile::CutBytes(const QString &text, int maxBytes)
@@ -88,31 +207,19 @@ QString clsIniFile::CutBytes(const QString &text, int maxBytes)
 
 bool clsIniFile::Lookup(const QString &file, const QString &section, const QString &key, QString &value)
 {
-    QStringList lines;
-    if (file.isEmpty() || !readLines(file, lines))
+    if (file.isEmpty())
         return false;
-    bool inSection = false;
-    bool seenSection = false;
-    for (const QString &line : lines) {
-        QString sec;
-        if (sectionOf(line, &sec)) {
-            if (seenSection && inSection)
-                break;  // only the first section of that name counts
-            inSection = sameName(sec, section);
-            seenSection = seenSection || inSection;
-            continue;
-        }
-        QString v;
-        if (inSection && isKeyLine(line, key, &v)) {
-            // One pair of enclosing quotes is not part of the value.
-            if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-                && v.back() == v.front())
-                v = v.mid(1, v.size() - 2);
-            value = v;
-            return true;
-        }
-    }
-    return false;
+    const auto p = parsedFile(file);
+    if (!p)
+        return false;
+    const auto sec = p->values.constFind(section.toLower());
+    if (sec == p->values.constEnd())
+        return false;
+    const auto v = sec->constFind(key.toLower());
+    if (v == sec->constEnd())
+        return false;
+    value = *v;
+    return true;
 }
 
 bool clsIniFile::Store(const QString &file, const QString &section, const QString &key, const QString &value)
@@ -120,8 +227,12 @@ bool clsIniFile::Store(const QString &file, const QString &section, const QStrin
     if (file.isEmpty() || section.isEmpty() || key.isEmpty())
         return false;
     QStringList lines;
-    if (QFile::exists(file) && !readLines(file, lines))
-        return false;
+    if (QFile::exists(file)) {
+        const auto p = parsedFile(file);
+        if (!p)
+            return false;
+        lines = p->lines;
+    }
     const QString newLine = key + QLatin1Char('=') + value;
 
     qsizetype sectionAt = -1;
@@ -163,7 +274,14 @@ bool clsIniFile::Store(const QString &file, const QString &section, const QStrin
         bytes += l.toUtf8() + "\r\n";
     if (out.write(bytes) != bytes.size())
         return false;
-    return out.commit();
+    if (!out.commit())
+        return false;
+    // Settings files hold server and login passwords: owner only, on every write.
+    SetOwnerOnly(file);
+    auto p = parse(lines, stampOf(file));
+    QMutexLocker lock(&cacheLock);
+    cache().insert(file, p);
+    return true;
 }
 
 bool clsIniFile::CheckFile()

@@ -4,9 +4,10 @@
 // or keys wins, values are trimmed of surrounding blanks (and of one pair of enclosing
 // quotes), a missing key differs from an empty one only where a default is concerned, and
 // reads are cut to the fixed buffer sizes (255 bytes for ReadString, 511 for ReadStringEx).
-// Files are UTF-8 with CR LF line ends. Nothing is cached: every read sees the file on disk,
+// Files are UTF-8 with CR LF line ends. A file is parsed once per change on disk (told by its
+// inode, size and times), so every read sees the file as it is now without reading it again;
 // every write rewrites it whole (through a temporary file, so a failed write leaves the old
-// content).
+// content) and leaves it readable by its owner only, as settings files hold passwords.
 
 #include <QString>
 #include <QVariant>

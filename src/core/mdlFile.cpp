@@ -279,6 +279,11 @@ QString JoinPathCreate(const QString &strFolder, const QString &strName)
     return path;
 }
 
+bool SetOwnerOnly(const QString &strFile)
+{
+    return QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool CreateFilePathEx(const QString &strPath)
 {
     if (strPath.isEmpty())

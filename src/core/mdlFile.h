@@ -54,5 +54,8 @@ bool CreateFilePathEx(const QString &strPath);
 // The parent folder of a path, without a trailing "/" (the program folder's parent for the
 // empty text; "/" for a folder just below the root; the empty text for a bare name).
 QString GetParentPath(const QString &strPath = QString());
+// Makes a file readable and writable by its owner only (settings that hold passwords, the
+// account files). False when the permissions could not be set.
+bool SetOwnerOnly(const QString &strFile);
 // Writes strText and CR LF to strFile (appending or replacing); true when written.
 bool WriteTextFile(const QString &strText, const QString &strFile, bool bAppend);

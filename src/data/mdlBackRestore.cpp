@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -177,6 +178,51 @@ bool openServerAdmin(DbAdo &admin, QString *error)
     return false;
 }
 
+// The name of a scratch database of a restore of name: the old database while it steps
+// aside ("old") or the database the backup loads into ("rst").
+QString scratchName(const QString &name, const QString &kind)
+{
+    return name.left(53) + QLatin1Char('_') + kind
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'));
+}
+
+// The scratch databases of restores of name on the server db is connected to, oldest first.
+QStringList scratchDatabases(DbAdo &db, const QString &name)
+{
+    QStringList found;
+    QSqlQuery q(db.Database());
+    q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, ?) = ? ORDER BY oid"));
+    const QString prefix = name.left(53) + QLatin1Char('_');
+    q.addBindValue(int(prefix.size()));
+    q.addBindValue(prefix);
+    if (!q.exec())
+        return found;
+    const QRegularExpression re(QStringLiteral("\\A") + QRegularExpression::escape(prefix)
+                                + QStringLiteral("(rst|old)[0-9a-f]{6}\\z"));
+    while (q.next()) {
+        const QString n = q.value(0).toString();
+        if (re.match(n).hasMatch())
+            found << n;
+    }
+    return found;
+}
+
+// Why a database just loaded from a backup is no account set ("" when it is).
+QString stagedAccountSetProblem(const QString &staging)
+{
+    DbAdo probe;
+    probe.SetDbKind(DbAdo::KindServer);
+    probe.SetDataSource(DBSource);
+    probe.SetLoginUser(DBUser);
+    probe.SetPassword(DBPwd);
+    probe.SetDatabaseName(staging);
+    if (!probe.OpenConnection())
+        return probe.LastError();
+    const bool ok = AccountSetProblem(probe, true).isEmpty();
+    probe.CloseConnection();
+    return ok ? QString() : QStringLiteral("备份文件不是本系统的帐套数据库，不能恢复！");
+}
+
 QString serverRestore(const QString &file, const QString &database, bool replace)
 {
     const QString name = SqlCheckedName(database.trimmed()).toLower();
@@ -200,9 +246,7 @@ QString serverRestore(const QString &file, const QString &database, bool replace
         return QStringLiteral("备份文件无法读取：") + err;
 
     // Everything loads into a database of its own first.
-    const QString staging = name.left(48) + QStringLiteral("_rst%1")
-                                                .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16,
-                                                     QLatin1Char('0'));
+    const QString staging = scratchName(name, QStringLiteral("rst"));
     err = rawExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quotedIdent(staging)));
     if (!err.isEmpty())
         return err;
@@ -212,11 +256,15 @@ QString serverRestore(const QString &file, const QString &database, bool replace
     err = runPgTool(QStringLiteral("pg_restore"), login,
                     {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
                      QStringLiteral("--single-transaction"), QStringLiteral("-d"), staging, file});
+    // Only an account set may take the place of one.
+    if (err.isEmpty() && !existing.isEmpty())
+        err = stagedAccountSetProblem(staging);
     if (!err.isEmpty()) {
         dropStaging();
         return err;
     }
 
+    QString old;
     if (!existing.isEmpty()) {
         QVariantList row;
         const QString countSql = QStringLiteral(
@@ -236,7 +284,10 @@ QString serverRestore(const QString &file, const QString &database, bool replace
                 QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                "WHERE datname = ? AND pid <> pg_backend_pid()"),
                 {existing});
-        err = rawExec(admin, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quotedIdent(existing)));
+        // The old database steps aside rather than being dropped: whatever happens from
+        // here on, one of the two is under a name the next open finds (RecoverServerRestore).
+        old = scratchName(name, QStringLiteral("old"));
+        err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(existing), quotedIdent(old)));
         if (!err.isEmpty()) {
             dropStaging();
             return err;
@@ -244,9 +295,16 @@ QString serverRestore(const QString &file, const QString &database, bool replace
     }
     err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(staging), quotedIdent(name)));
     if (!err.isEmpty()) {
+        if (!old.isEmpty())
+            rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(old), quotedIdent(existing)));
         // The restored data stays in the staging database rather than being lost.
         WriteErrLog(owner(), QStringLiteral("DBRestoreDatabase"), staging, err);
         return err + QStringLiteral("（恢复的数据在数据库 %1 中）").arg(staging);
+    }
+    if (!old.isEmpty()) {
+        const QString dropErr = rawExec(admin, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quotedIdent(old)));
+        if (!dropErr.isEmpty())
+            WriteErrLog(owner(), QStringLiteral("DBRestoreDatabase"), old, dropErr);  // the next open drops it
     }
     admin.CloseConnection();
     return QString();
@@ -267,7 +325,7 @@ QString localBackup(const QString &file, DbAdo &db)
 }
 
 // Empty text when file is a sound database file that opens with the account password (or
-// carries none).
+// carries none) and is an account set of this program; else why not.
 QString checkLocalBackup(const QString &file)
 {
     DbAdo b;
@@ -275,11 +333,15 @@ QString checkLocalBackup(const QString &file)
     b.SetDataSource(file);
     b.SetPassword(QString::fromLatin1(kAccountFilePassword));
     if (!b.OpenConnection())
-        return b.LastError();
+        return QStringLiteral("备份文件无法读取：") + b.LastError();
     QVariantList row;
     QString err = rawExec(b, QStringLiteral("PRAGMA quick_check"), {}, &row);
     if (err.isEmpty() && (row.isEmpty() || row.first().toString() != QLatin1String("ok")))
         err = row.isEmpty() ? QStringLiteral("文件不是数据库") : row.first().toString();
+    if (!err.isEmpty())
+        err = QStringLiteral("备份文件无法读取：") + err;
+    else if (!AccountSetProblem(b, true).isEmpty())
+        err = QStringLiteral("备份文件【%1】不是本系统的帐套数据库，不能恢复！").arg(file);
     b.CloseConnection();
     return err;
 }
@@ -294,16 +356,16 @@ QString localRestore(const QString &file, const QString &target, bool replace)
         return QStringLiteral("备份文件不能是数据库文件本身");
     if (!replace && QFileInfo::exists(target))
         return QStringLiteral("数据库已经存在!");
-    QString err = checkLocalBackup(file);
+    // Nothing is touched before the file proved to be an account set.
+    const QString err = checkLocalBackup(file);
     if (!err.isEmpty())
-        return QStringLiteral("备份文件无法读取：") + err;
+        return err;
 
     const QString part = partName(target);
     QFile::remove(part);
     if (!QFile::copy(file, part))
         return QStringLiteral("不能写入文件【%1】").arg(part);
-    QFile::setPermissions(part, QFile::permissions(part) | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                    QFile::WriteUser);
+    SetOwnerOnly(part);
     // A journal left beside the old file would be played back into the restored one.
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(target + QLatin1String(suffix));
@@ -374,6 +436,49 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
         WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), err, err);
         return err;
     }
+}
+
+bool RecoverServerRestore(const QString &database)
+{
+    const QString name = SqlCheckedName(database.trimmed()).toLower();
+    if (name.isEmpty())
+        return false;
+    try {
+        DbAdo admin;
+        QString err;
+        if (!openServerAdmin(admin, &err)) {
+            WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), name, err);
+            return false;
+        }
+        const QStringList scratch = scratchDatabases(admin, name);
+        bool present = !serverDatabaseName(admin, name).isEmpty();
+        QStringList olds = scratch.filter(QRegularExpression(QStringLiteral("_old[0-9a-f]{6}$")));
+        if (!present && !olds.isEmpty()) {
+            // Interrupted between moving the old database aside and putting the restored one
+            // in its place: the account set goes on as it was before the restore.
+            const QString back = olds.takeFirst();
+            err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(back), quotedIdent(name)));
+            WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), back + QStringLiteral(" -> ") + name,
+                        err.isEmpty() ? QStringLiteral("中断的恢复已撤销") : err);
+            present = err.isEmpty();
+        }
+        // What is left are copies no longer needed; one still in use (a restore running on
+        // another workstation) refuses to go and is left alone.
+        for (const QString &db : scratch)
+            if (db != name && (present || !olds.contains(db)) && serverDatabaseName(admin, db) == db)
+                rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
+        admin.CloseConnection();
+        return present;
+    } catch (const std::exception &e) {
+        WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), name, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool HasRestoreLeftovers(DbAdo &db, const QString &database)
+{
+    const QString name = SqlCheckedName(database.trimmed()).toLower();
+    return !name.isEmpty() && !scratchDatabases(db, name).isEmpty();
 }
 
 QString DBRestoreDatabase(const QString &file, const QString &database, const QString &dataFolder, int fileNumber,

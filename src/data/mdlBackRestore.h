@@ -44,6 +44,15 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
 QString DBRestoreDatabase(const QString &file, const QString &database, const QString &dataFolder = QString(),
                           int fileNumber = 1, bool replace = true);
 
+// Puts a server account set in order after a restore that was interrupted. A restore moves
+// the old database aside ("<name>_old…"), renames the loaded one ("<name>_rst…") into its
+// place and only then drops the old one: when the database is missing but its old copy is
+// there, the old copy gets the name back; copies no longer needed are dropped (one still in
+// use is left alone). Logs what it did. True when the database is there afterwards.
+bool RecoverServerRestore(const QString &database);
+// Whether the server db is connected to holds such copies of database.
+bool HasRestoreLeftovers(DbAdo &db, const QString &database);
+
 // Compacts the database of db (VACUUM of the local file, or of the server database) after
 // closing and releasing db; the account set stays closed until it is opened again. Shows
 // "已经成功压缩数据库了！" on success, else a warning with the reason. True on success.

@@ -4,6 +4,10 @@
 #include "Err.h"
 #include "Launcher.h"
 #include "MsgService.h"
+#include "PasswordHash.h"
+#include "Recordset.h"
+#include "mdlBackRestore.h"
+#include "mdlDbKeys.h"
 #include "mdlFile.h"
 
 #include <QFile>
@@ -154,12 +158,34 @@ bool DBAdoConnect(DbAdoPtr &db)
         db = std::make_shared<DbAdo>();
         db->SetDbKind(DBType);
         db->SetDataSource(DBSource);
+        // An account file holds the business's data: its owner's only, whatever it came with.
+        if (db->DbKind() == DbAdo::KindLocal && QFileInfo(DBSource).isFile())
+            SetOwnerOnly(DBSource);
         db->SetDatabaseName(DBName);
         db->SetLoginUser(DBUser);
         // A local account file always carries the fixed password, whatever the settings hold.
         db->SetPassword(db->DbKind() == DbAdo::KindServer ? DBPwd : QString::fromLatin1(kAccountFilePassword));
-        if (db->OpenConnection())
+        bool opened = db->OpenConnection();
+        if (db->DbKind() == DbAdo::KindServer) {
+            // A restore interrupted halfway is put back (or finished) before the set is used.
+            if (!opened && RecoverServerRestore(DBName))
+                opened = db->OpenConnection();
+            else if (opened && HasRestoreLeftovers(*db, DBName))
+                RecoverServerRestore(DBName);
+        }
+        if (opened) {
+            const QString problem = AccountSetProblem(*db, false);
+            if (!problem.isEmpty()) {
+                db->CloseConnection();
+                MsgBox(QStringLiteral("连接失败！") + problem, MsgService::OKOnly, MsgService::Exclamation);
+                return false;
+            }
+            // Sets made before the unique keys and password hashes get them now (logged when
+            // they cannot).
+            EnsureAccountKeys(*db);
+            UpgradeScrambledPasswords(*db);
             return true;
+        }
         MsgBox(QStringLiteral("连接失败！") + db->LastError(), MsgService::OKOnly, MsgService::NoIcon);
         return false;
     } catch (const std::exception &e) {
@@ -167,4 +193,22 @@ bool DBAdoConnect(DbAdoPtr &db)
         Err::Clear();
         return false;
     }
+}
+
+QString AccountSetProblem(DbAdo &db, bool complete)
+{
+    const QString where = db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource();
+    const QString foreign = QStringLiteral("数据库【%1】不是本系统的帐套，或者已经损坏！").arg(where);
+    for (const char *table : {"Sys_Users", "Sys_Permission", "Sys_Roles", "Sys_DBInfo"}) {
+        if (!complete && qstrcmp(table, "Sys_Roles") == 0)
+            break;
+        if (!db.TableExists(QString::fromLatin1(table)))
+            return foreign;
+    }
+    if (complete) {
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Count(*) From Sys_DBInfo"));
+        if (!rs || rs->Eof() || rs->Value(0).toInt() < 1)
+            return foreign;
+    }
+    return QString();
 }

@@ -77,4 +77,10 @@ bool OpenDbLan();
 bool OpenDbTemp();
 // Puts a new connection into db, set from the connection settings, and opens it. On
 // failure "连接失败！" + the connection's LastError is shown and db keeps the unopened object.
+// A database that is no account set (an empty or foreign file) is refused the same way.
 bool DBAdoConnect(DbAdoPtr &db);
+
+// Why the open database db is not an account set of this program ("" when it is): the
+// operator and rights tables must be there; complete also asks for the function tree and
+// the account-set mark (a Sys_DBInfo row), as a file restored or imported must have.
+QString AccountSetProblem(DbAdo &db, bool complete);

@@ -9,6 +9,7 @@
 #include "SqlDialect.h"
 #include "clsIniFile.h"
 #include "mdlBackRestore.h"
+#include "mdlDbKeys.h"
 #include "mdlFile.h"
 
 #include <QDir>
@@ -177,7 +178,8 @@ bool ShowWzdFile(int mode)
                 gDbMng->SetDataSource(work);
                 gDbMng->SetPassword(QString());
                 if (!gDbMng->OpenConnection()) {
-                    MsgBox(QStringLiteral("打开系统文件失败,请确认是否安装好！"), MsgService::OKOnly, MsgService::Exclamation);
+                    MsgBox(QStringLiteral("打开系统文件失败,请确认是否安装好！") + kCR + gDbMng->LastError(), MsgService::OKOnly,
+                           MsgService::Exclamation);
                     endProgram(QStringLiteral("dbmng.sys not opened"));
                 }
             } else {
@@ -220,6 +222,15 @@ bool ShowWzdFile(int mode)
             // For the server this moves the connection from "master" to the project database.
             if (!gDbMng->OpenConnection())
                 endProgram(QStringLiteral("manager database not opened: ") + gDbMng->LastError());
+            if (!gDbMng->TableExists(QStringLiteral("DBList"))) {
+                // A file or database without the list is no manager: every name would seem
+                // taken and no set could be opened.
+                const QString where = DBType == 0 ? gDbMng->DataSource() : DBProj;
+                MsgBox(QStringLiteral("帐套管理数据库【%1】已损坏或不是本系统的文件，请修复或重新安装！").arg(where),
+                       MsgService::OKOnly, MsgService::Critical);
+                endProgram(QStringLiteral("manager database damaged"));
+            }
+            EnsureManagerKeys(*gDbMng);
 
             const DbShellHooks &hooks = gDbShellHooks();
             const int modalResult = hooks.ShowWzdFile ? hooks.ShowWzdFile() : 0;
@@ -239,7 +250,7 @@ bool ShowWzdFile(int mode)
     return result;
 }
 
-bool CreateAccountSet(const QString &name, QString *error)
+bool CreateAccountSet(const QString &name, QString *error, const std::function<QString(const QString &)> &initialise)
 {
     QString err;
     try {
@@ -273,13 +284,20 @@ bool CreateAccountSet(const QString &name, QString *error)
             } else if (!QFileInfo(templ).isFile()) {
                 err = QStringLiteral("系统文件丢失【") + templ + QStringLiteral("】，请重新安装软件！");
             } else {
-                QFile::remove(part);
-                if (!QFile::copy(templ, part) || !QFile::rename(part, name)) {
-                    QFile::remove(part);
+                // Built under a temporary name and renamed into place last: a creation cut
+                // short leaves no half-made set under the set's own name.
+                RemoveCreationLeftovers(QFileInfo(name).absolutePath());
+                if (!QFile::copy(templ, part)) {
                     err = QStringLiteral("不能写入文件【%1】").arg(name);
                 } else {
-                    makeWritable(name);
+                    SetOwnerOnly(part);
+                    if (initialise)
+                        err = initialise(part);
+                    if (err.isEmpty() && !QFile::rename(part, name))
+                        err = QStringLiteral("不能写入文件【%1】").arg(name);
                 }
+                if (!err.isEmpty())
+                    RemoveCreationLeftovers(QFileInfo(name).absolutePath());
             }
         }
     } catch (const std::exception &e) {
@@ -290,4 +308,37 @@ bool CreateAccountSet(const QString &name, QString *error)
     if (error)
         *error = err;
     return err.isEmpty();
+}
+
+DbListAdd AddDbListRow(DbAdo &mng, const QString &dbName, const QString &chineseName, const QString &source,
+                       const QDateTime &created, QString *error)
+{
+    auto listed = [&] {
+        RecordsetPtr rs = mng.OpenRecordsetParams(QStringLiteral("Select ID From DBList Where DBName=?"), {QVariant(dbName)});
+        return rs && !rs->Eof();
+    };
+    if (listed())
+        return DbListAdd::Exists;
+    if (mng.ExecuteSqlParams(
+            QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime, IsDft) Values (?,?,?,?,?)"),
+            {QVariant(dbName), QVariant(chineseName), QVariant(source), QVariant(created), QVariant(0)}))
+        return DbListAdd::Added;
+    const QString why = mng.LastError();
+    // Another workstation listed the same name meanwhile: its unique key refused this row.
+    if (mng.TransDepth() == 0 && listed())
+        return DbListAdd::Exists;
+    if (error)
+        *error = why;
+    WriteErrLog(owner(), QStringLiteral("ProcAddDelFile"), dbName, why);
+    return DbListAdd::Failed;
+}
+
+int RemoveCreationLeftovers(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &f : dir.entryList({QStringLiteral("*.sys.part"), QStringLiteral("*.sys.part-journal")}, QDir::Files))
+        if (QFile::remove(dir.filePath(f)))
+            ++removed;
+    return removed;
 }

@@ -14,7 +14,9 @@
 
 #include "mdlDbConn.h"
 
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 // mode -1 always shows the account-set window; any other value opens a single-user
 // installation's work account set directly. The result of the main window's OpenFile, or
@@ -33,5 +35,19 @@ QString GetDbMngWorkPath();
 // Makes a new, empty account set from the template: on the server (DBType 1) the database
 // name (from "tmpzq.mdf" of the data folder when present, else from the template
 // database), for local files the path of the new file (a copy of "tmpzq.sys"). An existing
-// database or file is never touched ("数据库已经存在!"). False with *error set on failure.
-bool CreateAccountSet(const QString &name, QString *error = nullptr);
+// database or file is never touched ("数据库已经存在!"). A local file is built under the
+// temporary name "<file>.part" and initialise (when given) runs on it (returning the reason
+// of a failure, "" on success) before it is renamed into place, so that a creation cut short
+// never leaves a half-made set under its name. False with *error set on failure.
+bool CreateAccountSet(const QString &name, QString *error = nullptr,
+                      const std::function<QString(const QString &)> &initialise = {});
+// Removes what creations of local account sets cut short left in folder (temporary
+// "*.sys.part" files and their journals). The number of files removed.
+int RemoveCreationLeftovers(const QString &folder);
+
+enum class DbListAdd { Added, Exists, Failed };
+// Lists an account set in DBList of the manager database mng. Exists when the name is
+// listed already, also when another workstation listed it a moment before (the table's
+// unique key refuses the second row); Failed (logged, *error set) otherwise.
+DbListAdd AddDbListRow(DbAdo &mng, const QString &dbName, const QString &chineseName, const QString &source,
+                       const QDateTime &created, QString *error = nullptr);

@@ -374,6 +374,12 @@ bool DbAdo::Private::openLocal()
         lastError = QStringLiteral("数据库文件不存在：") + dataSource;
         return false;
     }
+    // SQLite would take an empty file for an empty database; every file of this program
+    // holds at least its header (CreateLocalFile), so an empty one was damaged.
+    if (fi.size() == 0) {
+        lastError = QStringLiteral("数据库文件已损坏（文件为空）：") + dataSource;
+        return false;
+    }
     connName = QStringLiteral("DbAdo_%1").arg(++g_connSeq);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
     if (!db.isValid()) {

@@ -1283,6 +1283,7 @@ QString SqlDate(const QDateTime &dt)
 
 QString SqlCheckedName(const QString &name)
 {
-    static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_]{1,63}$"));
+    // \z, not $: "$" also matches before a final line feed, which would let "abc\n" through.
+    static const QRegularExpression ok(QStringLiteral("\\A[A-Za-z0-9_]{1,63}\\z"));
     return ok.match(name).hasMatch() ? name : QString();
 }

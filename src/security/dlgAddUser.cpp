@@ -1,5 +1,6 @@
 #include "dlgAddUser.h"
 
+#include "PasswordHash.h"
 #include "mdlDbConn.h"
 #include "mdlReg.h"
 #include "mdlUsers.h"
@@ -19,6 +20,9 @@ dlgAddUser::dlgAddUser(QWidget *parent) : QDialog(parent)
     txtPwdCheck = new QLineEdit(this);
     txtPwdNew->setEchoMode(QLineEdit::Password);
     txtPwdCheck->setEchoMode(QLineEdit::Password);
+    // No longer than the login box takes, or the operator could never log in.
+    txtPwdNew->setMaxLength(MaxPasswordLength);
+    txtPwdCheck->setMaxLength(MaxPasswordLength);
     form->addRow(QStringLiteral("用 户 名"), txtUserName);
     form->addRow(QStringLiteral("密    码"), txtPwdNew);
     form->addRow(QStringLiteral("确认密码"), txtPwdCheck);

@@ -1,5 +1,6 @@
 #include "dlgPwd.h"
 
+#include "PasswordHash.h"
 #include "mdlUsers.h"
 
 #include <QDialogButtonBox>
@@ -16,8 +17,10 @@ dlgPwd::dlgPwd(QWidget *parent) : QDialog(parent)
     txtPwdOld = new QLineEdit(this);
     txtPwdNew = new QLineEdit(this);
     txtPwdCheck = new QLineEdit(this);
-    for (QLineEdit *e : {txtPwdOld, txtPwdNew, txtPwdCheck})
+    for (QLineEdit *e : {txtPwdOld, txtPwdNew, txtPwdCheck}) {
         e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(MaxPasswordLength);  // no longer than the login box takes
+    }
     form->addRow(QStringLiteral("原  密  码"), txtPwdOld);
     form->addRow(QStringLiteral("新  密  码"), txtPwdNew);
     form->addRow(QStringLiteral("确认新密码"), txtPwdCheck);

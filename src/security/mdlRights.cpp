@@ -448,21 +448,15 @@ int GetPropPermKey(int lPropID, int lControlType, int lGridType)
 
 bool WritePermRow(DbAdo &db, int userID, int roleID, const QString &permString, QString *error)
 {
-    if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set PermString=? Where UserID=? And RoleID=?"),
-                             {permString, userID, roleID})) {
-        if (error)
-            *error = db.LastError();
-        return false;
-    }
-    if (db.RowsAffected() > 0)
+    // One statement that inserts or replaces: two workstations saving the same rights at
+    // once leave one row, never two.
+    if (db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?) "
+                                           "On Conflict (UserID, RoleID) Do Update Set PermString=excluded.PermString"),
+                            {userID, roleID, permString}))
         return true;
-    if (!db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
-                             {userID, roleID, permString})) {
-        if (error)
-            *error = db.LastError();
-        return false;
-    }
-    return true;
+    if (error)
+        *error = db.LastError();
+    return false;
 }
 
 void LoadUserGroupPerm(TreeCtl &userTree, TreeCtl &groupTree, int lRoleOffset)

@@ -140,7 +140,7 @@ bool SaveUserGroupPerm(TreeCtl &userTree, TreeCtl &groupTree, int lRoleOffset);
 // "selall", "unselall", "unsel" (any case) over every node.
 void SelectTree(TreeCtl &tree, const QString &strSelType);
 
-// Writes one Sys_Permission row (updates the rows of the user and role, else adds one).
+// Writes the Sys_Permission row of the user and role: added, or replaced when there is one.
 bool WritePermRow(DbAdo &db, int userID, int roleID, const QString &permString, QString *error = nullptr);
 
 // The secret-field chooser the shell registers: given the current list, lets the

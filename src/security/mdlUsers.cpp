@@ -2,6 +2,7 @@
 
 #include "DbAdo.h"
 #include "MsgService.h"
+#include "PasswordHash.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -9,8 +10,6 @@
 #include "mdlFile.h"
 #include "mdlRights.h"
 #include "mdlString.h"
-
-#include <optional>
 
 namespace
 {
@@ -33,23 +32,39 @@ struct UserRow
 {
     bool found = false;
     int id = 0;
-    std::optional<QString> pwd;  // restored; nothing when the stored text is no password
+    QString stored;  // the Pwd column as stored (a hash, or the older scrambled form)
 };
 
-// The operator of that exact name (letter case as the engines compare); nothing found with
-// *ok false when the query failed.
-UserRow findUser(DbAdo &db, const QString &name, bool *ok)
+// The row of that exact name (letter case as the engines compare), an operator's only
+// when operatorsOnly (a group can never pass as a person); nothing found with *ok false
+// when the query failed.
+UserRow findUser(DbAdo &db, const QString &name, bool *ok, bool operatorsOnly = false)
 {
     UserRow u;
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Pwd From Sys_Users Where Name =") + SqlText(name)
+                                       + (operatorsOnly ? QStringLiteral(" And ParentID<>0") : QString())
                                        + QStringLiteral(" Order By ID"));
     *ok = static_cast<bool>(rs);
     if (rs && !rs->Eof()) {
         u.found = true;
         u.id = static_cast<int>(Vb::Val(rs->Value(0).toString()));
-        u.pwd = DecryptString(rs->Value(1).toString());
+        u.stored = rs->Value(1).toString();
     }
     return u;
+}
+
+// A new password's hash; empty after the refusal was shown (too long, or no hash made).
+QString newPasswordHash(const QString &password)
+{
+    const QString problem = PasswordProblem(password);
+    if (!problem.isEmpty()) {
+        warn(problem);
+        return QString();
+    }
+    const QString hash = HashPassword(password);
+    if (hash.isEmpty())
+        warn(QStringLiteral("不能保存密码：内存不足，请关闭其他程序后重试！"));
+    return hash;
 }
 }
 
@@ -59,13 +74,14 @@ bool CheckUserPwd(const QString &strUserName, const QString &strPwd, int lRightI
     if (!db)
         return false;
     bool ok = false;
-    const UserRow u = findUser(*db, strUserName, &ok);
+    const UserRow u = findUser(*db, strUserName.trimmed(), &ok, true);
     if (!ok)
         return failed(*db, QStringLiteral("CheckUserPwd"), QStringLiteral("读取用户失败："));
-    if (!u.found || !u.pwd || *u.pwd != strPwd) {
+    if (!u.found || !VerifyPassword(u.stored, strPwd)) {
         warn(QStringLiteral("用户") + strUserName + QStringLiteral("不存在或者密码错误！请重新输入"));
         return false;
     }
+    UpgradeStoredPassword(*db, u.id, u.stored, strPwd);
     if (lRightID != 0 && bAllowed)
         *bAllowed = IsValidUserOper(u.id, lRightID, lOper);
     return true;
@@ -82,7 +98,7 @@ bool ChangeUserPwd(DbAdo &db, const QString &strUserName, int lPermType, const Q
         warn(QStringLiteral("用户") + strUserName + QStringLiteral("不存在！"));
         return false;
     }
-    if (lPermType == 0 && (!u.pwd || strOld.trimmed() != *u.pwd)) {
+    if (lPermType == 0 && !VerifyPassword(u.stored, strOld)) {
         warn(QStringLiteral("原密码不正确！"));
         return false;
     }
@@ -90,8 +106,10 @@ bool ChangeUserPwd(DbAdo &db, const QString &strUserName, int lPermType, const Q
         warn(QStringLiteral("校验密码必须和新密码一致！"));
         return false;
     }
-    if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Users Set Pwd=? Where ID=?"),
-                             {EncryptString(strNew.trimmed()), u.id}))
+    const QString hash = newPasswordHash(strNew);
+    if (hash.isEmpty())
+        return false;
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Users Set Pwd=? Where ID=?"), {hash, u.id}))
         return failed(db, QStringLiteral("ChangeUserPwd"), QStringLiteral("修改密码失败："));
     if (db.RowsAffected() < 1) {
         warn(QStringLiteral("用户") + strUserName + QStringLiteral("不存在！"));
@@ -131,16 +149,25 @@ int AddUser(DbAdo &db, int lParentID, const QString &strName, const QString &str
         MsgBox(QStringLiteral("校验密码必须和新密码一致！"), MsgService::OKOnly, MsgService::Information);
         return 0;
     }
+    const QString hash = newPasswordHash(strPwd);
+    if (hash.isEmpty())
+        return 0;
     const QString name = strName.trimmed();
     QString error;
     const int id = InsertNewIDRow(db, QStringLiteral("Sys_Users"),
                                   {{QStringLiteral("Name"), name},
                                    {QStringLiteral("UserName"), name},
                                    {QStringLiteral("ParentID"), lParentID},
-                                   {QStringLiteral("Pwd"), EncryptString(strPwd.trimmed())}},
+                                   {QStringLiteral("Pwd"), hash}},
                                   QString(), &error);
     if (id == 0) {
-        warn(QStringLiteral("增加用户失败：") + error);
+        // Another workstation may have added the name since it was checked: its unique key
+        // refused this one.
+        bool ok = false;
+        if (findUser(db, name, &ok).found)
+            warn(QStringLiteral("用户名") + name + QStringLiteral("已经存在，请重新输入！"));
+        else
+            warn(QStringLiteral("增加用户失败：") + error);
         return 0;
     }
     if (strAdded)

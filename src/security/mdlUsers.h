@@ -6,15 +6,18 @@
 //
 // Every write reports success only when the database took it; the callers change their
 // trees and lists only afterwards. Names are trimmed, must not be empty and must be unique
-// without regard to letter case. Passwords are stored scrambled.
+// without regard to letter case. Passwords are stored as salted hashes (PasswordHash.h):
+// they are compared without surrounding blanks, may hold any character and are at most as
+// long as the login box takes.
 
 #include <QList>
 #include <QString>
 
 class DbAdo;
 
-// True when an operator of that name exists and strPwd is his password (the same message
-// for an unknown name and a wrong password). With lRightID not 0 and a match, *bAllowed is
+// True when an operator (never a group) of that name exists and strPwd is his password,
+// both without surrounding blanks as the login takes them (the same message for an
+// unknown name and a wrong password). With lRightID not 0 and a match, *bAllowed is
 // whether his own row allows the operation (templates are not consulted).
 bool CheckUserPwd(const QString &strUserName, const QString &strPwd, int lRightID, int lOper, bool *bAllowed);
 

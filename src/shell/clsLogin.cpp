@@ -1,6 +1,7 @@
 #include "clsLogin.h"
 
 #include "DbAdo.h"
+#include "PasswordHash.h"
 #include "Recordset.h"
 #include "ShellValues.h"
 #include "SqlDialect.h"
@@ -49,13 +50,15 @@ LoginCheck LoginLogic::CheckLogin(DbAdo &db, const QString &typedName, const QSt
         return c;
     }
     const QString stored = rs->Fields(QStringLiteral("Pwd")).Value().toString();
-    if (!PasswordMatches(stored, typedPwd)) {
+    if (!VerifyPassword(stored, typedPwd)) {
         c.result = LoginCheck::BadPassword;
         return c;
     }
     c.result = LoginCheck::Ok;
-    c.pwd = DecryptString(stored).value_or(QString()).trimmed();
-    c.loginId = QString::number(CLng(rs->Fields(QStringLiteral("ID")).Value()));
+    c.pwd = typedPwd.trimmed();
+    const int id = CLng(rs->Fields(QStringLiteral("ID")).Value());
+    c.loginId = QString::number(id);
+    UpgradeStoredPassword(db, id, stored, typedPwd);
     return c;
 }
 

@@ -17,7 +17,7 @@ struct LoginCheck
     enum Result { Ok, NoUser, BadPassword, Failed };
     Result result = Failed;
     QString name;     // the typed name without surrounding blanks
-    QString pwd;      // the stored password made readable (without surrounding blanks)
+    QString pwd;      // the password that matched, as typed without surrounding blanks
     QString loginId;  // the operator's ID as decimal text
     QString error;    // why the look-up failed
 };

@@ -71,8 +71,7 @@ bool copyWhole(const QString &from, const QString &to)
         QFile::remove(part);
         return false;
     }
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                  QFile::WriteUser);
+    SetOwnerOnly(to);
     return true;
 }
 
@@ -215,7 +214,7 @@ clsWzdFile::OpenResult clsWzdFile::OpenSet(const DbListRow &row, QWidget *owner)
             warn(QStringLiteral("文件") + DBSource + QStringLiteral("不存在！请删掉该帐套后新建一个帐套！"));
             return OpenNotFound;
         }
-    } else if (!serverHasDatabase(row.DBName)) {
+    } else if (!serverHasDatabase(row.DBName) && !RecoverServerRestore(row.DBName)) {
         warn(QStringLiteral("数据库") + row.DBName + QStringLiteral(" 不存在！请联系系统管理员删掉该帐套后新建一个帐套！"));
         return OpenNotFound;
     }
@@ -259,19 +258,34 @@ bool clsWzdFile::Rename(const QString &dbName, const QString &newName)
 // ---------------------------------------------------------------------------------------
 // Create and import
 
-bool clsWzdFile::addListRow(const DbListRow &row)
+bool clsWzdFile::addListRow(const DbListRow &row, const QString &shownName)
 {
-    DbTransaction tr(*gDbMng);
-    if (ListHas(row.DBName))
+    QString err;
+    switch (AddDbListRow(*gDbMng, row.DBName, row.ChineseName, row.DBSource, row.CreateTime, &err)) {
+    case DbListAdd::Added:
+        return true;
+    case DbListAdd::Exists:
+        warn(existsText(shownName));
         return false;
-    if (!gDbMng->ExecuteSqlParams(
-            QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime, IsDft) Values (?,?,?,?,?)"),
-            {QVariant(row.DBName), QVariant(row.ChineseName), QVariant(row.DBSource), QVariant(row.CreateTime),
-             QVariant(0)})) {
-        logError(QStringLiteral("ProcAddDelFile"), row.DBName, gDbMng->LastError());
-        return false;
+    case DbListAdd::Failed:
+        break;
     }
-    return tr.Commit();
+    warn(QStringLiteral("帐套") + row.DBName + QStringLiteral("未成功增加!错误原因:") + err);
+    return false;
+}
+
+bool clsWzdFile::offerLeftoverRemoval(const QString &file)
+{
+    // A file under the name of no listed set: what a creation cut short left behind, or a
+    // file put there by hand. It goes only when the user says so.
+    const QString q = QStringLiteral("帐套文件") + file +
+                      QStringLiteral("已经存在，但不在帐套列表中（可能是上次新建帐套时中断留下的）。") + kCR +
+                      QStringLiteral("是否删除该文件后继续新建帐套？");
+    if (MsgBox(q, MsgService::YesNo, MsgService::Question) != MsgService::Yes)
+        return false;
+    for (const char *suffix : {"", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+    return !QFileInfo::exists(file);
 }
 
 bool clsWzdFile::Create(DbListRow *made)
@@ -317,23 +331,21 @@ bool clsWzdFile::Create(DbListRow *made)
     QString err;
     if (!isServer()) {
         row.DBSource = WorkFilePath(name);
-        if (QFileInfo::exists(row.DBSource)) {
+        if (QFileInfo::exists(row.DBSource) && !offerLeftoverRemoval(row.DBSource)) {
             warn(existsText(row.DBSource));
             return false;
         }
         CreateFilePathEx(gRun().DftPathWork);
-        if (!CreateAccountSet(row.DBSource, &err)) {
+        // The goods library goes into the new file before it gets its name.
+        const auto initialise = [](const QString &part) {
+            return DBInitMtl(part) ? QString() : QStringLiteral("不能初始化帐套数据");
+        };
+        if (!CreateAccountSet(row.DBSource, &err, initialise)) {
             inform(QStringLiteral("帐套") + name + QStringLiteral("未成功增加!错误原因:") + err);
             return false;
         }
-        if (!DBInitMtl(row.DBSource)) {
+        if (!addListRow(row, name)) {
             QFile::remove(row.DBSource);
-            inform(QStringLiteral("帐套") + name + QStringLiteral("未成功增加!错误原因:") + QStringLiteral("不能初始化帐套数据"));
-            return false;
-        }
-        if (!addListRow(row)) {
-            QFile::remove(row.DBSource);
-            warn(existsText(name));
             return false;
         }
     } else {
@@ -351,9 +363,8 @@ bool clsWzdFile::Create(DbListRow *made)
             inform(QStringLiteral("帐套") + name + QStringLiteral("未成功增加!错误原因:") + QStringLiteral("不能初始化帐套数据"));
             return false;
         }
-        if (!addListRow(row)) {
+        if (!addListRow(row, name)) {
             dropServerDatabase(name, nullptr);
-            warn(existsText(name));
             return false;
         }
         inform(QStringLiteral("帐套") + name + QStringLiteral("增加成功"));
@@ -405,10 +416,9 @@ bool clsWzdFile::Import(DbListRow *made)
                 return false;
             }
         }
-        if (!addListRow(row)) {
+        if (!addListRow(row, row.DBSource)) {
             if (!inPlace)
                 QFile::remove(row.DBSource);
-            warn(existsText(row.DBSource));
             return false;
         }
     } else {
@@ -435,9 +445,8 @@ bool clsWzdFile::Import(DbListRow *made)
             warn(QStringLiteral("导入数据库失败 失败原因!"));
             return false;
         }
-        if (!addListRow(row)) {
+        if (!addListRow(row, QString())) {
             dropServerDatabase(name, nullptr);
-            warn(existsText(QString()));
             return false;
         }
     }

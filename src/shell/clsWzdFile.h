@@ -78,6 +78,9 @@ public:
     bool Delete(const DbListRow &row, QWidget *owner);
 
 private:
-    bool addListRow(const DbListRow &row);
+    // Lists the new set; a refusal is shown ("已经存在" naming shownName, or the reason).
+    bool addListRow(const DbListRow &row, const QString &shownName);
+    // Asks whether a work file that no listed set owns may go; true when it is gone.
+    bool offerLeftoverRemoval(const QString &file);
     bool backupBeforeDelete();
 };

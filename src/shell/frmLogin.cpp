@@ -1,6 +1,7 @@
 #include "frmLogin.h"
 
 #include "MsgService.h"
+#include "PasswordHash.h"
 #include "RunValues.h"
 #include "ShellValues.h"
 #include "clsLogin.h"
@@ -75,7 +76,7 @@ frmLogin::frmLogin(QWidget *parent) : QDialog(parent)
     place(lblPwd, 240, 1680, 1000, 300);
     txtPwd = new QLineEdit(this);
     txtPwd->setEchoMode(QLineEdit::Password);
-    txtPwd->setMaxLength(20);
+    txtPwd->setMaxLength(MaxPasswordLength);
     place(txtPwd, 1320, 1605, 3495, 380);
     chkIsSave = new QCheckBox(QStringLiteral("记住密码"), this);
     place(chkIsSave, 1200, 2130, 1500, 300);

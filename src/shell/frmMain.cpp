@@ -16,6 +16,7 @@ using namespace Vb;
 #include "paneDoc.h"
 #include "frmLogin.h"
 #include "mdlDbConn.h"
+#include "mdlDbMng.h"
 #include "mdlFile.h"
 #include "mdlLogin.h"
 #include "mdlReg.h"
@@ -59,6 +60,17 @@ QString PrepareWorkAccountFile(QString *error)
     const QString work = JoinPath(gRun().DftPathWork, AppInfo::ProgramFileName() + QStringLiteral("Data.sys"));
     if (QFileInfo::exists(work))
         return work;
+    // A listed set whose file went missing is not replaced by an empty one without a word:
+    // its data would seem lost for good.
+    if (gDbMng && gDbMng->IsOpen()) {
+        RecordsetPtr rs = gDbMng->OpenRecordsetParams(QStringLiteral("Select DBName From DBList Where DBSource=?"), {work});
+        if (rs && !rs->Eof()) {
+            if (error)
+                *error = QStringLiteral("帐套") + rs->Value(0).toString() + QStringLiteral("的文件[") + work +
+                         QStringLiteral("]丢失！请从备份恢复该帐套，或者删掉该帐套后新建一个帐套！");
+            return QString();
+        }
+    }
     const QString tmpl = GetDataFilePath(QStringLiteral("tmpzq.sys"));
     if (!QFileInfo::exists(tmpl)) {
         if (error)
@@ -66,14 +78,18 @@ QString PrepareWorkAccountFile(QString *error)
         return QString();
     }
     CreateFilePathEx(QFileInfo(work).absolutePath());
-    if (!QFile::copy(tmpl, work)) {
+    // Filled under a temporary name, so that a start cut short leaves no half-made work file.
+    QString why;
+    const bool made = CreateAccountSet(work, &why, [](const QString &part) {
+        if (gShellHooks().DBInitMtl)
+            gShellHooks().DBInitMtl(part);
+        return QString();
+    });
+    if (!made) {
         if (error)
             *error = QStringLiteral("不能创建帐套文件 ") + work;
         return QString();
     }
-    QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::WriteUser);
-    if (gShellHooks().DBInitMtl)
-        gShellHooks().DBInitMtl(work);
     return work;
 }
 

@@ -1,5 +1,7 @@
 #include "mdlSystem.h"
 
+#include <climits>
+
 #include "AppInfo.h"
 #include "Clock.h"
 #include "MsgService.h"
@@ -26,6 +28,7 @@ using namespace Vb;
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <climits>
 
 namespace
 {
@@ -39,6 +42,20 @@ int wholeValue(const QString &text) { return CInt(QVariant(Val(text))); }
 QString iniText(const QString &section, const QString &key, const QString &def)
 {
     return gSysInfoIni().ReadStringEx(section, key, def).toString();
+}
+
+// A whole number of SysInfo.ini within [lo, hi]; a hand-edited value that is no number or
+// out of range runs on the default, and the log says so.
+int rangedSetting(const QString &section, const QString &key, int def, int lo, int hi, const QString &proc)
+{
+    const QString text = iniText(section, key, QString::number(def));
+    bool ok = false;
+    const int v = CInt(text, &ok);
+    if (ok && v >= lo && v <= hi)
+        return v;
+    WriteErrLog(QStringLiteral("mdlSystem"), proc, key + QLatin1Char('=') + text,
+                QStringLiteral("%1 的值无效，按默认值 %2 运行").arg(key).arg(def));
+    return def;
 }
 
 void makeNormal(const QString &path)
@@ -126,7 +143,7 @@ void InitIniInfo()
         // No home page by default: the daily home-page visit then opens nothing.
         s.URL = iniText(kSysInfo, QStringLiteral("URL"), QString());
         s.URLAdv = iniText(kSysInfo, QStringLiteral("URLAdv"), QString());
-        r.RunInfo = wholeValue(iniText(kSysInfo, QStringLiteral("RunInfo"), QStringLiteral("1")));
+        r.RunInfo = rangedSetting(kSysInfo, QStringLiteral("RunInfo"), 1, INT_MIN, INT_MAX, QStringLiteral("InitIniInfo"));
         gRunInfo = r.RunInfo;
         r.ShowDebug = wholeValue(iniText(kSysInfo, QStringLiteral("ShowDebug"), QStringLiteral("1")));
         r.FirstRun = wholeValue(iniText(kSysInfo, QStringLiteral("FirstRun"), QStringLiteral("0")));
@@ -189,15 +206,8 @@ void RunFirstRunSetup()
 void LoadDBSetting()
 {
     DBSource = iniText(kDBSet, QStringLiteral("DBSource"), QStringLiteral("127.0.0.1"));
-    const QString type = iniText(kDBSet, QStringLiteral("DBType"), QStringLiteral("0"));
-    bool ok = false;
-    DBType = CInt(type, &ok);
-    if (!ok) {
-        // A hand-edited kind must not cost the configuration database: run on local files.
-        DBType = 0;
-        WriteErrLog(QStringLiteral("mdlSystem"), QStringLiteral("LoadDBSetting"), QStringLiteral("DBType=") + type,
-                    QStringLiteral("DBType 不是数字，按单机版运行"));
-    }
+    // A hand-edited kind must not cost the configuration database: run on local files.
+    DBType = rangedSetting(kDBSet, QStringLiteral("DBType"), 0, 0, 1, QStringLiteral("LoadDBSetting"));
     DBUser = iniText(kDBSet, QStringLiteral("DBUser"), QStringLiteral("sa"));
     DBPwd = DecryptString(iniText(kDBSet, QStringLiteral("DBPwd"), QString())).value_or(QString());
     DBProj = iniText(kDBSet, QStringLiteral("DBProj"), AppInfo::ProgramFileName() + QStringLiteral("_mgr"));

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "clsIniFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 #include <memory>
@@ -150,6 +151,50 @@ private slots:
         QCOMPARE(b.ReadInt(QStringLiteral("S"), QStringLiteral("k")), 1);
         QVERIFY(a.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
         QCOMPARE(b.ReadInt(QStringLiteral("S"), QStringLiteral("k")), 2);
+        // Changed behind the program's back, even to the same size.
+        writeFile("[S]\r\nk=3\r\n");
+        QCOMPARE(b.ReadInt(QStringLiteral("S"), QStringLiteral("k")), 3);
+        QFile::remove(file);
+        QCOMPARE(b.ReadStringEx(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("gone")), QVariant(QStringLiteral("gone")));
+    }
+
+    // A huge settings file is read once, not once per key: start-up reads dozens of keys.
+    void hugeFileIsParsedOnce()
+    {
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray filler = QByteArray("; ").append(QByteArray(98, 'x')).append("\r\n");
+            for (int i = 0; i < 500000; ++i)  // 50 MB of comment lines
+                f.write(filler);
+            f.write("[SysInfo]\r\nRunInfo=2\r\n");
+        }
+        clsIniFile ini;
+        ini.SpecifyIni(file);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(ini.ReadInt(QStringLiteral("SysInfo"), QStringLiteral("RunInfo")), 2);
+        const qint64 first = t.restart();
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(ini.ReadInt(QStringLiteral("SysInfo"), QStringLiteral("RunInfo")), 2);
+        const qint64 more = t.elapsed();
+        // Forty more reads of the unchanged file cost less than reading it once.
+        QVERIFY2(more < first, qPrintable(QStringLiteral("%1 ms, then %2 ms").arg(first).arg(more)));
+    }
+
+    void writesLeaveTheFileToItsOwner()
+    {
+        writeFile("[DBSet]\r\nDBPwd=x\r\n");
+        QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadOther | QFile::ReadGroup);
+        clsIniFile ini;
+        ini.SpecifyIni(file);
+        QVERIFY(ini.WriteString(QStringLiteral("DBSet"), QStringLiteral("DBPwd"), QStringLiteral("y")));
+        QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        const QString fresh = env->ProgramFolder() + QStringLiteral("/Config.ini");
+        QVERIFY(clsIniFile::Store(fresh, QStringLiteral("Login"), QStringLiteral("Pwd"), QStringLiteral("z")));
+        QCOMPARE(QFile::permissions(fresh) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
     }
 };
 

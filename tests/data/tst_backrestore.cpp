@@ -1,3 +1,4 @@
+#include "DbSchema.h"
 #include "DbShellHooks.h"
 #include "RunValues.h"
 #include "TestDb.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace
@@ -173,6 +175,100 @@ private slots:
         QVERIFY(again);
         QCOMPARE(codes(*again), QStringList{QStringLiteral("T1")});
         QVERIFY(noPartFiles(QFileInfo(target(db)).absolutePath()));
+    }
+
+    // Only an account set of this program takes the place of one: an empty file and a
+    // sound database of something else are refused before anything is touched.
+    void foreignBackupsAreRefused_data() { TestDb::AddKinds(); }
+    void foreignBackupsAreRefused()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
+        gDbAdo->CloseConnection();
+
+        const QString empty = db.Path(QStringLiteral("empty.bak"));
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        const QString foreign = db.Path(QStringLiteral("foreign.bak"));
+        QString err;
+        if (kind == TestDb::Local) {
+            QVERIFY(DbAdo::CreateLocalFile(foreign, &err));
+            DbAdo f;
+            f.SetDataSource(foreign);
+            QVERIFY(f.OpenConnection());
+            QVERIFY(f.ExecuteSql(QStringLiteral("Create Table Notes (ID int, Body varchar(50))")));
+            f.CloseConnection();
+        } else {
+            // A backup of another database of the server: the account-set manager.
+            DbSchema::ServerLogin login;
+            QVERIFY(TestDb::ServerLoginFromEnv(login));
+            const QString other = db.AccountName() + QStringLiteral("_f");
+            const QString dir = TestDb::SourceDbFolder();
+            QVERIFY(DbSchema::CreateServerDatabase(login, dir, DbSchema::FindDatabase(dir, QStringLiteral("dbmng.sys")),
+                                                   other, &err));
+            DbAdo f;
+            f.SetDbKind(DbAdo::KindServer);
+            f.SetDataSource(login.DataSource());
+            f.SetLoginUser(login.user);
+            f.SetPassword(login.password);
+            f.SetDatabaseName(other);
+            QVERIFY(f.OpenConnection());
+            QCOMPARE(DBBackupDatabase(foreign, QString(), f), QString());
+            f.CloseConnection();
+            DbSchema::DropServerDatabase(login, other);
+        }
+
+        err = DBRestoreDatabase(empty, target(db));
+        QVERIFY2(!err.isEmpty(), "an empty file restored");
+        err = DBRestoreDatabase(foreign, target(db));
+        QVERIFY2(err.contains(QStringLiteral("不是本系统的帐套数据库")), qPrintable(err));
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(codes(*again), QStringList{QStringLiteral("T1")});
+        QVERIFY(noPartFiles(QFileInfo(target(db)).absolutePath()));
+    }
+
+    // A server restore killed halfway: the old database had stepped aside and the loaded
+    // one was not yet in its place. The next open puts the old one back and drops the
+    // scratch copies; a finished restore's leftover old copy is dropped too.
+    void interruptedServerRestoreIsPutBack()
+    {
+        TESTDB_OPEN(db, TestDb::Server);
+        QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
+        gDbAdo->CloseConnection();
+        const QString name = db.AccountName();
+        DbAdo admin;
+        admin.SetDbKind(DbAdo::KindServer);
+        admin.SetDataSource(DBSource);
+        admin.SetLoginUser(DBUser);
+        admin.SetPassword(DBPwd);
+        admin.SetDatabaseName(QStringLiteral("master"));
+        QVERIFY(admin.OpenConnection());
+        auto exec = [&](const QString &sql) {
+            QSqlQuery q(admin.Database());
+            return q.exec(sql);
+        };
+        auto databases = [&] {
+            QStringList r;
+            QSqlQuery q(admin.Database());
+            q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE '%1%' ORDER BY datname").arg(name));
+            while (q.next())
+                r << q.value(0).toString();
+            return r;
+        };
+        QVERIFY(exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %1_old0a0b0c").arg(name)));
+        QVERIFY(exec(QStringLiteral("CREATE DATABASE %1_rst0d0e0f").arg(name)));
+
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(codes(*gDbAdo), QStringList{QStringLiteral("T1")});
+        QCOMPARE(databases(), QStringList{name});
+
+        gDbAdo->CloseConnection();
+        QVERIFY(exec(QStringLiteral("CREATE DATABASE %1_old1a2b3c").arg(name)));
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(databases(), QStringList{name});
+        QVERIFY(db.msg.calls.isEmpty());
+        admin.CloseConnection();
     }
 
     // A backup that cannot be written keeps an older file of that name: append never

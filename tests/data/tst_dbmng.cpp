@@ -177,6 +177,35 @@ private slots:
         QCOMPARE(shell.wzdFiles, 0);
     }
 
+    // An empty or foreign manager file is damaged, and the user is told so: it must not
+    // open as an empty list in which every new set "already exists".
+    void localDamagedManagerFile_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("empty") << true;
+        QTest::newRow("foreign") << false;
+    }
+    void localDamagedManagerFile()
+    {
+        QFETCH(bool, empty);
+        TestEnv env;
+        gRun().DftPathWork = env.Path(QStringLiteral("Work"));
+        const QString work = GetDbMngWorkPath();
+        QVERIFY(QDir().mkpath(QFileInfo(work).absolutePath()));
+        if (empty) {
+            QVERIFY(QFile(work).open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(DbAdo::CreateLocalFile(work));
+        }
+        FakeShell shell;
+        shell.Install();
+        QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, ShowWzdFile(-1));
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.calls[0].text.contains(QStringLiteral("已损坏")), qPrintable(env.msg.calls[0].text));
+        QVERIFY(env.msg.calls[0].text.contains(work));
+        QCOMPARE(shell.wzdFiles, 0);
+    }
+
     // A missing project database is created under the name the user gives, from the shipped
     // schema; the name is remembered in SysInfo.ini and the manager moves onto it.
     void serverCreatesTheProjectDatabase()
@@ -403,6 +432,72 @@ private slots:
             QVERIFY(!err.isEmpty());
         }
         QVERIFY(env.msg.calls.isEmpty());
+    }
+
+    // A local set is built under a temporary name and gets its own name last: while it is
+    // being filled, and after a creation cut short, nothing is under its name; what such a
+    // creation left behind goes with the next one.
+    void localCreationRenamesLast()
+    {
+        TestEnv env;
+        const QString name = env.Path(QStringLiteral("Work/new.sys"));
+        QVERIFY(QDir().mkpath(env.Path(QStringLiteral("Work"))));
+        const QString stale = env.Path(QStringLiteral("Work/old.sys.part"));
+        QVERIFY(QFile(stale).open(QIODevice::WriteOnly));
+        QString err;
+        bool seenDuringBuild = true;
+        QVERIFY(!CreateAccountSet(name, &err, [&](const QString &part) {
+            seenDuringBuild = QFileInfo::exists(name) || !QFileInfo(part).isFile();
+            return QStringLiteral("不能初始化帐套数据");
+        }));
+        QCOMPARE(err, QStringLiteral("不能初始化帐套数据"));
+        QVERIFY(!seenDuringBuild);
+        QVERIFY(!QFileInfo::exists(name));
+        QCOMPARE(QDir(env.Path(QStringLiteral("Work"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        QVERIFY2(CreateAccountSet(name, &err, [](const QString &part) {
+                     DbAdo db;
+                     db.SetDataSource(part);
+                     db.SetPassword(QString::fromLatin1(kAccountFilePassword));
+                     const bool ok = db.OpenConnection()
+                                     && db.ExecuteSql(QStringLiteral("Insert Into Sys_Info (ID, Code) Values (900, 'Tmine')"));
+                     return ok ? QString() : db.LastError();
+                 }),
+                 qPrintable(err));
+        QCOMPARE(QDir(env.Path(QStringLiteral("Work"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("new.sys")});
+        // Readable by its owner only.
+        QCOMPARE(QFile::permissions(name) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        DBSource = name;
+        QVERIFY(DBAdoConnect(gDbAdo));
+        RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select * From Sys_Info Where Code='Tmine'"));
+        QVERIFY(rs && rs->RecordCount() == 1);
+        gDbAdo->CloseConnection();
+    }
+
+    // An account file that is empty or holds no account set is refused with the reason
+    // when it is opened, not later with "no such table".
+    void damagedAccountFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("empty") << true;
+        QTest::newRow("foreign") << false;
+    }
+    void damagedAccountFileIsRefused()
+    {
+        QFETCH(bool, empty);
+        TestEnv env;
+        const QString file = env.Path(QStringLiteral("set.sys"));
+        if (empty)
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        else
+            QVERIFY(DbAdo::CreateLocalFile(file));
+        DBType = 0;
+        DBSource = file;
+        QVERIFY(!DBAdoConnect(gDbAdo));
+        QCOMPARE(env.msg.calls.size(), 1);
+        const QString text = env.msg.calls[0].text;
+        QVERIFY2(text.contains(empty ? QStringLiteral("已损坏") : QStringLiteral("不是本系统的帐套")), qPrintable(text));
+        QCOMPARE(QFileInfo(file).size(), empty ? 0 : QFileInfo(file).size());
     }
 
 private:

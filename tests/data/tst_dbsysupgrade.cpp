@@ -149,13 +149,22 @@ private slots:
         ResetDbConnSettings();
     }
 
+    // A damaged file and an empty one are told apart from a sound one: the program says so
+    // before it ends.
+    void unopenableConfigurationEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("garbage") << 4096;
+        QTest::newRow("empty") << 0;
+    }
     void unopenableConfigurationEndsTheProgram()
     {
+        QFETCH(int, size);
         TestEnv env;
         ResetDbConnSettings();
         QFile f(env.DataFolder() + QStringLiteral("/zqcfg.sys"));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(4096, 'x'));
+        f.write(QByteArray(size, 'x'));
         f.close();
         QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, InitDbSys());
         QCOMPARE(env.msg.calls.size(), 1);

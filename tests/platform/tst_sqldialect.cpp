@@ -169,6 +169,8 @@ private slots:
         QCOMPARE(SqlDate(QDateTime(QDate(2024, 1, 5), QTime(10, 30))), QStringLiteral("#2024-01-05 10:30:00#"));
         QCOMPARE(SqlCheckedName(QStringLiteral("Anly_Sale001")), QStringLiteral("Anly_Sale001"));
         QCOMPARE(SqlCheckedName(QStringLiteral("x;drop")), QString());
+        QCOMPARE(SqlCheckedName(QStringLiteral("abc\n")), QString());
+        QCOMPARE(SqlCheckedName(QStringLiteral("\nabc")), QString());
     }
 };
 

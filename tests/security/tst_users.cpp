@@ -2,6 +2,7 @@
 // operators on the operator tree, and the shipped administrator.
 
 #include "DbAdo.h"
+#include "PasswordHash.h"
 #include "OperatorTree.h"
 #include "RightsFixture.h"
 #include "TestDb.h"
@@ -21,12 +22,22 @@ int countRows(DbAdo &db, const QString &sql)
     return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
 }
 
-QString pwdOf(DbAdo &db, const QString &name)
+// The Pwd column of an operator as stored, or "<none>".
+QString storedPwd(DbAdo &db, const QString &name)
 {
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Pwd From Sys_Users Where Name=") + SqlText(name));
     if (!rs || rs->Eof())
         return QStringLiteral("<none>");
-    return DecryptString(rs->Value(0).toString()).value_or(QStringLiteral("<bad>"));
+    return rs->Value(0).toString();
+}
+
+// Whether the operator's stored password is pwd ("<none>": there is no such operator).
+bool storedIs(DbAdo &db, const QString &name, const QString &pwd)
+{
+    const QString stored = storedPwd(db, name);
+    if (pwd == QStringLiteral("<none>") || stored == QStringLiteral("<none>"))
+        return stored == pwd;
+    return VerifyPassword(stored, pwd);
 }
 
 // Group 1 "系统管理员" with Admin (2) from the shipped rows, plus group 3 with operators
@@ -61,7 +72,28 @@ private slots:
     void deleteUser();
     void renameMoveAndFlags_data() { TestDb::AddKinds(); }
     void renameMoveAndFlags();
+    void scrambledPasswordsAreHashedOnOpen_data() { TestDb::AddKinds(); }
+    void scrambledPasswordsAreHashedOnOpen();
 };
+
+// A set from before the hashes: opening it turns every operator's scrambled password into a
+// hash of the same password; nobody is locked out, a value that never matched stays.
+void TestUsers::scrambledPasswordsAreHashedOnOpen()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(env, kind);
+    addOperators(*env.Db());
+    QVERIFY(env.Db()->ExecuteSql(QStringLiteral("Update Sys_Users Set Pwd='%%' Where ID=2")));
+    QVERIFY(DBAdoConnect(gDbAdo));
+    DbAdo &db = *gDbAdo;
+    for (const auto &[name, pwd] : {std::pair{"张三", "abc"}, std::pair{"O'Brien", "x y"}}) {
+        QVERIFY2(IsPasswordHash(storedPwd(db, QString::fromUtf8(name))), name);
+        QVERIFY(storedIs(db, QString::fromUtf8(name), QString::fromUtf8(pwd)));
+        QVERIFY(!storedIs(db, QString::fromUtf8(name), QStringLiteral("x")));
+    }
+    QCOMPARE(storedPwd(db, QStringLiteral("Admin")), QStringLiteral("%%"));
+    QCOMPARE(storedPwd(db, QStringLiteral("前台")), QString());  // a group, not a person
+}
 
 void TestUsers::shippedAdministrator()
 {
@@ -71,6 +103,10 @@ void TestUsers::shippedAdministrator()
     gSoftParm().RoleStrIndex = QStringLiteral("1");
     Login(2, QStringLiteral("Admin"));
     QVERIFY(IsAdministrator());
+    // Shipped with the hash of its empty password, not a readable form of it.
+    QVERIFY(IsPasswordHash(storedPwd(*env.Db(), QStringLiteral("Admin"))));
+    QVERIFY(storedIs(*env.Db(), QStringLiteral("Admin"), QString()));
+    QVERIFY(!storedIs(*env.Db(), QStringLiteral("Admin"), QStringLiteral("x")));
     QVERIFY(!IsPermDenied(1186, 4));  // a function in a nested folder
     QVERIFY(!IsPermDenied(1162, 7));
 
@@ -114,6 +150,18 @@ void TestUsers::supervisorCheck()
     QVERIFY(CheckUserPwd(QStringLiteral("张三"), QStringLiteral("abc"), 0, 2, &allowed));
     QVERIFY(allowed);
     QVERIFY(!CheckUserPwd(QStringLiteral("' Or ''='"), QStringLiteral(""), 0, 2, &allowed));
+
+    // Blanks around the password are dropped, as the login drops them.
+    QVERIFY(CheckUserPwd(QStringLiteral("张三"), QStringLiteral(" abc  "), 0, 2, &allowed));
+    // A group is no person: its empty password passes nothing.
+    QVERIFY(!CheckUserPwd(QStringLiteral("系统管理员"), QString(), 0, 2, &allowed));
+    QVERIFY(!CheckUserPwd(QStringLiteral("前台"), QString(), 0, 2, &allowed));
+    QVERIFY(CheckUserPwd(QStringLiteral("Admin"), QString(), 0, 2, &allowed));
+    // The scrambled password that matched is stored as a hash from then on.
+    QVERIFY(IsPasswordHash(storedPwd(db, QStringLiteral("张三"))));
+    QVERIFY(storedIs(db, QStringLiteral("张三"), QStringLiteral("abc")));
+    QVERIFY(CheckUserPwd(QStringLiteral("张三"), QStringLiteral("abc"), 0, 2, &allowed));
+    QVERIFY(!CheckUserPwd(QStringLiteral("张三"), QStringLiteral("abd"), 0, 2, &allowed));
 }
 
 void TestUsers::changePassword_data()
@@ -136,6 +184,10 @@ void TestUsers::changePassword_data()
         {"emptied", "张三", 0, "abc", "", "", "修改密码成功！", ""},
         {"quoted name", "O'Brien", 0, "x y", "q'q", "q'q", "修改密码成功！", "q'q"},
         {"unknown user", "李四", 1, "", "n", "n", "用户李四不存在！", "<none>"},
+        // Any character once hashed: no longer stored as "??".
+        {"outside GBK", "张三", 0, "abc", "päß€😀ก", "päß€😀ก", "修改密码成功！", "päß€😀ก"},
+        {"as long as the login box", "张三", 0, "abc", "12345678901234567890", "12345678901234567890", "修改密码成功！", "12345678901234567890"},
+        {"longer than the login box", "张三", 0, "abc", "123456789012345678901", "123456789012345678901", "密码不能超过20个字符！", "abc"},
     };
     for (int kind : {0, 1})
         for (const auto &c : cases)
@@ -160,7 +212,14 @@ void TestUsers::changePassword()
     const bool ok = ChangeUserPwd(db, user, permType, oldPwd, newPwd, check);
     QCOMPARE(ok, message == QStringLiteral("修改密码成功！"));
     QCOMPARE(env.msg.LastText(), message);
-    QCOMPARE(pwdOf(db, user), stored);
+    QVERIFY(storedIs(db, user, stored));
+    if (ok) {
+        QVERIFY(IsPasswordHash(storedPwd(db, user)));
+        QVERIFY(!storedIs(db, user, QStringLiteral("??")));
+        // What was set is what the supervisor check takes.
+        bool allowed = false;
+        QVERIFY(CheckUserPwd(user, stored, 0, 0, &allowed));
+    }
 }
 
 void TestUsers::addUser_data()
@@ -179,6 +238,8 @@ void TestUsers::addUser_data()
         {"exists with blanks", "张三  ", "", "", "用户名张三已经存在，请重新输入！"},
         {"exists other case", "admin", "", "", "用户名admin已经存在，请重新输入！"},
         {"check differs", "李四", "p1", "p2", "校验密码必须和新密码一致！"},
+        {"password outside GBK", "李四", "ü😀", "ü😀", ""},
+        {"password too long", "李四", "123456789012345678901", "123456789012345678901", "密码不能超过20个字符！"},
     };
     for (int kind : {0, 1})
         for (const auto &c : cases)
@@ -212,7 +273,8 @@ void TestUsers::addUser()
         QCOMPARE(node->Text(), name.trimmed());
         QCOMPARE(node->Parent()->Key(), QStringLiteral("4K"));
         QCOMPARE(NodeLevel(node), 3);
-        QCOMPARE(pwdOf(db, name.trimmed()), pwd.trimmed());
+        QVERIFY(IsPasswordHash(storedPwd(db, name.trimmed())));
+        QVERIFY(storedIs(db, name.trimmed(), pwd));
         // An operator with operators below him can no longer be deleted.
         tree.SetSelectedItem(tree.Nodes().Item(QStringLiteral("4K")));
         QVERIFY(!UserDel(tree, db, QString()));

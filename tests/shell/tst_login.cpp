@@ -1,6 +1,7 @@
 // The operator login against a small Sys_Users fixture: a group row, a name with a quote,
 // an empty and a null password, on both engines.
 
+#include "PasswordHash.h"
 #include "Recordset.h"
 #include "ShellFixture.h"
 #include "SqlDialect.h"
@@ -80,6 +81,18 @@ private slots:
         }
         const LoginCheck obrien = LoginLogic::CheckLogin(*gDbAdo, QStringLiteral("O'Brien"), QStringLiteral(" pw 1 "));
         QCOMPARE(obrien.pwd, QStringLiteral("pw 1"));
+        // A password that matched in the older scrambled form is kept as a hash from then on,
+        // and the operator logs in as before.
+        for (const char *name : {"O'Brien", "Admin", "Nully"}) {
+            RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select Pwd From Sys_Users Where Name=")
+                                                    + SqlText(QString::fromUtf8(name)));
+            QVERIFY(rs && !rs->Eof());
+            QVERIFY2(IsPasswordHash(rs->Value(0).toString()), name);
+        }
+        QVERIFY(LoginLogic::CheckLogin(*gDbAdo, QStringLiteral("O'Brien"), QStringLiteral("pw 1")).result == LoginCheck::Ok);
+        QVERIFY(LoginLogic::CheckLogin(*gDbAdo, QStringLiteral("O'Brien"), QStringLiteral("pw 2")).result
+                == LoginCheck::BadPassword);
+        QVERIFY(LoginLogic::CheckLogin(*gDbAdo, QStringLiteral("Nully"), QString()).result == LoginCheck::Ok);
         QCOMPARE(LoginLogic::CheckMessage(LoginLogic::CheckLogin(*gDbAdo, QString(), QString())),
                  QStringLiteral("用户不存在！请重新输入"));
         QCOMPARE(LoginLogic::AccountUserNames(*gDbAdo),

@@ -16,6 +16,7 @@
 #include "mdlSystem.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -209,6 +210,35 @@ private slots:
         QVERIFY(!main.OpenFile(id));
         QCOMPARE(env.msg.LastText(), QStringLiteral("没有打开帐套，请先打开帐套！"));
         QCOMPARE(created, 2);
+    }
+
+    // The default work file is made from the template when missing, through a temporary
+    // name; once a listed set's file, it is not silently made again empty.
+    void listedWorkFileIsNotMadeAgainEmpty()
+    {
+        TestEnv env;
+        startUp();
+        const QString work = gRun().DftPathWork + QStringLiteral("/spadeskData.sys");
+        const QString mng = env.Path(QStringLiteral("dbmng.sys"));
+        QVERIFY(QFile::copy(env.DataFolder() + QStringLiteral("/dbmng.sys"), mng));
+        QFile::setPermissions(mng, QFile::ReadOwner | QFile::WriteOwner);
+        gDbMng = std::make_shared<DbAdo>();
+        gDbMng->SetDataSource(mng);
+        QVERIFY(gDbMng->OpenConnection());
+
+        QString error;
+        QCOMPARE(PrepareWorkAccountFile(&error), work);
+        QCOMPARE(QDir(gRun().DftPathWork).entryList(QDir::Files), QStringList{QStringLiteral("spadeskData.sys")});
+        QCOMPARE(QFile::permissions(work) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+
+        QVERIFY(gDbMng->ExecuteSqlParams(QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource) Values (?, ?, ?)"),
+                                         {QStringLiteral("main"), QStringLiteral("总店"), work}));
+        QVERIFY(QFile::remove(work));
+        QCOMPARE(PrepareWorkAccountFile(&error), QString());
+        QVERIFY2(error.contains(QStringLiteral("丢失")) && error.contains(work), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(work));
+        gDbMng->CloseConnection();
+        gDbMng.reset();
     }
 
     void documentWindowReuse()

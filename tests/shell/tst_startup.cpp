@@ -87,17 +87,32 @@ private slots:
         QCOMPARE(DBProj, QStringLiteral("spadesk_mgr"));
     }
 
-    void nonNumericDBTypeRunsLocal()
+    // Hand-edited values that mean nothing run on the defaults, and the log says which.
+    void badRunValuesFallBack_data()
     {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("DBType=abc") << QStringLiteral("[DBSet]\r\nDBType=abc\r\n") << QStringLiteral("DBType=abc");
+        QTest::newRow("DBType=9") << QStringLiteral("[DBSet]\r\nDBType=9\r\n") << QStringLiteral("DBType=9");
+        QTest::newRow("DBType=-1") << QStringLiteral("[DBSet]\r\nDBType=-1\r\n") << QStringLiteral("DBType=-1");
+        QTest::newRow("RunInfo=abc") << QStringLiteral("[SysInfo]\r\nRunInfo=abc\r\n") << QStringLiteral("RunInfo=abc");
+    }
+    void badRunValuesFallBack()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, logged);
         TestEnv env;
-        writeSysInfo(env, QStringLiteral("[DBSet]\r\nDBType=abc\r\n"));
+        writeSysInfo(env, ini);
         QDir().mkpath(env.ProgramFolder() + QStringLiteral("/Log"));
         InitIniInfo();
         LoadDBSetting();
         QCOMPARE(DBType, 0);
+        QCOMPARE(gRun().RunInfo, 1);
+        QCOMPARE(gRunInfo, 1);
+        QVERIFY(env.msg.calls.isEmpty());
         QFile log(ErrLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("LoadDBSetting")));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(logged));
     }
 
     void firstRun()

@@ -277,13 +277,23 @@ private slots:
         }
         names.answers << QStringList{taken, QStringLiteral("n")};
         env.msg.Clear();
+        env.msg.Answer(MsgService::No);  // a local file no set owns is offered for removal: kept
         QVERIFY(!logic.Create(nullptr));
         QVERIFY(env.msg.LastText().contains(QStringLiteral(" 已经存在,请重新输入!")));
         QCOMPARE(listCount(taken), 0);
         if (kind == TestDb::Local) {
+            QVERIFY(env.msg.calls.first().text.contains(QStringLiteral("不在帐套列表中")));
             QFile f(clsWzdFile::WorkFilePath(taken));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray("keep"));
+            f.close();
+            // Agreed: the stray file goes and the set is made under its name.
+            names.answers << QStringList{taken, QStringLiteral("n")};
+            env.msg.Clear();
+            env.msg.Answer(MsgService::Yes);
+            QVERIFY2(logic.Create(nullptr), qPrintable(env.msg.LastText()));
+            QCOMPARE(listCount(taken), 1);
+            QVERIFY(QFileInfo(clsWzdFile::WorkFilePath(taken)).size() > 4);
         }
 
         // A server on another computer: refused before anything is made.

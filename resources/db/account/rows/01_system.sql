@@ -1,9 +1,9 @@
 -- The rows a new account set starts with: the administrator, company information items,
 -- business options, the base currency and the board's state colours.
 
--- Group 1 holds the administrator "Admin", whose password is empty.
+-- Group 1 holds the administrator "Admin", whose password is empty (stored as its hash).
 INSERT INTO Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd, Grade, IsGroup) VALUES (1, 0, 1, '系统管理员', '系统管理员', '', 0, 1);
-INSERT INTO Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd, Grade, IsGroup) VALUES (2, 1, 1, 'Admin', 'Admin', '', 0, 0);
+INSERT INTO Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd, Grade, IsGroup) VALUES (2, 1, 1, 'Admin', 'Admin', '$argon2id$v=19$m=65536,t=2,p=1$AVoMdq/LLghSDbacbAgwuA$/6wk2/Q+77++DraQMH+U+tYG7ZHW1TwacTHvTOmGZQ4', 0, 0);
 
 INSERT INTO Sys_Info (ID, Code, Name, IsOrg, Cont) VALUES (1, 'CorpName', '公司名称', 1, '');
 INSERT INTO Sys_Info (ID, Code, Name, IsOrg, Cont) VALUES (2, 'CorpAddress', '公司地址', 1, '');

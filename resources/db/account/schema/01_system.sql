@@ -13,6 +13,8 @@ CREATE TABLE Sys_Users (
   IsGroup INT DEFAULT 0,
   Remark TEXT(250)
 );
+-- One row per name, letter case ignored: two workstations cannot add the same operator.
+CREATE UNIQUE INDEX ux_Sys_Users_Name ON Sys_Users (Name);
 
 -- The function tree; Code is the right id ("0" or empty for a folder).
 CREATE TABLE Sys_Roles (
@@ -32,7 +34,7 @@ CREATE TABLE Sys_Permission (
   RoleID INT NOT NULL,
   PermString MEMO
 );
-CREATE INDEX ix_Sys_Permission_User ON Sys_Permission (UserID, RoleID);
+CREATE UNIQUE INDEX ux_Sys_Permission_User ON Sys_Permission (UserID, RoleID);
 
 -- Secret fields.
 CREATE TABLE CRM_Perm (

@@ -7,3 +7,4 @@ CREATE TABLE DBList (
   CreateTime DATETIME,
   IsDft BOOL DEFAULT 0
 );
+CREATE UNIQUE INDEX ux_DBList_DBName ON DBList (DBName);

@@ -1,0 +1,36 @@
+#pragma once
+// Operator passwords as stored in Sys_Users.Pwd: a salted Argon2id hash in libsodium's
+// string form ("$argon2id$v=19$..."). Older account sets hold the reversible scrambling
+// (EncryptString); such a value still verifies, and the caller rewrites it as a hash once
+// it has matched, so nobody is locked out by the change.
+//
+// Passwords are compared without surrounding blanks (as the login box takes them) and
+// hashed as UTF-8, so any character works. The login box takes at most MaxPasswordLength
+// characters; every dialog that sets a password takes no more, or the operator could never
+// type it at the login.
+
+#include <QString>
+
+class DbAdo;
+
+constexpr int MaxPasswordLength = 20;
+
+// The hash of a password (trimmed); empty only when hashing failed (out of memory).
+QString HashPassword(const QString &password);
+// Whether a stored value is a hash (and not the older scrambled form).
+bool IsPasswordHash(const QString &stored);
+// Whether the typed password (trimmed) matches the stored hash or scrambled value.
+bool VerifyPassword(const QString &stored, const QString &typed);
+// Whether a stored value that matched should be written again as a fresh hash: the older
+// scrambled form, or a hash made with weaker settings than today's.
+bool PasswordNeedsRehash(const QString &stored);
+// The reason a new password cannot be set, or empty when it can.
+QString PasswordProblem(const QString &password);
+
+// After the typed password matched stored on Sys_Users row userId: writes it back as a
+// fresh hash when stored is in an older form, only while the row still holds stored (a
+// password changed meanwhile stays). A failed write is logged; the match stands.
+void UpgradeStoredPassword(DbAdo &db, int userId, const QString &stored, const QString &typed);
+// Rewrites every operator password still in the older scrambled form as a hash of what it
+// restores to (those that restore to nothing stay: they never matched). The number handled.
+int UpgradeScrambledPasswords(DbAdo &db);

@@ -1,0 +1,117 @@
+#include "mdlDbKeys.h"
+
+#include "DbAdo.h"
+#include "mdlFile.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace
+{
+struct UniqueKey
+{
+    const char *index;     // the key's index name
+    const char *table;
+    const char *columns;
+    const char *dedupe;    // statement that leaves one row per key, or nullptr
+    const char *replaces;  // an older plain index on the same columns, or nullptr
+};
+
+const UniqueKey kAccountKeys[] = {
+    {"ux_Sys_Users_Name", "Sys_Users", "Name", nullptr, nullptr},
+    {"ux_Sys_Permission_User", "Sys_Permission", "UserID, RoleID",
+     "DELETE FROM Sys_Permission WHERE EXISTS (SELECT 1 FROM Sys_Permission p "
+     "WHERE p.UserID = Sys_Permission.UserID AND p.RoleID = Sys_Permission.RoleID AND p.ID < Sys_Permission.ID)",
+     "ix_Sys_Permission_User"},
+};
+
+const UniqueKey kManagerKeys[] = {
+    {"ux_DBList_DBName", "DBList", "DBName", nullptr, nullptr},
+};
+
+// A statement on the connection's own driver: index DDL and catalogue reads are no part of
+// the system's SQL dialect.
+bool raw(DbAdo &db, const QString &sql, QString *error, int *count = nullptr)
+{
+    QSqlQuery q(db.Database());
+    if (!q.exec(sql)) {
+        *error = q.lastError().text().trimmed();
+        return false;
+    }
+    if (count)
+        *count = q.next() ? q.value(0).toInt() : 0;
+    return true;
+}
+
+bool indexExists(DbAdo &db, const QString &index, QString *error, bool *exists)
+{
+    const QString sql = db.DbKind() == DbAdo::KindServer
+        ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = '%1'")
+              .arg(index.toLower())
+        : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '%1' COLLATE NOCASE")
+              .arg(index);
+    int n = 0;
+    if (!raw(db, sql, error, &n))
+        return false;
+    *exists = n > 0;
+    return true;
+}
+
+bool ensureKey(DbAdo &db, const UniqueKey &k, QString *error)
+{
+    bool exists = false;
+    if (!indexExists(db, QString::fromLatin1(k.index), error, &exists))
+        return false;
+    if (exists || !db.TableExists(QString::fromLatin1(k.table)))
+        return true;
+    // The clean-up and the key go together or not at all.
+    if (!db.BeginTrans()) {
+        *error = db.LastError();
+        return false;
+    }
+    const bool ok = (!k.dedupe || raw(db, QString::fromLatin1(k.dedupe), error))
+                    && raw(db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                                   .arg(QLatin1String(k.index), QLatin1String(k.table), QLatin1String(k.columns)),
+                           error)
+                    && (!k.replaces || raw(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(k.replaces)), error));
+    if (!ok) {
+        db.RollbackTrans();
+        return false;
+    }
+    if (!db.CommitTrans()) {
+        *error = db.LastError();
+        return false;
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool ensureKeys(DbAdo &db, const UniqueKey (&keys)[N], const QString &proc, QString *error)
+{
+    bool all = true;
+    QString first;
+    for (const UniqueKey &k : keys) {
+        QString why;
+        if (ensureKey(db, k, &why))
+            continue;
+        WriteErrLog(QStringLiteral("mdlSystem"), proc, QString::fromLatin1(k.index),
+                    QStringLiteral("唯一键未能建立：") + why);
+        if (all)
+            first = why;
+        all = false;
+    }
+    if (error)
+        *error = first;
+    return all;
+}
+}  // namespace
+
+bool EnsureAccountKeys(DbAdo &db, QString *error)
+{
+    return ensureKeys(db, kAccountKeys, QStringLiteral("EnsureAccountKeys"), error);
+}
+
+bool EnsureManagerKeys(DbAdo &db, QString *error)
+{
+    return ensureKeys(db, kManagerKeys, QStringLiteral("EnsureManagerKeys"), error);
+}
