@@ -244,7 +244,8 @@ private slots:
         rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Users Where Name='ADMIN'"));
         QVERIFY(rs && rs->RecordCount() == 1);
         QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Admin"));
-        QCOMPARE(rs->Value(QStringLiteral("Pwd")).toString(), QString());
+        // The empty password, as its hash.
+        QVERIFY(rs->Value(QStringLiteral("Pwd")).toString().startsWith(QStringLiteral("$argon2id$")));
     }
 
     void failedLocalBuildLeavesNothing()
