@@ -317,15 +317,20 @@ DbListAdd AddDbListRow(DbAdo &mng, const QString &dbName, const QString &chinese
         RecordsetPtr rs = mng.OpenRecordsetParams(QStringLiteral("Select ID From DBList Where DBName=?"), {QVariant(dbName)});
         return rs && !rs->Eof();
     };
-    if (listed())
-        return DbListAdd::Exists;
-    if (mng.ExecuteSqlParams(
-            QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime, IsDft) Values (?,?,?,?,?)"),
-            {QVariant(dbName), QVariant(chineseName), QVariant(source), QVariant(created), QVariant(0)}))
-        return DbListAdd::Added;
-    const QString why = mng.LastError();
+    QString why;
+    // A row another workstation added meanwhile may have taken this row's number: then the
+    // next try takes the next one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (listed())
+            return DbListAdd::Exists;
+        if (mng.ExecuteSqlParams(
+                QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime, IsDft) Values (?,?,?,?,?)"),
+                {QVariant(dbName), QVariant(chineseName), QVariant(source), QVariant(created), QVariant(0)}))
+            return DbListAdd::Added;
+        why = mng.LastError();
+    }
     // Another workstation listed the same name meanwhile: its unique key refused this row.
-    if (mng.TransDepth() == 0 && listed())
+    if (listed())
         return DbListAdd::Exists;
     if (error)
         *error = why;

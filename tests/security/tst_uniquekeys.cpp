@@ -168,9 +168,19 @@ private slots:
             const QSet<int> got{a, b};
             QCOMPARE(got, (QSet<int>{int(DbListAdd::Added), int(DbListAdd::Exists)}));
         }
+        // Different sets listed at once both get their rows.
+        for (int round = 0; round < kRounds; ++round) {
+            auto add = [&](const QString &name) {
+                return [&, name](DbAdo &db) { return int(AddDbListRow(db, name, name, QStringLiteral("src"), when)); };
+            };
+            const auto [a, b] = race([&] { return mng.Connect(); }, add(QStringLiteral("a%1").arg(round)),
+                                     add(QStringLiteral("b%1").arg(round)));
+            QCOMPARE(a, int(DbListAdd::Added));
+            QCOMPARE(b, int(DbListAdd::Added));
+        }
         DbAdoPtr db = mng.Connect();
         QVERIFY(db);
-        QCOMPARE(countOf(*db, QStringLiteral("Select Count(*) From DBList")), kRounds);
+        QCOMPARE(countOf(*db, QStringLiteral("Select Count(*) From DBList")), 3 * kRounds);
         QCOMPARE(AddDbListRow(*db, QStringLiteral("SET1"), QString(), QString(), when), DbListAdd::Exists);
     }
 
