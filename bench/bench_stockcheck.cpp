@@ -1,7 +1,8 @@
 // The stock check and recount of a 100-line bill (CheckMtlsStock, then UpdateMtlsCKKC with
-// its writes into JXC_CKCJB) over 1,000,000 stock movement lines, against the same two
-// grouped queries (the check's over v_cjio, the recount's over v_cjkcYL) run directly on
-// the driver, on the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server.
+// its writes into JXC_CKCJB, inside the save's transaction) over 1,000,000 stock movement
+// lines, against the same two grouped queries (the check's over v_cjio, the recount's over
+// v_cjkcYL) run directly on the driver, on the local file and, when SPADESK_PG_HOST is set,
+// on the PostgreSQL server.
 // Prints the ratio of the medians; the goal is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
@@ -48,7 +49,7 @@ bool makeMovements(DbAdo &db)
     const QString series = QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) ");
     return run(db, series.arg(kMovements)
                        + QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) "
-                                        "SELECT g, 'B' || (g / 10), CASE WHEN g % 4 = 0 THEN '二仓' ELSE '总仓' END, "
+                                        "SELECT g, 'B' || (g / 10), CASE WHEN (g / %1) % 4 = 0 THEN '二仓' ELSE '总仓' END, "
                                         "'G' || (g % %1), (g % 7) + 1, CASE WHEN g % 3 = 0 THEN -1 ELSE 1 END FROM s")
                              .arg(kGoods))
            && run(db, series.arg(kGoods)
@@ -110,14 +111,23 @@ void direct(benchmark::State &state, int kind)
     }
 }
 
+// Inside the bill's save transaction, as the bill storage runs them; the transaction is
+// rolled back outside the timing (its commit belongs to the whole save).
 void checkAndRecount(benchmark::State &state, int kind)
 {
     DbAdo *db = connection(state, kind);
     if (!db)
         return;
     for (auto _ : state) {
+        state.PauseTiming();
+        db->BeginTrans();
+        state.ResumeTiming();
         const MtlStockCheck check = CheckMtlsStock(kCK, g_lines, -1, db);
-        if (!check.ok || !UpdateMtlsCKKC(kCK, g_lines, db)) {
+        const bool ok = check.ok && UpdateMtlsCKKC(kCK, g_lines, db);
+        state.PauseTiming();
+        db->RollbackTrans();
+        state.ResumeTiming();
+        if (!ok) {
             state.SkipWithError("check or recount failed");
             return;
         }

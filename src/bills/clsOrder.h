@@ -7,9 +7,11 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 
-class clsOrder;
+class ControlItem;
+class ControlItems;
 
 // An extension of a bill header that takes the columns and form items the header itself
 // does not know (production and voucher bills). The system creates none yet; an absent
@@ -19,6 +21,8 @@ class clsOrderExtension
 public:
     virtual ~clsOrderExtension() = default;
     virtual void SerialRsField(int index, Recordset &rs, bool bLoad) = 0;
+    // A form item whose field the header does not know.
+    virtual void SerialCtrlItem(bool bLoad, ControlItem &item) { Q_UNUSED(bLoad) Q_UNUSED(item) }
 };
 
 class clsOrder
@@ -135,6 +139,26 @@ public:
     // The change: BKZFMoney - SSMoney to 2 decimals, halves to even.
     double GetZLMoney() const;
 
+    // The exchange with the bill window's header form: LoadControls with bLoad, else
+    // SaveControls; nothing without a form.
+    QVariant SerilaControl(bool bLoad, ControlItems *mCtrlItems);
+    // Shows the bill in the form, item by item: the coded lists ("sktype", "fktype", "tktype",
+    // "jstype", "inouttype", "zzcxtype", "changetype") are filled once and select the stored
+    // code, bill type 55 shows its one warehouse by direction, and a member grade is shown
+    // with its discount, both locked. A new bill (ID 0) takes the grade's discount of today
+    // into Agio; a stored bill keeps the discount it was priced with. Always true.
+    bool LoadControls(ControlItems &items);
+    // Takes the form back into the bill, item by item, with its checks: a required choice
+    // without selection, an empty warehouse or customer, a refund without its account stop
+    // the read after a warning with the focus on the item (false). Codes of the employee,
+    // vendor and customer come from the entry chosen in their list, else from the one row
+    // of that name (no code when several rows share it); BillMan is the logged-in operator.
+    // The rules of bill types 47, 55, 57, 58 and 62 follow the last item.
+    bool SaveControls(ControlItems *items);
+
 private:
+    void showMemGrade(ControlItems &items, ControlItem &item);
+    void saveAgioType(ControlItem &item);
+
     qint32 m_orderType = 0;
 };

@@ -7,6 +7,7 @@
 #include "ComboFill.h"
 #include "ControlItems.h"
 #include "FieldKinds.h"
+#include "FormFixture.h"
 #include "RecordBinding.h"
 #include "Recordset.h"
 #include "TestEnv.h"
@@ -20,31 +21,7 @@ namespace
 {
 using RS = Recordset;
 
-struct Form
-{
-    QWidget host;
-    ControlItems items;
-    Form()
-    {
-        host.setObjectName("frmRecord");
-        items.SetForm(&host);
-    }
-    ControlItem *add(int kind, const QString &code)
-    {
-        items.AddCtrl(kind, code, code, 0, 0, 2000, 300);
-        return items.GetItem(code);
-    }
-    // A combo whose list is already loaded with (text, id) entries.
-    ControlItem *combo(const QString &code, const QList<QPair<QString, int>> &entries)
-    {
-        ControlItem *c = add(FieldKind::Combo, code);
-        for (const auto &e : entries)
-            AddComboItem(*c->cmbBox, e.first, e.second);
-        c->cmbBox->setCurrentIndex(-1);
-        c->IsLoadList = true;
-        return c;
-    }
-};
+using Form = FormFixture;
 
 struct Counter : ControlItemsEvents
 {
