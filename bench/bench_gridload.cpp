@@ -1,8 +1,9 @@
 // Loading 100,000 rows into a grid (LoadGridBySQL: open the SQL text, then fill one grid
 // row per record) against walking the same recordset (OpenRecordset, then every field of
 // every row read), on the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL
-// server. Prints the ratio of the two; the goal is at most 1.5. Reloading the filled grid
-// (which first drops its 100,000 rows) is measured as well.
+// server. Prints the ratio of the medians of the two; the goal is at most 1.5. Reloading the
+// filled grid (which first drops its 100,000 rows) is measured as well. TZ is set as the
+// program sets it. Run with --benchmark_repetitions=5: the machine may be busy.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -12,12 +13,12 @@
 #include "TestDb.h"
 #include "mdlGridLoad.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -159,32 +160,20 @@ BENCHMARK(BM_ReloadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char **argv)
 {
+    Bench::SetTimeZoneAsTheProgram();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("SPADESK_DATA_DIR"))
-        qputenv("SPADESK_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../root/Data"))
-                                        .absolutePath().toLocal8Bit());
+    Bench::OpenAccountSets(g_db, makeRows);
 
-    for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-        g_db[kind] = std::make_unique<TestDb>(kind);
-        if (!g_db[kind]->Ready() || !makeRows(*g_db[kind]->Db())) {
-            std::fprintf(stderr, "%s: %s\n", kind == TestDb::Local ? "local" : "server",
-                         qPrintable(g_db[kind]->Error()));
-            g_db[kind].reset();
-        }
-    }
-
-    TimesReporter reporter;
+    Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
-        const double walkTime = reporter.Median(QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine)));
-        const double loadTime = reporter.Median(QStringLiteral("BM_LoadGridBySQL_%1").arg(QLatin1String(engine)));
-        const double reloadTime = reporter.Median(QStringLiteral("BM_ReloadGridBySQL_%1").arg(QLatin1String(engine)));
-        if (walkTime > 0 && loadTime > 0)
-            std::printf("%s: LoadGridBySQL %.0f ms / walking the recordset %.0f ms = %.2f (goal <= 1.5); "
-                        "reloading a filled grid %.0f ms = %.2f\n",
-                        engine, loadTime, walkTime, loadTime / walkTime, reloadTime, reloadTime / walkTime);
+        const QString walk = QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine));
+        reporter.PrintRatio(engine, QStringLiteral("BM_LoadGridBySQL_%1").arg(QLatin1String(engine)), walk,
+                            " (goal <= 1.5)");
+        reporter.PrintRatio(engine, QStringLiteral("BM_ReloadGridBySQL_%1").arg(QLatin1String(engine)), walk,
+                            " (goal <= 1.5)");
     }
     g_db[1].reset();
     g_db[0].reset();

@@ -1,13 +1,15 @@
 // Walking a 100,000-row recordset (OpenRecordset, then MoveNext over every row reading
-// every field) against a raw forward-only QSqlQuery over the same query and rows, on the
-// local file and (when SPADESK_PG_HOST is set) on the PostgreSQL server. Prints the ratio
-// of the two; the goal is at most 1.5. BENCH_QUERY replaces the query (e.g. to leave out
-// the date column, whose local-time conversion dominates when TZ is unset).
+// every field) against the floor of reading the same rows: on the local file a plain
+// SQLite C-API loop (prepare, step, read each column by its type), on the PostgreSQL server
+// (when SPADESK_PG_HOST is set) a raw forward-only QSqlQuery, as the recordset reads through
+// that driver. Prints the ratio of the medians; the goal is at most 1.5. TZ is set as the
+// program sets it. BENCH_QUERY replaces the query. Run with --benchmark_repetitions=5.
 
 #include "DbAdo.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
-#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 
 namespace
 {
@@ -120,34 +123,69 @@ void walkRawQuery(benchmark::State &state, DbAdo *db)
     }
 }
 
+// The local floor: SQLite's own API on a connection of its own, no driver in between.
+void walkSqliteApi(benchmark::State &state, DbAdo *db)
+{
+    if (!db) {
+        state.SkipWithError("no database");
+        return;
+    }
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(db->DataSource().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        state.SkipWithError("cannot open the file");
+        return;
+    }
+    const QByteArray sql = db->ConvertSql(kQuery).toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError("prepare failed");
+            break;
+        }
+        const int fields = sqlite3_column_count(st);
+        qint64 n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < fields; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+                    break;
+                case SQLITE_BLOB:
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+                    break;
+                default: break;
+                }
+                ++n;
+            }
+        }
+        sqlite3_finalize(st);
+        if (n != qint64(kRows) * fields)
+            state.SkipWithError("wrong row count");
+    }
+    sqlite3_close(h);
+}
+
 void BM_Recordset_Local(benchmark::State &s) { walkRecordset(s, g_local.get()); }
-void BM_RawQuery_Local(benchmark::State &s) { walkRawQuery(s, g_local.get()); }
+void BM_SqliteApi_Local(benchmark::State &s) { walkSqliteApi(s, g_local.get()); }
+
 void BM_Recordset_Server(benchmark::State &s) { walkRecordset(s, g_server.get()); }
 void BM_RawQuery_Server(benchmark::State &s) { walkRawQuery(s, g_server.get()); }
 
 BENCHMARK(BM_Recordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_RawQuery_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SqliteApi_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Recordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawQuery_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Keeps the mean time of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (!r.error_occurred && r.iterations > 0)
-                times[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
-        }
-    }
-    QMap<QString, double> times;
-};
-}
+}  // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::SetTimeZoneAsTheProgram();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -177,16 +215,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "SPADESK_PG_HOST unset: the server runs are skipped\n");
     }
 
-    RatioReporter reporter;
+    Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    for (const char *engine : {"Local", "Server"}) {
-        const double rs = reporter.times.value(QStringLiteral("BM_Recordset_%1").arg(QLatin1String(engine)));
-        const double raw = reporter.times.value(QStringLiteral("BM_RawQuery_%1").arg(QLatin1String(engine)));
-        if (rs > 0 && raw > 0)
-            std::printf("%s: recordset / raw QSqlQuery = %.2f (goal <= 1.5)\n", engine, rs / raw);
-    }
+    reporter.PrintRatio("Local", QStringLiteral("BM_Recordset_Local"), QStringLiteral("BM_SqliteApi_Local"),
+                        " (goal <= 1.5)");
+    reporter.PrintRatio("Server", QStringLiteral("BM_Recordset_Server"), QStringLiteral("BM_RawQuery_Server"),
+                        " (goal <= 1.5)");
 
     g_server.reset();
     g_local.reset();

@@ -236,9 +236,15 @@ bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *
             return fail(conn->LastError());
         for (const QString &c : missing) {
             const double amount = sums.value(codeKey(c));
-            if (!conn->ExecuteSqlParams(
+            bool inserted;
+            {
+                // The insert may fail on a row added meanwhile, and the recount goes on.
+                DbContinueOnError goOn(*conn);
+                inserted = conn->ExecuteSqlParams(
                     QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values (?, ?, ?, '1')"),
-                    {ck, c, amount})) {
+                    {ck, c, amount});
+            }
+            if (!inserted) {
                 // Another workstation added the row first: recount into its row.
                 const QString one = QStringLiteral(" Where CKName = ? And CLCode = ?");
                 if (!conn->ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + one, {ck, c})

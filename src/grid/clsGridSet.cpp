@@ -367,6 +367,8 @@ bool clsGridSet::SaveGridSet()
     const int fixRows = Vb::CInt(Vb::Val(txtFixRows));
 
     DbTransaction tx(db);
+    // The DBNotExist and EditType updates may fail on an older database and the save goes on.
+    DbContinueOnError goOn(db);
     bool ok = tx.IsActive();
     QString failure = db.LastError();
     if (ok && !db.ExecuteSql(QStringLiteral("Update GridList Set RowHeight =") + QString::number(rowHeight)

@@ -208,6 +208,7 @@ void SaveGridColWidth(FlexGrid *grid, int lGridType)
         return;
     if (gDbSys && gDbSys->IsOpen()) {
         DbTransaction tx(*gDbSys);
+        DbContinueOnError goOn(*gDbSys);  // a column that cannot be written keeps its width
         for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
             gDbSys->ExecuteSql(QStringLiteral("Update GridDisp Set Width =") + QString::number(grid->ColWidth(c))
                                + QStringLiteral(" Where Key =") + SqlText(grid->ColKey(c))

@@ -35,66 +35,68 @@ private:
 // Texts of one column in one load. Numbers repeat in most columns (prices, quantities,
 // states, group ids) and every text made costs an allocation, a double's a decimal
 // conversion too; so a column keeps the texts it made while they are reused, and a column
-// of distinct values (an ID) stops keeping them once it has kept a few thousand. Texts are shared, not copied.
+// of distinct values (an ID) stops keeping them once most of a few thousand lookups missed.
+// Texts are shared, not copied.
 class ColumnTexts
 {
 public:
     QString operator()(const QVariant &v)
     {
-        quint64 key = 0;
-        QHash<quint64, QString> *cache = nullptr;
         switch (v.typeId()) {
         case QMetaType::QString:
             return v.toString();
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::Short:
-            if (v.isNull())
-                return QString();
-            key = quint64(v.toLongLong());
-            cache = &m_ints;
-            break;
+            return v.isNull() ? QString() : Whole(v.toLongLong());
         case QMetaType::Double:
-            if (v.isNull())
-                return QString();
-            {
-                const double d = v.toDouble();
-                std::memcpy(&key, &d, sizeof key);
-            }
-            cache = &m_doubles;
-            break;
+            return v.isNull() ? QString() : Decimal(v.toDouble());
         default:
             return Vb::CStr(v);
         }
+    }
+    QString Whole(qint64 n) { return kept(quint64(n), 0, [n] { return QString::number(n); }); }
+    QString Decimal(double d)
+    {
+        quint64 key;
+        std::memcpy(&key, &d, sizeof key);
+        return kept(key, 1, [d] { return Vb::NumToText(d); });
+    }
+
+private:
+    // A text kept per slot of a small table, by its value's hash: a lookup is one compare.
+    struct Slot
+    {
+        quint64 key = 0;
+        QString text;
+    };
+    static constexpr int kSlotBits = 10;
+    static constexpr int kProbe = 4096;  // lookups between looks at the share of hits
+
+    template<class Make> QString kept(quint64 key, int kind, Make make)
+    {
         if (!m_keep)
-            return make(v);
-        const auto it = cache->constFind(key);
-        if (it != cache->constEnd()) {
+            return make();
+        std::vector<Slot> &table = m_slots[kind];
+        if (table.empty())
+            table.resize(size_t(1) << kSlotBits);
+        Slot &slot = table[size_t((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
+        if (slot.key == key && !slot.text.isNull()) {
             ++m_hits;
-            return *it;
+            return slot.text;
         }
-        QString text = make(v);
-        ++m_misses;
-        if (cache->size() < kMaxKept) {
-            cache->insert(key, text);
-        } else if (m_hits < m_misses) {
+        QString text = make();
+        slot.key = key;
+        slot.text = text;
+        if (++m_misses % kProbe == 0 && m_hits < m_misses) {
             m_keep = false;  // mostly distinct values: keeping them only costs
-            m_ints.clear();
-            m_doubles.clear();
+            m_slots[0] = {};
+            m_slots[1] = {};
         }
         return text;
     }
 
-private:
-    static constexpr int kMaxKept = 8192;
-
-    static QString make(const QVariant &v)
-    {
-        return v.typeId() == QMetaType::Double ? Vb::CStr(v) : QString::number(v.toLongLong());
-    }
-
-    QHash<quint64, QString> m_ints;
-    QHash<quint64, QString> m_doubles;
+    std::vector<Slot> m_slots[2];  // whole numbers, doubles
     int m_hits = 0;
     int m_misses = 0;
     bool m_keep = true;
@@ -107,7 +109,126 @@ public:
     explicit CellTexts(int cols) : m_cols(size_t(qMax(cols, 0))) {}
     QString operator()(int col, const QVariant &v) { return m_cols[size_t(col)](v); }
 
+    // Writes the text of field of rs's current record into text, in text's own storage
+    // where it has room (a reloaded grid hands its previous rows' texts over): the same
+    // text as above, made straight from the recordset's bytes without a QVariant.
+    void Put(int col, const Recordset &rs, int field, QString &text)
+    {
+        const Recordset::RawValue v = rs.Raw(field);
+        switch (v.kind) {
+        case Recordset::RawValue::Null: text.clear(); break;
+        case Recordset::RawValue::Utf8: putUtf8(text, static_cast<const char *>(v.text), v.len); break;
+        case Recordset::RawValue::Utf16: putUnits(text, static_cast<const char16_t *>(v.text), v.len); break;
+        case Recordset::RawValue::Int:
+            // Numbers repeat: without room of its own the cell shares the column's kept text.
+            if (!numberInPlace(text, v.i))
+                text = m_cols[size_t(col)].Whole(v.i);
+            break;
+        case Recordset::RawValue::Double: putCopy(text, m_cols[size_t(col)].Decimal(v.d)); break;
+        case Recordset::RawValue::Other: text = m_cols[size_t(col)](rs.Value(field)); break;
+        }
+    }
+
+    static void putUnits(QString &text, const char16_t *units, qsizetype n)
+    {
+        if (n == 0) {
+            emptyText(text);
+            return;
+        }
+        room(text, n);
+        std::memcpy(static_cast<void *>(text.data()), units, size_t(n) * sizeof(char16_t));
+    }
+
+    // The decimal text of v, as QString::number makes it.
+    static void putNumber(QString &text, qint64 v) { number(text, v, true); }
+
 private:
+    // False, leaving text alone, when text has no room of its own and not always.
+    static bool number(QString &text, qint64 v, bool always)
+    {
+        char16_t digits[24];
+        int at = 24;
+        quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+        do {
+            digits[--at] = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (v < 0)
+            digits[--at] = u'-';
+        if (!always && !(text.isDetached() && text.capacity() >= 24 - at))
+            return false;
+        putUnits(text, digits + at, 24 - at);
+        return true;
+    }
+    static bool numberInPlace(QString &text, qint64 v) { return number(text, v, false); }
+
+    // n units in text: in its own storage when that is large enough, else in new storage
+    // of just that size.
+    static void room(QString &text, qsizetype n)
+    {
+        if (text.isDetached() && text.capacity() >= n)
+            text.resize(n);
+        else
+            text = QString(n, Qt::Uninitialized);
+    }
+
+    static void emptyText(QString &text)
+    {
+        if (text.isDetached())
+            text.resize(0);
+        else
+            text = QString(QLatin1String(""));
+    }
+
+    // A kept text is shared into a cell without storage, copied into one with room.
+    static void putCopy(QString &text, const QString &kept)
+    {
+        if (text.isDetached() && text.capacity() >= kept.size() && !kept.isEmpty())
+            putUnits(text, reinterpret_cast<const char16_t *>(kept.constData()), kept.size());
+        else
+            text = kept;
+    }
+
+    // Well-formed UTF-8 is decoded here into the storage; anything else takes Qt's decoder,
+    // which has its own rules for bad bytes.
+    static void putUtf8(QString &text, const char *s, qsizetype n)
+    {
+        if (n == 0) {
+            emptyText(text);
+            return;
+        }
+        room(text, n);  // UTF-16 never needs more units than UTF-8 has bytes
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        const auto *b = reinterpret_cast<const uchar *>(s);
+        auto cont = [b, n](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
+        qsizetype o = 0;
+        for (qsizetype i = 0; i < n;) {
+            const uchar c = b[i];
+            if (c < 0x80) {
+                out[o++] = c;
+                ++i;
+            } else if (c >= 0xC2 && c <= 0xDF && cont(i + 1)) {
+                out[o++] = char16_t((c & 0x1F) << 6 | (b[i + 1] & 0x3F));
+                i += 2;
+            } else if (c >= 0xE0 && c <= 0xEF && cont(i + 1) && cont(i + 2)
+                       && (c != 0xE0 || b[i + 1] >= 0xA0) && (c != 0xED || b[i + 1] < 0xA0)) {
+                out[o++] = char16_t((c & 0x0F) << 12 | (b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F));
+                i += 3;
+            } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)
+                       && (c != 0xF0 || b[i + 1] >= 0x90) && (c != 0xF4 || b[i + 1] < 0x90)) {
+                const char32_t u = char32_t(c & 0x07) << 18 | char32_t(b[i + 1] & 0x3F) << 12
+                                   | char32_t(b[i + 2] & 0x3F) << 6 | char32_t(b[i + 3] & 0x3F);
+                out[o++] = QChar::highSurrogate(u);
+                out[o++] = QChar::lowSurrogate(u);
+                i += 4;
+            } else {
+                text = QString::fromUtf8(s, n);
+                return;
+            }
+        }
+        text.resize(o);
+    }
+
     std::vector<ColumnTexts> m_cols;
 };
 
@@ -181,9 +302,9 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
 {
     Progress::On(QStringLiteral("开始加载数据"));
     const int n = rs.RecordCount();
-    if (bClear)
-        grid.SetRows(grid.FixedRows());
     if (n < 1) {
+        if (bClear)
+            grid.SetRows(grid.FixedRows());
         Progress::Off();
         return;
     }
@@ -191,23 +312,30 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
     const std::vector<GridColField> match = GridFieldMatch(grid, rs);
     {
         RedrawOff redraw(grid);
-        const int first = grid.Rows();
-        grid.SetRows(first + n);  // the rows in one step; the cells row by row below
-        QStringList texts;
-        texts.resize(grid.Cols());
+        const int first = bClear ? grid.FixedRows() : grid.Rows();
+        // The rows in one step, over the rows loaded before: their texts' storage is
+        // written over below rather than freed and allocated again.
+        grid.PrepareLoadRows(first, n);
+        std::vector<int> unfed;  // columns after 0 that no field fills
+        std::vector<char> fed(size_t(grid.Cols()), 0);
+        for (const GridColField &m : match)
+            fed[size_t(m.col)] = 1;
+        for (int c = 1; c < grid.Cols(); ++c)
+            if (!fed[size_t(c)])
+                unfed.push_back(c);
         CellTexts cellText(grid.Cols());
         int loaded = 0;
         int shown = -1;
         for (; !rs.Eof() && loaded < n; rs.MoveNext()) {
             const int r = first + loaded;
-            // A text of its own for every row: sharing one kept text per number costs more,
-            // as every share is an atomic count on memory the load has long left behind.
-            texts[0] = QString::number(r);
+            QString *cells = grid.LoadRowCells(r);
+            // A text of its own for every row number: sharing one kept text per number costs
+            // more, as every share is an atomic count on memory the load has long left behind.
+            CellTexts::putNumber(cells[0], r);
             for (const GridColField &m : match)
-                texts[m.col] = cellText(m.col, rs.Value(m.field));
-            // The grid takes the texts over and hands back the new row's empty cells, so
-            // the list is ready for the next record without a copy either way.
-            grid.SetRowTexts(r, 0, std::move(texts));
+                cellText.Put(m.col, rs, m.field, cells[m.col]);
+            for (int c : unfed)
+                cells[c].clear();
             if (bNode)
                 grid.SetIsSubtotal(r, true);
             if (lLevel != 0)

@@ -9,8 +9,9 @@
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace
@@ -77,6 +78,39 @@ QString targetTable(const FlexGrid &grid, const QString &table)
     return table.isEmpty() ? grid.Cell(FlexGrid::cpData, 1, 1).toString() : table;
 }
 }  // namespace
+
+bool SaveOrderNos(DbAdo &db, const QString &table, const std::vector<std::pair<qint64, int>> &orders)
+{
+    // The last number of an ID wins, as if the rows were written one after another.
+    QHash<qint64, int> last;
+    last.reserve(qsizetype(orders.size()));
+    for (const auto &[id, no] : orders)
+        last.insert(id, no);
+    constexpr size_t kChunk = 5000;
+    size_t inChunk = 0;
+    QString values;
+    QSet<qint64> written;
+    auto flush = [&]() {
+        if (inChunk == 0)
+            return true;
+        const QString sql = QStringLiteral("With v (ID, N) As (Values ") + values + QStringLiteral(") Update ") + table
+                            + QStringLiteral(" Set OrderNo = v.N From v Where ") + table + QStringLiteral(".ID = v.ID");
+        values.clear();
+        inChunk = 0;
+        return db.ExecuteSql(sql, 600);
+    };
+    for (const auto &[id, no] : orders) {
+        if (last.value(id) != no || written.contains(id))
+            continue;
+        written.insert(id);
+        if (inChunk > 0)
+            values += QLatin1Char(',');
+        values += QLatin1Char('(') + QString::number(id) + QLatin1Char(',') + QString::number(no) + QLatin1Char(')');
+        if (++inChunk == kChunk && !flush())
+            return false;
+    }
+    return flush();
+}
 
 void ProcGridMove(FlexGrid &grid, int MoveType, bool bSave, DbAdo *db, const QString &table)
 {
@@ -154,37 +188,32 @@ void RefreshOrderNo(FlexGrid &grid, int &lFirst, int &lLast, bool bSave, DbAdo *
         Progress::Off(QString());
         return;
     }
-    std::optional<DbTransaction> trans;
-    if (bSave)
-        trans.emplace(*db);
     const int idCol = grid.ColIndex(QStringLiteral("ID"));
     const int span = qMax(1, lLast - lFirst);
+    std::vector<std::pair<qint64, int>> orders;
     for (int i = lFirst; i <= lLast; ++i) {
         grid.SetTextMatrix(i, 0, QString::number(i));
         if (bSave) {
-            QString sql;
             qint64 id = 0;
-            auto *rec = dynamic_cast<GridRowRecord *>(grid.RowObjectBase(i).get());
-            if (rec) {
+            if (auto *rec = dynamic_cast<GridRowRecord *>(grid.RowObjectBase(i).get())) {
                 rec->SetRowRecordOrderNo(i);
                 id = rec->RowRecordID();
-                sql = QStringLiteral("update ") + t + QStringLiteral(" set OrderNO=") + QString::number(i)
-                      + QStringLiteral(" where id=") + QString::number(id);
             } else {
                 id = wholeNumber(grid.RowData(i));
                 if (id == 0 && idCol >= 0)
                     id = qint64(Vb::Val(grid.TextMatrix(i, idCol)));
-                sql = QStringLiteral("update ") + t + QStringLiteral(" set OrderNo=") + QString::number(i)
-                      + QStringLiteral(" where id=") + QString::number(id);
             }
             if (id != 0)
-                db->ExecuteSql(sql, 600);  // a row that cannot be written keeps its old number
+                orders.emplace_back(id, i);
         }
         Progress::Value(qMin(100, (i - lFirst + 1) * 100 / span));
     }
-    if (trans && !trans->Commit()) {
-        Err::Raise(5, db->LastError());
-        WriteErrLog(kModule, QStringLiteral("RefreshOrderNo"), table);
+    if (bSave && !orders.empty()) {
+        DbTransaction trans(*db);
+        if (!SaveOrderNos(*db, t, orders) || !trans.Commit()) {
+            Err::Raise(5, db->LastError());
+            WriteErrLog(kModule, QStringLiteral("RefreshOrderNo"), table);
+        }
     }
     Progress::Off(QString());
 }
@@ -239,17 +268,16 @@ bool GridGotoPos(FlexGrid &grid, const QString &strPos, DbAdo &db, const QString
     Progress::On(QStringLiteral("正在进行新的排序，请稍后！"));
     const int idCol = grid.ColIndex(QStringLiteral("ID"));
     const int orderCol = grid.ColIndex(QStringLiteral("OrderNo"));
-    DbTransaction trans(db);
+    std::vector<std::pair<qint64, int>> orders;
     for (int i = grid.FixedRows(); i < grid.Rows(); ++i) {
         const qint64 id = idCol >= 0 ? qint64(Vb::Val(grid.TextMatrix(i, idCol))) : 0;
         if (orderCol >= 0)
             grid.SetTextMatrix(i, orderCol, QString::number(i));
         if (id != 0)
-            db.ExecuteSql(QStringLiteral("Update ") + t + QStringLiteral(" Set OrderNo=") + QString::number(i)
-                              + QStringLiteral(" Where ID=") + QString::number(id) + QStringLiteral(" "),
-                          600);
+            orders.emplace_back(id, i);
     }
-    const bool ok = trans.Commit();
+    DbTransaction trans(db);
+    const bool ok = SaveOrderNos(db, t, orders) && trans.Commit();
     Progress::Off(QString());
     if (!ok) {
         Err::Raise(5, db.LastError());

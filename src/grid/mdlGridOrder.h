@@ -6,13 +6,20 @@
 //
 // After a save OrderNo equals the row's grid index (the first data row of a grid with one
 // fixed row gets 1). A row names its table row by its row object (GridRowRecord), else by
-// a whole number as row data, else by the number in its "ID" column. All statements of one
-// call run in one transaction; a statement that fails is passed over and the others stay.
+// a whole number as row data, else by the number in its "ID" column. The numbers of one
+// call are stored together in one transaction: after a failure every row keeps its old one.
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class DbAdo;
 class FlexGrid;
+
+// Stores OrderNo of the rows of table (a checked name) by ID: pairs of ID and number, an ID
+// given twice keeps its last number. One statement per 5,000 rows on either engine, so that
+// renumbering costs one round trip rather than one per row. False (LastError) on failure.
+bool SaveOrderNos(DbAdo &db, const QString &table, const std::vector<std::pair<qint64, int>> &orders);
 
 // MoveType values of ProcGridMove.
 enum GridMoveType { GridMoveUp = 2, GridMoveDown = 3, GridMoveTop = 4, GridMoveBottom = 5 };

@@ -11,6 +11,7 @@
 #include "mdlDataBase.h"
 #include "mdlFile.h"
 #include "mdlGridLoad.h"
+#include "mdlGridOrder.h"
 #include "mdlGridTotal.h"
 
 #include <QHash>
@@ -152,23 +153,26 @@ int deleteFromDb(FlexGrid &grid, DbAdo &db, const QString &strTablName, const QS
         return 0;
 
     QList<int> deletedRows;
+    std::vector<char> deleted(size_t(grid.Rows()), 0);
     {
         DbTransaction tx(db);
         bool failed = !tx.IsActive();
-        for (const Target &t : targets) {
-            if (failed)
-                break;
-            const QString id = QString::number(t.id);
-            if (!db.ExecuteSql(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + id)) {
-                failed = true;
-                break;
+        // The rows go in a few set-based statements rather than one round trip per row.
+        constexpr size_t kChunk = 5000;
+        for (size_t from = 0; !failed && from < targets.size(); from += kChunk) {
+            QStringList ids;
+            for (size_t i = from; i < qMin(targets.size(), from + kChunk); ++i)
+                ids << QString::number(targets[i].id);
+            const QString in = QStringLiteral(" In (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+            failed = !db.ExecuteSql(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID") + in)
+                     || (!child.isEmpty()
+                         && !db.ExecuteSql(QStringLiteral("Delete From ") + child + QStringLiteral(" Where ObjID") + in));
+        }
+        if (!failed) {
+            for (const Target &t : targets) {
+                deletedRows << t.row;
+                deleted[size_t(t.row)] = 1;
             }
-            if (!child.isEmpty()
-                && !db.ExecuteSql(QStringLiteral("Delete From ") + child + QStringLiteral(" Where ObjID =") + id)) {
-                failed = true;
-                break;
-            }
-            deletedRows << t.row;
         }
 
         // OrderNo only when the grid holds every record of the ordered set: otherwise grid
@@ -179,14 +183,14 @@ int deleteFromDb(FlexGrid &grid, DbAdo &db, const QString &strTablName, const QS
                 if (c.compare(QStringLiteral("OrderNo"), Qt::CaseInsensitive) == 0)
                     hasOrderNo = true;
             if (hasOrderNo) {
-                std::vector<std::pair<int, int>> remaining;  // grid position, ID
+                std::vector<std::pair<qint64, int>> remaining;  // ID, grid position
                 int pos = grid.FixedRows();
                 for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-                    if (deletedRows.contains(r))
+                    if (deleted[size_t(r)])
                         continue;
                     const int id = cellID(grid.TextMatrix(r, idCol));
                     if (id > 0)
-                        remaining.emplace_back(pos, id);
+                        remaining.emplace_back(id, pos);
                     ++pos;
                 }
                 QString countSql = QStringLiteral("Select Count(*) From ") + table;
@@ -197,15 +201,7 @@ int deleteFromDb(FlexGrid &grid, DbAdo &db, const QString &strTablName, const QS
                     failed = true;
                 } else if (!rs->Eof() && Vb::CInt(rs->Value(0)) == int(remaining.size())) {
                     Progress::On(QStringLiteral("正在更新 序号"));
-                    int done = 0;
-                    for (const auto &[p, id] : remaining) {
-                        if (!db.ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" set OrderNo=")
-                                           + QString::number(p) + QStringLiteral(" where id=") + QString::number(id))) {
-                            failed = true;
-                            break;
-                        }
-                        Progress::Value(int(++done * 100.0 / remaining.size()));
-                    }
+                    failed = !SaveOrderNos(db, table, remaining);
                     Progress::Off();
                 }
             }

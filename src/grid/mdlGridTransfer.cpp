@@ -11,6 +11,7 @@
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <utility>
 #include <vector>
@@ -82,12 +83,29 @@ quint64 sourceLink(FlexGrid &src, int row)
     return id;
 }
 
-int findLinkedRow(const FlexGrid &grid, quint64 id)
+template<class K> void keepFirst(QHash<K, int> &rows, const K &key, int row)
 {
+    if (!rows.contains(key))
+        rows.insert(key, row);
+}
+
+// The first data row of each link in column 0 of a grid.
+QHash<quint64, int> linkedRows(const FlexGrid &grid)
+{
+    QHash<quint64, int> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-        if (linkOf(grid.Cell(FlexGrid::cpData, r, 0)) == id)
-            return r;
-    return -1;
+        if (const quint64 id = linkOf(grid.Cell(FlexGrid::cpData, r, 0)))
+            keepFirst(rows, id, r);
+    return rows;
+}
+
+// The first data row of each text of a column, letter case ignored (as FindRow matches).
+QHash<QString, int> rowsByText(const FlexGrid &grid, int col)
+{
+    QHash<QString, int> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        keepFirst(rows, grid.TextMatrix(r, col).toCaseFolded(), r);
+    return rows;
 }
 
 bool isMtlCodeExist(const QString &code)
@@ -178,28 +196,48 @@ void GridSelSrcToDst(FlexGrid &grdSrc, FlexGrid &grdDst, bool bAllRows, bool bRe
         return;
     }
     const int dstCode = grdDst.ColIndex(QStringLiteral("Code"));
+    // One pass over each grid: the destination's codes are looked up in a table that the
+    // appended rows join, and the source rows leave together at the end. A node row's
+    // children are judged as if the rows after it that leave had already gone.
+    QHash<QString, int> dstRows = dstCode >= 0 ? rowsByText(grdDst, dstCode) : QHash<QString, int>();
+    std::vector<int> removed;
+    std::vector<char> gone(size_t(grdSrc.Rows()), 0);
+    int scan = grdSrc.Rows() - 1;
+    int nextNodeLevel = -1;  // of the first node row after r that stays; -1: none
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int r = *it;
+        for (; scan > r; --scan)
+            if (!gone[size_t(scan)] && grdSrc.IsSubtotal(scan))
+                nextNodeLevel = grdSrc.RowOutlineLevel(scan);
         const QString code = grdSrc.TextMatrix(r, srcCode);
-        const int found = dstCode >= 0 ? grdDst.FindRow(code, -1, dstCode, false) : -1;
+        const int found = dstCode >= 0 ? dstRows.value(code.toCaseFolded(), -1) : -1;
         if (found >= grdDst.FixedRows()) {
             grdDst.SetRowHidden(found, false);
-            if (bRemove)
-                grdSrc.RemoveItem(r);
+            if (bRemove) {
+                removed.push_back(r);
+                gone[size_t(r)] = 1;
+            }
             continue;
         }
-        const bool leaf = grdSrc.RowOutlineLevel(r) != 0 && !grdSrc.NodeHasChildren(r);
+        // A node's first child node is the first node row after it, when that is deeper.
+        const bool hasChildNodes = grdSrc.IsSubtotal(r) && nextNodeLevel > grdSrc.RowOutlineLevel(r);
+        const bool leaf = grdSrc.RowOutlineLevel(r) != 0 && !hasChildNodes;
         if (!bAllRows && !leaf)
             continue;
         grdDst.SetRows(grdDst.Rows() + 1);
         const int nr = grdDst.Rows() - 1;
         copyCells(grdSrc, r, grdDst, nr, cols);
         grdDst.SetCell(FlexGrid::cpData, nr, 1, QVariant::fromValue(GridRowLink{sourceLink(grdSrc, r)}));
-        if (bRemove)
-            grdSrc.RemoveItem(r);
-        else
+        if (dstCode >= 0)
+            keepFirst(dstRows, grdDst.TextMatrix(nr, dstCode).toCaseFolded(), nr);
+        if (bRemove) {
+            removed.push_back(r);
+            gone[size_t(r)] = 1;
+        } else {
             grdSrc.SetRowHidden(r, true);
+        }
     }
+    grdSrc.RemoveRows(std::move(removed));
 }
 
 void GridMoveSrcToDst(FlexGrid &grdSrc, FlexGrid &grdDst)
@@ -208,11 +246,14 @@ void GridMoveSrcToDst(FlexGrid &grdSrc, FlexGrid &grdDst)
     if (rows.empty())
         return;
     const ColumnPairs cols = markColumns(grdSrc, grdDst);
+    // The destination's links in a table that returning rows join; the source rows leave
+    // together at the end.
+    QHash<quint64, int> dstRows = linkedRows(grdDst);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int r = *it;
         const quint64 link = linkOf(grdSrc.Cell(FlexGrid::cpData, r, 1));
         if (link != 0) {
-            const int target = findLinkedRow(grdDst, link);
+            const int target = dstRows.value(link, -1);
             if (target >= 0) {
                 grdDst.SetRowHidden(target, false);
             } else {
@@ -223,8 +264,9 @@ void GridMoveSrcToDst(FlexGrid &grdSrc, FlexGrid &grdDst)
                 copyCells(grdSrc, r, grdDst, nr, cols);
                 grdDst.SetRowData(nr, grdSrc.RowData(r));
                 grdDst.SetCell(FlexGrid::cpData, nr, 0, QVariant::fromValue(GridRowLink{link}));
+                dstRows.insert(link, nr);
             }
         }
-        grdSrc.RemoveItem(r);
     }
+    grdSrc.RemoveRows(rows);
 }

@@ -11,6 +11,7 @@
 #include "mdlDataBase.h"
 #include "mdlFile.h"
 #include "mdlGridNav.h"
+#include "mdlGridOrder.h"
 #include "mdlRights.h"
 
 #include <QStringList>
@@ -115,18 +116,12 @@ bool tableHasColumn(DbAdo &db, const QString &table, const QString &column)
 // Writes OrderNo 0, 1, 2 ... of the group nodes among children, in one transaction.
 bool renumberNodes(const std::vector<TreeNodePtr> &children, DbAdo &db, const QString &table)
 {
+    std::vector<std::pair<qint64, int>> orders;
+    for (const TreeNodePtr &child : children)
+        if (isGroupNode(child))
+            orders.emplace_back(GetNodeKeyID(child->Key()), int(orders.size()));
     DbTransaction trans(db);
-    int i = 0;
-    for (const TreeNodePtr &child : children) {
-        if (!isGroupNode(child))
-            continue;
-        if (!db.ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" Set OrderNo =") + QString::number(i)
-                               + QStringLiteral(" Where ID =") + QString::number(GetNodeKeyID(child->Key())),
-                           600))
-            return false;
-        ++i;
-    }
-    return trans.Commit();
+    return SaveOrderNos(db, table, orders) && trans.Commit();
 }
 
 // The siblings of a node: its parent's children, or the top-level nodes.

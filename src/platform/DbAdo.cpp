@@ -506,6 +506,7 @@ bool DbAdo::Private::openServer()
 
 bool DbAdo::Private::serverPlain(const QString &sql)
 {
+    ++statements;
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
@@ -560,6 +561,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
                 }
                 // Several statements run whole or not at all, as on the server.
                 multi = true;
+                ++statements;
                 if (!sqliteExec(handle, "SAVEPOINT dbado_multi", &err)) {
                     ok = false;
                     break;
@@ -580,6 +582,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
                 sqliteTypeOf(sqlite3_column_decltype(st, c), &f.type, &f.conv);
             }
         }
+        ++statements;
         const int before = sqlite3_total_changes(handle);
         QVarLengthArray<int, 32> convs;
         DateMemo memo;
@@ -608,6 +611,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             changes += sqlite3_changes(handle);
     }
     if (multi) {
+        statements += ok ? 1 : 2;
         if (ok) {
             ok = sqliteExec(handle, "RELEASE dbado_multi", &err);
         } else {
@@ -617,6 +621,9 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
     }
     if (!ok) {
         lastError = err;
+        // The statement undid itself; the transaction is ended all the same, as on the server.
+        if (transDepth > 0 && continueOnError == 0)
+            rollbackOnly = true;
         return false;
     }
     if (rs)
@@ -658,6 +665,8 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
                 serverPlain(QStringLiteral("RELEASE SAVEPOINT dbado_multi"));
             }
             lastError = err;
+            if (!outer && continueOnError == 0)
+                rollbackOnly = true;
         }
         if (ok)
             rowsAffected = changes;
@@ -665,10 +674,12 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
     }
 
     // A failed statement aborts a PostgreSQL transaction; under a savepoint it only undoes
-    // itself and the transaction goes on.
-    const bool sp = transDepth > 0;
+    // itself and the transaction goes on. The savepoint costs two round trips, so it is
+    // taken only for a caller that goes on after a failure.
+    const bool sp = transDepth > 0 && continueOnError > 0;
     if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp")))
         return false;
+    ++statements;
     QSqlQuery q(db);
     q.setForwardOnly(rs != nullptr);  // rows are copied as they come: no need to keep the result
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -727,6 +738,8 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
     }
     if (!ok) {
         lastError = err;
+        if (transDepth > 0 && !sp)
+            rollbackOnly = true;  // the server has ended the transaction
         return false;
     }
     if (rs)
@@ -1047,12 +1060,20 @@ bool DbAdo::RollbackTrans()
 
 int DbAdo::TransDepth() const { return d->transDepth; }
 
+qint64 DbAdo::StatementCount() const { return d->statements; }
+
 QString DbAdo::LastError() const { return d->lastError; }
 void DbAdo::SetLastError(const QString &text) { d->lastError = text; }
 
 QString DbAdo::ConvertSql(const QString &sql) const { return d->convert(sql); }
 
 QSqlDatabase DbAdo::Database() const { return d->db; }
+
+// ---------------------------------------------------------------------------------------
+
+DbContinueOnError::DbContinueOnError(DbAdo &db) : m_db(db) { ++m_db.d->continueOnError; }
+
+DbContinueOnError::~DbContinueOnError() { --m_db.d->continueOnError; }
 
 // ---------------------------------------------------------------------------------------
 

@@ -68,9 +68,11 @@ public:
     RecordsetPtr OpenRecordsetParams(const QString &sql, const QVariantList &params);
 
     // Runs a statement; false (LastError set) when it fails, and LastError empty when it
-    // succeeds. Inside a transaction on the server a failed statement is rolled back to a
-    // savepoint, so the transaction goes on. A text of several statements (without bound
-    // values) runs whole or not at all.
+    // succeeds. A text of several statements (without bound values) runs whole or not at all.
+    // Inside a transaction a failed statement ends the transaction on both engines: the
+    // outermost CommitTrans rolls back (on the server what follows fails too). A caller that
+    // goes on after a failed statement holds a DbContinueOnError over it (on the server each
+    // statement then runs under a savepoint, two more round trips each).
     bool ExecuteSql(const QString &sql, int timeoutSeconds = 600);
     bool ExecuteSqlParams(const QString &sql, const QVariantList &params);
     // Rows changed by the last successful ExecuteSql / ExecuteSqlParams.
@@ -94,6 +96,10 @@ public:
     QString LastError() const;
     void SetLastError(const QString &text);
 
+    // Statements sent to the engine so far: every statement of a text and the savepoints
+    // around them; BeginTrans, CommitTrans and RollbackTrans are not counted.
+    qint64 StatementCount() const;
+
     // The SQL text as it runs on this connection's engine.
     QString ConvertSql(const QString &sql) const;
 
@@ -106,6 +112,22 @@ public:
 private:
     std::unique_ptr<Private> d;
     friend class Recordset;
+    friend class DbContinueOnError;
+};
+
+// While it lives, a statement that fails inside a transaction undoes only itself and the
+// transaction goes on, on both engines (on the server each statement runs under a
+// savepoint). Hold one only around statements whose failure the caller passes over.
+class DbContinueOnError
+{
+public:
+    explicit DbContinueOnError(DbAdo &db);
+    ~DbContinueOnError();
+    DbContinueOnError(const DbContinueOnError &) = delete;
+    DbContinueOnError &operator=(const DbContinueOnError &) = delete;
+
+private:
+    DbAdo &m_db;
 };
 
 // Opens a guard on a connection's transaction; commits only when Commit() is called,

@@ -29,6 +29,8 @@ struct DbAdo::Private
     int rowsAffected = 0;
     int transDepth = 0;
     bool rollbackOnly = false;
+    int continueOnError = 0;  // DbContinueOnError guards alive
+    qint64 statements = 0;    // sent to the engine (StatementCount)
 
     // Recordsets keep a weak reference, so that one outliving its connection fails
     // cleanly instead of touching a dead object.
@@ -43,7 +45,8 @@ struct DbAdo::Private
 
     // Runs engine SQL (already converted). With rs the rows and fields of the (single)
     // statement go there; without, several statements may follow one another. On the server
-    // inside a transaction each statement runs under a savepoint. False with lastError set.
+    // inside a transaction under DbContinueOnError each statement runs under a savepoint;
+    // without, a failure marks the transaction for rollback. False with lastError set.
     bool run(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool runSqlite(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool runServer(const QString &sql, const QVariantList *params, Recordset::Private *rs);
@@ -102,6 +105,16 @@ struct Recordset::Private
     int idField = -1;              // the field that holds it, -1 when none does
 
     QString lastError;
+
+    // Fields by name, letter case ignored: open addressing over field numbers (-1 empty),
+    // built on the first lookup. Of fields whose names differ only in letter case the
+    // first is indexed (nameTwins set); a name with other than ASCII letters may fold
+    // differently from its hash, so a miss then looks through the names (nameNonAscii).
+    std::vector<int> nameSlots;
+    bool nameTwins = false;
+    bool nameNonAscii = false;
+    void buildNameIndex();
+    int scanFieldNames(const QString &name) const;
 
     // The rows, in blocks, so that growing never copies what was read; rows keep their
     // slots, and once one is deleted rowIndex maps row numbers to slots.

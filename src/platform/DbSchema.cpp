@@ -16,7 +16,8 @@ namespace
 {
 // Raise when the loader's output changes, so that server templates are rebuilt.
 const char *const kLoaderVersion = "spadesk-schema-1";
-// Key of the server-wide advisory lock that serialises template builds and copies.
+// Key of the server-wide advisory lock that serialises template builds (copies of a built
+// template run side by side).
 const qint64 kTemplateLockKey = 7301955406LL;
 
 void setError(QString *error, const QString &text)
@@ -381,7 +382,8 @@ bool createFromTemplate(QSqlDatabase admin, const QString &name, const QString &
 {
     QString err;
     for (int attempt = 0; attempt < 40; ++attempt) {
-        if (runRaw(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templ), &err))
+        // A file copy of a small template is far quicker than logging every page of it.
+        if (runRaw(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, templ), &err))
             return true;
         if (!err.contains(QLatin1String("being accessed by other users")))
             break;
@@ -805,16 +807,19 @@ bool DbSchema::CreateServerDatabase(const ServerLogin &login, const QString &dbD
     DbAdo admin;
     if (!openAdmin(admin, login, name, checked, error))
         return false;
-    bool ok = false;
-    {
+    // The lock is taken only to build a missing template: a built one is only ever renamed
+    // into place whole, so copying it needs no lock, and copies do not wait for each other.
+    QString templ = ServerTemplateName(dbDir, def);
+    if (templ.isEmpty() || !databaseExists(admin.Database(), templ)) {
         TemplateLock lock(admin.Database());
         if (!lock.ok()) {
             setError(error, lock.error());
+            templ.clear();
         } else {
-            const QString templ = ensureTemplateLocked(admin.Database(), login, dbDir, def, error);
-            ok = !templ.isEmpty() && createFromTemplate(admin.Database(), checked, templ, error);
+            templ = ensureTemplateLocked(admin.Database(), login, dbDir, def, error);
         }
     }
+    const bool ok = !templ.isEmpty() && createFromTemplate(admin.Database(), checked, templ, error);
     admin.CloseConnection();
     return ok;
 }

@@ -229,6 +229,13 @@ void FlexGrid::removeRows(int at, int count)
     m_cells.erase(m_cells.begin() + ptrdiff_t(size_t(at) * cols),
                   m_cells.begin() + ptrdiff_t(size_t(at + count) * cols));
     m_selListValid = false;
+    keepPositionsInRows();
+    if (m_redraw)
+        emit rowsRemoved(at, count);
+}
+
+void FlexGrid::keepPositionsInRows()
+{
     const int last = Rows() - 1;
     if (m_fixedRows > Rows())
         m_fixedRows = Rows();
@@ -238,8 +245,6 @@ void FlexGrid::removeRows(int at, int count)
         m_rowSel = last;
     if (m_topRow > last)
         m_topRow = qMax(m_fixedRows, last);
-    if (m_redraw)
-        emit rowsRemoved(at, count);
 }
 
 void FlexGrid::SetRows(int rows)
@@ -891,6 +896,29 @@ void FlexGrid::SetRowTexts(int row, int firstCol, QStringList &&texts)
     notifyCells(row, firstCol, row, firstCol + count - 1);
 }
 
+void FlexGrid::PrepareLoadRows(int first, int count)
+{
+    if (first < 0 || count < 0)
+        return;
+    first = qMin(first, Rows());
+    if (IsEditing() && m_editRow >= first)
+        CancelEdit();
+    const bool hadSelection = m_selCount > 0;
+    for (size_t r = size_t(first); r < m_rows.size(); ++r) {
+        if (m_rows[r].selected)
+            --m_selCount;
+        if (r < size_t(first + count))
+            m_rows[r] = RowRec();
+    }
+    m_rows.resize(size_t(first + count));
+    m_cells.resize(m_rows.size() * m_cols.size());
+    if (hadSelection)
+        m_selExact = false;
+    m_selListValid = false;
+    keepPositionsInRows();
+    notifyLayout();
+}
+
 QStringList FlexGrid::RowTexts(int row) const
 {
     if (!validRow(row))
@@ -1053,6 +1081,45 @@ void FlexGrid::RemoveItem(int row)
 {
     if (validRow(row))
         removeRows(row, 1);
+}
+
+void FlexGrid::RemoveRows(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return !validRow(r); }), rows.end());
+    if (rows.empty())
+        return;
+    if (rows.size() == 1) {
+        removeRows(rows.front(), 1);
+        return;
+    }
+    if (IsEditing() && m_editRow >= rows.front())
+        CancelEdit();
+    // Kept rows move down over the removed ones, their texts with them, in one sweep.
+    const bool hadSelection = m_selCount > 0;
+    const size_t cols = m_cols.size();
+    size_t to = size_t(rows.front());
+    auto gone = rows.begin();
+    for (size_t from = to; from < m_rows.size(); ++from) {
+        if (gone != rows.end() && size_t(*gone) == from) {
+            ++gone;
+            if (m_rows[from].selected)
+                --m_selCount;
+            continue;
+        }
+        m_rows[to] = std::move(m_rows[from]);
+        std::move(m_cells.begin() + ptrdiff_t(from * cols), m_cells.begin() + ptrdiff_t((from + 1) * cols),
+                  m_cells.begin() + ptrdiff_t(to * cols));
+        ++to;
+    }
+    m_rows.resize(to);
+    m_cells.resize(to * cols);
+    if (hadSelection)
+        m_selExact = false;
+    m_selListValid = false;
+    keepPositionsInRows();
+    notifyLayout();
 }
 
 void FlexGrid::Clear(int where, int what)

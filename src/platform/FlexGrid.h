@@ -263,12 +263,23 @@ public:
     void SetRowTexts(int row, int firstCol, const QStringList &texts);
     void SetRowTexts(int row, int firstCol, QStringList &&texts);
     QStringList RowTexts(int row) const;
+    // Loading in place. PrepareLoadRows makes the grid first + count rows long with rows
+    // first.. plain new rows (no row data, settings, flags or selection); the cells of the
+    // rows it had keep their texts, so that the loader writes over their storage instead of
+    // freeing and allocating it again. LoadRowCells gives a row's Cols() texts to write in
+    // place, and the loader sets every one of them. Nothing is notified per cell: with
+    // painting on, PrepareLoadRows resets the layout once.
+    void PrepareLoadRows(int first, int count);
+    QString *LoadRowCells(int row) { return validRow(row) ? rowCells(row) : nullptr; }
 
     // Rows in and out.
     // Inserts a row at row (appends when row is -1) filled from tab-separated text from
     // column 0 on.
     void AddItem(const QString &item, int row = -1);
     void RemoveItem(int row);
+    // Removes the given rows (any order; repeats and invalid rows ignored) in one pass, as
+    // RemoveItem of each from the last to the first would.
+    void RemoveRows(std::vector<int> rows);
     // Clears cells; rows and columns stay. where: 0 every cell, 1 the data cells; what: 0
     // texts and settings, 1 texts only, 2 settings only.
     void Clear(int where = 0, int what = 0);
@@ -397,6 +408,7 @@ private:
     void restrideCells(int cols);   // before m_cols is resized
     void insertRows(int at, int count);
     void removeRows(int at, int count);
+    void keepPositionsInRows();  // current, selection end and top row within the rows left
     void setCurrent(int row, int col, bool collapseSelection);
     void setSelectionRange(int row, int col, int rowSel, int colSel);
     void applyRangeSelection();

@@ -460,6 +460,7 @@ std::unique_ptr<char[]> takeByteBlock()
 void Recordset::Private::startRows(int columns)
 {
     clearRows();
+    nameSlots.clear();
     cols = columns;
     rowsPerBlock = qMax(1, kBlockCells / qMax(1, columns));
 }
@@ -631,19 +632,80 @@ int Recordset::FieldType(int index) const
     return index >= 0 && index < m_d->cols ? m_d->fields[index].type : int(adEmpty);
 }
 
+namespace
+{
+// A hash that letter case of ASCII names does not change; other characters count as one.
+size_t foldedNameHash(QStringView s, bool *nonAscii)
+{
+    size_t h = 0;
+    for (const QChar c : s) {
+        char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z') {
+            u += 'a' - 'A';
+        } else if (u >= 0x80) {
+            *nonAscii = true;
+            u = 0x80;
+        }
+        h = h * 31 + u;
+    }
+    return h ^ (h >> 17);
+}
+}  // namespace
+
+void Recordset::Private::buildNameIndex()
+{
+    size_t size = 8;
+    while (size < size_t(cols) * 2)
+        size *= 2;
+    nameSlots.assign(size, -1);
+    nameTwins = false;
+    nameNonAscii = false;
+    for (int f = 0; f < cols; ++f) {
+        const QString &name = fields[f].name;
+        for (size_t i = foldedNameHash(name, &nameNonAscii) & (size - 1);; i = (i + 1) & (size - 1)) {
+            const int at = nameSlots[i];
+            if (at < 0) {
+                nameSlots[i] = f;
+                break;
+            }
+            if (fields[at].name.compare(name, Qt::CaseInsensitive) == 0) {
+                nameTwins = true;
+                break;
+            }
+        }
+    }
+}
+
+// The first field of exactly that name, else the first whose name differs only in case.
+int Recordset::Private::scanFieldNames(const QString &name) const
+{
+    for (int i = 0; i < cols; ++i)
+        if (fields[i].name == name)
+            return i;
+    for (int i = 0; i < cols; ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 int Recordset::FieldIndex(const QString &name) const
 {
-    const int n = m_d->cols;
-    const RsField *f = m_d->fields.constData();
-    for (int i = 0; i < n; ++i) {
-        if (f[i].name == name)
-            return i;
+    Private *p = m_d.get();
+    if (p->cols <= 0)
+        return -1;
+    if (p->nameSlots.empty())
+        p->buildNameIndex();
+    const size_t mask = p->nameSlots.size() - 1;
+    bool nonAscii = false;
+    for (size_t i = foldedNameHash(name, &nonAscii) & mask;; i = (i + 1) & mask) {
+        const int f = p->nameSlots[i];
+        if (f < 0)
+            break;
+        const QString &fieldName = p->fields[f].name;
+        if (fieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return p->nameTwins && fieldName != name ? p->scanFieldNames(name) : f;
     }
-    for (int i = 0; i < n; ++i) {
-        if (f[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return nonAscii || p->nameNonAscii ? p->scanFieldNames(name) : -1;
 }
 
 QStringList Recordset::FieldNames() const
@@ -670,6 +732,35 @@ QVariant Recordset::Value(int index) const
     if (index < 0 || index >= p->cols || p->pos < 0 || p->pos >= p->rows)
         return {};
     return p->value(p->pos, index);
+}
+
+Recordset::RawValue Recordset::Raw(int index) const
+{
+    const Private *p = m_d.get();
+    RawValue v;
+    if (index < 0 || index >= p->cols || p->pos < 0 || p->pos >= p->rows)
+        return v;
+    const RsCell &c = p->row(p->pos)[index];
+    switch (c.tag) {
+    case RsCell::Null: break;
+    case RsCell::Int:
+    case RsCell::Int64:
+        v.kind = RawValue::Int;
+        v.i = c.i;
+        break;
+    case RsCell::Double:
+        v.kind = RawValue::Double;
+        v.d = c.d;
+        break;
+    case RsCell::Utf8:
+    case RsCell::Utf16:
+        v.kind = c.tag == RsCell::Utf8 ? RawValue::Utf8 : RawValue::Utf16;
+        v.len = c.len;
+        v.text = c.len ? p->heapAt(c.i) : "";
+        break;
+    default: v.kind = RawValue::Other; break;
+    }
+    return v;
 }
 
 bool Recordset::SetValue(const QString &name, const QVariant &v)
@@ -977,6 +1068,7 @@ void Recordset::Close()
     p->open = false;
     p->clearRows();
     p->fields.clear();
+    p->nameSlots.clear();
     p->cols = 0;
     p->pos = 0;
     p->editMode = 0;

@@ -58,6 +58,20 @@ public:
     // missing field (LastError names it).
     QVariant Value(const QString &name) const;
     QVariant Value(int index) const;
+    // The current row's value of a field as it is held, for loaders that make many texts
+    // without a QVariant for each value: a whole number, a double, or text as UTF-8 or
+    // UTF-16 units (valid until the recordset changes). Dates, yes/no values, blobs and
+    // edited values are Other: read them with Value. Null, and off the rows, is Null.
+    struct RawValue
+    {
+        enum Kind { Null, Int, Double, Utf8, Utf16, Other };
+        Kind kind = Null;
+        qint64 i = 0;
+        double d = 0;
+        const void *text = nullptr;
+        qsizetype len = 0;  // bytes (Utf8) or units (Utf16)
+    };
+    RawValue Raw(int index) const;
     bool SetValue(const QString &name, const QVariant &v);
     bool SetValue(int index, const QVariant &v);
 

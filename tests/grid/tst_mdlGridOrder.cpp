@@ -187,6 +187,54 @@ private slots:
         QCOMPARE(Column(ex, 0), QStringList({"1", "2", "3"}));  // two fixed rows: row 2 shows 1
     }
 
+    // Renumbering a thousand rows is one statement on either engine, not one per row.
+    void renumberInOneStatement_data() { TestDb::AddKinds(); }
+    void renumberInOneStatement()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        constexpr int n = 1000;
+        {
+            DbTransaction t(db);
+            for (int id = 1; id <= n; ++id)
+                QVERIFY2(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel (ID, GroupID, OrderNo, Code, Name) "
+                                                            "Values (?, 0, 0, ?, ?)"),
+                                             {id, QStringLiteral("C%1").arg(id), QStringLiteral("N%1").arg(id)}),
+                         qPrintable(db.LastError()));
+            QVERIFY(t.Commit());
+        }
+        // The grid shows the rows backwards.
+        FlexGrid g;
+        MakeGrid(g, {"ID", "Name", "OrderNo"});
+        for (int id = n; id >= 1; --id)
+            g.AddItem(QStringLiteral("\t%1\tN%1\t0").arg(id));
+        auto expected = [&](int shift) {
+            QStringList out;
+            for (int id = 1; id <= n; ++id)
+                out << QString::number(n + 1 - id + shift);
+            return out;
+        };
+
+        qint64 before = db.StatementCount();
+        g.SetRow(1);
+        QVERIFY(GridGotoPos(g, QStringLiteral("stay"), db, QStringLiteral("Hotel")));
+        QCOMPARE(db.StatementCount() - before, qint64(1));
+        QCOMPARE(orderNos(db), expected(0));
+
+        // Rows from the second on, by their row objects.
+        for (int r = 1; r <= n; ++r) {
+            auto rec = std::make_shared<Record>();
+            rec->id = n + 1 - r;
+            g.SetRowObject(r, rec);
+        }
+        g.AddItem(QStringLiteral("\t0\tnew\t0"), 1);  // no ID yet: left out
+        before = db.StatementCount();
+        RefreshOrderNo(g, true, &db, QStringLiteral("Hotel"));
+        QCOMPARE(db.StatementCount() - before, qint64(1));
+        QCOMPARE(orderNos(db), expected(1));
+    }
+
     void server()
     {
         TESTDB_OPEN(env, TestDb::Server);

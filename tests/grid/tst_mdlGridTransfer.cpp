@@ -160,6 +160,66 @@ private slots:
         QCOMPARE(list.RowData(5).toInt(), 44);
     }
 
+    // A node whose child nodes leave in the same move is a leaf by the time it is reached.
+    void nodesAfterChildrenLeft_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("moved");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("removed") << true << QStringList{"C", "B"} << QStringList{"name A", "name D", "name E"};
+        QTest::newRow("hidden") << false << QStringList{"C"} << QStringList{"name A", "name B", "name D", "name E"};
+    }
+    void nodesAfterChildrenLeft()
+    {
+        QFETCH(bool, remove);
+        FlexGrid list, bill;
+        makeLists(list, bill);
+        // A (level 0) holds B (level 1), which holds C (level 2); D is a top node.
+        for (int r : {1, 2, 3, 4})
+            list.SetIsSubtotal(r, true);
+        list.SetRowOutlineLevel(2, 1);
+        list.SetRowOutlineLevel(3, 2);
+        list.Select(2, 1, 3, 3);
+        GridSelSrcToDst(list, bill, false, remove);
+        QTEST(Column(bill, 1), "moved");
+        QTEST(shownNames(list), "shown");
+    }
+
+    // Many rows move and come back in one pass each, in order.
+    void manyRows()
+    {
+        constexpr int n = 3000;
+        FlexGrid list, bill;
+        MakeGrid(list, {"Code", "Name", "Amount"});
+        for (int i = 1; i <= n; ++i)
+            list.AddItem(QStringLiteral("\tc%1\tname %1\t1").arg(i));
+        list.SetTextMatrix(4, 1, QStringLiteral("c3000"));  // a code moved before it in the same call
+        MakeGrid(bill, {"Code", "Name", "Amount"});
+        bill.AddItem(QStringLiteral("\tC2\tkept\t1"));  // letter case ignored
+        bill.SetRowHidden(1, true);
+        for (int r = 2; r <= n; r += 2)
+            list.SetIsSelected(r, true);
+
+        GridSelSrcToDst(list, bill, true, true);
+        QStringList odd, movedOut, movedBack;
+        for (int i = 1; i <= n; i += 2)
+            odd << QStringLiteral("c%1").arg(i);
+        for (int i = n; i >= 6; i -= 2)
+            movedOut << QStringLiteral("c%1").arg(i);
+        for (int i = 6; i <= n; i += 2)
+            movedBack << QStringLiteral("c%1").arg(i);
+        QCOMPARE(Column(list, 1), odd);
+        QCOMPARE(Column(bill, 1), QStringList{"C2"} + movedOut);
+        QVERIFY(!bill.RowHidden(1));
+
+        for (int r = 2; r < bill.Rows(); ++r)
+            bill.SetIsSelected(r, true);
+        GridMoveSrcToDst(bill, list);
+        QCOMPARE(Column(bill, 1), QStringList{"C2"});
+        QCOMPARE(Column(list, 1), odd + movedBack);
+        QCOMPARE(list.TextMatrix(list.Rows() - 1, 2), QStringLiteral("name 3000"));
+    }
+
     void outlineLeaves()
     {
         TestEnv env;

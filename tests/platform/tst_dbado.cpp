@@ -326,6 +326,42 @@ private slots:
         QVERIFY(!rs->Delete());
     }
 
+    // Fields by name: an exact name first, else the first that differs only in letter case.
+    void fieldsByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("exact") << "id" << 0;
+        QTest::newRow("exact twin") << "ID" << 1;
+        QTest::newRow("case differs") << "Id" << 0;
+        QTest::newRow("upper") << "NAME" << 3;
+        QTest::newRow("not ASCII") << "数量" << 2;
+        QTest::newRow("missing not ASCII") << "金额" << -1;
+        QTest::newRow("missing") << "Qty" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void fieldsByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        Engine e(QStringLiteral("sqlite"));
+        QVERIFY2(e.Ok(), qPrintable(e.Error()));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select 1 As id, 2 As ID, 3 As 数量, 4 As Name"));
+        QVERIFY(rs);
+        QCOMPARE(rs->FieldIndex(name), index);
+        QCOMPARE(rs->Value(name), index >= 0 ? QVariant(index + 1) : QVariant());
+
+        // Many fields: every one is found under any letter case.
+        QStringList cols;
+        for (int i = 0; i < 40; ++i)
+            cols << QStringLiteral("%1 As Field%1").arg(i);
+        rs = e.db.OpenRecordset(QStringLiteral("Select ") + cols.join(QLatin1Char(',')));
+        QVERIFY(rs);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(rs->FieldIndex(QStringLiteral("FIELD%1").arg(i)), i);
+        QCOMPARE(rs->FieldIndex(QStringLiteral("Field40")), -1);
+    }
+
     void sourceTableOfQueries_data()
     {
         QTest::addColumn<QString>("sql");
@@ -524,10 +560,11 @@ private slots:
         }
         QCOMPARE(count(), 3);
 
-        // A failing statement inside a transaction does not end it: the work before and
-        // after it is committed.
+        // Under DbContinueOnError a failing statement inside a transaction does not end it:
+        // the work before and after it is committed.
         {
             DbTransaction t(e.db);
+            DbContinueOnError goOn(e.db);
             QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (15, 'f')")));
             QVERIFY(!e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (15, 'dup')")));
             QVERIFY(!e.db.OpenRecordset(QStringLiteral("Select * From NoSuchTable")));
@@ -541,6 +578,19 @@ private slots:
         QCOMPARE(count(), 5);
         RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select Name From Goods Where ID = 15"));
         QCOMPARE(rs->Value(0).toString(), QStringLiteral("f"));
+
+        // Without it a statement costs one round trip, and a failure ends the transaction:
+        // the commit rolls everything back and says so.
+        {
+            DbTransaction t(e.db);
+            const qint64 before = e.db.StatementCount();
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (17, 'i')")));
+            QCOMPARE(e.db.StatementCount() - before, qint64(1));
+            QVERIFY(!e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (17, 'dup')")));
+            QVERIFY(!t.Commit());
+            QVERIFY(!e.db.LastError().isEmpty());
+        }
+        QCOMPARE(count(), 5);
 
         // Closing the connection rolls an open transaction back.
         QVERIFY(e.db.BeginTrans());
