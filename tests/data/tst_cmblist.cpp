@@ -220,6 +220,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         EnableLog();
         DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Delete From JXC_CK"));  // the shipped warehouse aside
         QVERIFY(db.ExecuteSql("Insert Into JXC_CK (ID, OrderNo, Name) Values (7, 2, 'B')"));
         QVERIFY(db.ExecuteSql("Insert Into JXC_CK (ID, OrderNo, Name) Values (9, 1, Null)"));
         const ComboItems items = LoadComboItemsByTable(db, SqlName::Known("JXC_CK"), "Name");
