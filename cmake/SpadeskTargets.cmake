@@ -21,7 +21,7 @@ function(spadesk_folder_tests folder)
     get_filename_component(base ${t} NAME_WE)
     set(exe ${folder}_${base})
     add_executable(${exe} ${t} ${helpers})
-    target_link_libraries(${exe} PRIVATE spadesk_testsupport ${ARG_DEPS} Qt6::Test)
+    target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES

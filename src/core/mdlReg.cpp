@@ -7,6 +7,7 @@
 #include "RunValues.h"
 #include "VbRuntime.h"
 #include "clsIniFile.h"
+#include "mdlFile.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <exception>
 #include <memory>
 
 namespace
@@ -29,6 +31,21 @@ struct RegState
     bool positionDbMode = false;
     DbAdo *positionDb = nullptr;
 };
+
+// Writes the error-log line of the exception being handled; call only inside a catch block.
+// Settings and window placement never fail their caller: the default stands.
+void logCaught(const QString &proc, const QString &param)
+{
+    QString what;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        what = QString::fromUtf8(e.what());
+    } catch (...) {
+        what = QStringLiteral("未知异常");
+    }
+    WriteErrLog(QStringLiteral("mdlReg"), proc, param, what);
+}
 
 RegState &state()
 {
@@ -216,6 +233,7 @@ QVariant GetRegValue(RegRoot, const QString &strSubKey, const QString &strValueN
         if (readRegistry(strSubKey, strValueName, v))
             return v;
     } catch (...) {
+        logCaught(QStringLiteral("GetRegValue"), joinKey(strSubKey, strValueName));
     }
     return vDefault;
 }
@@ -244,6 +262,7 @@ void SetRegValue(RegRoot, const QString &strSubKey, const QString &strValueName,
         if (valueText(vValue, text))
             writeSz(strSubKey, strValueName, text);
     } catch (...) {
+        logCaught(QStringLiteral("SetRegValue"), joinKey(strSubKey, strValueName));
     }
 }
 
@@ -547,6 +566,7 @@ void LoadFormPosDB(QWidget *frm, const QString &strSuffix, bool bKeepPos, int lL
             }
         }
     } catch (...) {
+        logCaught(QStringLiteral("LoadFormPosDB"), key);
     }
     ApplyFormPlacement(frm, p, bKeepPos);
     ApplyFormLanguage(frm, key, frm->windowTitle());
@@ -564,6 +584,7 @@ void SaveFormPosEx(QWidget *frm, const QString &strSuffix)
         else
             saveToRegistry(frm, strSuffix);
     } catch (...) {
+        logCaught(QStringLiteral("SaveFormPosEx"), FormName(frm) + strSuffix);
     }
 }
 
@@ -589,5 +610,6 @@ void SaveFormPosDB(QWidget *frm, const QString &strSuffix)
         }
         rs->Update();
     } catch (...) {
+        logCaught(QStringLiteral("SaveFormPosDB"), FormName(frm) + strSuffix);
     }
 }

@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
@@ -152,7 +153,7 @@ QString GetPinyinCode(const QString &text)
     return out;
 }
 
-void BuildPinyinCodes(FlexGrid &grid, const QString &strTable, DbAdo &db, ProgressSink *progress)
+void BuildPinyinCodes(FlexGrid &grid, const SqlName &strTable, DbAdo &db, ProgressSink *progress)
 {
     const int n = grid.Rows() - 1;
     if (n <= 0)
@@ -170,7 +171,7 @@ void BuildPinyinCodes(FlexGrid &grid, const QString &strTable, DbAdo &db, Progre
         if (ok && id == std::trunc(id) && std::fabs(id) < 9e15) {
             const QString code = GetPinyinCode(colName < 0 ? QString() : grid.TextMatrix(row, colName));
             // Characters that have no initial pass through as they are, so the code is quoted.
-            const QString sql = QStringLiteral("Update ") + strTable + QStringLiteral(" Set SName=") + SqlText(code)
+            const QString sql = QStringLiteral("Update ") + strTable.text() + QStringLiteral(" Set SName=") + SqlText(code)
                                 + QStringLiteral(" Where ID=") + Vb::NumToText(id);
             if (db.ExecuteSql(sql)) {
                 if (colSName > 0)

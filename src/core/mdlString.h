@@ -11,6 +11,7 @@
 
 class DbAdo;
 class FlexGrid;
+class SqlName;
 
 // ---- GBK code page --------------------------------------------------------------------
 
@@ -42,7 +43,7 @@ public:
 // Rows whose ID cell holds no whole number are skipped. Ends with "拼音码生成成功！", or,
 // when some rows could not be written (each logged), with a warning that says how many;
 // a row that was not written keeps its old grid cell.
-void BuildPinyinCodes(FlexGrid &grid, const QString &strTable, DbAdo &db, ProgressSink *progress = nullptr);
+void BuildPinyinCodes(FlexGrid &grid, const SqlName &strTable, DbAdo &db, ProgressSink *progress = nullptr);
 
 // ---- password scrambling ----------------------------------------------------------------
 

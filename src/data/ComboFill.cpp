@@ -1,26 +1,9 @@
 #include "ComboFill.h"
 
-#include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlReg.h"
 
 #include <QComboBox>
-
-QString GetLookupFieldName(const QString &fieldName)
-{
-    static const QStringList empman = {"jsman", "empman", "lrman", "reqman", "bxman", "lyman",
-                                       "fzman", "bgman", "newbgman", "pzman", "ysman", "prjmanager"};
-    static const QStringList vender = {"jsdw", "vender", "fbvender"};
-    static const QStringList department = {"wxdepartment", "jsdepartment", "indepartment", "outdepartment"};
-    const QString lower = fieldName.toLower();
-    if (empman.contains(lower))
-        return QStringLiteral("empman");
-    if (vender.contains(lower))
-        return QStringLiteral("vender");
-    if (department.contains(lower))
-        return QStringLiteral("department");
-    return fieldName;
-}
 
 int AddComboItem(QComboBox &combo, const QString &text, int itemValue)
 {
@@ -34,13 +17,10 @@ QString ComboTag(const QComboBox &combo) { return combo.property("Tag").toString
 
 void SetComboTag(QComboBox &combo, const QString &tag) { combo.setProperty("Tag", tag); }
 
-void FillComboFromRs(QComboBox &combo, Recordset &rs, const QString &textColumn, const QString &settingKey,
-                     bool remember)
+namespace
 {
-    for (; !rs.Eof(); rs.MoveNext())
-        AddComboItem(combo, Vb::CStr(rs.Value(textColumn)), Vb::CInt(QVariant(Vb::Val(Vb::CStr(rs.Value("ID"))))));
-    if (!remember)
-        return;
+void selectRemembered(QComboBox &combo, const QString &settingKey)
+{
     QString key = settingKey;
     if (key.isEmpty())
         key = (combo.window() ? combo.window()->objectName() : QString()) + combo.objectName();
@@ -50,21 +30,46 @@ void FillComboFromRs(QComboBox &combo, Recordset &rs, const QString &textColumn,
     if (combo.count() > 0)
         combo.setCurrentIndex(qMin(pos, combo.count() - 1));
 }
+}  // namespace
 
-void LoadComboBySQL(QComboBox &combo, DbAdo &db, const QString &sql, const QString &textColumn,
-                    const QString &settingKey, bool remember)
+void FillCombo(QComboBox &combo, const ComboItems &items, const QString &settingKey, bool remember)
 {
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    if (rs && rs->RecordCount() > 0)
-        FillComboFromRs(combo, *rs, textColumn, settingKey, remember);
+    for (const ComboItem &item : items)
+        AddComboItem(combo, item.text, item.value);
+    if (remember && !items.isEmpty())
+        selectRemembered(combo, settingKey);
 }
 
-void LoadComboByTable(QComboBox &combo, DbAdo &db, const QString &table, const QString &textColumn,
-                      const QString &settingKey, bool remember)
+void LoadCmbList(QComboBox *combo, const QString &fieldName, bool clear, int gridType)
 {
-    const QString tbl = SqlCheckedName(table);
-    if (tbl.isEmpty())
+    if (!combo)
         return;
-    LoadComboBySQL(combo, db, QStringLiteral("Select * From ") + tbl + QStringLiteral(" Order By OrderNo"), textColumn,
-                   settingKey, remember);
+    const CmbList list = CmbListFor(fieldName, gridType);
+    if (clear || list.clearFirst)
+        combo->clear();
+    const int before = combo->currentIndex();
+    FillCombo(*combo, list.items);
+    switch (list.pick) {
+    case CmbList::KeepSelection:
+        combo->setCurrentIndex(before);  // adding to an empty combo would select its first item
+        break;
+    case CmbList::SelectFirst:
+        if (combo->count() > 0)
+            combo->setCurrentIndex(0);
+        break;
+    case CmbList::SelectRemembered:
+        selectRemembered(*combo, QString());
+        break;
+    case CmbList::SelectText:
+        if (combo->isEditable()) {
+            if (!list.items.isEmpty())
+                selectRemembered(*combo, QString());
+            combo->setEditText(list.text);
+        } else {
+            combo->setCurrentIndex(combo->findText(list.text));
+        }
+        break;
+    }
+    if (list.tag)
+        SetComboTag(*combo, *list.tag);
 }

@@ -1,17 +1,17 @@
 #include "mdlCmbList.h"
 
 #include "Clock.h"
-#include "ComboFill.h"
+#include "ComboItems.h"
 #include "MsgService.h"
 #include "RunValues.h"
 #include "SqlDialect.h"
+#include "SqlName.h"
 #include "SysDataServices.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 
-#include <QComboBox>
 
 namespace
 {
@@ -96,49 +96,53 @@ QString mappedDictionaryCode(const QString &key)
     return QString();
 }
 
-void selectFirst(QComboBox &combo)
+// A step of a list: its items go after the ones before; a pick replaces the earlier one.
+void addStep(CmbList &list, const ComboItems &items, CmbList::Pick pick = CmbList::KeepSelection)
 {
-    if (combo.count() > 0)
-        combo.setCurrentIndex(0);
+    list.items += items;
+    if (pick != CmbList::KeepSelection)
+        list.pick = pick;
 }
 
-void addItems(QComboBox &combo, const QList<Item> &items, bool first)
+void addItems(CmbList &list, const QList<Item> &items, bool first)
 {
-    const int before = combo.currentIndex();
+    ComboItems add;
     for (const Item &it : items)
-        AddComboItem(combo, QString::fromUtf8(it.text), it.value);
-    if (first)
-        selectFirst(combo);
-    else
-        combo.setCurrentIndex(before);  // adding selects nothing of its own
+        add.append({QString::fromUtf8(it.text), it.value});
+    addStep(list, add, first ? CmbList::SelectFirst : CmbList::KeepSelection);
 }
 
-void bySql(QComboBox &combo, const QString &sql)
+// Rows of a lookup table; the combo goes back to the position it was left at.
+void bySql(CmbList &list, const QString &sql)
 {
-    if (gDbAdo && gDbAdo->IsOpen())
-        LoadComboBySQL(combo, *gDbAdo, sql, QStringLiteral("Name"), QString(), true);
+    if (!gDbAdo || !gDbAdo->IsOpen())
+        return;
+    const ComboItems items = LoadComboItems(*gDbAdo, sql, QStringLiteral("Name"));
+    addStep(list, items, items.isEmpty() ? CmbList::KeepSelection : CmbList::SelectRemembered);
 }
 
-void byTable(QComboBox &combo, const QString &table)
+void byTable(CmbList &list, const SqlName &table)
 {
-    if (gDbAdo && gDbAdo->IsOpen())
-        LoadComboByTable(combo, *gDbAdo, table, QStringLiteral("Name"), QString(), true);
+    if (!gDbAdo || !gDbAdo->IsOpen())
+        return;
+    const ComboItems items = LoadComboItemsByTable(*gDbAdo, table, QStringLiteral("Name"));
+    addStep(list, items, items.isEmpty() ? CmbList::KeepSelection : CmbList::SelectRemembered);
 }
 
-void warehouses(QComboBox &combo)
+void warehouses(CmbList &list)
 {
     const QString filter = PermInFilter(QStringLiteral("JXC_CK"), QStringLiteral("ID"), 0);
     if (filter.isEmpty()) {
-        bySql(combo, QStringLiteral("Select * From JXC_CK   Order By OrderNo"));
+        bySql(list, QStringLiteral("Select * From JXC_CK   Order By OrderNo"));
         return;
     }
-    combo.clear();
-    bySql(combo, QStringLiteral("Select * From JXC_CK where ") + filter + QStringLiteral("  Order By OrderNo"));
-    selectFirst(combo);
+    list.clearFirst = true;
+    bySql(list, QStringLiteral("Select * From JXC_CK where ") + filter + QStringLiteral("  Order By OrderNo"));
+    list.pick = CmbList::SelectFirst;
 }
 
 // The dictionary step: the items of the definition with this code.
-void dictionaryStep(QComboBox &combo, const QString &code, const QString &key)
+void dictionaryStep(CmbList &list, const QString &code, const QString &key)
 {
     if (!gDbAdo || !gDbAdo->IsOpen())
         return;
@@ -154,12 +158,12 @@ void dictionaryStep(QComboBox &combo, const QString &code, const QString &key)
                              " Where L.Code =")
               + SqlText(code) + QStringLiteral(" Order By L.OrderNo,D.OrderNo");
     } else {
-        const QString table = SqlCheckedName(tblName);
-        if (table.isEmpty()) {
+        const std::optional<SqlName> table = SqlName::Make(tblName);
+        if (!table) {
             WriteErrLog(kOwner, QStringLiteral("LoadCmbList"), tblName, QStringLiteral("表名无效"));
             return;
         }
-        sql = QStringLiteral("SELECT * From ") + table + QStringLiteral(" Order By  OrderNo");
+        sql = QStringLiteral("SELECT * From ") + table->text() + QStringLiteral(" Order By  OrderNo");
     }
     RecordsetPtr rs = gDbAdo->OpenRecordset(sql);
     if (!rs) {
@@ -169,142 +173,142 @@ void dictionaryStep(QComboBox &combo, const QString &code, const QString &key)
     const bool detailTable = tblName.compare(QLatin1String("Pub_TypeDetail"), Qt::CaseInsensitive) == 0;
     const bool byData = key == QLatin1String("memcerttype");
     int objId = 0;
-    const int before = combo.currentIndex();
+    ComboItems items;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const int index = AddComboItem(combo, Vb::CStr(rs->Value(QStringLiteral("Name"))));
+        ComboItem item{Vb::CStr(rs->Value(QStringLiteral("Name"))), 0};
         if (detailTable) {
             const QVariant v = rs->Value(byData ? QStringLiteral("Data") : QStringLiteral("ID"));
-            combo.setItemData(index, Vb::CInt(QVariant(Vb::Val(Vb::CStr(v)))));
+            item.value = Vb::CInt(QVariant(Vb::Val(Vb::CStr(v))));
             objId = Vb::CInt(QVariant(Vb::Val(Vb::CStr(rs->Value(QStringLiteral("ObjID"))))));
         }
+        items.append(item);
     }
     rs->Close();
-    combo.setCurrentIndex(before);
-    SetComboTag(combo, QString::number(objId));
+    addStep(list, items);
+    list.tag = QString::number(objId);
     if (code.toLower() == QLatin1String("sfkmode"))
-        selectFirst(combo);
+        list.pick = CmbList::SelectFirst;
 }
 }  // namespace
 
-void LoadCmbList(QComboBox *combo, const QString &fieldName, bool clear, int gridType)
+CmbList CmbListFor(const QString &fieldName, int gridType)
 {
-    if (!combo)
-        return;
-    if (clear)
-        combo->clear();
+    CmbList list;
     QString code = fieldName;
     const QString key = GetLookupFieldName(fieldName).toLower();
 
-    for (const FixedList &list : fixedLists()) {
-        if (!list.keys.contains(key))
+    for (const FixedList &fixed : fixedLists()) {
+        if (!fixed.keys.contains(key))
             continue;
-        addItems(*combo, list.items, list.selectFirst);
-        if (list.thenDictionary)
-            dictionaryStep(*combo, code, key);
-        return;
+        addItems(list, fixed.items, fixed.selectFirst);
+        if (fixed.thenDictionary)
+            dictionaryStep(list, code, key);
+        return list;
     }
 
     // Generated lists.
     if (key == QLatin1String("tjyear")) {
         const int year = Clock::Now().date().year();
-        const int before = combo->currentIndex();
         for (int i = 0; i <= 12; ++i)
-            AddComboItem(*combo, QString::number(year + i), year + i);
-        combo->setCurrentIndex(before);
-        return;
+            list.items.append({QString::number(year + i), year + i});
+        return list;
     }
     if (key == QLatin1String("tjmonth") || key == QLatin1String("gzmonth")) {
-        const int before = combo->currentIndex();
         for (int m = 1; m <= 12; ++m)
-            AddComboItem(*combo, QString::number(m), m);
-        combo->setCurrentIndex(before);
+            list.items.append({QString::number(m), m});
         if (key == QLatin1String("gzmonth"))
-            dictionaryStep(*combo, code, key);
-        return;
+            dictionaryStep(list, code, key);
+        return list;
     }
     if (key == QLatin1String("pointtimea") || key == QLatin1String("pointtimeb") || key == QLatin1String("pointtimec")) {
-        const int before = combo->currentIndex();
         for (int h = 0; h <= 24; ++h)
-            AddComboItem(*combo, QStringLiteral("%1:00:00").arg(h, 2, 10, QLatin1Char('0')), h);
-        combo->setCurrentIndex(before);
-        return;
+            list.items.append({QStringLiteral("%1:00:00").arg(h, 2, 10, QLatin1Char('0')), h});
+        return list;
     }
     if (key == QLatin1String("periodunit")) {
         if (gridType != 6060) {
             for (const char *t : {"日", "月", "年"})
-                AddComboItem(*combo, QString::fromUtf8(t));
+                list.items.append({QString::fromUtf8(t), 0});
         }
-        AddComboItem(*combo, QStringLiteral("小时"));
-        AddComboItem(*combo, QStringLiteral("公里"));
-        selectFirst(*combo);
-        return;
+        list.items.append({QStringLiteral("小时"), 0});
+        list.items.append({QStringLiteral("公里"), 0});
+        list.pick = CmbList::SelectFirst;
+        return list;
     }
     if (key == QLatin1String("ratetype")) {
         for (const RateTypeEntry &r : RateTypeList())
-            AddComboItem(*combo, r.name, r.ID);
-        selectFirst(*combo);
-        return;
+            list.items.append({r.name, r.ID});
+        list.pick = CmbList::SelectFirst;
+        return list;
     }
 
     // Lookup lists.
     if (key == QLatin1String("billman")) {
-        bySql(*combo, QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"));
-        if (combo->isEditable())
-            combo->setEditText(gRun().OperatorName);
-        else
-            combo->setCurrentIndex(combo->findText(gRun().OperatorName));
-        return;
+        bySql(list, QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"));
+        list.pick = CmbList::SelectText;
+        list.text = gRun().OperatorName;
+        return list;
     }
     if (key == QLatin1String("inck") || key == QLatin1String("outck") || key == QLatin1String("ckname")
         || key == QLatin1String("ckset")) {
-        warehouses(*combo);
-        return;
+        warehouses(list);
+        return list;
     }
+    auto sqlList = [&list](const QString &sql) {
+        bySql(list, sql);
+        return list;
+    };
     if (key == QLatin1String("color"))
-        return bySql(*combo, QStringLiteral("Select * From FZ_Color Order By OrderNo"));
+        return sqlList(QStringLiteral("Select * From FZ_Color Order By OrderNo"));
     if (key == QLatin1String("sizeex"))
-        return bySql(*combo, QStringLiteral("Select * From FZ_Size Order By OrderNo"));
+        return sqlList(QStringLiteral("Select * From FZ_Size Order By OrderNo"));
     if (key == QLatin1String("memcardtype"))
-        return bySql(*combo, QStringLiteral("Select * From Mem_CardType Order By OrderNo"));
+        return sqlList(QStringLiteral("Select * From Mem_CardType Order By OrderNo"));
     if (key == QLatin1String("inaccount") || key == QLatin1String("outaccount") || key == QLatin1String("accountcode")
         || key == QLatin1String("accountname"))
-        return bySql(*combo, QStringLiteral("Select * From Pub_Bank Order By OrderNo"));
+        return sqlList(QStringLiteral("Select * From Pub_Bank Order By OrderNo"));
     if (key == QLatin1String("pzempman") || key == QLatin1String("oldempman") || key == QLatin1String("newempman"))
-        return bySql(*combo, QStringLiteral("Select Top 80 ID,Code,Name  From RS_Employee  Order By ID"));
+        return sqlList(QStringLiteral("Select Top 80 ID,Code,Name  From RS_Employee  Order By ID"));
     if (key == QLatin1String("empman"))
-        return bySql(*combo, QStringLiteral("Select Top 80 ID,Code,Name  From RS_Employee Order By ID"));
+        return sqlList(QStringLiteral("Select Top 80 ID,Code,Name  From RS_Employee Order By ID"));
     if (key == QLatin1String("customer") || key == QLatin1String("j_corpname") || key == QLatin1String("y_corpname"))
-        return bySql(*combo, QStringLiteral("Select Top 80 ID,Code,Name From Member"));
+        return sqlList(QStringLiteral("Select Top 80 ID,Code,Name From Member"));
     if (key == QLatin1String("vender") || key == QLatin1String("fbvender")) {
-        bySql(*combo, QStringLiteral("Select Top 80 ID,Code,Name From Pub_Vender"));
-        return dictionaryStep(*combo, code, key);
+        bySql(list, QStringLiteral("Select Top 80 ID,Code,Name From Pub_Vender"));
+        dictionaryStep(list, code, key);
+        return list;
     }
-    if (key == QLatin1String("yhtype"))
-        return byTable(*combo, QStringLiteral("Mem_YHType"));
-    if (key == QLatin1String("memgrade"))
-        return byTable(*combo, QStringLiteral("Mem_Grade"));
+    if (key == QLatin1String("yhtype")) {
+        byTable(list, SqlName::Known("Mem_YHType"));
+        return list;
+    }
+    if (key == QLatin1String("memgrade")) {
+        byTable(list, SqlName::Known("Mem_Grade"));
+        return list;
+    }
     if (key == QLatin1String("ztid") || key == QLatin1String("sccj")) {
-        byTable(*combo, key == QLatin1String("ztid") ? QStringLiteral("GZ_ZTB") : QStringLiteral("SC_CJB"));
-        return dictionaryStep(*combo, code, key);
+        byTable(list, key == QLatin1String("ztid") ? SqlName::Known("GZ_ZTB") : SqlName::Known("SC_CJB"));
+        dictionaryStep(list, code, key);
+        return list;
     }
     if (key == QLatin1String("sizegroupid") || key == QLatin1String("colorgroupid")) {
         const bool size = key == QLatin1String("sizegroupid");
-        AddComboItem(*combo, size ? QStringLiteral("无尺码组设置") : QStringLiteral("无颜色组设置"), 0);
-        return bySql(*combo, size ? QStringLiteral("Select * From FZ_SizeGroup ")
-                                  : QStringLiteral("Select * From FZ_ColorGroup "));
+        addStep(list, {{size ? QStringLiteral("无尺码组设置") : QStringLiteral("无颜色组设置"), 0}}, CmbList::SelectFirst);
+        return sqlList(size ? QStringLiteral("Select * From FZ_SizeGroup ") : QStringLiteral("Select * From FZ_ColorGroup "));
     }
     if (key == QLatin1String("projname") && gRun().HTProjName == 1)
-        return bySql(*combo, QStringLiteral("Select ID,Code,Name From HTB Order By BeginDate Desc "));
+        return sqlList(QStringLiteral("Select ID,Code,Name From HTB Order By BeginDate Desc "));
     if (key == QLatin1String("flowcurstep") && gridType == 6085)
-        return bySql(*combo, QStringLiteral("Select * From OA_FlowDetail where ObjID=1 Order By OrderNo"));
+        return sqlList(QStringLiteral("Select * From OA_FlowDetail where ObjID=1 Order By OrderNo"));
 
     // Keys that only rename the dictionary.
     if (key == QLatin1String("clcode"))
-        return;
+        return list;
     const QString mapped = mappedDictionaryCode(key);
     if (!mapped.isEmpty())
         code = mapped;
-    dictionaryStep(*combo, code, key);
+    dictionaryStep(list, code, key);
+    return list;
 }
 
 int CheckCmbListDef(const QString &fieldName)

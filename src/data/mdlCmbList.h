@@ -4,16 +4,33 @@
 // types, or the category dictionary whose code is the field name), and the dictionary
 // definition behind a field for the dictionary editor.
 
+#include "ComboItems.h"
+
 #include <QString>
+#include <optional>
 
-class QComboBox;
+// What the list of a field puts into its combo box (LoadCmbList in ComboFill.h applies it).
+struct CmbList
+{
+    enum Pick {
+        KeepSelection,     // the combo's current item stays as it was
+        SelectFirst,       // the first item
+        SelectRemembered,  // the position the combo was left at (its named setting)
+        SelectText,        // the item with text (an editable combo shows text)
+    };
+    bool clearFirst = false;  // emptied even when the caller does not ask for it
+    ComboItems items;
+    Pick pick = KeepSelection;
+    QString text;
+    std::optional<QString> tag;  // the combo's new tag
+};
 
-// Fills the combo for the field (letter case of the name ignored for the built-in lists;
-// the dictionary code passed to the database is the name as given). clear empties the
-// combo first; gridType changes the lists "periodunit" (6060) and "flowcurstep" (6085).
-// Dictionary items of Pub_TypeDetail carry their ID (Data for "memcerttype") as item value
-// and the combo's tag the definition's ID ("0" when none). Reports nothing to the caller.
-void LoadCmbList(QComboBox *combo, const QString &fieldName, bool clear = true, int gridType = 0);
+// The list of a field (letter case of the name ignored for the built-in lists; the
+// dictionary code passed to the database is the name as given). gridType changes the lists
+// "periodunit" (6060) and "flowcurstep" (6085). Dictionary items of Pub_TypeDetail carry
+// their ID (Data for "memcerttype") as item value and the tag is the definition's ID ("0"
+// when none). Lists that cannot be read are logged and come back without their items.
+CmbList CmbListFor(const QString &fieldName, int gridType = 0);
 
 // The ID of the field's dictionary definition. When none exists the user is asked
 // ("系统中不存在 字段 【code】的下拉内容！…") and OK creates an empty one (GridType 12, code

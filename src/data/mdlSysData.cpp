@@ -3,6 +3,7 @@
 #include "Launcher.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -19,10 +20,10 @@ QString fieldText(const Recordset &rs, const QString &name)
 }
 
 // Reads one conversion table into dict; returns the BaseUnit of the last row loaded.
-QString loadUnits(DbAdo &db, const QString &table, KeyedList<clsUnit> &dict)
+QString loadUnits(DbAdo &db, const SqlName &table, KeyedList<clsUnit> &dict)
 {
     dict.Clear();
-    const QString sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Order By OrderNo");
+    const QString sql = QStringLiteral("Select * From ") + table.text() + QStringLiteral(" Order By OrderNo");
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (!rs) {
         WriteErrLog(kOwner, QStringLiteral("InitSysParms"), sql, db.LastError());
@@ -37,12 +38,12 @@ QString loadUnits(DbAdo &db, const QString &table, KeyedList<clsUnit> &dict)
         const QString xs = fieldText(*rs, QStringLiteral("XS"));
         unit->dXS = Vb::CDbl(QVariant(xs), &ok);
         if (!ok || xs.trimmed().isEmpty()) {
-            WriteErrLog(kOwner, QStringLiteral("InitSysParms"), table + QLatin1Char(':') + unit->name,
+            WriteErrLog(kOwner, QStringLiteral("InitSysParms"), table.text() + QLatin1Char(':') + unit->name,
                         QStringLiteral("换算系数无效：") + xs);
             continue;
         }
         if (!dict.Append(unit->name + QLatin1Char('K'), unit)) {
-            WriteErrLog(kOwner, QStringLiteral("InitSysParms"), table + QLatin1Char(':') + unit->name,
+            WriteErrLog(kOwner, QStringLiteral("InitSysParms"), table.text() + QLatin1Char(':') + unit->name,
                         QStringLiteral("名称重复"));
             continue;
         }
@@ -133,8 +134,8 @@ void InitSysParms()
         WriteErrLog(kOwner, QStringLiteral("InitSysParms"), QString(), QStringLiteral("没有数据库连接"));
         return;
     }
-    loadUnits(*gDbAdo, QStringLiteral("Sys_UnitTran"), gDicUnit());
-    const QString base = loadUnits(*gDbAdo, QStringLiteral("Sys_MoneyTran"), gDicMoney());
+    loadUnits(*gDbAdo, SqlName::Known("Sys_UnitTran"), gDicUnit());
+    const QString base = loadUnits(*gDbAdo, SqlName::Known("Sys_MoneyTran"), gDicMoney());
     LoadParmSet();
     if (!base.isEmpty())
         gMoneyType() = base;

@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -380,6 +381,7 @@ bool clsGridSet::SaveGridSet()
     }
 
     QStringList missing;
+    QStringList refused;  // told after the transaction has ended
     if (ok && IsChangeGrid) {
         FlexGrid &g = grdCols;
         auto cell = [&g](int r, const char *key) { return g.TextMatrix(r, g.ColIndex(QString::fromUtf8(key))); };
@@ -390,8 +392,12 @@ bool clsGridSet::SaveGridSet()
         for (int r = g.FixedRows(); ok && r < g.Rows(); ++r) {
             const QString key = cell(r, "Key");
             if (seen.contains(key)) {
-                MsgBox(QStringLiteral("编码【") + key + QStringLiteral("】已经存在！重复编码将不能保持，请更改重复的编码使其唯一"),
-                       MsgService::OKOnly, MsgService::Exclamation);
+                refused << QStringLiteral("编码【") + key + QStringLiteral("】已经存在！重复编码将不能保持，请更改重复的编码使其唯一");
+                continue;
+            }
+            // The key names a column in SQL (the search order, the field match).
+            if (!SqlName::Make(key)) {
+                refused << QStringLiteral("编码【") + key + QStringLiteral("】无效！编码只能由字母、数字和下划线组成，该行设置将不能保持");
                 continue;
             }
             seen.insert(key);
@@ -431,6 +437,8 @@ bool clsGridSet::SaveGridSet()
         MsgBox(QStringLiteral("保存表格设置失败，设置没有改变：") + failure, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
+    for (const QString &text : std::as_const(refused))
+        MsgBox(text, MsgService::OKOnly, MsgService::Exclamation);
 
     if (m_grid) {
         m_grid->SetRowHeightMin(rowHeight < 270 ? 300 : rowHeight);

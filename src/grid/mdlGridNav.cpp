@@ -5,7 +5,7 @@
 #include "FlexGrid.h"
 #include "GridLineService.h"
 #include "Recordset.h"
-#include "SqlDialect.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -53,9 +53,9 @@ void nextLine(FlexGrid &grid)
     goToCell(grid, grid.Row() + 1, code >= 0 ? code : grid.Col());
 }
 
-QString listTable(const FlexGrid &grid, const QString &table)
+std::optional<SqlName> listTable(const FlexGrid &grid, const QString &table)
 {
-    return SqlCheckedName((table.isEmpty() ? grid.Tag() : table).trimmed());
+    return SqlName::Make((table.isEmpty() ? grid.Tag() : table).trimmed());
 }
 
 void setMark(FlexGrid &grid, int row, bool on)
@@ -115,8 +115,8 @@ bool GridRowIsMarked(const FlexGrid &grid, int row)
 
 void GridMarkSelRows(FlexGrid &grid, DbAdo &db, const QString &table)
 {
-    const QString t = listTable(grid, table);
-    if (t.isEmpty() || grid.Rows() <= grid.FixedRows())
+    const std::optional<SqlName> t = listTable(grid, table);
+    if (!t || grid.Rows() <= grid.FixedRows())
         return;
     const int idCol = grid.ColIndex(QStringLiteral("ID"));
     const int n = grid.SelectedRows();
@@ -127,7 +127,7 @@ void GridMarkSelRows(FlexGrid &grid, DbAdo &db, const QString &table)
         if (r < grid.FixedRows())
             return;
         const RecordsetPtr rs =
-            db.OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where ID=") + QString::number(id));
+            db.OpenRecordset(QStringLiteral("Select * From ") + t->text() + QStringLiteral(" Where ID=") + QString::number(id));
         if (!rs)
             continue;
         if (!rs->HasField(QStringLiteral("MarkF")))
@@ -146,14 +146,14 @@ void GridMarkSelRows(FlexGrid &grid, DbAdo &db, const QString &table)
 
 void GridClearMarks(FlexGrid &grid, DbAdo &db, const QString &table)
 {
-    const QString t = listTable(grid, table);
+    const std::optional<SqlName> t = listTable(grid, table);
     if (grid.Rows() <= grid.FixedRows())
         return;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
         if (GridRowIsMarked(grid, r))
             setMark(grid, r, false);
-    if (!t.isEmpty())
-        db.ExecuteSql(QStringLiteral("Update ") + t + QStringLiteral(" set MarkF =0"), 600);
+    if (t)
+        db.ExecuteSql(QStringLiteral("Update ") + t->text() + QStringLiteral(" set MarkF =0"), 600);
 }
 
 void GridGotoMarkedRow(FlexGrid &grid, int direction)
@@ -190,8 +190,15 @@ QString GetGridOrderSql(int lGridType, bool bDefault)
             Err::Raise(5, gDbSys->LastError());
             WriteErrLog(kModule, QStringLiteral("GetGridOrderSql"));
         } else {
-            for (; !rs->Eof(); rs->MoveNext())
-                keys += rs->Value(QStringLiteral("Key")).toString() + QLatin1Char(',');
+            // Keys can be edited in the column settings: only plain column names go into
+            // the sort clause, anything else is logged and left out.
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QString key = rs->Value(QStringLiteral("Key")).toString();
+                if (const std::optional<SqlName> name = SqlName::Make(key))
+                    keys += name->text() + QLatin1Char(',');
+                else
+                    WriteErrLog(kModule, QStringLiteral("GetGridOrderSql"), key, QStringLiteral("排序列名无效"));
+            }
             if (page)
                 page->SetSearchSqlString(keys);
         }

@@ -101,7 +101,7 @@ bool SqlHasWhere(const QString &sql)
     return false;
 }
 
-void LoadGridIndex(FlexGrid &grid, DbAdo &db, const QString &strTable, const FlexNode &node)
+void LoadGridIndex(FlexGrid &grid, DbAdo &db, const SqlName &strTable, const FlexNode &node)
 {
     ProgressOn progress;
     grid.SetOutlineCol(1);
@@ -111,7 +111,7 @@ void LoadGridIndex(FlexGrid &grid, DbAdo &db, const QString &strTable, const Fle
     int level = 0;
     QString sql;
     if (!node.IsValid()) {
-        sql = QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ParentID= 0 Order By OrderNo");
+        sql = QStringLiteral("Select * From ") + strTable.text() + QStringLiteral(" Where ParentID= 0 Order By OrderNo");
     } else {
         parentRow = node.Row();
         const int first = grid.GetNodeRow(parentRow, FlexGrid::ntFirstChild);
@@ -121,7 +121,7 @@ void LoadGridIndex(FlexGrid &grid, DbAdo &db, const QString &strTable, const Fle
             grid.RemoveItem(first);
         }
         level = grid.RowOutlineLevel(parentRow) + 1;
-        sql = QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ParentID=")
+        sql = QStringLiteral("Select * From ") + strTable.text() + QStringLiteral(" Where ParentID=")
               + QString::number(rowID(grid, parentRow)) + QStringLiteral(" Order By OrderNo");
     }
     const RecordsetPtr rs = openMain(db, sql, "LoadGridIndex");
@@ -143,7 +143,7 @@ void LoadGridIndex(FlexGrid &grid, DbAdo &db, const QString &strTable, const Fle
         qint64 id = 0;
         if (!recordID(*rs, id))
             continue;
-        const RecordsetPtr probe = db.OpenRecordset(QStringLiteral("Select * From ") + strTable
+        const RecordsetPtr probe = db.OpenRecordset(QStringLiteral("Select * From ") + strTable.text()
                                                     + QStringLiteral(" Where ParentID =") + QString::number(id)
                                                     + QStringLiteral(" Order By OrderNo "));
         if (!probe)
@@ -154,8 +154,8 @@ void LoadGridIndex(FlexGrid &grid, DbAdo &db, const QString &strTable, const Fle
     }
 }
 
-void LoadGridChild(FlexGrid &grid, DbAdo &db, const QString &strTable, const FlexNode &node,
-                   const QString &strField, const QString &strCond)
+void LoadGridChild(FlexGrid &grid, DbAdo &db, const SqlName &strTable, const FlexNode &node,
+                   const SqlName &strField, const QString &strCond)
 {
     ProgressOn progress;
     if (!node.IsValid())
@@ -168,7 +168,7 @@ void LoadGridChild(FlexGrid &grid, DbAdo &db, const QString &strTable, const Fle
         grid.RemoveItem(first);
     }
     const int level = grid.RowOutlineLevel(parentRow) + 1;
-    QString sql = QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ") + strField
+    QString sql = QStringLiteral("Select * From ") + strTable.text() + QStringLiteral(" Where ") + strField.text()
                   + QStringLiteral("=") + QString::number(rowID(grid, parentRow));
     if (!strCond.isEmpty())
         sql += QStringLiteral(" And ") + strCond;

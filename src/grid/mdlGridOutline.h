@@ -9,6 +9,7 @@
 // when it has none (its members, if any, come from another table: LoadGridChild).
 
 #include "FlexGrid.h"
+#include "SqlName.h"
 
 #include <QString>
 
@@ -17,13 +18,13 @@ class DbAdo;
 // Loads the top level (no node) or the sub-groups of node from the self-referencing table
 // (ID, ParentID, OrderNo), each collapsed with its placeholder. A node whose children are
 // already loaded is left alone. The current row ends on the last node loaded.
-void LoadGridIndex(FlexGrid &grid, DbAdo &db, const QString &strTable, const FlexNode &node = FlexNode());
+void LoadGridIndex(FlexGrid &grid, DbAdo &db, const SqlName &strTable, const FlexNode &node = FlexNode());
 
 // Loads under node the records of strTable whose strField equals the node's ID, as leaf node
 // rows in OrderNo order, replacing a -1 placeholder; strCond (an SQL condition or empty) is
 // joined with " And ". Nothing happens when the node holds anything but a -1 placeholder.
-void LoadGridChild(FlexGrid &grid, DbAdo &db, const QString &strTable, const FlexNode &node,
-                   const QString &strField, const QString &strCond = QString());
+void LoadGridChild(FlexGrid &grid, DbAdo &db, const SqlName &strTable, const FlexNode &node,
+                   const SqlName &strField, const QString &strCond = QString());
 
 // Appends a level-0 node row per record of strParentSql and under each the rows of
 // strChildSql whose strChildField equals the parent's strParentKey value (quoted with

@@ -785,8 +785,10 @@ void IndexHide(TreeCtl &tree, DbAdo &db, const QString &strDetailTable, int lFla
                                + QStringLiteral(" Where ID =") + QString::number(id),
                            600);
     if (!ok || !trans.Commit()) {
-        logErr(proc, QString(), 5, db.LastError());
-        MsgBox(QStringLiteral("分组保存失败：") + db.LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        const QString failure = db.LastError();
+        trans.Rollback();  // before the message: the box must not hold the database locked
+        logErr(proc, QString(), 5, failure);
+        MsgBox(QStringLiteral("分组保存失败：") + failure, MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
     if (lFlag == 1)

@@ -5,6 +5,7 @@
 #include "FlexGridView.h"
 #include "ProgressService.h"
 #include "SqlDialect.h"
+#include "SqlName.h"
 #include "Twips.h"
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
@@ -153,10 +154,10 @@ QString PopCodeListSql(const QString &strText)
            + QStringLiteral(" Or SName Like ") + like + QStringLiteral(" order by Code");
 }
 
-QString PopListSql(const QString &strTable, const QString &strText, const QString &strWhere)
+QString PopListSql(const SqlName &strTable, const QString &strText, const QString &strWhere)
 {
     const QString like = likeText(strText);
-    QString sql = QStringLiteral("Select * From ") + strTable + QStringLiteral(" where (Code Like ") + like
+    QString sql = QStringLiteral("Select * From ") + strTable.text() + QStringLiteral(" where (Code Like ") + like
                   + QStringLiteral(" Or Name Like ") + like + QStringLiteral(" Or SName Like ") + like
                   + QStringLiteral("  )");
     if (!strWhere.trimmed().isEmpty())
@@ -228,15 +229,15 @@ bool ShowPopListByTextBox(QWidget *ctlText, QString &strText, const QString &str
                           const QString &strWhere)
 {
     const QString proc = QStringLiteral("ShowPopListByTextBox");
-    const QString table = SqlCheckedName(strTable);
-    if (table.isEmpty()) {
+    const std::optional<SqlName> table = SqlName::Make(strTable);
+    if (!table) {
         WriteErrLog(kModule, proc, QString(), QStringLiteral("表名无效：") + strTable);
         return false;
     }
-    const QVariant type = GetObjTypeByTable(table);
+    const QVariant type = GetObjTypeByTable(table->text());
     QString code, name;
     const int r = runCodeList(
-        proc, [ctlText](QWidget *w) { PlacePopupUnderTextBox(ctlText, w); }, PopListSql(table, strText, strWhere),
+        proc, [ctlText](QWidget *w) { PlacePopupUnderTextBox(ctlText, w); }, PopListSql(*table, strText, strWhere),
         [type](FlexGrid &g) {
             if (type.isValid()) {
                 InitGridByType(g, type.toInt(), true, 0);
@@ -253,7 +254,7 @@ bool ShowPopListByTextBox(QWidget *ctlText, QString &strText, const QString &str
             g.SetColWidth(1, 1500);
             g.SetColWidth(2, 2500);
         },
-        table, code, name);
+        table->text(), code, name);
     if (r == 1) {
         strText = code;
         strName = name;

@@ -5,6 +5,8 @@
 // registers a PopupWindowFactory at start-up. The typed text reaches SQL only quoted and
 // Like-escaped; an empty extra condition adds nothing to the statement.
 
+#include "SqlName.h"
+
 #include <QPoint>
 #include <QString>
 #include <QVariant>
@@ -71,7 +73,7 @@ QVariant GetObjTypeByTable(const QString &strTable);
 
 // The statements of the code lists.
 QString PopCodeListSql(const QString &strText);
-QString PopListSql(const QString &strTable, const QString &strText, const QString &strWhere);
+QString PopListSql(const SqlName &strTable, const QString &strText, const QString &strWhere);
 
 // The pop-up cell editor under the cell of column strColKey; true with sResult set when
 // the user confirmed.

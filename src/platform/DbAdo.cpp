@@ -1,4 +1,5 @@
 #include "DbAdoPrivate.h"
+#include "DbTransactionCount.h"
 #include "SqlDialect.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,11 @@
 
 namespace
 {
+// Connections with an open (outermost) transaction, and how many of them stand for another
+// workstation in a test.
+std::atomic<int> g_openTransactions{0};
+std::atomic<int> g_otherWorkstations{0};
+
 std::atomic<int> g_connSeq{0};
 
 const QString kNotOpen = QStringLiteral("数据库未连接");
@@ -363,6 +369,8 @@ void DbAdo::Private::closeDb()
     }
     handle = nullptr;
     open = false;
+    if (transDepth > 0)
+        --g_openTransactions;
     transDepth = 0;
     rollbackOnly = false;
 }
@@ -998,6 +1006,7 @@ bool DbAdo::BeginTrans()
             return false;
         }
         d->rollbackOnly = false;
+        ++g_openTransactions;
     }
     ++d->transDepth;
     return true;
@@ -1015,6 +1024,7 @@ bool DbAdo::CommitTrans()
             d->lastError = QStringLiteral("事务中有操作失败，将全部撤销");
         return !d->rollbackOnly;
     }
+    --g_openTransactions;
     if (d->rollbackOnly) {
         d->rollbackOnly = false;
         if (d->isServer())
@@ -1050,6 +1060,7 @@ bool DbAdo::RollbackTrans()
         d->rollbackOnly = true;
         return true;
     }
+    --g_openTransactions;
     d->rollbackOnly = false;
     QString err;
     const bool ok = d->isServer() ? d->db.rollback() : sqliteExec(d->handle, "ROLLBACK", &err);
@@ -1061,6 +1072,11 @@ bool DbAdo::RollbackTrans()
 int DbAdo::TransDepth() const { return d->transDepth; }
 
 qint64 DbAdo::StatementCount() const { return d->statements; }
+
+int OpenDbTransactions() { return g_openTransactions - g_otherWorkstations; }
+
+OtherWorkstationTransaction::OtherWorkstationTransaction() { ++g_otherWorkstations; }
+OtherWorkstationTransaction::~OtherWorkstationTransaction() { --g_otherWorkstations; }
 
 QString DbAdo::LastError() const { return d->lastError; }
 void DbAdo::SetLastError(const QString &text) { d->lastError = text; }

@@ -1,6 +1,7 @@
 #include "MsgService.h"
 
 #include "AppInfo.h"
+#include "DbTransactionCount.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -9,6 +10,12 @@
 namespace
 {
 MsgService *g_installed = nullptr;
+
+void warnIfTransactionOpen(const QString &text)
+{
+    if (OpenDbTransactions() > 0)
+        qWarning("message shown while a database transaction is open: %s", qUtf8Printable(text));
+}
 }
 
 MsgService &MsgService::Instance()
@@ -26,6 +33,7 @@ int MsgBox(const QString &text, int buttons, int icon, const QString &title)
 
 int QtMsgService::Show(const QString &text, int buttons, int icon, const QString &title)
 {
+    warnIfTransactionOpen(text);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? AppInfo::Title() : title);
     box.setText(text);
@@ -52,6 +60,7 @@ int QtMsgService::Show(const QString &text, int buttons, int icon, const QString
 
 bool QtMsgService::Input(const QString &prompt, const QString &title, QString &text)
 {
+    warnIfTransactionOpen(prompt);
     bool ok = false;
     const QString r = QInputDialog::getText(QApplication::activeWindow(),
                                             title.isEmpty() ? AppInfo::Title() : title, prompt,
@@ -66,6 +75,7 @@ RecordingMsgService::~RecordingMsgService() { MsgService::Install(nullptr); }
 
 int RecordingMsgService::Show(const QString &text, int buttons, int icon, const QString &title)
 {
+    warnIfTransactionOpen(text);
     calls.append({text, buttons, icon, title});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
@@ -76,6 +86,7 @@ int RecordingMsgService::Show(const QString &text, int buttons, int icon, const 
 
 bool RecordingMsgService::Input(const QString &prompt, const QString &title, QString &text)
 {
+    warnIfTransactionOpen(prompt);
     calls.append({prompt, OKCancel, NoIcon, title});
     if (m_inputs.isEmpty())
         return false;

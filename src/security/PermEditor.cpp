@@ -191,9 +191,9 @@ bool PermEditor::SavePermission(int userID)
             rows.append({static_cast<int>(Vb::Val(entry->RoleID)), RowPermString(r)});
     }
     QString error;
+    bool ok = true;
     {
         DbTransaction tr(*db);
-        bool ok = true;
         for (const auto &row : rows)
             if (!(ok = WritePermRow(*db, userID, row.first, row.second, &error)))
                 break;
@@ -203,11 +203,11 @@ bool PermEditor::SavePermission(int userID)
             ok = false;
             error = db->LastError();
         }
-        if (!ok) {
-            WriteErrLog(kOwner, QStringLiteral("SavePermission"), QString(), error);
-            warn(QStringLiteral("保存权限失败：") + error);
-            return false;
-        }
+    }  // rolled back here unless committed, before the user is told
+    if (!ok) {
+        WriteErrLog(kOwner, QStringLiteral("SavePermission"), QString(), error);
+        warn(QStringLiteral("保存权限失败：") + error);
+        return false;
     }
     for (int r = kSelectRow + 1, i = 0; r < m_grid.Rows(); ++r)
         if (const auto entry = m_grid.RowObject<clsPerm>(r))

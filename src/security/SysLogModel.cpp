@@ -118,6 +118,8 @@ bool SysLogModel::LoadSysLog(DbAdo &db, const QDateTime &start, const QDateTime 
         }
         m_grid.SetIsSubtotal(row, true);
         m_grid.SetRowOutlineLevel(row, 0);
+        // The entry's key travels with the row, whatever the ID cell shows.
+        m_grid.SetRowData(row, rs->Value(QStringLiteral("ID")).toLongLong());
     }
     m_grid.SetRedraw(1);
     return true;
@@ -130,35 +132,41 @@ bool SysLogModel::DeleteSelected(DbAdo &db)
                MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
-    const int idCol = m_grid.ColIndex(QStringLiteral("ID"));
     QList<int> rows;
     for (int i = 0; i < m_grid.SelectedRows(); ++i) {
         const int r = m_grid.SelectedRow(i);
         if (r >= m_grid.FixedRows())
             rows.append(r);
     }
-    if (idCol < 0 || rows.isEmpty()) {
+    if (rows.isEmpty()) {
         MsgBox(QStringLiteral("请选定要删除的日志！"), MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     if (MsgBox(QStringLiteral("确实要删除选定的 %1 条日志吗？").arg(rows.size()), MsgService::OKCancel, MsgService::Question)
         != MsgService::OK)
         return false;
+    bool failed = false;
+    QString failure;
     {
         DbTransaction tr(db);
         for (int r : rows) {
             bool ok = false;
-            const int id = m_grid.TextMatrix(r, idCol).toInt(&ok);
+            const qlonglong id = m_grid.RowData(r).toLongLong(&ok);
             if (ok && !db.ExecuteSqlParams(QStringLiteral("Delete From Sys_Log Where ID=?"), {id})) {
-                WriteErrLog(kOwner, QStringLiteral("GridDelFromDB"), QString::number(id), db.LastError());
-                MsgBox(QStringLiteral("删除日志失败：") + db.LastError(), MsgService::OKOnly, MsgService::Exclamation);
-                return false;
+                failed = true;
+                failure = db.LastError();
+                WriteErrLog(kOwner, QStringLiteral("GridDelFromDB"), QString::number(id), failure);
+                break;
             }
         }
-        if (!tr.Commit()) {
-            MsgBox(QStringLiteral("删除日志失败：") + db.LastError(), MsgService::OKOnly, MsgService::Exclamation);
-            return false;
+        if (!failed && !tr.Commit()) {
+            failed = true;
+            failure = db.LastError();
         }
+    }  // rolled back here unless committed, before the user is told
+    if (failed) {
+        MsgBox(QStringLiteral("删除日志失败：") + failure, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
     }
     for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
         m_grid.RemoveItem(rows.at(i));

@@ -568,8 +568,10 @@ bool SaveCrmSecretFields(const QStringList &chosenItems)
     if (!db->ExecuteSql(QStringLiteral("Delete From CRM_Perm Where UserID=2"))
         || !db->ExecuteSqlParams(QStringLiteral("Insert Into CRM_Perm (UserID, FieldList) Values (2, ?)"), {list})
         || !tr.Commit()) {
-        WriteErrLog(kModule, QStringLiteral("SetCrmSecretFields"), QString(), db->LastError());
-        MsgBox(QStringLiteral("保存失败：") + db->LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        const QString failure = db->LastError();
+        tr.Rollback();  // before the message: the box must not hold the database locked
+        WriteErrLog(kModule, QStringLiteral("SetCrmSecretFields"), QString(), failure);
+        MsgBox(QStringLiteral("保存失败：") + failure, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     gSecretFieldDict.insert(QStringLiteral("2K"), list);

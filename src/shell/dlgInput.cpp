@@ -3,7 +3,7 @@
 #include "ComboFill.h"
 #include "DialogLayout.h"
 #include "Recordset.h"
-#include "SqlDialect.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlCmbList.h"
 #include "mdlDbConn.h"
@@ -218,9 +218,10 @@ void dlgInput::LoadEx(int lType, const QVariant &strMsg)
             const QSignalBlocker block(cmbField);
             cmbField->clear();
             if (gDbAdo)
-                LoadComboBySQL(*cmbField, *gDbAdo,
-                               QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
-                               QStringLiteral("Name"), QString(), true);
+                FillCombo(*cmbField,
+                          LoadComboItems(*gDbAdo, QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
+                                         QStringLiteral("Name")),
+                          QString(), true);
             const int found = cmbField->findText(msg);
             if (found >= 0)
                 cmbField->setCurrentIndex(found);
@@ -298,8 +299,10 @@ void dlgInput::LoadEx(int lType, const QVariant &strMsg)
         lblInput->setText(QStringLiteral("请选择供应商"));
         show3(false, true, false);
         if (gDbAdo)
-            LoadComboBySQL(*cmbEdit, *gDbAdo, QStringLiteral("Select ID, Code,Name From Pub_Vender   Order By OrderNo"),
-                           QStringLiteral("Name"), QString(), true);
+            FillCombo(*cmbEdit,
+                      LoadComboItems(*gDbAdo, QStringLiteral("Select ID, Code,Name From Pub_Vender   Order By OrderNo"),
+                                     QStringLiteral("Name")),
+                      QString(), true);
         break;
     case 18:
         setWindowTitle(QStringLiteral("请选择领料人"));
@@ -349,9 +352,10 @@ void dlgInput::cmbField_Click()
     LoadCmbList(cmbEdit, key, true, 0);
     if (key == QLatin1String("GroupID")) {
         cmbEdit->clear();
-        if (!mstrTable.isEmpty() && gDbAdo)
-            LoadComboBySQL(*cmbEdit, *gDbAdo, QStringLiteral("Select * From ") + SqlCheckedName(mstrTable),
-                           QStringLiteral("Name"), QString(), true);
+        const std::optional<SqlName> table = SqlName::Make(mstrTable);
+        if (table && gDbAdo)
+            FillCombo(*cmbEdit, LoadComboItems(*gDbAdo, QStringLiteral("Select * From ") + table->text(), QStringLiteral("Name")),
+                      QString(), true);
     }
 }
 

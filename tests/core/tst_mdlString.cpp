@@ -2,6 +2,7 @@
 
 #include "DbAdo.h"
 #include "FlexGrid.h"
+#include "SqlName.h"
 #include "TestEnv.h"
 #include "mdlFile.h"
 
@@ -264,7 +265,7 @@ private slots:
         f.AddRow(QString(), QStringLiteral("合计"));   // a total row without an ID
         f.AddRow(QStringLiteral("2"), QStringLiteral("啤酒"));
         RecordingProgress progress;
-        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db, &progress);
+        BuildPinyinCodes(f.grid, SqlName::Known("Goods"), f.db, &progress);
         QCOMPARE(f.StoredSName(1), QStringLiteral("SNZYAM"));
         QCOMPARE(f.StoredSName(2), QStringLiteral("PJ"));
         QCOMPARE(f.grid.TextMatrix(1, 3), QStringLiteral("SNZYAM"));
@@ -282,7 +283,7 @@ private slots:
         PinyinFixture f;
         QVERIFY(f.Open(false));
         f.AddRow(QStringLiteral("7"), QStringLiteral("包厢"));
-        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db);
+        BuildPinyinCodes(f.grid, SqlName::Known("Goods"), f.db);
         QCOMPARE(f.StoredSName(7), QStringLiteral("BX"));
         QCOMPARE(f.grid.Cols(), 3);
     }
@@ -292,12 +293,12 @@ private slots:
         PinyinFixture f;
         QVERIFY(f.Open());
         RecordingProgress progress;
-        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db, &progress);   // header row only
+        BuildPinyinCodes(f.grid, SqlName::Known("Goods"), f.db, &progress);   // header row only
         QVERIFY(progress.steps.isEmpty());
         QVERIFY(f.env.msg.calls.isEmpty());
         f.grid.SetFixedRows(2);
         f.grid.SetRows(2);
-        BuildPinyinCodes(f.grid, QStringLiteral("Goods"), f.db, &progress);   // two header rows
+        BuildPinyinCodes(f.grid, SqlName::Known("Goods"), f.db, &progress);   // two header rows
         QCOMPARE(progress.steps.first(), QStringLiteral("on 开始转换，请耐心等待！"));
         QCOMPARE(f.env.msg.LastText(), QStringLiteral("拼音码生成成功！"));
     }
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(f.Open());
         QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
         f.AddRow(QStringLiteral("1"), QStringLiteral("啤酒"));
-        BuildPinyinCodes(f.grid, QStringLiteral("NoSuchTable"), f.db);
+        BuildPinyinCodes(f.grid, SqlName::Known("NoSuchTable"), f.db);
         QCOMPARE(f.grid.TextMatrix(1, 3), QStringLiteral("old"));   // not written, not shown
         QCOMPARE(f.env.msg.calls.size(), 1);
         QVERIFY(f.env.msg.LastText() != QStringLiteral("拼音码生成成功！"));

@@ -5,10 +5,12 @@
 #include "ComboFill.h"
 #include "DbAccessTestUtil.h"
 #include "RunValues.h"
+#include "SqlName.h"
 #include "SysDataServices.h"
 #include "TestDb.h"
 #include "mdlCmbList.h"
 #include "mdlComboDict.h"
+#include "mdlReg.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -207,6 +209,30 @@ private slots:
         LoadCmbList(&combo, "tech", false);
         QCOMPARE(texts(combo), QStringList{"keep"});
         QVERIFY(LogText().contains("LoadCmbList"));
+    }
+
+    // The loader hands back plain items in the table's order (a null text is empty); a query
+    // that fails gives none and is logged. The window remembers the position it was left at.
+    void comboItems_data() { TestDb::AddKinds(); }
+    void comboItems()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        EnableLog();
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Delete From JXC_CK"));  // the shipped warehouse aside
+        QVERIFY(db.ExecuteSql("Insert Into JXC_CK (ID, OrderNo, Name) Values (7, 2, 'B')"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_CK (ID, OrderNo, Name) Values (9, 1, Null)"));
+        const ComboItems items = LoadComboItemsByTable(db, SqlName::Known("JXC_CK"), "Name");
+        QCOMPARE(items, (ComboItems{{"", 9}, {"B", 7}}));
+        QVERIFY(LoadComboItems(db, "Select * From No_Such", "Name").isEmpty());
+        QVERIFY(LogText().contains("LoadComboItems(Select * From No_Such)"));
+
+        QComboBox combo;
+        WriteSetting("ckRemembered", 5);
+        FillCombo(combo, items, "ckRemembered", true);
+        QCOMPARE(combo.currentIndex(), 1);  // beyond the items: the last one
+        QCOMPARE(ComboItemData(combo, 1), 7);
     }
 
     // A missing definition is created after OK, always below 0 and below every ID.

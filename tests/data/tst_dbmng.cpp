@@ -78,11 +78,8 @@ bool serverSettings(DbSchema::ServerLogin &login)
 
 #define NEED_SERVER(login)                                                        \
     DbSchema::ServerLogin login;                                                  \
-    if (!serverSettings(login)) {                                                 \
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))                  \
-            QFAIL("SPADESK_PG_HOST is not set");                                  \
-        QSKIP("SPADESK_PG_HOST is not set: no PostgreSQL test cluster");          \
-    }
+    if (!serverSettings(login))                                                   \
+        SKIP_OR_FAIL_WITHOUT_SERVER("SPADESK_PG_HOST is not set: no PostgreSQL test cluster");
 
 // RunInfo 0: the data folder is the one under the program folder.
 void useProgramDataFolder(const TestEnv &env)
@@ -401,11 +398,8 @@ private slots:
         DbSchema::ServerLogin login;
         QString name;
         if (kind == 1) {
-            if (!serverSettings(login)) {
-                if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                    QFAIL("SPADESK_PG_HOST is not set");
-                QSKIP("SPADESK_PG_HOST is not set");
-            }
+            if (!serverSettings(login))
+                SKIP_OR_FAIL_WITHOUT_SERVER("SPADESK_PG_HOST is not set");
             name = uniqueName("spadesk_tacc");
         } else {
             name = env.Path(QStringLiteral("Work/new.sys"));

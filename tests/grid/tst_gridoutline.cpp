@@ -48,7 +48,7 @@ private slots:
         GridTest::RecordingProgress progress;
         FlexGrid g;
         MakeGrid(g, {"Name", "Code"});
-        LoadGridIndex(g, db, QStringLiteral("Hotel_Group"));
+        LoadGridIndex(g, db, SqlName::Known("Hotel_Group"));
         QCOMPARE(g.OutlineCol(), 1);
         QCOMPARE(g.OutlineBar(), 4);
         // Top level in OrderNo order, each node collapsed with its placeholder below it.
@@ -64,29 +64,29 @@ private slots:
         QVERIFY(!progress.on);
 
         // Expanding P1 replaces its -2 placeholder by its sub-groups, in OrderNo order.
-        LoadGridIndex(g, db, QStringLiteral("Hotel_Group"), g.GetNode(3));
+        LoadGridIndex(g, db, SqlName::Known("Hotel_Group"), g.GetNode(3));
         QCOMPARE(Column(g, 1), QStringList({"P0", "", "P1", "C2", "", "C1", "", "P2", ""}));
         QCOMPARE(g.RowOutlineLevel(4), 1);
         QCOMPARE(g.RowData(5).toInt(), -1);
         QCOMPARE(g.RowOutlineLevel(5), 2);
-        LoadGridIndex(g, db, QStringLiteral("Hotel_Group"), g.GetNode(3));  // loaded already
+        LoadGridIndex(g, db, SqlName::Known("Hotel_Group"), g.GetNode(3));  // loaded already
         QCOMPARE(g.Rows(), 10);
-        LoadGridChild(g, db, QStringLiteral("Hotel"), g.GetNode(3), QStringLiteral("GroupID"));
+        LoadGridChild(g, db, SqlName::Known("Hotel"), g.GetNode(3), SqlName::Known("GroupID"));
         QCOMPARE(g.Rows(), 10);
 
         // P0's -1 placeholder gives way to its member rooms, ordered by OrderNo.
-        LoadGridChild(g, db, QStringLiteral("Hotel"), g.GetNode(1), QStringLiteral("GroupID"));
+        LoadGridChild(g, db, SqlName::Known("Hotel"), g.GetNode(1), SqlName::Known("GroupID"));
         QCOMPARE(Column(g, 1).mid(0, 4), QStringList({"P0", "Room A", "Room B", "P1"}));
         QCOMPARE(g.RowData(2).toInt(), 12);
         QVERIFY(g.IsSubtotal(2));
         QCOMPARE(g.RowOutlineLevel(2), 1);
         QCOMPARE(g.Row(), 1);
-        LoadGridIndex(g, db, QStringLiteral("Hotel_Group"), g.GetNode(1));
+        LoadGridIndex(g, db, SqlName::Known("Hotel_Group"), g.GetNode(1));
         QCOMPARE(g.Rows(), 11);
 
         // P2 has neither: its placeholder goes and nothing comes.
         const int p2 = g.FindRow(QStringLiteral("P2"), -1, 1);
-        LoadGridChild(g, db, QStringLiteral("Hotel"), g.GetNode(p2), QStringLiteral("GroupID"));
+        LoadGridChild(g, db, SqlName::Known("Hotel"), g.GetNode(p2), SqlName::Known("GroupID"));
         QCOMPARE(g.Rows(), 10);
         QVERIFY(!g.NodeHasChildren(p2));
         QVERIFY(!progress.on);

@@ -6,6 +6,7 @@
 #include "TestDb.h"
 #include "mdlGrid.h"
 #include "mdlGridNav.h"
+#include "mdlFile.h"
 
 #include <QtTest>
 
@@ -130,6 +131,31 @@ private slots:
         QCOMPARE(GetGridOrderSql(902, true), QStringLiteral(" Order By ID"));
         QCOMPARE(GetGridOrderSql(902, false), QString());
         gGridDispCol.Clear();
+    }
+
+    // Keys can be edited in the column settings: a key that is not a plain column name never
+    // reaches the sort clause; it is left out and logged.
+    void orderSqlSkipsTamperedKeys()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QVERIFY(GridTest::AddGridType(903, 1, {{"Code", "C"}, {"Name", "N"}, {"Qty", "Q"}}));
+        QVERIFY(GridTest::AddGridType(904, 1, {{"Code", "C"}}));
+        QVERIFY(gDbSys->ExecuteSql(
+            QStringLiteral("Update GridDisp Set SqlNo=1, Key='Code;Delete From Hotel' Where GridType=903 And Key='Code'")));
+        QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Update GridDisp Set SqlNo=2 Where GridType=903 And Key='Name'")));
+        QVERIFY(gDbSys->ExecuteSql(
+            QStringLiteral("Update GridDisp Set SqlNo=3, Key='(Select Pwd From Sys_Users)' Where GridType=903 And Key='Qty'")));
+        QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Update GridDisp Set SqlNo=1, Key='Code Desc' Where GridType=904")));
+        QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+        gGridDispCol.Clear();
+        QCOMPARE(GetGridOrderSql(903, false), QStringLiteral(" Order By Name"));
+        QCOMPARE(GetGridOrderSql(904, true), QStringLiteral(" Order By ID"));
+        QFile log(ErrLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY(text.contains(QStringLiteral("GetGridOrderSql(Code;Delete From Hotel)")));
+        QVERIFY(text.contains(QStringLiteral("GetGridOrderSql((Select Pwd From Sys_Users))")));
+        QVERIFY(text.contains(QStringLiteral("GetGridOrderSql(Code Desc)")));
     }
 
     void plain()

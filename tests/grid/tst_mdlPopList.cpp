@@ -43,8 +43,8 @@ private slots:
         QCOMPARE(PopCodeListSql("a'b%"),
                  QStringLiteral("Select * From Pub_CJB where Code Like '%a''b\\%%' Or Name Like '%a''b\\%%' Or SName Like "
                                 "'%a''b\\%%' order by Code"));
-        QVERIFY(PopListSql("T", "x", "  ").endsWith("'%x%'  ) order by Code"));
-        QVERIFY(PopListSql("T", "x", "GroupID=2").endsWith("'%x%'  ) And GroupID=2 order by Code"));
+        QVERIFY(PopListSql(SqlName::Known("T"), "x", "  ").endsWith("'%x%'  ) order by Code"));
+        QVERIFY(PopListSql(SqlName::Known("T"), "x", "GroupID=2").endsWith("'%x%'  ) And GroupID=2 order by Code"));
         QCOMPARE(GetObjTypeByTable("MeMbEr").toInt(), 3001);
         QCOMPARE(GetObjTypeByTable("pub_vender").toInt(), 3);
         QCOMPARE(GetObjTypeByTable("Pub_TypeDetail").toInt(), 12);

@@ -1,5 +1,6 @@
 #include "DbAdo.h"
 #include "DbAdoPrivate.h"
+#include "ServerTest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,7 +23,7 @@ public:
             db.SetDbKind(DbAdo::KindLocal);
             db.SetDataSource(m_path);
         } else {
-            if (qEnvironmentVariableIsEmpty("SPADESK_PG_HOST")) {
+            if (!ServerTest::Configured()) {
                 m_skip = true;
                 return;
             }
@@ -62,14 +63,13 @@ public:
 
     static void setServer(DbAdo &d, const QString &name)
     {
+        DbSchema::ServerLogin login;
+        ServerTest::LoginFromEnv(login);
         d.SetDbKind(DbAdo::KindServer);
-        QString source = qEnvironmentVariable("SPADESK_PG_HOST");
-        if (!qEnvironmentVariableIsEmpty("SPADESK_PG_PORT"))
-            source += QLatin1Char(':') + qEnvironmentVariable("SPADESK_PG_PORT");
-        d.SetDataSource(source);
+        d.SetDataSource(login.DataSource());
         d.SetDatabaseName(name);
-        d.SetLoginUser(qEnvironmentVariable("SPADESK_PG_USER", QStringLiteral("postgres")));
-        d.SetPassword(qEnvironmentVariable("SPADESK_PG_PASSWORD"));
+        d.SetLoginUser(login.user);
+        d.SetPassword(login.password);
     }
 
     DbAdo db;
@@ -89,11 +89,8 @@ private:
 #define OPEN_ENGINE(e)                                                                     \
     QFETCH(QString, engine);                                                               \
     Engine e(engine);                                                                      \
-    if (e.Skipped()) {                                                                     \
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))                           \
-            QFAIL("SPADESK_PG_HOST is not set");                                           \
-        QSKIP("no PostgreSQL server (SPADESK_PG_HOST unset)");                             \
-    }                                                                                      \
+    if (e.Skipped())                                                                       \
+        SKIP_OR_FAIL_WITHOUT_SERVER("no PostgreSQL server (SPADESK_PG_HOST unset)");       \
     QVERIFY2(e.Ok(), qPrintable(e.Error()))
 
 void engineRows()
@@ -675,11 +672,8 @@ private slots:
 
     void serverDatabaseNames()
     {
-        if (qEnvironmentVariableIsEmpty("SPADESK_PG_HOST")) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("SPADESK_PG_HOST is not set");
-            QSKIP("no PostgreSQL server (SPADESK_PG_HOST unset)");
-        }
+        if (!ServerTest::Configured())
+            SKIP_OR_FAIL_WITHOUT_SERVER("no PostgreSQL server (SPADESK_PG_HOST unset)");
         Engine e(QStringLiteral("postgres"));
         QVERIFY2(e.Ok(), qPrintable(e.Error()));
         // "master" is the server's administration database; a name in other letter case

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "ServerTest.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 
@@ -123,14 +124,18 @@ private slots:
         QVERIFY(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0);
         QVERIFY(SqlDialect::RegisterSqliteFunctions(*static_cast<sqlite3 *const *>(handle.data())));
 
-        const QString host = qEnvironmentVariable("SPADESK_PG_HOST");
-        if (!host.isEmpty()) {
+        DbSchema::ServerLogin login;
+        const bool server = ServerTest::LoginFromEnv(login);
+        // Without the cluster the SQLite half still runs, but not where the server is required.
+        if (!server && ServerTest::Required())
+            QFAIL("SPADESK_PG_HOST is not set");
+        if (server) {
             m_pgName = QStringLiteral("dialect_%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
             auto setup = [&](QSqlDatabase &db) {
-                db.setHostName(host);
-                db.setPort(qEnvironmentVariableIntValue("SPADESK_PG_PORT") ? qEnvironmentVariableIntValue("SPADESK_PG_PORT") : 5432);
-                db.setUserName(qEnvironmentVariable("SPADESK_PG_USER"));
-                db.setPassword(qEnvironmentVariable("SPADESK_PG_PASSWORD"));
+                db.setHostName(login.host);
+                db.setPort(login.port > 0 ? login.port : 5432);
+                db.setUserName(login.user);
+                db.setPassword(login.password);
             };
             {
                 QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pgadmin"));

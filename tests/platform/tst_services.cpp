@@ -1,4 +1,6 @@
 #include "Clock.h"
+#include "DbAdo.h"
+#include "DbTransactionCount.h"
 #include "Launcher.h"
 #include "MsgService.h"
 #include "Registry.h"
@@ -46,6 +48,37 @@ private slots:
         QCOMPARE(env.msg.calls.size(), 2);
         QCOMPARE(env.msg.calls.first().icon, int(MsgService::Question));
         QVERIFY(env.msg.Saw(QStringLiteral("确定要退出系统吗？")));
+    }
+
+    // A message while a transaction is open would hold the database locked until answered:
+    // the service warns (and the test fixture turns the warning into a failure).
+    void messageInsideTransactionWarns()
+    {
+        RecordingMsgService msg;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.sys"));
+        QVERIFY(DbAdo::CreateLocalFile(path));
+        DbAdo db;
+        db.SetDataSource(path);
+        QVERIFY(db.OpenConnection());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^message shown while")));
+        {
+            DbTransaction tx(db);
+            {
+                DbTransaction nested(db);
+                QTest::ignoreMessage(QtWarningMsg, "message shown while a database transaction is open: inside");
+                MsgBox(QStringLiteral("inside"));
+            }
+            {
+                OtherWorkstationTransaction other;  // the open one plays another workstation's
+                MsgBox(QStringLiteral("other"));
+            }
+        }
+        MsgBox(QStringLiteral("after"));  // rolled back: nothing open
+        QVERIFY(db.BeginTrans());
+        db.CloseConnection();  // closing rolls back too
+        MsgBox(QStringLiteral("closed"));
+        QCOMPARE(msg.calls.size(), 4);
     }
 
     void launcherRecordsInsteadOfStarting()

@@ -2,6 +2,7 @@
 
 #include "DbAdo.h"
 #include "FlexGrid.h"
+#include "RefuseWrites.h"
 #include "RightsFixture.h"
 #include "SysInfoModel.h"
 #include "SysLogModel.h"
@@ -28,6 +29,18 @@ void loginAs(DbAdo &db, bool admin)
 QDateTime at(const char *text)
 {
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The log holds only the entries "1", "2" and "3", a second apart.
+bool addThreeEntries(DbAdo &db)
+{
+    if (!db.ExecuteSql(QStringLiteral("Delete From Sys_Log")))
+        return false;
+    for (int i = 1; i <= 3; ++i)
+        if (!db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Log (Operation, OccurTime) Values (?, ?)"),
+                                 {QString::number(i), at("2013-01-10 10:00:00").addSecs(i)}))
+            return false;
+    return true;
 }
 
 QStringList column(const FlexGrid &g, const QString &key)
@@ -59,6 +72,8 @@ private slots:
     void logRange();
     void logDeleteAndExport_data() { TestDb::AddKinds(); }
     void logDeleteAndExport();
+    void logDeleteFailureChangesNothing_data() { TestDb::AddKinds(); }
+    void logDeleteFailureChangesNothing();
 };
 
 void TestInfoLog::sysInfoOpenAndLoad()
@@ -221,10 +236,7 @@ void TestInfoLog::logDeleteAndExport()
     QFETCH(int, kind);
     TESTDB_OPEN(env, kind);
     DbAdo &db = *env.Db();
-    QVERIFY(db.ExecuteSql(QStringLiteral("Delete From Sys_Log")));
-    for (int i = 1; i <= 3; ++i)
-        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Log (Operation, OccurTime) Values (?, ?)"),
-                                    {QString::number(i), at("2013-01-10 10:00:00").addSecs(i)}));
+    QVERIFY(addThreeEntries(db));
     FlexGrid g;
     SysLogModel m(g);
     m.SetupGrid(gDbSys.get());
@@ -248,12 +260,41 @@ void TestInfoLog::logDeleteAndExport()
     QVERIFY(!m.DeleteSelected(db));
     QCOMPARE(g.Rows(), 4);
     env.msg.Answer(MsgService::OK);
+    // The entries' keys travel with the rows: what the ID cell shows does not decide.
+    g.SetTextMatrix(1, g.ColIndex(QStringLiteral("ID")), g.TextMatrix(2, g.ColIndex(QStringLiteral("ID"))));
     QVERIFY(m.DeleteSelected(db));
     QCOMPARE(column(g, QStringLiteral("Operation")), QStringList{QStringLiteral("2")});
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Operation From Sys_Log"));
     QVERIFY(rs);
     QCOMPARE(rs->RecordCount(), 1);
     QCOMPARE(rs->Value(0).toString(), QStringLiteral("2"));
+}
+
+// One entry that cannot be deleted: nothing is deleted, and the user is told after the
+// transaction has ended (the message service fails the test otherwise).
+void TestInfoLog::logDeleteFailureChangesNothing()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(env, kind);
+    DbAdo &db = *env.Db();
+    QVERIFY(addThreeEntries(db));
+    QVERIFY2(RefuseWrites(db, QStringLiteral("Sys_Log"), QStringLiteral("DELETE"), QStringLiteral("OLD.Operation = '3'")),
+             qPrintable(db.LastError()));
+    FlexGrid g;
+    SysLogModel m(g);
+    m.SetupGrid(gDbSys.get());
+    QVERIFY(m.LoadSysLog(db, at("2013-01-01 00:00:00"), at("2013-02-01 00:00:00"), 500));
+    g.SetIsSelected(1, true);
+    g.SetIsSelected(3, true);
+    loginAs(db, true);
+    env.msg.Clear();
+    env.msg.Answer(MsgService::OK);
+    QVERIFY(!m.DeleteSelected(db));
+    QVERIFY(env.msg.LastText().startsWith(QStringLiteral("删除日志失败：")));
+    QCOMPARE(g.Rows(), 4);
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Count(*) From Sys_Log"));
+    QVERIFY(rs && !rs->Eof());
+    QCOMPARE(rs->Value(0).toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestInfoLog)

@@ -5,6 +5,7 @@
 #include "FlexGrid.h"
 #include "OperatorTree.h"
 #include "PermEditor.h"
+#include "RefuseWrites.h"
 #include "RightsFixture.h"
 #include "TestDb.h"
 #include "TreeCtl.h"
@@ -69,6 +70,8 @@ private slots:
     void loadShowsStoredOrTemplate();
     void saveWithoutRowsKeepsTemplates_data() { TestDb::AddKinds(); }
     void saveWithoutRowsKeepsTemplates();
+    void failedSaveChangesNothing_data() { TestDb::AddKinds(); }
+    void failedSaveChangesNothing();
     void editingSpreadsBoxes();
     void selectCommands();
     void saveTakesEffectAtOnce_data() { TestDb::AddKinds(); }
@@ -136,6 +139,26 @@ void TestPermEdit::saveWithoutRowsKeepsTemplates()
     // Saving again updates the same rows.
     QVERIFY(e.ed.SavePermission(5));
     QCOMPARE(CountPerm(db, QStringLiteral("UserID=5")), 8);
+}
+
+// The report row is written last; when it is refused, the rows before it are rolled back
+// and the user is told after the transaction has ended.
+void TestPermEdit::failedSaveChangesNothing()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(env, kind);
+    DbAdo &db = *env.Db();
+    LoadTree(db);
+    const QString reportRow = QStringLiteral("NEW.RoleID = %1").arg(ReportRoleID());
+    QVERIFY2(RefuseWrites(db, QStringLiteral("Sys_Permission"), QStringLiteral("INSERT"), reportRow)
+                 && RefuseWrites(db, QStringLiteral("Sys_Permission"), QStringLiteral("UPDATE"), reportRow),
+             qPrintable(db.LastError()));
+    const int before = CountPerm(db, QStringLiteral("UserID=5"));
+    Editor e;
+    QVERIFY(e.ed.LoadPerm(5));
+    QVERIFY(!e.ed.SavePermission(5));
+    QVERIFY(env.msg.LastText().startsWith(QStringLiteral("保存权限失败：")));
+    QCOMPARE(CountPerm(db, QStringLiteral("UserID=5")), before);
 }
 
 void TestPermEdit::editingSpreadsBoxes()

@@ -23,18 +23,6 @@ QString uniqueDbName()
 }
 }  // namespace
 
-bool TestDb::ServerLoginFromEnv(DbSchema::ServerLogin &login)
-{
-    const QString host = qEnvironmentVariable("SPADESK_PG_HOST");
-    if (host.isEmpty())
-        return false;
-    login.host = host;
-    login.port = qEnvironmentVariableIntValue("SPADESK_PG_PORT");
-    login.user = qEnvironmentVariable("SPADESK_PG_USER", QStringLiteral("postgres"));
-    login.password = qEnvironmentVariable("SPADESK_PG_PASSWORD");
-    return true;
-}
-
 QString TestDb::SourceDbFolder()
 {
     const QString res = qEnvironmentVariable("SPADESK_RESOURCES");
@@ -71,9 +59,9 @@ TestDb::TestDb(int kind) : m_kind(kind)
         DBName.clear();
         DBPwd.clear();
     } else {
-        if (!ServerLoginFromEnv(m_login)) {
+        if (!ServerTest::LoginFromEnv(m_login)) {
             m_error = QStringLiteral("SPADESK_PG_HOST is not set: no PostgreSQL test cluster");
-            m_skipped = qEnvironmentVariable("CI") != QLatin1String("true");
+            m_noServer = true;
             return;
         }
         const QString dbDir = SourceDbFolder();

@@ -10,9 +10,10 @@
 //   void myTest_data() { TestDb::AddKinds(); }
 //   void myTest() { QFETCH(int, kind); TESTDB_OPEN(db, kind); ... gDbAdo->OpenRecordset(...) }
 //
-// Without SPADESK_PG_HOST a server-kind test is skipped, or fails when CI=true.
+// Without SPADESK_PG_HOST a server-kind test is skipped, or fails when CI=true (ServerTest.h).
 
 #include "DbSchema.h"
+#include "ServerTest.h"
 #include "TestEnv.h"
 #include "mdlDbConn.h"
 
@@ -28,9 +29,9 @@ public:
 
     int DbKind() const { return m_kind; }
     bool Ready() const { return m_ready; }
-    // Why the fixture is not ready; Skipped() when the server is simply not configured.
+    // Why the fixture is not ready; NoServer() when the server is simply not configured.
     QString Error() const { return m_error; }
-    bool Skipped() const { return m_skipped; }
+    bool NoServer() const { return m_noServer; }
 
     // The account connection the fixture opened (also in gDbAdo).
     DbAdoPtr Db() const { return m_db; }
@@ -42,7 +43,7 @@ public:
     // Adds the column "kind" with the rows "sqlite" (0) and "postgres" (1).
     static void AddKinds();
     // The test cluster's login from the environment; false when SPADESK_PG_HOST is unset.
-    static bool ServerLoginFromEnv(DbSchema::ServerLogin &login);
+    static bool ServerLoginFromEnv(DbSchema::ServerLogin &login) { return ServerTest::LoginFromEnv(login); }
     // The resources/db folder of the sources (SPADESK_RESOURCES, else Data/db of a build).
     static QString SourceDbFolder();
     // Server only: waits (up to timeoutMs) until a session of watch's database waits for a
@@ -52,7 +53,7 @@ public:
 private:
     int m_kind;
     bool m_ready = false;
-    bool m_skipped = false;
+    bool m_noServer = false;
     QString m_error;
     QString m_name;
     DbSchema::ServerLogin m_login;
@@ -64,8 +65,8 @@ private:
     TestDb var(kind);                                                           \
     do {                                                                        \
         if (!var.Ready()) {                                                     \
-            if (var.Skipped())                                                  \
-                QSKIP(qPrintable(var.Error()));                                 \
+            if (var.NoServer())                                                 \
+                SKIP_OR_FAIL_WITHOUT_SERVER(var.Error());                       \
             QFAIL(qPrintable(var.Error()));                                     \
         }                                                                       \
     } while (false)

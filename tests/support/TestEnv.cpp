@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
 
 namespace
 {
@@ -37,6 +39,8 @@ TestEnv::TestEnv()
     Launcher::SetRecording(true);
     Launcher::ClearRecorded();
     Clock::UseSystem();
+    // A message box while a transaction is open keeps the database locked until answered.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^message shown while a database transaction is open")));
 }
 
 TestEnv::~TestEnv()

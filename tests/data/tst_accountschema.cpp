@@ -1,0 +1,107 @@
+// The template account set as both engines build it from the one schema source.
+
+#include "DbAdo.h"
+#include "TestDb.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace
+{
+QStringList tablesOf(DbAdo &db)
+{
+    QSqlQuery q(db.Database());
+    const QString sql = db.DbKind() == DbAdo::KindServer
+        ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
+                         "AND table_type = 'BASE TABLE'")
+        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'DbAdo_Pwd'");
+    QStringList r;
+    if (q.exec(sql))
+        while (q.next())
+            r << q.value(0).toString().toLower();
+    r.sort();
+    return r;
+}
+
+// Every row of a table as text, in ID order (or column order without ID).
+QStringList rowsOf(DbAdo &db, const QString &table)
+{
+    QStringList cols = db.TableColumns(table);
+    for (QString &c : cols)
+        c = c.toLower();
+    cols.sort();
+    const bool hasId = cols.contains(QStringLiteral("id"));
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + table
+                                       + (hasId ? QStringLiteral(" Order By ID") : QString()));
+    QStringList rows;
+    if (!rs)
+        return {QStringLiteral("no recordset: ") + db.LastError()};
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList vals;
+        for (const QString &c : cols) {
+            const QVariant v = rs->Value(c);
+            vals << c + QLatin1Char('=') + (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("<null>"));
+        }
+        rows << vals.join(QLatin1Char('|'));
+    }
+    if (!hasId)
+        rows.sort();
+    return rows;
+}
+}  // namespace
+
+class TestAccountSchema : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Both engines hold the same tables, columns and rows of the template account set.
+    void sameTablesAndRowsOnBothEngines()
+    {
+        TESTDB_OPEN(local, TestDb::Local);
+        TESTDB_OPEN(server, TestDb::Server);
+        DbAdo &a = *local.Db();
+        DbAdo &b = *server.Db();
+        const QStringList tables = tablesOf(a);
+        QVERIFY(tables.contains(QStringLiteral("sys_users")));
+        QCOMPARE(tablesOf(b), tables);
+        for (const QString &t : tables) {
+            QStringList ca = a.TableColumns(t), cb = b.TableColumns(t);
+            for (QString &c : ca)
+                c = c.toLower();
+            for (QString &c : cb)
+                c = c.toLower();
+            QCOMPARE(cb, ca);
+            QCOMPARE(rowsOf(b, t), rowsOf(a, t));
+        }
+    }
+
+    void counterAndTextRulesHoldOnBothEngines_data() { TestDb::AddKinds(); }
+    void counterAndTextRulesHoldOnBothEngines()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        // The log numbers its rows and stamps their time.
+        QVERIFY2(db.ExecuteSql(QStringLiteral("Insert Into Sys_Log (BillCode, Action) Values ('a', 'Login')")),
+                 qPrintable(db.LastError()));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Sys_Log (ID, BillCode) Values (7, 'b')")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Sys_Log (BillCode) Values ('c')")));
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Log Order By ID"));
+        QVERIFY(rs && rs->RecordCount() == 3);
+        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 1);
+        QVERIFY(rs->Value(QStringLiteral("OccurTime")).toDateTime().isValid());
+        rs->MoveLast();
+        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 8);
+        // Other keys are the program's: a row without one is refused.
+        QVERIFY(!db.ExecuteSql(QStringLiteral("Insert Into Sys_Users (Name) Values ('x')")));
+        // Texts compare without regard to letter case.
+        rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Users Where Name='ADMIN'"));
+        QVERIFY(rs && rs->RecordCount() == 1);
+        QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Admin"));
+        // The empty password, as its hash.
+        QVERIFY(rs->Value(QStringLiteral("Pwd")).toString().startsWith(QStringLiteral("$argon2id$")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccountSchema)
+#include "tst_accountschema.moc"
