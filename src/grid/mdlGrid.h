@@ -79,8 +79,10 @@ void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID);
 // The columns of a grid type from the cache (read from GridDisp at first use); false when
 // the cache holds no page for it. Registered as the data layer's grid-layout slot.
 bool GridLayoutColumns(int lGridType, QList<GridLayoutColumn> &columns);
-void RegisterGridLayoutService();
 
-// The display formatter of grid cells (ColFormat through the Basic runtime's Format);
-// installed by InitGridDispFromDB, and here for windows and tests laid out without it.
+// The display formatter of grid cells (ColFormat through the Basic runtime's Format).
 void InstallGridFormatter();
+
+// What this layer offers the layers below it: the cell formatter of the grid control and
+// the grid-layout slot of the data layer. Called once by the start-up wiring.
+void RegisterGridServices();

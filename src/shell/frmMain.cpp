@@ -9,13 +9,16 @@
 #include "ShellHooks.h"
 #include "ShellValues.h"
 #include "VbRuntime.h"
+#include "WindowOpeners.h"
 
 using namespace Vb;
 #include "MainDispatch.h"
 #include "frmAbout.h"
 #include "paneDoc.h"
 #include "frmLogin.h"
+#include "mdlColor.h"
 #include "mdlDbConn.h"
+#include "mdlInitMtl.h"
 #include "mdlFile.h"
 #include "mdlLogin.h"
 #include "mdlReg.h"
@@ -23,6 +26,7 @@ using namespace Vb;
 #include "mdlSkin.h"
 #include "mdlSoftParm.h"
 #include "mdlSystem.h"
+#include "mdlSysData.h"
 #include "mdlSystemFunc.h"
 
 #include <QApplication>
@@ -72,8 +76,8 @@ QString PrepareWorkAccountFile(QString *error)
         return QString();
     }
     QFile::setPermissions(work, QFile::permissions(work) | QFile::WriteOwner | QFile::WriteUser);
-    if (gShellHooks().DBInitMtl)
-        gShellHooks().DBInitMtl(work);
+    // A failed step is logged; the file still opens as an account set with the rows it got.
+    DBInitMtl(work);
     return work;
 }
 
@@ -171,10 +175,6 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
         QCoreApplication::exit(0);
     });
     m_loginCheck->start();
-
-    Progress::Install(this);
-    // The shell's own windows; a subsystem that registered its opener first keeps it.
-    RegisterShellOpeners();
 }
 
 frmMain::~frmMain()
@@ -183,8 +183,6 @@ frmMain::~frmMain()
     // signal must no longer reach the command bars' update rules, which read this window.
     if (m_mdi && m_bars)
         disconnect(m_mdi, nullptr, m_bars, nullptr);
-    if (Progress::Installed() == this)
-        Progress::Install(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -304,6 +302,19 @@ void frmMain::UnloadDlg(const QString &sDlgName)
     CloseChildWindow(GetActiveFormByName(sDlgName));
 }
 
+void frmMain::CloseActiveWindow()
+{
+    QWidget *w = GetActiveDoc();
+    if (!w)
+        w = ActiveForm();
+    if (w)
+        w->close();
+}
+
+bool frmMain::OpenModule(int softId) { return OpenFile(softId); }
+
+void frmMain::SetStatusText(const QString &text) { m_panels[0]->setText(text); }
+
 void frmMain::CloseChildWindow(QWidget *w)
 {
     if (!w)
@@ -380,11 +391,14 @@ bool frmMain::OpenFile(int &lngSoftID)
     }
 
     const ShellHooks &h = gShellHooks();
-    if (h.InitSysComboList)
-        h.InitSysComboList(*gDbAdo);
+    if (!InitSysComboList(*gDbAdo)) {
+        // The rest of the system data loaded: the program goes on, but the drop-down lists
+        // that read the definitions stay empty until the account set is repaired.
+        MsgBox(QStringLiteral("读取帐套的下拉列表定义失败（详见错误日志），部分下拉列表将为空。"), MsgService::OKOnly,
+               MsgService::Exclamation);
+    }
     InitUserRights(0);
-    if (h.InitGridColorDispFromDB)
-        h.InitGridColorDispFromDB();
+    InitGridColorDispFromDB();
     if (h.InitYHType)
         h.InitYHType();
     mbLoggedIn = true;
@@ -400,15 +414,16 @@ bool frmMain::OpenFile(int &lngSoftID)
     setWindowTitle(AppInfo::Title() + gShell().DBChineseName);
     ShowOperator();
 
+    const WindowOpeners &windows = gOpeners();
     if (IsHotelModule(lngSoftID)) {
-        if (h.CreateHotel)
-            AddChildWindow(h.CreateHotel(m_mdi));
+        if (windows.frontDesk.Board)
+            AddChildWindow(windows.frontDesk.Board(m_mdi));
         if (h.InitRateList)
             h.InitRateList();
     } else if (lngSoftID == 0) {
         endProgram(QStringLiteral("module id 0"));
-    } else if (!GetActiveDocEx(lngSoftID) && h.CreateDocument) {
-        QWidget *doc = h.CreateDocument(lngSoftID, m_mdi);
+    } else if (!GetActiveDocEx(lngSoftID) && windows.documents.Document) {
+        QWidget *doc = windows.documents.Document(lngSoftID, m_mdi);
         if (doc) {
             doc->setProperty("SoftID", lngSoftID);
             AddChildWindow(doc);
