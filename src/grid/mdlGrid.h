@@ -47,9 +47,7 @@ inline constexpr int kOperExecute = 6;
 // Builds gGridDispCol from GridList: the grid types of the product profile's module list
 // (all grid types when gSoftID is 0), each an empty page with its fixed rows, word wrap and
 // row height. A grid type that occurs twice keeps its first page (the second is logged);
-// a statement that cannot be opened is logged and leaves the cache empty. Also installs
-// the grid cells' display formatter and offers the cache to the data layer
-// (RegisterGridLayoutService).
+// a statement that cannot be opened is logged and leaves the cache empty.
 void InitGridDispFromDB();
 
 // Lays the grid out as grid type lGridType (nothing for 0): columns from the cached page

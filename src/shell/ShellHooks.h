@@ -1,8 +1,8 @@
 #pragma once
 // What the shell calls of subsystems that are not built yet (the front desk's system data,
-// report reminder, card reader, operation log, the main-window command dispatcher); their
-// windows are reached through the typed openers (WindowOpeners.h). Each is a slot that the
-// start-up wiring fills; an empty slot does nothing. AddLogInfoEx has a working default so
+// report reminder, card reader, operation log); their windows are reached through the typed
+// openers (WindowOpeners.h). Each is a slot that the start-up wiring fills; an empty slot
+// does nothing. AddLogInfoEx has a working default so
 // that the login and logout rows exist before the bill layer takes it over.
 
 #include <QString>
@@ -26,10 +26,6 @@ struct ShellHooks
     // Sys_Log row through WriteLogRow.
     std::function<void(const QString &billCode, const QString &operation, const QString &action, bool forced)>
         AddLogInfoEx;
-
-    // The main window's command dispatcher: every executed command id with the caption of
-    // the control that raised it.
-    std::function<void(int id, const QString &caption)> ExecuteCommand;
 };
 
 ShellHooks &gShellHooks();

@@ -463,10 +463,6 @@ void frmMain::InitToolBarTherme(int lShowIconSize) { m_bars->InitToolBarTherme(l
 
 void frmMain::onExecute(int id, const QString &caption)
 {
-    if (gShellHooks().ExecuteCommand) {
-        gShellHooks().ExecuteCommand(id, caption);
-        return;
-    }
     try {
         CmdBars_Execute(*this, id, caption);
     } catch (const ProgramEndRequested &e) {
