@@ -1,3 +1,4 @@
+#include "Wiring.h"
 #include "mdlMain.h"
 
 #include <QApplication>
@@ -10,5 +11,6 @@ int main(int argc, char *argv[])
         qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("spadesk"));
+    WireApplication();
     return Main(app);
 }

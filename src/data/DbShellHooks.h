@@ -1,8 +1,9 @@
 #pragma once
 // The windows of the application shell and of data exchange that the account-set entry, the
 // backup and restore entry and the compact command show. The data layer cannot include
-// those windows, so the shell fills this registry at start-up; tests fill it with fakes.
-// A hook that nobody registered behaves as a dialog the user cancelled.
+// those windows, so the start-up wiring fills this registry; tests fill it with fakes.
+// A hook that nobody registered behaves as a dialog the user cancelled. What the data layer
+// needs of the main window itself is MainWindowService.
 
 #include "DbAdo.h"
 
@@ -38,12 +39,6 @@ struct DbShellHooks
     // dlgWzdFile shown modally with the main window as owner; its ModalResult (2 when the
     // user opened an account set and passed the login window).
     std::function<int()> ShowWzdFile;
-
-    // frmMain.OpenFile(lngSoftID): true when the module window was opened.
-    std::function<bool(int softId)> OpenFile;
-
-    // Unloads the main window's active document window, or else its active child window.
-    std::function<void()> UnloadActiveWindow;
 
     // dlgBackRestore.Init(db, operType) and shown (modally when modal is true). True when
     // the backup or restore was done; after a restore the dialog has shown its success

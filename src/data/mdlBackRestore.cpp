@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "Clock.h"
 #include "DbShellHooks.h"
+#include "MainWindowService.h"
 #include "MsgService.h"
 #include "RunValues.h"
 #include "SqlDialect.h"
@@ -538,8 +539,7 @@ bool CompactAccountSet()
     if (MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), MsgService::YesNo, MsgService::Question) !=
         MsgService::Yes)
         return false;
-    if (gDbShellHooks().UnloadActiveWindow)
-        gDbShellHooks().UnloadActiveWindow();
+    MainWindow::CloseActiveWindow();
     return CompactDatabase(gDbAdo);
 }
 
@@ -555,8 +555,7 @@ bool ShowBackRestore(int operation, bool modal)
             return false;
         if (gDbAdo)
             gDbAdo->CloseConnection();
-        if (hooks.UnloadActiveWindow)
-            hooks.UnloadActiveWindow();
+        MainWindow::CloseActiveWindow();
         const bool restored = hooks.ShowBackRestore ? hooks.ShowBackRestore(gDbAdo, 1, modal) : false;
         if (restored)
             throw ProgramEndRequested(QStringLiteral("ShowBackRestore: restored"));

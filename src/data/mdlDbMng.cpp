@@ -4,7 +4,7 @@
 #include "DbSchema.h"
 #include "DbShellHooks.h"
 #include "MsgService.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "RunValues.h"
 #include "SqlDialect.h"
 #include "clsIniFile.h"
@@ -31,11 +31,7 @@ void makeWritable(const QString &path)
                                     QFile::WriteUser);
 }
 
-bool openMainFile()
-{
-    const DbShellHooks &hooks = gDbShellHooks();
-    return hooks.OpenFile ? hooks.OpenFile(0) : false;
-}
+bool openMainFile() { return MainWindow::OpenModule(0); }
 
 // Creates a server database from a backup file when it exists, else from the shipped schema
 // of defFile. Empty text on success.

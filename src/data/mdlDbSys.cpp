@@ -3,7 +3,7 @@
 #include "AppInfo.h"
 #include "Launcher.h"
 #include "MsgService.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"

@@ -1,7 +1,7 @@
 #include "mdlInitMtl.h"
 
 #include "DbAdo.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SqlDialect.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"

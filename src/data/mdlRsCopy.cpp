@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FieldConv.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 

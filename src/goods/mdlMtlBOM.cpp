@@ -3,7 +3,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
 #include "mdlFile.h"

@@ -2,7 +2,7 @@
 
 #include "DbAdo.h"
 #include "FlexGrid.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
 #include "mdlMtl.h"

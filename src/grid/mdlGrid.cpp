@@ -101,15 +101,14 @@ bool GridLayoutColumns(int lGridType, QList<GridLayoutColumn> &columns)
     return true;
 }
 
-void RegisterGridLayoutService()
+void RegisterGridServices()
 {
+    InstallGridFormatter();
     gSysDataServices().GridLayout = &GridLayoutColumns;
 }
 
 void InitGridDispFromDB()
 {
-    InstallGridFormatter();
-    RegisterGridLayoutService();
     gGridDispCol.Clear();
     if (!gDbSys || !gDbSys->IsOpen()) {
         WriteErrLog(kModule, QStringLiteral("InitGridDispFromDB"), QString(), QStringLiteral("配置数据库未连接"));

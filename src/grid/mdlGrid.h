@@ -47,9 +47,7 @@ inline constexpr int kOperExecute = 6;
 // Builds gGridDispCol from GridList: the grid types of the product profile's module list
 // (all grid types when gSoftID is 0), each an empty page with its fixed rows, word wrap and
 // row height. A grid type that occurs twice keeps its first page (the second is logged);
-// a statement that cannot be opened is logged and leaves the cache empty. Also installs
-// the grid cells' display formatter and offers the cache to the data layer
-// (RegisterGridLayoutService).
+// a statement that cannot be opened is logged and leaves the cache empty.
 void InitGridDispFromDB();
 
 // Lays the grid out as grid type lGridType (nothing for 0): columns from the cached page
@@ -79,8 +77,10 @@ void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID);
 // The columns of a grid type from the cache (read from GridDisp at first use); false when
 // the cache holds no page for it. Registered as the data layer's grid-layout slot.
 bool GridLayoutColumns(int lGridType, QList<GridLayoutColumn> &columns);
-void RegisterGridLayoutService();
 
-// The display formatter of grid cells (ColFormat through the Basic runtime's Format);
-// installed by InitGridDispFromDB, and here for windows and tests laid out without it.
+// The display formatter of grid cells (ColFormat through the Basic runtime's Format).
 void InstallGridFormatter();
+
+// What this layer offers the layers below it: the cell formatter of the grid control and
+// the grid-layout slot of the data layer. Called once by the start-up wiring.
+void RegisterGridServices();

@@ -4,7 +4,7 @@
 #include "Err.h"
 #include "FlexGrid.h"
 #include "GridLineService.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"

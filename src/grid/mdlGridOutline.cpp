@@ -1,7 +1,7 @@
 #include "mdlGridOutline.h"
 
 #include "DbAdo.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "Recordset.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"

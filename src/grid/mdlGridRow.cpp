@@ -5,7 +5,7 @@
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "MsgService.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"

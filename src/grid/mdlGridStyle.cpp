@@ -2,7 +2,7 @@
 
 #include "DbAdo.h"
 #include "MsgService.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlGrid.h"

@@ -4,7 +4,7 @@
 #include "Err.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "Recordset.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"

@@ -3,7 +3,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SqlDialect.h"
 #include "SqlName.h"
 #include "Twips.h"

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CmdBars.h"
+#include "DbShellHooks.h"
 #include "Launcher.h"
 #include "MainCommands.h"
 #include "MsgService.h"
@@ -9,10 +10,6 @@
 #include "ShellValues.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
-#include "dlgPerm.h"
-#include "dlgPwd.h"
-#include "dlgSysInfo.h"
-#include "dlgSysLog.h"
 #include "frmAbout.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -26,6 +23,7 @@
 #include "mdlNav.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
+#include "mdlSystem.h"
 #include "mdlSystemFunc.h"
 
 #include <QAbstractSpinBox>
@@ -40,18 +38,9 @@
 
 namespace
 {
-const QVariant kNothing;
+const QString kSource = QStringLiteral("frmMain");
 
-OpenResult open(const QString &window, OpenRequest::Show show, const QList<WindowCall> &calls = {})
-{
-    OpenRequest r;
-    r.window = window;
-    r.show = show;
-    r.calls = calls;
-    return OpenShellWindow(r);
-}
-
-WindowCall call(const QString &name, const QVariantList &args = {}) { return {name, args}; }
+void notAvailable(int id, const QString &caption) { ReportNotAvailable(id, caption, kSource); }
 
 // The clipboard commands on the active child window's focused control.
 QWidget *activeControl(frmMain &main)
@@ -66,12 +55,20 @@ QWidget *activeControl(frmMain &main)
 void clipboard(frmMain &main, int id)
 {
     QWidget *ctl = activeControl(main);
-    if (!ctl)
-        return;
-    const OpenResult r = open(id == 57634 ? QStringLiteral("EditCopy") : id == 57635 ? QStringLiteral("EditCut")
-                                                                                     : QStringLiteral("EditPaste"),
-                              OpenRequest::NoShow, {call(QStringLiteral("Control"), {QVariant::fromValue<QObject *>(ctl)})});
-    Q_UNUSED(r);
+    const auto act = [id](auto *edit) {
+        if (id == 57634)
+            edit->copy();
+        else if (id == 57635)
+            edit->cut();
+        else
+            edit->paste();
+    };
+    if (auto *l = qobject_cast<QLineEdit *>(ctl))
+        act(l);
+    else if (auto *t = qobject_cast<QTextEdit *>(ctl))
+        act(t);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(ctl))
+        act(p);
 }
 
 void arrange(frmMain &main, int kind)
@@ -120,19 +117,59 @@ void changeOperator(frmMain &main)
     main.ShowOperator();
 }
 
-void equipmentAdd(const QString &table, int gridType, int rightId, int parentId)
+void equipmentAdd(int id, const QString &caption, const QString &table, int gridType, int rightId, int parentId)
 {
-    open(QStringLiteral("ObjectAddEdit"), OpenRequest::NoShow,
-         {call(QStringLiteral("ObjectAddEdit"), {2, parentId, kNothing, gridType, table, QString(), kNothing, QString(),
-                                                 rightId, kNothing, 0, 0})});
+    RecordInputRequest r;
+    r.parentId = parentId;
+    r.gridType = gridType;
+    r.table = table;
+    r.rightId = rightId;
+    ReportOpenResult(OpenWith(gOpeners().records.AddRecord, r), id, caption, kSource);
 }
 
-void equipmentReport(const QString &planTable, int anlyType)
+void equipmentReport(int id, const QString &caption, const QString &planTable, int anlyType)
 {
-    open(QStringLiteral("UpdateJHStateAll"), OpenRequest::NoShow, {call(QStringLiteral("UpdateJHStateAll"), {planTable})});
-    open(QStringLiteral("frmReport"), OpenRequest::Modeless,
-         {call(QStringLiteral("Init"), {anlyType, QStringLiteral("AnlyList"), QStringLiteral("38"), true}),
-          call(QStringLiteral("SetClickSql"))});
+    const WindowOpeners &o = gOpeners();
+    if (!o.reports.Report || !o.modules.UpdatePlanStates) {
+        notAvailable(id, caption);
+        return;
+    }
+    o.modules.UpdatePlanStates(planTable);
+    ReportRequest r;
+    r.anlyType = anlyType;
+    r.treeIndex = QStringLiteral("38");
+    r.clickSql = true;
+    ReportOpenResult(o.reports.Report(r), id, caption, kSource);
+}
+
+RecordListRequest recordList(int listType, int msgId, const QString &caption = QString())
+{
+    RecordListRequest r;
+    r.listType = listType;
+    r.msgId = msgId;
+    r.caption = caption;
+    return r;
+}
+
+// Opens a record list; false when it did not open (the user has been told).
+bool openRecordList(int id, const QString &caption, const RecordListRequest &r)
+{
+    return ReportOpenResult(OpenWith(gOpeners().records.RecordList, r), id, caption, kSource);
+}
+
+// 1651 to 1655: the user's own tools ("path|caption" entries of the options).
+void runExternExe(int id)
+{
+    const QString entry = gShell().ExternExe.value(id - 1651);
+    const QString path = entry.section(QLatin1Char('|'), 0, 0).trimmed();
+    if (!path.isEmpty())
+        Launcher::StartProgram(path);
+}
+
+// The module window of a module id: the board for front-desk modules, else a document window.
+bool moduleAvailable(int softId)
+{
+    return IsHotelModule(softId) ? bool(gOpeners().frontDesk.Board) : bool(gOpeners().documents.Document);
 }
 
 const QSet<int> &handled()
@@ -151,38 +188,38 @@ enum End { Pass, Stop };
 
 End ownAction(frmMain &main, int id, const QString &caption)
 {
+    WindowOpeners &o = gOpeners();
     switch (id) {
     // Windows and dialogs.
     case 1029:
-        open(QStringLiteral("dlgSysSet"), OpenRequest::Modeless);
+        ReportOpenResult(OpenWith(o.config.SystemOptions, QString()), id, caption, kSource);
         return Pass;
     case 1031:
-        open(QStringLiteral("dlgSysLog"), OpenRequest::Modeless, {call(QStringLiteral("Init"), {110})});
+        ReportOpenResult(OpenWith(o.rights.OperationLog, 110), id, caption, kSource);
         return Pass;
     case 1043:
-        open(QStringLiteral("dlgCustomer"), OpenRequest::Modeless, {call(QStringLiteral("Init"), {7, kNothing})});
+        openRecordList(id, caption, recordList(7, 0));
         return Pass;
     case 1073:
         if (IsPermDenied(1073, 1) || IsPermDenied(1249, 1)) {
             MsgBox(PermDeniedText(), MsgService::OKOnly, MsgService::Exclamation);
             return Stop;
         }
-        open(QStringLiteral("dlgPerm"), OpenRequest::Modal);
+        ReportOpenResult(OpenWith(o.rights.Operators, true), id, caption, kSource);
         return Pass;
     case 1074:
-        open(QStringLiteral("dlgPwd"), OpenRequest::Modal,
-             {call(QStringLiteral("Init"), {QStringLiteral("gDbAdo"), gRun().OperatorName, 0})});
+        ReportOpenResult(OpenWith(o.rights.Password, gRun().OperatorName), id, caption, kSource);
         return Pass;
     case 1077:
         if (QWidget *child = main.ActiveForm())
             CallWinCmdMsg(child, 1077);
         return Stop;
     case 1093:
-        open(QStringLiteral("frmOption"), OpenRequest::Modeless);
+        frmOption::ShowShared(&main);
         return Pass;
     case 1172: {
-        const OpenResult r = open(QStringLiteral("dlgHotelJBGL"), OpenRequest::Modal);
-        if (r.result != 1)
+        const OpenResult r = OpenWith(o.frontDesk.ShiftHandover);
+        if (!ReportOpenResult(r, id, caption, kSource) || r.result != 1)
             return Stop;
         main.ShowOperator();
         return Pass;
@@ -190,53 +227,66 @@ End ownAction(frmMain &main, int id, const QString &caption)
     case 1175:
         mdlNav::ShowCommandPane(16, QStringLiteral("采购管理"));
         return Pass;
-    case 1182:
-        open(QStringLiteral("dlgTypeSet"), OpenRequest::Modeless,
-             {call(QStringLiteral("Init"), {QString(), QStringLiteral("gDbAdo"), QStringLiteral("Pub_TypeDetail"), true})});
+    case 1182: {
+        DictionaryRequest r;
+        r.showNav = true;
+        ReportOpenResult(OpenWith(o.records.Dictionary, r), id, caption, kSource);
         return Pass;
+    }
     case 1184:
+        if (!o.config.ClearData) {
+            notAvailable(id, caption);
+            return Stop;
+        }
         if (CheckPermDenied(1184, 2))
             return Stop;
-        open(QStringLiteral("dlgDBClear"), OpenRequest::Modal,
-             {call(QStringLiteral("Init"), {QStringLiteral("gDbAdo"), kNothing})});
+        ReportOpenResult(o.config.ClearData(), id, caption, kSource);
         return Pass;
     case 1189: {
-        QList<WindowCall> calls{call(QStringLiteral("SetMsgID"), {1189})};
-        if (caption == QStringLiteral("往来单位")) {
-            calls << call(QStringLiteral("Init"), {2, kNothing}) << call(QStringLiteral("SetShowProp"), {false});
-        } else if (caption == QStringLiteral("会员管理")) {
-            calls << call(QStringLiteral("Init"), {3, kNothing});
-        } else {
-            calls << call(QStringLiteral("Init"), {2, kNothing});
-        }
-        calls << call(QStringLiteral("SetParm"), {caption});
-        open(QStringLiteral("dlgCustomer"), OpenRequest::Modeless, calls);
+        RecordListRequest r = recordList(caption == QStringLiteral("会员管理") ? 3 : 2, 1189, caption);
+        if (caption == QStringLiteral("往来单位"))
+            r.propertyPane = RecordListRequest::PaneHidden;
+        openRecordList(id, caption, r);
         return Pass;
     }
     case 1191:
-        open(QStringLiteral("dlgSysInfo"), OpenRequest::Modal);
+        ReportOpenResult(OpenWith(o.rights.CompanyInfo, 0, true), id, caption, kSource);
         return Pass;
-    case 1192:
-        open(QStringLiteral("dlgCustomer"), OpenRequest::Modeless,
-             {call(QStringLiteral("SetMsgID"), {1192}), call(QStringLiteral("Init"), {7, kNothing}),
-              call(QStringLiteral("SetShowProp"), {false})});
+    case 1192: {
+        RecordListRequest r = recordList(7, 1192);
+        r.propertyPane = RecordListRequest::PaneHidden;
+        openRecordList(id, caption, r);
         return Pass;
-    case 1198:
-        open(QStringLiteral("dlgCustomer"), OpenRequest::Modeless,
-             {call(QStringLiteral("SetMsgID"), {1198}), call(QStringLiteral("InitEx"), {262, QString(), kNothing}),
-              call(QStringLiteral("SetShowProp"), {false}), call(QStringLiteral("SetShowNav"), {true}),
-              call(QStringLiteral("SetLoadAll"), {1}), call(QStringLiteral("SetParm"), {caption})});
+    }
+    case 1198: {
+        RecordListRequest r = recordList(262, 1198, caption);
+        r.extended = true;
+        r.propertyPane = RecordListRequest::PaneHidden;
+        r.showNav = true;
+        r.loadAll = true;
+        openRecordList(id, caption, r);
         return Pass;
-    case 1199:
-        open(QStringLiteral("dlgTypeSetEx"), OpenRequest::Modal, {call(QStringLiteral("Init"), {261, kNothing, 0})});
+    }
+    case 1199: {
+        TypedListRequest r;
+        r.listType = 261;
+        r.modal = true;
+        ReportOpenResult(OpenWith(o.records.TypedList, r), id, caption, kSource);
         return Pass;
-    case 1219:
-        open(QStringLiteral("dlgCustomer"), OpenRequest::Modal,
-             {call(QStringLiteral("InitEx"), {5036, QStringLiteral("DBTblList"), kNothing})});
+    }
+    case 1219: {
+        RecordListRequest r = recordList(5036, 0);
+        r.extended = true;
+        r.listTable = QStringLiteral("DBTblList");
+        r.modal = true;
+        openRecordList(id, caption, r);
         return Pass;
-    case 57664:
-        open(QStringLiteral("frmAbout"), OpenRequest::Modal);
+    }
+    case 57664: {
+        frmAbout dlg(&main);
+        dlg.exec();
         return Pass;
+    }
 
     // Tools, external programs and web addresses.
     case 1020:
@@ -273,14 +323,17 @@ End ownAction(frmMain &main, int id, const QString &caption)
     case 1653:
     case 1654:
     case 1655:
-        open(QStringLiteral("RunExternExe"), OpenRequest::NoShow, {call(QStringLiteral("RunExternExe"), {id})});
+        runExternExe(id);
         return Pass;
 
     // Maintenance of the account database.
     case 1186:
     case 1187:
-        open(QStringLiteral("ShowBackRestore"), OpenRequest::NoShow,
-             {call(QStringLiteral("ShowBackRestore"), {id == 1186 ? 0 : 1, 0})});
+        if (!gDbShellHooks().ShowBackRestore) {
+            notAvailable(id, caption);
+            return Pass;
+        }
+        ShowBackRestore(id == 1186 ? 0 : 1, false);
         return Pass;
     case 1188:
         if (QWidget *child = main.ActiveForm()) {
@@ -288,8 +341,7 @@ End ownAction(frmMain &main, int id, const QString &caption)
                 return Stop;
             main.CloseChildWindow(child);
         }
-        open(QStringLiteral("CompactDatabase"), OpenRequest::NoShow,
-             {call(QStringLiteral("CompactDatabase"), {QStringLiteral("gDbAdo")})});
+        CompactDatabase(gDbAdo);
         return Stop;
 
     // Account set, operator and exit.
@@ -310,26 +362,30 @@ End ownAction(frmMain &main, int id, const QString &caption)
     case 1214:
     case 1302: {
         int softId = id == 1212 ? 4 : id == 1213 ? 2 : id == 1214 ? 79 : gSoftID;
+        if (!moduleAvailable(softId)) {
+            notAvailable(id, caption);
+            return Pass;
+        }
         main.OpenFile(softId);
         return Pass;
     }
     case 1203:
-        equipmentReport(QStringLiteral("Equip_WXJH"), 6032);
+        equipmentReport(id, caption, QStringLiteral("Equip_WXJH"), 6032);
         return Pass;
     case 1204:
-        equipmentReport(QStringLiteral("Equip_JYJH"), 6036);
+        equipmentReport(id, caption, QStringLiteral("Equip_JYJH"), 6036);
         return Pass;
     case 1205:
         if (caption == QStringLiteral("设备出库"))
-            equipmentAdd(QStringLiteral("Equip_IOM"), 6027, 217338, 0);
+            equipmentAdd(id, caption, QStringLiteral("Equip_IOM"), 6027, 217338, 0);
         else
-            equipmentAdd(QStringLiteral("Equip_IOM"), 6073, 221338, 0);
+            equipmentAdd(id, caption, QStringLiteral("Equip_IOM"), 6073, 221338, 0);
         return Pass;
     case 1207:
-        equipmentAdd(QStringLiteral("Equip_SYM"), 6026, 218138, 0);
+        equipmentAdd(id, caption, QStringLiteral("Equip_SYM"), 6026, 218138, 0);
         return Pass;
     case 1208:
-        equipmentAdd(QStringLiteral("Equip_WX"), 6003, 218038, -1);
+        equipmentAdd(id, caption, QStringLiteral("Equip_WX"), 6003, 218038, -1);
         return Pass;
 
     // View, edit and windows.
@@ -377,6 +433,10 @@ void CmdBars_Execute(frmMain &main, int id, const QString &caption)
         return;
 
     End end = Pass;
+    // Whether a window of the front desk or of the documents took the command; when its
+    // subsystem is not part of this version nothing can, and the user is told.
+    bool reached = false;
+    bool needsWindow = false;
     switch (MainCommandRoute(id)) {
     case MainRoute::Own:
         if (id == Cmd::Open) {
@@ -385,16 +445,19 @@ void CmdBars_Execute(frmMain &main, int id, const QString &caption)
                     return;
                 main.CloseChildWindow(doc);
             }
-            open(QStringLiteral("ShowWzdFile"), OpenRequest::NoShow, {call(QStringLiteral("ShowWzdFile"), {-1})});
+            ShowWzdFile(-1);
             end = Stop;
         } else {
             end = ownAction(main, id, caption);
         }
         break;
     case MainRoute::FrontDesk:
-        CallWinCmdMsg(main.GetActiveFormByName(QStringLiteral("frmHotel")), id, caption);
+        reached = CallWinCmdMsg(main.GetActiveFormByName(QStringLiteral("frmHotel")), id, caption);
+        needsWindow = !gOpeners().frontDesk.Board;
         break;
     case MainRoute::PassOn:
+        needsWindow = true;
+        break;
     case MainRoute::Menu:
     case MainRoute::SelfActing:
     case MainRoute::Unknown:
@@ -402,127 +465,8 @@ void CmdBars_Execute(frmMain &main, int id, const QString &caption)
     }
     if (main.Bars())
         main.Bars()->UpdateControls();
-    if (end == Stop || !doc)
-        return;
-    CallWinCmdMsg(doc, id);
-}
-
-// ---------------------------------------------------------------------------------------
-
-namespace
-{
-QVariant arg(const OpenRequest &r, int call, int index) { return r.calls.value(call).args.value(index); }
-
-// Shows a dialog of the shell or the rights layer: modally as a fresh instance, or
-// without blocking as the one shared instance (configured again when it is open).
-template <class Dlg>
-OpenResult showDialog(const OpenRequest &r, const std::function<bool(Dlg &)> &configure)
-{
-    if (r.show == OpenRequest::Modal) {
-        Dlg dlg(MainForm());
-        dlg.setObjectName(r.window);
-        if (!configure(dlg))
-            return {};
-        if (r.beforeShow)
-            r.beforeShow();
-        return {true, dlg.exec(), {}};
-    }
-    Dlg *dlg = nullptr;
-    if (frmMain *main = MainForm())
-        dlg = qobject_cast<Dlg *>(main->GetActiveFormByName(r.window));
-    if (!dlg) {
-        dlg = new Dlg(MainForm());
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        dlg->setObjectName(r.window);
-    }
-    if (!configure(*dlg)) {
-        if (!dlg->isVisible())
-            dlg->deleteLater();
-        return {};
-    }
-    if (r.beforeShow)
-        r.beforeShow();
-    dlg->show();
-    dlg->raise();
-    dlg->activateWindow();
-    return {};
-}
-}  // namespace
-
-void RegisterShellOpeners()
-{
-    auto reg = [](const QString &name, WindowOpener opener) {
-        if (!HasWindowOpener(name))
-            RegisterWindowOpener(name, std::move(opener));
-    };
-    reg(QStringLiteral("dlgPerm"), [](const OpenRequest &r) {
-        return showDialog<dlgPerm>(r, [](dlgPerm &dlg) {
-            dlg.Init(QString(), gDbAdo.get());
-            return true;
-        });
-    });
-    reg(QStringLiteral("dlgPwd"), [](const OpenRequest &r) {
-        return showDialog<dlgPwd>(r, [&r](dlgPwd &dlg) {
-            dlg.Init(gDbAdo.get(), arg(r, 0, 1).toString(), arg(r, 0, 2).toInt());
-            return true;
-        });
-    });
-    reg(QStringLiteral("dlgSysInfo"), [](const OpenRequest &r) {
-        return showDialog<dlgSysInfo>(r, [&r](dlgSysInfo &dlg) {
-            for (const WindowCall &c : r.calls)
-                if (c.name == QLatin1String("SetMsgID"))
-                    dlg.SetMsgID(c.args.value(0).toInt());
-            return dlg.LoadWindow();
-        });
-    });
-    reg(QStringLiteral("dlgSysLog"), [](const OpenRequest &r) {
-        return showDialog<dlgSysLog>(r, [&r](dlgSysLog &dlg) {
-            dlg.Init(arg(r, 0, 0).toInt());
-            dlg.LoadWindow();
-            return true;
-        });
-    });
-    reg(QStringLiteral("frmAbout"), [](const OpenRequest &) {
-        frmAbout dlg(MainForm());
-        return OpenResult{true, dlg.exec(), {}};
-    });
-    reg(QStringLiteral("frmOption"), [](const OpenRequest &) {
-        frmOption::ShowShared(MainForm());
-        return OpenResult{};
-    });
-    reg(QStringLiteral("ShowBackRestore"), [](const OpenRequest &r) {
-        ShowBackRestore(arg(r, 0, 0).toInt(), arg(r, 0, 1).toInt() != 0);
-        return OpenResult{};
-    });
-    reg(QStringLiteral("CompactDatabase"), [](const OpenRequest &) {
-        CompactDatabase(gDbAdo);
-        return OpenResult{};
-    });
-    reg(QStringLiteral("ShowWzdFile"), [](const OpenRequest &r) {
-        ShowWzdFile(arg(r, 0, 0).toInt());
-        return OpenResult{};
-    });
-    reg(QStringLiteral("RunExternExe"), [](const OpenRequest &r) {
-        const int n = arg(r, 0, 0).toInt() - 1650;
-        const QString entry = gShell().ExternExe.value(n - 1);
-        const QString path = entry.section(QLatin1Char('|'), 0, 0).trimmed();
-        if (!path.isEmpty())
-            Launcher::StartProgram(path);
-        return OpenResult{};
-    });
-    auto edit = [](int kind) {
-        return [kind](const OpenRequest &r) {
-            QObject *ctl = arg(r, 0, 0).value<QObject *>();
-            if (auto *l = qobject_cast<QLineEdit *>(ctl))
-                kind == 0 ? l->copy() : kind == 1 ? l->cut() : l->paste();
-            else if (auto *t = qobject_cast<QTextEdit *>(ctl))
-                kind == 0 ? t->copy() : kind == 1 ? t->cut() : t->paste();
-            else if (auto *p = qobject_cast<QPlainTextEdit *>(ctl))
-                kind == 0 ? p->copy() : kind == 1 ? p->cut() : p->paste();
-            return OpenResult{};
-        };
-    };
-    reg(QStringLiteral("EditCopy"), edit(0));
-    reg(QStringLiteral("EditCut"), edit(1));
-    reg(QStringLiteral("EditPaste"), edit(2));
+    if (end == Pass && doc)
+        reached = CallWinCmdMsg(doc, id) || reached;
+    if (needsWindow && !reached && !gOpeners().documents.Document)
+        notAvailable(id, caption);
 }

@@ -1,13 +1,18 @@
 #include "NavCommands.h"
 
+#include "DbShellHooks.h"
+#include "RunValues.h"
+#include "mdlBackRestore.h"
+#include "mdlReg.h"
+#include "mdlSoftParm.h"
+
 #include <QHash>
 
 namespace
 {
-// Argument markers filled in when the command runs: the product profile's report-tree
-// position and the signed-in operator's name. Connections are passed by the name of their
-// global ("gDbAdo", "gDbSys"); an argument that is nothing is an invalid QVariant.
-const QVariant kNothing;
+// Every opener is looked up when the command runs, so that the subsystem registered by then
+// is the one reached.
+WindowOpeners &op() { return gOpeners(); }
 
 NavCommand bill(int id, int billType, const char *caption)
 {
@@ -17,11 +22,10 @@ NavCommand bill(int id, int billType, const char *caption)
     c.icon = QStringLiteral("document-new");
     c.kind = NavKind::Bill;
     c.billType = billType;
-    c.request.window = QStringLiteral("dlgOrder");
     return c;
 }
 
-NavCommand window(int id, const char *caption, const char *icon, OpenRequest r, int extraRight = 0)
+NavCommand window(int id, const char *caption, const char *icon, std::function<OpenResult()> open, int extraRight = 0)
 {
     NavCommand c;
     c.id = id;
@@ -29,52 +33,74 @@ NavCommand window(int id, const char *caption, const char *icon, OpenRequest r, 
     c.icon = QString::fromLatin1(icon);
     c.kind = NavKind::Window;
     c.extraRight = extraRight;
-    c.request = std::move(r);
+    c.open = std::move(open);
     return c;
 }
 
-OpenRequest req(const char *name, OpenRequest::Show show = OpenRequest::Modeless)
+// The bill search window; a bill type for "OrderListIndex", which the window reads when it
+// loads: written after its configuration, before it shows.
+NavCommand find(int id, const char *caption, FindBillsRequest r, const char *orderListIndex = "", int extraRight = 0)
 {
-    OpenRequest r;
-    r.window = QString::fromLatin1(name);
-    r.show = show;
+    const QString index = QString::fromLatin1(orderListIndex);
+    if (!index.isEmpty())
+        r.beforeShow = [index] { WriteSetting(QStringLiteral("OrderListIndex"), index); };
+    return window(id, caption, "folder-table", [r] { return OpenWith(op().bills.FindBills, r); }, extraRight);
+}
+
+FindBillsRequest findRequest(FindBillsRequest::Mode mode, int orderType = 0, int msgId = 0)
+{
+    FindBillsRequest r;
+    r.mode = mode;
+    r.orderType = orderType;
+    r.msgId = msgId;
     return r;
 }
 
-NavCommand find(int id, const char *caption, OpenRequest r, const char *orderListIndex = "", int extraRight = 0)
+NavCommand findOfType(int id, const char *caption, int billType, const char *orderListIndex, int extraRight = 0)
 {
-    NavCommand c = window(id, caption, "folder-table", std::move(r), extraRight);
-    c.kind = NavKind::FindOrder;
-    c.orderListIndex = QString::fromLatin1(orderListIndex);
-    return c;
-}
-
-NavCommand findInit(int id, const char *caption, int billType, const char *orderListIndex, int extraRight = 0)
-{
-    return find(id, caption, req("dlgFindOrder").Call(QStringLiteral("Init"), {kNothing, billType}), orderListIndex,
-                extraRight);
+    return find(id, caption, findRequest(FindBillsRequest::OfType, billType), orderListIndex, extraRight);
 }
 
 NavCommand typeSet(int id, const char *caption, const char *key, bool nav, bool modal = false,
                    const char *table = "Pub_TypeDetail", int extraRight = 0)
 {
-    return window(id, caption, "folder-templates",
-                  req("dlgTypeSet", modal ? OpenRequest::Modal : OpenRequest::Modeless)
-                      .Call(QStringLiteral("Init"), {QString::fromLatin1(key), QStringLiteral("gDbAdo"),
-                                                     QString::fromLatin1(table), nav}),
-                  extraRight);
+    DictionaryRequest r;
+    r.typeKey = QString::fromLatin1(key);
+    r.table = QString::fromLatin1(table);
+    r.showNav = nav;
+    r.modal = modal;
+    return window(id, caption, "folder-templates", [r] { return OpenWith(op().records.Dictionary, r); }, extraRight);
 }
 
-NavCommand typeSetEx(int id, const char *caption, int typedList, const QVariant &conn = kNothing)
+NavCommand typeSetEx(int id, const char *caption, int typedList, bool configDatabase = false, int parm = 0)
 {
-    return window(id, caption, "view-list-text",
-                  req("dlgTypeSetEx").Call(QStringLiteral("Init"), {typedList, conn, 0}));
+    TypedListRequest r;
+    r.listType = typedList;
+    r.configDatabase = configDatabase;
+    r.parm = parm;
+    return window(id, caption, "view-list-text", [r] { return OpenWith(op().records.TypedList, r); });
 }
 
-OpenRequest customerInit(int listType) { return req("dlgCustomer").Call(QStringLiteral("Init"), {listType, kNothing}); }
-OpenRequest customerInitEx(int listType)
+RecordListRequest customerInit(int listType, int msgId = 0,
+                               RecordListRequest::Pane pane = RecordListRequest::PaneAsStored)
 {
-    return req("dlgCustomer").Call(QStringLiteral("InitEx"), {listType, QString(), kNothing});
+    RecordListRequest r;
+    r.listType = listType;
+    r.msgId = msgId;
+    r.propertyPane = pane;
+    return r;
+}
+
+RecordListRequest customerInitEx(int listType, int msgId = 0)
+{
+    RecordListRequest r = customerInit(listType, msgId);
+    r.extended = true;
+    return r;
+}
+
+NavCommand list(int id, const char *caption, const char *icon, const RecordListRequest &r)
+{
+    return window(id, caption, icon, [r] { return OpenWith(op().records.RecordList, r); });
 }
 
 NavCommand listCmd(int id, int listType, const char *caption)
@@ -85,29 +111,44 @@ NavCommand listCmd(int id, int listType, const char *caption)
     c.icon = QStringLiteral("x-office-address-book");
     c.kind = NavKind::ListCmd;
     c.listType = listType;
-    c.request.window = QStringLiteral("dlgCustomer");
     return c;
 }
 
 NavCommand addEdit(int id, const char *caption, const char *table, int gridType, const char *tableGroup,
                    int parentId, int rightId)
 {
-    // Add mode (2), the parent id, no grid, the grid type, the table, no detail text, no
-    // parent recordset, the table group, the right (operation 2; 0 no check), the account
-    // connection, not a child node, no related id.
-    return window(id, caption, "document-edit",
-                  req("ObjectAddEdit", OpenRequest::NoShow)
-                      .Call(QStringLiteral("ObjectAddEdit"),
-                            {2, parentId, kNothing, gridType, QString::fromLatin1(table), QString(), kNothing,
-                             QString::fromLatin1(tableGroup), rightId, kNothing, 0, 0}));
+    RecordInputRequest r;
+    r.parentId = parentId;
+    r.gridType = gridType;
+    r.table = QString::fromLatin1(table);
+    r.tableGroup = QString::fromLatin1(tableGroup);
+    r.rightId = rightId;
+    return window(id, caption, "document-edit", [r] { return OpenWith(op().records.AddRecord, r); });
 }
 
-NavCommand report(int id, const char *caption, int anlyType, const char *table, bool nav,
-                  OpenRequest::Show show = OpenRequest::Modeless)
+NavCommand report(int id, const char *caption, int anlyType, const char *table, bool nav, bool ownerless = false)
 {
-    return window(id, caption, "x-office-spreadsheet",
-                  req("frmReport", show).Call(QStringLiteral("Init"), {anlyType, QString::fromLatin1(table),
-                                                                       QStringLiteral("{RptStrIndex}"), nav}));
+    ReportRequest base;
+    base.anlyType = anlyType;
+    base.listTable = QString::fromLatin1(table);
+    base.showNav = nav;
+    base.ownerless = ownerless;
+    return window(id, caption, "x-office-spreadsheet", [base] {
+        ReportRequest r = base;
+        r.treeIndex = gSoftParm().RptStrIndex;  // this moment's product profile
+        return OpenWith(op().reports.Report, r);
+    });
+}
+
+// Backup (0) and restore (1) of the account set.
+NavCommand backRestore(int id, const char *caption, const char *icon, int operation)
+{
+    return window(id, caption, icon, [operation] {
+        if (!gDbShellHooks().ShowBackRestore)
+            return OpenResult::Missing();
+        ShowBackRestore(operation, false);
+        return OpenResult{};
+    });
 }
 
 NavCommand external(int id, const char *caption, const char *program, bool shellOpen)
@@ -141,19 +182,12 @@ QList<NavCommand> build()
       << bill(1604, 3, "进货计划") << bill(1605, 4, "门店要货单");
 
     // The bill search window.
-    t << find(1076, "单据查询", req("dlgFindOrder"))
-      << find(1404, "销售单据查询",
-              req("dlgFindOrder")
-                  .Call(QStringLiteral("Init"), {kNothing, 41})
-                  .Call(QStringLiteral("SetMsgID"), {1404}))
-      << find(1405, "采购单据查询",
-              req("dlgFindOrder")
-                  .Call(QStringLiteral("Init"), {kNothing, 31})
-                  .Call(QStringLiteral("SetMsgID"), {1405}))
-      << find(1473, "单据审核",
-              req("dlgFindOrder").Call(QStringLiteral("InitAuth")).Call(QStringLiteral("SetMsgID"), {1473}))
-      << findInit(1606, "要货单查询", 4, "4") << findInit(1607, "询价单查询", 7, "7", 1474)
-      << findInit(1608, "要货单管理", 4, "4", 1605) << findInit(1609, "采购订单查询", 1, "1", 1221);
+    t << find(1076, "单据查询", findRequest(FindBillsRequest::AsStored))
+      << find(1404, "销售单据查询", findRequest(FindBillsRequest::OfType, 41, 1404))
+      << find(1405, "采购单据查询", findRequest(FindBillsRequest::OfType, 31, 1405))
+      << find(1473, "单据审核", findRequest(FindBillsRequest::Audit, 0, 1473))
+      << findOfType(1606, "要货单查询", 4, "4") << findOfType(1607, "询价单查询", 7, "7", 1474)
+      << findOfType(1608, "要货单管理", 4, "4", 1605) << findOfType(1609, "采购订单查询", 1, "1", 1221);
 
     // Dictionaries.
     t << typeSet(1067, "仓库设置", "52K", false) << typeSet(1071, "银行账户", "Bank", true)
@@ -165,36 +199,31 @@ QList<NavCommand> build()
       << typeSet(1417, "合同状态", "124K", false) << typeSet(1500, "地区设置", "197K", false, true);
 
     // Typed list editors.
-    t << typeSetEx(1218, "项目类型", 79) << typeSetEx(1303, "收费项目", 21) << typeSetEx(1355, "会员等级", 27);
-    {
-        NavCommand c = typeSetEx(1357, "报表分类", 30, QStringLiteral("gDbSys"));
-        c.request.Call(QStringLiteral("SetParm"), {1});
-        t << c;
-    }
+    t << typeSetEx(1218, "项目类型", 79) << typeSetEx(1303, "收费项目", 21) << typeSetEx(1355, "会员等级", 27)
+      << typeSetEx(1357, "报表分类", 30, true, 1);
 
     // The record list window.
-    auto msg = [](OpenRequest r, int id) { return r.Call(QStringLiteral("SetMsgID"), {id}); };
-    auto prop = [](OpenRequest r, bool on) { return r.Call(QStringLiteral("SetShowProp"), {on}); };
-    t << window(1242, "往来单位", "x-office-address-book", msg(customerInit(2), 1242))
-      << window(1243, "通讯录", "x-office-address-book", msg(customerInit(1), 1243))
-      << window(1244, "员工资料", "system-users", prop(msg(customerInit(7), 1244), false))
-      << window(1310, "车辆资料", "x-office-address-book", customerInitEx(74))
-      << window(1311, "证照资料", "x-office-address-book", customerInitEx(75))
-      << window(1312, "人事档案", "system-users", prop(customerInit(7), true))
-      << window(1313, "培训记录", "x-office-address-book", customerInitEx(73))
-      << window(1314, "考勤记录", "x-office-calendar", customerInitEx(71))
-      << window(1315, "奖惩记录", "x-office-address-book", customerInitEx(72))
-      << window(1316, "考勤登记", "x-office-calendar", customerInitEx(71))
-      << window(1470, "合同审批", "x-office-document", msg(customerInitEx(402), 1476))
-      << window(1476, "合同台账", "x-office-document", msg(customerInitEx(402), 1476))
-      << window(1477, "合同付款", "folder-table", msg(customerInitEx(401), 1477))
-      << window(1479, "合同附件", "folder-documents", customerInitEx(404))
-      << window(1491, "合同管理", "x-office-document", msg(prop(customerInit(82), true), 1491))
-      << window(1493, "合同变更", "x-office-document", msg(customerInitEx(406), 1493))
-      << window(1495, "合同结算", "folder-table", msg(customerInitEx(403), 1495))
-      << window(1704, "会员资料", "x-office-address-book", customerInit(3))
-      << window(1714, "资产资料", "package-x-generic", customerInit(5))
-      << window(8111, "数据字典", "folder-templates", customerInitEx(8111));
+    using P = RecordListRequest;
+    t << list(1242, "往来单位", "x-office-address-book", customerInit(2, 1242))
+      << list(1243, "通讯录", "x-office-address-book", customerInit(1, 1243))
+      << list(1244, "员工资料", "system-users", customerInit(7, 1244, P::PaneHidden))
+      << list(1310, "车辆资料", "x-office-address-book", customerInitEx(74))
+      << list(1311, "证照资料", "x-office-address-book", customerInitEx(75))
+      << list(1312, "人事档案", "system-users", customerInit(7, 0, P::PaneShown))
+      << list(1313, "培训记录", "x-office-address-book", customerInitEx(73))
+      << list(1314, "考勤记录", "x-office-calendar", customerInitEx(71))
+      << list(1315, "奖惩记录", "x-office-address-book", customerInitEx(72))
+      << list(1316, "考勤登记", "x-office-calendar", customerInitEx(71))
+      << list(1470, "合同审批", "x-office-document", customerInitEx(402, 1476))
+      << list(1476, "合同台账", "x-office-document", customerInitEx(402, 1476))
+      << list(1477, "合同付款", "folder-table", customerInitEx(401, 1477))
+      << list(1479, "合同附件", "folder-documents", customerInitEx(404))
+      << list(1491, "合同管理", "x-office-document", customerInit(82, 1491, P::PaneShown))
+      << list(1493, "合同变更", "x-office-document", customerInitEx(406, 1493))
+      << list(1495, "合同结算", "folder-table", customerInitEx(403, 1495))
+      << list(1704, "会员资料", "x-office-address-book", customerInit(3))
+      << list(1714, "资产资料", "package-x-generic", customerInit(5))
+      << list(8111, "数据字典", "folder-templates", customerInitEx(8111));
     t << listCmd(1206, 610, "设备档案") << listCmd(1497, 414, "合同收款") << listCmd(1503, 407, "分包计划")
       << listCmd(1504, 408, "安装分析") << listCmd(1506, 409, "公司会议") << listCmd(1507, 410, "设计申请")
       << listCmd(1508, 404, "附件清单") << listCmd(1509, 411, "施工方案") << listCmd(1510, 412, "工序表")
@@ -218,28 +247,22 @@ QList<NavCommand> build()
       << addEdit(1805, "设备归还", "Equip_IOM", 6073, "", 0, 0);
 
     // Reports.
-    t << window(1077, "统计报表", "x-office-spreadsheet",
-                req("ShowReport", OpenRequest::NoShow).Call(QStringLiteral("ShowReport"), {-1, true}))
+    t << window(1077, "统计报表", "x-office-spreadsheet", [] { return OpenWith(op().reports.ReportById, -1, true); })
       << report(1237, "库存报警", 1, "AnlyListEx", true) << report(1238, "应收提醒", 2, "AnlyListEx", true)
       << report(1239, "应付提醒", 3, "AnlyListEx", true) << report(1240, "合同提醒", 5, "AnlyListEx", true)
-      << report(1309, "统计分析", 2, "AnlyList", true, OpenRequest::ModelessNoOwner)
-      << report(1418, "设备统计", 74, "AnlyList", false);
+      << report(1309, "统计分析", 2, "AnlyList", true, true) << report(1418, "设备统计", 74, "AnlyList", false);
 
     // Other windows.
-    t << window(1245, "商品资料", "package-x-generic",
-                req("frmGoods").Call(QStringLiteral("Init"), {0, kNothing, kNothing}).Call(QStringLiteral("SetMsgID"), {1245}))
-      << window(1247, "数据备份", "document-save-all",
-                req("ShowBackRestore", OpenRequest::NoShow).Call(QStringLiteral("ShowBackRestore"), {0, 0}))
-      << window(1248, "数据恢复", "document-revert",
-                req("ShowBackRestore", OpenRequest::NoShow).Call(QStringLiteral("ShowBackRestore"), {1, 0}))
-      << window(1249, "操作员管理", "system-users", req("dlgPerm"))
-      << window(1266, "系统参数", "preferences-system", req("dlgSysSet").Call(QStringLiteral("Init"), {QStringLiteral("01K")}))
+    t << window(1245, "商品资料", "package-x-generic", [] { return OpenWith(op().goods.Goods, 1245); })
+      << backRestore(1247, "数据备份", "document-save-all", 0) << backRestore(1248, "数据恢复", "document-revert", 1)
+      << window(1249, "操作员管理", "system-users", [] { return OpenWith(op().rights.Operators, false); })
+      << window(1266, "系统参数", "preferences-system",
+                [] { return OpenWith(op().config.SystemOptions, QStringLiteral("01K")); })
       << window(1292, "修改密码", "dialog-password",
-                req("dlgPwd", OpenRequest::Modal)
-                    .Call(QStringLiteral("Init"), {QStringLiteral("gDbAdo"), QStringLiteral("{UserName}"), 0}))
-      << window(1293, "操作日志", "view-list-text", req("dlgSysLog").Call(QStringLiteral("Init"), {110}))
-      << window(1294, "单位资料", "go-home", req("dlgSysInfo").Call(QStringLiteral("SetMsgID"), {1294}))
-      << window(1308, "工资月份", "x-office-calendar", req("dlgWzdGZ").Call(QStringLiteral("Init"), {1}));
+                [] { return OpenWith(op().rights.Password, gRun().OperatorName); })
+      << window(1293, "操作日志", "view-list-text", [] { return OpenWith(op().rights.OperationLog, 110); })
+      << window(1294, "单位资料", "go-home", [] { return OpenWith(op().rights.CompanyInfo, 1294, false); })
+      << window(1308, "工资月份", "x-office-calendar", [] { return OpenWith(op().modules.WageMonth, 1); });
 
     // Sibling programs of the program folder.
     t << external(2, "进销存系统", "spadesk-jxc", true) << external(3, "客户关系管理", "spadesk-crm", true)
@@ -280,21 +303,3 @@ QList<int> SharedCommandIds()
             1082, 1083, 1084, 1085, 1086, 1087, 1089, 1091, 1092, 1093, 1094, 1095};
 }
 
-QString NavCommandOpens(int id)
-{
-    const NavCommand *c = FindNavCommand(id);
-    if (!c)
-        return QString();
-    switch (c->kind) {
-    case NavKind::Bill:
-        return QStringLiteral("OpenNewOrder(%1, %2)").arg(c->billType).arg(c->id);
-    case NavKind::ListCmd:
-        return QStringLiteral("ObjectListCmd(%1): dlgCustomer.InitEx(%2)").arg(c->id).arg(c->listType);
-    case NavKind::External:
-        return c->program;
-    case NavKind::Window:
-    case NavKind::FindOrder:
-        break;
-    }
-    return c->request.Describe();
-}

@@ -12,12 +12,12 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 enum class NavKind {
     Bill,        // a new bill window of billType (OpenNewOrder)
     ListCmd,     // the list window of the id's list type (ObjectListCmd)
-    Window,      // the request as given
-    FindOrder,   // the bill search window, then "OrderListIndex" when orderListIndex is set
+    Window,      // the row's own opener
     External,    // a sibling program of the program folder
 };
 
@@ -30,11 +30,10 @@ struct NavCommand
     int extraRight = 0;    // a second right (operation 1) checked first; 0 none
     int billType = 0;      // Bill
     int listType = 0;      // ListCmd
-    QString orderListIndex;  // FindOrder: the bill type the search window selects next
     QString program;       // External: the program file
-    bool shellOpen = false;  // External: shell open without an existence test (else started
-                             // minimised, only when the file exists)
-    OpenRequest request;   // Window and FindOrder: what is opened
+    bool shellOpen = false;  // External: shell open (else started minimised)
+    // Window: opens the row's window through its subsystem's typed opener.
+    std::function<OpenResult()> open;
 };
 
 // Every navigator id, in the order of its families.
@@ -43,5 +42,3 @@ const QList<NavCommand> &NavCommandTable();
 const NavCommand *FindNavCommand(int id);
 // The ids that exist in both id spaces.
 QList<int> SharedCommandIds();
-// What the id opens, as text ("" for an unknown id).
-QString NavCommandOpens(int id);

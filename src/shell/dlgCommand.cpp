@@ -357,11 +357,9 @@ void dlgCommand::ClickReport(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    OpenRequest r;
-    r.window = QStringLiteral("ShowReport");
-    r.show = OpenRequest::NoShow;
-    r.Call(QStringLiteral("ShowReport"), {DeskKeyId(item->data(0, Qt::UserRole).toString()), 0});
-    OpenShellWindow(r);
+    const int id = DeskKeyId(item->data(0, Qt::UserRole).toString());
+    ReportOpenResult(OpenWith(gOpeners().reports.ReportById, id, false), id, item->text(0),
+                     QStringLiteral("dlgCommand"));
 }
 
 void dlgCommand::closeEvent(QCloseEvent *e)

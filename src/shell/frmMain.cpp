@@ -9,14 +9,17 @@
 #include "ShellHooks.h"
 #include "ShellValues.h"
 #include "VbRuntime.h"
+#include "WindowOpeners.h"
 
 using namespace Vb;
 #include "MainDispatch.h"
 #include "frmAbout.h"
 #include "paneDoc.h"
 #include "frmLogin.h"
+#include "mdlColor.h"
 #include "mdlDbConn.h"
 #include "mdlDbMng.h"
+#include "mdlInitMtl.h"
 #include "mdlFile.h"
 #include "mdlLogin.h"
 #include "mdlReg.h"
@@ -24,6 +27,7 @@ using namespace Vb;
 #include "mdlSkin.h"
 #include "mdlSoftParm.h"
 #include "mdlSystem.h"
+#include "mdlSysData.h"
 #include "mdlSystemFunc.h"
 
 #include <QApplication>
@@ -81,8 +85,8 @@ QString PrepareWorkAccountFile(QString *error)
     // Filled under a temporary name, so that a start cut short leaves no half-made work file.
     QString why;
     const bool made = CreateAccountSet(work, &why, [](const QString &part) {
-        if (gShellHooks().DBInitMtl)
-            gShellHooks().DBInitMtl(part);
+        // A failed step is logged; the file still opens as an account set with the rows it got.
+        DBInitMtl(part);
         return QString();
     });
     if (!made) {
@@ -187,10 +191,6 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
         QCoreApplication::exit(0);
     });
     m_loginCheck->start();
-
-    Progress::Install(this);
-    // The shell's own windows; a subsystem that registered its opener first keeps it.
-    RegisterShellOpeners();
 }
 
 frmMain::~frmMain()
@@ -199,8 +199,6 @@ frmMain::~frmMain()
     // signal must no longer reach the command bars' update rules, which read this window.
     if (m_mdi && m_bars)
         disconnect(m_mdi, nullptr, m_bars, nullptr);
-    if (Progress::Installed() == this)
-        Progress::Install(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -320,6 +318,19 @@ void frmMain::UnloadDlg(const QString &sDlgName)
     CloseChildWindow(GetActiveFormByName(sDlgName));
 }
 
+void frmMain::CloseActiveWindow()
+{
+    QWidget *w = GetActiveDoc();
+    if (!w)
+        w = ActiveForm();
+    if (w)
+        w->close();
+}
+
+bool frmMain::OpenModule(int softId) { return OpenFile(softId); }
+
+void frmMain::SetStatusText(const QString &text) { m_panels[0]->setText(text); }
+
 void frmMain::CloseChildWindow(QWidget *w)
 {
     if (!w)
@@ -396,11 +407,14 @@ bool frmMain::OpenFile(int &lngSoftID)
     }
 
     const ShellHooks &h = gShellHooks();
-    if (h.InitSysComboList)
-        h.InitSysComboList(*gDbAdo);
+    if (!InitSysComboList(*gDbAdo)) {
+        // The rest of the system data loaded: the program goes on, but the drop-down lists
+        // that read the definitions stay empty until the account set is repaired.
+        MsgBox(QStringLiteral("读取帐套的下拉列表定义失败（详见错误日志），部分下拉列表将为空。"), MsgService::OKOnly,
+               MsgService::Exclamation);
+    }
     InitUserRights(0);
-    if (h.InitGridColorDispFromDB)
-        h.InitGridColorDispFromDB();
+    InitGridColorDispFromDB();
     if (h.InitYHType)
         h.InitYHType();
     mbLoggedIn = true;
@@ -416,15 +430,16 @@ bool frmMain::OpenFile(int &lngSoftID)
     setWindowTitle(AppInfo::Title() + gShell().DBChineseName);
     ShowOperator();
 
+    const WindowOpeners &windows = gOpeners();
     if (IsHotelModule(lngSoftID)) {
-        if (h.CreateHotel)
-            AddChildWindow(h.CreateHotel(m_mdi));
+        if (windows.frontDesk.Board)
+            AddChildWindow(windows.frontDesk.Board(m_mdi));
         if (h.InitRateList)
             h.InitRateList();
     } else if (lngSoftID == 0) {
         endProgram(QStringLiteral("module id 0"));
-    } else if (!GetActiveDocEx(lngSoftID) && h.CreateDocument) {
-        QWidget *doc = h.CreateDocument(lngSoftID, m_mdi);
+    } else if (!GetActiveDocEx(lngSoftID) && windows.documents.Document) {
+        QWidget *doc = windows.documents.Document(lngSoftID, m_mdi);
         if (doc) {
             doc->setProperty("SoftID", lngSoftID);
             AddChildWindow(doc);
@@ -464,10 +479,6 @@ void frmMain::InitToolBarTherme(int lShowIconSize) { m_bars->InitToolBarTherme(l
 
 void frmMain::onExecute(int id, const QString &caption)
 {
-    if (gShellHooks().ExecuteCommand) {
-        gShellHooks().ExecuteCommand(id, caption);
-        return;
-    }
     try {
         CmdBars_Execute(*this, id, caption);
     } catch (const ProgramEndRequested &e) {

@@ -11,7 +11,7 @@
 // Where the program must end (a failed connection or login in OpenFile), OpenFile throws
 // ProgramEndRequested; its callers end the run.
 
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "mdlString.h"
 
 #include <QList>
@@ -26,7 +26,7 @@ class QMdiSubWindow;
 class QProgressBar;
 class QTimer;
 
-class frmMain : public QMainWindow, public ProgressService, public ProgressSink
+class frmMain : public QMainWindow, public MainWindowService, public ProgressSink
 {
     Q_OBJECT
 public:
@@ -49,6 +49,14 @@ public:
     void SetWaitPointer(bool on) override;
     // ProgressSink
     void SetProgressOff() override { SetProgressOff(QString()); }
+
+    // ---- what other windows need of the main window (MainWindowService) ----
+    QWidget *DialogParent() override { return this; }
+    void ShowInWorkspace(QWidget *w) override { AddChildWindow(w); }
+    QWidget *FindWindow(const QString &name) const override { return GetActiveFormByName(name); }
+    void CloseActiveWindow() override;
+    bool OpenModule(int softId) override;
+    void SetStatusText(const QString &text) override;
 
     // ---- windows ----
     // Adds a window to the workspace and shows it; the workspace owns it.

@@ -3,8 +3,6 @@
 #include "AccountSetEntry.h"
 #include "AppInfo.h"
 #include "DbShellHooks.h"
-#include "LayerWiring.h"
-#include "ShellDialogs.h"
 #include "MsgService.h"
 #include "SingleInstance.h"
 #include "frmMain.h"
@@ -36,26 +34,11 @@ void SelectIconTheme()
 
 void RegisterShellServices()
 {
+    // The main window of the run, whenever it exists.
+    SetMainWindowLookup([]() -> MainWindowService * { return MainForm(); });
     DbShellHooks &hooks = gDbShellHooks();
-    hooks.OpenFile = [](int softId) {
-        frmMain *main = MainForm();
-        if (!main)
-            return false;
-        int id = softId;
-        return main->OpenFile(id);
-    };
     if (!hooks.ShowWzdFile)
         hooks.ShowWzdFile = [] { return OpenDefaultAccountSet(); };
-    hooks.UnloadActiveWindow = [] {
-        frmMain *main = MainForm();
-        if (!main)
-            return;
-        QWidget *w = main->GetActiveDoc();
-        if (!w)
-            w = main->ActiveForm();
-        if (w)
-            w->close();
-    };
     SetFirstRunSetupHandler([] { RunFirstRunSetup(); });
     SetToolbarImageList([](const QString &key) {
         const QString name = CommandIconName(key.toInt());
@@ -84,9 +67,6 @@ int Main(QApplication &app)
 
     std::unique_ptr<frmMain> main;
     try {
-        RegisterShellServices();
-        RegisterLayerServices();
-        RegisterShellDialogs();
         InitSysInfo();
         QApplication::processEvents();
         main = std::make_unique<frmMain>();

@@ -1,14 +1,15 @@
 #pragma once
 // The program's start: single instance, product identity, splash, initialisation, main
-// window, and the account set opened at once when the command line is empty. Registers the
-// shell's services with the lower layers on the way.
+// window, and the account set opened at once when the command line is empty. The start-up
+// wiring (app/Wiring.h) has registered every service before.
 
 class QApplication;
 
 // Runs the program; returns the exit code.
 int Main(QApplication &app);
 
-// Fills the data layer's window hooks and the progress service with the shell's windows.
+// What the shell offers the layers below it: the main window (MainWindowService), the
+// default account-set entry, the first-run setup and the toolbar icons.
 void RegisterShellServices();
 // The icon theme of the toolbar and menus: breeze, or a bitmap theme where SVG icons cannot
 // be drawn.

@@ -19,35 +19,13 @@
 
 namespace
 {
-// Fills the markers of a request's arguments with this moment's values.
-OpenRequest resolved(OpenRequest r)
-{
-    for (WindowCall &c : r.calls) {
-        for (QVariant &a : c.args) {
-            if (a.typeId() != QMetaType::QString)
-                continue;
-            const QString s = a.toString();
-            if (s == QLatin1String("{RptStrIndex}"))
-                a = gSoftParm().RptStrIndex;
-            else if (s == QLatin1String("{UserName}"))
-                a = gUserName;
-        }
-    }
-    return r;
-}
+const QString kSource = QStringLiteral("mdlNav");
 
-// Opens; on a configuration failure the user is told and the error is kept for the log.
-bool open(const OpenRequest &r, QString &lastError)
+bool report(const OpenResult &r, int id)
 {
-    const OpenResult res = OpenShellWindow(resolved(r));
-    if (res.ok)
-        return true;
-    lastError = res.error;
-    MsgBox(QStringLiteral("不能打开窗口：") + res.error, MsgService::OKOnly, MsgService::Exclamation);
-    return false;
+    const NavCommand *c = FindNavCommand(id);
+    return ReportOpenResult(r, id, c ? c->caption : QString(), kSource);
 }
-
-QString g_lastError;
 }  // namespace
 
 namespace mdlNav
@@ -59,25 +37,20 @@ bool ObjectListCmd(int iMsgID)
     const NavCommand *c = FindNavCommand(iMsgID);
     if (!c || c->kind != NavKind::ListCmd)
         return false;
-    OpenRequest r;
-    r.window = QStringLiteral("dlgCustomer");
-    r.Call(QStringLiteral("InitEx"), {c->listType, QString(), QVariant()});
+    RecordListRequest r;
+    r.listType = c->listType;
+    r.extended = true;
+    r.msgId = iMsgID;
     if (iMsgID == 1206)
-        r.Call(QStringLiteral("SetShowProp"), {true});
-    r.Call(QStringLiteral("SetMsgID"), {iMsgID});
-    return open(r, g_lastError);
+        r.propertyPane = RecordListRequest::PaneShown;
+    return report(OpenWith(gOpeners().records.RecordList, r), iMsgID);
 }
 
 bool OpenNewOrder(int lOrderType, int iMsgID)
 {
     if (CheckPermDenied(iMsgID, 1))
         return false;
-    OpenRequest r;
-    r.window = QStringLiteral("dlgOrder");
-    r.newInstance = true;
-    r.Call(QStringLiteral("Init"), {QVariant(), lOrderType, 0, 0, QString()});
-    r.Call(QStringLiteral("SetMsgID"), {iMsgID});
-    return open(r, g_lastError);
+    return report(OpenWith(gOpeners().bills.NewBill, lOrderType, iMsgID), iMsgID);
 }
 
 QWidget *ShowCommandPane(int lngPage, const QString &strCaption)
@@ -108,12 +81,13 @@ void WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     if (CheckPermDenied(iMsgID, 1))
         return;
     const NavCommand *c = FindNavCommand(iMsgID);
-    if (!c)
+    if (!c) {
+        ReportNotAvailable(iMsgID, QString(), kSource);
         return;
+    }
     if (c->extraRight && CheckPermDenied(c->extraRight, 1))
         return;
 
-    g_lastError.clear();
     switch (c->kind) {
     case NavKind::Bill:
         OpenNewOrder(c->billType, iMsgID);
@@ -122,31 +96,23 @@ void WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
         ObjectListCmd(iMsgID);
         break;
     case NavKind::Window:
-        open(c->request, g_lastError);
+        report(c->open ? c->open() : OpenResult::Missing(), iMsgID);
         break;
-    case NavKind::FindOrder: {
-        // The search window reads "OrderListIndex" when it loads: written after its Init,
-        // before it shows.
-        OpenRequest r = c->request;
-        if (!c->orderListIndex.isEmpty()) {
-            const QString index = c->orderListIndex;
-            r.beforeShow = [index] { WriteSetting(QStringLiteral("OrderListIndex"), index); };
-        }
-        open(r, g_lastError);
-        break;
-    }
     case NavKind::External: {
+        // The sibling programs are separate products: without the program file the command
+        // has nothing behind it.
         const QString path = SiblingProgramPath(c->program);
-        if (c->shellOpen) {
+        if (!QFileInfo::exists(path)) {
+            ReportNotAvailable(iMsgID, c->caption, kSource);
+        } else if (c->shellOpen) {
             Launcher::ShellOpen(path);
-        } else if (QFileInfo::exists(path)) {
-            if (!Launcher::StartProgram(path))
-                g_lastError = QStringLiteral("不能启动程序 ") + path;
+        } else if (!Launcher::StartProgram(path)) {
+            WriteErrLog(kSource, QStringLiteral("WinCmdMsg"), QString::number(iMsgID),
+                        QStringLiteral("不能启动程序 ") + path);
+            MsgBox(QStringLiteral("不能启动程序 ") + path, MsgService::OKOnly, MsgService::Exclamation);
         }
         break;
     }
     }
-    if (!g_lastError.isEmpty())
-        WriteErrLog(QStringLiteral("mdlNav"), QStringLiteral("WinCmdMsg"), QString(), g_lastError);
 }
 }  // namespace mdlNav

@@ -4,10 +4,12 @@
 //
 // WinCmdMsg checks the operator's right for an id of the navigator's id space (operation 1)
 // and carries out that id's row of the navigator vocabulary (NavCommands.h). Windows are
-// reached through the window openers (WindowOpeners.h); a window whose subsystem has not
-// registered an opener opens nothing. When an opener reports that it could not configure
-// its window, the failure is shown to the user and written to the error log ("mdlNav",
-// "WinCmdMsg"), and the window is not shown with what it held before.
+// reached through the typed openers of their subsystems (WindowOpeners.h). An id without a
+// row, a window whose subsystem is not part of this version and a sibling program that is
+// not installed tell the user that the function is not available (and are logged). When an
+// opener reports that it could not configure its window, the failure is shown to the user
+// and written to the error log ("mdlNav", "WinCmdMsg"), and the window is not shown with
+// what it held before.
 
 #include <QString>
 #include <QVariant>

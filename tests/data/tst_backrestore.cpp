@@ -1,5 +1,6 @@
 #include "DbSchema.h"
 #include "DbShellHooks.h"
+#include "FakeMainWindow.h"
 #include "RunValues.h"
 #include "TestDb.h"
 #include "mdlBackRestore.h"
@@ -85,9 +86,8 @@ private slots:
         QVERIFY(addCode(*gDbAdo, 2, QStringLiteral("T2")));
         QCOMPARE(codes(*gDbAdo), QStringList{QStringLiteral("T2")});
 
-        int unloads = 0;
+        FakeMainWindow mainWindow;
         QString restoreErr = QStringLiteral("not called");
-        gDbShellHooks().UnloadActiveWindow = [&] { ++unloads; };
         gDbShellHooks().ShowBackRestore = [&](const DbAdoPtr &conn, int op, bool) {
             if (op != 1 || conn->IsOpen())
                 return false;
@@ -97,7 +97,7 @@ private slots:
         db.msg.Answer(MsgService::Yes);
         QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, ShowBackRestore(1));
         QCOMPARE(restoreErr, QString());
-        QCOMPARE(unloads, 1);
+        QCOMPARE(mainWindow.closedActive, 1);
         QCOMPARE(db.msg.calls.size(), 1);
         QCOMPARE(db.msg.calls[0].text, QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"));
         QCOMPARE(db.msg.calls[0].buttons, int(MsgService::YesNo));
@@ -126,22 +126,21 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
-        int unloads = 0;
+        FakeMainWindow mainWindow;
         int dialogs = 0;
-        gDbShellHooks().UnloadActiveWindow = [&] { ++unloads; };
         gDbShellHooks().ShowBackRestore = [&](const DbAdoPtr &, int, bool) {
             ++dialogs;
             return false;
         };
         db.msg.Answer(MsgService::No);
         QVERIFY(!ShowBackRestore(1));
-        QCOMPARE(unloads, 0);
+        QCOMPARE(mainWindow.closedActive, 0);
         QCOMPARE(dialogs, 0);
         QVERIFY(gDbAdo->IsOpen());
 
         db.msg.Answer(MsgService::Yes);
         QVERIFY(!ShowBackRestore(1));
-        QCOMPARE(unloads, 1);
+        QCOMPARE(mainWindow.closedActive, 1);
         QCOMPARE(dialogs, 1);
         QVERIFY(gDbAdo->IsOpen());
         QVERIFY(gDbAdo->OpenRecordset(QStringLiteral("Select * From Sys_Info")));
@@ -342,17 +341,16 @@ private slots:
         QVERIFY(addCode(*gDbAdo, 999, QStringLiteral("Tkeep")));
         const qint64 before = kind == TestDb::Local ? QFileInfo(target(db)).size() : 0;
 
-        int unloads = 0;
-        gDbShellHooks().UnloadActiveWindow = [&] { ++unloads; };
+        FakeMainWindow mainWindow;
         db.msg.Answer(MsgService::No);
         QVERIFY(!CompactAccountSet());
         QVERIFY(gDbAdo && gDbAdo->IsOpen());
-        QCOMPARE(unloads, 0);
+        QCOMPARE(mainWindow.closedActive, 0);
         QCOMPARE(db.msg.LastText(), QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"));
 
         db.msg.Answer(MsgService::Yes);
         QVERIFY(CompactAccountSet());
-        QCOMPARE(unloads, 1);
+        QCOMPARE(mainWindow.closedActive, 1);
         QVERIFY(!gDbAdo);
         QCOMPARE(db.msg.LastText(), QStringLiteral("已经成功压缩数据库了！"));
         QCOMPARE(db.msg.calls.last().icon, int(MsgService::Information));

@@ -1,4 +1,5 @@
 #include "DbShellHooks.h"
+#include "FakeMainWindow.h"
 #include "RunValues.h"
 #include "TestDb.h"
 #include "FileDialogService.h"
@@ -20,8 +21,8 @@ QString uniqueName(const char *prefix)
                                                                   QLatin1Char('0'));
 }
 
-// Counts the calls of the shell's windows and answers them as scripted.
-struct FakeShell
+// Counts the calls of the main window and the shell's windows and answers them as scripted.
+struct FakeShell : FakeMainWindow
 {
     int openFiles = 0;
     int wzdFiles = 0;
@@ -34,13 +35,15 @@ struct FakeShell
     QString loginDialogDatabase;  // what the login dialog was initialised with
     QString inputCode;            // empty: the name dialog is cancelled
 
+    bool OpenModule(int softId) override
+    {
+        ++openFiles;
+        return softId == 0 && openFileResult;
+    }
+
     void Install()
     {
         DbShellHooks &h = gDbShellHooks();
-        h.OpenFile = [this](int softId) {
-            ++openFiles;
-            return softId == 0 && openFileResult;
-        };
         h.ShowWzdFile = [this] {
             ++wzdFiles;
             return wzdResult;

@@ -3,7 +3,7 @@
 
 #include "DbAccessTestUtil.h"
 #include "FieldConv.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "TestDb.h"
 #include "mdlRsCopy.h"
 
@@ -13,11 +13,11 @@
 
 namespace
 {
-class RecordingProgress : public ProgressService
+class RecordingProgress : public MainWindowService
 {
 public:
-    RecordingProgress() { Progress::Install(this); }
-    ~RecordingProgress() override { Progress::Install(nullptr); }
+    RecordingProgress() { InstallMainWindow(this); }
+    ~RecordingProgress() override { InstallMainWindow(nullptr); }
     void SetProgressOn(const QString &s) override { log << QStringLiteral("on ") + s; }
     void SetProgressValue(int v) override { log << QString::number(v); }
     void SetProgressOff(const QString &) override { log << QStringLiteral("off"); }

@@ -2,7 +2,7 @@
 // columns and filling a grid from SQL on both engines.
 
 #include "GoodsTestUtil.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "TestDb.h"
 #include "mdlMtlGrid.h"
 
@@ -12,13 +12,13 @@ using namespace GoodsTest;
 
 namespace
 {
-struct RecordingProgress : ProgressService
+struct RecordingProgress : MainWindowService
 {
     QList<int> values;
     int on = 0;
     int off = 0;
-    RecordingProgress() { Progress::Install(this); }
-    ~RecordingProgress() override { Progress::Install(nullptr); }
+    RecordingProgress() { InstallMainWindow(this); }
+    ~RecordingProgress() override { InstallMainWindow(nullptr); }
     void SetProgressOn(const QString &) override { ++on; }
     void SetProgressValue(int v) override { values.append(v); }
     void SetProgressOff(const QString &) override { ++off; }

@@ -5,7 +5,7 @@
 #include "DbAdo.h"
 #include "DbSchema.h"
 #include "FlexGrid.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SqlDialect.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -114,11 +114,11 @@ inline QStringList Column(const FlexGrid &grid, int col)
 }
 
 // Records what the loaders show on the progress bar.
-class RecordingProgress : public ProgressService
+class RecordingProgress : public MainWindowService
 {
 public:
-    RecordingProgress() { Progress::Install(this); }
-    ~RecordingProgress() override { Progress::Install(nullptr); }
+    RecordingProgress() { InstallMainWindow(this); }
+    ~RecordingProgress() override { InstallMainWindow(nullptr); }
     void SetProgressOn(const QString &strProg) override { captions << strProg; on = true; }
     void SetProgressValue(int lValue) override { values << lValue; }
     void SetProgressOff(const QString &) override { on = false; }

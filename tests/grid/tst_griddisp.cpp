@@ -309,8 +309,12 @@ private slots:
         InitGridByType(g, 110, true, 0);
         QCOMPARE(g.ColKey(2), QStringLiteral("OccurTime"));
 
-        // The data layer reads the same cache through its grid-layout slot.
+        // The data layer reads the same cache through its grid-layout slot, once the grid
+        // layer has registered it.
         QList<GridLayoutColumn> cols;
+        ResetSysDataServices();
+        QVERIFY(!GridLayoutOf(110, cols));
+        RegisterGridServices();
         QVERIFY(GridLayoutOf(110, cols));
         QCOMPARE(cols.at(1).Key, QStringLiteral("OccurTime"));
         QCOMPARE(cols.at(1).DataType, 7);

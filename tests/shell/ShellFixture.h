@@ -5,6 +5,7 @@
 #include "RunValues.h"
 #include "ShellHooks.h"
 #include "ShellValues.h"
+#include "WindowOpeners.h"
 #include "frmLogin.h"
 #include "mdlDbConn.h"
 #include "mdlReg.h"
@@ -18,6 +19,7 @@ inline void ResetShellState()
     ResetRunValues();
     ResetShellValues();
     ResetShellHooks();
+    ResetWindowOpeners();
     ResetSoftParm();
     SetLoginPrompt({});
     InitSoftName();

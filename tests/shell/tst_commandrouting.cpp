@@ -1,6 +1,7 @@
 // Routing of both command id spaces: every id of the main window's command bars and of the
-// navigator reaches its action, the shared numbers mean different things in each space, the
-// rights check comes first, and a window that fails to configure is reported.
+// navigator reaches its action through the typed openers, the shared numbers mean different
+// things in each space, the rights check comes first, a window that fails to configure is
+// reported, and an id whose subsystem is not part of this version says so.
 
 #include "AppInfo.h"
 #include "CmdBars.h"
@@ -9,6 +10,8 @@
 #include "MainDispatch.h"
 #include "NavCommands.h"
 #include "OpenerTrace.h"
+#include "SecurityWindows.h"
+#include "TestDb.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "WindowOpeners.h"
@@ -20,6 +23,7 @@
 #include "mdlSoftParm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 // A child window with the command entry the dispatchers call by name.
 class FakeWindow : public QWidget
@@ -48,6 +53,30 @@ void setRight(int rightId, bool allowed)
     p->MsgID = rightId;
     p->PermString = allowed ? QStringLiteral("AAAAAAAXAX") : QStringLiteral("XXXXXXXXXX");
     gPermDict.insert(clsPerm::MakeKey(gUserID, rightId), p);
+}
+
+// Closes every modal dialog shortly after it opens, while it lives.
+struct ModalCloser
+{
+    QTimer timer;
+    ModalCloser()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        timer.start();
+    }
+};
+
+// Closes the top-level windows a command left open, except the main window.
+void closeOthers(QWidget *main)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible())
+            w->close();
+    QCoreApplication::processEvents();
 }
 
 QString errLog()
@@ -77,7 +106,7 @@ private slots:
             QVERIFY2(!ids.contains(c.id), qPrintable(QString::number(c.id)));
             ids.insert(c.id);
             QVERIFY2(!c.caption.isEmpty(), qPrintable(QString::number(c.id)));
-            QVERIFY(!NavCommandOpens(c.id).isEmpty());
+            QVERIFY2(c.kind != NavKind::Window || c.open, qPrintable(QString::number(c.id)));
         }
         QCOMPARE(ids.size(), 133);
         // The 25 numbers of both spaces.
@@ -87,52 +116,54 @@ private slots:
         }
     }
 
-    // Every navigator id reaches exactly its action.
+    // Every navigator id reaches exactly one opener of its kind.
     void everyNavigatorIdIsRouted()
     {
         TestEnv env;
         OpenerTrace t(true);
         for (const NavCommand &c : NavCommandTable()) {
+            if (c.kind == NavKind::External || c.id == 1247 || c.id == 1248)
+                continue;  // siblingPrograms; backup and restore: the data layer's own dialog
             t.seen.clear();
-            Launcher::ClearRecorded();
             mdlNav::WinCmdMsg(c.id);
-            if (c.kind == NavKind::External) {
-                if (c.shellOpen)
-                    QCOMPARE(Launcher::RecordedCalls().size(), 1);
-                else
-                    QVERIFY(Launcher::RecordedCalls().isEmpty());  // the program is not installed
-                continue;
-            }
             QVERIFY2(t.seen.size() == 1, qPrintable(QString::number(c.id) + t.seen.join(QStringLiteral(" | "))));
-            QVERIFY2(t.seen.first().startsWith(c.request.window + QLatin1Char(':')),
-                     qPrintable(t.seen.first()));
+            if (c.kind == NavKind::Bill)
+                QCOMPARE(t.seen.first(), QStringLiteral("NewBill(%1, msg %2)").arg(c.billType).arg(c.id));
+            if (c.kind == NavKind::ListCmd)
+                QVERIFY(t.seen.first().startsWith(QStringLiteral("RecordList(%1, ext,").arg(c.listType)));
         }
         QVERIFY(env.msg.calls.isEmpty());
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
     }
 
     void navigatorActions_data()
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("request");
-        QTest::newRow("1056 bill 31") << 1056 << "dlgOrder: Init(nothing, 31, 0, 0, \"\"); SetMsgID(1056); modeless";
-        QTest::newRow("1078 bill 31") << 1078 << "dlgOrder: Init(nothing, 31, 0, 0, \"\"); SetMsgID(1078); modeless";
-        QTest::newRow("1470 under 1476") << 1470 << "dlgCustomer: InitEx(402, \"\", nothing); SetMsgID(1476); modeless";
-        QTest::newRow("1476") << 1476 << "dlgCustomer: InitEx(402, \"\", nothing); SetMsgID(1476); modeless";
-        QTest::newRow("1206 with pages") << 1206
-                                         << "dlgCustomer: InitEx(610, \"\", nothing); SetShowProp(true); SetMsgID(1206); modeless";
-        QTest::newRow("1610 list 78") << 1610 << "dlgCustomer: InitEx(78, \"\", nothing); SetMsgID(1610); modeless";
-        QTest::newRow("1244") << 1244 << "dlgCustomer: Init(7, nothing); SetMsgID(1244); SetShowProp(false); modeless";
-        QTest::newRow("1317 wage items") << 1317 << "dlgTypeSet: Init(\"131K\", \"gDbAdo\", \"GZ_GZSZ\", false); modeless";
-        QTest::newRow("1500 modal") << 1500 << "dlgTypeSet: Init(\"197K\", \"gDbAdo\", \"Pub_TypeDetail\", false); modal";
-        QTest::newRow("1357 config") << 1357 << "dlgTypeSetEx: Init(30, \"gDbSys\", 0); SetParm(1); modeless";
-        QTest::newRow("1309 no owner") << 1309 << "frmReport: Init(2, \"AnlyList\", \"0,27\", true); modeless, no owner";
-        QTest::newRow("1418") << 1418 << "frmReport: Init(74, \"AnlyList\", \"0,27\", false); modeless";
-        QTest::newRow("1292 operator") << 1292 << "dlgPwd: Init(\"gDbAdo\", \"Zhang\", 0); modal";
-        QTest::newRow("1505 parent -1")
-            << 1505
-            << "ObjectAddEdit: ObjectAddEdit(2, -1, nothing, 4081, \"HT_FJ_GSHY\", \"\", nothing, \"HTB\", 1506, nothing, 0, 0); no show";
-        QTest::newRow("1473 audit") << 1473 << "dlgFindOrder: InitAuth(); SetMsgID(1473); modeless";
-        QTest::newRow("1076 show only") << 1076 << "dlgFindOrder: modeless";
+        QTest::newRow("1470 under 1476") << 1470 << "RecordList(402, ext, msg 1476)";
+        QTest::newRow("1206 with pages") << 1206 << "RecordList(610, ext, msg 1206, pane shown)";
+        QTest::newRow("1610 list 78") << 1610 << "RecordList(78, ext, msg 1610)";
+        QTest::newRow("1244") << 1244 << "RecordList(7, msg 1244, pane hidden)";
+        QTest::newRow("1312") << 1312 << "RecordList(7, msg 0, pane shown)";
+        QTest::newRow("1317 wage items") << 1317 << "Dictionary(131K, GZ_GZSZ)";
+        QTest::newRow("1071 with groups") << 1071 << "Dictionary(Bank, Pub_TypeDetail, nav)";
+        QTest::newRow("1500 modal") << 1500 << "Dictionary(197K, Pub_TypeDetail, modal)";
+        QTest::newRow("1357 config") << 1357 << "TypedList(30, config, parm 1)";
+        QTest::newRow("1355") << 1355 << "TypedList(27, parm 0)";
+        QTest::newRow("1309 no owner") << 1309 << "Report(2, AnlyList, \"0,27\", nav, ownerless)";
+        QTest::newRow("1418") << 1418 << "Report(74, AnlyList, \"0,27\")";
+        QTest::newRow("1237 reminder") << 1237 << "Report(1, AnlyListEx, \"0,27\", nav)";
+        QTest::newRow("1077 report list") << 1077 << "ReportById(-1, nav)";
+        QTest::newRow("1292 operator") << 1292 << "Password(Zhang)";
+        QTest::newRow("1249") << 1249 << "Operators()";
+        QTest::newRow("1294") << 1294 << "CompanyInfo(msg 1294)";
+        QTest::newRow("1266") << 1266 << "SystemOptions(01K)";
+        QTest::newRow("1308") << 1308 << "WageMonth(1)";
+        QTest::newRow("1505 parent -1") << 1505 << "AddRecord(HT_FJ_GSHY, grid 4081, parent -1, group \"HTB\", right 1506)";
+        QTest::newRow("1804 no group") << 1804 << "AddRecord(Equip_IOM, grid 6027, parent 0, group \"\", right 0)";
+        QTest::newRow("1473 audit") << 1473 << "FindBills(audit 0, msg 1473)";
+        QTest::newRow("1404 of type") << 1404 << "FindBills(of type 41, msg 1404)";
+        QTest::newRow("1076 as stored") << 1076 << "FindBills(as stored 0, msg 0)";
     }
     void navigatorActions()
     {
@@ -141,23 +172,9 @@ private slots:
         TestEnv env;
         OpenerTrace t(true);
         gSoftParm().RptStrIndex = QStringLiteral("0,27");
-        gUserName = QStringLiteral("Zhang");
+        gRun().OperatorName = QStringLiteral("Zhang");
         mdlNav::WinCmdMsg(id, QStringLiteral("ignored"), 5);
         QCOMPARE(t.seen, QStringList{request});
-    }
-
-    void billWindowsAreNewEachTime()
-    {
-        TestEnv env;
-        OpenerTrace t(true);
-        int created = 0;
-        RegisterWindowOpener(QStringLiteral("dlgOrder"), [&](const OpenRequest &r) {
-            created += r.newInstance ? 1 : 0;
-            return OpenResult{};
-        });
-        mdlNav::WinCmdMsg(1221);
-        mdlNav::WinCmdMsg(1221);
-        QCOMPARE(created, 2);
     }
 
     void rightsComeFirst()
@@ -195,13 +212,13 @@ private slots:
         WriteSetting(QStringLiteral("OrderListIndex"), QStringLiteral("31"));
         QString atShow;
         QString atInit;
-        RegisterWindowOpener(QStringLiteral("dlgFindOrder"), [&](const OpenRequest &r) -> OpenResult {
+        gOpeners().bills.FindBills = [&](const FindBillsRequest &r) {
             atInit = ReadSetting(QStringLiteral("OrderListIndex")).toString();
             if (r.beforeShow)
                 r.beforeShow();
             atShow = ReadSetting(QStringLiteral("OrderListIndex")).toString();
             return OpenResult{};
-        });
+        };
         mdlNav::WinCmdMsg(1609);
         QCOMPARE(atInit, QStringLiteral("31"));  // written after Init, before the show
         QCOMPARE(atShow, QStringLiteral("1"));
@@ -217,15 +234,15 @@ private slots:
         TestEnv env;
         QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
         OpenerTrace t(true);
-        RegisterWindowOpener(QStringLiteral("dlgCustomer"), [](const OpenRequest &) {
-            return OpenResult{false, 0, QStringLiteral("列表类型 78 不存在")};
-        });
+        gOpeners().records.RecordList = [](const RecordListRequest &) {
+            return OpenResult::Fail(QStringLiteral("列表类型 78 不存在"));
+        };
         mdlNav::WinCmdMsg(1610);
         QCOMPARE(env.msg.calls.size(), 1);
         QVERIFY(env.msg.LastText().contains(QStringLiteral("列表类型 78 不存在")));
         QCOMPARE(env.msg.calls.last().icon, int(MsgService::Exclamation));
         const QString log = errLog();
-        QVERIFY2(log.contains(QStringLiteral("mdlNav.WinCmdMsg()")), qPrintable(log + ErrLogPath()));
+        QVERIFY2(log.contains(QStringLiteral("mdlNav.WinCmdMsg(1610)")), qPrintable(log + ErrLogPath()));
         QVERIFY(log.contains(QStringLiteral("列表类型 78 不存在")));
         // A window that opens reports nothing.
         env.msg.Clear();
@@ -233,20 +250,27 @@ private slots:
         QVERIFY(env.msg.calls.isEmpty());
     }
 
+    // A sibling program that is not installed is not available; an installed one starts.
     void siblingPrograms()
     {
         TestEnv env;
+        QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
         OpenerTrace t(true);
         mdlNav::WinCmdMsg(2);
         mdlNav::WinCmdMsg(1711);
-        QCOMPARE(Launcher::RecordedCalls().size(), 1);  // 2 calls the shell anyway
-        QVERIFY(Launcher::RecordedCalls().first().startsWith(QStringLiteral("open ")));
-        QFile f(mdlNav::SiblingProgramPath(QStringLiteral("spadesk-cw")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
+        QCOMPARE(env.msg.calls.size(), 2);
+        QCOMPARE(env.msg.LastText(), NotAvailableText(QStringLiteral("财务系统")));
+        for (const char *program : {"spadesk-cw", "spadesk-jxc"}) {
+            QFile f(mdlNav::SiblingProgramPath(QLatin1String(program)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         mdlNav::WinCmdMsg(1711);
+        mdlNav::WinCmdMsg(2);
         QCOMPARE(Launcher::RecordedCalls().size(), 2);
-        QVERIFY(Launcher::RecordedCalls().last().startsWith(QStringLiteral("start ")));
+        QVERIFY(Launcher::RecordedCalls().first().startsWith(QStringLiteral("start ")));
+        QVERIFY(Launcher::RecordedCalls().last().startsWith(QStringLiteral("open ")));
+        QCOMPARE(env.msg.calls.size(), 2);
     }
 
     // Every control of the command bars carries an id the main window routes.
@@ -307,39 +331,41 @@ private slots:
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("request");
-        QTest::newRow("1189 members") << 1189 << "会员管理"
-                                      << "dlgCustomer: SetMsgID(1189); Init(3, nothing); SetParm(\"会员管理\"); modeless";
-        QTest::newRow("1189 parties")
-            << 1189 << "往来单位"
-            << "dlgCustomer: SetMsgID(1189); Init(2, nothing); SetShowProp(false); SetParm(\"往来单位\"); modeless";
-        QTest::newRow("1189 other") << 1189 << "客户"
-                                    << "dlgCustomer: SetMsgID(1189); Init(2, nothing); SetParm(\"客户\"); modeless";
-        QTest::newRow("1205 out")
-            << 1205 << "设备出库"
-            << "ObjectAddEdit: ObjectAddEdit(2, 0, nothing, 6027, \"Equip_IOM\", \"\", nothing, \"\", 217338, nothing, 0, 0); no show";
-        QTest::newRow("1205 other")
-            << 1205 << ""
-            << "ObjectAddEdit: ObjectAddEdit(2, 0, nothing, 6073, \"Equip_IOM\", \"\", nothing, \"\", 221338, nothing, 0, 0); no show";
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("1189 members") << 1189 << "会员管理" << QStringList{"RecordList(3, msg 1189, 会员管理)"};
+        QTest::newRow("1189 parties") << 1189 << "往来单位"
+                                      << QStringList{"RecordList(2, msg 1189, pane hidden, 往来单位)"};
+        QTest::newRow("1189 other") << 1189 << "客户" << QStringList{"RecordList(2, msg 1189, 客户)"};
+        QTest::newRow("1205 out") << 1205 << "设备出库"
+                                  << QStringList{"AddRecord(Equip_IOM, grid 6027, parent 0, group \"\", right 217338)"};
+        QTest::newRow("1205 other") << 1205 << ""
+                                    << QStringList{"AddRecord(Equip_IOM, grid 6073, parent 0, group \"\", right 221338)"};
+        QTest::newRow("1208 parent -1") << 1208 << ""
+                                        << QStringList{"AddRecord(Equip_WX, grid 6003, parent -1, group \"\", right 218038)"};
         QTest::newRow("1198") << 1198 << "技师设置"
-                              << "dlgCustomer: SetMsgID(1198); InitEx(262, \"\", nothing); SetShowProp(false); "
-                                 "SetShowNav(true); SetLoadAll(1); SetParm(\"技师设置\"); modeless";
-        QTest::newRow("1199 modal") << 1199 << "手牌设置" << "dlgTypeSetEx: Init(261, nothing, 0); modal";
-        QTest::newRow("1031 log") << 1031 << "系统日志" << "dlgSysLog: Init(110); modeless";
-        QTest::newRow("1074 password") << 1074 << "密码修改" << "dlgPwd: Init(\"gDbAdo\", \"Zhang\", 0); modal";
-        QTest::newRow("1652 tool 2") << 1652 << "" << "RunExternExe: RunExternExe(1652); no show";
+                              << QStringList{"RecordList(262, ext, msg 1198, pane hidden, nav, all, 技师设置)"};
+        QTest::newRow("1219 modal") << 1219 << "" << QStringList{"RecordList(5036, ext, DBTblList, msg 0, modal)"};
+        QTest::newRow("1199 modal") << 1199 << "手牌设置" << QStringList{"TypedList(261, parm 0, modal)"};
+        QTest::newRow("1182") << 1182 << "系统设置" << QStringList{"Dictionary(, Pub_TypeDetail, nav)"};
+        QTest::newRow("1031 log") << 1031 << "系统日志" << QStringList{"OperationLog(110)"};
+        QTest::newRow("1074 password") << 1074 << "密码修改" << QStringList{"Password(Zhang)"};
+        QTest::newRow("1191 company") << 1191 << "公司设置" << QStringList{"CompanyInfo(msg 0, modal)"};
+        QTest::newRow("1029 options") << 1029 << "系统选项" << QStringList{"SystemOptions()"};
+        QTest::newRow("1203 plan then report")
+            << 1203 << "" << QStringList{"UpdatePlanStates(Equip_WXJH)", "Report(6032, AnlyList, \"38\", nav, click)"};
     }
     void mainOwnActions()
     {
         QFETCH(int, id);
         QFETCH(QString, caption);
-        QFETCH(QString, request);
+        QFETCH(QStringList, requests);
         TestEnv env;
         frmMain main;
         OpenerTrace t(true);
         gRun().OperatorName = QStringLiteral("Zhang");
         CmdBars_Execute(main, id, caption);
-        QCOMPARE(t.seen, QStringList{request});
+        QCOMPARE(t.seen, requests);
+        QVERIFY(env.msg.calls.isEmpty());
     }
 
     void mainRightsAndDocumentWindow()
@@ -379,7 +405,7 @@ private slots:
         // A cancelled shift handover ends the event.
         CmdBars_Execute(main, 1172, QStringLiteral("交班管理"));
         QCOMPARE(doc->got.size(), 3);
-        RegisterWindowOpener(QStringLiteral("dlgHotelJBGL"), [](const OpenRequest &) { return OpenResult{true, 1, {}}; });
+        t.shiftResult = 1;
         CmdBars_Execute(main, 1172, QStringLiteral("交班管理"));
         QCOMPARE(doc->got.size(), 4);
         // 57601 asks first; No keeps the document window and opens nothing.
@@ -428,7 +454,69 @@ private slots:
         QCOMPARE(gUserID, 5);
         QCOMPARE(main.OperatorText(), QStringLiteral("当前用户：Li"));
         CmdBars_Execute(main, 1074, QStringLiteral("密码修改"));
-        QCOMPARE(t.seen.last(), QStringLiteral("dlgPwd: Init(\"gDbAdo\", \"Li\", 0); modal"));
+        QCOMPARE(t.seen.last(), QStringLiteral("Password(Li)"));
+    }
+
+    // Which ids have something behind them in this version: the subsystems that register
+    // their openers here (the rights layer) and the main window's own actions. Every other
+    // id says that it is not available, once, and leaves a line in the error log. When a
+    // subsystem comes, its registration goes into the setup below and its ids leave the
+    // lists.
+    void commandsWithoutReceiverSayNotAvailable()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+        Launcher::SetRecording(true);
+        ResetWindowOpeners();
+        RegisterSecurityOpeners();
+        gUserName = QStringLiteral("Admin");
+        gRun().OperatorName = gUserName;
+        ModalCloser closer;
+        frmMain main;
+
+        // Own actions whose windows belong to subsystems not built yet.
+        const QSet<int> ownMissing = {1029, 1043, 1172, 1182, 1184, 1186, 1187, 1189, 1192, 1198, 1199,
+                                      1203, 1204, 1205, 1207, 1208, 1212, 1213, 1214, 1219, 1302};
+        // Carried out by the main window itself but ending the run or asking first; they
+        // have their own tests.
+        const QSet<int> skipped = {57601, 57602, 57665, 1078, 1183, 1188, 57664};
+        for (const MainCommand &c : MainCommandTable()) {
+            const MainRoute route = MainCommandRoute(c.id);
+            if (skipped.contains(c.id) || route == MainRoute::Menu || route == MainRoute::SelfActing)
+                continue;
+            db.msg.Clear();
+            const QString caption = QString::fromUtf8(c.caption);
+            CmdBars_Execute(main, c.id, caption);
+            closeOthers(&main);
+            const bool missing = route != MainRoute::Own || ownMissing.contains(c.id);
+            const bool said = db.msg.calls.size() == 1 && db.msg.LastText() == NotAvailableText(caption);
+            QVERIFY2(said == missing, qPrintable(QString::number(c.id) + QLatin1Char(' ') + db.msg.LastText()));
+            if (missing)
+                QVERIFY2(errLog().contains(QStringLiteral("frmMain.NotAvailable(%1)").arg(c.id)),
+                         qPrintable(QString::number(c.id)));
+        }
+
+        const QSet<int> navAvailable = {1249, 1292, 1293, 1294};
+        for (const NavCommand &c : NavCommandTable()) {
+            db.msg.Clear();
+            mdlNav::WinCmdMsg(c.id);
+            closeOthers(&main);
+            const bool said = db.msg.calls.size() == 1 && db.msg.LastText() == NotAvailableText(c.caption);
+            QVERIFY2(said != navAvailable.contains(c.id), qPrintable(QString::number(c.id) + db.msg.LastText()));
+        }
+        // An id of neither vocabulary.
+        db.msg.Clear();
+        mdlNav::WinCmdMsg(1022);
+        QCOMPARE(db.msg.LastText(), NotAvailableText(QString()));
+        Launcher::SetRecording(false);
+        ResetWindowOpeners();
+    }
+
+    void notAvailableText()
+    {
+        QCOMPARE(NotAvailableText(QStringLiteral("打开(&O)")), QStringLiteral("“打开”：此功能在当前版本中不可用。"));
+        QCOMPARE(NotAvailableText(QStringLiteral("工具(&T)")), QStringLiteral("“工具”：此功能在当前版本中不可用。"));
+        QCOMPARE(NotAvailableText(QString()), QStringLiteral("此功能在当前版本中不可用。"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "SqlDialect.h"
 #include "TestDb.h"
+#include "WindowOpeners.h"
 #include "frmMain.h"
 #include "clsIniFile.h"
 #include "mdlDbMng.h"
@@ -122,13 +123,31 @@ private slots:
         main.SetProgressOff();
         QVERIFY(!main.ProgressVisible());
         QCOMPARE(main.StatusPanelText(1), QString());
-        // Through the data layer's service.
+        // Through the service the lower layers use, once the shell has registered it.
+        Progress::On(QStringLiteral("x"));
+        QVERIFY(!main.ProgressVisible());
+        RegisterShellServices();
         Progress::On(QStringLiteral("x"));
         QVERIFY(main.ProgressVisible());
         Progress::Value(120);
         QCOMPARE(main.GetProgressValue(), 100);
         Progress::Off();
         QVERIFY(!main.ProgressVisible());
+        MainWindow::SetStatusText(QStringLiteral("就绪"));
+        QCOMPARE(main.StatusPanelText(1), QStringLiteral("就绪"));
+
+        // A window of a later layer is shown in the workspace, found and closed.
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *w = new QWidget;
+        w->setObjectName(QStringLiteral("dlgCustomer"));
+        MainWindow::ShowInWorkspace(w);
+        QCOMPARE(MainWindow::FindWindow(QStringLiteral("dlgCustomer")), w);
+        QCOMPARE(main.ActiveForm(), w);
+        QCOMPARE(MainWindow::DialogParent(), &main);
+        MainWindow::CloseActiveWindow();
+        QTRY_VERIFY(main.LoadedForms().isEmpty());
+        SetMainWindowLookup({});
     }
 
     void windowLookups()
@@ -174,7 +193,7 @@ private slots:
         }();
         SetLoginPrompt(adminLogin);
         int created = 0;
-        gShellHooks().CreateHotel = [&](QWidget *) {
+        gOpeners().frontDesk.Board = [&](QWidget *) {
             ++created;
             return new ChildForm(QStringLiteral("frmHotel"));
         };
@@ -247,7 +266,7 @@ private slots:
         startUp();
         SetLoginPrompt(adminLogin);
         int created = 0;
-        gShellHooks().CreateDocument = [&](int softId, QWidget *) {
+        gOpeners().documents.Document = [&](int softId, QWidget *) {
             ++created;
             auto *w = new ChildForm(QStringLiteral("frmDocument"));
             w->setProperty("SoftID", softId);

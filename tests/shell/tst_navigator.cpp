@@ -82,12 +82,12 @@ private slots:
         QVERIFY(t.seen.isEmpty());
         // Reports run in drag mode too.
         nav.ClickReport(nav.lstRpt->topLevelItem(0));
-        QCOMPARE(t.seen, QStringList{QStringLiteral("ShowReport: ShowReport(16001, 0); no show")});
+        QCOMPARE(t.seen, QStringList{QStringLiteral("ReportById(16001)")});
         nav.ToggleDrag();
         nav.ClickNavItem(goods);
-        QCOMPARE(t.seen.last(), QStringLiteral("frmGoods: Init(0, nothing, nothing); SetMsgID(1245); modeless"));
+        QCOMPARE(t.seen.last(), QStringLiteral("Goods(msg 1245)"));
         nav.ClickRelItem(itemByKey(nav.lstRelFunc, QStringLiteral("1242K")));
-        QCOMPARE(t.seen.last(), QStringLiteral("dlgCustomer: Init(2, nothing); SetMsgID(1242); modeless"));
+        QCOMPARE(t.seen.last(), QStringLiteral("RecordList(2, msg 1242)"));
     }
 
     void positionsStoredOnlyInDragMode()

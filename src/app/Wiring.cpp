@@ -1,0 +1,37 @@
+#include "Wiring.h"
+
+#include "DbShellHooks.h"
+#include "SecurityWindows.h"
+#include "ShellDialogs.h"
+#include "SysDataServices.h"
+#include "mdlGrid.h"
+#include "mdlIndex.h"
+#include "mdlMain.h"
+#include "mdlMtlGrid.h"
+#include "mdlRights.h"
+
+void WireApplication()
+{
+    // Each layer's own offers, lowest first.
+    RegisterSecurityOpeners();
+    RegisterGridServices();
+    RegisterShellServices();
+    RegisterShellDialogs();
+
+    // Across layers: the rights layer's data-permission filter for the data layer.
+    gSysDataServices().GetPermInFilter = [](const QString &table, const QString &keyColumn, int roleOffset) {
+        return GetPermInFilter(table, keyColumn, roleOffset);
+    };
+
+    // A new group is named in the shell's code-and-name dialog, looked up when it is asked
+    // for so that whatever dialog is registered by then is the one shown.
+    SetGroupInputDialog([](const QString &caption, const QString &code, const QString &name, QString &outCode,
+                           QString &outName) {
+        const auto &show = gDbShellHooks().ShowInputDB;
+        return show && show(caption, code, name, outCode, outName);
+    });
+
+    // Grid rows of bill lines and goods carry the goods layer's line item.
+    static MtlGridLineService lines;
+    GridLines::Install(&lines);
+}

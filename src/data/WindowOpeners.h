@@ -1,0 +1,216 @@
+#pragma once
+// The windows of each subsystem, opened through typed openers: one small struct per
+// subsystem names what can be opened and with which arguments, so that the compiler checks
+// every caller. The subsystem that builds the windows fills its struct at start-up (in the
+// start-up wiring); callers of every layer above this one use the slots.
+//
+// An empty slot means that the subsystem is not part of this version: the call gives
+// NotAvailable, and the command that asked tells the user so (ReportNotAvailable). An
+// opener that cannot configure its window must not show it (the user would see the window's
+// previous list): it returns Failed with the reason, and the caller reports it.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <utility>
+
+class QObject;
+class QWidget;
+
+struct OpenResult
+{
+    enum Status {
+        Opened,        // shown (or, for a modal window, shown and closed again)
+        NotAvailable,  // no subsystem registered the opener
+        Failed,        // the window could not be configured: error says why
+    };
+    Status status = Opened;
+    int result = 0;  // a modal window's result member (mRet, Modal ...)
+    QString error;
+
+    static OpenResult Missing() { return {NotAvailable, 0, QString()}; }
+    static OpenResult Fail(const QString &why) { return {Failed, 0, why}; }
+    bool Ok() const { return status == Opened; }
+};
+
+// ---- record lists, dictionaries and record input forms ----
+
+// The record list window (persons, parties, members, staff, contracts, ...).
+struct RecordListRequest
+{
+    enum Pane { PaneAsStored, PaneShown, PaneHidden };
+    int listType = 0;
+    bool extended = false;   // a list type of the extended list table (InitEx), else a person list (Init)
+    QString listTable;       // extended: the list table, "" for the default one
+    int msgId = 0;           // the command id the window answers to; 0 none
+    Pane propertyPane = PaneAsStored;
+    bool showNav = false;    // the group tree beside the list
+    bool loadAll = false;    // every row at once instead of the first group
+    QString caption;         // the caption of the command that opened it ("" none)
+    bool modal = false;
+};
+
+// A dictionary of typed codes (Pub_TypeDetail and tables of its shape).
+struct DictionaryRequest
+{
+    QString typeKey;  // "52K", "Bank" ...; "" all kinds
+    QString table = QStringLiteral("Pub_TypeDetail");
+    bool showNav = false;
+    bool modal = false;
+};
+
+// A typed list editor (rate items, member grades, hand tags, report kinds ...).
+struct TypedListRequest
+{
+    int listType = 0;
+    bool configDatabase = false;  // the list lives in the configuration database, not the account set
+    int parm = 0;                 // passed to the window's SetParm when not 0
+    bool modal = false;
+};
+
+// A new record in its input form.
+struct RecordInputRequest
+{
+    int parentId = 0;  // the group or parent record; negative values select a related parent
+    int gridType = 0;
+    QString table;
+    QString tableGroup;  // "" when the table has no groups
+    int rightId = 0;     // checked (operation 2) before the form opens; 0 none
+};
+
+struct RecordOpeners
+{
+    std::function<OpenResult(const RecordListRequest &)> RecordList;
+    std::function<OpenResult(const DictionaryRequest &)> Dictionary;
+    std::function<OpenResult(const TypedListRequest &)> TypedList;
+    std::function<OpenResult(const RecordInputRequest &)> AddRecord;
+};
+
+// ---- operators, rights and the company ----
+struct RightsOpeners
+{
+    // Operators and their rights.
+    std::function<OpenResult(bool modal)> Operators;
+    // The password of the operator, modal.
+    std::function<OpenResult(const QString &userName)> Password;
+    // The company information, answering to the command id (0 none).
+    std::function<OpenResult(int msgId, bool modal)> CompanyInfo;
+    // The operation log of the grid type.
+    std::function<OpenResult(int gridType)> OperationLog;
+};
+
+// ---- goods ----
+struct GoodsOpeners
+{
+    // The goods window, answering to the command id.
+    std::function<OpenResult(int msgId)> Goods;
+};
+
+// ---- bills ----
+struct FindBillsRequest
+{
+    enum Mode { AsStored, OfType, Audit };
+    Mode mode = AsStored;
+    int orderType = 0;  // OfType
+    int msgId = 0;      // 0 none
+    // Run after the window is configured and before it shows.
+    std::function<void()> beforeShow;
+};
+
+struct BillOpeners
+{
+    // A new bill window of the type (a new window each time), answering to the command id.
+    std::function<OpenResult(int orderType, int msgId)> NewBill;
+    // The bill search window.
+    std::function<OpenResult(const FindBillsRequest &)> FindBills;
+};
+
+// ---- reports ----
+struct ReportRequest
+{
+    int anlyType = 0;
+    QString listTable = QStringLiteral("AnlyList");  // "AnlyList" or "AnlyListEx"
+    QString treeIndex;                                // the report tree's position
+    bool showNav = true;
+    bool ownerless = false;  // shown without the main window as owner
+    bool clickSql = false;   // the report's rows open their records on a click
+};
+
+struct ReportOpeners
+{
+    std::function<OpenResult(const ReportRequest &)> Report;
+    // A report of the report list by its id (-1: the list itself), from the navigator or not.
+    std::function<OpenResult(int reportId, bool fromNavigator)> ReportById;
+};
+
+// ---- front desk and module windows ----
+struct FrontDeskOpeners
+{
+    // The status board (object name "frmHotel") as a child of the workspace.
+    std::function<QWidget *(QWidget *parent)> Board;
+    // The shift handover dialog, modal; result 1 when a shift was handed over.
+    std::function<OpenResult()> ShiftHandover;
+};
+
+struct DocumentOpeners
+{
+    // The document window of a module (object name "frmDocument").
+    std::function<QWidget *(int softId, QWidget *parent)> Document;
+};
+
+// ---- configuration and module tools ----
+struct ConfigOpeners
+{
+    // The system options, on the page of the key ("" the first page).
+    std::function<OpenResult(const QString &pageKey)> SystemOptions;
+    // The dialog that empties the account set's business data, modal.
+    std::function<OpenResult()> ClearData;
+};
+
+struct ModuleOpeners
+{
+    // Brings the states of an equipment plan table up to date (before its report shows).
+    std::function<void(const QString &planTable)> UpdatePlanStates;
+    // The wage month wizard.
+    std::function<OpenResult(int mode)> WageMonth;
+};
+
+struct WindowOpeners
+{
+    RecordOpeners records;
+    RightsOpeners rights;
+    GoodsOpeners goods;
+    BillOpeners bills;
+    ReportOpeners reports;
+    FrontDeskOpeners frontDesk;
+    DocumentOpeners documents;
+    ConfigOpeners config;
+    ModuleOpeners modules;
+};
+
+// The registry (one per process).
+WindowOpeners &gOpeners();
+// Every slot empty again (tests).
+void ResetWindowOpeners();
+
+// Runs an opener slot; an empty slot gives NotAvailable.
+template <class... P, class... A>
+OpenResult OpenWith(const std::function<OpenResult(P...)> &slot, A &&...args)
+{
+    return slot ? slot(std::forward<A>(args)...) : OpenResult::Missing();
+}
+
+// "此功能在当前版本中不可用。" with the command's caption, through the message service, and
+// a line in the error log naming the source and the command id.
+QString NotAvailableText(const QString &caption);
+void ReportNotAvailable(int id, const QString &caption, const QString &source);
+
+// Tells the user what an opener gave unless it opened: NotAvailable as above, Failed as
+// "不能打开窗口：" with the reason (and a line in the error log). True when it opened.
+bool ReportOpenResult(const OpenResult &r, int id, const QString &caption, const QString &source);
+
+// The command entry of a window: WinCmdMsg(int, QVariant, QVariant), declared Q_INVOKABLE
+// (or as a slot) by the board, the document, the picker and the navigator windows. False
+// when the window is gone or has no such member.
+bool CallWinCmdMsg(QObject *window, int iMsgID, const QVariant &wParam = QVariant(),
+                   const QVariant &lParam = QVariant());
