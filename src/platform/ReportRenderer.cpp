@@ -1,0 +1,176 @@
+#include "ReportRenderer.h"
+
+#include "ReportSheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace
+{
+constexpr double SheetDpi = 96.0;
+
+QFont FontFor(const ReportFont &f)
+{
+    QFont font(f.family);
+    // Pixel sizes in sheet units, so the painter's scale makes them right on every device.
+    font.setPixelSize(qMax(1, qRound(f.size * SheetDpi / 72.0)));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+double ColLeft(const ReportSheet &sheet, int col)
+{
+    double x = 0;
+    for (int c = 1; c < col; ++c)
+        x += sheet.ColWidth(c);
+    return x;
+}
+
+double PrintableHeight(const QPageLayout &layout)
+{
+    return layout.paintRect(QPageLayout::Millimeter).height() / 25.4 * SheetDpi;
+}
+}  // namespace
+
+QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
+{
+    QPageSize size(QPageSize::A4);
+    if (page.width > 0 && page.height > 0)
+        size = QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter);
+    else if (page.paper.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0)
+        size = QPageSize(QPageSize::A5);
+    else if (page.paper.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0)
+        size = QPageSize(QPageSize::A3);
+    else if (page.paper.compare(QLatin1String("B5"), Qt::CaseInsensitive) == 0)
+        size = QPageSize(QPageSize::B5);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(page.left, page.top, page.right, page.bottom), QPageLayout::Millimeter);
+}
+
+QVector<int> ReportRenderer::PageStarts(const ReportSheet &sheet, double printableHeight)
+{
+    QVector<int> starts{1};
+    double used = 0;
+    for (int r = 1; r <= sheet.Rows(); ++r) {
+        const int h = sheet.RowHeight(r);
+        // A row taller than a page still gets a page of its own.
+        if (used > 0 && used + h > printableHeight) {
+            starts.append(r);
+            used = 0;
+        }
+        used += h;
+    }
+    return starts;
+}
+
+void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow)
+{
+    const QString folder = QFileInfo(sheet.FilePath()).absolutePath();
+    lastRow = qMin(lastRow, sheet.Rows());
+    QVector<double> top(lastRow + 2, 0);
+    for (int r = firstRow + 1; r <= lastRow + 1; ++r)
+        top[r] = top[r - 1] + sheet.RowHeight(r - 1);
+    const QVector<ReportMerge> merges = sheet.Merges();
+
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = 1; c <= sheet.Cols(); ++c) {
+            const ReportMerge *m = sheet.MergeAt(r, c);
+            int source = r;
+            if (!m && sheet.IsCovered(r, c)) {
+                // A join that began on an earlier page is drawn again from this page's top.
+                if (r != firstRow)
+                    continue;
+                for (const ReportMerge &o : merges)
+                    if (o.Contains(r, c) && o.row1 < firstRow && o.col1 == c)
+                        m = &o;
+                if (!m)
+                    continue;
+                source = m->row1;
+            }
+            const int r2 = m ? qMin(m->row2, lastRow) : r;
+            const int c2 = m ? m->col2 : c;
+            const double x = ColLeft(sheet, c);
+            const QRectF rect(x, top[r], ColLeft(sheet, c2 + 1) - x, top[r2 + 1] - top[r]);
+            if (rect.isEmpty())
+                continue;
+            const ReportCell &cell = sheet.Cell(source, c);
+            if (!cell.picture.isEmpty()) {
+                const QImage image(QDir(folder).absoluteFilePath(cell.picture));
+                if (!image.isNull())
+                    painter.drawImage(rect, image);
+            }
+            if (!cell.text.isEmpty()) {
+                painter.setFont(FontFor(sheet.FontOf(source, c)));
+                painter.setPen(Qt::black);
+                int flags = int(cell.align);
+                if (cell.wrap)
+                    flags |= Qt::TextWordWrap;
+                painter.drawText(rect.adjusted(2, 1, -2, -1), flags, cell.text);
+            }
+            if (cell.borders) {
+                painter.setPen(QPen(Qt::black, 1));
+                if (cell.borders & Qt::LeftEdge)
+                    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+                if (cell.borders & Qt::TopEdge)
+                    painter.drawLine(rect.topLeft(), rect.topRight());
+                if (cell.borders & Qt::RightEdge)
+                    painter.drawLine(rect.topRight(), rect.bottomRight());
+                if (cell.borders & Qt::BottomEdge)
+                    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+            }
+        }
+    }
+    painter.restore();
+}
+
+bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet)
+{
+    const QPageLayout layout = device.pageLayout();
+    const QVector<int> starts = PageStarts(sheet, PrintableHeight(layout));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // QPainter on a paged device starts at the printable area's corner.
+    const double scale = device.logicalDpiY() / SheetDpi;
+    for (int p = 0; p < starts.size(); ++p) {
+        if (p > 0 && !device.newPage())
+            return false;
+        const int last = p + 1 < starts.size() ? starts.at(p + 1) - 1 : sheet.Rows();
+        painter.save();
+        painter.scale(scale, scale);
+        PaintRows(painter, sheet, starts.at(p), last);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setPageLayout(LayoutOf(sheet.Page()));
+        ok = PaintDocument(writer, sheet);
+    }
+    ok = ok && file.commit();
+    if (!ok && error)
+        *error = QStringLiteral("导出PDF文件出错：") + path + QStringLiteral(" ") + file.errorString();
+    return ok;
+}
+
+bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet)
+{
+    printer.setPageLayout(LayoutOf(sheet.Page()));
+    return PaintDocument(printer, sheet);
+}

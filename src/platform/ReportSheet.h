@@ -1,0 +1,202 @@
+#pragma once
+// The report control: one sheet of cells kept as a template file of our own (UTF-8 JSON with
+// a format marker and a version, saved under the ".tab" names), filled from a main and a
+// detail recordset and a dictionary of print parameters.
+//
+// Template conventions:
+// - cell (1, 1)'s user string is the binding code: "1001" and "1003" bind nothing (the
+//   template shows only its parameters), "1000" builds the sheet from the caller's grid,
+//   anything else binds the caller's recordsets; cell (1, 1)'s user number is the
+//   main/detail flag, cell (1, 2)'s user number the minimum detail rows per page.
+// - a cell text may name fields: "{main.Field}" (the main row), "{detail.Field}" (the current
+//   detail row) or "{Field}" (main row, else first detail row). The rows from the first to
+//   the last that name a detail field are the detail band, repeated once per detail row.
+// - a text starting with "=" is a formula: field names as above, SUM(detail.Field) and
+//   COUNT(detail) over the detail rows, numbers, + - * / and parentheses.
+// - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
+//   values replace the cell's text.
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+class Recordset;
+class FlexGrid;
+
+// Rows of one recordset, copied so that filling never moves or changes the caller's.
+struct ReportTable
+{
+    QStringList fields;
+    QVector<QVector<QVariant>> rows;
+
+    static ReportTable FromRecordset(Recordset *rs);
+    int FieldIndex(const QString &name) const;
+    QVariant Value(int row, const QString &field) const;
+};
+
+// Print parameters: keys in lower case, kept in the order of entry.
+class ReportParams
+{
+public:
+    // Adds under the lower-cased key; false (nothing changed) when the key is present.
+    bool Add(const QString &key, const QVariant &value);
+    // Adds or replaces under the lower-cased key.
+    void Set(const QString &key, const QVariant &value);
+    bool Contains(const QString &key) const;
+    QVariant Value(const QString &key) const;
+    QStringList Keys() const { return m_keys; }
+    bool IsEmpty() const { return m_keys.isEmpty(); }
+
+private:
+    QStringList m_keys;
+    QHash<QString, QVariant> m_values;
+};
+
+struct ReportFont
+{
+    QString family;
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const ReportFont &o) const = default;
+};
+
+struct ReportCell
+{
+    QString text;
+    QString userString;
+    double userNumber = 0;
+    ReportFont font;
+    bool hasFont = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    int borders = 0;       // Qt::Edge bits: lines drawn around the cell
+    int decimals = -1;     // computed numbers: digits after the point, -1 as they come
+    bool wrap = false;
+    QString picture;       // file of a picture drawn into the cell (relative to the template)
+};
+
+struct ReportMerge
+{
+    int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+    bool operator==(const ReportMerge &o) const = default;
+    bool Contains(int r, int c) const { return r >= row1 && r <= row2 && c >= col1 && c <= col2; }
+};
+
+struct ReportPage
+{
+    QString paper = QStringLiteral("A4");
+    bool landscape = false;
+    // Margins in millimetres: left, top, right, bottom.
+    double left = 15, top = 15, right = 15, bottom = 15;
+    // Custom paper in millimetres (paper "Custom"): receipts and tickets.
+    double width = 0, height = 0;
+};
+
+class ReportSheet
+{
+public:
+    static constexpr const char *FormatMarker = "spadesk-report";
+    static constexpr int FormatVersion = 1;
+
+    ReportSheet() = default;
+
+    // Opening and saving a template. Load replaces the whole sheet only on success.
+    bool Load(const QString &path, QString *error = nullptr);
+    bool LoadFromBytes(const QByteArray &bytes, QString *error = nullptr);
+    // Writes a temporary file beside the target and renames it into place.
+    bool Save(const QString &path, QString *error = nullptr) const;
+    QByteArray ToBytes() const;
+    QString FilePath() const { return m_path; }
+
+    // Size and cells (1-based, as the templates count them).
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
+    void SetRows(int rows);
+    void SetCols(int cols);
+    const ReportCell &Cell(int row, int col) const;
+    ReportCell &CellRef(int row, int col);  // grows the sheet when needed
+    QString Text(int row, int col) const { return Cell(row, col).text; }
+    void SetText(int row, int col, const QString &text) { CellRef(row, col).text = text; }
+    QString UserString(int row, int col) const { return Cell(row, col).userString; }
+    double UserNumber(int row, int col) const { return Cell(row, col).userNumber; }
+
+    // Widths and heights in pixels at 96 DPI.
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int pixels);
+    int RowHeight(int row) const;
+    void SetRowHeight(int row, int pixels);
+    static constexpr int DefaultColWidth = 72;
+    static constexpr int DefaultRowHeight = 22;
+
+    QVector<ReportMerge> Merges() const { return m_merges; }
+    void Join(int row1, int row2, int col1, int col2);
+    // The merge whose top-left cell this is, or nullptr; covered (not top-left) cells answer
+    // through IsCovered.
+    const ReportMerge *MergeAt(int row, int col) const;
+    bool IsCovered(int row, int col) const;
+
+    ReportPage &Page() { return m_page; }
+    const ReportPage &Page() const { return m_page; }
+    ReportFont DefaultFont() const { return m_font; }
+    void SetDefaultFont(const ReportFont &f) { m_font = f; }
+    ReportFont FontOf(int row, int col) const;
+
+    // The binding rule of cell (1, 1).
+    enum Binding { BindingRecordsets, BindingNone, BindingGrid };
+    Binding BindingKind() const;
+    bool IsMainDetail() const { return UserNumber(1, 1) == 1; }
+    int MinDetailRows() const { return int(UserNumber(1, 2)); }
+
+    // Fill steps. Each works on this sheet; the template on disk is never touched.
+    // Binds the recordsets: with the main/detail flag and a main row, the detail rows are
+    // padded (on the copy) with blank rows up to the next multiple of the minimum rows per
+    // page; otherwise the one recordset is the detail.
+    void BindRecordsets(const ReportTable *main, const ReportTable *detail);
+    // Writes the parameter values into the cells whose user string names them.
+    void ApplyParams(const ReportParams &params);
+    // Builds the whole sheet from a grid: title, period line, headers, data, lines.
+    bool BuildFromGrid(const FlexGrid *grid, const QString &title, const ReportParams &params);
+    // Fields and formulas of the bound rows; false with *error at the first bad formula
+    // (the cell then shows "#ERR").
+    bool Compute(QString *error = nullptr);
+
+    // The whole sequence of one print job on a freshly loaded template.
+    bool Fill(const ReportTable *main, const ReportTable *detail, const ReportParams &params,
+              const FlexGrid *grid = nullptr, const QString &title = QString(),
+              QString *error = nullptr);
+
+    // Padding rule on its own: the blank rows to add for a detail of n rows.
+    static int PaddingRows(int rowCount, int minPerPage);
+
+    // Column letters of a 1-based column: A … Z, AA, AB …
+    static QString ColumnLetters(int col);
+
+private:
+    QString m_path;
+    int m_rows = 1;
+    int m_cols = 1;
+    QHash<quint64, ReportCell> m_cells;
+    QHash<int, int> m_colWidths;
+    QHash<int, int> m_rowHeights;
+    QVector<ReportMerge> m_merges;
+    ReportPage m_page;
+    ReportFont m_font{QStringLiteral("Noto Sans CJK SC"), 10};
+
+    // Bound data, a copy made at binding.
+    ReportTable m_main;
+    ReportTable m_detail;
+    bool m_hasMain = false;
+    bool m_bound = false;
+
+    static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+    void InsertRows(int before, int count);
+    QString Substitute(const QString &text, int detailRow, bool numeric, QString *error) const;
+    QVariant FieldValue(const QString &ref, int detailRow, bool *found) const;
+};
