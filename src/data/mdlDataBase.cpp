@@ -170,6 +170,9 @@ int InsertNewIDRow(DbAdo &db, const QString &table, const QVariantMap &values, c
         + QStringLiteral(") Values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 
     int id = 0;
+    // A number another workstation took meanwhile is refused by the key; inside the caller's
+    // transaction that refusal must undo only itself, so that the next number can be tried.
+    DbContinueOnError retry(db);
     for (int attempt = 0; attempt < kMaxKeyTries; ++attempt) {
         bool ok = false;
         const int next = GetNewID(db, tbl, col, &ok);
@@ -199,6 +202,9 @@ int UpdateNewID(Recordset &rs, DbAdo &db, const QString &table, const QString &c
         return 0;
     }
     int id = 0;
+    // A number another workstation took meanwhile is refused by the key; inside the caller's
+    // transaction that refusal must undo only itself, so that the next number can be tried.
+    DbContinueOnError retry(db);
     for (int attempt = 0; attempt < kMaxKeyTries; ++attempt) {
         bool ok = false;
         const int next = GetNewID(db, tbl, col, &ok);

@@ -315,7 +315,8 @@ DbListAdd AddDbListRow(DbAdo &mng, const QString &dbName, const QString &chinese
     };
     QString why;
     // A row another workstation added meanwhile may have taken this row's number: then the
-    // next try takes the next one.
+    // next try takes the next one. A refused try must not end the caller's transaction.
+    DbContinueOnError retry(mng);
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (listed())
             return DbListAdd::Exists;

@@ -451,7 +451,9 @@ bool WritePermRow(DbAdo &db, int userID, int roleID, const QString &permString, 
     // One statement that inserts or replaces: two workstations saving the same rights at
     // once leave one row, never two. A row another workstation added meanwhile may have
     // taken the number this one was given: once that one committed, the statement again
-    // finds its row (and replaces it) or takes the next number.
+    // finds its row (and replaces it) or takes the next number. A refused try must not end
+    // the caller's transaction.
+    DbContinueOnError retry(db);
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?) "
                                                "On Conflict (UserID, RoleID) Do Update Set PermString=excluded.PermString"),
