@@ -4,6 +4,7 @@
 #include "Err.h"
 #include "Launcher.h"
 #include "MsgService.h"
+#include "RunValues.h"
 #include "mdlFile.h"
 #include "mdlReg.h"
 #include "mdlString.h"
@@ -31,7 +32,6 @@ ToolbarImageList &imageList()
     static ToolbarImageList l;
     return l;
 }
-int g_iconSizeType = 0;
 }
 
 QString OSNameFromVersion(int platformId, int major, int minor)
@@ -186,11 +186,9 @@ int IconPixels(int sizeType)
     }
 }
 
-int CurrentIconSizeType() { return g_iconSizeType; }
-
 void SetIconSize(QToolBar *mainBar, int sizeType)
 {
-    g_iconSizeType = sizeType;
+    gRun().ShowIconSize = sizeType;
     const int px = IconPixels(sizeType);
     if (mainBar && px > 0) {
         mainBar->setIconSize(QSize(px, px));

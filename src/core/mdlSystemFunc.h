@@ -50,10 +50,9 @@ QString GetAttachUrl(const QString &serverHttp, const QString &joinedPath);
 void OpenAttachUrl(const std::function<QString(const QString &colKey)> &cellText);
 
 // The icon size of the main toolbar: size type 0 small (16), 1 medium (24), 2 large (32);
-// any other type keeps the size. The type is kept for the run and stored as the named
-// setting "ShowIconSize".
+// any other type keeps the size. The type becomes the run's gRun().ShowIconSize and is
+// stored as the named setting "ShowIconSize".
 void SetIconSize(QToolBar *mainBar, int sizeType);
-int CurrentIconSizeType();
 int IconPixels(int sizeType);  // 16, 24, 32; 0 for an unknown type
 
 // The shared toolbar pictures, keyed by the key of the toolbar buttons that show them. The

@@ -26,9 +26,6 @@ QString DBPwd;
 QString DBProj = AppInfo::ProgramFileName() + QStringLiteral("_mgr");
 QString DBName;
 
-int gRunInfo = 1;
-int gLanType = 0;
-
 namespace
 {
 const char *const kOwner = "mdlSystem";
@@ -78,8 +75,6 @@ void ResetDbConnSettings()
     DBPwd.clear();
     DBProj = AppInfo::ProgramFileName() + QStringLiteral("_mgr");
     DBName.clear();
-    gRunInfo = 1;
-    gLanType = 0;
 }
 
 QString GetDataBaseFolder()

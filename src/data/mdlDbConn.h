@@ -9,6 +9,7 @@
 // message; the shell catches it at its entry and ends the run (tests catch it instead).
 
 #include "DbAdo.h"
+#include "RunValues.h"
 
 #include <QString>
 #include <exception>
@@ -33,10 +34,6 @@ extern QString DBPwd;     // plain text in memory
 extern QString DBProj;    // the manager database on the server
 extern QString DBName;    // the account database on the server
 
-// Run-mode values of section "SysInfo" of "SysInfo.ini", set by the shell.
-extern int gRunInfo;  // 1 (default): the data folder lies under the parent of the program folder
-extern int gLanType;  // 1 opens the language file; default 0
-
 // The passwords of the local files.
 inline constexpr const char *kSysFilePassword = "wb907";
 inline constexpr const char *kAccountFilePassword = "tarvel_580972";
@@ -54,8 +51,8 @@ private:
     QByteArray m_what;
 };
 
-// Puts the settings and run-mode values back to their defaults and releases the five
-// connections (start of a run; tests).
+// Puts the connection settings back to their defaults and releases the five connections
+// (tests). The run-mode values gRunInfo and gLanType are facts of gRun() (RunValues.h).
 void ResetDbConnSettings();
 
 // The folder that holds "Data": the parent of the program folder when gRunInfo is 1,

@@ -40,10 +40,10 @@ QString firstValue(const RecordsetPtr &rs, const QString &proc, const QString &c
     return Vb::CStr(rs->Value(column));
 }
 
-double sumQuery(const QString &proc, const QString &table, const QString &expression, const QString &where, bool *ok)
+double sumQuery(DbAdo *db, const QString &proc, const QString &table, const QString &expression, const QString &where,
+                bool *ok)
 {
     const QString tbl = SqlCheckedName(table);
-    DbAdo *db = accountDb();
     double result = 0;
     bool good = false;
     if (!db || tbl.isEmpty()) {
@@ -95,15 +95,13 @@ QString GetValueByNameEx(const QString &name, const QString &table, const QStrin
 double GetSumByObjID(DbAdo *db, const QString &table, int objId, const QString &expression,
                      const QString &extraCondition, bool *ok)
 {
-    Q_UNUSED(db);  // every caller passes the account connection
-    return sumQuery(QStringLiteral("GetSumByObjID"), table, expression,
+    return sumQuery(db ? db : accountDb(), QStringLiteral("GetSumByObjID"), table, expression,
                     QStringLiteral(" Where ObjID=") + QString::number(objId) + extraCondition, ok);
 }
 
 double GetSumByWhere(DbAdo *db, const QString &table, const QString &expression, const QString &condition, bool *ok)
 {
-    Q_UNUSED(db);
-    return sumQuery(QStringLiteral("GetSumByWhere"), table, expression, QStringLiteral(" Where ") + condition, ok);
+    return sumQuery(db ? db : accountDb(), QStringLiteral("GetSumByWhere"), table, expression, QStringLiteral(" Where ") + condition, ok);
 }
 
 double GetValueBySql(DbAdo *db, const QString &sql)

@@ -25,7 +25,7 @@ QString GetValueByNameEx(const QString &name, const QString &table, const QStrin
 
 // Sum(expression) over the rows of the object (ObjID = objId, then extraCondition, which
 // begins with its own blank and joining word), or over a condition; 0 when there is none.
-// The queries run on the account connection. A failure is logged and gives 0 (*ok false).
+// The queries run on db (nullptr: gDbAdo). A failure is logged and gives 0 (*ok false).
 double GetSumByObjID(DbAdo *db, const QString &table, int objId, const QString &expression,
                      const QString &extraCondition, bool *ok = nullptr);
 double GetSumByWhere(DbAdo *db, const QString &table, const QString &expression, const QString &condition,

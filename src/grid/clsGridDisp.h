@@ -1,6 +1,6 @@
 #pragma once
 // The column layout of one grid type (a "page"): an ordered collection of clsGridCol keyed
-// by column key (letter case ignored, as the collection of the original layout did), with
+// by column key (letter case ignored, since the keys stored in GridDisp vary in case), with
 // the grid type's fixed-row count, minimum row height and word-wrap setting. A page is
 // filled once from GridDisp and then laid onto any number of grids; pages are shared by
 // reference (clsGridDispPtr) through the page cache of mdlGrid.

@@ -516,6 +516,8 @@ void SetGridImage(const QString &key, const QVariant &picture)
     imageList().insert(key.toUpper(), picture);
 }
 
+void ClearGridImages() { imageList().clear(); }
+
 QVariant GridImage(const QString &key)
 {
     const QString k = key.toUpper();

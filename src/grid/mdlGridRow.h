@@ -97,3 +97,5 @@ void GridSetRowMark(FlexGrid &grid, int lRow, int lMark);
 // shell may register its own; "BA" has a small built-in mark.
 void SetGridImage(const QString &key, const QVariant &picture);
 QVariant GridImage(const QString &key);
+// Forgets every registered picture (the built-in mark stays).
+void ClearGridImages();

@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-int gUserID = 0;
-QString gUserName;
 PermDict gPermDict;
 QString gAllowedCKList;
 QString gSecretFieldList;
@@ -583,8 +581,6 @@ bool SaveCrmSecretFields(const QStringList &chosenItems)
 
 void ResetRights()
 {
-    gUserID = 0;
-    gUserName.clear();
     gPermDict.clear();
     gAllowedCKList.clear();
     gSecretFieldList.clear();

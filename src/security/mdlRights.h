@@ -13,10 +13,12 @@
 // refused). The administrator is the operator whose entries for 1073 and 1249 both exist
 // and allow operation 1: an operator without them is not the administrator.
 
+#include "RunValues.h"
 #include "clsPerm.h"
 
 #include <QHash>
 #include <QList>
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,9 +27,7 @@
 class DbAdo;
 class TreeCtl;
 
-// The logged-in operator: set by the login, the change of operator and the shift handover.
-extern int gUserID;
-extern QString gUserName;
+// The logged-in operator, gUserID and gUserName, is a fact of the run (RunValues.h).
 
 // The logged-in operator's rights (and group-data entries, possibly of another operator),
 // keyed by clsPerm::Key().

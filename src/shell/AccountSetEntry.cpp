@@ -30,9 +30,7 @@ int OpenDefaultAccountSet()
     const LoginOutcome login = AskLogin(MainForm());
     if (login.Modal != 1)
         return 0;
-    gRun().OperatorName = login.mstrUserName;
-    gShell().UserPwd = login.mstrUserPwd;
-    gRun().OperatorId = Vb::CInt(QVariant(Vb::Val(login.mlngLoginID)));
+    TakeOperator(login);
     gShell().DBChineseName = caption;
     if (frmMain *main = MainForm())
         main->NoteAccountSetOpened();

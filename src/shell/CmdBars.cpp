@@ -254,7 +254,7 @@ void CmdBars::InitMenuTheme()
 
 void CmdBars::InitToolBarTherme(int lShowIconSize)
 {
-    gShell().ShowIconSize = lShowIconSize;
+    gRun().ShowIconSize = lShowIconSize;
     const int px = pixelsOfSize(lShowIconSize);
     if (px > 0 && m_toolBar)
         m_toolBar->setIconSize(QSize(px, px));
@@ -262,7 +262,7 @@ void CmdBars::InitToolBarTherme(int lShowIconSize)
         removeTool(id);
     for (const ToolButtonDesign &b : FrontDeskToolBar())
         appendTool(b.id, QString::fromUtf8(b.caption), b.beginGroup);
-    if (gShell().SkinSaveToolBar == 1)
+    if (gRun().SkinSaveToolBar == 1)
         LoadToolBarLayout();
     if (m_toolBar)
         m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -309,8 +309,8 @@ void CmdBars::UpdateControls()
 {
     const bool child = m_state.hasActiveChild && m_state.hasActiveChild();
     const bool statusVisible = m_state.statusBarVisible && m_state.statusBarVisible();
-    const int theme = gShell().VisualTheme;
-    const int iconSize = gShell().ShowIconSize;
+    const int theme = gRun().VisualTheme;
+    const int iconSize = gRun().ShowIconSize;
 
     auto apply = [&](QAction *a, bool userHidden) {
         const int id = idOf(a);

@@ -107,11 +107,7 @@ void changeOperator(frmMain &main)
     if (login.Modal != 1)
         return;
     SetLoginResult(gRun().OperatorName, 0);
-    gRun().OperatorName = login.mstrUserName;
-    gShell().UserPwd = login.mstrUserPwd;
-    gRun().OperatorId = Vb::CInt(QVariant(Vb::Val(login.mlngLoginID)));
-    gUserName = gRun().OperatorName;
-    gUserID = gRun().OperatorId;
+    TakeOperator(login);
     InitUserRights(0);
     InitUserRolePerm(GetGroupPermRole(gSoftParm().TableGroup), gUserID);
     main.ShowOperator();
@@ -403,7 +399,6 @@ End ownAction(frmMain &main, int id, const QString &caption)
     case 1103: {
         const int size = id == 1097 ? 2 : id == 1100 ? 1 : 0;
         SetIconSize(main.Bars()->ToolBar(), size);
-        gShell().ShowIconSize = size;
         return Pass;
     }
     case 57650:

@@ -29,7 +29,7 @@ void ResetShellHooks() { gShellHooks() = defaults(); }
 
 void WriteLogRow(const QString &billCode, const QString &operation, const QString &action, bool forced)
 {
-    if (gShell().AutoLog != 1 && !forced)
+    if (gRun().AutoLog != 1 && !forced)
         return;
     if (!gDbAdo || !gDbAdo->IsOpen())
         return;

@@ -82,14 +82,6 @@ bool askName(const QString &caption, const QString &proposal, QString &code, QSt
     return hooks.ShowInputDB && hooks.ShowInputDB(caption, proposal, QString(), code, name);
 }
 
-void takeOperator(const LoginOutcome &login)
-{
-    gRun().OperatorName = login.mstrUserName;
-    gRun().OperatorId = int(Vb::Val(login.mlngLoginID));
-    gShell().UserPwd = login.mstrUserPwd;
-    gUserName = login.mstrUserName;
-    gUserID = gRun().OperatorId;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -225,7 +217,7 @@ clsWzdFile::OpenResult clsWzdFile::OpenSet(const DbListRow &row, QWidget *owner)
     const LoginOutcome login = AskLogin(owner);
     if (login.Modal != 1)
         return OpenLoginCancelled;
-    takeOperator(login);
+    TakeOperator(login);
     return Opened;
 }
 
@@ -535,7 +527,7 @@ bool clsWzdFile::Delete(const DbListRow &row, QWidget *owner)
     const LoginOutcome login = AskLogin(owner);
     if (login.Modal != 1)
         return false;
-    takeOperator(login);
+    TakeOperator(login);
     InitUserRights();
     if (IsPermDenied(1073, 1) || IsPermDenied(1249, 1)) {
         warn(QStringLiteral("用户") + gRun().OperatorName +

@@ -4,6 +4,7 @@
 #include "PasswordHash.h"
 #include "RunValues.h"
 #include "ShellValues.h"
+#include "VbRuntime.h"
 #include "clsLogin.h"
 #include "mdlDbConn.h"
 #include "mdlLogin.h"
@@ -55,6 +56,13 @@ LoginOutcome AskLogin(QWidget *owner)
     out.mstrUserPwd = dlg.mstrUserPwd;
     out.mlngLoginID = dlg.mlngLoginID;
     return out;
+}
+
+void TakeOperator(const LoginOutcome &login)
+{
+    gRun().OperatorName = login.mstrUserName;
+    gRun().OperatorId = Vb::CInt(QVariant(Vb::Val(login.mlngLoginID)));
+    gShell().UserPwd = login.mstrUserPwd;
 }
 
 frmLogin::frmLogin(QWidget *parent) : QDialog(parent)

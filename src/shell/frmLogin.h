@@ -71,3 +71,6 @@ using LoginPrompt = std::function<LoginOutcome(QWidget *owner)>;
 void SetLoginPrompt(LoginPrompt prompt);
 // Shows the login (the window, or the installed prompt).
 LoginOutcome AskLogin(QWidget *owner);
+// Makes the operator of a successful login the run's operator: name and id in gRun(), the
+// password in gShell().
+void TakeOperator(const LoginOutcome &login);

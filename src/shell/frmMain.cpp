@@ -162,7 +162,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_panels[0]->setText(QStringLiteral("F5结账"));
     setWindowTitle(AppInfo::Title());
     InitMenuTheme();
-    InitToolBarTherme(gShell().ShowIconSize);
+    InitToolBarTherme(gRun().ShowIconSize);
 
     QString support = QStringLiteral("技术支持电话：") + gShell().Mobile;
     if (!gShell().QQ.isEmpty())
@@ -392,11 +392,7 @@ bool frmMain::OpenFile(int &lngSoftID)
         const LoginOutcome login = AskLogin(this);
         if (login.Modal != 1)
             endProgram(QStringLiteral("no login"));
-        gRun().OperatorName = login.mstrUserName;
-        gShell().UserPwd = login.mstrUserPwd;
-        gRun().OperatorId = CInt(QVariant(Val(login.mlngLoginID)));
-        gUserName = gRun().OperatorName;
-        gUserID = gRun().OperatorId;
+        TakeOperator(login);
         mbLoggedIn = true;
     }
 
@@ -512,7 +508,7 @@ bool frmMain::UpdateTimerActive() const { return m_timUpdate->isActive(); }
 void frmMain::timUpdate_Timer()
 {
     ++m_ticks;
-    const ShellValues &s = gShell();
+    const RunValues &s = gRun();
     const ShellHooks &h = gShellHooks();
     if (s.ShowRemind == 1 && m_ticks == 1) {
         if (h.ShowRemind)
@@ -529,8 +525,8 @@ void frmMain::timUpdate_Timer()
         const QDateTime shown = CDate(ReadSetting(QStringLiteral("ShowDate"), QStringLiteral("2010-10-01")), &ok);
         const QDate today = Clock::Now().date();
         if (!ok || shown.date() != today) {
-            if (!s.URL.trimmed().isEmpty())
-                GoWebURL(s.URL);
+            if (!gShell().URL.trimmed().isEmpty())
+                GoWebURL(gShell().URL);
             WriteSetting(QStringLiteral("ShowDate"), today.toString(QStringLiteral("yyyy-MM-dd")));
         }
     }

@@ -2,7 +2,7 @@
 
 #include "AppInfo.h"
 #include "CmdBars.h"
-#include "ShellValues.h"
+#include "RunValues.h"
 #include "frmMain.h"
 #include "mdlFile.h"
 #include "mdlReg.h"
@@ -34,6 +34,12 @@ QRect tw(int l, int t, int w, int h)
 
 int frmOption::ApplyOptions() { return g_applyOptions; }
 int frmOption::ColorSystemTheme() { return g_colorTheme; }
+
+void frmOption::ResetSkinControl()
+{
+    g_applyOptions = 1 | 2 | 4;
+    g_colorTheme = 0;
+}
 
 frmOption *frmOption::ShowShared(QWidget *owner)
 {
@@ -117,7 +123,7 @@ frmOption::frmOption(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Dialog)
         cboFontSize->setEnabled(on);
     });
     connect(themeGroup, &QButtonGroup::idClicked, this, [this](int i) {
-        gShell().VisualTheme = i;
+        gRun().VisualTheme = i;
         ApplyTheme(i);
     });
     connect(cmdApply, &QPushButton::clicked, this, [this] { SaveSysSetting(); });
@@ -135,13 +141,13 @@ frmOption::~frmOption() = default;
 void frmOption::LoadWindow()
 {
     m_main = MainForm();
-    const int theme = gShell().VisualTheme;
+    const int theme = gRun().VisualTheme;
     if (theme >= 0 && theme < 5) {
         optCommandBarTheme[theme]->setChecked(true);
         ApplyTheme(theme);
     }
     LoadFormPos(this);
-    const int type = gShell().SkinType;
+    const int type = gRun().SkinType;
     if (type == 0) {
         optLocalSkins->setChecked(true);
         fillSkins(0);
@@ -151,12 +157,12 @@ void frmOption::LoadWindow()
     } else {
         optSkinType->setChecked(true);
     }
-    const int file = gShell().SkinFile;
+    const int file = gRun().SkinFile;
     if (file >= 0 && file < lstSkins->count()) {
         lstSkins->setCurrentRow(file);
         skinClicked();
     }
-    chkSaveToolBar->setChecked(gShell().SkinSaveToolBar == 1);
+    chkSaveToolBar->setChecked(gRun().SkinSaveToolBar == 1);
 }
 
 void frmOption::fillSkins(int source)
@@ -231,7 +237,7 @@ void frmOption::ApplySkinEx()
     }
     if (!matched)
         LoadSkin(target, QString(), QString());
-    ApplyTheme(gShell().VisualTheme);
+    ApplyTheme(gRun().VisualTheme);
 }
 
 void frmOption::SaveSysSetting()

@@ -42,6 +42,8 @@ public:
     // colour system theme of the command bars.
     static int ApplyOptions();
     static int ColorSystemTheme();
+    // Back to the skin control of a fresh process (tests).
+    static void ResetSkinControl();
 
     QRadioButton *optLocalSkins;
     QRadioButton *optSystemSkins;

@@ -2,7 +2,7 @@
 
 #include "DbAdo.h"
 #include "Recordset.h"
-#include "ShellValues.h"
+#include "RunValues.h"
 #include "SqlDialect.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -140,7 +140,7 @@ void LoadDeskRptPage(DeskList &list, int page, DbAdo *db)
         return;
     const int group = DeskRptGroup(page);
     QString sql = QStringLiteral("Select * From AnlyList Where ParentID=%1").arg(group);
-    if (gShell().ShowHideRpt != 1)
+    if (gRun().ShowHideRpt != 1)
         sql += QStringLiteral(" And IsHide<>1");
     sql += QStringLiteral(" Order By OrderNo, ID");
     RecordsetPtr rs = conn->OpenRecordset(sql);

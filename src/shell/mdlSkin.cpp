@@ -1,7 +1,7 @@
 #include "mdlSkin.h"
 
 #include "AppInfo.h"
-#include "ShellValues.h"
+#include "RunValues.h"
 #include "mdlFile.h"
 
 #include <QApplication>
@@ -83,7 +83,7 @@ void LoadSkin(QWidget *frm, const QString &path, const QString &section)
 
 void ApplyFormSkin(QWidget *frm)
 {
-    ShellValues &s = gShell();
+    RunValues &s = gRun();
     if (s.SkinType == 0)
         skinList() = EnumerateSkinDirectory(JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Skin")));
     else if (s.SkinType == 1)

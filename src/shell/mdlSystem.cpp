@@ -144,7 +144,6 @@ void InitIniInfo()
         s.URL = iniText(kSysInfo, QStringLiteral("URL"), QString());
         s.URLAdv = iniText(kSysInfo, QStringLiteral("URLAdv"), QString());
         r.RunInfo = rangedSetting(kSysInfo, QStringLiteral("RunInfo"), 1, INT_MIN, INT_MAX, QStringLiteral("InitIniInfo"));
-        gRunInfo = r.RunInfo;
         r.ShowDebug = wholeValue(iniText(kSysInfo, QStringLiteral("ShowDebug"), QStringLiteral("1")));
         r.FirstRun = wholeValue(iniText(kSysInfo, QStringLiteral("FirstRun"), QStringLiteral("0")));
         r.HTProjName = wholeValue(iniText(kSysInfo, QStringLiteral("HTProjName"), QStringLiteral("0")));
@@ -152,7 +151,6 @@ void InitIniInfo()
         for (int i = 1; i <= 5; ++i)
             s.ExternExe[i - 1] = iniText(kSysInfo, QStringLiteral("ExternExe") + QString::number(i), QString());
         r.LanType = wholeValue(iniText(kSysInfo, QStringLiteral("LanType"), QStringLiteral("0")));
-        gLanType = r.LanType;
         r.LanDebug = wholeValue(iniText(kSysInfo, QStringLiteral("LanDebug"), QStringLiteral("0")));
     } catch (const ProgramEndRequested &) {
         throw;
@@ -215,26 +213,25 @@ void LoadDBSetting()
 
 void LoadSysSetting()
 {
-    ShellValues &s = gShell();
     RunValues &r = gRun();
     SettingReader rd;
     const QString id = QString::number(gSoftID);
-    rd.Number(QStringLiteral("RemindMinutes") + id, 10, s.RemindMinutes);
-    rd.Number(QStringLiteral("ShowRemind") + id, 0, s.ShowRemind);
-    rd.Number(QStringLiteral("ShowRemindMinutesFlag") + id, 0, s.ShowRemindMinutesFlag);
-    rd.Number(QStringLiteral("ShowSysIcon"), 1, s.ShowSysIcon);
-    rd.Number(QStringLiteral("KeyDownAppend"), 0, s.KeyDownAppend);
-    rd.Number(QStringLiteral("KeyEnter"), 0, s.KeyEnter);
-    rd.Number(QStringLiteral("SkinType"), 0, s.SkinType);
-    rd.Number(QStringLiteral("SkinFile"), 0, s.SkinFile);
-    rd.Text(QStringLiteral("SkinColor"), QStringLiteral("Blue"), s.SkinColor);
-    rd.Text(QStringLiteral("SkinFontSize"), QStringLiteral("NormalSize"), s.SkinFontSize);
-    rd.Number(QStringLiteral("SkinSaveToolBar"), 0, s.SkinSaveToolBar);
-    rd.Number(QStringLiteral("VisualTheme"), 2, s.VisualTheme);
-    rd.Number(QStringLiteral("ShowIconSize"), 1, s.ShowIconSize);
+    rd.Number(QStringLiteral("RemindMinutes") + id, 10, r.RemindMinutes);
+    rd.Number(QStringLiteral("ShowRemind") + id, 0, r.ShowRemind);
+    rd.Number(QStringLiteral("ShowRemindMinutesFlag") + id, 0, r.ShowRemindMinutesFlag);
+    rd.Number(QStringLiteral("ShowSysIcon"), 1, r.ShowSysIcon);
+    rd.Number(QStringLiteral("KeyDownAppend"), 0, r.KeyDownAppend);
+    rd.Number(QStringLiteral("KeyEnter"), 0, r.KeyEnter);
+    rd.Number(QStringLiteral("SkinType"), 0, r.SkinType);
+    rd.Number(QStringLiteral("SkinFile"), 0, r.SkinFile);
+    rd.Text(QStringLiteral("SkinColor"), QStringLiteral("Blue"), r.SkinColor);
+    rd.Text(QStringLiteral("SkinFontSize"), QStringLiteral("NormalSize"), r.SkinFontSize);
+    rd.Number(QStringLiteral("SkinSaveToolBar"), 0, r.SkinSaveToolBar);
+    rd.Number(QStringLiteral("VisualTheme"), 2, r.VisualTheme);
+    rd.Number(QStringLiteral("ShowIconSize"), 1, r.ShowIconSize);
 
-    // The company folder lies in the installation root (the program's own place, as the
-    // drive was on the original system), the work folder inside it.
+    // The company folder lies in the installation root, beside the program folder, so that
+    // an installation keeps its work files with it; the work folder is inside it.
     const QString company = JoinPath(GetParentPath(), gSoftCorp.isEmpty() ? QStringLiteral("明澜软件") : gSoftCorp);
     ensureFolder(company);
     rd.Text(QStringLiteral("DftPathWork"), JoinPath(company, AppInfo::Title()), r.DftPathWork);
@@ -253,25 +250,25 @@ void LoadSysSetting()
     rd.Text(QStringLiteral("DftPathLog"), logFolder, r.DftPathLog);
     rd.Text(QStringLiteral("DftPathRpt"), JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")), r.DftPathRpt);
 
-    rd.Number(QStringLiteral("ShowHideRpt"), 0, s.ShowHideRpt);
-    rd.Number(QStringLiteral("PrintByType"), 0, s.PrintByType);
-    rd.Number(QStringLiteral("PrintAfter"), 0, s.PrintAfter);
+    rd.Number(QStringLiteral("ShowHideRpt"), 0, r.ShowHideRpt);
+    rd.Number(QStringLiteral("PrintByType"), 0, r.PrintByType);
+    rd.Number(QStringLiteral("PrintAfter"), 0, r.PrintAfter);
     clsPrint printers;
     const QString dftPrinter = printers.GetDftPrintName();
-    rd.Text(QStringLiteral("PrinterDftNamePre"), dftPrinter, s.PrinterDftNamePre);
-    rd.Text(QStringLiteral("PrinterDftNameAfter"), dftPrinter, s.PrinterDftNameAfter);
-    rd.Value(QStringLiteral("AutoLog"), 1, s.AutoLog);
-    rd.Text(QStringLiteral("DftCK"), QString(), s.DftCK);
-    rd.Text(QStringLiteral("CurDept"), QString(), s.CurDept);
-    rd.Number(QStringLiteral("AutoCKTip"), 1, s.AutoCKTip);
-    rd.Value(QStringLiteral("AutoCalcCMtlAmount"), 0, s.AutoCalcCMtlAmount);
-    rd.Value(QStringLiteral("DftPriceType"), 0, s.DftPriceType);
-    rd.Value(QStringLiteral("UseFZUnit"), 0, s.UseFZUnit);
-    rd.Value(QStringLiteral("HourMinutes"), 50, s.HourMinutes);
+    rd.Text(QStringLiteral("PrinterDftNamePre"), dftPrinter, r.PrinterDftNamePre);
+    rd.Text(QStringLiteral("PrinterDftNameAfter"), dftPrinter, r.PrinterDftNameAfter);
+    rd.Value(QStringLiteral("AutoLog"), 1, r.AutoLog);
+    rd.Text(QStringLiteral("DftCK"), QString(), r.DftCK);
+    rd.Text(QStringLiteral("CurDept"), QString(), r.CurDept);
+    rd.Number(QStringLiteral("AutoCKTip"), 1, r.AutoCKTip);
+    rd.Value(QStringLiteral("AutoCalcCMtlAmount"), 0, r.AutoCalcCMtlAmount);
+    rd.Value(QStringLiteral("DftPriceType"), 0, r.DftPriceType);
+    rd.Value(QStringLiteral("UseFZUnit"), 0, r.UseFZUnit);
+    rd.Value(QStringLiteral("HourMinutes"), 50, r.HourMinutes);
     if (!rd.Skipped().isEmpty())
         WriteErrLog(QStringLiteral("mdlMain"), QStringLiteral("LoadSysSetting"), QString(),
                     QStringLiteral("设置不是数字：") + rd.Skipped().join(QLatin1Char(',')));
-    rd.Number(QStringLiteral("ImgBrowMode"), 1, s.ImgBrowMode);
+    rd.Number(QStringLiteral("ImgBrowMode"), 1, r.ImgBrowMode);
 }
 
 void InitRunIdentity()

@@ -1,3 +1,4 @@
+#include "RunState.h"
 #include "clsBinaryFile.h"
 
 #include <QFile>
@@ -34,6 +35,8 @@ private:
     QString path(const QString &name) const { return dir.filePath(name); }
 
 private slots:
+    void init() { ResetRunState(); }
+
     void emptyFileIsHeaderAndEndMark()
     {
         clsBinaryFile bf;

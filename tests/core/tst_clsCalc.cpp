@@ -1,3 +1,4 @@
+#include "RunState.h"
 #include "clsCalc.h"
 
 #include <QtTest>
@@ -15,6 +16,8 @@ class TestClsCalc : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void value_data()
     {
         QTest::addColumn<QString>("expr");

@@ -1,5 +1,6 @@
 // clsIniFile: the profile-string rules on a real file.
 
+#include "RunState.h"
 #include "TestEnv.h"
 #include "clsIniFile.h"
 
@@ -31,6 +32,7 @@ private:
 private slots:
     void init()
     {
+        ResetRunState();
         env = std::make_unique<TestEnv>();
         file = env->ProgramFolder() + QStringLiteral("/SysInfo.ini");
     }

@@ -1,4 +1,5 @@
 #include "DbAdo.h"
+#include "RunState.h"
 #include "clsDbList.h"
 #include "clsMtlSL.h"
 
@@ -20,6 +21,8 @@ class TestDbList : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void keyedListOfDatabases()
     {
         clsDbLists list;

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Err.h"
 #include "FileDialogService.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "TestEnv.h"
 #include "mdlFile.h"
@@ -35,15 +36,13 @@ private:
 private slots:
     void init()
     {
+        ResetRunState();
         env = std::make_unique<TestEnv>();
-        ResetRunValues();
-        Err::Clear();
         QDir().mkpath(logFolder());
         Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     }
     void cleanup()
     {
-        Err::Clear();
         env.reset();
     }
 

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "DbAdo.h"
 #include "Registry.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "SqlDialect.h"
 #include "TestEnv.h"
@@ -42,14 +43,12 @@ private:
 private slots:
     void init()
     {
+        ResetRunState();
         env = std::make_unique<TestEnv>();
-        ResetRegState();
-        ResetRunValues();
         InitRegPath(kBase, QStringLiteral("Postion"), QStringLiteral("Setting"));
     }
     void cleanup()
     {
-        ResetRegState();
         env.reset();
     }
 

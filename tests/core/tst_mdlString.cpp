@@ -1,3 +1,4 @@
+#include "RunState.h"
 #include "mdlString.h"
 
 #include "DbAdo.h"
@@ -81,6 +82,8 @@ class TestMdlString : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void gbkBytes()
     {
         QCOMPARE(GbkBytes(QStringLiteral("号a€")), QByteArray("\xBA\xC5" "a" "\x80"));

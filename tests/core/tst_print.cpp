@@ -1,3 +1,4 @@
+#include "RunState.h"
 #include "clsPrint.h"
 
 #include <QApplication>
@@ -25,11 +26,11 @@ private:
 private slots:
     void init()
     {
+        ResetRunState();
         printers.names = {QStringLiteral("HP LaserJet 1020"), QStringLiteral("Fax"), QStringLiteral("厨房打印机")};
         printers.dft = QStringLiteral("HP LaserJet 1020");
         clsPrint::SetPrinterSource(&printers);
     }
-    void cleanup() { clsPrint::SetPrinterSource(nullptr); }
 
     void switchAndSwitchBackAroundAPrintJob()
     {

@@ -1,4 +1,5 @@
 #include "DbAdo.h"
+#include "RunState.h"
 #include "clsRpt.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ class TestRpt : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void addReplacesSameFileNameAndSameKey()
     {
         clsRpt root;

@@ -1,3 +1,4 @@
+#include "RunState.h"
 #include "mdlSqlConvert.h"
 
 #include <QtTest>
@@ -6,6 +7,8 @@ class TestSqlConvert : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void convertSqlForServer_data()
     {
         QTest::addColumn<QString>("sql");

@@ -1,5 +1,7 @@
 #include "AppInfo.h"
 #include "Launcher.h"
+#include "RunState.h"
+#include "RunValues.h"
 #include "TestEnv.h"
 #include "mdlReg.h"
 #include "mdlSystemFunc.h"
@@ -14,6 +16,8 @@ class TestSystemFunc : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void daysOfMonth_data()
     {
         QTest::addColumn<int>("year");
@@ -152,7 +156,7 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("ShowIconSize")).toString(), QStringLiteral("2"));
         SetIconSize(&bar, 5);
         QCOMPARE(bar.iconSize(), QSize(32, 32));
-        QCOMPARE(CurrentIconSizeType(), 5);
+        QCOMPARE(gRun().ShowIconSize, 5);
         QCOMPARE(ReadSetting(QStringLiteral("ShowIconSize")).toString(), QStringLiteral("5"));
         SetIconSize(&bar, 0);
         QCOMPARE(bar.iconSize(), QSize(16, 16));

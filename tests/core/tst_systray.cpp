@@ -1,4 +1,5 @@
 #include "CSystrayIcon.h"
+#include "RunState.h"
 
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -42,10 +43,10 @@ private:
 private slots:
     void init()
     {
+        ResetRunState();
         tray = RecordingTray();
         TrayBackend::Install(&tray);
     }
-    void cleanup() { TrayBackend::Install(nullptr); }
 
     void tipIsCutTo63Characters()
     {

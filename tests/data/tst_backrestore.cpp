@@ -1,6 +1,7 @@
 #include "DbSchema.h"
 #include "DbShellHooks.h"
 #include "FakeMainWindow.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
 #include "mdlBackRestore.h"
@@ -42,16 +43,7 @@ class TestBackRestore : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ResetRunValues();
-        ResetDbShellHooks();
-    }
-    void cleanup()
-    {
-        ResetRunValues();
-        ResetDbShellHooks();
-    }
+    void init() { ResetRunState(); }
 
     // Backup, change, restore through the main window's restore command: the backed-up rows
     // come back, later changes are gone, and the program ends after the restore.

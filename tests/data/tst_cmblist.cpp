@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ComboFill.h"
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "SqlName.h"
 #include "SysDataServices.h"
@@ -40,12 +41,7 @@ class TestCmbList : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        ResetSysDataServices();
-        ResetRunValues();
-        Clock::UseSystem();
-    }
+    void init() { ResetRunState(); }
 
     // Built-in lists need no database; letter case of the field name does not matter.
     void builtInLists_data()

@@ -4,6 +4,7 @@
 #include "DbAccessTestUtil.h"
 #include "FileDialogService.h"
 #include "FlexGrid.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlColor.h"
 #include "mdlReg.h"
@@ -36,11 +37,7 @@ class TestColorRules : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        ResetStateColors();
-        ResetSoftParm();
-    }
+    void init() { ResetRunState(); }
 
     void loadFromTheAccountSet_data() { TestDb::AddKinds(); }
     void loadFromTheAccountSet()

@@ -1,5 +1,6 @@
 #include "AppInfo.h"
 #include "Launcher.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlDbConn.h"
 
@@ -11,8 +12,7 @@ class TestConnections : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ResetDbConnSettings(); }
-    void cleanup() { ResetDbConnSettings(); }
+    void init() { ResetRunState(); }
 
     // "RunInfo" 1 (also without SysInfo.ini) looks under the parent of the program folder;
     // any other value under the program folder itself.

@@ -1,5 +1,6 @@
 #include "DbShellHooks.h"
 #include "FakeMainWindow.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
 #include "FileDialogService.h"
@@ -111,16 +112,10 @@ class TestDbMng : public QObject
 private slots:
     void init()
     {
+        ResetRunState();
         m_files = std::make_unique<ScriptedFileDialogService>();
-        ResetDbConnSettings();
-        ResetRunValues();
-        ResetDbShellHooks();
     }
-    void cleanup()
-    {
-        init();
-        m_files.reset();
-    }
+    void cleanup() { m_files.reset(); }
 
     // Single-user start-up goes straight to OpenFile; the manager stays untouched.
     void localStartUpOpensTheWorkSet()

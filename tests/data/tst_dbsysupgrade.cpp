@@ -4,6 +4,7 @@
 
 #include "DbAccessTestUtil.h"
 #include "Launcher.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlDbSys.h"
 
@@ -28,11 +29,7 @@ class TestDbSysUpgrade : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        gDBSysVer = 0;
-        gSysVer = 0;
-    }
+    void init() { ResetRunState(); }
 
     void version1GetsGridDispNameOnce_data()
     {

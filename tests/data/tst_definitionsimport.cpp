@@ -3,6 +3,7 @@
 // refresh of an account table from another database.
 
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlDbSys.h"
 #include "mdlGridEx.h"
@@ -126,6 +127,8 @@ class TestDefinitionsImport : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void importsOnceAndIsIdempotent_data() { TestDb::AddKinds(); }
     void importsOnceAndIsIdempotent()
     {

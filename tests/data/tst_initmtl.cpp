@@ -2,6 +2,7 @@
 // the goods groups and goods taken from the goods template with their IDs.
 
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlDataBase.h"
 #include "mdlInitMtl.h"
@@ -37,7 +38,7 @@ class TestInitMtl : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetSoftParm(); }
+    void init() { ResetRunState(); }
 
     void newAccountSetFromTemplate_data() { TestDb::AddKinds(); }
     void newAccountSetFromTemplate()

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
 #include "mdlLogin.h"
@@ -41,8 +42,7 @@ class TestLogin : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ResetRunValues(); }
-    void cleanup() { ResetRunValues(); }
+    void init() { ResetRunState(); }
 
     // Only this run's login row changes: another computer that started in the same second,
     // and other log rows of the run, keep theirs.

@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "SysDataServices.h"
 #include "TestDb.h"
@@ -34,12 +35,10 @@ class TestOrderCode : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { gRun().OperatorId = 3; }
-    void cleanup()
+    void init()
     {
-        ResetRunValues();
-        ResetSysDataServices();
-        Clock::UseSystem();
+        ResetRunState();
+        gRun().OperatorId = 3;
     }
 
     void patterns_data()

@@ -2,6 +2,7 @@
 // grid layout; unit and currency conversions; quote captions and the header-field binding.
 
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "SysDataServices.h"
 #include "TestDb.h"
 #include "mdlJXC.h"
@@ -36,11 +37,7 @@ class TestRecordLookup : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        ResetSysDataServices();
-        ResetSysData();
-    }
+    void init() { ResetRunState(); }
 
     void lookups_data() { TestDb::AddKinds(); }
     void lookups()
@@ -89,6 +86,14 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(GetSumByWhere(&db, "Mem_Pay", "NoColumn", "ObjID=7", &ok), 0.0);
         QVERIFY(!ok);
+        // The sums ask the connection they are given, not the account connection.
+        const DbAdoPtr account = gDbAdo;
+        gDbAdo.reset();
+        QCOMPARE(GetSumByObjID(&db, "Mem_Pay", 7, "JFValue", QString(), &ok), 14.5);
+        QVERIFY(ok);
+        QCOMPARE(GetSumByWhere(&db, "Mem_Pay", "JFValue", "ObjID=7", &ok), 14.5);
+        QVERIFY(ok);
+        gDbAdo = account;
         // Date literals between "#" run on both engines.
         QCOMPARE(GetValueBySql(&db, "Select Sum(JFValue) From Mem_Pay Where OccurTime>=#2013-01-06#"), 4.0);
         QCOMPARE(GetValueBySql(nullptr, "Select Count(*) From Mem_Pay"), 2.0);

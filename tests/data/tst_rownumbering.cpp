@@ -3,6 +3,7 @@
 // workstation wrote the same key first.
 
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlDataBase.h"
 
@@ -19,7 +20,7 @@ class TestRowNumbering : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetNewIDMonth(0, 0); }
+    void init() { ResetRunState(); }
 
     void numbersFollowTheLargestKey_data() { TestDb::AddKinds(); }
     void numbersFollowTheLargestKey()

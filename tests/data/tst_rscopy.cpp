@@ -4,6 +4,7 @@
 #include "DbAccessTestUtil.h"
 #include "FieldConv.h"
 #include "MainWindowService.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlRsCopy.h"
 
@@ -52,6 +53,8 @@ class TestRsCopy : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void fieldKindsAndTruthValues()
     {
         for (int t : {2, 3, 4, 5, 6, 14, 16, 17, 18, 19, 20, 21, 131})

@@ -4,6 +4,7 @@
 
 #include "AppInfo.h"
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlSoftParm.h"
 
@@ -15,7 +16,7 @@ class TestSoftParm : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetSoftParm(); }
+    void init() { ResetRunState(); }
 
     void builtInIdentity()
     {

@@ -3,6 +3,7 @@
 
 #include "DbAccessTestUtil.h"
 #include "Launcher.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlDataBase.h"
 #include "mdlParmSet.h"
@@ -30,9 +31,10 @@ class TestSysData : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void cleanup()
     {
-        ResetSysData();
         Launcher::SetRecording(false);
         Launcher::ClearRecorded();
     }

@@ -2,6 +2,7 @@
 // table, existence tests and counts that report failures, and file bytes into a field.
 
 #include "DbAccessTestUtil.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
 #include "mdlDataBase.h"
@@ -33,7 +34,7 @@ class TestTableServices : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetRunValues(); }
+    void init() { ResetRunState(); }
 
     void delTableEmptiesTheTable_data() { TestDb::AddKinds(); }
     void delTableEmptiesTheTable()

@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "clsGridSet.h"
 #include "mdlGrid.h"
@@ -46,6 +47,8 @@ class TestGridSet : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void loadsTheGridType()
     {
         TESTDB_OPEN(tdb, TestDb::Local);

@@ -1,5 +1,6 @@
 #include "DbAdo.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "clsPropSet.h"
 #include "mdlGrid.h"
@@ -52,6 +53,8 @@ class TestPropSet : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void editsAndApplies()
     {
         TESTDB_OPEN(tdb, TestDb::Local);

@@ -4,6 +4,7 @@
 
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "clsGridDisp.h"
 #include "mdlGrid.h"
@@ -32,6 +33,8 @@ private:
     }
 
 private slots:
+    void init() { ResetRunState(); }
+
     void createPage()
     {
         TESTDB_OPEN(env, TestDb::Local);

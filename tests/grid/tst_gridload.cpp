@@ -3,6 +3,7 @@
 
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "mdlGridLoad.h"
@@ -56,6 +57,8 @@ private:
     }
 
 private slots:
+    void init() { ResetRunState(); }
+
     void loadBySql_data() { TestDb::AddKinds(); }
     void loadBySql()
     {

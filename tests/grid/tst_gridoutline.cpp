@@ -4,6 +4,7 @@
 
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlGridOutline.h"
 
@@ -38,6 +39,8 @@ private:
     }
 
 private slots:
+    void init() { ResetRunState(); }
+
     void levels_data() { TestDb::AddKinds(); }
     void levels()
     {

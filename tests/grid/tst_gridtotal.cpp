@@ -3,6 +3,7 @@
 
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "mdlGridTotal.h"
 
 #include <QtTest>
@@ -27,6 +28,8 @@ private:
     }
 
 private slots:
+    void init() { ResetRunState(); }
+
     void totalsGrid()
     {
         FlexGrid data, sum;

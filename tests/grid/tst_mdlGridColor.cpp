@@ -2,6 +2,7 @@
 
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlGridColor.h"
 
@@ -33,6 +34,8 @@ class TstMdlGridColor : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { ResetRunState(); }
+
     void sizeColumns()
     {
         ClearSizeGroups();

@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlGridCombo.h"
 #include "mdlSysData.h"
@@ -46,6 +47,8 @@ class TestGridCombo : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void comboLists()
     {
         ResetSysData();

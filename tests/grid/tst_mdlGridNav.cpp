@@ -3,6 +3,7 @@
 #include "FlexGrid.h"
 #include "GridLineFake.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlGrid.h"
 #include "mdlGridNav.h"
@@ -26,6 +27,8 @@ class TstMdlGridNav : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { ResetRunState(); }
+
     void keyEnter_data()
     {
         // Columns: 1 CLCode, 2 Name (hidden), 3 Amount, 4 CJPrice, 5 Remark; rows 1 and 2.

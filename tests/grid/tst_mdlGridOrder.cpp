@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "GridLineService.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlGridOrder.h"
 
@@ -50,6 +51,8 @@ class TstMdlGridOrder : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { ResetRunState(); }
+
     void moves_data()
     {
         QTest::addColumn<int>("moveType");

@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlGridRow.h"
 
@@ -70,6 +71,8 @@ class TestGridRow : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void columnSumAndCheckColumn()
     {
         FlexGrid g;

@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "FileDialogService.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlGrid.h"
 #include "mdlGridStyle.h"
@@ -29,6 +30,8 @@ class TestGridStyle : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void exportsAndImports()
     {
         TESTDB_OPEN(tdb, TestDb::Local);

@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "GridLineFake.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "mdlGridTransfer.h"
@@ -51,6 +52,8 @@ class TstMdlGridTransfer : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { ResetRunState(); }
+
     void importByCode()
     {
         TestEnv env;

@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
 #include "Recordset.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "TreeCtl.h"
 #include "mdlIndex.h"
@@ -78,11 +79,9 @@ class TstMdlIndex : public QObject
 private slots:
     void init()
     {
+        ResetRunState();
         gUserID = 1;
         gUserName = QStringLiteral("tester");
-        gPermDict.clear();
-        gDragSource = nullptr;
-        SetGroupInputDialog(nullptr);
     }
 
     void lazyLoading_data() { TestDb::AddKinds(); }

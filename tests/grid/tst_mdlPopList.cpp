@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlPopList.h"
 
@@ -38,6 +39,8 @@ class TestPopList : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void statements()
     {
         QCOMPARE(PopCodeListSql("a'b%"),

@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "DbAdoPrivate.h"
 #include "ServerTest.h"
+#include "RunState.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -114,6 +115,8 @@ class TestDbAdo : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void recordsetRoundTrip_data() { engineRows(); }
     void recordsetRoundTrip()
     {

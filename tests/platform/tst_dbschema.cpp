@@ -2,6 +2,8 @@
 #include "DbSchema.h"
 #include "ServerTest.h"
 #include "TestEnv.h"
+#include "RunState.h"
+#include "TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,8 @@ class TestDbSchema : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void mapsNeutralStatementsPerEngine_data()
     {
         QTest::addColumn<QString>("neutral");

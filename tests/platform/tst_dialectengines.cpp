@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "ServerTest.h"
+#include "RunState.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 
@@ -114,9 +115,14 @@ class TestDialectEngines : public QObject
     }
 
 private slots:
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0)));
+    }
+
     void initTestCase()
     {
-        Clock::SetFixed(QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0)));
         QSqlDatabase lite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lite"));
         lite.setDatabaseName(m_dir.filePath(QStringLiteral("t.db")));
         QVERIFY(lite.open());
@@ -158,7 +164,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        Clock::UseSystem();
         QSqlDatabase::database(QStringLiteral("lite")).close();
         if (m_hasPg) {
             QSqlDatabase::database(QStringLiteral("pg")).close();

@@ -1,4 +1,5 @@
 #include "ExprEval.h"
+#include "RunState.h"
 
 #include <QtTest>
 
@@ -8,6 +9,8 @@ class TestExprEval : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void evaluate_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,4 +1,5 @@
 #include "FlexGrid.h"
+#include "RunState.h"
 
 #include <QtTest>
 
@@ -39,6 +40,8 @@ class TestFlexGrid : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void rowsShrinkAndGrow()
     {
         FlexGrid g;

@@ -1,4 +1,5 @@
 #include "FlexGrid.h"
+#include "RunState.h"
 
 #include <QtTest>
 
@@ -22,6 +23,8 @@ class TestFlexGridStore : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { ResetRunState(); }
+
     void columnsNarrowAndWidenKeepTexts()
     {
         FlexGrid g;

@@ -1,4 +1,5 @@
 #include "FlexGridView.h"
+#include "RunState.h"
 #include "TreeCtlView.h"
 
 #include <QComboBox>
@@ -54,6 +55,8 @@ class TestGridViews : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void flexGridViewPaintsHeadersAndCells()
     {
         FlexGridView view;

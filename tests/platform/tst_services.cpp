@@ -4,6 +4,7 @@
 #include "Launcher.h"
 #include "MsgService.h"
 #include "Registry.h"
+#include "RunState.h"
 #include "TestEnv.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@ class TestServices : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void clockCanBeFixedAndMoved()
     {
         TestEnv env;

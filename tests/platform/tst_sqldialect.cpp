@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "RunState.h"
 #include "SqlDialect.h"
 
 #include <QtTest>
@@ -9,8 +10,11 @@ class TestSqlDialect : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Clock::SetFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 8, 7))); }
-    void cleanupTestCase() { Clock::UseSystem(); }
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 8, 7)));
+    }
 
     void convert_data()
     {

@@ -1,3 +1,4 @@
+#include "RunState.h"
 #include "TreeCtl.h"
 
 #include <QtTest>
@@ -29,6 +30,8 @@ class TestTreeCtl : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void relationshipsPlaceNodes()
     {
         TreeCtl t;

@@ -1,3 +1,4 @@
+#include "RunState.h"
 #include "VbRuntime.h"
 
 #include <QtTest>
@@ -14,6 +15,8 @@ class TestVbRuntime : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void val_data()
     {
         QTest::addColumn<QString>("text");

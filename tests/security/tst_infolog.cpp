@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "RefuseWrites.h"
 #include "RightsFixture.h"
+#include "RunState.h"
 #include "SysInfoModel.h"
 #include "SysLogModel.h"
 #include "TestDb.h"
@@ -57,7 +58,7 @@ class TestInfoLog : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ResetRights(); }
+    void init() { ResetRunState(); }
 
     void sysInfoOpenAndLoad_data() { TestDb::AddKinds(); }
     void sysInfoOpenAndLoad();

@@ -7,6 +7,7 @@
 #include "PermEditor.h"
 #include "RefuseWrites.h"
 #include "RightsFixture.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "TreeCtl.h"
 #include "clsPerm.h"
@@ -64,7 +65,7 @@ class TestPermEdit : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ResetRights(); }
+    void init() { ResetRunState(); }
 
     void loadShowsStoredOrTemplate_data() { TestDb::AddKinds(); }
     void loadShowsStoredOrTemplate();

@@ -1,6 +1,7 @@
 // Rights store and checks; data permissions and filters.
 
 #include "RightsFixture.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "TreeCtl.h"
 #include "clsPerm.h"
@@ -20,7 +21,7 @@ class TestRights : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ResetRights(); }
+    void init() { ResetRunState(); }
 
     void permString_data();
     void permString();

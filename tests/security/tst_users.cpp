@@ -5,6 +5,7 @@
 #include "PasswordHash.h"
 #include "OperatorTree.h"
 #include "RightsFixture.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlRights.h"
 #include "mdlString.h"
@@ -58,7 +59,7 @@ class TestUsers : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ResetRights(); }
+    void init() { ResetRunState(); }
 
     void shippedAdministrator_data() { TestDb::AddKinds(); }
     void shippedAdministrator();

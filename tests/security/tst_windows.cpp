@@ -2,6 +2,7 @@
 
 #include "FlexGrid.h"
 #include "RightsFixture.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "dlgPerm.h"
 #include "dlgPwd.h"
@@ -21,7 +22,7 @@ class TestWindows : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ResetRights(); }
+    void init() { ResetRunState(); }
     void permWindowSavesRightsThatTakeEffect();
     void adminOnlyWindows();
     void passwordDialog();

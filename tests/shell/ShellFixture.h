@@ -1,7 +1,8 @@
 #pragma once
-// Puts every value of the run that the shell fills back to a fresh process, so that each
-// test starts like a new run.
+// What every shell test starts from: a fresh run (ResetRunState) with the product's identity
+// set, as at the start of the program.
 
+#include "RunState.h"
 #include "RunValues.h"
 #include "ShellHooks.h"
 #include "ShellValues.h"
@@ -12,15 +13,3 @@
 #include "mdlSoftParm.h"
 
 #include <QTest>
-
-inline void ResetShellState()
-{
-    ResetRegState();
-    ResetRunValues();
-    ResetShellValues();
-    ResetShellHooks();
-    ResetWindowOpeners();
-    ResetSoftParm();
-    SetLoginPrompt({});
-    InitSoftName();
-}

@@ -56,7 +56,11 @@ class TestCmdBars : public QObject
     }
 
 private slots:
-    void init() { ResetShellState(); }
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
 
     void entryFormat_data()
     {
@@ -149,7 +153,7 @@ private slots:
         QVERIFY(fixed.bars->ToolControls().at(14).action->isVisible());
 
         // With it, every stored control is appended in stored order, 宾客开单 hidden.
-        gShell().SkinSaveToolBar = 1;
+        gRun().SkinSaveToolBar = 1;
         ini.WriteString(QStringLiteral("ToolBar"), QStringLiteral("ToolBar1"), QStringLiteral("1176|0_1{包房设置"));
         ini.WriteString(QStringLiteral("ToolBar"), QStringLiteral("ToolBar2"), QStringLiteral("1176|1_1{客房设置"));
         ini.WriteString(QStringLiteral("ToolBar"), QStringLiteral("ToolBarCount"), QStringLiteral("2"));
@@ -203,8 +207,8 @@ private slots:
         b.bars->UpdateControls();
         QVERIFY(!b.bars->MenuAction(Cmd::StatusBar)->isChecked());
 
-        gShell().VisualTheme = 1;
-        gShell().ShowIconSize = 2;
+        gRun().VisualTheme = 1;
+        gRun().ShowIconSize = 2;
         b.bars->UpdateControls();
         QVERIFY(b.bars->MenuAction(Cmd::ThemeXp)->isChecked());
         QVERIFY(!b.bars->MenuAction(Cmd::Theme2003)->isChecked());

@@ -95,8 +95,8 @@ class TestCommandRouting : public QObject
 private slots:
     void init()
     {
-        ResetShellState();
-        ResetRights();
+        ResetRunState();
+        InitSoftName();
     }
 
     void navigatorTableIsOneVocabulary()

@@ -31,7 +31,11 @@ class TestDeskPages : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetShellState(); }
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
 
     // The shipped page: icons the navigator knows, with pictures, captions of the vocabulary.
     void shippedPage16()
@@ -162,7 +166,7 @@ private slots:
         QCOMPARE(d.items.size(), 2);
         QCOMPARE(d.items.at(0).key, QStringLiteral("90003K"));
         QCOMPARE(d.items.at(0).tag.toInt(), 90003);
-        gShell().ShowHideRpt = 1;
+        gRun().ShowHideRpt = 1;
         LoadDeskRptPage(d, 145);
         QCOMPARE(d.items.size(), 3);
         QCOMPARE(d.items.at(1).text, QStringLiteral("隐藏"));

@@ -18,7 +18,11 @@ class TestHostAndSkin : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetShellState(); }
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
 
     void hostIP_data()
     {
@@ -93,21 +97,21 @@ private slots:
         qss.close();
 
         QWidget w;
-        gShell().SkinColor = QStringLiteral("Blue");
-        gShell().SkinFontSize = QStringLiteral("NormalSize");
+        gRun().SkinColor = QStringLiteral("Blue");
+        gRun().SkinFontSize = QStringLiteral("NormalSize");
         ApplyFormSkin(&w);
         QCOMPARE(SkinList().size(), 1);
         QCOMPARE(SkinList().first().schemes.size(), 2);
         QCOMPARE(w.styleSheet(), QStringLiteral("QWidget { color: blue; }"));
 
-        gShell().SkinFile = 5;  // beyond the list: plain
+        gRun().SkinFile = 5;  // beyond the list: plain
         ApplyFormSkin(&w);
         QCOMPARE(w.styleSheet(), QString());
 
-        gShell().SkinFile = 0;
-        gShell().SkinType = 3;  // a hand-edited type means no skin
+        gRun().SkinFile = 0;
+        gRun().SkinType = 3;  // a hand-edited type means no skin
         ApplyFormSkin(&w);
-        QCOMPARE(gShell().SkinType, 2);
+        QCOMPARE(gRun().SkinType, 2);
         QCOMPARE(w.styleSheet(), QString());
         QCOMPARE(SkinList().size(), 1);  // the list stays as it was
     }

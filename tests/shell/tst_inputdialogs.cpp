@@ -24,7 +24,8 @@ class TestInputDialogs : public QObject
 private slots:
     void init()
     {
-        ResetShellState();
+        ResetRunState();
+        InitSoftName();
     }
     void cleanup() { Clock::UseSystem(); }
 

@@ -45,7 +45,8 @@ class TestLogin : public QObject
 private slots:
     void init()
     {
-        ResetShellState();
+        ResetRunState();
+        InitSoftName();
         gShell().WinUserName = QStringLiteral("kim");
     }
 

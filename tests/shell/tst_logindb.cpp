@@ -20,8 +20,8 @@ class TestLoginDB : public QObject
 private slots:
     void init()
     {
-        ResetShellState();
-        ResetDbConnSettings();
+        ResetRunState();
+        InitSoftName();
     }
 
     void testConnection()

@@ -67,17 +67,15 @@ class TestMainWindow : public QObject
     static void startUp()
     {
         InitSysInfo();
-        gShell().AutoLog = 1;
+        gRun().AutoLog = 1;
     }
 
 private slots:
     void init()
     {
-        ResetShellState();
-        ResetDbConnSettings();
-        ResetDbShellHooks();
+        ResetRunState();
+        InitSoftName();
     }
-    void cleanup() { ResetDbConnSettings(); }
 
     void progressValues_data()
     {
@@ -415,9 +413,9 @@ private slots:
         QFETCH(QList<int>, ticks);
         TestEnv env;
         frmMain main;
-        gShell().ShowRemind = showRemind;
-        gShell().ShowRemindMinutesFlag = flag;
-        gShell().RemindMinutes = minutes;
+        gRun().ShowRemind = showRemind;
+        gRun().ShowRemindMinutesFlag = flag;
+        gRun().RemindMinutes = minutes;
         QList<int> shown;
         gShellHooks().ShowRemind = [&] { shown << main.TickCount(); };
         for (int i = 0; i < 620; ++i)

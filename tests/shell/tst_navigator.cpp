@@ -47,7 +47,11 @@ class TestNavigator : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetShellState(); }
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
 
     void captionAndPage()
     {
@@ -222,7 +226,7 @@ private slots:
             QCOMPARE(opt.cboColorScheme->count(), 1);  // "Blue" once
             QCOMPARE(opt.cboFontSize->count(), 2);
             opt.optCommandBarTheme[1]->click();
-            QCOMPARE(gShell().VisualTheme, 1);
+            QCOMPARE(gRun().VisualTheme, 1);
             opt.cmdCancel->click();
         }
         QCOMPARE(ReadSetting(QStringLiteral("SkinFile"), QStringLiteral("unset")).toString(), QStringLiteral("unset"));
@@ -232,11 +236,11 @@ private slots:
             opt.cmdApply->click();
             QCOMPARE(ReadSetting(QStringLiteral("SkinType")).toInt(), 2);
             QCOMPARE(ReadSetting(QStringLiteral("VisualTheme")).toInt(), 1);
-            QCOMPARE(gShell().SkinType, 2);
+            QCOMPARE(gRun().SkinType, 2);
         }
         // An empty skin folder: nothing to choose, "SkinFile" -1.
         QFile::remove(skins + QStringLiteral("/Office.skin"));
-        gShell().SkinType = 0;
+        gRun().SkinType = 0;
         frmOption opt;
         QCOMPARE(opt.lstSkins->count(), 0);
         opt.cmdApply->click();

@@ -34,8 +34,11 @@ class TestStartup : public QObject
     }
 
 private slots:
-    void init() { ResetShellState(); }
-    void cleanup() { ResetDbConnSettings(); }
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
 
     void readCmdLine_data()
     {
@@ -130,7 +133,8 @@ private slots:
 
         // The next start runs normally.
         env.msg.Clear();
-        ResetShellState();
+        ResetRunState();
+        InitSoftName();
         InitIniInfo();
         QVERIFY(env.msg.calls.isEmpty());
 
@@ -146,13 +150,13 @@ private slots:
         TestEnv env;
         useConfigIni(env);
         LoadSysSetting();
-        QCOMPARE(gShell().RemindMinutes, 10);
-        QCOMPARE(gShell().ShowIconSize, 1);
-        QCOMPARE(gShell().VisualTheme, 2);
-        QCOMPARE(gShell().AutoLog, 1);
-        QCOMPARE(gShell().HourMinutes, 50);
-        QCOMPARE(gShell().ImgBrowMode, 1);
-        QCOMPARE(gShell().SkinColor, QStringLiteral("Blue"));
+        QCOMPARE(gRun().RemindMinutes, 10);
+        QCOMPARE(gRun().ShowIconSize, 1);
+        QCOMPARE(gRun().VisualTheme, 2);
+        QCOMPARE(gRun().AutoLog, 1);
+        QCOMPARE(gRun().HourMinutes, 50);
+        QCOMPARE(gRun().ImgBrowMode, 1);
+        QCOMPARE(gRun().SkinColor, QStringLiteral("Blue"));
         const QString work = env.Root() + QStringLiteral("/明澜软件/") + AppInfo::Title();
         QCOMPARE(gRun().DftPathWork, work);
         for (const QString &sub : {QStringLiteral("Data"), QStringLiteral("Image"), QStringLiteral("Price"),
@@ -171,12 +175,12 @@ private slots:
         WriteSetting(QStringLiteral("ShowRemind27"), QStringLiteral("abc"));
         WriteSetting(QStringLiteral("SkinFile"), 3);
         LoadSysSetting();
-        QCOMPARE(gShell().AutoLog, 0);     // a "value": no leading number reads as 0
-        QCOMPARE(gShell().ShowRemind, 0);  // a "number" that is none keeps the earlier value
-        QCOMPARE(gShell().SkinFile, 3);
+        QCOMPARE(gRun().AutoLog, 0);     // a "value": no leading number reads as 0
+        QCOMPARE(gRun().ShowRemind, 0);  // a "number" that is none keeps the earlier value
+        QCOMPARE(gRun().SkinFile, 3);
         WriteSetting(QStringLiteral("SkinFile"), QStringLiteral("x"));
         LoadSysSetting();
-        QCOMPARE(gShell().SkinFile, 3);
+        QCOMPARE(gRun().SkinFile, 3);
         QFile log(ErrLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("mdlMain.LoadSysSetting")));

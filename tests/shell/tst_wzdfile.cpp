@@ -147,9 +147,8 @@ class TestWzdFile : public QObject
 private slots:
     void init()
     {
-        ResetShellState();
-        ResetDbShellHooks();
-        ResetRights();
+        ResetRunState();
+        InitSoftName();
     }
     void cleanup()
     {

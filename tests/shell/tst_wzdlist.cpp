@@ -13,7 +13,11 @@ class TestWzdList : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetShellState(); }
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
 
     void pick()
     {

@@ -1,0 +1,10 @@
+#include "SecurityState.h"
+
+#include "SecurityGrids.h"
+#include "mdlRights.h"
+
+void ResetSecurityState()
+{
+    ResetRights();
+    SetGridExporter(nullptr);
+}
