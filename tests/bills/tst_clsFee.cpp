@@ -1,6 +1,7 @@
 // The fee line's record exchange on both engines.
 
 #include "Clock.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "clsFee.h"
 
@@ -10,8 +11,11 @@ class TestClsFee : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))); }
-    void cleanup() { Clock::UseSystem(); }
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    }
 
     void serial_data() { TestDb::AddKinds(); }
     void serial()

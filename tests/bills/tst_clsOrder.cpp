@@ -1,6 +1,7 @@
 // The bill header's record exchange on both engines, its bill type marks and the change.
 
 #include "Clock.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "clsOrder.h"
@@ -33,8 +34,11 @@ class TestClsOrder : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))); }
-    void cleanup() { Clock::UseSystem(); }
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    }
 
     void load_data() { TestDb::AddKinds(); }
     void load()

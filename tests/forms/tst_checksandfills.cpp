@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "ControlItems.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "TreeCtl.h"
@@ -36,6 +37,8 @@ class TestChecksAndFills : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void requiredFields();
     void nextDate_data();
     void nextDate();

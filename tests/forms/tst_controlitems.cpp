@@ -5,6 +5,7 @@
 #include "ControlFactory.h"
 #include "ControlItems.h"
 #include "FieldLayout.h"
+#include "RunState.h"
 #include "TestEnv.h"
 #include "mdlControl.h"
 
@@ -75,8 +76,11 @@ class TestControlItems : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))); }
-    void cleanup() { Clock::UseSystem(); }
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    }
     void keysAndNames_data();
     void keysAndNames();
     void lookupsByFieldName();

@@ -2,6 +2,7 @@
 
 #include "ControlItems.h"
 #include "FieldLayout.h"
+#include "RunState.h"
 
 #include <QtTest>
 
@@ -35,6 +36,8 @@ class TestFieldLayout : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void placement_data();
     void placement();
     void rowsStartBelowTheTallestField();

@@ -11,6 +11,7 @@
 #include "ControlFactory.h"
 #include "FormPanel.h"
 #include "RecordBinding.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlControl.h"
 #include "mdlFile.h"
@@ -63,6 +64,8 @@ class TestFormPanel : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void goodsForm_data() { TestDb::AddKinds(); }
     void goodsForm();
     void guestData_data() { TestDb::AddKinds(); }

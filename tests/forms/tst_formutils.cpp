@@ -5,6 +5,7 @@
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "FormUtils.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "Twips.h"
 
@@ -20,6 +21,8 @@ class TestFormUtils : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void historyList();
     void clipboardOnTextBoxes();
     void clipboardOnGrids();

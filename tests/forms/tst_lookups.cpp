@@ -6,6 +6,7 @@
 #include "ControlItems.h"
 #include "FileDialogService.h"
 #include "FormHosts.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlCtrlLookup.h"
 #include "mdlParmSet.h"
@@ -71,8 +72,7 @@ class TestLookups : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ResetFormServices(); }
-    void cleanup() { ResetFormServices(); }
+    void init() { ResetRunState(); }
     void staffLists_data() { TestDb::AddKinds(); }
     void staffLists();
     void memberCardRules_data() { TestDb::AddKinds(); }

@@ -10,6 +10,7 @@
 #include "FormFixture.h"
 #include "RecordBinding.h"
 #include "Recordset.h"
+#include "RunState.h"
 #include "TestEnv.h"
 
 #include <QComboBox>
@@ -35,8 +36,11 @@ class TestRecordBinding : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))); }
-    void cleanup() { Clock::UseSystem(); }
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    }
     void fieldKinds();
     void noCurrentRecord();
     void textNumbersAndTrim();

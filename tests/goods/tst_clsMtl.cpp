@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "GoodsTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "clsMtl.h"
@@ -61,8 +62,11 @@ class TestClsMtl : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))); }
-    void cleanup() { Clock::UseSystem(); }
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    }
 
     void newLine()
     {

@@ -1,6 +1,7 @@
 // Goods lookups and the goods master upsert on both engines.
 
 #include "GoodsTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlMtl.h"
 #include "mdlReg.h"
@@ -14,7 +15,7 @@ class TestMdlMtl : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetSysData(); }
+    void init() { ResetRunState(); }
 
     // The list price by bill side and price level.
     void byCode_data()

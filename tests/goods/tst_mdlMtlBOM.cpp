@@ -2,6 +2,7 @@
 // transaction, and expanding goods lines into their components, on both engines.
 
 #include "GoodsTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlMtlBOM.h"
 #include "mdlMtlGrid.h"
@@ -31,6 +32,8 @@ class TestMtlBOM : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     // P's list holds A; A is made of B, B of P: the report names P, A and P.
     void cycles_data()
     {

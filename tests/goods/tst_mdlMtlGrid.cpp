@@ -3,6 +3,7 @@
 
 #include "GoodsTestUtil.h"
 #include "MainWindowService.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlMtlGrid.h"
 
@@ -31,7 +32,11 @@ class TestMtlGrid : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { EnableLog(); }
+    void init()
+    {
+        ResetRunState();
+        EnableLog();
+    }
 
     void writeRow()
     {

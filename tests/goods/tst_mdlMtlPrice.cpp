@@ -3,6 +3,7 @@
 
 #include "FileDialogService.h"
 #include "GoodsTestUtil.h"
+#include "RunState.h"
 #include "TestEnv.h"
 #include "mdlMtlGrid.h"
 #include "mdlMtlPrice.h"
@@ -48,6 +49,8 @@ class TestMtlPrice : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ResetRunState(); }
+
     void exportFile()
     {
         TestEnv env;

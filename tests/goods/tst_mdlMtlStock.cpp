@@ -2,6 +2,7 @@
 // workstations recounting at once), the stock text of a goods and the stock-take rows.
 
 #include "GoodsTestUtil.h"
+#include "RunState.h"
 #include "TestDb.h"
 #include "mdlMtlStock.h"
 
@@ -43,11 +44,10 @@ class TestMtlStock : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { EnableLog(); }
-    void cleanup()
+    void init()
     {
-        ResetParmSet();
-        ResetMtlStockCache();
+        ResetRunState();
+        EnableLog();
     }
 
     // G1 holds 10 from bill B1 and has 8 out on this bill (B9) stored already, which the

@@ -23,6 +23,12 @@
 #if __has_include("GridState.h")
 #include "GridState.h"
 #endif
+#if __has_include("FormsState.h")
+#include "FormsState.h"
+#endif
+#if __has_include("GoodsState.h")
+#include "GoodsState.h"
+#endif
 #if __has_include("ShellState.h")
 #include "ShellState.h"
 #endif
@@ -43,6 +49,12 @@ inline void ResetRunState()
 #endif
 #if __has_include("GridState.h")
     ResetGridState();
+#endif
+#if __has_include("FormsState.h")
+    ResetFormsState();
+#endif
+#if __has_include("GoodsState.h")
+    ResetGoodsState();
 #endif
 #if __has_include("ShellState.h")
     ResetShellState();

@@ -1,0 +1,5 @@
+#include "FormsState.h"
+
+#include "FormHosts.h"
+
+void ResetFormsState() { ResetFormServices(); }

@@ -1,0 +1,5 @@
+#include "GoodsState.h"
+
+#include "mdlMtlStock.h"
+
+void ResetGoodsState() { ResetMtlStockCache(); }
