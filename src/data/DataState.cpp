@@ -1,8 +1,9 @@
 #include "DataState.h"
 
 #include "DbShellHooks.h"
-#include "ProgressService.h"
+#include "MainWindowService.h"
 #include "SysDataServices.h"
+#include "WindowOpeners.h"
 #include "mdlColor.h"
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
@@ -22,5 +23,6 @@ void ResetDataState()
     SetNewIDMonth(0, 0);
     ResetDbShellHooks();
     ResetSysDataServices();
-    Progress::Install(nullptr);
+    SetMainWindowLookup({});
+    ResetWindowOpeners();
 }

@@ -3,7 +3,6 @@
 #include "ServerTest.h"
 #include "TestEnv.h"
 #include "RunState.h"
-#include "TestDb.h"
 
 #include <QDir>
 #include <QFile>

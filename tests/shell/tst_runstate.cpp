@@ -49,7 +49,7 @@ private slots:
         InitSoftName();
         DBType = 1;
         gDbAdo = std::make_shared<DbAdo>();
-        gDbShellHooks().OpenFile = [](int) { return true; };
+        gDbShellHooks().ShowWzdFile = [] { return 1; };
         gPermDict.insert(QStringLiteral("1K1"), clsPermPtr());
         gAllowedCKList = QStringLiteral("'A'");
         QVERIFY(gGridDispCol.Add(std::make_shared<clsGridDisp>(), GridDispCollection::KeyOf(3)));
@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(gSoftID, 0);
         QCOMPARE(DBType, 0);
         QVERIFY(!gDbAdo);
-        QVERIFY(!gDbShellHooks().OpenFile);
+        QVERIFY(!gDbShellHooks().ShowWzdFile);
         QVERIFY(gPermDict.isEmpty());
         QVERIFY(gAllowedCKList.isEmpty());
         QCOMPARE(gGridDispCol.Count(), 0);
