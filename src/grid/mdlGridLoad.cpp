@@ -35,68 +35,66 @@ private:
 // Texts of one column in one load. Numbers repeat in most columns (prices, quantities,
 // states, group ids) and every text made costs an allocation, a double's a decimal
 // conversion too; so a column keeps the texts it made while they are reused, and a column
-// of distinct values (an ID) stops keeping them once most of a few thousand lookups missed.
-// Texts are shared, not copied.
+// of distinct values (an ID) stops keeping them once it has kept a few thousand. Texts are shared, not copied.
 class ColumnTexts
 {
 public:
     QString operator()(const QVariant &v)
     {
+        quint64 key = 0;
+        QHash<quint64, QString> *cache = nullptr;
         switch (v.typeId()) {
         case QMetaType::QString:
             return v.toString();
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::Short:
-            return v.isNull() ? QString() : Whole(v.toLongLong());
+            if (v.isNull())
+                return QString();
+            key = quint64(v.toLongLong());
+            cache = &m_ints;
+            break;
         case QMetaType::Double:
-            return v.isNull() ? QString() : Decimal(v.toDouble());
+            if (v.isNull())
+                return QString();
+            {
+                const double d = v.toDouble();
+                std::memcpy(&key, &d, sizeof key);
+            }
+            cache = &m_doubles;
+            break;
         default:
             return Vb::CStr(v);
         }
-    }
-    QString Whole(qint64 n) { return kept(quint64(n), 0, [n] { return QString::number(n); }); }
-    QString Decimal(double d)
-    {
-        quint64 key;
-        std::memcpy(&key, &d, sizeof key);
-        return kept(key, 1, [d] { return Vb::NumToText(d); });
-    }
-
-private:
-    // A text kept per slot of a small table, by its value's hash: a lookup is one compare.
-    struct Slot
-    {
-        quint64 key = 0;
-        QString text;
-    };
-    static constexpr int kSlotBits = 10;
-    static constexpr int kProbe = 4096;  // lookups between looks at the share of hits
-
-    template<class Make> QString kept(quint64 key, int kind, Make make)
-    {
         if (!m_keep)
-            return make();
-        std::vector<Slot> &table = m_slots[kind];
-        if (table.empty())
-            table.resize(size_t(1) << kSlotBits);
-        Slot &slot = table[size_t((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
-        if (slot.key == key && !slot.text.isNull()) {
+            return make(v);
+        const auto it = cache->constFind(key);
+        if (it != cache->constEnd()) {
             ++m_hits;
-            return slot.text;
+            return *it;
         }
-        QString text = make();
-        slot.key = key;
-        slot.text = text;
-        if (++m_misses % kProbe == 0 && m_hits < m_misses) {
+        QString text = make(v);
+        ++m_misses;
+        if (cache->size() < kMaxKept) {
+            cache->insert(key, text);
+        } else if (m_hits < m_misses) {
             m_keep = false;  // mostly distinct values: keeping them only costs
-            m_slots[0] = {};
-            m_slots[1] = {};
+            m_ints.clear();
+            m_doubles.clear();
         }
         return text;
     }
 
-    std::vector<Slot> m_slots[2];  // whole numbers, doubles
+private:
+    static constexpr int kMaxKept = 8192;
+
+    static QString make(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::Double ? Vb::CStr(v) : QString::number(v.toLongLong());
+    }
+
+    QHash<quint64, QString> m_ints;
+    QHash<quint64, QString> m_doubles;
     int m_hits = 0;
     int m_misses = 0;
     bool m_keep = true;
@@ -122,9 +120,9 @@ public:
         case Recordset::RawValue::Int:
             // Numbers repeat: without room of its own the cell shares the column's kept text.
             if (!numberInPlace(text, v.i))
-                text = m_cols[size_t(col)].Whole(v.i);
+                text = m_cols[size_t(col)](QVariant(qlonglong(v.i)));
             break;
-        case Recordset::RawValue::Double: putCopy(text, m_cols[size_t(col)].Decimal(v.d)); break;
+        case Recordset::RawValue::Double: putCopy(text, m_cols[size_t(col)](QVariant(v.d))); break;
         case Recordset::RawValue::Other: text = m_cols[size_t(col)](rs.Value(field)); break;
         }
     }
@@ -135,7 +133,7 @@ public:
             emptyText(text);
             return;
         }
-        room(text, n);
+        text.resize(n);  // keeps the storage when it is text's own and large enough
         std::memcpy(static_cast<void *>(text.data()), units, size_t(n) * sizeof(char16_t));
     }
 
@@ -162,16 +160,6 @@ private:
     }
     static bool numberInPlace(QString &text, qint64 v) { return number(text, v, false); }
 
-    // n units in text: in its own storage when that is large enough, else in new storage
-    // of just that size.
-    static void room(QString &text, qsizetype n)
-    {
-        if (text.isDetached() && text.capacity() >= n)
-            text.resize(n);
-        else
-            text = QString(n, Qt::Uninitialized);
-    }
-
     static void emptyText(QString &text)
     {
         if (text.isDetached())
@@ -197,7 +185,7 @@ private:
             emptyText(text);
             return;
         }
-        room(text, n);  // UTF-16 never needs more units than UTF-8 has bytes
+        text.resize(n);  // UTF-16 never needs more units than UTF-8 has bytes
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         const auto *b = reinterpret_cast<const uchar *>(s);
         auto cont = [b, n](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
