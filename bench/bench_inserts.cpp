@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -26,14 +28,17 @@ std::unique_ptr<TestDb> g_db[2];
 bool makeTable(DbAdo &db)
 {
     const auto engine = db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
+    // The mapped statements are in the engine's own form: they run on the raw driver.
     for (const QString &sql : DbSchema::MapStatement(
              QStringLiteral("CREATE TABLE BenchLines (ID INT PRIMARY KEY, BillID INT, Code TEXT(20), Amount DOUBLE, "
                             "Price DOUBLE, Remark TEXT(50))"),
-             engine))
-        if (!db.ExecuteSql(sql)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(db.LastError()));
+             engine)) {
+        QSqlQuery q(db.Database());
+        if (!q.exec(sql)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
             return false;
         }
+    }
     return true;
 }
 
