@@ -113,6 +113,12 @@ QString ValueText(const QVariant &v)
     }
 }
 
+// A padding row: every field empty.
+bool IsBlankRow(const QVector<QVariant> &row)
+{
+    return std::none_of(row.begin(), row.end(), [](const QVariant &x) { return x.isValid() && !x.isNull(); });
+}
+
 QString NumberText(double v, int decimals)
 {
     if (decimals >= 0)
@@ -557,7 +563,8 @@ QVariant ReportSheet::FieldValue(const QString &ref, int detailRow, bool *found)
 QString ReportSheet::Substitute(const QString &text, int detailRow, bool numeric, QString *error) const
 {
     static const QRegularExpression field(QStringLiteral("\\{([^{}]+)\\}"));
-    static const QRegularExpression agg(QStringLiteral("\\b(SUM|COUNT)\\(\\s*([A-Za-z_.0-9\\x{4e00}-\\x{9fff}]*)\\s*\\)"),
+    // SUM(detail.Field), SUM(an expression of detail fields) and COUNT(detail).
+    static const QRegularExpression agg(QStringLiteral("\\b(SUM|COUNT)\\(([^()]*)\\)"),
                                         QRegularExpression::CaseInsensitiveOption);
     QString s = text;
     if (numeric) {
@@ -565,12 +572,23 @@ QString ReportSheet::Substitute(const QString &text, int detailRow, bool numeric
         QRegularExpressionMatch m;
         while ((m = agg.match(s)).hasMatch()) {
             const bool isSum = m.captured(1).compare(QLatin1String("SUM"), Qt::CaseInsensitive) == 0;
-            QString name = m.captured(2);
+            QString name = m.captured(2).trimmed();
             if (name.startsWith(QLatin1String("detail."), Qt::CaseInsensitive))
                 name = name.mid(7);
             double v = 0;
-            if (isSum) {
-                if (m_detail.FieldIndex(name) < 0) {
+            if (isSum && name.contains(QLatin1Char('{'))) {
+                for (int r = 0; r < m_detail.rows.size(); ++r) {
+                    if (IsBlankRow(m_detail.rows.at(r)))
+                        continue;
+                    const QString term = Substitute(name, r, true, error);
+                    const std::optional<double> t = term.isEmpty() ? std::nullopt : ExprEval::Evaluate(term, error);
+                    if (!t)
+                        return {};
+                    v += *t;
+                }
+            } else if (isSum) {
+                // Without bound rows a sum is 0; with rows, a field they lack is a template error.
+                if (m_detail.FieldIndex(name) < 0 && !m_detail.fields.isEmpty()) {
                     if (error)
                         *error = QStringLiteral("没有字段 %1").arg(name);
                     return {};
@@ -579,7 +597,7 @@ QString ReportSheet::Substitute(const QString &text, int detailRow, bool numeric
                     v += m_detail.Value(r, name).toDouble();
             } else {
                 for (const QVector<QVariant> &row : m_detail.rows)
-                    if (std::any_of(row.begin(), row.end(), [](const QVariant &x) { return x.isValid() && !x.isNull(); }))
+                    if (!IsBlankRow(row))
                         v += 1;
             }
             s.replace(m.capturedStart(), m.capturedLength(), QLatin1Char('(') + NumberText(v, -1) + QLatin1Char(')'));
@@ -593,7 +611,7 @@ QString ReportSheet::Substitute(const QString &text, int detailRow, bool numeric
         out += s.mid(last, m.capturedStart() - last);
         bool found = false;
         const QVariant v = FieldValue(m.captured(1).trimmed(), detailRow, &found);
-        if (!found && numeric) {
+        if (!found && numeric && !(m_main.fields.isEmpty() && m_detail.fields.isEmpty())) {
             if (error)
                 *error = QStringLiteral("没有字段 %1").arg(m.captured(1));
             return {};
@@ -694,8 +712,7 @@ bool ReportSheet::Compute(QString *error)
         const int drow = r < detailOf.size() ? detailOf.at(r) : -1;
         if (text.startsWith(QLatin1Char('='))) {
             // A formula on a padding row stays blank.
-            if (drow >= 0 && std::none_of(m_detail.rows.at(drow).begin(), m_detail.rows.at(drow).end(),
-                                          [](const QVariant &x) { return x.isValid() && !x.isNull(); })) {
+            if (drow >= 0 && IsBlankRow(m_detail.rows.at(drow))) {
                 it->text.clear();
                 continue;
             }

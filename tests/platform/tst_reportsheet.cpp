@@ -1,6 +1,8 @@
 #include "ReportSheet.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -212,6 +214,49 @@ private slots:
         // A save that cannot be written says so and leaves the old file.
         QVERIFY(!s.Save(dir.filePath(QStringLiteral("no/such/folder/x.tab")), &error));
         QVERIFY(error.contains(QStringLiteral("x.tab")));
+    }
+
+    void sumsExpressionsOverLines()
+    {
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("{detail.CLName}"));
+        s.SetText(2, 1, QStringLiteral("=SUM({detail.Amount}*{detail.Price})+1"));
+        s.CellRef(2, 1).decimals = 2;
+        const ReportTable lines = BillLines();  // 2×1.5 + 3×3 + 4×4.5
+        QVERIFY(s.Fill(nullptr, &lines, ReportParams()));
+        QCOMPARE(s.Text(4, 1), QStringLiteral("31.00"));
+    }
+
+    // Every shipped template opens and fills from rows that carry the fields it names.
+    void shippedTemplatesFill()
+    {
+        const QDir folder(qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report"));
+        const QStringList files = folder.entryList({QStringLiteral("*.tab")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        static const QRegularExpression ref(QStringLiteral("\\{(main|detail)\\.([A-Za-z_0-9]+)\\}"));
+        for (const QString &file : files) {
+            ReportSheet s;
+            QString error;
+            QVERIFY2(s.Load(folder.filePath(file), &error), qPrintable(error));
+            ReportTable main, detail;
+            for (int r = 1; r <= s.Rows(); ++r)
+                for (int c = 1; c <= s.Cols(); ++c)
+                    for (const QRegularExpressionMatch &m : ref.globalMatch(s.Text(r, c))) {
+                        ReportTable &t = m.captured(1) == QLatin1String("main") ? main : detail;
+                        if (!t.fields.contains(m.captured(2)))
+                            t.fields.append(m.captured(2));
+                    }
+            main.rows.append(QVector<QVariant>(main.fields.size(), 2));
+            for (int i = 0; i < 3; ++i)
+                detail.rows.append(QVector<QVariant>(detail.fields.size(), 2));
+            ReportParams p;
+            p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
+            QVERIFY2(s.Fill(&main, &detail, p, nullptr, QString(), &error), qPrintable(file + QLatin1Char(' ') + error));
+            for (int r = 1; r <= s.Rows(); ++r)
+                for (int c = 1; c <= s.Cols(); ++c)
+                    QVERIFY2(!s.Text(r, c).contains(QLatin1Char('{')), qPrintable(file + QLatin1Char(' ') + s.Text(r, c)));
+            QVERIFY2(s.ToBytes().contains("张三"), qPrintable(file));
+        }
     }
 
     void columnLetters_data()

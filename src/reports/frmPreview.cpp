@@ -1,0 +1,288 @@
+#include "frmPreview.h"
+
+#include "MsgService.h"
+#include "ReportRenderer.h"
+#include "clsExcel.h"
+#include "mdlFile.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// The filled sheet on screen, at the screen's size of 96-DPI pixels.
+class ReportView : public QWidget
+{
+public:
+    explicit ReportView(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
+    void SetSheet(const ReportSheet *sheet)
+    {
+        m_sheet = sheet;
+        int w = 0, h = 0;
+        for (int c = 1; sheet && c <= sheet->Cols(); ++c)
+            w += sheet->ColWidth(c);
+        for (int r = 1; sheet && r <= sheet->Rows(); ++r)
+            h += sheet->RowHeight(r);
+        setFixedSize(w + 20, h + 20);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!m_sheet)
+            return;
+        p.translate(10, 10);
+        ReportRenderer::PaintRows(p, *m_sheet, 1, m_sheet->Rows());
+    }
+
+private:
+    const ReportSheet *m_sheet = nullptr;
+};
+
+frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("报表预览"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(bar->addAction(QStringLiteral("打印(&P)")), &QAction::triggered, this, &frmPreview::OnPrint);
+    connect(bar->addAction(QStringLiteral("打印预览(&V)")), &QAction::triggered, this, &frmPreview::OnPreview);
+    connect(bar->addAction(QStringLiteral("导出Excel(&E)")), &QAction::triggered, this, &frmPreview::OnExportExcel);
+    connect(bar->addAction(QStringLiteral("导出PDF(&D)")), &QAction::triggered, this, &frmPreview::OnExportPdf);
+    connect(bar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
+    layout->addWidget(bar);
+    m_scroll = new QScrollArea(this);
+    m_view = new ReportView(m_scroll);
+    m_scroll->setWidget(m_view);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    layout->addWidget(m_scroll);
+    resize(900, 650);
+}
+
+frmPreview::~frmPreview()
+{
+    if (!m_picturePath.isEmpty())
+        QFile::remove(m_picturePath);
+}
+
+void frmPreview::Init(int lPriViewType, const QString &sFileName, const QString &sDBSource, RecordsetPtr rs,
+                      RecordsetPtr rsSub)
+{
+    m_viewType = lPriViewType;
+    m_path = sFileName;
+    m_dbSource = sDBSource;
+    m_main = std::move(rs);
+    m_detail = std::move(rsSub);
+    m_hasPicture = false;
+    m_directToPrint = 0;
+    m_exportFlag = 0;
+    m_loadState = 0;
+    m_closedByJob = false;
+}
+
+void frmPreview::SetParms(const ReportParams &dicParms, const QString &strTitle, const FlexGrid *Grid)
+{
+    m_params = dicParms;
+    m_title = strTitle;
+    m_grid = Grid;
+}
+
+void frmPreview::AddParm(const QString &sKey, const QVariant &sValue) { m_params.Set(sKey, sValue); }
+
+void frmPreview::SetExportExcel(int lngExportExcel, const QString &strExcelFile)
+{
+    m_exportFlag = lngExportExcel;
+    m_exportPath = strExcelFile;
+}
+
+void frmPreview::SetPrintPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_hasPicture = true;
+}
+
+QString frmPreview::ReportFolderName(const QString &nodeText)
+{
+    QString s;
+    for (QChar ch : nodeText)
+        s += (ch.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(ch)) ? QLatin1Char('_') : ch;
+    s = s.trimmed();
+    while (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
+        s = QStringLiteral("_");
+    return s;
+}
+
+QString frmPreview::ReportFilePath(const QString &reportFolder, const QString &groupText, const QString &reportFile)
+{
+    return QDir(reportFolder).filePath(ReportFolderName(groupText) + QLatin1Char('/')
+                                       + QFileInfo(reportFile).completeBaseName() + QStringLiteral(".tab"));
+}
+
+bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
+{
+    if (lOpentype == -1)
+        lOpentype = m_viewType;
+    setWindowTitle(lOpentype == 1 ? QStringLiteral("报表设计") : QStringLiteral("报表预览"));
+    m_error.clear();
+    // Each job starts from an empty sheet: a template that fails to open never leaves the
+    // previous job's sheet on screen with the new data.
+    m_sheet = ReportSheet();
+    ShowSheet();
+    if (sFileName.isEmpty())
+        return false;
+    if (!QFileInfo::exists(sFileName)) {
+        m_error = QStringLiteral("报表文件") + sFileName + QStringLiteral("不存在!\r请拷贝相应的文件拷贝到报表格式目录下");
+        MsgBox(m_error, MsgService::OKOnly, MsgService::Information);
+        return false;
+    }
+    ReportSheet sheet;
+    if (!sheet.Load(sFileName, &m_error)) {
+        WriteErrLog(this, QStringLiteral("OpenRptFile"), QString::number(lOpentype), m_error);
+        MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    m_sheet = sheet;
+    m_path = sFileName;
+    if (lOpentype == 1) {
+        // The template itself, unfilled; editing it comes with the designer.
+        ShowSheet();
+        MsgBox(QStringLiteral("报表设计功能尚未提供，现在只显示报表格式。"), MsgService::OKOnly, MsgService::Information);
+        return true;
+    }
+    bool ok = true;
+    if (m_hasPicture) {
+        m_picturePath = QDir::temp().filePath(QStringLiteral("tm!!!~~~~p.jpg"));
+        QFile::remove(m_picturePath);
+        m_picture.save(m_picturePath);
+        m_sheet.SetText(1, 1, QString());
+        m_sheet.SetRows(25);
+        m_sheet.SetCols(2);
+        m_sheet.CellRef(2, 2).picture = m_picturePath;
+    } else {
+        const ReportTable main = ReportTable::FromRecordset(m_main.get());
+        const ReportTable detail = ReportTable::FromRecordset(m_detail.get());
+        QString why;
+        ok = m_sheet.Fill(m_main ? &main : nullptr, m_detail ? &detail : nullptr, m_params, m_grid, m_title, &why);
+        if (!ok) {
+            m_error = why;
+            WriteErrLog(this, QStringLiteral("BuildRptData"), QString(), why);
+        }
+    }
+    ShowSheet();
+    return ok;
+}
+
+bool frmPreview::Load()
+{
+    const bool ok = OpenRptFile(m_path, m_viewType);
+    m_loadState = 1;
+    if (m_viewType != 0 || m_sheet.Rows() < 1 || !QFileInfo::exists(m_path))
+        return ok;
+    if (m_exportFlag == 1 && ExportTo(m_exportPath)) {
+        if (MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), MsgService::YesNo,
+                   MsgService::Question) == MsgService::Yes) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportPath));
+            m_closedByJob = true;
+            return ok;
+        }
+    }
+    if (m_directToPrint != 0) {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            MsgBox(QStringLiteral("没有可用的打印机，无法打印。"), MsgService::OKOnly, MsgService::Exclamation);
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            PrintNow(printer);
+            if (m_directToPrint == 1)
+                m_closedByJob = true;
+        }
+    }
+    return ok;
+}
+
+int frmPreview::exec()
+{
+    Load();
+    if (m_closedByJob)
+        return QDialog::Accepted;
+    return QDialog::exec();
+}
+
+void frmPreview::ShowSheet() { m_view->SetSheet(&m_sheet); }
+
+void frmPreview::PrintNow(QPrinter &printer)
+{
+    if (!ReportRenderer::Print(printer, m_sheet))
+        MsgBox(QStringLiteral("打印失败。"), MsgService::OKOnly, MsgService::Exclamation);
+}
+
+void frmPreview::OnPrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintNow(printer);
+}
+
+void frmPreview::OnPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { ReportRenderer::Print(*p, m_sheet); });
+    dialog.exec();
+}
+
+bool frmPreview::ExportTo(const QString &path)
+{
+    // Workbooks are written in the .xlsx format; an .xls name gets the matching suffix.
+    QString target = path;
+    if (QFileInfo(target).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        target += QLatin1Char('x');
+    QString why;
+    if (!clsExcel::ExportReport(m_sheet, target, &why)) {
+        MsgBox(QStringLiteral("导出失败：") + why, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    m_exportPath = target;
+    return true;
+}
+
+void frmPreview::OnExportExcel()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"), QString(),
+                                                      QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (path.isEmpty() || !ExportTo(path))
+        return;
+    if (MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), MsgService::YesNo,
+               MsgService::Question) == MsgService::Yes)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportPath));
+}
+
+void frmPreview::OnExportPdf()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(),
+                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QString why;
+    if (!ReportRenderer::ExportPdf(m_sheet, path, &why))
+        MsgBox(QStringLiteral("导出失败：") + why, MsgService::OKOnly, MsgService::Exclamation);
+    else
+        MsgBox(QStringLiteral("导出成功！"), MsgService::OKOnly, MsgService::Information);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The print window: one print job (template, recordsets, parameters) recorded by the caller
+// and carried out when the window is shown: the template is opened afresh, filled, then
+// shown, printed without a dialog or exported to a spreadsheet file.
+//
+// Protocol: Init, then SetDirectToPrint or SetExportExcel when needed, SetParms, then exec().
+
+#include "Recordset.h"
+#include "ReportSheet.h"
+
+#include <QDialog>
+#include <QImage>
+
+class FlexGrid;
+class QAction;
+class QScrollArea;
+class QPrinter;
+class ReportView;
+
+class frmPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmPreview(QWidget *parent = nullptr);
+    ~frmPreview() override;
+
+    // Records a job: view type (0 preview and print, 1 design), template path, connection
+    // text, main and detail recordsets (either may be null; one data set is the detail).
+    void Init(int lPriViewType, const QString &sFileName, const QString &sDBSource = QString(),
+              RecordsetPtr rs = nullptr, RecordsetPtr rsSub = nullptr);
+    void SetParms(const ReportParams &dicParms, const QString &strTitle = QString(),
+                  const FlexGrid *Grid = nullptr);
+    void AddParm(const QString &sKey, const QVariant &sValue);
+    // Nonzero: print at once without a dialog; exactly 1: also close the window afterwards.
+    void SetDirectToPrint(int lDirectToPrint) { m_directToPrint = lDirectToPrint; }
+    // Flag 1: export the filled report to the path (an .xlsx workbook).
+    void SetExportExcel(int lngExportExcel, const QString &strExcelFile);
+    // Prints this picture in place of data.
+    void SetPrintPicture(const QImage &picture);
+
+    // Carries out the recorded job (what showing the window does first). False when the
+    // template could not be opened or filled; LastError says why.
+    bool Load();
+    // Loads, then shows modally unless the job already closed the window (direct print with
+    // flag 1, export answered Yes).
+    int exec() override;
+
+    // Opens the template afresh and fills it for a view type (-1 the page shown now).
+    bool OpenRptFile(const QString &sFileName, int lOpentype = -1);
+
+    const ReportSheet &Sheet() const { return m_sheet; }
+    QString LastError() const { return m_error; }
+    bool ClosedByJob() const { return m_closedByJob; }
+
+    // A tree node's text as one folder name: characters a file name cannot hold become "_".
+    static QString ReportFolderName(const QString &nodeText);
+    // The template path of an analysis: <report folder>/<group folder>/<base name>.tab.
+    static QString ReportFilePath(const QString &reportFolder, const QString &groupText, const QString &reportFile);
+
+private:
+    void PrintNow(QPrinter &printer);
+    void OnPrint();
+    void OnPreview();
+    void OnExportExcel();
+    void OnExportPdf();
+    bool ExportTo(const QString &path);
+    void ShowSheet();
+
+    int m_viewType = 0;
+    QString m_path;
+    QString m_dbSource;
+    RecordsetPtr m_main;
+    RecordsetPtr m_detail;
+    ReportParams m_params;
+    QString m_title;
+    const FlexGrid *m_grid = nullptr;
+    int m_directToPrint = 0;
+    int m_exportFlag = 0;
+    QString m_exportPath;
+    QImage m_picture;
+    bool m_hasPicture = false;
+    int m_loadState = 0;
+    bool m_closedByJob = false;
+    QString m_error;
+    QString m_picturePath;
+
+    ReportSheet m_sheet;
+    ReportView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+};

@@ -1,0 +1,148 @@
+#include "MsgService.h"
+#include "TestDb.h"
+#include "frmPreview.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+// A purchase-bill template: header row, detail band with a line total, grand total, and
+// a minimum of 10 lines per page.
+QString WriteBillTemplate(const QTemporaryDir &dir, const QString &name = QStringLiteral("采购单.tab"))
+{
+    ReportSheet s;
+    s.CellRef(1, 1).userNumber = 1;
+    s.CellRef(1, 2).userNumber = 10;
+    s.SetText(1, 1, QStringLiteral("采购单 {main.BillCode}"));
+    s.SetText(2, 1, QStringLiteral("{detail.CLName}"));
+    s.SetText(2, 2, QStringLiteral("={detail.Amount}*{detail.Price}"));
+    s.CellRef(2, 2).decimals = 2;
+    s.SetText(3, 1, QStringLiteral("合计"));
+    s.SetText(3, 2, QStringLiteral("=SUM(detail.Amount)"));
+    s.CellRef(4, 1).userString = QStringLiteral("billman");
+    const QString path = dir.filePath(name);
+    s.Save(path);
+    return path;
+}
+
+QString DetailSql(int rows)
+{
+    QStringList parts;
+    for (int i = 1; i <= rows; ++i)
+        parts << QStringLiteral("SELECT '货品%1' AS CLName, %1 AS Amount, 2.5 AS Price").arg(i);
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+}  // namespace
+
+class TestFrmPreview : public QObject
+{
+    Q_OBJECT
+
+    RecordingMsgService m_msgs;
+
+private slots:
+    void init() { MsgService::Install(&m_msgs); m_msgs.calls.clear(); }
+    void cleanup() { MsgService::Install(nullptr); }
+
+    void fillsBillFromRecordsets_data() { TestDb::AddKinds(); }
+    void fillsBillFromRecordsets()
+    {
+        QFETCH(int, kind);
+        TestDb db(kind);
+        if (db.Skipped())
+            QSKIP("no server");
+        QVERIFY2(db.Ready(), qPrintable(db.Error()));
+        QTemporaryDir dir;
+        const QString path = WriteBillTemplate(dir);
+        RecordsetPtr head = db.Db()->OpenRecordset(QStringLiteral("SELECT 'CG-001' AS BillCode"));
+        RecordsetPtr lines = db.Db()->OpenRecordset(DetailSql(13));
+        QVERIFY(head && lines);
+
+        frmPreview frm;
+        ReportParams p;
+        p.Add(QStringLiteral("BillMan"), QStringLiteral("张三"));
+        // Two jobs from the same recordsets: the caller's rows are never padded.
+        for (int pass = 0; pass < 2; ++pass) {
+            frm.Init(0, path, QString(), head, lines);
+            frm.SetParms(p);
+            QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+            const ReportSheet &s = frm.Sheet();
+            QCOMPARE(s.Text(1, 1), QStringLiteral("采购单 CG-001"));
+            QCOMPARE(s.Text(2, 1), QStringLiteral("货品1"));
+            QCOMPARE(s.Text(14, 2), QStringLiteral("32.50"));
+            QCOMPARE(s.Text(15, 1), QString());  // padding to 20 lines
+            QCOMPARE(s.Text(22, 2), QStringLiteral("91"));
+            QCOMPARE(s.Text(23, 1), QStringLiteral("张三"));
+            QCOMPARE(lines->RecordCount(), 13);
+        }
+    }
+
+    void failedTemplateNeverShowsThePreviousSheet()
+    {
+        QTemporaryDir dir;
+        const QString good = WriteBillTemplate(dir);
+        frmPreview frm;
+        frm.Init(0, good);
+        QVERIFY(frm.Load());
+        QVERIFY(frm.Sheet().Rows() > 1);
+
+        const QString bad = dir.filePath(QStringLiteral("旧格式.tab"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xd0\xcf\x11\xe0 not ours");
+        f.close();
+        frm.Init(0, bad);
+        QVERIFY(!frm.Load());
+        QVERIFY(frm.LastError().contains(QStringLiteral("打开报表文件出错!")));
+        QCOMPARE(frm.Sheet().Rows(), 1);
+        QCOMPARE(frm.Sheet().Text(1, 1), QString());
+
+        frm.Init(0, dir.filePath(QStringLiteral("没有.tab")));
+        QVERIFY(!frm.Load());
+        QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("报表文件") + dir.filePath(QStringLiteral("没有.tab")) + QStringLiteral("不存在!")));
+    }
+
+    void exportWritesWorkbookAndStaysOpenOnNo()
+    {
+        QTemporaryDir dir;
+        frmPreview frm;
+        frm.Init(0, WriteBillTemplate(dir));
+        frm.SetExportExcel(1, dir.filePath(QStringLiteral("导出.xls")));
+        m_msgs.Answer(MsgService::No);
+        QVERIFY(frm.Load());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("导出.xlsx"))));
+        QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("已成功导出")));
+        QVERIFY(!frm.ClosedByJob());
+
+        // A path that cannot be written is reported, not announced as a success.
+        frm.Init(0, WriteBillTemplate(dir));
+        frm.SetExportExcel(1, dir.filePath(QStringLiteral("no/such/导出.xlsx")));
+        QVERIFY(frm.Load());
+        QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("导出失败")));
+    }
+
+    void folderNamesAreSafe_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "销售报表" << "销售报表";
+        QTest::newRow("separators") << "进/销\\存:汇总" << "进_销_存_汇总";
+        QTest::newRow("wildcards") << "a*b?c\"d<e>f|g" << "a_b_c_d_e_f_g";
+        QTest::newRow("dots") << ".." << "_";
+        QTest::newRow("trailing dot") << "报表." << "报表";
+        QTest::newRow("empty") << "" << "_";
+    }
+    void folderNamesAreSafe()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, folder);
+        QCOMPARE(frmPreview::ReportFolderName(node), folder);
+        QCOMPARE(frmPreview::ReportFilePath(QStringLiteral("/r"), node, QStringLiteral("x/销售.tab")),
+                 QStringLiteral("/r/") + folder + QStringLiteral("/销售.tab"));
+    }
+};
+
+QTEST_MAIN(TestFrmPreview)
+#include "tst_frmpreview.moc"
