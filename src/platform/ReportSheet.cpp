@@ -652,11 +652,13 @@ void ReportSheet::InsertRows(int before, int count)
 bool ReportSheet::Compute(QString *error)
 {
     static const QRegularExpression detailRef(QStringLiteral("\\{\\s*detail\\."), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression aggregate(QStringLiteral("\\b(SUM|COUNT)\\([^()]*\\)"), QRegularExpression::CaseInsensitiveOption);
     // The detail band: the rows from the first to the last that name a detail field.
     int band1 = 0, band2 = 0;
     if (m_bound) {
         for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
-            if (!it->text.contains(detailRef))
+            // Sums and counts over the lines do not make a row part of the band.
+            if (!QString(it->text).remove(aggregate).contains(detailRef))
                 continue;
             const int r = int(it.key() >> 32);
             band1 = band1 ? qMin(band1, r) : r;
@@ -684,9 +686,12 @@ bool ReportSheet::Compute(QString *error)
                 for (int r = band1; r <= band2; ++r) {
                     const int to = r + k * height;
                     for (int c = 1; c <= m_cols; ++c) {
+                        // A copy first: inserting may rehash and move the source.
                         const auto it = m_cells.constFind(Key(r, c));
-                        if (it != m_cells.constEnd())
-                            m_cells.insert(Key(to, c), *it);
+                        if (it != m_cells.constEnd()) {
+                            const ReportCell cell = *it;
+                            m_cells.insert(Key(to, c), cell);
+                        }
                     }
                     if (m_rowHeights.contains(r))
                         m_rowHeights.insert(to, m_rowHeights.value(r));

@@ -224,7 +224,25 @@ private slots:
         s.CellRef(2, 1).decimals = 2;
         const ReportTable lines = BillLines();  // 2×1.5 + 3×3 + 4×4.5
         QVERIFY(s.Fill(nullptr, &lines, ReportParams()));
+        // The total row is not part of the repeated band.
+        QCOMPARE(s.Rows(), 4);
+        QCOMPARE(s.Text(3, 1), QStringLiteral("毛巾"));
         QCOMPARE(s.Text(4, 1), QStringLiteral("31.00"));
+    }
+
+    // Many lines in a wide band: every copied row keeps its cells and formulas.
+    void everyLineOfALongBandIsFilled()
+    {
+        ReportSheet s;
+        for (int c = 1; c <= 6; ++c)
+            s.SetText(1, c, c == 6 ? QStringLiteral("={detail.Amount}*{detail.Price}") : QStringLiteral("{detail.CLName}"));
+        const ReportTable lines = BillLines(60);
+        QVERIFY(s.Fill(nullptr, &lines, ReportParams()));
+        QCOMPARE(s.Rows(), 60);
+        for (int r = 0; r < 60; ++r) {
+            QCOMPARE(s.Text(r + 1, 5), lines.rows.at(r).at(0).toString());
+            QCOMPARE(s.Text(r + 1, 6).toDouble(), (r + 2) * 1.5 * (r + 1));
+        }
     }
 
     // Every shipped template opens and fills from rows that carry the fields it names.
