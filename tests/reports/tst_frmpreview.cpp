@@ -50,10 +50,7 @@ private slots:
     void fillsBillFromRecordsets()
     {
         QFETCH(int, kind);
-        TestDb db(kind);
-        if (db.Skipped())
-            QSKIP("no server");
-        QVERIFY2(db.Ready(), qPrintable(db.Error()));
+        TESTDB_OPEN(db, kind);
         QTemporaryDir dir;
         const QString path = WriteBillTemplate(dir);
         RecordsetPtr head = db.Db()->OpenRecordset(QStringLiteral("SELECT 'CG-001' AS BillCode"));
