@@ -32,9 +32,9 @@ ComboItems ComboItemsFromRs(Recordset &rs, const QString &textColumn)
     return items;
 }
 
-ComboItems LoadComboItems(DbAdo &db, const QString &sql, const QString &textColumn)
+ComboItems LoadComboItems(DbAdo &db, const QString &sql, const QString &textColumn, const QVariantList &params)
 {
-    RecordsetPtr rs = db.OpenRecordset(sql);
+    RecordsetPtr rs = params.isEmpty() ? db.OpenRecordset(sql) : db.OpenRecordsetParams(sql, params);
     if (!rs) {
         WriteErrLog(QStringLiteral("ComboItems"), QStringLiteral("LoadComboItems"), sql, db.LastError());
         return {};

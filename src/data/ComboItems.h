@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariantList>
 // The items of drop-down combo boxes as plain values: loaders run the query and hand back
 // the list, the window puts it into its combo (ComboFill.h). Also the field-name mapping of
 // lookup fields. Shared by the drop-down lists of data fields and by the record-editing forms.
@@ -29,7 +30,9 @@ QString GetLookupFieldName(const QString &fieldName);
 // One item per row from the current one to the end: the text column's value (empty when
 // null), the row's ID as item value.
 ComboItems ComboItemsFromRs(Recordset &rs, const QString &textColumn);
-// Runs sql on db and returns its rows' items; none when the query fails (logged).
-ComboItems LoadComboItems(DbAdo &db, const QString &sql, const QString &textColumn);
+// Runs sql on db (with bound values for its "?" marks) and returns its rows' items; none
+// when the query fails (logged).
+ComboItems LoadComboItems(DbAdo &db, const QString &sql, const QString &textColumn,
+                          const QVariantList &params = {});
 // The same with "Select * From <table> Order By OrderNo".
 ComboItems LoadComboItemsByTable(DbAdo &db, const SqlName &table, const QString &textColumn);

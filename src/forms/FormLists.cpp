@@ -1,6 +1,7 @@
 #include "FormLists.h"
 
 #include "ComboFill.h"
+#include "ComboItems.h"
 #include "DbAdo.h"
 #include "VbRuntime.h"
 #include "mdlCmbList.h"
@@ -28,17 +29,14 @@ void RememberListChoice(const QComboBox &combo)
 int LoadListBySql(QComboBox &combo, DbAdo &db, const QString &sql, const QVariantList &params,
                   const QString &textColumn, bool remember)
 {
-    RecordsetPtr rs = params.isEmpty() ? db.OpenRecordset(sql) : db.OpenRecordsetParams(sql, params);
-    if (!rs || rs->RecordCount() == 0)
+    const ComboItems items = LoadComboItems(db, sql, textColumn, params);
+    if (items.isEmpty())
         return 0;
-    int added = 0;
     const int before = combo.currentIndex();
     const QString shown = combo.currentText();
-    for (; !rs->Eof(); rs->MoveNext()) {
-        AddComboItem(combo, Vb::CStr(rs->Value(textColumn)),
-                     Vb::CInt(QVariant(Vb::Val(Vb::CStr(rs->Value(QStringLiteral("ID")))))));
-        ++added;
-    }
+    for (const ComboItem &item : items)
+        AddComboItem(combo, item.text, item.value);
+    const int added = static_cast<int>(items.size());
     // Adding entries chooses none of them.
     combo.setCurrentIndex(before);
     if (before < 0 && combo.isEditable())
