@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "DbShellHooks.h"
+#include "GridLayerWiring.h"
 #include "SecurityWindows.h"
 #include "ShellDialogs.h"
 #include "SysDataServices.h"
@@ -15,6 +16,7 @@ void WireApplication()
     // Each layer's own offers, lowest first.
     RegisterSecurityOpeners();
     RegisterGridServices();
+    RegisterGridLayerServices();
     RegisterShellServices();
     RegisterShellDialogs();
 

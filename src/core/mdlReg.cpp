@@ -506,7 +506,13 @@ void ApplyFormPlacement(QWidget *frm, const FormPlacement &p, bool bKeepPos)
     for (const QScreen *screen : QGuiApplication::screens())
         available.append(screen->availableGeometry());
     r = FitRectToScreens(r, available);
-    frm->move(r.topLeft());
+    // A window that was never placed by the program and gets no place of its own (nothing
+    // stored, no default) stays where the window system put it: a dialog centred over its
+    // owner. Moving it here would pin it to the screen's top-left corner.
+    const FormPlacement own = CurrentFormPlacement(frm);
+    const bool unplaced = !frm->testAttribute(Qt::WA_Moved) && p.Left == own.Left && p.Top == own.Top;
+    if (!unplaced)
+        frm->move(r.topLeft());
     frm->resize(r.size());
 
     const int st = p.State == 1 ? 0 : p.State;

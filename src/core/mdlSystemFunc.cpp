@@ -223,8 +223,9 @@ void RunToolExe(int cmdId)
 {
     const QString tool = AppInfo::ProgramFolder() + QStringLiteral("/ZqTool.exe");
     if (!QFileInfo::exists(tool)) {
-        MsgBox(QStringLiteral("文件[") + tool + QStringLiteral("]丢失，请重装或者修复后再运行！"),
-               MsgService::OKOnly, MsgService::Exclamation);
+        // The query tool is a separate program that this edition does not ship.
+        MsgBox(QStringLiteral("这项查询在本版本中不可用：没有安装查询工具程序[") + tool + QStringLiteral("]。"),
+               MsgService::OKOnly, MsgService::Information);
         return;
     }
     int page = 0;

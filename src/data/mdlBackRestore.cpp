@@ -507,9 +507,9 @@ bool CompactDatabase(DbAdoPtr &db)
     c.SetDatabaseName(db->DatabaseName());
     c.SetLoginUser(db->LoginUser());
     c.SetPassword(db->Password());
-    // The account set is closed from here on, until it is opened again.
+    // VACUUM needs the file (or database) to itself: the set's own connection is closed
+    // while it runs and opened again afterwards.
     db->CloseConnection();
-    db.reset();
 
     QString err;
     try {
@@ -521,12 +521,22 @@ bool CompactDatabase(DbAdoPtr &db)
     } catch (const std::exception &e) {
         err = QString::fromUtf8(e.what());
     }
+    QString reopenErr;
+    if (!db->OpenConnection()) {
+        reopenErr = db->LastError();
+        WriteErrLog(owner(), QStringLiteral("CompactDatabase"), c.DataSource(), reopenErr);
+        db.reset();
+    }
+    const QString closed = reopenErr.isEmpty() ? QString()
+                                               : QString(QLatin1Char('\r')) + QStringLiteral("帐套不能重新打开，现在没有打开帐套：")
+                                                     + reopenErr;
     if (err.isEmpty()) {
-        MsgBox(QStringLiteral("已经成功压缩数据库了！"), MsgService::OKOnly, MsgService::Information);
+        MsgBox(QStringLiteral("已经成功压缩数据库了！") + closed, MsgService::OKOnly,
+               closed.isEmpty() ? MsgService::Information : MsgService::Exclamation);
         return true;
     }
     WriteErrLog(owner(), QStringLiteral("CompactDatabase"), c.DataSource(), err);
-    MsgBox(QStringLiteral("压缩数据库失败！") + QLatin1Char('\r') + err, MsgService::OKOnly, MsgService::Exclamation);
+    MsgBox(QStringLiteral("压缩数据库失败！") + QLatin1Char('\r') + err + closed, MsgService::OKOnly, MsgService::Exclamation);
     return false;
 }
 

@@ -53,9 +53,11 @@ bool RecoverServerRestore(const QString &database);
 // Whether the server db is connected to holds such copies of database.
 bool HasRestoreLeftovers(DbAdo &db, const QString &database);
 
-// Compacts the database of db (VACUUM of the local file, or of the server database) after
-// closing and releasing db; the account set stays closed until it is opened again. Shows
-// "已经成功压缩数据库了！" on success, else a warning with the reason. True on success.
+// Compacts the database of db (VACUUM of the local file, or of the server database) with
+// db's connection closed, then opens db again, so that the account set the user works in
+// stays open. Shows "已经成功压缩数据库了！" on success, else a warning with the reason. When
+// the set cannot be opened again, db is released (empty) and the user is told that no set
+// is open. True when compacted.
 bool CompactDatabase(DbAdoPtr &db);
 
 // The main window's compact command: asks "压缩数据库必须关闭当前帐套？单击是关闭"; anything

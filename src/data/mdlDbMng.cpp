@@ -1,6 +1,7 @@
 #include "mdlDbMng.h"
 
 #include "AppInfo.h"
+#include "Clock.h"
 #include "DbSchema.h"
 #include "DbShellHooks.h"
 #include "MsgService.h"
@@ -53,7 +54,7 @@ QString createServerDatabase(const QString &backupFile, const QString &defFile, 
 // every other way out but success ends the program.
 bool createProjectDatabase()
 {
-    if (MsgBox(QStringLiteral("已经连接上远程SQL Server服务器，但是未创建项目库,单击确定创建项目库!"), MsgService::OKCancel,
+    if (MsgBox(QStringLiteral("已经连接上远程PostgreSQL数据库服务器，但是未创建项目库,单击确定创建项目库!"), MsgService::OKCancel,
                MsgService::Question) != MsgService::OK)
         endProgram(QStringLiteral("project database not created"));
 
@@ -110,6 +111,39 @@ void progressOff()
 }  // namespace
 
 QString GetDbMngWorkPath() { return JoinPath(gRun().DftPathWork, QStringLiteral("Data/dbmng.sys")); }
+
+QString DefaultAccountSetPath()
+{
+    return JoinPath(gRun().DftPathWork, AppInfo::ProgramFileName() + QStringLiteral("Data.sys"));
+}
+
+bool ListDefaultAccountSet(DbAdo &mng)
+{
+    const QString work = DefaultAccountSetPath();
+    if (!QFileInfo::exists(work))
+        return false;
+    RecordsetPtr rs = mng.OpenRecordset(QStringLiteral("Select DBSource, IsDft From DBList Order By ID"));
+    if (!rs) {
+        WriteErrLog(owner(), QStringLiteral("ListDefaultAccountSet"), QString(), mng.LastError());
+        return false;
+    }
+    const QString target = QFileInfo(work).absoluteFilePath();
+    bool anyDefault = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString source = rs->Fields(QStringLiteral("DBSource")).Text().trimmed();
+        if (!source.isEmpty() && QFileInfo(source).absoluteFilePath() == target)
+            return false;
+        anyDefault = anyDefault || rs->Fields(QStringLiteral("IsDft")).Value().toBool();
+    }
+    if (!mng.ExecuteSqlParams(
+            QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime, IsDft) Values (?,?,?,?,?)"),
+            {AppInfo::ProgramFileName() + QStringLiteral("Data"), QStringLiteral("默认帐套"), work,
+             Clock::Now(), !anyDefault})) {
+        WriteErrLog(owner(), QStringLiteral("ListDefaultAccountSet"), work, mng.LastError());
+        return false;
+    }
+    return true;
+}
 
 bool ConnectDBMng(bool ask)
 {
@@ -178,9 +212,10 @@ bool ShowWzdFile(int mode)
                            MsgService::Exclamation);
                     endProgram(QStringLiteral("dbmng.sys not opened"));
                 }
+                ListDefaultAccountSet(*gDbMng);
             } else {
                 if (gRunInfo == 1)
-                    DBProj = QStringLiteral("zq_dbmng");
+                    DBProj = QStringLiteral("spadesk_dbmng");
                 if (!gDbMng)
                     gDbMng = std::make_shared<DbAdo>();
                 gDbMng->SetDbKind(DbAdo::KindServer);
@@ -196,7 +231,7 @@ bool ShowWzdFile(int mode)
                     connected = ConnectDBMng(true);
                 }
                 if (!connected) {
-                    MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!") + kCR + kCR +
+                    MsgBox(QStringLiteral("连接服务器错误，请确定PostgreSQL数据库服务器是否开启以及网络连接是否正确!") + kCR + kCR +
                                QStringLiteral("错误信息：") + gDbMng->LastError(),
                            MsgService::OKOnly, MsgService::Exclamation);
                     const QString q =

@@ -4,7 +4,7 @@
 //
 // The manager database is the local file "dbmng.sys" (a working copy in the work folder's
 // "Data" subfolder, made from the installed one) or, on the server, the project database
-// named by DBProj ("zq_dbmng" when RunInfo is 1). A missing project database is created from
+// named by DBProj ("spadesk_dbmng" when RunInfo is 1). A missing project database is created from
 // the backup file "dbmng.mdf" of the data folder when there is one, otherwise from the
 // shipped schema (a server template database copied with CREATE DATABASE ... TEMPLATE).
 //
@@ -31,6 +31,14 @@ bool ConnectDBMng(bool ask);
 
 // The working copy of "dbmng.sys": <work folder>/Data/dbmng.sys.
 QString GetDbMngWorkPath();
+
+// The local account set a single-user installation opens at start without asking:
+// <work folder>/<program>Data.sys.
+QString DefaultAccountSetPath();
+// Lists the default local account set in the manager (as "默认帐套", the default row when no
+// other row is) when its file exists and no row names it yet, so that the account-set
+// window offers the set the user has been working in. True when a row was added.
+bool ListDefaultAccountSet(DbAdo &mng);
 
 // Makes a new, empty account set from the template: on the server (DBType 1) the database
 // name (from "tmpzq.mdf" of the data folder when present, else from the template

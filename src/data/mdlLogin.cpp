@@ -48,7 +48,7 @@ bool CheckSingleLogin(const QString &user, const QString &address)
         if (!rs) {
             // The connection is taken as lost: open it again.
             if (!DBAdoConnect(gDbAdo))
-                MsgBox(QStringLiteral("因为长时间不动，SQLServer连接自动断开了,请关闭软件之后再重新打开！"), MsgService::OKOnly,
+                MsgBox(QStringLiteral("因为长时间不动，数据库服务器连接自动断开了,请关闭软件之后再重新打开！"), MsgService::OKOnly,
                        MsgService::Exclamation);
             return true;
         }

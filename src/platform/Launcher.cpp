@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace
@@ -31,6 +32,16 @@ bool Launcher::StartProgram(const QString &program, const QStringList &args, con
         return true;
     }
     return QProcess::startDetached(program, args, workingFolder);
+}
+
+QString Launcher::FindProgram(const QStringList &candidates)
+{
+    for (const QString &name : candidates) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
 }
 
 void Launcher::SetRecording(bool on) { g_recording = on; }

@@ -10,6 +10,8 @@ namespace Launcher
 bool ShellOpen(const QString &target, const QString &workingFolder = QString());
 bool StartProgram(const QString &program, const QStringList &args = {},
                   const QString &workingFolder = QString());
+// The full path of the first program of the list found on the search path, or an empty text.
+QString FindProgram(const QStringList &candidates);
 
 void SetRecording(bool on);
 QStringList RecordedCalls();   // "open <target>" / "start <program> <args...>"

@@ -155,14 +155,19 @@ bool ProcUserAdd(TreeCtl &tree, bool bGroup, const UserAdder &adder)
         warn(QStringLiteral("请选定要增加的节点！"));
         return false;
     }
+    // A new operator joins the selected group, or the group of the selected operator: an
+    // operator is never the parent of another.
+    TreeNodePtr group = sel;
+    while (group->Parent())
+        group = group->Parent();
     QString name;
-    const int id = adder(bGroup ? 0 : NodeKeyValue(sel), name);
+    const int id = adder(bGroup ? 0 : NodeKeyValue(group), name);
     if (id <= 0)
         return false;
     const QString key = QString::number(id) + QLatin1Char('K');
     TreeNodePtr n = bGroup ? tree.Nodes().Add(TreeRef(), TreeNodes::tvwLast, key, name, 1, 2)
-                           : tree.Nodes().Add(sel, TreeNodes::tvwChild, key, name, 1, 2);
-    n->SetTag(bGroup ? 1 : NodeLevel(sel) + 1);
+                           : tree.Nodes().Add(group, TreeNodes::tvwChild, key, name, 1, 2);
+    n->SetTag(bGroup ? 1 : NodeLevel(group) + 1);
     return true;
 }
 

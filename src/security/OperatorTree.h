@@ -30,8 +30,9 @@ int NodeLevel(const TreeNodePtr &node);
 // go with him. True when deleted (and the node removed).
 bool UserDel(TreeCtl &treeIndex, DbAdo &db, const QString &strRelTblName, bool bAllow = true);
 
-// Adds an operator below the selected node, or a group at the top (bGroup). The adder shows
-// the add dialog for a parent ID and returns the new ID (0 when nothing was added) and name.
+// Adds an operator to the selected group (or to the group of the selected operator), or a
+// group at the top (bGroup). The adder shows the add dialog for a parent ID and returns the
+// new ID (0 when nothing was added) and name.
 using UserAdder = std::function<int(int parentID, QString &name)>;
 bool ProcUserAdd(TreeCtl &tree, bool bGroup, const UserAdder &adder);
 

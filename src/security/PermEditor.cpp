@@ -127,6 +127,7 @@ void PermEditor::LoadUserRptPerm(int userID)
     if (m_groupMode)
         return;
     SelectTree(m_rpt, QStringLiteral("unselall"));
+    m_savedRpt = ReportString();
     DbAdo *db = gDbAdo.get();
     if (!db)
         return;
@@ -137,13 +138,44 @@ void PermEditor::LoadUserRptPerm(int userID)
         WriteErrLog(kOwner, QStringLiteral("LoadUserRptPerm"), QString(), db->LastError());
         return;
     }
-    if (rs->Eof())
-        return;
-    const QString perm = rs->Value(QStringLiteral("PermString")).toString();
-    for (int i = 1; i <= m_rpt.Nodes().Count(); ++i) {
-        const TreeNodePtr node = m_rpt.Nodes().Item(i);
-        node->SetChecked(perm.contains(QLatin1Char('|') + QString::number(keyValue(node)) + QLatin1Char('|')));
+    if (!rs->Eof()) {
+        const QString perm = rs->Value(QStringLiteral("PermString")).toString();
+        for (int i = 1; i <= m_rpt.Nodes().Count(); ++i) {
+            const TreeNodePtr node = m_rpt.Nodes().Item(i);
+            node->SetChecked(perm.contains(QLatin1Char('|') + QString::number(keyValue(node)) + QLatin1Char('|')));
+        }
     }
+    m_savedRpt = ReportString();
+}
+
+QList<QPair<int, int>> PermEditor::rightsCells() const
+{
+    QList<QPair<int, int>> out;
+    for (int c = 0; c < m_grid.Cols(); ++c) {
+        const int pos = isRightsCol(c) ? posOf(c) : 0;
+        if (pos >= 1 && pos <= 10)
+            out.append({c, pos});
+    }
+    return out;
+}
+
+bool PermEditor::IsChanged() const
+{
+    if (m_userID < 0)
+        return false;
+    const QList<QPair<int, int>> cells = rightsCells();
+    for (int r = kSelectRow + 1; r < m_grid.Rows(); ++r) {
+        const auto entry = m_grid.RowObject<clsPerm>(r);
+        if (!entry)
+            continue;
+        // Each box against what the row held.
+        for (const auto &[c, pos] : cells) {
+            const bool was = pos <= entry->PermString.size() && entry->PermString.at(pos - 1) == QLatin1Char('A');
+            if (was != FlexGrid::TextIsTrue(m_grid.TextMatrix(r, c)))
+                return true;
+        }
+    }
+    return !m_groupMode && ReportString() != m_savedRpt;
 }
 
 QString PermEditor::RowPermString(int row) const
@@ -151,12 +183,7 @@ QString PermEditor::RowPermString(int row) const
     const auto entry = m_grid.RowObject<clsPerm>(row);
     const QString old = entry ? entry->PermString : QString();
     QString chars(10, QLatin1Char('X'));
-    for (int c = 0; c < m_grid.Cols(); ++c) {
-        if (!isRightsCol(c))
-            continue;
-        const int pos = posOf(c);
-        if (pos < 1 || pos > 10)
-            continue;
+    for (const auto &[c, pos] : rightsCells()) {
         QChar ch = FlexGrid::TextIsTrue(m_grid.TextMatrix(row, c)) ? QLatin1Char('A') : QLatin1Char('X');
         if (pos <= old.size() && old.at(pos - 1) == QLatin1Char('S'))
             ch = QLatin1Char('S');
@@ -212,6 +239,7 @@ bool PermEditor::SavePermission(int userID)
     for (int r = kSelectRow + 1, i = 0; r < m_grid.Rows(); ++r)
         if (const auto entry = m_grid.RowObject<clsPerm>(r))
             entry->PermString = rows.at(i++).second;
+    m_savedRpt = ReportString();
     MsgBox(QStringLiteral("已经成功保存！"), MsgService::OKOnly, MsgService::Information);
     InitUserRights(0);
     return true;

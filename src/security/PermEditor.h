@@ -8,6 +8,8 @@
 // the position in the permission string; "R9" is the row's all-operations box. A function
 // without a stored row shows its template, so that saving it keeps what the operator had.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class FlexGrid;
@@ -49,16 +51,21 @@ public:
     QString ReportString() const;
 
     int LoadedUserID() const { return m_userID; }
+    // True when the boxes or the report marks differ from what was loaded or last saved.
+    bool IsChanged() const;
 
 private:
     bool isRightsCol(int col) const;
     int posOf(int col) const;
+    // The rights columns with their position (1 to 10) in the permission string.
+    QList<QPair<int, int>> rightsCells() const;
     void setCells(int row, const QString &perm);
 
     FlexGrid &m_grid;
     TreeCtl &m_rpt;
     bool m_groupMode = false;
     int m_userID = -1;
+    QString m_savedRpt;  // the report marks as loaded or last saved
 };
 
 // The copy of a group's rights onto its selected operator ("应用组权限"): asks first, copies

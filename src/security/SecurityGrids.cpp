@@ -33,3 +33,9 @@ void ExportGrid(QWidget *window, FlexGrid &grid, const QString &title)
     if (g_exporter)
         g_exporter(window, grid, title);
 }
+
+GridLayerServices &gGridLayer()
+{
+    static GridLayerServices services;
+    return services;
+}

@@ -24,3 +24,20 @@ class QWidget;
 using GridExporter = std::function<void(QWidget *window, FlexGrid &grid, const QString &title)>;
 void SetGridExporter(GridExporter exporter);
 void ExportGrid(QWidget *window, FlexGrid &grid, const QString &title);
+
+// The grid layer's shared grid functions that this folder's windows use, registered by the
+// grid layer at start-up (RegisterGridLayerServices); an empty slot does nothing.
+class DbAdo;
+struct GridLayerServices
+{
+    // Lays the grid out as a grid type (columns, header rows, row height, word wrap).
+    std::function<void(FlexGrid &grid, int gridType)> InitGridByType;
+    // Fills the grid from a query, emptying it first; every row an outline node of level 0.
+    std::function<void(FlexGrid &grid, DbAdo &db, const QString &sql)> LoadGridBySQL;
+    // Deletes the selected rows' records by their ID after a question listing them; the
+    // number deleted, -1 when declined or failed.
+    std::function<int(FlexGrid &grid, DbAdo &db, const QString &table)> GridDelFromDB;
+    // Opens the column-settings dialog of the grid without blocking, owned by owner.
+    std::function<void(QWidget *owner, FlexGrid &grid, int gridType)> ShowGridSet;
+};
+GridLayerServices &gGridLayer();

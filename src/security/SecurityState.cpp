@@ -7,4 +7,5 @@ void ResetSecurityState()
 {
     ResetRights();
     SetGridExporter(nullptr);
+    gGridLayer() = {};
 }

@@ -21,7 +21,7 @@ void SysInfoModel::SetupGrid()
 {
     LayoutGrid(m_grid, 1,
                {{"", "", 315}, {"", "", 900, true}, {"IsOrg", "系统数据", 900}, {"ID", "", 900, true},
-                {"Code", "编码", 1560}, {"Name", "名称", 2535}, {"Cont", "内容", 2985}});
+                {"Code", "编码", 2100}, {"Name", "名称", 2000}, {"Cont", "内容", 3600}});
     m_grid.SetColDataType(2, FlexGrid::dtBoolean);
     m_grid.SetSelectionMode(FlexGrid::smListBox);
     m_grid.SetEditable(m_msgID > 0 && IsPermDenied(m_msgID, 3) ? FlexGrid::edNone : FlexGrid::edKbdMouse);
@@ -33,7 +33,7 @@ bool SysInfoModel::LoadSysInfo(DbAdo &db)
     m_grid.SetOutlineCol(1);
     m_grid.SetOutlineBar(5);
     m_grid.SetRows(m_grid.FixedRows());
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Info "));
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Info Order By ID"));
     if (!rs) {
         WriteErrLog(QStringLiteral("dlgSysInfo"), QStringLiteral("LoadSysInfo"), QString(), db.LastError());
         return false;
@@ -60,15 +60,52 @@ bool SysInfoModel::LoadSysInfo(DbAdo &db)
     return true;
 }
 
+namespace
+{
+bool contentHidden(const QString &code)
+{
+    const QString c = code.trimmed().toUpper();
+    return c == QLatin1String("RGNTYPE") || c == QLatin1String("PROJTYPE");
+}
+}  // namespace
+
 bool SysInfoModel::CancelEdit(int row, int col) const
 {
     const QString key = m_grid.ColKey(col);
-    if (key.compare(QLatin1String("IsOrg"), Qt::CaseInsensitive) == 0)
+    if (key.compare(QLatin1String("IsOrg"), Qt::CaseInsensitive) == 0
+        || key.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0)
         return true;
+    const QString code = m_grid.TextMatrix(row, m_grid.ColIndex(QStringLiteral("Code")));
     if (key.compare(QLatin1String("Cont"), Qt::CaseInsensitive) == 0
-        && m_grid.TextMatrix(row, m_grid.ColIndex(QStringLiteral("Code"))) == QLatin1String("ZYLB"))
+        && (code == QLatin1String("ZYLB") || contentHidden(code)))
         return true;
     return false;
+}
+
+QString SysInfoModel::SaveCell(DbAdo &db, int row, int col, const QString &text) const
+{
+    const QString key = m_grid.ColKey(col);
+    QString field;
+    if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+        field = QStringLiteral("Name");
+    else if (key.compare(QLatin1String("Cont"), Qt::CaseInsensitive) == 0)
+        field = QStringLiteral("Cont");
+    else
+        return QStringLiteral("这一列不能修改！");
+    if (text == m_grid.TextMatrix(row, col))
+        return QString();
+    if (field == QLatin1String("Name") && text.size() > 100)
+        return QStringLiteral("名称不能超过100个字符！");
+    const int id = m_grid.RowData(row).toInt();
+    if (id <= 0)
+        return QStringLiteral("这一行没有保存在数据库中，不能修改！");
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Info Set ") + field + QStringLiteral("=? Where ID=?"), {text, id})) {
+        WriteErrLog(QStringLiteral("dlgSysInfo"), QStringLiteral("grdPage_ValidateEdit"), QString::number(id), db.LastError());
+        return QStringLiteral("保存单位资料失败：") + db.LastError();
+    }
+    if (db.RowsAffected() != 1)
+        return QStringLiteral("这一项已经被删除，不能保存！");
+    return QString();
 }
 
 bool SysInfoModel::ProcDelCLInfo(int lOper) const

@@ -1,7 +1,8 @@
 #pragma once
 // The operation log viewer's logic: the newest entries of Sys_Log in a date range (start
 // and end both included) up to a row count of at least 1, deletion of the selected entries
-// and export, both reserved to the administrator.
+// and export, both reserved to the administrator. Layout, loading and deletion are the grid
+// layer's (GridLayerServices).
 
 #include <QDateTime>
 #include <QString>
@@ -29,13 +30,16 @@ public:
     static int StoredCount();
     static void StoreCount(int count);
 
-    // Lays out the grid from the grid type's column definitions (configuration database).
-    void SetupGrid(DbAdo *dbSys);
-    // Runs the query into the grid; false (logged) when it fails, the rows shown before stay.
-    bool LoadSysLog(DbAdo &db, const QDateTime &start, const QDateTime &end, int count);
-    // Deletes the selected entries after the administrator test and a question; true when
-    // deleted (then the rows leave the grid).
-    bool DeleteSelected(DbAdo &db);
+    // Lays the grid out as the grid type (the grid layer's layout: columns, header rows, row
+    // height, word wrap), editable as a multi-selection list with sorting headers.
+    void SetupGrid();
+    // Runs the query into the grid through the grid layer's loader; a statement the
+    // database refuses is logged there and the rows shown before stay.
+    void LoadSysLog(DbAdo &db, const QDateTime &start, const QDateTime &end, int count);
+    // Deletes the selected entries after the administrator test, through the grid layer's
+    // row delete (its question lists the rows); the number deleted, -1 when refused,
+    // declined or failed.
+    int DeleteSelected(DbAdo &db);
     // The administrator test of the export; true when the export may run.
     bool CanExport() const;
 

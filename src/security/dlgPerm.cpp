@@ -188,6 +188,24 @@ void dlgPerm::hideEvent(QHideEvent *e)
     QDialog::hideEvent(e);
 }
 
+bool dlgPerm::ConfirmLeave(bool canStay)
+{
+    if (IsGroupMode() || mlngCurUserID < 0 || !m_editor.IsChanged())
+        return true;
+    const int answer = MsgBox(QStringLiteral("用户【") + mstrCurUserName + QStringLiteral("】的权限已经修改，是否保存？"),
+                              canStay ? MsgService::YesNoCancel : MsgService::YesNo, MsgService::Question);
+    if (answer == MsgService::Yes)
+        return m_editor.SavePermission(mlngCurUserID) || !canStay;
+    return answer == MsgService::No;
+}
+
+// Closing, Escape and "退出" all come here (a dialog's close event rejects it).
+void dlgPerm::reject()
+{
+    if (ConfirmLeave(true))
+        QDialog::reject();
+}
+
 void dlgPerm::treeUser_NodeClick(const TreeNodePtr &node)
 {
     if (!node)
@@ -195,6 +213,7 @@ void dlgPerm::treeUser_NodeClick(const TreeNodePtr &node)
     const int id = NodeKeyValue(node);
     if (id == mlngCurUserID)
         return;
+    ConfirmLeave(false);
     mlngCurUserID = id;
     mstrCurUserName = node->Text();
     setWindowTitle(QStringLiteral("权限管理[") + node->Text() + QLatin1Char(']'));

@@ -48,9 +48,14 @@ public slots:
     void CmdBars_Execute(int id);
     void treeUser_NodeClick(const TreeNodePtr &node);
 
+    // Before the rights shown are left (closing, another operator): unsaved changes are
+    // saved, dropped or (when the window may stay) kept after a question. False: stay.
+    bool ConfirmLeave(bool canStay);
+
 protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+    void reject() override;
 
 private:
     void ProcUserAdd(bool bGroup);

@@ -44,7 +44,7 @@ void dlgPwd::Init(DbAdo *db, const QString &strUsrName, int lPermType)
     mDbAdo = db;
     mstrUserName = strUsrName;
     mlngPermType = lPermType;
-    setWindowTitle(QStringLiteral("修改密码") + mstrUserName);
+    setWindowTitle(QStringLiteral("修改密码 - ") + mstrUserName);
     lblNote2->setVisible(mlngPermType == 1);
     txtPwdOld->setEnabled(mlngPermType != 1);
     for (QLineEdit *e : {txtPwdOld, txtPwdNew, txtPwdCheck})

@@ -1,11 +1,13 @@
 #include "dlgSysInfo.h"
 
 #include "FlexGridView.h"
+#include "MsgService.h"
 #include "SecurityGrids.h"
 #include "mdlDbConn.h"
 #include "mdlReg.h"
 
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -34,6 +36,16 @@ dlgSysInfo::dlgSysInfo(QWidget *parent) : QDialog(parent), m_model(grdPage)
     connect(&grdPage, &FlexGrid::BeforeEdit, this, [this](int row, int col, bool &cancel) {
         grdPage.SetComboList(QString());
         cancel = m_model.CancelEdit(row, col);
+    });
+    // An edit is stored as the cell is left; a refused one keeps the stored text, and the
+    // reason is shown once the editor is closed.
+    connect(&grdPage, &FlexGrid::ValidateEdit, this, [this](int row, int col, bool &cancel) {
+        const QString error = gDbAdo ? m_model.SaveCell(*gDbAdo, row, col, grdPage.EditText())
+                                     : QStringLiteral("没有打开帐套，不能保存！");
+        if (error.isEmpty())
+            return;
+        cancel = true;
+        QTimer::singleShot(0, this, [error] { MsgBox(error, MsgService::OKOnly, MsgService::Exclamation); });
     });
     connect(&grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
         if (button != 2)

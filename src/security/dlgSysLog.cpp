@@ -56,6 +56,8 @@ dlgSysLog::dlgSysLog(QWidget *parent) : QDialog(parent), m_model(grdPage)
         menu.setObjectName(QStringLiteral("Popup"));
         menu.addAction(QStringLiteral("删除日志"), this, [this] { CmdBars_Execute(1); });
         menu.addAction(QStringLiteral("导出日志"), this, [this] { CmdBars_Execute(2); });
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("显示隐藏列"), this, [this] { CmdBars_Execute(3); });
         menu.exec(QCursor::pos());
     });
     // Typing changes the list only.
@@ -68,7 +70,7 @@ void dlgSysLog::LoadWindow()
     const QDate today = Clock::Now().date();
     dtpEnd->setDateTime(QDateTime(today, QTime(23, 59, 59)));
     dtpStart->setDateTime(QDateTime(today.addDays(-30), QTime(0, 0, 0)));
-    m_model.SetupGrid(gDbSys.get());
+    m_model.SetupGrid();
     LoadFormPos(this);
     LoadSysLog();
 }
@@ -102,6 +104,8 @@ void dlgSysLog::CmdBars_Execute(int id)
         tbrTop_ButtonClick(QStringLiteral("delete"));
     else if (id == 2)
         tbrTop_ButtonClick(QStringLiteral("export"));
+    else if (id == 3 && gGridLayer().ShowGridSet)
+        gGridLayer().ShowGridSet(parentWidget() ? parentWidget() : this, grdPage, m_model.GridType());
 }
 
 void dlgSysLog::hideEvent(QHideEvent *e)

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "CmdBars.h"
 #include "DbShellHooks.h"
+#include "DesktopTools.h"
 #include "Launcher.h"
 #include "MainCommands.h"
 #include "MsgService.h"
@@ -295,14 +296,13 @@ End ownAction(frmMain &main, int id, const QString &caption)
         GoWebURL(gShell().URLAdv);
         return Pass;
     case 1023:
-        Launcher::StartProgram(JoinPath(AppInfo::ProgramFolder(), QStringLiteral("update.exe")), {QStringLiteral("1")},
-                               AppInfo::ProgramFolder());
+        ToolNotAvailable(CommandCaption(id));
         return Pass;
     case 1026:
-        Launcher::StartProgram(QStringLiteral("calc.exe"));
+        StartDesktopTool(DesktopTool::Calculator);
         return Pass;
     case 1185:
-        Launcher::StartProgram(QStringLiteral("Notepad.exe"));
+        StartDesktopTool(DesktopTool::TextEditor);
         return Pass;
     case 1027:
     case 1028:
@@ -338,6 +338,7 @@ End ownAction(frmMain &main, int id, const QString &caption)
             main.CloseChildWindow(child);
         }
         CompactDatabase(gDbAdo);
+        main.ShowAccountSet();  // open again, or plainly closed when it could not be reopened
         return Stop;
 
     // Account set, operator and exit.

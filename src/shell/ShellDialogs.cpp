@@ -14,7 +14,7 @@ void RegisterShellDialogs()
 {
     DbShellHooks &hooks = gDbShellHooks();
     hooks.ShowLoginDB = [](const DbAdo &db, LoginDbInput &typed) {
-        frmLoginDB dlg;
+        frmLoginDB dlg(MainForm());
         dlg.Init(db);
         if (dlg.ShowModal() != 1)
             return false;

@@ -75,11 +75,11 @@ bool copyWhole(const QString &from, const QString &to)
     return true;
 }
 
-// The name dialog: false when cancelled.
-bool askName(const QString &caption, const QString &proposal, QString &code, QString &name)
+// The name dialog, showing code and name as given: false when cancelled.
+bool askName(const QString &caption, const QString &proposal, const QString &proposedName, QString &code, QString &name)
 {
     const DbShellHooks &hooks = gDbShellHooks();
-    return hooks.ShowInputDB && hooks.ShowInputDB(caption, proposal, QString(), code, name);
+    return hooks.ShowInputDB && hooks.ShowInputDB(caption, proposal, proposedName, code, name);
 }
 
 }  // namespace
@@ -292,41 +292,50 @@ bool clsWzdFile::Create(DbListRow *made)
     if (isServer()) {
         QString addr;
         if (!ServerIsLocal(&addr)) {
-            warn(QStringLiteral("只能在安装SQL Server的机器上创建帐套，不能在客户端机器创建帐套！") + kCR +
+            warn(QStringLiteral("只能在安装PostgreSQL数据库服务器的机器上创建帐套，不能在客户端机器创建帐套！") + kCR +
                  QStringLiteral("服务器IP [") + addr + QStringLiteral("],本机IP[") + gRun().ComputerAddress +
                  QStringLiteral("],请到服务器上去执行创建帐套操作！"));
             return false;
         }
     }
     QString proposal = ProposeName();
-    if (isServer() && gRunInfo == 1 && !serverHasDatabase(QStringLiteral("zq_tmpdata")))
-        proposal = QStringLiteral("zq_tmpdata");
+    if (isServer() && gRunInfo == 1 && !serverHasDatabase(QStringLiteral("spadesk_data")))
+        proposal = QStringLiteral("spadesk_data");
 
-    QString code, display;
-    if (!askName(QStringLiteral("新建") + SetWord, proposal, code, display) || code.trimmed().isEmpty())
-        return false;
-    const QString name = CheckedSetName(code);
-    if (name.isEmpty()) {
-        warn(NameRefusedText());
-        return false;
+    // Everything that would make the name a duplicate is refused before anything is made;
+    // the dialog comes back with what the user typed, until a name is taken or he cancels.
+    auto refusal = [this](const QString &name) {
+        if (name.isEmpty())
+            return NameRefusedText();
+        if (ListHas(name))
+            return existsText(name);
+        // A file outside the list may be a leftover of a creation cut short: the user may
+        // have it removed and go on.
+        if (!isServer() && QFileInfo::exists(WorkFilePath(name)) && !offerLeftoverRemoval(WorkFilePath(name)))
+            return existsText(WorkFilePath(name));
+        if (isServer() && serverHasDatabase(name))
+            return existsText(name);
+        return QString();
+    };
+    QString code = proposal, display, name;
+    for (;;) {
+        const QString lastCode = code, lastDisplay = display;
+        if (!askName(QStringLiteral("新建") + SetWord, lastCode, lastDisplay, code, display) || code.trimmed().isEmpty())
+            return false;
+        name = CheckedSetName(code);
+        const QString why = refusal(name);
+        if (why.isEmpty())
+            break;
+        warn(why);
     }
 
     DbListRow row;
     row.DBName = name;
     row.ChineseName = display;
     row.CreateTime = Clock::Now();
-    // Everything that would make the name a duplicate is refused before anything is made.
-    if (ListHas(name)) {
-        warn(existsText(name));
-        return false;
-    }
     QString err;
     if (!isServer()) {
         row.DBSource = WorkFilePath(name);
-        if (QFileInfo::exists(row.DBSource) && !offerLeftoverRemoval(row.DBSource)) {
-            warn(existsText(row.DBSource));
-            return false;
-        }
         CreateFilePathEx(gRun().DftPathWork);
         // The goods library goes into the new file before it gets its name.
         const auto initialise = [](const QString &part) {
@@ -341,10 +350,6 @@ bool clsWzdFile::Create(DbListRow *made)
             return false;
         }
     } else {
-        if (serverHasDatabase(name)) {
-            warn(existsText(name));
-            return false;
-        }
         if (!CreateAccountSet(name, &err)) {
             inform(QStringLiteral("帐套") + name + QStringLiteral("未成功增加!错误原因:") + err);
             return false;
@@ -418,7 +423,7 @@ bool clsWzdFile::Import(DbListRow *made)
         if (source.isEmpty())
             return false;
         QString code, display;
-        if (!askName(QStringLiteral("导入") + SetWord, ProposeName(), code, display))
+        if (!askName(QStringLiteral("导入") + SetWord, ProposeName(), QString(), code, display))
             return false;
         const QString name = CheckedSetName(code);
         if (name.isEmpty()) {
@@ -507,13 +512,13 @@ bool clsWzdFile::Delete(const DbListRow &row, QWidget *owner)
     if (server) {
         QString addr;
         if (!ServerIsLocal(&addr)) {
-            warn(QStringLiteral("只能在安装SQL Server的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套") + kCR +
+            warn(QStringLiteral("只能在安装PostgreSQL数据库服务器的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套") + kCR +
                  QStringLiteral("服务器IP [") + addr + QStringLiteral("],本机IP[") + gRun().ComputerAddress +
                  QStringLiteral("],请到服务器上去执行删除帐套操作！"));
             return false;
         }
     }
-    MsgBox(server ? QStringLiteral("只能在安装SQL Server的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套")
+    MsgBox(server ? QStringLiteral("只能在安装PostgreSQL数据库服务器的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套")
                   : QStringLiteral("在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套"),
            MsgService::OKOnly, MsgService::Exclamation);
     // Without a backup the set goes only when the user says so.

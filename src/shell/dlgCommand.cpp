@@ -228,7 +228,10 @@ void dlgCommand::LoadWindow()
     }
     lblSoftTitle->setText(spaced(QStringLiteral("明澜软件")));
     lblSlogan->setText(QStringLiteral("简单 易用 灵活 自定义功能强大"));
-    LoadFormPos(this);
+    // In the workspace the child window's frame sizes it; a stored size put on the inner
+    // window would outgrow the frame and cut off the lower list.
+    if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
+        LoadFormPos(this);
 }
 
 void dlgCommand::setListViewFlag(QListWidget *list, bool canDrag)
@@ -365,7 +368,8 @@ void dlgCommand::ClickReport(QTreeWidgetItem *item)
 void dlgCommand::closeEvent(QCloseEvent *e)
 {
     WriteSetting(QStringLiteral("CurTab"), m_curTab);
-    SaveFormPos(this);
+    if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
+        SaveFormPos(this);
     if (mlngHideNav == 1 && mbCanDrag) {
         SaveIconList(lstNav, mcurPage);
         SaveIconList(lstRelFunc, mcurPage);

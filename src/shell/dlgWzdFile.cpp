@@ -55,7 +55,7 @@ dlgWzdFile::dlgWzdFile(QWidget *parent) : QDialog(parent)
         a->setObjectName(QString::fromLatin1(b.key));
     }
     tbrTop->findChild<QAction *>(QStringLiteral("Delete"))->setToolTip(QStringLiteral("删除"));
-    tbrTop->findChild<QAction *>(QString::fromLatin1(kSetKey))->setToolTip(QStringLiteral("设置连接SQLServer 项目库"));
+    tbrTop->findChild<QAction *>(QString::fromLatin1(kSetKey))->setToolTip(QStringLiteral("设置连接数据库服务器的项目库"));
     lay->addWidget(tbrTop);
     connect(tbrTop, &QToolBar::actionTriggered, this, [this](QAction *a) { tbrTop_ButtonClick(a->objectName()); });
 

@@ -186,6 +186,9 @@ void frmLogin::cmdOK_Click()
     const LoginCheck c = LoginLogic::CheckLogin(*gDbAdo, typedName, txtPwd->text());
     if (c.result != LoginCheck::Ok) {
         MsgBox(LoginLogic::CheckMessage(c), MsgService::OKOnly, MsgService::Exclamation);
+        // A refused password is not offered again: the box is emptied for the next try.
+        txtPwd->clear();
+        txtPwd->setFocus();
         return;
     }
     mstrUserName = c.name;

@@ -10,11 +10,14 @@
 #include "mdlString.h"
 #include "mdlSystem.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 // ---------------------------------------------------------------------------------------
 // clsLoginDB
@@ -45,7 +48,7 @@ clsLoginDB::TestResult clsLoginDB::TestAndReport(const QString &server, const QS
     const TestResult r = TestConnection(server, user, password, dbName, &detail);
     switch (r) {
     case ServerFailed:
-        MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：") + detail,
+        MsgBox(QStringLiteral("连接服务器错误，请确定PostgreSQL数据库服务器是否开启以及网络连接是否正确!错误信息：") + detail,
                MsgService::OKOnly, MsgService::Exclamation);
         break;
     case Connected:
@@ -85,7 +88,7 @@ frmLoginDB::frmLoginDB(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoginDB"));
     setWindowTitle(QStringLiteral("数据库连接设置"));
-    resize(TwipsToPixels(6315), TwipsToPixels(4110));
+    resize(TwipsToPixels(6615), TwipsToPixels(4410));
 
     cmdOK = new QPushButton(QStringLiteral("确  定"), this);
     cmdCancel = new QPushButton(QStringLiteral("取  消"), this);
@@ -93,35 +96,45 @@ frmLoginDB::frmLoginDB(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {cmdOK, cmdCancel, cmdApply})
         b->setAutoDefault(false);
 
-    lblMsg = new QLabel(QStringLiteral("说明：数据库服务器填写那台安装SQLServer的机器的机器名称 或者IP地址 "
-                                       "用户名和密码填写登陆那台安装SQL Server机器登陆 SQL Server的用户名及密码    "),
+    lblMsg = new QLabel(QStringLiteral("说明：数据库服务器填写安装 PostgreSQL 数据库服务器的机器的名称或 IP 地址；"
+                                       "服务器不用缺省端口 5432 时写成“地址:端口”，例如 192.168.1.10:5433。"
+                                       "用户名和密码填写登录该 PostgreSQL 服务器的用户名及密码。"),
                         this);
     lblMsg->setWordWrap(true);
-    lblMsg->setGeometry(TwipsRect(120, 60, 6075, 660));
     lblMsg2 = new QLabel(QStringLiteral("数据库是缺省的工程项目库名称，建议不要随便修改，按缺省即可"), this);
     lblMsg2->setWordWrap(true);
-    lblMsg2->setGeometry(TwipsRect(120, 720, 6075, 300));
 
     fraSet = new QGroupBox(QStringLiteral("数据库连接设置"), this);
-    fraSet->setGeometry(TwipsRect(120, 1080, 6075, 2400));
-    const char *labels[] = {"数据库服务器:", "用户名：", "密码：", "数据库："};
+    auto *form = new QFormLayout;
+    const char *labels[] = {"数据库服务器：", "用户名：", "密码：", "数据库："};
     QLineEdit **boxes[] = {&txtServer, &txtUserName, &txtPwd, &txtDBName};
     const char *names[] = {"txtServer", "txtUserName", "txtPwd", "txtDBName"};
     for (int i = 0; i < 4; ++i) {
-        auto *l = new QLabel(QString::fromUtf8(labels[i]), fraSet);
-        l->setGeometry(TwipsRect(240, 300 + i * 450, 1300, 330));
         *boxes[i] = new QLineEdit(fraSet);
         (*boxes[i])->setObjectName(QString::fromLatin1(names[i]));
-        (*boxes[i])->setGeometry(TwipsRect(1600, 300 + i * 450, 4200, 330));
+        form->addRow(QString::fromUtf8(labels[i]), *boxes[i]);
     }
+    txtServer->setPlaceholderText(QStringLiteral("地址 或 地址:端口，例如 127.0.0.1:5432"));
     txtPwd->setEchoMode(QLineEdit::Password);
     cmdTest = new QPushButton(QStringLiteral("测试连接"), fraSet);
     cmdTest->setAutoDefault(false);
-    cmdTest->setGeometry(TwipsRect(4560, 1950, 1240, 360));
+    auto *testRow = new QHBoxLayout;
+    testRow->addStretch(1);
+    testRow->addWidget(cmdTest);
+    auto *setLayout = new QVBoxLayout(fraSet);
+    setLayout->addLayout(form);
+    setLayout->addLayout(testRow);
 
-    cmdOK->setGeometry(TwipsRect(1320, 3600, 1215, 375));
-    cmdCancel->setGeometry(TwipsRect(2760, 3600, 1215, 375));
-    cmdApply->setGeometry(TwipsRect(4200, 3600, 1215, 375));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton *b : {cmdOK, cmdCancel, cmdApply})
+        buttons->addWidget(b);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(lblMsg);
+    lay->addWidget(lblMsg2);
+    lay->addWidget(fraSet);
+    lay->addStretch(1);
+    lay->addLayout(buttons);
 
     setTabOrder(cmdOK, cmdCancel);
     setTabOrder(cmdCancel, cmdApply);
@@ -158,7 +171,7 @@ void frmLoginDB::Form_Load()
     txtPwd->setText(m_pwd);
     txtServer->setText(m_server);
     txtDBName->setText(m_dbName);
-    LoadFormPos(this, false, 0, 0, 6315, 4110);
+    LoadFormPos(this, false, 0, 0, 6615, 4410);
 }
 
 int frmLoginDB::ShowModal()

@@ -61,7 +61,7 @@ bool IsHotelModule(int softId)
 
 QString PrepareWorkAccountFile(QString *error)
 {
-    const QString work = JoinPath(gRun().DftPathWork, AppInfo::ProgramFileName() + QStringLiteral("Data.sys"));
+    const QString work = DefaultAccountSetPath();
     if (QFileInfo::exists(work))
         return work;
     // A listed set whose file went missing is not replaced by an empty one without a word:
@@ -415,15 +415,7 @@ bool frmMain::OpenFile(int &lngSoftID)
         h.InitYHType();
     mbLoggedIn = true;
 
-    if (gDbAdo->DbKind() == DbAdo::KindServer) {
-        m_panels[2]->setText(QStringLiteral("网络版"));
-        m_panels[3]->setText(QStringLiteral("数据库服务器:") + gDbAdo->DataSource() + QStringLiteral("数据库:") +
-                             gDbAdo->DatabaseName());
-    } else {
-        m_panels[2]->setText(QStringLiteral("单机版"));
-        m_panels[3]->setText(gDbAdo->DataSource());
-    }
-    setWindowTitle(AppInfo::Title() + gShell().DBChineseName);
+    ShowAccountSet();
     ShowOperator();
 
     const WindowOpeners &windows = gOpeners();
@@ -450,6 +442,25 @@ bool frmMain::OpenFile(int &lngSoftID)
 
 // ---------------------------------------------------------------------------------------
 // Status bar and command bars
+
+void frmMain::ShowAccountSet()
+{
+    if (!gDbAdo || !gDbAdo->IsOpen()) {
+        m_panels[2]->clear();
+        m_panels[3]->setText(QStringLiteral("没有打开帐套"));
+        setWindowTitle(AppInfo::Title());
+        return;
+    }
+    if (gDbAdo->DbKind() == DbAdo::KindServer) {
+        m_panels[2]->setText(QStringLiteral("网络版"));
+        m_panels[3]->setText(QStringLiteral("数据库服务器:") + gDbAdo->DataSource() + QStringLiteral("  数据库:") +
+                             gDbAdo->DatabaseName());
+    } else {
+        m_panels[2]->setText(QStringLiteral("单机版"));
+        m_panels[3]->setText(gDbAdo->DataSource());
+    }
+    setWindowTitle(AppInfo::Title() + gShell().DBChineseName);
+}
 
 QLabel *frmMain::StatusPanel(int panel) const { return m_panels.value(panel - 1); }
 

@@ -89,6 +89,8 @@ public:
     QString StatusPanelText(int panel) const;
     QLabel *StatusPanel(int panel) const;
     QString OperatorText() const;
+    // The open account set in the title and the status bar (or that none is open).
+    void ShowAccountSet();
     void ShowOperator();
 
     // ---- command bars ----

@@ -84,22 +84,22 @@ frmOption::frmOption(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Dialog)
 
     auto *frmSkin = new QGroupBox(QStringLiteral("皮肤选项"), this);
     frmSkin->setGeometry(tw(3720, 120, 3615, 1455));
-    chkApplyFrameSkin = new QCheckBox(QStringLiteral("Apply Frame Skin"), frmSkin);
+    chkApplyFrameSkin = new QCheckBox(QStringLiteral("应用窗口风格"), frmSkin);
     chkApplyFrameSkin->setGeometry(tw(240, 360, 3200, 255));
-    chkApplyMetrics = new QCheckBox(QStringLiteral("Apply Metrics"), frmSkin);
+    chkApplyMetrics = new QCheckBox(QStringLiteral("应用字体大小"), frmSkin);
     chkApplyMetrics->setGeometry(tw(240, 720, 3200, 255));
-    chkApplyColors = new QCheckBox(QStringLiteral("Apply Colors"), frmSkin);
+    chkApplyColors = new QCheckBox(QStringLiteral("应用颜色"), frmSkin);
     chkApplyColors->setGeometry(tw(240, 1080, 3200, 255));
     for (QCheckBox *c : {chkApplyFrameSkin, chkApplyMetrics, chkApplyColors})
         c->setChecked(true);
 
-    auto *frmTheme = new QGroupBox(QStringLiteral("CommandBars 外观"), this);
+    auto *frmTheme = new QGroupBox(QStringLiteral("工具栏外观"), this);
     frmTheme->setGeometry(tw(3720, 1680, 3615, 2415));
-    const char *const themes[] = {"Office 2000", "Office XP", "Office 2003", "Native WinXP", "Whidbey"};
+    const char *const themes[] = {"经典", "XP 风格", "2003 风格", "系统风格", "新式风格"};
     const int tops[] = {480, 720, 960, 1560, 1800};
     auto *themeGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        optCommandBarTheme[i] = new QRadioButton(QString::fromLatin1(themes[i]), frmTheme);
+        optCommandBarTheme[i] = new QRadioButton(QString::fromUtf8(themes[i]), frmTheme);
         optCommandBarTheme[i]->setGeometry(tw(360, tops[i], 3000, 255));
         themeGroup->addButton(optCommandBarTheme[i], i);
     }
@@ -171,9 +171,11 @@ void frmOption::fillSkins(int source)
     cboColorScheme->clear();
     cboFontSize->clear();
     Descriptions = source == 0 ? EnumerateSkinDirectory(JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Skin")))
+                                     + EnumerateStyleSkins()
                                : EnumerateStyleSkins();
     for (const SkinFile &f : Descriptions) {
-        QString name = f.path.startsWith(QLatin1String("style:")) ? f.path.mid(6) : QFileInfo(f.path).completeBaseName();
+        const QString name = f.path.startsWith(QLatin1String("style:")) ? f.path.mid(6) + QStringLiteral(" 风格")
+                                                                        : QFileInfo(f.path).completeBaseName();
         lstSkins->addItem(name);
     }
 }
@@ -221,7 +223,7 @@ void frmOption::ApplySkinEx()
 {
     QWidget *target = m_main ? m_main : MainForm();
     if (optSkinType->isChecked()) {
-        LoadSkin(target, QString(), QString());
+        LoadSkin(target, QString(), QString(), ApplyOptions());
         return;
     }
     const int row = lstSkins->currentRow();
@@ -231,7 +233,7 @@ void frmOption::ApplySkinEx()
     bool matched = false;
     for (const SkinScheme &s : file.schemes) {
         if (s.color == cboColorScheme->currentText() && s.fontSize == cboFontSize->currentText()) {
-            LoadSkin(target, file.path, s.section);
+            LoadSkin(target, file.path, s.section, ApplyOptions());
             matched = true;
         }
     }

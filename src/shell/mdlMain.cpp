@@ -4,6 +4,7 @@
 #include "AppInfo.h"
 #include "DbShellHooks.h"
 #include "MsgService.h"
+#include "ProgramIcon.h"
 #include "SingleInstance.h"
 #include "frmMain.h"
 #include "frmSplash.h"
@@ -59,6 +60,7 @@ int Main(QApplication &app)
 
     InitSoftName();
     SelectIconTheme();
+    QApplication::setWindowIcon(ProgramIcon());
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -5,6 +5,9 @@
 #include "mdlFile.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +24,20 @@ QList<SkinFile> &skinList()
 }
 
 const QString kStylePrefix = QStringLiteral("style:");
+const char *const kColors[] = {"标准", "天蓝", "银灰", "深色"};
+const char *const kSizes[] = {"标准字体", "大字体", "小字体"};
+
+// The program's look before any skin: what "无皮肤" returns to.
+struct PlainLook
+{
+    QString style;
+    QFont font;
+};
+const PlainLook &plainLook()
+{
+    static const PlainLook look{QApplication::style() ? QApplication::style()->name() : QString(), QApplication::font()};
+    return look;
+}
 }  // namespace
 
 QList<SkinFile> EnumerateSkinDirectory(const QString &folder)
@@ -45,24 +62,43 @@ QList<SkinFile> EnumerateSkinDirectory(const QString &folder)
 QList<SkinFile> EnumerateStyleSkins()
 {
     QList<SkinFile> out;
-    for (const QString &key : QStyleFactory::keys())
-        out << SkinFile{kStylePrefix + key, {SkinScheme{QStringLiteral("Blue"), QStringLiteral("NormalSize"), key}}};
+    QStringList keys = QStyleFactory::keys();
+    // Fusion looks the same on every desktop: offered first.
+    const qsizetype fusion = keys.indexOf(QStringLiteral("Fusion"));
+    if (fusion > 0)
+        keys.move(fusion, 0);
+    for (const QString &key : keys) {
+        SkinFile skin{kStylePrefix + key, {}};
+        for (const char *color : kColors)
+            for (const char *size : kSizes)
+                skin.schemes << SkinScheme{QString::fromUtf8(color), QString::fromUtf8(size),
+                                           QString::fromUtf8(color) + QLatin1Char('|') + QString::fromUtf8(size)};
+        out << skin;
+    }
     return out;
 }
 
 const QList<SkinFile> &SkinList() { return skinList(); }
 
-void LoadSkin(QWidget *frm, const QString &path, const QString &section)
+void LoadSkin(QWidget *frm, const QString &path, const QString &section, int options)
 {
+    plainLook();  // remembered before the first skin changes it
     if (path.isEmpty() && section.isEmpty()) {
         if (frm)
             frm->setStyleSheet(QString());
+        QApplication::setStyle(plainLook().style);
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        QApplication::setFont(plainLook().font);
         return;
     }
     QString style;
     QString sheet;
+    QString color;
+    QString size;
     if (path.startsWith(kStylePrefix)) {
         style = path.mid(kStylePrefix.size());
+        color = section.section(QLatin1Char('|'), 0, 0);
+        size = section.section(QLatin1Char('|'), 1, 1);
     } else {
         QSettings ini(path, QSettings::IniFormat);
         ini.beginGroup(section);
@@ -75,17 +111,63 @@ void LoadSkin(QWidget *frm, const QString &path, const QString &section)
                 sheet = QString::fromUtf8(f.readAll());
         }
     }
-    if (!style.isEmpty() && QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+    if ((options & 2) && !style.isEmpty() && QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
         QApplication::setStyle(style);
+    if (options & 4)
+        QApplication::setPalette(SkinPalette(color));
+    if (options & 1) {
+        QFont font = plainLook().font;
+        font.setPointSizeF(font.pointSizeF() * SkinFontFactor(size));
+        QApplication::setFont(font);
+    }
     if (frm)
         frm->setStyleSheet(sheet);
+}
+
+QPalette SkinPalette(const QString &color)
+{
+    QPalette p = QApplication::style()->standardPalette();
+    auto tint = [&p](QColor window, QColor base, QColor text, QColor button, QColor highlight) {
+        p.setColor(QPalette::Window, window);
+        p.setColor(QPalette::Base, base);
+        p.setColor(QPalette::AlternateBase, window.lighter(104));
+        p.setColor(QPalette::Button, button);
+        p.setColor(QPalette::Highlight, highlight);
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+            p.setColor(r, text);
+        p.setColor(QPalette::Disabled, QPalette::WindowText, text.lighter(160));
+        p.setColor(QPalette::Disabled, QPalette::Text, text.lighter(160));
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, text.lighter(160));
+    };
+    if (color == QStringLiteral("天蓝"))
+        tint(QColor(0xdd, 0xea, 0xf7), Qt::white, QColor(0x10, 0x20, 0x30), QColor(0xc9, 0xdc, 0xf0), QColor(0x2f, 0x5d, 0x8a));
+    else if (color == QStringLiteral("银灰"))
+        tint(QColor(0xe6, 0xe6, 0xe6), QColor(0xfa, 0xfa, 0xfa), QColor(0x20, 0x20, 0x20), QColor(0xd6, 0xd6, 0xd6),
+             QColor(0x60, 0x70, 0x80));
+    else if (color == QStringLiteral("深色")) {
+        tint(QColor(0x35, 0x35, 0x35), QColor(0x25, 0x25, 0x25), QColor(0xe8, 0xe8, 0xe8), QColor(0x45, 0x45, 0x45),
+             QColor(0x3d, 0x7a, 0xb8));
+        p.setColor(QPalette::ToolTipBase, QColor(0x45, 0x45, 0x45));
+        p.setColor(QPalette::Link, QColor(0x8f, 0xb8, 0xde));
+    }
+    return p;
+}
+
+double SkinFontFactor(const QString &size)
+{
+    if (size == QStringLiteral("大字体"))
+        return 1.2;
+    if (size == QStringLiteral("小字体"))
+        return 0.9;
+    return 1.0;
 }
 
 void ApplyFormSkin(QWidget *frm)
 {
     RunValues &s = gRun();
     if (s.SkinType == 0)
-        skinList() = EnumerateSkinDirectory(JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Skin")));
+        skinList() = EnumerateSkinDirectory(JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Skin"))) + EnumerateStyleSkins();
     else if (s.SkinType == 1)
         skinList() = EnumerateStyleSkins();
     else {

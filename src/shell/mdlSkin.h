@@ -1,12 +1,15 @@
 #pragma once
 // Skins: Qt styles and style sheets put on a window by the stored skin settings.
 //
-// A skin file is an INI file "*.skin" in the "Skin" folder of the program folder (skin
-// type 0). Each of its sections is one colour scheme with the keys "Color" (colour name),
-// "FontSize" (font-size name), "Style" (a Qt style name, optional) and "StyleSheet" (a
-// style-sheet file beside the skin file, optional). Skin type 1 lists the Qt styles of the
-// installation instead, each a skin with the one scheme "Blue" / "NormalSize". Any other
-// type means no skin.
+// A skin file is an INI file "*.skin" in the "Skin" folder of the program folder. Each of
+// its sections is one colour scheme with the keys "Color" (colour name), "FontSize"
+// (font-size name), "Style" (a Qt style name, optional) and "StyleSheet" (a style-sheet
+// file beside the skin file, optional).
+//
+// The program's own skins are the Qt styles of the installation, each with the built-in
+// colour schemes ("标准", "天蓝", "银灰", "深色") and font sizes ("标准字体", "大字体",
+// "小字体"). Skin type 0 lists the skin files followed by the program's own skins, type 1
+// the program's own skins only; any other type means no skin.
 
 #include <QList>
 #include <QString>
@@ -33,8 +36,17 @@ QList<SkinFile> EnumerateStyleSkins();
 // The skin list found by the last ApplyFormSkin.
 const QList<SkinFile> &SkinList();
 
-// Loads one scheme of a skin file onto the window; two empty texts remove the skin.
-void LoadSkin(QWidget *frm, const QString &path, const QString &section);
+// What a skin changes (bits): 1 the font size, 2 the style, 4 the colours.
+inline constexpr int kSkinAll = 1 | 2 | 4;
+// Loads one scheme of a skin file (or of a program's own skin) onto the window and the
+// program; two empty texts remove the skin (the program's plain colours and font return).
+void LoadSkin(QWidget *frm, const QString &path, const QString &section, int options = kSkinAll);
+// The palette of a built-in colour scheme ("标准" and unknown names: the style's own).
+class QPalette;
+QPalette SkinPalette(const QString &color);
+// The font-size factor of a built-in font size ("标准字体" and unknown names: 1).
+double SkinFontFactor(const QString &size);
+
 // Puts the stored skin (SkinType, SkinFile, SkinColor, SkinFontSize) on the window. A skin
 // type other than 0 and 1 becomes 2; a position outside the list or no matching scheme
 // leaves the window without a skin.

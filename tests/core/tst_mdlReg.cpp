@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QWidget>
+#include <QDialog>
 #include <QtTest>
 #include <memory>
 
@@ -297,6 +298,34 @@ private slots:
         SaveFormPos(&frm);
         QCOMPARE(QueryRegDword(RegPositionPath() + QStringLiteral("\\dlgOrder11"), QStringLiteral("Width"), 0), PixelsToTwips(320));
         QCOMPARE(QueryRegDword(RegPositionPath() + QStringLiteral("\\dlgOrder"), QStringLiteral("Width"), 0), PixelsToTwips(200));
+    }
+
+    // A dialog with no place of its own is not pinned to the screen's corner: it opens
+    // centred over its owner.
+    void unplacedDialogOpensOverItsOwner()
+    {
+        QWidget owner;
+        owner.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(100, 100, -100, -100));
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QDialog dlg(&owner);
+        dlg.setObjectName(QStringLiteral("dlgNeverPlaced"));
+        LoadFormPos(&dlg, false, 0, 0, PixelsToTwips(200), PixelsToTwips(120));
+        QCOMPARE(dlg.size(), QSize(200, 120));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(qAbs(dlg.frameGeometry().center().x() - owner.frameGeometry().center().x()) < 20);
+        QVERIFY(qAbs(dlg.frameGeometry().center().y() - owner.frameGeometry().center().y()) < 40);
+
+        // Once placed, it comes back where it was.
+        dlg.move(owner.x() + 10, owner.y() + 10);
+        const QPoint placed = dlg.pos();
+        dlg.hide();
+        SaveFormPos(&dlg);
+        QDialog again(&owner);
+        again.setObjectName(QStringLiteral("dlgNeverPlaced"));
+        LoadFormPos(&again);
+        QCOMPARE(again.pos(), placed);
     }
 
     void storedZeroSizeAndOffScreenAreMended()

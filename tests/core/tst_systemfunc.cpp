@@ -130,8 +130,9 @@ private slots:
         RunToolExe(1104);
         RunToolExe(9999);
         QCOMPARE(env.msg.calls.size(), 2);
-        QCOMPARE(env.msg.LastText(), QStringLiteral("文件[") + tool + QStringLiteral("]丢失，请重装或者修复后再运行！"));
-        QCOMPARE(env.msg.calls.last().icon, int(MsgService::Exclamation));
+        QCOMPARE(env.msg.LastText(),
+                 QStringLiteral("这项查询在本版本中不可用：没有安装查询工具程序[") + tool + QStringLiteral("]。"));
+        QCOMPARE(env.msg.calls.last().icon, int(MsgService::Information));
         QVERIFY(Launcher::RecordedCalls().isEmpty());
 
         QFile f(tool);

@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(rs->RecordCount(), 1);
     }
 
-    // Compacting releases the account connection and reports its real outcome.
+    // Compacting reports its real outcome and leaves the account set open.
     void compact_data() { TestDb::AddKinds(); }
     void compact()
     {
@@ -343,14 +343,13 @@ private slots:
         db.msg.Answer(MsgService::Yes);
         QVERIFY(CompactAccountSet());
         QCOMPARE(mainWindow.closedActive, 1);
-        QVERIFY(!gDbAdo);
         QCOMPARE(db.msg.LastText(), QStringLiteral("已经成功压缩数据库了！"));
         QCOMPARE(db.msg.calls.last().icon, int(MsgService::Information));
         if (kind == TestDb::Local)
             QVERIFY(QFileInfo(target(db)).size() < before);
-        DbAdoPtr again = db.Connect();
-        QVERIFY(again);
-        QCOMPARE(codes(*again), QStringList{QStringLiteral("Tkeep")});
+        // The set the user works in is open again.
+        QVERIFY(gDbAdo && gDbAdo->IsOpen());
+        QCOMPARE(codes(*gDbAdo), QStringList{QStringLiteral("Tkeep")});
     }
 
     void compactFailureIsReported()
@@ -359,9 +358,10 @@ private slots:
         auto db = std::make_shared<DbAdo>();
         db->SetDataSource(env.Path(QStringLiteral("missing.sys")));
         QVERIFY(!CompactDatabase(db));
-        QVERIFY(!db);
+        QVERIFY(!db);  // nor could it be opened again: no set is open
         QCOMPARE(env.msg.calls.size(), 1);
         QVERIFY(env.msg.LastText().startsWith(QStringLiteral("压缩数据库失败！")));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("帐套不能重新打开，现在没有打开帐套")));
         QCOMPARE(env.msg.calls[0].icon, int(MsgService::Exclamation));
         QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("missing.sys"))));
     }

@@ -158,6 +158,40 @@ private slots:
         QVERIFY(env.msg.calls.isEmpty());
     }
 
+    // The set the program opened at start is offered by the account-set window: listed once,
+    // as the default unless another row is.
+    void localDefaultSetIsListed()
+    {
+        TestEnv env;
+        gRun().DftPathWork = env.Path(QStringLiteral("Work"));
+        FakeShell shell;
+        shell.Install();
+        auto listed = [] {
+            QStringList out;
+            RecordsetPtr rs = gDbMng->OpenRecordset(
+                QStringLiteral("Select ChineseName, DBSource, IsDft From DBList Order By ID"));
+            for (; rs && !rs->Eof(); rs->MoveNext())
+                out << rs->Value(0).toString() + QLatin1Char('|') + rs->Value(1).toString() + QLatin1Char('|')
+                           + QString::number(rs->Value(2).toBool());
+            return out;
+        };
+        QVERIFY(ShowWzdFile(-1));  // no default file yet: nothing to list
+        QVERIFY(listed().isEmpty());
+
+        QVERIFY(QFile::copy(env.DataFolder() + QStringLiteral("/tmpzq.sys"), DefaultAccountSetPath()));
+        QVERIFY(ShowWzdFile(-1));
+        QVERIFY(ShowWzdFile(-1));
+        QCOMPARE(listed(), QStringList{QStringLiteral("默认帐套|") + DefaultAccountSetPath() + QStringLiteral("|1")});
+
+        // Another default row keeps its place.
+        QVERIFY(gDbMng->ExecuteSql(QStringLiteral("Delete From DBList")));
+        QVERIFY(gDbMng->ExecuteSql(QStringLiteral("Insert Into DBList (DBName, ChineseName, IsDft) Values ('a1', 'A', 1)")));
+        QVERIFY(ListDefaultAccountSet(*gDbMng));
+        QVERIFY(!ListDefaultAccountSet(*gDbMng));
+        QCOMPARE(listed(), QStringList({QStringLiteral("A||1"),
+                                        QStringLiteral("默认帐套|") + DefaultAccountSetPath() + QStringLiteral("|0")}));
+    }
+
     void localMissingManagerFile()
     {
         TestEnv env;
@@ -218,7 +252,7 @@ private slots:
         QCOMPARE(shell.logins, 0);
         QCOMPARE(shell.inputs, 1);
         QCOMPARE(env.msg.calls.size(), 2);
-        QCOMPARE(env.msg.calls[0].text, QStringLiteral("已经连接上远程SQL Server服务器，但是未创建项目库,单击确定创建项目库!"));
+        QCOMPARE(env.msg.calls[0].text, QStringLiteral("已经连接上远程PostgreSQL数据库服务器，但是未创建项目库,单击确定创建项目库!"));
         QCOMPARE(env.msg.calls[1].text, QStringLiteral("已经成功创建项目库！"));
         QVERIFY(gDbMng->IsOpen());
         QCOMPARE(gDbMng->DatabaseName(), shell.inputCode);
@@ -271,7 +305,7 @@ private slots:
 
     // A failed silent login shows the login dialog (initialised with the project database)
     // and then goes through "master" to the project database. With RunInfo 1 the project
-    // database is always "zq_dbmng".
+    // database is always "spadesk_dbmng".
     void serverLoginDialogAfterSilentFailure()
     {
         TestEnv env;
@@ -299,7 +333,7 @@ private slots:
         QVERIFY(gDbMng->TableExists(QStringLiteral("DBList")));
         QVERIFY(env.msg.calls.isEmpty());
 
-        // With RunInfo 1 the project database is always "zq_dbmng", whatever DBProj said.
+        // With RunInfo 1 the project database is always "spadesk_dbmng", whatever DBProj said.
         // (The name is shared by the cluster: the name dialog is cancelled, nothing is made.)
         ResetDbConnSettings();
         serverSettings(login);
@@ -309,7 +343,7 @@ private slots:
         shell.inputCode.clear();
         env.msg.SetDefaultAnswer(MsgService::OK);
         ShowWzdFile(-1);
-        QCOMPARE(DBProj, QStringLiteral("zq_dbmng"));
+        QCOMPARE(DBProj, QStringLiteral("spadesk_dbmng"));
     }
 
     // Without the shipped schema the project database comes from a backup file the user
@@ -376,7 +410,7 @@ private slots:
         QCOMPARE(DBType, 0);
         QCOMPARE(shell.openFiles, 1);
         QCOMPARE(env.msg.calls.size(), 2);
-        QVERIFY(env.msg.calls[0].text.startsWith(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!\r\r错误信息：")));
+        QVERIFY(env.msg.calls[0].text.startsWith(QStringLiteral("连接服务器错误，请确定PostgreSQL数据库服务器是否开启以及网络连接是否正确!\r\r错误信息：")));
         QCOMPARE(env.msg.calls[1].buttons, int(MsgService::YesNo));
 
         DBType = 1;

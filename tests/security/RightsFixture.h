@@ -3,11 +3,14 @@
 // into the open account set of a TestDb.
 
 #include "DbAdo.h"
+#include "FlexGrid.h"
 #include "mdlDbConn.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 namespace RightsFixture
@@ -72,5 +75,31 @@ inline void Login(int user, const QString &name)
     gUserID = user;
     gUserName = name;
     InitUserRights(0);
+}
+
+// Operator 5 "张三" as administrator (own rows allowing 1073 and 1249) or not (the
+// templates refuse them).
+inline void LoginAs(DbAdo &db, bool admin)
+{
+    LoadTree(db);
+    if (admin) {
+        AddPerm(db, 5, 105, QStringLiteral("AXXXXXXXXX"));
+        AddPerm(db, 5, 106, QStringLiteral("AXXXXXXXXX"));
+    }
+    Login(5, QStringLiteral("张三"));
+}
+
+inline QDateTime At(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The texts of a grid's column below its fixed rows.
+inline QStringList GridColumn(const FlexGrid &g, const QString &key)
+{
+    QStringList out;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        out << g.TextMatrix(r, g.ColIndex(key));
+    return out;
 }
 }

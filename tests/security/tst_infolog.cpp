@@ -2,7 +2,6 @@
 
 #include "DbAdo.h"
 #include "FlexGrid.h"
-#include "RefuseWrites.h"
 #include "RightsFixture.h"
 #include "RunState.h"
 #include "SysInfoModel.h"
@@ -13,45 +12,6 @@
 #include <QtTest>
 
 using namespace RightsFixture;
-
-namespace
-{
-// Operator 5 as administrator (own rows allowing 1073 and 1249) or not (templates refuse).
-void loginAs(DbAdo &db, bool admin)
-{
-    LoadTree(db);
-    if (admin) {
-        AddPerm(db, 5, 105, QStringLiteral("AXXXXXXXXX"));
-        AddPerm(db, 5, 106, QStringLiteral("AXXXXXXXXX"));
-    }
-    Login(5, QStringLiteral("张三"));
-}
-
-QDateTime at(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// The log holds only the entries "1", "2" and "3", a second apart.
-bool addThreeEntries(DbAdo &db)
-{
-    if (!db.ExecuteSql(QStringLiteral("Delete From Sys_Log")))
-        return false;
-    for (int i = 1; i <= 3; ++i)
-        if (!db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Log (Operation, OccurTime) Values (?, ?)"),
-                                 {QString::number(i), at("2013-01-10 10:00:00").addSecs(i)}))
-            return false;
-    return true;
-}
-
-QStringList column(const FlexGrid &g, const QString &key)
-{
-    QStringList out;
-    for (int r = g.FixedRows(); r < g.Rows(); ++r)
-        out << g.TextMatrix(r, g.ColIndex(key));
-    return out;
-}
-}
 
 class TestInfoLog : public QObject
 {
@@ -64,17 +24,13 @@ private slots:
     void sysInfoOpenAndLoad();
     void sysInfoRightsOfCommand_data() { TestDb::AddKinds(); }
     void sysInfoRightsOfCommand();
+    void sysInfoEditsAreStored_data() { TestDb::AddKinds(); }
+    void sysInfoEditsAreStored();
     void sysInfoMoves();
 
     void logQueryText();
     void logCount_data();
     void logCount();
-    void logRange_data();
-    void logRange();
-    void logDeleteAndExport_data() { TestDb::AddKinds(); }
-    void logDeleteAndExport();
-    void logDeleteFailureChangesNothing_data() { TestDb::AddKinds(); }
-    void logDeleteFailureChangesNothing();
 };
 
 void TestInfoLog::sysInfoOpenAndLoad()
@@ -82,10 +38,10 @@ void TestInfoLog::sysInfoOpenAndLoad()
     QFETCH(int, kind);
     TESTDB_OPEN(env, kind);
     DbAdo &db = *env.Db();
-    loginAs(db, false);
+    LoginAs(db, false);
     QVERIFY(!SysInfoModel::CanOpen());
     QCOMPARE(env.msg.LastText(), AdminOnlyText());
-    loginAs(db, true);
+    LoginAs(db, true);
     QVERIFY(SysInfoModel::CanOpen());
 
     QVERIFY(db.ExecuteSql(QStringLiteral("Update Sys_Info Set Code=' rgnType ', Cont='区域' Where Code='RGNTYPE'")));
@@ -97,8 +53,8 @@ void TestInfoLog::sysInfoOpenAndLoad()
     QVERIFY(m.LoadSysInfo(db));
     QCOMPARE(g.Rows(), 14);
     QCOMPARE(g.Tag(), QStringLiteral("Sys_Info"));
-    const QStringList codes = column(g, QStringLiteral("Code"));
-    const QStringList conts = column(g, QStringLiteral("Cont"));
+    const QStringList codes = GridColumn(g, QStringLiteral("Code"));
+    const QStringList conts = GridColumn(g, QStringLiteral("Cont"));
     QCOMPARE(conts.at(codes.indexOf(QStringLiteral("CorpName"))), QStringLiteral("某某浴场"));
     QCOMPARE(conts.at(codes.indexOf(QStringLiteral(" rgnType "))), QString());
     QCOMPARE(conts.at(codes.indexOf(QStringLiteral("PROJTYPE"))), QString());
@@ -110,6 +66,8 @@ void TestInfoLog::sysInfoOpenAndLoad()
     QVERIFY(!m.CancelEdit(zylb, g.ColIndex(QStringLiteral("Name"))));
     QVERIFY(!m.CancelEdit(1, g.ColIndex(QStringLiteral("Cont"))));
     QVERIFY(m.CancelEdit(1, g.ColIndex(QStringLiteral("IsOrg"))));
+    QVERIFY(m.CancelEdit(1, g.ColIndex(QStringLiteral("Code"))));
+    QVERIFY(m.CancelEdit(static_cast<int>(codes.indexOf(QStringLiteral("PROJTYPE"))) + 1, g.ColIndex(QStringLiteral("Cont"))));
 
     QVERIFY(db.ExecuteSql(QStringLiteral("Delete From Sys_Info")));
     QVERIFY(m.LoadSysInfo(db));
@@ -121,7 +79,7 @@ void TestInfoLog::sysInfoRightsOfCommand()
     QFETCH(int, kind);
     TESTDB_OPEN(env, kind);
     DbAdo &db = *env.Db();
-    loginAs(db, true);
+    LoginAs(db, true);
     FlexGrid g;
     SysInfoModel m(g);
     // Opened from the main window (no command id): editable, add and delete check nothing.
@@ -143,6 +101,38 @@ void TestInfoLog::sysInfoRightsOfCommand()
     QCOMPARE(env.msg.calls.size(), 0);
 }
 
+// An edited name or content is what the next opening shows; what cannot be stored is
+// refused with a reason and nothing is written.
+void TestInfoLog::sysInfoEditsAreStored()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(env, kind);
+    DbAdo &db = *env.Db();
+    FlexGrid g;
+    SysInfoModel m(g);
+    m.SetupGrid();
+    QVERIFY(m.LoadSysInfo(db));
+    const int row = static_cast<int>(GridColumn(g, QStringLiteral("Code")).indexOf(QStringLiteral("CorpTel"))) + 1;
+    QVERIFY(row > 0);
+    const int cont = g.ColIndex(QStringLiteral("Cont"));
+    const int name = g.ColIndex(QStringLiteral("Name"));
+    QCOMPARE(m.SaveCell(db, row, cont, QStringLiteral("0571-8888'8888")), QString());
+    QCOMPARE(m.SaveCell(db, row, name, QStringLiteral("总机")), QString());
+    QVERIFY(!m.SaveCell(db, row, g.ColIndex(QStringLiteral("Code")), QStringLiteral("X")).isEmpty());
+    QVERIFY(!m.SaveCell(db, row, name, QString(101, QLatin1Char('n'))).isEmpty());
+
+    // A row deleted meanwhile is not silently "saved".
+    const int other = row == 1 ? 2 : 1;
+    QVERIFY(db.ExecuteSqlParams(QStringLiteral("Delete From Sys_Info Where ID=?"), {g.RowData(other)}));
+    QCOMPARE(m.SaveCell(db, other, cont, QStringLiteral("gone")), QStringLiteral("这一项已经被删除，不能保存！"));
+
+    QVERIFY(m.LoadSysInfo(db));
+    const int again = static_cast<int>(GridColumn(g, QStringLiteral("Code")).indexOf(QStringLiteral("CorpTel"))) + 1;
+    QCOMPARE(g.TextMatrix(again, cont), QStringLiteral("0571-8888'8888"));
+    QCOMPARE(g.TextMatrix(again, name), QStringLiteral("总机"));
+    QCOMPARE(g.TextMatrix(again, g.ColIndex(QStringLiteral("Code"))), QStringLiteral("CorpTel"));
+}
+
 void TestInfoLog::sysInfoMoves()
 {
     FlexGrid g;
@@ -152,7 +142,7 @@ void TestInfoLog::sysInfoMoves()
         g.AddItem(QString());
         g.SetTextMatrix(i, g.ColIndex(QStringLiteral("Code")), QString::number(i));
     }
-    auto order = [&] { return column(g, QStringLiteral("Code")).join(QLatin1Char(',')); };
+    auto order = [&] { return GridColumn(g, QStringLiteral("Code")).join(QLatin1Char(',')); };
     g.SetRow(3);
     m.MoveRow(2);
     QCOMPARE(order(), QStringLiteral("1,3,2,4"));
@@ -168,10 +158,10 @@ void TestInfoLog::sysInfoMoves()
 
 void TestInfoLog::logQueryText()
 {
-    QCOMPARE(SysLogModel::SysLogSql(at("2013-01-01 00:00:00"), at("2013-01-31 23:59:59"), 500),
+    QCOMPARE(SysLogModel::SysLogSql(At("2013-01-01 00:00:00"), At("2013-01-31 23:59:59"), 500),
              QStringLiteral("Select Top 500 * From Sys_Log Where  OccurTime>= #2013-01-01 00:00:00# "
-                            "And OccurTime<=#2013-01-31 23:59:59#  Order By OccurTime Desc"));
-    QVERIFY(SysLogModel::SysLogSql(at("2013-01-01 00:00:00"), at("2013-01-02 00:00:00"), 0).startsWith(
+                            "And OccurTime<=#2013-01-31 23:59:59#  Order By OccurTime Desc, ID Desc"));
+    QVERIFY(SysLogModel::SysLogSql(At("2013-01-01 00:00:00"), At("2013-01-02 00:00:00"), 0).startsWith(
         QStringLiteral("Select Top 1 *")));
 }
 
@@ -193,109 +183,6 @@ void TestInfoLog::logCount()
     QFETCH(QString, text);
     QFETCH(int, count);
     QCOMPARE(SysLogModel::CountFromText(text), count);
-}
-
-void TestInfoLog::logRange_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("shown");
-    for (int kind : {0, 1}) {
-        const QString k = QString::fromLatin1(kind ? "postgres" : "sqlite");
-        QTest::newRow(qPrintable(k + " both bounds included")) << kind << 500 << "end,mid,start";
-        QTest::newRow(qPrintable(k + " newest count")) << kind << 2 << "end,mid";
-        QTest::newRow(qPrintable(k + " count 0 shows one")) << kind << 0 << "end";
-    }
-}
-
-void TestInfoLog::logRange()
-{
-    QFETCH(int, kind);
-    QFETCH(int, count);
-    QFETCH(QString, shown);
-    TESTDB_OPEN(env, kind);
-    DbAdo &db = *env.Db();
-    QVERIFY(db.ExecuteSql(QStringLiteral("Delete From Sys_Log")));
-    const struct { const char *op, *time; } rows[] = {
-        {"before", "2013-01-09 23:59:59"}, {"start", "2013-01-10 00:00:00"}, {"mid", "2013-01-15 12:00:00"},
-        {"end", "2013-01-20 23:59:59"},    {"after", "2013-01-21 00:00:00"}};
-    for (const auto &r : rows)
-        QVERIFY2(db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Log (Operation, OccurTime) Values (?, ?)"),
-                                     {QString::fromLatin1(r.op), at(r.time)}),
-                 qPrintable(db.LastError()));
-    FlexGrid g;
-    SysLogModel m(g);
-    m.Init(110);
-    m.SetupGrid(gDbSys.get());
-    QVERIFY(g.ColIndex(QStringLiteral("ID")) > 0);
-    QVERIFY2(m.LoadSysLog(db, at("2013-01-10 00:00:00"), at("2013-01-20 23:59:59"), count), qPrintable(db.LastError()));
-    QCOMPARE(column(g, QStringLiteral("Operation")).join(QLatin1Char(',')), shown);
-}
-
-void TestInfoLog::logDeleteAndExport()
-{
-    QFETCH(int, kind);
-    TESTDB_OPEN(env, kind);
-    DbAdo &db = *env.Db();
-    QVERIFY(addThreeEntries(db));
-    FlexGrid g;
-    SysLogModel m(g);
-    m.SetupGrid(gDbSys.get());
-    QVERIFY(m.LoadSysLog(db, at("2013-01-01 00:00:00"), at("2013-02-01 00:00:00"), 500));
-    QCOMPARE(g.Rows(), 4);
-    g.SetIsSelected(1, true);
-    g.SetIsSelected(3, true);
-
-    loginAs(db, false);
-    QVERIFY(!m.DeleteSelected(db));
-    QCOMPARE(env.msg.LastText(),
-             QStringLiteral("用户张三没有对该操作的权限，需要具备管理员权限才能删除日志，请联系管理员为您开通权限！\r\r"
-                            "您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
-    QVERIFY(!m.CanExport());
-    QVERIFY(env.msg.LastText().startsWith(QStringLiteral("用户张三没有对该操作的权限，需要具备管理员权限，才能导出日志")));
-
-    loginAs(db, true);
-    env.msg.Clear();
-    QVERIFY(m.CanExport());
-    env.msg.Answer(MsgService::Cancel);
-    QVERIFY(!m.DeleteSelected(db));
-    QCOMPARE(g.Rows(), 4);
-    env.msg.Answer(MsgService::OK);
-    // The entries' keys travel with the rows: what the ID cell shows does not decide.
-    g.SetTextMatrix(1, g.ColIndex(QStringLiteral("ID")), g.TextMatrix(2, g.ColIndex(QStringLiteral("ID"))));
-    QVERIFY(m.DeleteSelected(db));
-    QCOMPARE(column(g, QStringLiteral("Operation")), QStringList{QStringLiteral("2")});
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Operation From Sys_Log"));
-    QVERIFY(rs);
-    QCOMPARE(rs->RecordCount(), 1);
-    QCOMPARE(rs->Value(0).toString(), QStringLiteral("2"));
-}
-
-// One entry that cannot be deleted: nothing is deleted, and the user is told after the
-// transaction has ended (the message service fails the test otherwise).
-void TestInfoLog::logDeleteFailureChangesNothing()
-{
-    QFETCH(int, kind);
-    TESTDB_OPEN(env, kind);
-    DbAdo &db = *env.Db();
-    QVERIFY(addThreeEntries(db));
-    QVERIFY2(RefuseWrites(db, QStringLiteral("Sys_Log"), QStringLiteral("DELETE"), QStringLiteral("OLD.Operation = '3'")),
-             qPrintable(db.LastError()));
-    FlexGrid g;
-    SysLogModel m(g);
-    m.SetupGrid(gDbSys.get());
-    QVERIFY(m.LoadSysLog(db, at("2013-01-01 00:00:00"), at("2013-02-01 00:00:00"), 500));
-    g.SetIsSelected(1, true);
-    g.SetIsSelected(3, true);
-    loginAs(db, true);
-    env.msg.Clear();
-    env.msg.Answer(MsgService::OK);
-    QVERIFY(!m.DeleteSelected(db));
-    QVERIFY(env.msg.LastText().startsWith(QStringLiteral("删除日志失败：")));
-    QCOMPARE(g.Rows(), 4);
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Count(*) From Sys_Log"));
-    QVERIFY(rs && !rs->Eof());
-    QCOMPARE(rs->Value(0).toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestInfoLog)

@@ -272,14 +272,12 @@ void TestUsers::addUser()
         QCOMPARE(env.msg.calls.size(), 0);
         const TreeNodePtr node = tree.Nodes().Item(tree.Nodes().Count());
         QCOMPARE(node->Text(), name.trimmed());
-        QCOMPARE(node->Parent()->Key(), QStringLiteral("4K"));
-        QCOMPARE(NodeLevel(node), 3);
+        // With an operator selected the new one joins that operator's group.
+        QCOMPARE(node->Parent()->Key(), QStringLiteral("3K"));
+        QCOMPARE(NodeLevel(node), 2);
+        QCOMPARE(countRows(db, QStringLiteral("Select Count(*) From Sys_Users Where ParentID=3")), 3);
         QVERIFY(IsPasswordHash(storedPwd(db, name.trimmed())));
         QVERIFY(storedIs(db, name.trimmed(), pwd));
-        // An operator with operators below him can no longer be deleted.
-        tree.SetSelectedItem(tree.Nodes().Item(QStringLiteral("4K")));
-        QVERIFY(!UserDel(tree, db, QString()));
-        QCOMPARE(env.msg.LastText(), QStringLiteral("不能删除管理员分组,请先删除该分组的用户!\r\r"));
     } else {
         QCOMPARE(env.msg.LastText(), message);
         QCOMPARE(countRows(db, QStringLiteral("Select Count(*) From Sys_Users")), 5);

@@ -58,6 +58,24 @@ void TestWindows::permWindowSavesRightsThatTakeEffect()
     QVERIFY(CheckPermDenied(1188, 1));
     QVERIFY(env.msg.LastText().startsWith(QStringLiteral("用户Admin没有对该操作的权限")));
 
+    // A change not saved is not dropped unasked: Cancel stays, Yes saves, and once saved
+    // (or unchanged) closing asks nothing.
+    const int r1 = g.ColIndex(QStringLiteral("R1"));
+    w.show();
+    g.SetTextMatrix(row, r1, QStringLiteral("True"));
+    env.msg.Clear();
+    env.msg.Answer(MsgService::Cancel);
+    QVERIFY(!w.close());
+    QCOMPARE(env.msg.LastText(), QStringLiteral("用户【Admin】的权限已经修改，是否保存？"));
+    QVERIFY(w.isVisible());
+    env.msg.Answer(MsgService::Yes);
+    QVERIFY(w.close());
+    QVERIFY(!IsPermDenied(1188, 1));
+    env.msg.Clear();
+    w.show();
+    QVERIFY(w.close());
+    QVERIFY(env.msg.calls.isEmpty());
+
     // Group mode for one showing: the customer groups' tree and the group-data store.
     w.SetGroupSet(QStringLiteral("Pub_CusGroup"));
     w.LoadWindow();
@@ -98,7 +116,7 @@ void TestWindows::passwordDialog()
     DbAdo &db = *env.Db();
     dlgPwd dlg;
     dlg.Init(&db, QStringLiteral("Admin"), 0);
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("修改密码Admin"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("修改密码 - Admin"));
     QVERIFY(dlg.lblNote2->isHidden());
     dlg.txtPwdNew->setText(QStringLiteral("abc"));
     dlg.txtPwdCheck->setText(QStringLiteral("abd"));

@@ -417,6 +417,50 @@ private slots:
         QCOMPARE(doc->got.size(), 4);
     }
 
+    // The calculator and the text editor are the desktop's own programs, found on the search
+    // path; without one the user is told, and a command with nothing behind it says so.
+    void desktopTools()
+    {
+        TestEnv env;
+        frmMain main;
+        const QString bin = env.Path(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        struct PathGuard
+        {
+            QByteArray old = qgetenv("PATH");
+            ~PathGuard() { qputenv("PATH", old); }
+        } guard;
+        qputenv("PATH", bin.toLocal8Bit());
+        auto install = [&bin](const QString &name) {
+            QFile f(bin + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+
+        CmdBars_Execute(main, 1026, CommandCaption(1026));
+        CmdBars_Execute(main, 1185, CommandCaption(1185));
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
+        QCOMPARE(env.msg.calls.size(), 2);
+        QVERIFY(env.msg.calls.at(0).text.startsWith(QStringLiteral("没有找到已安装的计算器程序。")));
+        QVERIFY(env.msg.calls.at(1).text.startsWith(QStringLiteral("没有找到已安装的文本编辑器程序。")));
+
+        install(QStringLiteral("xcalc"));
+        install(QStringLiteral("kcalc"));  // preferred to xcalc
+        install(QStringLiteral("mousepad"));
+        env.msg.Clear();
+        CmdBars_Execute(main, 1026, CommandCaption(1026));
+        CmdBars_Execute(main, 1185, CommandCaption(1185));
+        QCOMPARE(Launcher::RecordedCalls(), QStringList({QStringLiteral("start ") + bin + QStringLiteral("/kcalc"),
+                                                         QStringLiteral("start ") + bin + QStringLiteral("/mousepad")}));
+        QVERIFY(env.msg.calls.isEmpty());
+
+        Launcher::ClearRecorded();
+        CmdBars_Execute(main, 1023, CommandCaption(1023));
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“在线更新”在本版本中不可用。"));
+    }
+
     void changeOfOperatorSkipsTheRightsCheck()
     {
         TestEnv env;

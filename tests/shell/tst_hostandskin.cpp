@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
 
@@ -100,7 +103,8 @@ private slots:
         gRun().SkinColor = QStringLiteral("Blue");
         gRun().SkinFontSize = QStringLiteral("NormalSize");
         ApplyFormSkin(&w);
-        QCOMPARE(SkinList().size(), 1);
+        // The skin file first, then the program's own skins, one per Qt style.
+        QCOMPARE(SkinList().size(), 1 + QStyleFactory::keys().size());
         QCOMPARE(SkinList().first().schemes.size(), 2);
         QCOMPARE(w.styleSheet(), QStringLiteral("QWidget { color: blue; }"));
 
@@ -113,7 +117,36 @@ private slots:
         ApplyFormSkin(&w);
         QCOMPARE(gRun().SkinType, 2);
         QCOMPARE(w.styleSheet(), QString());
-        QCOMPARE(SkinList().size(), 1);  // the list stays as it was
+        QCOMPARE(SkinList().size(), 1 + QStyleFactory::keys().size());  // the list stays as it was
+    }
+
+    // The program's own skins really change the look, each part only when its option is on;
+    // no skin brings the plain look back.
+    void ownSkinsApply()
+    {
+        TestEnv env;
+        QWidget w;
+        const QFont plain = QApplication::font();
+        const QColor plainWindow = QApplication::palette().color(QPalette::Window);
+        const QString style = QStyleFactory::keys().constFirst();
+        const QList<SkinFile> own = EnumerateStyleSkins();
+        QCOMPARE(own.size(), QStyleFactory::keys().size());
+        QCOMPARE(own.first().schemes.size(), 12);
+        QCOMPARE(own.first().schemes.at(11).color, QStringLiteral("深色"));
+
+        LoadSkin(&w, QStringLiteral("style:") + style, QStringLiteral("深色|大字体"));
+        QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 100);
+        QVERIFY(QApplication::font().pointSizeF() > plain.pointSizeF());
+
+        LoadSkin(&w, QString(), QString());
+        QCOMPARE(QApplication::font().pointSizeF(), plain.pointSizeF());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), plainWindow);
+
+        LoadSkin(&w, QStringLiteral("style:") + style, QStringLiteral("深色|大字体"), 4);  // colours only
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 100);
+        QCOMPARE(QApplication::font().pointSizeF(), plain.pointSizeF());
+        LoadSkin(&w, QString(), QString());
     }
 };
 

@@ -119,6 +119,7 @@ private slots:
         dlg.cmdOK_Click();
         QCOMPARE(dlg.Modal, 0);
         QCOMPARE(env.msg.LastText(), QStringLiteral("用户O'Brien不存在或者密码错误，输入错误，请重新输入"));
+        QCOMPARE(dlg.txtPwd->text(), QString());  // the refused password is not kept
 
         dlg.txtPwd->setText(QStringLiteral(" pw 1"));
         dlg.cmdOK_Click();

@@ -44,7 +44,7 @@ private slots:
                                            env.AccountName()),
                  clsLoginDB::ServerFailed);
         QVERIFY(env.msg.LastText().startsWith(
-            QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：")));
+            QStringLiteral("连接服务器错误，请确定PostgreSQL数据库服务器是否开启以及网络连接是否正确!错误信息：")));
         QVERIFY(env.msg.LastText().size() > 50);
         // The program's connections are left alone.
         QCOMPARE(gDbAdo->DatabaseName(), env.AccountName());

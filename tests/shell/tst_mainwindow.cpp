@@ -9,6 +9,8 @@
 #include "ShellFixture.h"
 #include "SqlDialect.h"
 #include "TestDb.h"
+#include "MainCommands.h"
+#include "MainDispatch.h"
 #include "WindowOpeners.h"
 #include "frmMain.h"
 #include "clsIniFile.h"
@@ -307,6 +309,34 @@ private slots:
         QCOMPARE(logins, 1);
         QCOMPARE(gDbAdo->DataSource(), chosen);
         QVERIFY(!QFileInfo::exists(gRun().DftPathWork + QStringLiteral("/spadeskData.sys")));
+    }
+
+    // Compacting ends with the set open again, as the title and the status bar say; a set
+    // that cannot be opened again is shown as closed.
+    void compactKeepsTheSetOpen()
+    {
+        TestEnv env;
+        startUp();
+        SetLoginPrompt(adminLogin);
+        frmMain main;
+        QVERIFY(main.OpenFile());
+        const QString work = gDbAdo->DataSource();
+        const QString title = main.windowTitle();
+        CmdBars_Execute(main, Cmd::Compact, CommandCaption(Cmd::Compact));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功压缩数据库了！"));
+        QVERIFY(gDbAdo && gDbAdo->IsOpen());
+        QVERIFY(gDbAdo->OpenRecordset(QStringLiteral("Select * From Sys_Log")));
+        QCOMPARE(main.StatusPanelText(4), work);
+        QCOMPARE(main.windowTitle(), title);
+
+        gDbAdo->CloseConnection();
+        gDbAdo->SetDataSource(env.Path(QStringLiteral("gone.sys")));
+        CmdBars_Execute(main, Cmd::Compact, CommandCaption(Cmd::Compact));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("现在没有打开帐套")));
+        QVERIFY(!gDbAdo);
+        QCOMPARE(main.StatusPanelText(3), QString());
+        QCOMPARE(main.StatusPanelText(4), QStringLiteral("没有打开帐套"));
+        QCOMPARE(main.windowTitle(), AppInfo::Title());
     }
 
     void accountSetWindowChoiceIsOpened()

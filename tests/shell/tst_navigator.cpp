@@ -8,8 +8,10 @@
 #include "WindowOpeners.h"
 #include "dlgCommand.h"
 #include "frmMain.h"
+#include "mdlSkin.h"
 #include "frmOption.h"
 #include "mdlNav.h"
+#include "mdlReg.h"
 #include "mdlSystem.h"
 #include "paneDoc.h"
 
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QApplication>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -129,8 +133,21 @@ private slots:
     void showCommandPane()
     {
         TESTDB_OPEN(db, TestDb::Local);
+        // A size stored for the navigator (once a free window) must not outgrow the
+        // workspace's frame, which would cut off its lower list.
+        {
+            QWidget big;
+            big.setObjectName(QStringLiteral("dlgCommand"));
+            big.setGeometry(0, 0, 1200, 1500);
+            SaveFormPos(&big);
+        }
         frmMain main;
+        main.resize(900, 600);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
         QWidget *a = mdlNav::ShowCommandPane(16, QStringLiteral("采购管理"));
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+        QVERIFY(a->parentWidget()->rect().contains(a->geometry()));
         QCOMPARE(a->objectName(), QStringLiteral("dlgCommand"));
         QCOMPARE(a->windowTitle(), QStringLiteral("采购管理"));
         QCOMPARE(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")), a);
@@ -222,7 +239,8 @@ private slots:
         {
             frmOption opt;
             QVERIFY(opt.optCommandBarTheme[2]->isChecked());  // never stored: Office 2003
-            QCOMPARE(opt.lstSkins->count(), 1);
+            // The skin file, then the program's own skins (one per Qt style).
+            QCOMPARE(opt.lstSkins->count(), 1 + QStyleFactory::keys().size());
             QCOMPARE(opt.cboColorScheme->count(), 1);  // "Blue" once
             QCOMPARE(opt.cboFontSize->count(), 2);
             opt.optCommandBarTheme[1]->click();
@@ -238,14 +256,22 @@ private slots:
             QCOMPARE(ReadSetting(QStringLiteral("VisualTheme")).toInt(), 1);
             QCOMPARE(gRun().SkinType, 2);
         }
-        // An empty skin folder: nothing to choose, "SkinFile" -1.
+        // Without skin files the program's own skins are offered, with Chinese colour and
+        // font-size names, and applying one really changes the look.
         QFile::remove(skins + QStringLiteral("/Office.skin"));
         gRun().SkinType = 0;
+        gRun().SkinFile = 0;
         frmOption opt;
-        QCOMPARE(opt.lstSkins->count(), 0);
+        QCOMPARE(opt.lstSkins->count(), QStyleFactory::keys().size());
+        QCOMPARE(opt.lstSkins->currentRow(), 0);
+        QCOMPARE(opt.cboColorScheme->itemText(0), QStringLiteral("标准"));
+        QCOMPARE(opt.cboFontSize->itemText(1), QStringLiteral("大字体"));
+        opt.cboColorScheme->setCurrentIndex(opt.cboColorScheme->findText(QStringLiteral("深色")));
         opt.cmdApply->click();
-        QCOMPARE(ReadSetting(QStringLiteral("SkinFile")).toInt(), -1);
-        QCOMPARE(ReadSetting(QStringLiteral("SkinColor")).toString(), QString());
+        QCOMPARE(ReadSetting(QStringLiteral("SkinFile")).toInt(), 0);
+        QCOMPARE(ReadSetting(QStringLiteral("SkinColor")).toString(), QStringLiteral("深色"));
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 100);
+        LoadSkin(nullptr, QString(), QString());
     }
 };
 

@@ -88,12 +88,14 @@ struct NameScript
     QList<QStringList> answers;  // {code, name}; an empty list cancels
     QStringList captions;
     QStringList proposals;
+    QStringList proposedNames;
     void Install()
     {
-        gDbShellHooks().ShowInputDB = [this](const QString &caption, const QString &code, const QString &,
+        gDbShellHooks().ShowInputDB = [this](const QString &caption, const QString &code, const QString &name,
                                              QString &outCode, QString &outName) {
             captions << caption;
             proposals << code;
+            proposedNames << name;
             const QStringList a = answers.isEmpty() ? QStringList() : answers.takeFirst();
             if (a.isEmpty())
                 return false;
@@ -181,7 +183,7 @@ private slots:
         QCOMPARE(names.captions, QStringList{QStringLiteral("新建帐套")});
         // The server proposes the demo database name while it is free (RunInfo 1).
         QCOMPARE(names.proposals, QStringList{kind == TestDb::Local ? AppInfo::ProgramFileName() + QStringLiteral("1")
-                                                                    : QStringLiteral("zq_tmpdata")});
+                                                                    : QStringLiteral("spadesk_data")});
         QCOMPARE(made.DBName, kind == TestDb::Local ? code : code.toLower());
         QCOMPARE(listCount(code), 1);
         QVERIFY(setExists(kind, code));
@@ -267,6 +269,19 @@ private slots:
         QVERIFY(env.msg.Saw(QStringLiteral("帐套") + listed + QStringLiteral(" 已经存在,请重新输入!")));
         QVERIFY(!setExists(kind, listed));
 
+        // After a refusal the dialog comes back with what was typed, and a free code then
+        // goes through.
+        if (kind == TestDb::Local) {
+            names.proposals.clear();
+            names.proposedNames.clear();
+            names.answers << QStringList{listed, QStringLiteral("分店")} << QStringList{QStringLiteral("Again"), QStringLiteral("分店")};
+            QVERIFY(logic.Create(nullptr));
+            QCOMPARE(names.proposals.size(), 2);
+            QCOMPARE(names.proposals.at(1), listed);
+            QCOMPARE(names.proposedNames.at(1), QStringLiteral("分店"));
+            QCOMPARE(listCount(QStringLiteral("Again")), 1);
+        }
+
         // A file or database of that name that is not listed: refused and left as it was.
         const QString taken = kind == TestDb::Local ? QStringLiteral("Taken") : env.AccountName();
         if (kind == TestDb::Local) {
@@ -301,7 +316,7 @@ private slots:
             DBSource = QStringLiteral("192.0.2.77");
             env.msg.Clear();
             QVERIFY(!logic.Create(nullptr));
-            QVERIFY(env.msg.LastText().startsWith(QStringLiteral("只能在安装SQL Server的机器上创建帐套")));
+            QVERIFY(env.msg.LastText().startsWith(QStringLiteral("只能在安装PostgreSQL数据库服务器的机器上创建帐套")));
             DBSource = saved;
         }
     }
