@@ -12,6 +12,7 @@
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
+#include "mdlUsers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -240,13 +241,18 @@ void dlgPerm::SelectPerm(const QString &sSelType)
 
 void dlgPerm::ProcUserAdd(bool bGroup)
 {
-    ::ProcUserAdd(treeUser, bGroup, [this](int parentID, QString &name) {
+    ::ProcUserAdd(treeUser, bGroup, [this, bGroup](int parentID, QString &name) {
         dlgAddUser dlg(this);
         dlg.Init(parentID);
         dlg.exec();
         if (dlg.ModalResult != 1)
             return 0;
         name = dlg.mstrUserName;
+        // A new operator starts with his group's stored rights, so that the window shows
+        // what is stored for him (a group without rows leaves the templates in force).
+        QString error;
+        if (!bGroup && gDbAdo && parentID > 0 && !CopyGroupPermissions(*gDbAdo, parentID, dlg.mlngUserID, &error))
+            MsgBox(QStringLiteral("复制分组权限失败：") + error, MsgService::OKOnly, MsgService::Exclamation);
         return dlg.mlngUserID;
     });
 }

@@ -180,6 +180,9 @@ void dlgCommand::Init(int lngPage, int lngShowNav, const QString &strCaption)
     mlngHideNav = lngShowNav;
     mbCanDrag = false;
     mstrCaption = strCaption;
+    // Decided before the first showing: the tall tab column must not set the window's
+    // minimum height in the workspace, which would push the lower list out of sight.
+    m_left->setVisible(lngShowNav != 1);
 }
 
 void dlgCommand::WinCmdMsg(int iMsgID, const QVariant &wParam, const QVariant &lParam)

@@ -148,6 +148,11 @@ private slots:
         QWidget *a = mdlNav::ShowCommandPane(16, QStringLiteral("采购管理"));
         QVERIFY(QTest::qWaitForWindowExposed(a));
         QVERIFY(a->parentWidget()->rect().contains(a->geometry()));
+        // The lower list lies inside the frame from the first showing on.
+        auto *nav = qobject_cast<dlgCommand *>(a);
+        QVERIFY(nav);
+        const QRect lower(nav->lstRelFunc->mapTo(a->parentWidget(), QPoint(0, 0)), nav->lstRelFunc->size());
+        QVERIFY(a->parentWidget()->rect().contains(lower));
         QCOMPARE(a->objectName(), QStringLiteral("dlgCommand"));
         QCOMPARE(a->windowTitle(), QStringLiteral("采购管理"));
         QCOMPARE(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")), a);
