@@ -5,6 +5,7 @@
 #include "SecurityWindows.h"
 #include "ShellDialogs.h"
 #include "SysDataServices.h"
+#include "frmGoods.h"
 #include "mdlGrid.h"
 #include "mdlIndex.h"
 #include "mdlMain.h"
@@ -19,6 +20,7 @@ void WireApplication()
     RegisterGridLayerServices();
     RegisterShellServices();
     RegisterShellDialogs();
+    RegisterGoodsOpeners();
 
     // Across layers: the rights layer's data-permission filter for the data layer.
     gSysDataServices().GetPermInFilter = [](const QString &table, const QString &keyColumn, int roleOffset) {

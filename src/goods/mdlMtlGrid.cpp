@@ -353,6 +353,11 @@ void UpdateTailGridByRow(FlexGrid &grid, int lRow)
 
 bool LoadMtlRsToGrid(FlexGrid &grid, DbAdo &db, const QString &strSql)
 {
+    return LoadMtlRsToGrid(grid, db, strSql, QVariantList());
+}
+
+bool LoadMtlRsToGrid(FlexGrid &grid, DbAdo &db, const QString &strSql, const QVariantList &params)
+{
     Progress::On(QStringLiteral("正在加载分部分项数据到网格"));
     const int fixed = grid.FixedRows();
     grid.SetRows(fixed);
@@ -363,7 +368,7 @@ bool LoadMtlRsToGrid(FlexGrid &grid, DbAdo &db, const QString &strSql)
         Progress::Off();
         return result;
     };
-    RecordsetPtr rs = db.OpenRecordset(strSql);
+    RecordsetPtr rs = params.isEmpty() ? db.OpenRecordset(strSql) : db.OpenRecordsetParams(strSql, params);
     if (!rs || rs->RecordCount() < 1) {
         grid.SetRows(fixed);
         return finish(false);

@@ -38,6 +38,8 @@ void UpdateTailGridByRow(FlexGrid &grid, int lRow);
 // go first, so a query that fails leaves it empty. False when the query gave no records or
 // the load stopped on an error (the rows loaded until then stay).
 bool LoadMtlRsToGrid(FlexGrid &grid, DbAdo &db, const QString &strSql);
+// The same with values bound to the "?" of strSql.
+bool LoadMtlRsToGrid(FlexGrid &grid, DbAdo &db, const QString &strSql, const QVariantList &params);
 
 // The line item as the grid layer asks for it (new rows, codes typed into cells, rows
 // copied between grids). Installed by the start-up wiring.

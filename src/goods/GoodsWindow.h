@@ -1,0 +1,182 @@
+#pragma once
+// The goods window's logic, without a display: the goods list with its group tree and
+// search, goods maintenance, the detail pages (stock limits, prices, bill of materials),
+// picking goods for an opener, the goods-library file and the command dispatcher with its
+// rights checks. frmGoods is the thin widget over it; tests drive it directly.
+//
+// Modes: 0 maintenance (any value other than 1 behaves so), 1 picker for the receiver given
+// to Init. Rights are checked on the command id the window was opened for (SetMsgID); the
+// commands that add, add alike, recode and delete goods use right 1245 when the window was
+// opened without one. Messages go through the message service; what needs a dialog of its
+// own (the record form, the column settings, a second picker window) goes to the UI host.
+
+#include "DbAdo.h"
+#include "mdlDbConn.h"
+#include "FlexGrid.h"
+#include "GoodsCatalog.h"
+#include "GoodsPick.h"
+#include "TreeCtl.h"
+#include "clsMtl.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+// What the widget (or a test) does for the logic.
+class GoodsWindowUi
+{
+public:
+    virtual ~GoodsWindowUi() = default;
+    // The record form for a goods record: 1 when it was saved.
+    virtual int EditRecord(const GoodsRecordRequest &req) = 0;
+    // The column settings of a grid of the window (shown without blocking).
+    virtual void ShowGridSet(FlexGrid *grid, int gridType, int showSqlNo) { Q_UNUSED(grid) Q_UNUSED(gridType) Q_UNUSED(showSqlNo) }
+    // The operators' group rights on the goods groups (modal).
+    virtual void ShowGroupRights() {}
+    // A second goods window as picker for this one, positioned on the line (or none).
+    virtual void OpenPicker(const clsMtlPtr &line) { Q_UNUSED(line) }
+    // The pages, their visibility or the current page changed; the list reloaded.
+    virtual void Refresh() {}
+    virtual void CloseWindow() {}
+};
+
+class GoodsWindow : public QObject, public GoodsPickReceiver
+{
+    Q_OBJECT
+public:
+    enum Page { PageStock = 0, PagePrice = 1, PageBom = 2, PageIO = 3 };
+
+    explicit GoodsWindow(QObject *parent = nullptr);
+    ~GoodsWindow() override;
+
+    void SetUi(GoodsWindowUi *ui) { m_ui = ui; }
+
+    // ---- set-up members ----
+    int mCurGroupIndex = 0;
+    QString mstrNodeIndexs;
+    void Init(int lngType, GoodsPickReceiver *frmParent, const clsMtlPtr &cMtl);
+    void SetMsgID(int lMsgID) { mMsgID = lMsgID; }
+    void SetSCBOM() { mSCBOM = 1; }
+    void SetEditTextBox() { mSetMtlMode = 1; }
+    int MsgID() const { return mMsgID; }
+    int Mode() const { return mWinType; }
+    bool TextBoxMode() const { return mSetMtlMode == 1; }
+    GoodsPickReceiver *Opener() const { return mParentForm; }
+
+    // Loading and unloading (settings, layouts, rights, tree, first list).
+    void Load();
+    void Unload();
+
+    // ---- the controls' models ----
+    FlexGrid grdPage;
+    FlexGrid grdProp[3];
+    TreeCtl treeGroup;
+    DbAdo &Db() const;
+    bool LibraryOpen() const { return bool(m_library); }
+
+    // Pages: visibility, editability, current.
+    bool PageVisible(int page) const { return page >= 0 && page < 4 && mPageVisible[page]; }
+    bool PagesEditable() const { return mPropEnabled; }
+    int CurTab() const { return mCurTab; }
+    void TabSwitch(int newPage);
+
+    // Options.
+    int mShowCode = 1;
+    int mExpandAll = 0;
+    int mShowCK = 0;
+
+    // ---- list and search ----
+    bool LoadMainRSToGrid(GoodsSql condition = GoodsSql());
+    // The simple search as set by the search controls.
+    QString mFindKey;
+    int mFindKind = 0;
+    QString mFindValue;
+    int mFindItemData = 0;
+    QDate mFindStart;
+    QDate mFindEnd;
+    GoodsSql GetFindCondition() const;
+    void ProcFind() { LoadMainRSToGrid(GetFindCondition()); }
+    bool FindPos(const clsMtlPtr &cMtl, bool bShowFindMsg = false);
+    void ProcFindSameMtl(const QString &field);
+    // The first row whose cell in the key's column equals value (letter case ignored) becomes
+    // current; false when there is none.
+    static bool GridFindRow(FlexGrid &grid, const QString &colKey, const QString &value);
+    clsMtlPtr CurrentLine() const;
+    clsMtlPtr mCurMtl;
+
+    // ---- group tree ----
+    void NodeExpand(const TreeNodePtr &node);
+    void NodeClick(const TreeNodePtr &node);
+    // Moves the selected goods rows into the group of the node; false when refused.
+    bool DropOnNode(const TreeNodePtr &node);
+    void GroupToolbar(const QString &key);
+
+    // ---- commands ----
+    void ProcCommand(int id);
+    void TopToolbar(const QString &key);
+    void BomToolbar(const QString &key);
+    void DblClick();
+
+    // ---- maintenance ----
+    void ProcAddMtl(int operation);  // 2 add, 8 add alike
+    void ProcEditMtl();
+    void ProcDelMtlInfo();
+    void UpdateMtlIO(bool bUnit);
+    // In-grid edit of the goods list: written bound, or refused with the old value kept.
+    void ValidateListEdit(int row, int col, bool &cancel);
+    void BeforeListEdit(int row, int col, bool &cancel);
+
+    // ---- detail pages ----
+    void LoadProp(int page, const clsMtlPtr &line);
+    void BeforePropEdit(int page, int row, int col, bool &cancel);
+    void ValidatePropEdit(int page, int row, int col, bool &cancel);
+    void ProcRefreshMtlCK();
+    void ProcAddPrice();
+    void ProcDelPrice();
+    void ProcSetDftPrice();
+    clsMtlPtr mPropMtl;
+
+    // ---- picking ----
+    void ProcInsertMtl();
+    void ProcReplaceMtl();
+    // GoodsPickReceiver: a goods handed to this window joins the list (InsertMtl) or the
+    // bill of materials (InsertMtlBom).
+    QString ReceiverName() const override { return QStringLiteral("frmGoods"); }
+    bool InsertMtl(const clsMtlPtr &cMtl) override;
+    bool InsertMtlBom(const clsMtlPtr &cMtl) override;
+
+    // ---- bill of materials ----
+    // A goods code chosen in a component row ("" empties the row).
+    void BomPickCode(int row, const QString &code);
+    bool SaveBOM(const clsMtlPtr &parent);
+    bool mBomChanged = false;
+
+    // ---- goods library ----
+    void ProcOpenDBFile();
+    void ProcSaveDBFile();
+    void ProcImpMtlFile();
+
+private:
+    int rightForChange() const { return mMsgID ? mMsgID : 1245; }
+    void reloadTree();
+    QString permFilter() const;
+    QList<clsMtlPtr> selectedLines() const;
+    void selectCode(const QString &code);
+    bool bomHasCode(const QString &code) const;
+
+    GoodsWindowUi *m_ui = nullptr;
+    GoodsPickReceiver *mParentForm = nullptr;
+    DbAdoPtr m_library;
+    int mWinType = 0;
+    int mSetMtlMode = 0;
+    int mSCBOM = 0;
+    int mMsgID = 0;
+    int mGridType = 4;
+    QString mTableName = QStringLiteral("Pub_CJB");
+    QString mGroupTable = QStringLiteral("Pub_CJGroup");
+    QString mViewName = QStringLiteral("v_Pub_CJB");
+    QString mGroupIDs;
+    int mCurTab = 0;
+    bool mPageVisible[4] = {true, true, true, true};
+    bool mPropEnabled = true;
+};

@@ -1,0 +1,435 @@
+#include "frmGoods.h"
+
+#include "FlexGridView.h"
+#include "FormPanel.h"
+#include "MainWindowService.h"
+#include "MsgService.h"
+#include "RecordBinding.h"
+#include "TreeCtlView.h"
+#include "WindowOpeners.h"
+#include "dlgGridSet.h"
+#include "dlgPerm.h"
+#include "mdlControl.h"
+#include "mdlDbConn.h"
+#include "mdlReg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+GoodsRecordForm &recordForm()
+{
+    static GoodsRecordForm form;
+    return form;
+}
+
+struct MenuEntry
+{
+    int id;
+    const char *caption;
+    bool group;
+};
+
+QList<MenuEntry> menuOf(int kind)
+{
+    switch (kind) {
+    case 0:
+        return {{1060, "增加货品", false}, {1061, "修改货品", false}, {1062, "删除货品", false}, {-2, "批量修改", true},
+                {8, "显示隐藏列", true},   {1155, "自定义排列顺序", false}, {1092, "生成拼音码", true},
+                {9, "查找编码相同", true}, {10, "查找名称相同", true},      {12, "同步名称型号规格", true},
+                {13, "同步单位", false}};
+    case 1:
+        return {{1035, "增加分组", false}, {1036, "增加子分组", false}, {1038, "修改分组名称", false},
+                {1041, "上移", true},       {1042, "下移", false},       {1034, "查看权限设置", true},
+                {14, "显示编码", true},     {15, "显示所有", true}};
+    case 2:
+        return {{1, "插入商品", false}, {2, "替换商品", false}, {8, "显示隐藏列", true}};
+    case 3:
+        return {{1124, "增加价格", false}, {1126, "删除", false}, {1127, "显示隐藏列", false},
+                {1125, "设置为当前缺省价格", false}};
+    case 4:
+        return {{1124, "增加价格", false}, {1126, "删除", false}, {1127, "显示隐藏列", false}};
+    default:
+        return {{11, "刷新库存", false}, {1127, "显示隐藏列", false}};
+    }
+}
+
+QAction *addButton(QToolBar *bar, const QString &key, const QString &caption, const QString &tip = QString())
+{
+    QAction *a = bar->addAction(caption);
+    a->setData(key);
+    a->setObjectName(key);
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    return a;
+}
+
+// The plain record form: the goods table's field layout in a dialog with OK and Cancel.
+int plainRecordForm(QWidget *owner, const GoodsRecordRequest &req)
+{
+    if (!gDbSys || !req.db)
+        return 0;
+    QDialog dlg(owner);
+    dlg.setObjectName(QStringLiteral("dlgGoodsRecord"));
+    dlg.setWindowTitle(req.operation == 3 ? QStringLiteral("修改商品") : QStringLiteral("增加商品"));
+    auto *panel = new FormPanel(&dlg);
+    QString error;
+    if (!panel->BuildDocumentForm(*gDbSys, req.gridType, &error)) {
+        MsgBox(QStringLiteral("不能打开商品资料输入框：") + error, MsgService::OKOnly, MsgService::Exclamation);
+        return 0;
+    }
+    RecordsetPtr rs = OpenGoodsRecord(req);
+    if (!rs) {
+        MsgBox(QStringLiteral("不能读取商品资料：") + req.db->LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        return 0;
+    }
+    if (!rs->Eof())
+        SerialAdoRs(&panel->Items(), rs.get(), true);
+    auto *scroll = new QScrollArea(&dlg);
+    scroll->setWidget(panel);
+    scroll->setWidgetResizable(false);
+    panel->adjustSize();
+    const QPoint corner = panel->childrenRect().bottomRight() + QPoint(20, 20);
+    panel->setMinimumSize(corner.x(), corner.y());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    auto *lay = new QVBoxLayout(&dlg);
+    lay->addWidget(scroll);
+    lay->addWidget(buttons);
+    dlg.resize(panel->minimumWidth() + 40, panel->minimumHeight() + 90);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] {
+        if (!CheckNotNullCtrls(panel->Items()))
+            return;
+        QString why;
+        const int id = SaveGoodsRecord(req, *rs, [&](Recordset &r, QString *e) { return SerialAdoRs(&panel->Items(), &r, false, e); },
+                                       &why);
+        if (id <= 0) {
+            MsgBox(QStringLiteral("商品资料没有保存：") + why, MsgService::OKOnly, MsgService::Exclamation);
+            // A refused add leaves the pending row; the next try starts from the record again.
+            rs = OpenGoodsRecord(req);
+            return;
+        }
+        dlg.accept();
+    });
+    return dlg.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+frmGoods *sharedWindow()
+{
+    return qobject_cast<frmGoods *>(MainWindow::FindWindow(QStringLiteral("frmGoods")));
+}
+}  // namespace
+
+void SetGoodsRecordForm(GoodsRecordForm form) { recordForm() = std::move(form); }
+
+frmGoods::frmGoods(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmGoods"));
+    setWindowTitle(QStringLiteral("商品管理(注意 自动编码Code不能相同)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_logic.SetUi(this);
+    buildUi();
+}
+
+frmGoods::~frmGoods() { m_logic.SetUi(nullptr); }
+
+void frmGoods::buildUi()
+{
+    auto *top = new QToolBar(this);
+    top->setObjectName(QStringLiteral("tbrTop"));
+    top->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addButton(top, QStringLiteral("Add"), QStringLiteral("增加"));
+    addButton(top, QStringLiteral("AddSame"), QStringLiteral("类似"), QStringLiteral("增加类似记录"));
+    addButton(top, QStringLiteral("Delete"), QStringLiteral("删除"));
+    top->addSeparator();
+    addButton(top, QStringLiteral("Import"), QStringLiteral("导入"));
+    addButton(top, QStringLiteral("Export"), QStringLiteral("导出"), QStringLiteral("导出到Excel"));
+    top->addSeparator();
+    addButton(top, QStringLiteral("Top"), QStringLiteral("顶部"));
+    addButton(top, QStringLiteral("Up"), QStringLiteral("向上"));
+    addButton(top, QStringLiteral("Down"), QStringLiteral("向下"));
+    addButton(top, QStringLiteral("Bottom"), QStringLiteral("底部"));
+    top->addSeparator();
+    addButton(top, QStringLiteral("Set"), QStringLiteral("设置"));
+    addButton(top, QStringLiteral("ReCode"), QStringLiteral("重编"));
+    addButton(top, QStringLiteral("Exit"), QStringLiteral("退出"));
+    connect(top, &QToolBar::actionTriggered, this, [this](QAction *a) { m_logic.TopToolbar(a->data().toString()); });
+
+    auto *search = new QToolBar(this);
+    search->setObjectName(QStringLiteral("tbrSearch"));
+    search->addWidget(new QLabel(QStringLiteral("查询字段"), search));
+    m_field = new QComboBox(search);
+    m_field->setObjectName(QStringLiteral("cmbField"));
+    m_field->setMinimumWidth(110);
+    search->addWidget(m_field);
+    m_value = new QLineEdit(search);
+    m_value->setObjectName(QStringLiteral("txtValue"));
+    m_value->setPlaceholderText(QStringLiteral("请输入查询条件"));
+    m_value->setMinimumWidth(160);
+    search->addWidget(m_value);
+    QAction *find = addButton(search, QStringLiteral("Find"), QStringLiteral("查询"));
+    addButton(search, QStringLiteral("AdvSql"), QStringLiteral("高级查询"));
+    m_showCK = new QCheckBox(QStringLiteral("仅显示仓库商品"), search);
+    m_showCK->setObjectName(QStringLiteral("chkShowCK"));
+    search->addWidget(m_showCK);
+    const auto runFind = [this] {
+        m_logic.mFindKey = m_field->currentData().toString();
+        m_logic.mFindKind = 1;
+        m_logic.mFindValue = m_value->text();
+        m_logic.ProcFind();
+    };
+    connect(search, &QToolBar::actionTriggered, this, [this, find, runFind](QAction *a) {
+        if (a == find)
+            runFind();
+        else if (!a->data().toString().isEmpty())
+            m_logic.TopToolbar(a->data().toString());
+    });
+    connect(m_value, &QLineEdit::returnPressed, this, runFind);
+    connect(m_showCK, &QCheckBox::toggled, this, [this](bool on) { m_logic.mShowCK = on ? 1 : 0; });
+
+    // Left: the group toolbar and tree.
+    auto *left = new QWidget(this);
+    auto *groupBar = new QToolBar(left);
+    groupBar->setObjectName(QStringLiteral("tbrGroup"));
+    addButton(groupBar, QStringLiteral("GroupAdd"), QStringLiteral("同级"), QStringLiteral("增加"));
+    addButton(groupBar, QStringLiteral("GroupAddChild"), QStringLiteral("下级"));
+    addButton(groupBar, QStringLiteral("GroupEdit"), QStringLiteral("修改"), QStringLiteral("修改"));
+    auto *openMenu = new QMenu(groupBar);
+    openMenu->addAction(QStringLiteral("另存为商品库"))->setData(QStringLiteral("Save"));
+    openMenu->addAction(QStringLiteral("导入商品库"))->setData(QStringLiteral("ImpMtl"));
+    QAction *open = addButton(groupBar, QStringLiteral("Open"), QStringLiteral("打开"));
+    open->setMenu(openMenu);
+    if (auto *b = qobject_cast<QToolButton *>(groupBar->widgetForAction(open)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(groupBar, &QToolBar::actionTriggered, this, [this](QAction *a) { m_logic.GroupToolbar(a->data().toString()); });
+    connect(openMenu, &QMenu::triggered, this, [this](QAction *a) { m_logic.GroupToolbar(a->data().toString()); });
+    m_tree = new TreeCtlView(&m_logic.treeGroup, left);
+    m_tree->setObjectName(QStringLiteral("treeGroup"));
+    auto *leftLay = new QVBoxLayout(left);
+    leftLay->setContentsMargins(0, 0, 0, 0);
+    leftLay->addWidget(groupBar);
+    leftLay->addWidget(m_tree);
+    connect(&m_logic.treeGroup, &TreeCtl::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            popup(1);
+    });
+
+    // Right: the goods list over the detail pages.
+    m_list = new FlexGridView(&m_logic.grdPage, this);
+    m_list->setObjectName(QStringLiteral("grdPage"));
+    connect(&m_logic.grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            popup(m_logic.Mode() == 1 ? 2 : 0);
+    });
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("TabProp"));
+    const char *captions[3] = {"库存信息", "价格信息", "物料结构(BOM)"};
+    const int menus[3] = {5, 3, 4};
+    for (int i = 0; i < 3; ++i) {
+        m_prop[i] = new FlexGridView(&m_logic.grdProp[i], this);
+        m_prop[i]->setObjectName(QStringLiteral("grdProp%1").arg(i));
+        connect(&m_logic.grdProp[i], &FlexGrid::MouseDown, this, [this, i, menus](int button, int, double, double) {
+            if (button == 2)
+                popup(menus[i]);
+        });
+        if (i < 2) {
+            m_tabs->addTab(m_prop[i], QString::fromUtf8(captions[i]));
+            continue;
+        }
+        auto *page = new QWidget(this);
+        m_bomBar = new QToolBar(page);
+        m_bomBar->setObjectName(QStringLiteral("tbrProp"));
+        addButton(m_bomBar, QStringLiteral("Add"), QStringLiteral("增加"));
+        addButton(m_bomBar, QStringLiteral("Delete"), QStringLiteral("删除"));
+        addButton(m_bomBar, QStringLiteral("Select"), QStringLiteral("选择"));
+        addButton(m_bomBar, QStringLiteral("Top"), QStringLiteral("顶部"));
+        addButton(m_bomBar, QStringLiteral("Up"), QStringLiteral("向上"));
+        addButton(m_bomBar, QStringLiteral("Down"), QStringLiteral("向下"));
+        addButton(m_bomBar, QStringLiteral("Bottom"), QStringLiteral("底部"));
+        addButton(m_bomBar, QStringLiteral("Save"), QStringLiteral("保存"));
+        connect(m_bomBar, &QToolBar::actionTriggered, this, [this](QAction *a) { m_logic.BomToolbar(a->data().toString()); });
+        auto *pl = new QVBoxLayout(page);
+        pl->setContentsMargins(0, 0, 0, 0);
+        pl->addWidget(m_bomBar);
+        pl->addWidget(m_prop[i]);
+        m_tabs->addTab(page, QString::fromUtf8(captions[i]));
+    }
+    m_tabs->addTab(new QWidget(this), QStringLiteral("进出信息"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_syncingTabs)
+            return;
+        // The tab widget counts only the pages shown; the logic counts all four.
+        QWidget *w = m_tabs->widget(index);
+        for (int p = 0; p < 4; ++p)
+            if (w && w->property("page").toInt() == p)
+                m_logic.TabSwitch(p);
+    });
+    for (int p = 0; p < 4; ++p)
+        m_tabs->widget(p)->setProperty("page", p);
+
+    auto *right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(m_list);
+    right->addWidget(m_tabs);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    auto *main = new QSplitter(Qt::Horizontal, this);
+    main->setObjectName(QStringLiteral("elcMain"));
+    main->addWidget(left);
+    main->addWidget(right);
+    main->setStretchFactor(1, 4);
+    main->setSizes({200, 700});
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->addWidget(top);
+    lay->addWidget(search);
+    lay->addWidget(main);
+    resize(1000, 640);
+}
+
+void frmGoods::fillSearchFields()
+{
+    m_field->clear();
+    if (!gDbSys)
+        return;
+    RecordsetPtr rs = gDbSys->OpenRecordset(
+        QStringLiteral("Select * From GridDisp Where GridType=4  And SQLFlag = 1  And IsHidden = False  Order By OrderNo"));
+    if (!rs)
+        return;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        m_field->addItem(rs->Value(QStringLiteral("Caption")).toString(), rs->Value(QStringLiteral("Key")).toString());
+}
+
+void frmGoods::LoadWindow()
+{
+    if (m_logic.Opener())
+        LoadFormPosEx(this, QStringLiteral("Picker"));
+    else
+        LoadFormPos(this);
+    fillSearchFields();
+    m_logic.Load();
+    m_showCK->setChecked(m_logic.mShowCK == 1);
+    Refresh();
+}
+
+void frmGoods::Refresh()
+{
+    m_syncingTabs = true;
+    for (int p = 0; p < 4; ++p)
+        m_tabs->setTabVisible(p, m_logic.PageVisible(p));
+    m_tabs->setCurrentIndex(m_logic.CurTab());
+    m_bomBar->setEnabled(m_logic.PagesEditable());
+    m_syncingTabs = false;
+    m_list->Refresh();
+    for (FlexGridView *v : m_prop)
+        v->Refresh();
+}
+
+int frmGoods::EditRecord(const GoodsRecordRequest &req)
+{
+    if (recordForm())
+        return recordForm()(this, req);
+    return plainRecordForm(this, req);
+}
+
+void frmGoods::ShowGridSet(FlexGrid *grid, int gridType, int showSqlNo)
+{
+    dlgGridSet::ShowFor(MainWindow::DialogParent(), grid, gridType, showSqlNo);
+}
+
+void frmGoods::ShowGroupRights()
+{
+    dlgPerm dlg(MainWindow::DialogParent());
+    dlg.Init(QString(), gDbAdo.get());
+    dlg.SetGroupSet(QStringLiteral("Pub_CJGroup"));
+    dlg.exec();
+}
+
+void frmGoods::OpenPicker(const clsMtlPtr &line) { OpenGoodsPicker(&m_logic, line, false, false); }
+
+void frmGoods::CloseWindow() { close(); }
+
+void frmGoods::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &) { m_logic.ProcCommand(iMsgID); }
+
+void frmGoods::closeEvent(QCloseEvent *e)
+{
+    if (m_logic.Opener())
+        SaveFormPosEx(this, QStringLiteral("Picker"));
+    else
+        SaveFormPos(this);
+    m_logic.Unload();
+    QWidget::closeEvent(e);
+}
+
+void frmGoods::popup(int kind)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("Popup"));
+    for (const MenuEntry &e : menuOf(kind)) {
+        if (e.group && !menu.actions().isEmpty())
+            menu.addSeparator();
+        QAction *a = menu.addAction(QString::fromUtf8(e.caption));
+        a->setData(e.id);
+        if (e.id == 14 || e.id == 15) {
+            a->setCheckable(true);
+            a->setChecked(e.id == 14 ? m_logic.mShowCode != 0 : m_logic.mExpandAll != 0);
+        }
+    }
+    if (QAction *chosen = menu.exec(QCursor::pos()))
+        m_logic.ProcCommand(chosen->data().toInt());
+}
+
+frmGoods *OpenGoodsPicker(GoodsPickReceiver *receiver, const clsMtlPtr &line, bool textBox, bool modal)
+{
+    auto *w = new frmGoods(MainWindow::DialogParent());
+    w->setWindowFlag(Qt::Window, true);
+    w->Logic().Init(1, receiver, line);
+    if (textBox)
+        w->Logic().SetEditTextBox();
+    w->LoadWindow();
+    if (!modal) {
+        w->show();
+        return w;
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    QPointer<frmGoods> guard(w);
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec();
+    return nullptr;
+}
+
+void RegisterGoodsOpeners()
+{
+    gOpeners().goods.Goods = [](int msgId) {
+        frmGoods *w = sharedWindow();
+        if (!w) {
+            w = new frmGoods;
+            w->Logic().Init(0, nullptr, nullptr);
+            w->Logic().SetMsgID(msgId);
+            w->LoadWindow();
+            MainWindow::ShowInWorkspace(w);
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return OpenResult{};
+    };
+}

@@ -1,0 +1,508 @@
+// The goods window's logic on both engines: lists by group (descendants not yet loaded in
+// the tree included) and by bound search values, the delete and code-change guards, in-grid
+// writes, rights of the maintenance commands and pages, picking for an opener, the stock
+// and bill-of-materials pages.
+
+#include "GoodsCatalog.h"
+#include "GoodsTestUtil.h"
+#include "GoodsWindow.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "mdlGrid.h"
+#include "mdlRights.h"
+
+#include <QtTest>
+
+using namespace GoodsTest;
+
+namespace
+{
+// Groups: 1 "所有" (shipped) > 2 饮料 > 3 果汁, 1 > 4 食品. Goods A01 (2), A02 (3), B01 (4).
+void seed(DbAdo &db)
+{
+    const struct { int id, parent; const char *name; } groups[] = {{2, 1, "饮料"}, {3, 2, "果汁"}, {4, 1, "食品"}};
+    for (const auto &g : groups)
+        QVERIFY2(db.ExecuteSqlParams("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (?, ?, ?, ?, ?)",
+                                     {g.id, g.parent, g.id, QString::number(g.id), QString::fromUtf8(g.name)}),
+                 qPrintable(db.LastError()));
+    const struct { int id, group; const char *code, *name; double sale; } goods[] = {
+        {10, 2, "A01", "可乐", 8}, {11, 3, "A02", "橙汁", 12}, {12, 4, "B01", "瓜子", 10}};
+    for (const auto &m : goods)
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, GroupID, Code, Name, SalePrice, CostPrice) Values (?, ?, ?, ?, ?, 1)",
+                                    {m.id, m.group, QString::fromLatin1(m.code), QString::fromUtf8(m.name), m.sale}));
+}
+
+void setRight(int rightID, const QString &perm)
+{
+    auto p = std::make_shared<clsPerm>();
+    p->UserID = gUserID;
+    p->MsgID = rightID;
+    p->RoleID = QString::number(rightID);
+    p->PermString = perm;
+    gPermDict.insert(p->Key(), p);
+}
+
+QStringList codes(const FlexGrid &g)
+{
+    QStringList c;
+    for (int row = g.FixedRows(); row < g.Rows(); ++row)
+        c << Cell(g, row, "Code");
+    std::sort(c.begin(), c.end());
+    return c;
+}
+
+int count(DbAdo &db, const QString &sql)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    return rs ? rs->RecordCount() : -1;
+}
+
+class FakeUi : public GoodsWindowUi
+{
+public:
+    // Fields the record form sets before it saves.
+    QVariantMap values;
+    QList<GoodsRecordRequest> requests;
+    QString error;
+    int EditRecord(const GoodsRecordRequest &req) override
+    {
+        requests << req;
+        RecordsetPtr rs = OpenGoodsRecord(req);
+        const int id = SaveGoodsRecord(req, *rs,
+                                       [this](Recordset &r, QString *) {
+                                           for (auto it = values.cbegin(); it != values.cend(); ++it)
+                                               r.SetValue(it.key(), it.value());
+                                           return true;
+                                       },
+                                       &error);
+        return id > 0 ? 1 : 0;
+    }
+};
+
+class FakeReceiver : public GoodsPickReceiver
+{
+public:
+    explicit FakeReceiver(const QString &name) : m_name(name) {}
+    QString ReceiverName() const override { return m_name; }
+    void SetMtl(const clsMtlPtr &m) override { set << m; }
+    bool InsertMtl(const clsMtlPtr &m) override { inserted << m; return true; }
+    bool InsertMtlBom(const clsMtlPtr &m) override { boms << m; return true; }
+    QList<clsMtlPtr> set, inserted, boms;
+
+private:
+    QString m_name;
+};
+
+// The window loaded on the account set as the navigator opens it.
+void open(GoodsWindow &w, FakeUi &ui, int msgId = 1245, int mode = 0, GoodsPickReceiver *opener = nullptr)
+{
+    InitGridDispFromDB();
+    w.SetUi(&ui);
+    w.Init(mode, opener, nullptr);
+    w.SetMsgID(msgId);
+    w.Load();
+}
+
+void selectRows(FlexGrid &g, const QStringList &wanted)
+{
+    for (int row = g.FixedRows(); row < g.Rows(); ++row)
+        g.SetIsSelected(row, wanted.contains(Cell(g, row, "Code")));
+    for (int row = g.FixedRows(); row < g.Rows(); ++row)
+        if (wanted.contains(Cell(g, row, "Code"))) {
+            g.SetRow(row);
+            break;
+        }
+    for (int row = g.FixedRows(); row < g.Rows(); ++row)
+        g.SetIsSelected(row, wanted.contains(Cell(g, row, "Code")));
+}
+}  // namespace
+
+class TestGoodsWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // A group lists its goods and those of every group below it, also of groups the tree
+    // has not loaded; the one top group lists all; a search looks in every group, with its
+    // value bound (a quote is a character like any other).
+    void listAndSearch_data() { TestDb::AddKinds(); }
+    void listAndSearch()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, GroupID, Code, Name) Values (13, 4, 'Q1', ?)", {"O'Neil 茶"}));
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        QCOMPARE(codes(w.grdPage), (QStringList{"A01", "A02", "B01", "Q1"}));
+        // A group the tree has not loaded counts as well.
+        if (w.treeGroup.Nodes().Find("3K"))
+            w.treeGroup.Nodes().Remove("3K");
+
+        w.NodeClick(w.treeGroup.Nodes().Find("2K"));
+        QCOMPARE(w.mstrNodeIndexs, QStringLiteral("2,3"));
+        QCOMPARE(codes(w.grdPage), (QStringList{"A01", "A02"}));
+        w.NodeClick(w.treeGroup.Nodes().Find("4K"));
+        QCOMPARE(codes(w.grdPage), (QStringList{"B01", "Q1"}));
+
+        w.mFindKey = "Name";
+        w.mFindKind = 1;
+        w.mFindValue = "汁";
+        w.ProcFind();
+        QCOMPARE(codes(w.grdPage), QStringList{"A02"});
+        w.mFindValue = "O'Neil";
+        w.ProcFind();
+        QCOMPARE(codes(w.grdPage), QStringList{"Q1"});
+        w.mFindValue = "所有";
+        w.ProcFind();  // no condition: the selected group again
+        QCOMPARE(codes(w.grdPage), (QStringList{"B01", "Q1"}));
+
+        w.NodeClick(w.treeGroup.Nodes().Find("1K"));
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 4);
+    }
+
+    // Goods sharing a name are listed together, only within the operator's groups.
+    void findSameWithinPermission_data() { TestDb::AddKinds(); }
+    void findSameWithinPermission()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, GroupID, Code, Name) Values (20, 2, 'A09', '可乐')"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, GroupID, Code, Name) Values (21, 4, 'B09', '可乐')"));
+        FlexGrid g;
+        MakeGrid(g, {"ID", "Code", "Name"});
+        QVERIFY(LoadGoodsGrid(g, db, GoodsFindSameSql("v_Pub_CJB", "Name", QString())));
+        QCOMPARE(codes(g), (QStringList{"A01", "A09", "B09"}));
+        QVERIFY(LoadGoodsGrid(g, db, GoodsFindSameSql("v_Pub_CJB", "Name", "GroupID In (2,0)")));
+        QCOMPARE(codes(g), (QStringList{"A01", "A09"}));
+        QVERIFY(!LoadGoodsGrid(g, db, GoodsFindSameSql("v_Pub_CJB", "Name", "GroupID In (4,0)")));
+    }
+
+    // A delete is refused as a whole for an unsaved row or goods with stock or bill lines;
+    // otherwise the goods and their empty stock rows go together and then the grid rows.
+    void deleteGuards_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("busy");  // what the second selected goods has
+        QTest::addColumn<bool>("deleted");
+        for (int kind : {0, 1}) {
+            const QString k = kind ? QStringLiteral("postgres: ") : QStringLiteral("sqlite: ");
+            QTest::newRow(qPrintable(k + "plain")) << kind << "" << true;
+            QTest::newRow(qPrintable(k + "stock")) << kind << "stock" << false;
+            QTest::newRow(qPrintable(k + "bill line")) << kind << "line" << false;
+            QTest::newRow(qPrintable(k + "unsaved row")) << kind << "unsaved" << false;
+        }
+    }
+    void deleteGuards()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, busy);
+        QFETCH(bool, deleted);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'A01', 0)"));
+        if (busy == "stock")
+            QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'B01', 3)"));
+        if (busy == "line")
+            QVERIFY(AddMovement(db, 1, "RK001", "总仓", "B01", 1, 1));
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        if (busy == "unsaved")
+            w.grdPage.RowObject<clsMtl>(3)->ID = 0;
+        selectRows(w.grdPage, {"A01", "B01"});
+        env.msg.Answer(MsgService::Yes);
+        w.ProcDelMtlInfo();
+        QCOMPARE(count(db, "Select ID From Pub_CJB Where Code In ('A01', 'B01')"), deleted ? 0 : 2);
+        QCOMPARE(count(db, "Select ID From JXC_CKCJB Where CLCode='A01'"), deleted ? 0 : 1);
+        QCOMPARE(codes(w.grdPage), deleted ? QStringList{"A02"} : (QStringList{"A01", "A02", "B01"}));
+        if (!deleted)
+            QVERIFY2(env.msg.LastText().contains("不能删除"), qPrintable(env.msg.LastText()));
+    }
+
+    // A code change carries the goods' price rows and bills of materials; it is refused
+    // while stock rows or bill lines refer to the old code, and a code another goods has is
+    // refused; a refused save changes nothing.
+    void codeChange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("newCode");
+        QTest::addColumn<bool>("withLine");
+        QTest::addColumn<QString>("refusal");
+        for (int kind : {0, 1}) {
+            const QString k = kind ? QStringLiteral("postgres: ") : QStringLiteral("sqlite: ");
+            QTest::newRow(qPrintable(k + "carried")) << kind << "A01X" << false << "";
+            QTest::newRow(qPrintable(k + "name only, with lines")) << kind << "A01" << true << "";
+            QTest::newRow(qPrintable(k + "lines refuse")) << kind << "A01X" << true << "不能修改编码";
+            QTest::newRow(qPrintable(k + "taken")) << kind << "b01" << false << "已经存在";
+            QTest::newRow(qPrintable(k + "empty")) << kind << " " << false << "编码不能为空";
+        }
+    }
+    void codeChange()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, newCode);
+        QFETCH(bool, withLine);
+        QFETCH(QString, refusal);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJPrice (ID, Code, SalePrice) Values (1, 'A01', 9)"));
+        QVERIFY(db.ExecuteSql("Insert Into SC_BOM (ID, ParentCode, Code, Amount) Values (1, 'A01', 'B01', 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into SC_BOM (ID, ParentCode, Code, Amount) Values (2, 'A02', 'A01', 1)"));
+        if (withLine)
+            QVERIFY(AddMovement(db, 1, "RK001", "总仓", "A01", 1, 1));
+        GoodsRecordRequest req;
+        req.operation = 3;
+        req.recordId = 10;
+        req.db = &db;
+        RecordsetPtr rs = OpenGoodsRecord(req);
+        QString error;
+        const int id = SaveGoodsRecord(req, *rs,
+                                       [&](Recordset &r, QString *) {
+                                           return r.SetValue("Code", newCode) && r.SetValue("Name", "百事可乐");
+                                       },
+                                       &error);
+        const QString code = refusal.isEmpty() ? newCode : QStringLiteral("A01");
+        QVERIFY2(error.contains(refusal), qPrintable(error));
+        QCOMPARE(id, refusal.isEmpty() ? 10 : 0);
+        QCOMPARE(count(db, "Select ID From Pub_CJB Where Code='" + code + "' And ID=10"), 1);
+        QCOMPARE(count(db, "Select ID From Pub_CJPrice Where Code='" + code + "'"), 1);
+        QCOMPARE(count(db, "Select ID From SC_BOM Where ParentCode='" + code + "'"), 1);
+        QCOMPARE(count(db, "Select ID From SC_BOM Where Code='" + code + "'"), 1);
+        if (withLine) {
+            RecordsetPtr line = db.OpenRecordset("Select CLName From JXC_IOCKCJB Where ID=1");
+            QCOMPARE(line->Value("CLName").toString(), refusal.isEmpty() ? QStringLiteral("百事可乐") : QString());
+        }
+    }
+
+    // Cells of the list are written bound into the goods table's column of the grid's key; a
+    // refused write keeps the old value and says why.
+    void gridWrite_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");  // empty: refused
+        QTest::addColumn<QString>("stored");
+        for (int kind : {0, 1}) {
+            const QString k = kind ? QStringLiteral("postgres: ") : QStringLiteral("sqlite: ");
+            QTest::newRow(qPrintable(k + "text with a quote")) << kind << "Name" << "O'Neil" << "O'Neil" << "O'Neil";
+            QTest::newRow(qPrintable(k + "number")) << kind << "SalePrice" << "12abc" << "12" << "12";
+            QTest::newRow(qPrintable(k + "not a column")) << kind << "GroupCode" << "x" << "" << "";
+            QTest::newRow(qPrintable(k + "code taken")) << kind << "Code" << "B01" << "" << "A01";
+            QTest::newRow(qPrintable(k + "code free")) << kind << "Code" << "A01N" << "A01N" << "A01N";
+        }
+    }
+    void gridWrite()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        FlexGrid &g = w.grdPage;
+        if (g.ColIndex(key) < 0) {  // a column the layout lacks
+            g.SetCols(g.Cols() + 1);
+            g.SetColKey(g.Cols() - 1, key);
+        }
+        const int col = g.ColIndex(key);
+        const int row = g.FindRow("A01", -1, g.ColIndex("Code"));
+        const QString before = g.TextMatrix(row, col);
+        QVERIFY(g.BeginEdit(row, col));
+        g.SetEditText(text);
+        g.CommitEdit();
+        QCOMPARE(g.TextMatrix(row, col), shown.isEmpty() ? before : shown);
+        if (shown.isEmpty())
+            QVERIFY(env.msg.LastText().startsWith("修改没有保存"));
+        if (!stored.isEmpty()) {
+            RecordsetPtr rs = db.OpenRecordset("Select * From Pub_CJB Where ID=10");
+            QCOMPARE(rs->Value(key == "SalePrice" ? "SalePrice" : key).toString(), stored);
+        }
+    }
+
+    // Adding, adding alike and deleting check right 1245 when the window has no command
+    // id; pages follow the rights of the command id.
+    void rights()
+    {
+        TESTDB_OPEN(env, 0);
+        seed(*env.Db());
+        setRight(1245, "AXXXAXXXXX");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui, 0);
+        w.TopToolbar("Add");
+        w.ProcCommand(1060);
+        w.grdPage.SetRow(1);
+        w.TopToolbar("AddSame");
+        QVERIFY(ui.requests.isEmpty());
+        QCOMPARE(env.msg.calls.size(), 3);
+        env.msg.Clear();
+        w.ProcDelMtlInfo();
+        QCOMPARE(env.msg.calls.size(), 1);  // the refusal, no question
+        QCOMPARE(count(*env.Db(), "Select ID From Pub_CJB"), 3);
+        QVERIFY(!w.PageVisible(GoodsWindow::PageBom));  // no command id: no bill of materials
+
+        GoodsWindow w2;
+        open(w2, ui, 1245);
+        QVERIFY(!w2.PageVisible(GoodsWindow::PageBom));  // operation 6 refused
+        QVERIFY(!w2.PagesEditable());                     // operation 3 refused
+        setRight(1245, "AAAAAAAAAA");
+        GoodsWindow w3;
+        open(w3, ui, 1245);
+        QVERIFY(w3.PageVisible(GoodsWindow::PageBom));
+        ui.values = {{"Code", "C01"}, {"Name", "花生"}};
+        w3.NodeClick(w3.treeGroup.Nodes().Find("4K"));
+        w3.TopToolbar("Add");
+        QCOMPARE(ui.requests.size(), 1);
+        QVERIFY2(ui.error.isEmpty(), qPrintable(ui.error));
+        RecordsetPtr rs = env.Db()->OpenRecordset("Select GroupID From Pub_CJB Where Code='C01'");
+        QCOMPARE(rs->Value(0).toInt(), 4);
+        QVERIFY(codes(w3.grdPage).contains("C01"));
+    }
+
+    // In picker mode a double-click hands the row's own line (list price = sale price) to
+    // the opener's field, line grid or bill of materials; "插入商品" hands every selected row.
+    void picking_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("textBox");
+        QTest::newRow("line grid") << "dlgOrder" << false;
+        QTest::newRow("field") << "dlgOrder" << true;
+        QTest::newRow("goods window") << "frmGoods" << false;
+    }
+    void picking()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, textBox);
+        TESTDB_OPEN(env, 0);
+        seed(*env.Db());
+        FakeReceiver r(opener);
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui, 0, 1, &r);
+        if (textBox)
+            w.SetEditTextBox();
+        w.grdPage.SetRow(0);
+        w.DblClick();  // the header row hands nothing
+        const int row = w.grdPage.FindRow("A02", -1, w.grdPage.ColIndex("Code"));
+        w.grdPage.SetRow(row);
+        w.DblClick();
+        const QList<clsMtlPtr> &got = textBox ? r.set : opener == "frmGoods" ? r.boms : r.inserted;
+        QCOMPARE(r.set.size() + r.boms.size() + r.inserted.size(), 1);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.first(), w.grdPage.RowObject<clsMtl>(row));
+        QCOMPARE(got.first()->OriginPrice(), 12.0);
+        QVERIFY(ui.requests.isEmpty());
+
+        selectRows(w.grdPage, {"A01", "B01"});
+        w.ProcCommand(1);
+        QCOMPARE(r.boms.size() + r.inserted.size(), textBox ? 2 : 3);
+    }
+
+    // The line grid receiver takes copies, skips a goods it holds and numbers its rows.
+    void lineGridReceiver()
+    {
+        TestEnv env;
+        FlexGrid g;
+        MakeGrid(g, {"CLCode", "Amount"});
+        LineGridReceiver r(g);
+        const clsMtlPtr a = Line("A01", 0);
+        QVERIFY(r.InsertMtl(a));
+        QVERIFY(!r.InsertMtl(Line("a01", 2)));
+        QVERIFY(r.InsertMtl(Line("B01", 2)));
+        QCOMPARE(g.Rows(), 3);
+        QVERIFY(g.RowObject<clsMtl>(1) != a);
+        QCOMPARE(Cell(g, 1, "Amount"), QStringLiteral("1"));
+        g.SetRow(0);
+        r.ReplaceMtl(a);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("没有可供替换的行！"));
+        g.SetRow(2);
+        r.ReplaceMtl(Line("C01", 3));
+        QCOMPARE(Cell(g, 2, "CLCode"), QStringLiteral("C01"));
+    }
+
+    // The stock page makes the missing stock rows; a limit goes to every selected goods.
+    void stockPage_data() { TestDb::AddKinds(); }
+    void stockPage()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        QVERIFY(db.ExecuteSql("Insert Into JXC_CK (ID, ParentID, OrderNo, Code, Name) Values (2, 0, 2, '02', '吧台')"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount) Values ('吧台', 'A01', 4, 50)"));
+        setRight(1245, "AAAAAAAAAA");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.TabSwitch(GoodsWindow::PageStock);
+        selectRows(w.grdPage, {"A01", "B01"});
+        w.LoadProp(GoodsWindow::PageStock, w.CurrentLine());
+        FlexGrid &s = w.grdProp[0];
+        QCOMPARE(s.Rows() - s.FixedRows(), 2);
+        QCOMPARE(Cell(s, 2, "Amount"), QStringLiteral("4"));
+        QCOMPARE(Cell(s, 2, "UpAmount"), QStringLiteral("50"));
+        QCOMPARE(count(db, "Select ID From JXC_CKCJB Where CLCode='A01'"), 2);
+
+        bool cancel = false;
+        w.BeforePropEdit(0, 2, s.ColIndex("Amount"), cancel);
+        QVERIFY(cancel);
+        QVERIFY(s.BeginEdit(2, s.ColIndex("DownAmount")));
+        s.SetEditText("12.50x");
+        QVERIFY(s.CommitEdit());
+        QCOMPARE(Cell(s, 2, "DownAmount"), QStringLiteral("12.5"));
+        QCOMPARE(count(db, "Select ID From JXC_CKCJB Where CKName='吧台' And DownAmount=12.5"), 2);
+    }
+
+    // Components: not twice, not the goods itself; the list is stored in grid order.
+    void bomPage_data() { TestDb::AddKinds(); }
+    void bomPage()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        setRight(1245, "AAAAAAAAAA");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.grdPage.SetRow(w.grdPage.FindRow("A01", -1, w.grdPage.ColIndex("Code")));
+        w.TabSwitch(GoodsWindow::PageBom);
+        env.msg.Clear();
+        QVERIFY(w.InsertMtlBom(Line("B01", 0)));
+        QVERIFY(!w.InsertMtlBom(Line("b01", 0)));
+        QVERIFY(env.msg.LastText().contains("已经存在"));
+        QVERIFY(!w.InsertMtlBom(Line("A01", 0)));
+        QVERIFY(env.msg.LastText().contains("跟主编码相同"));
+        w.BomToolbar("Add");
+        w.BomPickCode(w.grdProp[2].Row(), "A02");
+        w.BomToolbar("Up");
+        w.BomToolbar("Save");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功保存！"));
+        RecordsetPtr rs = db.OpenRecordset("Select Code, Amount, OrderNo From SC_BOM Where ParentCode='A01' Order By OrderNo");
+        QCOMPARE(rs->RecordCount(), 2);
+        QCOMPARE(rs->Value("Code").toString(), QStringLiteral("A02"));
+        QCOMPARE(rs->Value("Amount").toDouble(), 1.0);
+        rs->MoveNext();
+        QCOMPARE(rs->Value("Code").toString(), QStringLiteral("B01"));
+        // Loaded back in that order.
+        w.LoadProp(GoodsWindow::PageBom, w.CurrentLine());
+        QCOMPARE(Cell(w.grdProp[2], 1, "Code"), QStringLiteral("A02"));
+    }
+};
+
+QTEST_MAIN(TestGoodsWindow)
+#include "tst_goodswindow.moc"
