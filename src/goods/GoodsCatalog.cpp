@@ -20,13 +20,14 @@ QString numText(double v) { return Vb::NumToText(v); }
 
 bool tableHas(DbAdo &db, const QString &table) { return db.TableExists(table); }
 
-// The bill-line tables that refer to goods by CLCode (order lines only where the account set
-// has them).
+// The bill-line tables that refer to goods by CLCode, those the database has (a goods
+// library has none).
 QStringList lineTables(DbAdo &db)
 {
-    QStringList t{QStringLiteral("JXC_IOCKCJB")};
-    if (tableHas(db, QStringLiteral("JXC_OrderCJB")))
-        t << QStringLiteral("JXC_OrderCJB");
+    QStringList t;
+    for (const QString &name : {QStringLiteral("JXC_IOCKCJB"), QStringLiteral("JXC_OrderCJB")})
+        if (tableHas(db, name))
+            t << name;
     return t;
 }
 
@@ -211,7 +212,8 @@ bool LoadGoodsGrid(FlexGrid &grid, DbAdo &db, const GoodsSql &q)
 bool GoodsHasStockOrLines(DbAdo &db, const QString &code, bool *ok)
 {
     bool good = true;
-    bool has = countAbove0(db, QStringLiteral("Select ID From JXC_CKCJB Where CLCode=? And Amount<>0"), {code}, good);
+    bool has = tableHas(db, QStringLiteral("JXC_CKCJB")) &&
+               countAbove0(db, QStringLiteral("Select ID From JXC_CKCJB Where CLCode=? And Amount<>0"), {code}, good);
     for (const QString &t : lineTables(db)) {
         if (has)
             break;
@@ -410,12 +412,13 @@ GoodsDeleteResult DeleteGoods(DbAdo &db, const QString &table, const QList<int> 
         return r;
     }
     const bool images = tableHas(db, QStringLiteral("Pub_CJImg"));
+    const bool stock = tableHas(db, QStringLiteral("JXC_CKCJB"));
     for (int id : ids) {
         RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Code From ") + t->text() + QStringLiteral(" Where ID=?"), {id});
         const QString code = rs && !rs->Eof() ? rs->Value(QStringLiteral("Code")).toString() : QString();
         if (!db.ExecuteSqlParams(QStringLiteral("Delete From ") + t->text() + QStringLiteral(" Where ID=?"), {id}) ||
             (images && !db.ExecuteSqlParams(QStringLiteral("Delete From Pub_CJImg Where ObjID=?"), {id})) ||
-            (!code.isEmpty() &&
+            (stock && !code.isEmpty() &&
              !db.ExecuteSqlParams(QStringLiteral("Delete From JXC_CKCJB Where CLCode=? And Amount=0"), {code}))) {
             r.refusal = db.LastError();
             return r;

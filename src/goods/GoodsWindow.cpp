@@ -112,6 +112,7 @@ void GoodsWindow::Load()
     if (const int c = grdPage.ColIndex(QStringLiteral("CostPrice")); c >= 0 && IsPermDenied(1245, 5))
         grdPage.SetColHidden(c, true);
     grdPage.SetSelectionMode(FlexGrid::smByRow);
+    grdPage.SetColWidth(0, 480);  // room for four-digit row numbers
     grdPage.SetEditable(mWinType == 1 ? FlexGrid::edNone : FlexGrid::edKbdMouse);
     for (int i = 0; i < 3; ++i) {
         InitGridByType(grdProp[i], kPropTypes[i], true, 0);

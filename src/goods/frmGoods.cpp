@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
@@ -107,11 +108,15 @@ int plainRecordForm(QWidget *owner, const GoodsRecordRequest &req)
     panel->adjustSize();
     const QPoint corner = panel->childrenRect().bottomRight() + QPoint(20, 20);
     panel->setMinimumSize(corner.x(), corner.y());
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    auto *buttons = new QDialogButtonBox(&dlg);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     auto *lay = new QVBoxLayout(&dlg);
     lay->addWidget(scroll);
     lay->addWidget(buttons);
     dlg.resize(panel->minimumWidth() + 40, panel->minimumHeight() + 90);
+    if (ControlItem *first = panel->Items().Item(1))
+        first->SetFocus();
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] {
         if (!CheckNotNullCtrls(panel->Items()))

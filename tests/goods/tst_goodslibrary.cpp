@@ -3,7 +3,11 @@
 // (not doubles) the bills of materials of the imported goods, and is all or nothing, on
 // both engines.
 
+#include "FileDialogService.h"
 #include "GoodsLibrary.h"
+#include "GoodsWindow.h"
+#include "mdlGrid.h"
+#include "mdlRights.h"
 #include "GoodsTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
@@ -160,6 +164,57 @@ private slots:
         QVERIFY(!SaveGoodsLibrary(db, junk.fileName(), nullptr, &error));
         QVERIFY(junk.open(QIODevice::ReadOnly));
         QCOMPARE(junk.readAll(), QByteArray("notes of the day"));
+    }
+
+    // In the window: a non-administrator is refused before any dialog; an opened library
+    // becomes the window's data (its goods listed and deleted there, not in the account
+    // set); the import reports what went in.
+    void window()
+    {
+        TESTDB_OPEN(env, 0);
+        DbAdo &db = *env.Db();
+        QVERIFY(AddGoods(db, 5, "OLD", "旧商品"));
+        const QString lib = makeLibrary(env, "lib.mtl");
+        InitGridDispFromDB();
+        ScriptedFileDialogService files;
+        class Ui : public GoodsWindowUi
+        {
+            int EditRecord(const GoodsRecordRequest &) override { return 0; }
+        } ui;
+        GoodsWindow w;
+        w.SetUi(&ui);
+        w.Init(0, nullptr, nullptr);
+        w.Load();
+
+        auto p = std::make_shared<clsPerm>();
+        p->UserID = gUserID;
+        p->MsgID = 1073;
+        p->RoleID = "1073";
+        p->PermString = "XXXXXXXXXX";
+        gPermDict.insert(p->Key(), p);
+        w.ProcImpMtlFile();
+        QVERIFY(files.requests.isEmpty());
+        QVERIFY(env.msg.LastText().startsWith("需要有管理员操作权限"));
+        gPermDict.clear();
+
+        files.Answer(lib);
+        w.GroupToolbar("Open");
+        QVERIFY(w.LibraryOpen());
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 3);
+        QVERIFY(w.treeGroup.Nodes().Find("7K"));
+        w.grdPage.SetRow(w.grdPage.FindRow("G3", -1, w.grdPage.ColIndex("Code")));
+        env.msg.Answer(MsgService::Yes);
+        w.ProcDelMtlInfo();
+        DbAdoPtr check = OpenGoodsLibrary(lib);
+        QCOMPARE(count(*check, "Select ID From Pub_CJB"), 2);
+        QCOMPARE(count(db, "Select ID From Pub_CJB"), 1);
+
+        w.Init(0, nullptr, nullptr);
+        w.Load();
+        files.Answer(lib);
+        w.GroupToolbar("ImpMtl");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("导入成功，共导入分组2个、商品2个、物料结构2行，请退出该界面后，再重新开启！"));
+        QCOMPARE(count(db, "Select ID From Pub_CJB"), 2);
     }
 };
 

@@ -162,6 +162,14 @@ private slots:
 
         w.NodeClick(w.treeGroup.Nodes().Find("1K"));
         QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 4);
+
+        // Goods dropped on a group move there; the top group and the selected one refuse.
+        w.treeGroup.SetSelectedItem(w.treeGroup.Nodes().Find("4K"));
+        selectRows(w.grdPage, {"A01", "Q1"});
+        QVERIFY(!w.DropOnNode(w.treeGroup.Nodes().Find("4K")));
+        QVERIFY(w.DropOnNode(w.treeGroup.Nodes().Find("2K")));
+        QCOMPARE(codes(w.grdPage), (QStringList{"A01", "A02", "Q1"}));
+        QCOMPARE(count(db, "Select ID From Pub_CJB Where GroupID=2"), 2);
     }
 
     // Goods sharing a name are listed together, only within the operator's groups.
