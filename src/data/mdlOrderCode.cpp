@@ -53,15 +53,16 @@ QString datedCandidate(const QString &pattern, const QString &prefix, const QDat
 }
 
 // Rows of table in the window, "Select Count(*) From <table> [Where …]"; -1 on failure.
-qint64 countRows(const QString &proc, const QString &sql)
+qint64 countRows(const QString &proc, const QString &sql, DbAdo *db = nullptr)
 {
-    if (!gDbAdo || !gDbAdo->IsOpen()) {
+    DbAdo *conn = db ? db : gDbAdo.get();
+    if (!conn || !conn->IsOpen()) {
         WriteErrLog(kOwner, proc, QString(), QStringLiteral("没有数据库连接"));
         return -1;
     }
-    RecordsetPtr rs = gDbAdo->OpenRecordset(sql);
+    RecordsetPtr rs = conn->OpenRecordset(sql);
     if (!rs) {
-        WriteErrLog(kOwner, proc, sql, gDbAdo->LastError());
+        WriteErrLog(kOwner, proc, sql, conn->LastError());
         return -1;
     }
     return rs->Eof() ? 0 : Vb::CLng(rs->Value(0));
@@ -95,9 +96,9 @@ QString firstFree(const QString &proc, qint64 count, const std::function<QString
 // Counts the rows of the window and steps on from there to the first free candidate.
 QString codeAfterCount(const QString &proc, const QString &countSql, const QString &pattern, const QString &prefix,
                        const QDate &d, bool withYear, const QString &otherLead,
-                       const std::function<ExistAnswer(const QString &)> &exists)
+                       const std::function<ExistAnswer(const QString &)> &exists, DbAdo *db = nullptr)
 {
-    const qint64 count = countRows(proc, countSql);
+    const qint64 count = countRows(proc, countSql, db);
     if (count < 0)
         return QString();
     const QString op = twoDigits(gRun().OperatorId);
@@ -109,7 +110,7 @@ QString codeAfterCount(const QString &proc, const QString &countSql, const QStri
 }
 }  // namespace
 
-QString GetOrderCode(int orderType, const QString &prefix, const QString &pattern, const QString &date)
+QString GetOrderCode(int orderType, const QString &prefix, const QString &pattern, const QString &date, DbAdo *db)
 {
     const QString proc = QStringLiteral("GetOrderCode");
     QString text = date;
@@ -161,8 +162,23 @@ QString GetOrderCode(int orderType, const QString &prefix, const QString &patter
         break;
     }
     // Other patterns: the operator and the formatted sequence, without the prefix.
-    return codeAfterCount(proc, sql, pattern, prefix, dt.date(), true, twoDigits(gRun().OperatorId),
-                          [orderType](const QString &code) { return OrderExists(orderType, code); });
+    // On a connection of its own (a save's transaction) the test asks that connection, so
+    // that it sees the codes its own transaction stored.
+    const auto existsOn = [db, table, proc](const QString &code) {
+        if (!db)
+            return ExistAnswer::Failed;
+        RecordsetPtr rs = db->OpenRecordsetParams(
+            QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where Code = ?"), {code});
+        if (!rs) {
+            WriteErrLog(kOwner, proc, code, db->LastError());
+            return ExistAnswer::Failed;
+        }
+        return !rs->Eof() && Vb::CLng(rs->Value(0)) > 0 ? ExistAnswer::Exists : ExistAnswer::Absent;
+    };
+    return codeAfterCount(
+        proc, sql, pattern, prefix, dt.date(), true, twoDigits(gRun().OperatorId),
+        [orderType, db, &existsOn](const QString &code) { return db ? existsOn(code) : OrderExists(orderType, code); },
+        db);
 }
 
 QString GetOrderCodeEx(const QString &table, const QString &codeColumn, const QString &prefix,

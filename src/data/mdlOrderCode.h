@@ -17,9 +17,13 @@
 
 #include <QString>
 
+class DbAdo;
+
 // The code of a new bill of the type for the date text (empty: today; a leading non-digit
-// run of up to five characters is cut off). The empty text on failure (logged).
-QString GetOrderCode(int orderType, const QString &prefix, const QString &pattern, const QString &date = QString());
+// run of up to five characters is cut off). The empty text on failure (logged). With db the
+// count and the tests run on that connection (inside its transaction), else on gDbAdo.
+QString GetOrderCode(int orderType, const QString &prefix, const QString &pattern, const QString &date = QString(),
+                     DbAdo *db = nullptr);
 
 // The same for a row of any table with a code column and a date column; the test is a
 // row of the table with that code.

@@ -29,6 +29,9 @@
 #if __has_include("GoodsState.h")
 #include "GoodsState.h"
 #endif
+#if __has_include("BillsState.h")
+#include "BillsState.h"
+#endif
 #if __has_include("ShellState.h")
 #include "ShellState.h"
 #endif
@@ -55,6 +58,9 @@ inline void ResetRunState()
 #endif
 #if __has_include("GoodsState.h")
     ResetGoodsState();
+#endif
+#if __has_include("BillsState.h")
+    ResetBillsState();
 #endif
 #if __has_include("ShellState.h")
     ResetShellState();

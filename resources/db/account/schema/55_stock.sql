@@ -64,10 +64,13 @@ CREATE TABLE JXC_IOCKCJB (
   CusText5 TEXT(100),
   CusVal1 DOUBLE DEFAULT 0,
   CusVal2 DOUBLE DEFAULT 0,
-  CusVal3 DOUBLE DEFAULT 0
+  CusVal3 DOUBLE DEFAULT 0,
+  Memos TEXT(250),
+  EditFlag INT DEFAULT 0
 );
 CREATE INDEX ix_JXC_IOCKCJB_CK ON JXC_IOCKCJB (CKName, CLCode);
 CREATE INDEX ix_JXC_IOCKCJB_BillCode ON JXC_IOCKCJB (BillCode);
+CREATE INDEX ix_JXC_IOCKCJB_Rel ON JXC_IOCKCJB (RelBillCode, CLCode);
 
 CREATE TABLE JXC_IOCKCJBAnti (
   ID INT PRIMARY KEY,
@@ -79,10 +82,23 @@ CREATE TABLE JXC_IOCKCJBAnti (
 );
 CREATE INDEX ix_JXC_IOCKCJBAnti_Code ON JXC_IOCKCJBAnti (AntiCode);
 
--- Stock movement lines of bills: the stock check sums them without the bill being saved.
-CREATE VIEW v_cjio AS SELECT CKName AS CkName, CLCode, BillCode, Amount, IOType FROM JXC_IOCKCJB;
+-- The lines of a voided bill (EditFlag -1) move no stock and execute nothing: the views
+-- leave them out.
+-- Stock movement lines of bills with their bill's caption and type: the stock check sums
+-- them without the bill being saved, the reference guard and the returns read them.
+CREATE VIEW v_cjio AS SELECT L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType, L.RelBillCode, L.SumP,
+  L.ID, H.OrderCaption, H.OrderType
+  FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
+  WHERE L.EditFlag IS NULL OR L.EditFlag > -1;
 -- Every stock movement: the recount sums them.
-CREATE VIEW v_cjkcYL AS SELECT CKName AS CkName, CLCode, BillCode, Amount, IOType FROM JXC_IOCKCJB;
+CREATE VIEW v_cjkcYL AS SELECT CKName AS CkName, CLCode, BillCode, Amount, IOType FROM JXC_IOCKCJB
+  WHERE EditFlag IS NULL OR EditFlag > -1;
+-- Every stock movement with its bill's type and date and the line's cost: the moving
+-- average replays them in bill order.
+CREATE VIEW v_cjkc AS SELECT L.ID, L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType, L.CostPrice,
+  H.OrderType, H.BillDate
+  FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
+  WHERE L.EditFlag IS NULL OR L.EditFlag > -1;
 
 -- Lines of receipt and payment bills: each settles part of one related bill.
 CREATE TABLE JXC_SFDetail (
@@ -99,9 +115,11 @@ CREATE TABLE JXC_SFDetail (
   Remark TEXT(250),
   Memos MEMO,
   FeeType TEXT(50),
-  FeeName TEXT(100)
+  FeeName TEXT(100),
+  EditFlag INT DEFAULT 0
 );
 CREATE INDEX ix_JXC_SFDetail_BillCode ON JXC_SFDetail (BillCode);
+CREATE INDEX ix_JXC_SFDetail_Rel ON JXC_SFDetail (RelBillCode);
 
 -- The discount types of bill headers are dictionary items with their discount factor.
 ALTER TABLE Pub_TypeDetail ADD Agio DOUBLE DEFAULT 1;

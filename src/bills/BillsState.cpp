@@ -1,0 +1,11 @@
+#include "BillsState.h"
+
+#include "mdlOrderLog.h"
+#include "mdlOrderTotals.h"
+
+void ResetBillsState()
+{
+    gdicMemGrade().Clear();
+    gdicYHType().Clear();
+    OrderLogWinUser() = nullptr;
+}

@@ -1,0 +1,391 @@
+#include "clsBill.h"
+
+#include "DbAdo.h"
+#include "VbRuntime.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlMtlStock.h"
+#include "mdlOrderStock.h"
+#include "mdlOrderStore.h"
+#include "mdlOrderTables.h"
+#include "mdlOrderTotals.h"
+#include "mdlParmSet.h"
+#include "mdlRelOrder.h"
+
+namespace
+{
+// The direction of a stock bill type whose header carries none.
+int defaultDirection(int type)
+{
+    switch (type) {
+    case 31:
+    case 35:
+    case 36:
+    case 42:
+    case 52:
+    case 53:
+    case 56:
+        return 1;
+    case 33:
+    case 41:
+    case 43:
+    case 44:
+    case 46:
+    case 47:
+    case 51:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// What is stored of a bill before the command changes it.
+struct StoredLine
+{
+    QString code;
+    QString ck;
+    int mtlType = 0;
+};
+}  // namespace
+
+struct clsBill::Stored
+{
+    clsOrder header;
+    QList<StoredLine> lines;
+    RelOrderRefs goodsRefs;
+    RelOrderRefs feeRefs;
+
+    // The stored header by ID and what its lines touch; false with found false when there
+    // is no such row, false with found true when a query failed.
+    bool read(const clsOrder &of, DbAdo &db, bool &found)
+    {
+        found = GetOrderInfoByID(header, of.OrderType(), of.ID, db);
+        if (!found)
+            return false;
+        header.SetOrderType(of.OrderType());
+        const QString table = GetOrderDetailTable(of.OrderType());
+        const int kind = GetPropType(of.OrderType());
+        if (table.isEmpty() || (kind != 1 && kind != 2))
+            return true;
+        const QString cols = kind == 1 ? QStringLiteral("CLCode, CKName, MtlType, RelBillCode, RelOrderType")
+                                       : QStringLiteral("RelBillCode, RelOrderType");
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select ") + cols + QStringLiteral(" From ") + table + QStringLiteral(" Where BillCode = ? Order By ID"),
+            {header.Code});
+        if (!rs)
+            return false;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            if (kind == 1) {
+                lines << StoredLine{Vb::CStr(rs->Value(0)), Vb::CStr(rs->Value(1)), Vb::CInt(rs->Value(2))};
+                AddRelOrderRef(goodsRefs, Vb::CStr(rs->Value(3)), Vb::CInt(rs->Value(4)));
+            } else {
+                AddRelOrderRef(feeRefs, Vb::CStr(rs->Value(0)), Vb::CInt(rs->Value(1)));
+            }
+        }
+        return true;
+    }
+
+    void addPlaces(StockPlaces &places) const
+    {
+        if (!IsStockOrderType(header.OrderType()))
+            return;
+        for (const StoredLine &l : lines) {
+            if (l.mtlType == clsMtl::mtGoods || l.mtlType == clsMtl::mtDish)
+                AddStockPlace(places, l.ck, l.code);
+        }
+    }
+};
+
+QList<QPair<int, QString>> OrderLinePasses(const clsOrder &cOrder)
+{
+    const int type = cOrder.OrderType();
+    if (type <= 10)
+        return {{0, QString()}};
+    if (type >= 4701 && type <= 4704)
+        return {{cOrder.InOutType, cOrder.InCK}};
+    if (!IsStockOrderType(type))
+        return {};
+    switch (type) {
+    case 56:
+        return {{1, cOrder.InCK}};
+    case 57:
+        return {{1, cOrder.InCK}, {-1, cOrder.OutCK}};
+    case 58:
+        return {{cOrder.ZZCXType != 0 ? 1 : -1, cOrder.InCK}};
+    default: {
+        const int dir = cOrder.InOutType != 0 ? cOrder.InOutType : defaultDirection(type);
+        return {{dir, dir == 1 ? cOrder.InCK : cOrder.OutCK}};
+    }
+    }
+}
+
+bool clsBill::begin(DbAdo *&conn)
+{
+    m_error.clear();
+    m_refused = false;
+    if (!conn)
+        conn = gDbAdo.get();
+    if (!conn || !conn->IsOpen()) {
+        m_error = QStringLiteral("没有打开的帐套数据库");
+        return false;
+    }
+    return true;
+}
+
+bool clsBill::refuse(const QString &why)
+{
+    m_error = why;
+    m_refused = true;
+    return false;
+}
+
+bool clsBill::failed(DbAdo &db)
+{
+    m_error = db.LastError();
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("保存失败");
+    return false;
+}
+
+namespace
+{
+// Recounts, re-costs and recomputes what a bill's change touched, in this order.
+bool settle(const clsOrder &header, const StockPlaces &places, const RelOrderRefs &goodsRefs,
+            const RelOrderRefs &feeRefs, const QString &feeRemark, DbAdo &db)
+{
+    const int type = header.OrderType();
+    if (!RecountStock(places, db))
+        return false;
+    if (IsCostOrderType(type)) {
+        QStringList codes;
+        for (const auto &p : places) {
+            for (const QString &c : p.second) {
+                if (!codes.contains(c, Qt::CaseInsensitive))
+                    codes << c;
+            }
+        }
+        if (!CalcMtlCostPrice(codes, db))
+            return false;
+    }
+    for (const auto &[code, relType] : goodsRefs) {
+        if (!RecalcRelOrder(code, type, relType, &header, db))
+            return false;
+    }
+    for (const auto &[code, relType] : feeRefs) {
+        if (!UpdateRelOrderByFee(code, type, relType, feeRemark, db))
+            return false;
+    }
+    return UpdateCrmInfoByOrder(header, db);
+}
+
+void mergeRefs(RelOrderRefs &into, const RelOrderRefs &more)
+{
+    for (const auto &r : more)
+        AddRelOrderRef(into, r.first, r.second);
+}
+}  // namespace
+
+bool clsBill::Save(DbAdo *db)
+{
+    if (!begin(db))
+        return false;
+    DbAdo &conn = *db;
+    DbTransaction tr(conn);
+    if (!tr.IsActive())
+        return failed(conn);
+    const int type = Header.OrderType();
+    const int kind = GetPropType(type);
+    const bool isNew = Header.ID == 0;
+    Header.OperType = isNew ? 2 : 3;
+    // A stock bill's header carries its direction: the party totals sum by it.
+    if (IsStockOrderType(type) && Header.InOutType == 0)
+        Header.InOutType = defaultDirection(type);
+
+    Stored old;
+    if (!isNew) {
+        bool found = false;
+        if (!old.read(Header, conn, found))
+            return found ? failed(conn) : refuse(QStringLiteral("该单据已被其他用户删除，无法保存！"));
+        if (old.header.FlagE == -1)
+            return refuse(QStringLiteral("该单据已经作废，无法修改！"));
+        if (Header.Code.isEmpty())
+            Header.Code = old.header.Code;
+    }
+
+    // Claim every stock row the bill touches, now and as stored, before reading stock.
+    const auto passes = kind == 1 ? OrderLinePasses(Header) : QList<QPair<int, QString>>();
+    StockPlaces places;
+    if (IsStockOrderType(type)) {
+        for (const auto &[dir, ck] : passes) {
+            for (const clsMtlPtr &m : Lines) {
+                if (m && IsStockMtl(*m) && m->Amount() != 0)
+                    AddStockPlace(places, ck, m->Code);
+            }
+        }
+    }
+    old.addPlaces(places);
+    if (!ClaimStockRows(places, conn))
+        return failed(conn);
+
+    if (IsStockOrderType(type) && gParmSet().AllowZeroKC == 0) {
+        for (const auto &[dir, ck] : passes) {
+            if (dir != -1)
+                continue;
+            QList<clsMtlPtr> out;
+            // The check leaves this bill's stored lines out by its code; a new bill has none,
+            // and its empty code must not reach the query as a null that matches nothing.
+            const QString self = Header.Code.isEmpty() ? QStringLiteral(" ") : Header.Code;
+            for (const clsMtlPtr &m : Lines) {
+                if (m && IsStockMtl(*m) && m->Amount() != 0) {
+                    m->BillCode = self;
+                    out << m;
+                }
+            }
+            const MtlStockCheck check = CheckMtlsStock(Vb::Trim(ck), out, -1, &conn);
+            if (check.failed)
+                return failed(conn);
+            if (!check.ok)
+                return refuse(check.message);
+        }
+    }
+
+    if (!(isNew ? AddOrder(Header, conn, CodePrefix, CodeFormat) : EditOrder(Header, conn)))
+        return failed(conn);
+
+    const QString lineTable = GetOrderDetailTable(type);
+    const QString oldCode = isNew ? Header.Code : old.header.Code;
+    if (!isNew && !lineTable.isEmpty()
+        && !conn.ExecuteSqlParams(QStringLiteral("Delete From ") + lineTable + QStringLiteral(" Where BillCode = ?"), {oldCode}))
+        return failed(conn);
+
+    RelOrderRefs goodsRefs, feeRefs;
+    QString feeRemark;
+    if (kind == 1) {
+        for (const auto &[dir, ck] : passes) {
+            if (!SaveMtls(Header, Lines, dir, Vb::Trim(ck), conn, &goodsRefs))
+                return failed(conn);
+        }
+        if (IsStockOrderType(type)) {
+            if (!isNew && oldCode.compare(Header.Code, Qt::CaseInsensitive) != 0 && !SaveDetail(oldCode, {}, conn))
+                return failed(conn);
+            if (!SaveDetail(Header.Code, AntiCodes, conn))
+                return failed(conn);
+        }
+    } else if (kind == 2) {
+        if (!SaveFee(Header.Code, Fees, lineTable, conn, &feeRefs))
+            return failed(conn);
+        if (!Fees.isEmpty())
+            feeRemark = Fees.first().Remark;
+    } else if (kind == 4) {
+        if (!SaveCWDetail(Header.Code, CertLines, lineTable, conn))
+            return failed(conn);
+    }
+    mergeRefs(goodsRefs, old.goodsRefs);
+    mergeRefs(feeRefs, old.feeRefs);
+
+    if (!settle(Header, places, goodsRefs, feeRefs, feeRemark, conn))
+        return failed(conn);
+    // A bill moved to another party leaves the old party's totals to recompute too.
+    if (!isNew
+        && (old.header.CustomerCode != Header.CustomerCode || old.header.Vender != Header.Vender
+            || old.header.Customer != Header.Customer)
+        && !UpdateCrmInfoByOrder(old.header, conn))
+        return failed(conn);
+    if (!tr.Commit())
+        return failed(conn);
+    return true;
+}
+
+bool clsBill::remove(DbAdo *db, bool voiding)
+{
+    if (!begin(db))
+        return false;
+    DbAdo &conn = *db;
+    DbTransaction tr(conn);
+    if (!tr.IsActive())
+        return failed(conn);
+    Stored old;
+    bool found = false;
+    if (!old.read(Header, conn, found))
+        return found ? failed(conn) : refuse(QStringLiteral("该单据已被其他用户删除！"));
+    if (old.header.FlagE == -1)
+        return refuse(QStringLiteral("该单据已经作废！"));
+    QString msg;
+    bool ok = false;
+    if (IsHasYY(old.header, msg, conn, &ok)) {
+        if (!ok)
+            return failed(conn);
+        return refuse((voiding ? QStringLiteral("该单据已被引用，无法作废！") : QStringLiteral("该单据已被引用，无法修改或删除！"))
+                      + QLatin1Char('\n') + msg);
+    }
+    StockPlaces places;
+    old.addPlaces(places);
+    if (!ClaimStockRows(places, conn))
+        return failed(conn);
+    old.header.OperType = voiding ? 9 : 4;
+    if (!(voiding ? VoidOrder(old.header, conn) : DelOrder(old.header, conn)))
+        return failed(conn);
+    if (!voiding && IsStockOrderType(old.header.OrderType()) && !SaveDetail(old.header.Code, {}, conn))
+        return failed(conn);
+    if (!settle(old.header, places, old.goodsRefs, old.feeRefs, QString(), conn))
+        return failed(conn);
+    if (!tr.Commit())
+        return failed(conn);
+    if (voiding)
+        Header.FlagE = -1;
+    return true;
+}
+
+bool clsBill::Delete(DbAdo *db) { return remove(db, false); }
+
+bool clsBill::Void(DbAdo *db) { return remove(db, true); }
+
+bool clsBill::Load(int orderType, const QString &code, DbAdo *db)
+{
+    if (!begin(db))
+        return false;
+    DbAdo &conn = *db;
+    clsOrder header;
+    header.Code = code;
+    if (!GetOrderInfo(header, orderType, conn)) {
+        m_error = conn.LastError().isEmpty() ? QStringLiteral("单据不存在：") + code : conn.LastError();
+        return false;
+    }
+    header.SetOrderType(orderType);
+    Lines.clear();
+    Fees.clear();
+    CertLines.clear();
+    AntiCodes.clear();
+    const QString table = GetOrderDetailTable(orderType);
+    const int kind = GetPropType(orderType);
+    if (!table.isEmpty() && kind != 0) {
+        // A transfer stores each line in and out: the bill shows the in-bound rows.
+        QString sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where BillCode = ?");
+        if (orderType == 57)
+            sql += QStringLiteral(" And IOType = 1");
+        RecordsetPtr rs = conn.OpenRecordsetParams(sql + QStringLiteral(" Order By OrderNo, ID"), {header.Code});
+        if (!rs)
+            return failed(conn);
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            if (kind == 1) {
+                auto m = clsMtl::New();
+                m->Serial(true, *rs);
+                m->IsSaved = true;
+                Lines << m;
+            } else if (kind == 2) {
+                clsFee f;
+                f.Serial(true, *rs);
+                Fees << f;
+            } else {
+                QVariantMap row;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    row.insert(rs->FieldName(i), rs->Value(i));
+                CertLines << row;
+            }
+        }
+    }
+    if (IsStockOrderType(orderType) && !LoadDetail(header.Code, AntiCodes, conn))
+        return failed(conn);
+    Header = header;
+    return true;
+}

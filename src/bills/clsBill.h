@@ -1,0 +1,69 @@
+#pragma once
+// One bill with its header and lines, and the three commands that change it in the
+// database: Save, Delete and Void. Each command is one transaction on the connection
+// (joining one already open there, as a save that builds a follow-up bill does): header,
+// lines, warehouse stock, moving-average cost, referenced bills, party totals and the
+// operation log are written together or not at all. A command that fails returns false and
+// LastError() says why (the database's reason, or the refusal: short stock, a bill that
+// others reference, a bill another workstation deleted); nothing of it stays.
+//
+// New or edit is decided by Header.ID alone (0: new). A new bill without a code, or whose
+// code another bill took meanwhile, gets the next code of its type (CodePrefix, CodeFormat)
+// inside the insert; Header.Code then holds the code stored.
+//
+// Stock: before anything is written, the stock rows of every (warehouse, goods) the bill
+// touches are claimed (locked), then an out-bound bill is checked against the stock as it
+// is now, without this bill (option AllowZeroKC 0: no goods may fall below zero). A second
+// workstation selling the same goods waits for the first and is checked against what the
+// first left.
+
+#include "clsFee.h"
+#include "clsMtl.h"
+#include "clsOrder.h"
+#include "mdlOrderLines.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class DbAdo;
+
+class clsBill
+{
+public:
+    clsOrder Header;
+    QList<clsMtlPtr> Lines;         // goods lines (bill types below 60 and 4701 to 5099)
+    QList<clsFee> Fees;             // receipt and payment lines (61 to 4699)
+    QList<QVariantMap> CertLines;   // voucher lines (above 5100): column -> value
+    QList<AntiCodeRow> AntiCodes;   // anti-counterfeit codes of a stock bill
+    QString CodePrefix;             // numbering of new codes (the bill type's PreCode, Format)
+    QString CodeFormat;
+
+    // db nullptr: the account connection.
+    bool Save(DbAdo *db = nullptr);
+    bool Delete(DbAdo *db = nullptr);
+    bool Void(DbAdo *db = nullptr);
+    // Loads the bill of the type with that code (header, lines, codes); false when there is
+    // none.
+    bool Load(int orderType, const QString &code, DbAdo *db = nullptr);
+
+    QString LastError() const { return m_error; }
+    // The last command was refused for a reason the user can act on (short stock, a
+    // referenced bill), as opposed to a database failure.
+    bool Refused() const { return m_refused; }
+
+private:
+    struct Stored;
+    bool begin(DbAdo *&conn);
+    bool refuse(const QString &why);
+    bool failed(DbAdo &db);
+    bool remove(DbAdo *db, bool voiding);
+
+    QString m_error;
+    bool m_refused = false;
+};
+
+// The moves of a bill's goods lines into and out of stock by bill type: (direction,
+// warehouse) per pass; a transfer (57) writes each line twice, in and out. Bill types
+// without stock write their lines once with the lines' own direction (direction 0).
+QList<QPair<int, QString>> OrderLinePasses(const clsOrder &cOrder);

@@ -1,0 +1,222 @@
+#include "mdlOrderLines.h"
+
+#include "DbAdo.h"
+#include "SqlDialect.h"
+#include "VbRuntime.h"
+#include "clsOrder.h"
+#include "mdlDataBase.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlOrderStore.h"
+#include "mdlOrderTables.h"
+#include "mdlRelOrder.h"
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlJXC");
+
+bool fail(DbAdo &db, const QString &proc, const QString &why)
+{
+    db.SetLastError(why);
+    WriteErrLog(kModule, proc, QStringLiteral("cOrder"), why);
+    return false;
+}
+
+}  // namespace
+
+// Sets a column's value, replacing one the row exchange wrote under another letter case.
+static void setColumn(QVariantMap &values, const QString &column, const QVariant &v)
+{
+    for (auto it = values.begin(); it != values.end();) {
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            it = values.erase(it);
+        else
+            ++it;
+    }
+    values.insert(column, v);
+}
+
+void AddRelOrderRef(RelOrderRefs &refs, const QString &code, int relOrderType)
+{
+    if (code.isEmpty())
+        return;
+    for (const auto &r : refs) {
+        if (r.first.compare(code, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    refs.append({code, relOrderType});
+}
+
+bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, const QString &strCKName, DbAdo &db,
+              RelOrderRefs *refs)
+{
+    const QString proc = QStringLiteral("SaveMtls");
+    const int type = cOrder.OrderType();
+    const QString table = GetOrderDetailTable(type);
+    if (table.isEmpty())
+        return fail(db, proc, QStringLiteral("单据类型没有明细表：") + QString::number(type));
+    lines.removeIf([](const clsMtlPtr &m) {
+        return !m || (m->Code.isEmpty() && m->name.isEmpty()) || m->Amount() == 0;
+    });
+    for (int i = 0; i < lines.size(); ++i) {
+        clsMtl &m = *lines[i];
+        m.OrderNo = i + 1;
+        // Cost is kept before tax: an in-bound line brings its deal price, never the price
+        // with tax. A sales return brings back the cost it left with.
+        if (lngIOType == 1 && type != 42)
+            m.CostPrice = m.CJPrice();
+        if (type > 10) {
+            m.IOType = lngIOType;
+            m.CKName = strCKName;
+        }
+        m.AmountExec = 0;
+        m.BillCode = cOrder.Code;
+        QVariantMap values;
+        if (!OrderRowValues(db, table, [&](Recordset &rs) { m.Serial(false, rs, clsMtl::SkipID); }, values))
+            return fail(db, proc, db.LastError());
+        setColumn(values, QStringLiteral("BillCode"), cOrder.Code);
+        setColumn(values, QStringLiteral("RelBillCode"), m.RelBillCode);
+        QString error;
+        const int id = InsertNewIDRow(db, table, values, QString(), &error);
+        if (id == 0)
+            return fail(db, proc, error);
+        m.ID = id;
+        m.IsSaved = true;
+        if (refs)
+            AddRelOrderRef(*refs, m.RelBillCode, m.RelOrderType);
+    }
+    return true;
+}
+
+bool SaveFee(const QString &strBillCode, QList<clsFee> &fees, const QString &strTable, DbAdo &db, RelOrderRefs *refs)
+{
+    const QString proc = QStringLiteral("SaveFee");
+    for (clsFee &f : fees) {
+        f.BillCode = strBillCode;
+        QVariantMap values;
+        if (!OrderRowValues(db, strTable, [&](Recordset &rs) { f.Serial(false, rs); }, values))
+            return fail(db, proc, db.LastError());
+        setColumn(values, QStringLiteral("BillCode"), strBillCode);
+        QString error;
+        const int id = InsertNewIDRow(db, strTable, values, QString(), &error);
+        if (id == 0)
+            return fail(db, proc, error);
+        f.ID = id;
+        if (refs)
+            AddRelOrderRef(*refs, f.RelBillCode, f.RelOrderType);
+    }
+    return true;
+}
+
+bool AddFee(const QString &strBillCode, clsFee &cFee, const QString &strTable, DbAdo &db)
+{
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From ") + strTable + QStringLiteral(" Where BillCode = ?"), {strBillCode}))
+        return fail(db, QStringLiteral("AddFee"), db.LastError());
+    QList<clsFee> one{cFee};
+    if (!SaveFee(strBillCode, one, strTable, db))
+        return false;
+    cFee = one.first();
+    return true;
+}
+
+bool SaveCWDetail(const QString &strBillCode, const QList<QVariantMap> &rows, const QString &strTable, DbAdo &db)
+{
+    const QString proc = QStringLiteral("SaveCWDetail");
+    const QStringList columns = db.TableColumns(strTable);
+    for (const QVariantMap &row : rows) {
+        QVariantMap values;
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            // A grid column that is no column of the table is not stored.
+            if (columns.contains(it.key(), Qt::CaseInsensitive) && it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+                values.insert(it.key(), it.value());
+        }
+        setColumn(values, QStringLiteral("BillCode"), strBillCode);
+        QString error;
+        if (InsertNewIDRow(db, strTable, values, QString(), &error) == 0)
+            return fail(db, proc, error);
+    }
+    return true;
+}
+
+bool SaveDetail(const QString &billCode, const QList<AntiCodeRow> &rows, DbAdo &db)
+{
+    const QString proc = QStringLiteral("SaveDetail");
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From JXC_IOCKCJBAnti Where BillCode = ?"), {billCode}))
+        return fail(db, proc, db.LastError());
+    for (const AntiCodeRow &r : rows) {
+        QString error;
+        if (InsertNewIDRow(db, QStringLiteral("JXC_IOCKCJBAnti"),
+                           {{QStringLiteral("BillCode"), billCode},
+                            {QStringLiteral("CLCode"), r.CLCode},
+                            {QStringLiteral("BarCode"), r.BarCode},
+                            {QStringLiteral("AntiCode"), r.AntiCode},
+                            {QStringLiteral("Amount"), r.Amount}},
+                           QString(), &error)
+            == 0)
+            return fail(db, proc, error);
+    }
+    return true;
+}
+
+bool LoadDetail(const QString &billCode, QList<AntiCodeRow> &rows, DbAdo &db)
+{
+    rows.clear();
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select CLCode, BarCode, AntiCode, Amount From JXC_IOCKCJBAnti Where BillCode = ? Order By ID"),
+        {billCode});
+    if (!rs)
+        return fail(db, QStringLiteral("LoadDetail"), db.LastError());
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        rows << AntiCodeRow{Vb::CStr(rs->Value(0)), Vb::CStr(rs->Value(1)), Vb::CStr(rs->Value(2)),
+                            Vb::Val(Vb::CStr(rs->Value(3)))};
+    return true;
+}
+
+bool SaveOrderPrepay(const clsOrder &cOrder, const QString &dtpDate, DbAdo &db)
+{
+    const QString proc = QStringLiteral("SaveOrderPrepay");
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From JXC_SFDetail Where RelBillCode = ?"), {cOrder.Code})
+        || !db.ExecuteSqlParams(QStringLiteral("Delete From JXC_SFB Where RelBillCode = ?"), {cOrder.Code}))
+        return fail(db, proc, db.LastError());
+    const int type = cOrder.OrderType();
+    if (type != 1 && type != 2)
+        return true;
+    const bool sales = type == 2;
+    const int newType = sales ? 81 : 71;
+    OrderTypeInfo info;
+    InitOrderInfo(newType, info);
+    clsOrder bill = cOrder;
+    bill.ID = 0;
+    bill.YSFMoney = 0;
+    bill.YTMoney = 0;
+    bill.TotalPrice = cOrder.YUSFK;
+    bill.RealSFMoney = cOrder.RealSFMoney;
+    bill.RelBillCode = cOrder.Code;
+    bill.SetOrderType(newType);
+    bill.Code.clear();
+    if (sales) {
+        bill.OrderCaption = QStringLiteral("销售收款单");
+        bill.SKType = 1;
+        bill.Remark = QStringLiteral("销售订单[") + cOrder.Code + QStringLiteral("]转预收款");
+    } else {
+        bill.OrderCaption = info.Caption;
+        // The payment type of a deposit: the advance-payment entry of the type list (id 1)
+        // and its text.
+        bill.FKType = 1;
+        bill.FKTypeT = QStringLiteral("预付款");
+        bill.Remark = QStringLiteral("采购订单[") + cOrder.Code + QStringLiteral("]转预付款");
+    }
+    if (!dtpDate.isEmpty())
+        bill.BillDate = dtpDate;
+    if (!AddOrder(bill, db, info.PreCode, info.Format))
+        return false;
+    clsFee fee;
+    fee.BCSFMoney = cOrder.YUSFK;
+    fee.RelBillCode = cOrder.Code;
+    fee.RelOrderType = type;
+    fee.RelTotalPrice = cOrder.TotalPrice;
+    fee.RelBillDate = cOrder.BillDate;
+    fee.Remark = bill.Remark;
+    return AddFee(bill.Code, fee, QStringLiteral("JXC_SFDetail"), db)
+           && UpdateRelOrderByFee(cOrder.Code, newType, type, fee.Remark, db);
+}

@@ -1,0 +1,166 @@
+#include "mdlOrderStock.h"
+
+#include "DbAdo.h"
+#include "VbRuntime.h"
+#include "mdlFile.h"
+#include "mdlMtlStock.h"
+#include "mdlParmSet.h"
+
+#include <QHash>
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlJXC");
+
+QString marks(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+QVariantList withCodes(QVariantList head, const QStringList &codes)
+{
+    for (const QString &c : codes)
+        head << c;
+    return head;
+}
+
+bool fail(DbAdo &db, const QString &proc, const QString &extra)
+{
+    WriteErrLog(kModule, proc, extra, db.LastError());
+    return false;
+}
+}  // namespace
+
+bool IsStockMtl(const clsMtl &m) { return m.MtlType == clsMtl::mtGoods || m.MtlType == clsMtl::mtDish; }
+
+void AddStockPlace(StockPlaces &places, const QString &ck, const QString &code)
+{
+    const QString name = Vb::Trim(ck);
+    if (code.isEmpty())
+        return;
+    for (auto &p : places) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            if (!p.second.contains(code, Qt::CaseInsensitive))
+                p.second << code;
+            return;
+        }
+    }
+    places.append({name, {code}});
+}
+
+bool ClaimStockRows(const StockPlaces &places, DbAdo &db)
+{
+    const QString proc = QStringLiteral("ClaimStockRows");
+    for (const auto &[ck, codes] : places) {
+        const QString where = QStringLiteral(" Where CKName = ? And CLCode In (") + marks(codes.size()) + QLatin1Char(')');
+        const QVariantList args = withCodes({ck}, codes);
+        if (!db.ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + where, args))
+            return fail(db, proc, ck);
+        if (db.RowsAffected() == codes.size())
+            continue;
+        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select CLCode From JXC_CKCJB") + where, args);
+        if (!rs)
+            return fail(db, proc, ck);
+        QStringList present;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            present << Vb::CStr(rs->Value(0));
+        for (const QString &code : codes) {
+            if (present.contains(code, Qt::CaseInsensitive))
+                continue;
+            bool added;
+            {
+                // Another workstation may add the same row first: then claim its row.
+                DbContinueOnError goOn(db);
+                added = db.ExecuteSqlParams(
+                    QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values (?, ?, 0, '1')"), {ck, code});
+            }
+            if (!added
+                && !db.ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1' Where CKName = ? And CLCode = ?"),
+                                        {ck, code}))
+                return fail(db, proc, ck);
+        }
+    }
+    return true;
+}
+
+bool RecountStock(const StockPlaces &places, DbAdo &db)
+{
+    for (const auto &[ck, codes] : places) {
+        QList<clsMtlPtr> lines;
+        for (const QString &code : codes) {
+            auto m = clsMtl::New();
+            m->Code = code;
+            lines << m;
+        }
+        if (!UpdateMtlsCKKC(ck, lines, &db)) {
+            if (db.LastError().isEmpty())
+                db.SetLastError(QStringLiteral("库存重算失败：") + ck);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsCostOrderType(int lngOrderType)
+{
+    return lngOrderType == 31 || lngOrderType == 33 || lngOrderType == 53 || lngOrderType == 56;
+}
+
+double ReplayMovingAverage(const QList<CostMovement> &moves, bool *moved)
+{
+    double stock = 0;
+    double cost = 0;
+    bool any = false;
+    for (const CostMovement &m : moves) {
+        const double qty = m.amount * m.ioType;
+        if (m.movesCost && qty > 0) {
+            // Stock at or below zero has no value left to average with, and stock that came
+            // in before any purchase has no known cost: both take the incoming price.
+            cost = stock <= 0 || !any ? m.price : (stock * cost + qty * m.price) / (stock + qty);
+            any = true;
+        }
+        stock += qty;
+    }
+    if (moved)
+        *moved = any;
+    return cost;
+}
+
+bool CalcMtlCostPrice(const QStringList &codes, DbAdo &db)
+{
+    const QString proc = QStringLiteral("CalcMtlCostPrice");
+    if (gParmSet().GoodsPriceCalcType == 0 || codes.isEmpty())
+        return true;
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select CLCode, Amount, IOType, CostPrice, OrderType From v_cjkc Where CLCode In (")
+            + marks(codes.size()) + QStringLiteral(") Order By CLCode, BillDate, ID"),
+        withCodes({}, codes));
+    if (!rs)
+        return fail(db, proc, QStringLiteral("cOrder"));
+    QHash<QString, QList<CostMovement>> byCode;
+    QHash<QString, QString> spelled;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QString code = Vb::CStr(rs->Value(0));
+        CostMovement m;
+        m.amount = Vb::Val(Vb::CStr(rs->Value(1)));
+        m.ioType = Vb::CInt(rs->Value(2));
+        m.price = Vb::Val(Vb::CStr(rs->Value(3)));
+        const int type = Vb::CInt(rs->Value(4));
+        m.movesCost = type == 31 || type == 53 || type == 56;
+        byCode[code.toLower()].append(m);
+        spelled.insert(code.toLower(), code);
+    }
+    for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
+        bool moved = false;
+        const double cost = ReplayMovingAverage(it.value(), &moved);
+        if (!moved)
+            continue;
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"),
+                                 {cost, spelled.value(it.key())}))
+            return fail(db, proc, QStringLiteral("cOrder"));
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Warehouse stock and the moving-average cost price of the goods a bill moves.
+//
+// Stock is never adjusted by adding quantities: the stock of a goods in a warehouse is the
+// signed sum of its stored movements (voided bills left out), recounted into JXC_CKCJB after
+// every save, delete and void. Only goods kept in stock (goods and dishes) have stock rows;
+// services, rooms and fees never do.
+//
+// The moving-average cost (option GoodsPriceCalcType not 0) is kept on the pre-tax basis:
+// an in-bound purchase line (bill types 31, 53, 56) brings its deal price before tax; an
+// out-bound movement leaves the unit cost as it is; a stock at or below zero, or stock that
+// came in before any purchase (of unknown cost), takes the incoming price. The cost of a
+// goods is replayed from all its stored movements in bill order, so a new, an edited, a
+// deleted and a voided bill give the same cost as if the
+// movements had always been as they are now.
+
+#include "clsMtl.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class DbAdo;
+class clsOrder;
+
+// One warehouse and the goods codes of it a bill touches.
+using StockPlaces = QList<QPair<QString, QStringList>>;
+
+// Goods kept in stock: goods and dishes.
+bool IsStockMtl(const clsMtl &m);
+
+// Adds (warehouse, goods code) to places, once each (names trimmed, letter case ignored).
+void AddStockPlace(StockPlaces &places, const QString &ck, const QString &code);
+
+// Claims the stock rows of the places before anything is read or written (a missing row is
+// added with stock 0): a second workstation saving the same goods waits here until this
+// transaction ends, and then sees its movements. False with db.LastError() on failure.
+bool ClaimStockRows(const StockPlaces &places, DbAdo &db);
+
+// Recounts the stock of every place from the stored movements. False on failure.
+bool RecountStock(const StockPlaces &places, DbAdo &db);
+
+// Bill types whose in-bound lines move the moving-average cost.
+bool IsCostOrderType(int lngOrderType);
+
+// Replays the moving-average cost of the goods codes from their stored movements and writes
+// it into Pub_CJB.CostPrice. Goods without any in-bound purchase movement keep their cost.
+// Does nothing while GoodsPriceCalcType is 0. False on failure.
+bool CalcMtlCostPrice(const QStringList &codes, DbAdo &db);
+
+// The cost price the replay of these movements gives, in order: (amount, IOType, price,
+// moves cost). The start is no stock at no cost; *moved is set when any movement moved it.
+struct CostMovement
+{
+    double amount = 0;
+    int ioType = 0;
+    double price = 0;
+    bool movesCost = false;
+};
+double ReplayMovingAverage(const QList<CostMovement> &moves, bool *moved = nullptr);

@@ -1,0 +1,38 @@
+#pragma once
+// Running totals of vendors, customers and members, recomputed from the stored bills (never
+// incremented), and the member grades and discount types the front desk and the input forms
+// read. Voided bills (FlagE -1) count nowhere. Every value reaches SQL bound.
+
+#include "KeyedList.h"
+#include "clsCalc.h"
+
+#include <QString>
+
+class DbAdo;
+class clsOrder;
+
+// The totals of the bill's vendor (31, 33, 71) or customer (41, 42, 81), found by code and
+// name: TotalJE the net goods amount, TotalYSFMoney the money settled, TotalWSFMoney the
+// rest. Other bill types change nothing. False with db.LastError() on failure.
+bool UpdateCrmInfoByOrder(const clsOrder &cOrder, DbAdo &db);
+
+// A member's stored-value balance, points, consumption and card consumption from its
+// payments, member bills and front-desk payments, then its grade. Runs for the source
+// tables "mem_pay", "jxc_iock" and "hotel_sfb" (letter case ignored), only when the record
+// that owns the change is a member (ownerTable "Member") and that member exists; the code is
+// read from the member row when empty. True when nothing needed doing.
+bool UpdateMemberTotals(const QString &sourceTable, int memberId, const QString &memberCode, DbAdo &db,
+                        const QString &ownerTable = QStringLiteral("Member"));
+
+// The grade of the highest threshold the points reach (a threshold reached exactly gives
+// its grade): sets the member's YHAgio and MemGrade. False when no grade applies (nothing
+// written) or the statement failed.
+bool UpdateMemGrade(int memberId, double points, DbAdo &db);
+
+// The caches: member grades (Mem_Grade by threshold, highest first; Key "<ID>K", name,
+// Value the threshold, Code the discount) and member discount types (Mem_YHType; Key
+// "<ID>K", name, Value the discount, Code the type). Loaded on first use and by these calls.
+KeyedList<clsCalcParm> &gdicMemGrade();
+KeyedList<clsCalcParm> &gdicYHType();
+bool InitMemGrade(DbAdo *db = nullptr);
+bool InitYHType(DbAdo *db = nullptr);

@@ -1,0 +1,499 @@
+// The bill model on both engines: bill types and their tables, header storage and its log,
+// stock and moving-average cost through purchases, sales, returns and transfers, referenced
+// bills, party and member totals, and two workstations racing for the last stock and for
+// bill codes.
+
+#include "BillsState.h"
+#include "Clock.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "clsBill.h"
+#include "mdlOrderLines.h"
+#include "mdlOrderLog.h"
+#include "mdlOrderStore.h"
+#include "mdlOrderTables.h"
+#include "mdlOrderTotals.h"
+#include "mdlParmSet.h"
+#include "mdlRelOrder.h"
+#include "RunValues.h"
+
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+namespace
+{
+const QString kCK = QStringLiteral("总仓");
+const QString kCK2 = QStringLiteral("二仓");
+
+bool addGoods(DbAdo &db, int id, const QString &code, int mtlType = 0)
+{
+    return db.ExecuteSqlParams(
+        QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, MtlType, CostPrice) Values (?, ?, ?, ?, 0)"),
+        {id, code, code, mtlType});
+}
+
+clsMtlPtr line(const QString &code, double amount, double price, int mtlType = 0)
+{
+    auto m = clsMtl::New();
+    m->Code = code;
+    m->name = code;
+    m->MtlType = mtlType;
+    m->SetAmount(amount);
+    m->Cess = 13;
+    m->SetAgio(1);
+    m->SetCJPrice(price);
+    return m;
+}
+
+clsBill bill(int type, int day, QList<clsMtlPtr> lines = {})
+{
+    clsBill b;
+    b.Header.SetOrderType(type);
+    b.Header.OrderCaption = QStringLiteral("单据") + QString::number(type);
+    b.Header.BillDate = QStringLiteral("2024-05-%1 10:00:00").arg(day, 2, 10, QLatin1Char('0'));
+    b.Header.InCK = kCK;
+    b.Header.OutCK = kCK;
+    b.Header.CustomerCode = QStringLiteral("P1");
+    b.Header.Vender = QStringLiteral("甲供应商");
+    b.Header.Customer = QStringLiteral("乙客户");
+    b.CodePrefix = QStringLiteral("B") + QString::number(type) + QLatin1Char('-');
+    b.Lines = lines;
+    double total = 0;
+    for (const auto &m : lines)
+        total += m->Amount() * m->CJPrice();
+    b.Header.TotalPrice = total;
+    return b;
+}
+
+double value(DbAdo &db, const QString &sql, const QVariantList &args = {})
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, args);
+    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -999;
+}
+
+double stockOf(DbAdo &db, const QString &ck, const QString &code)
+{
+    return value(db, "Select Amount From JXC_CKCJB Where CKName = ? And CLCode = ?", {ck, code});
+}
+
+double costOf(DbAdo &db, const QString &code)
+{
+    return value(db, "Select CostPrice From Pub_CJB Where Code = ?", {code});
+}
+
+double rows(DbAdo &db, const QString &sql, const QVariantList &args = {})
+{
+    return value(db, "Select Count(*) From " + sql, args);
+}
+}  // namespace
+
+class TestBillStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        gRun().AutoLog = 1;
+        gRun().OperatorName = QStringLiteral("张三");
+    }
+
+    void tables_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("defRel");
+        QTest::newRow("-1") << -1 << "JXC_Order" << "JXC_OrderCJB" << 1 << 0;
+        QTest::newRow("1") << 1 << "JXC_Order" << "JXC_OrderCJB" << 1 << 5;
+        QTest::newRow("10") << 10 << "" << "" << 1 << 0;
+        QTest::newRow("15") << 15 << "" << "JXC_IOCKCJB" << 1 << 0;
+        QTest::newRow("51") << 51 << "JXC_IOCK" << "JXC_IOCKCJB" << 1 << 7;
+        QTest::newRow("60") << 60 << "" << "" << 0 << 0;
+        QTest::newRow("61") << 61 << "JXC_SFB" << "JXC_SFDetail" << 2 << 0;
+        QTest::newRow("2451") << 2451 << "JXC_SFB" << "JXC_SFDetail" << 2 << 7;
+        QTest::newRow("4700") << 4700 << "JXC_SFB" << "JXC_SFDetail" << 0 << 0;
+        QTest::newRow("4701") << 4701 << "SC_JHD" << "" << 1 << 0;
+        QTest::newRow("4704") << 4704 << "SC_YSD" << "SC_YSDetail" << 1 << 0;
+        QTest::newRow("5100") << 5100 << "JXC_SFB" << "JXC_SFDetail" << 0 << 0;
+        QTest::newRow("5101") << 5101 << "CW_Cert" << "CW_CertDetail" << 4 << 0;
+    }
+    void tables()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, header);
+        QFETCH(QString, lines);
+        QFETCH(int, kind);
+        QFETCH(int, defRel);
+        QCOMPARE(GetOrderTable(type), header);
+        QCOMPARE(GetOrderDetailTable(type), lines);
+        QCOMPARE(GetPropType(type), kind);
+        QCOMPARE(GetDefRelOrderType(type), defRel);
+    }
+
+    // Adding numbers the row and gives it the next code of its type; editing finds the row by
+    // ID only, so a code another bill carries is refused instead of overwriting that bill;
+    // the log has one operation row per change, none while "AutoLog" is off unless forced.
+    void headerStorage_data() { TestDb::AddKinds(); }
+    void headerStorage()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        clsOrder a;
+        a.SetOrderType(31);
+        a.OrderCaption = QStringLiteral("采购入库单");
+        QVERIFY(AddOrder(a, db, QStringLiteral("CR"), QStringLiteral("yyyymmdd")));
+        QCOMPARE(a.ID, 1);
+        QCOMPARE(a.Code, QStringLiteral("CR202405060001"));
+        QCOMPARE(a.BillDate, QStringLiteral("2024-05-06 07:08:09"));
+        clsOrder b = a;
+        b.Code.clear();
+        QVERIFY(AddOrder(b, db, QStringLiteral("CR"), QStringLiteral("yyyymmdd")));
+        QCOMPARE(b.ID, 2);
+        QCOMPARE(b.Code, QStringLiteral("CR202405060002"));
+
+        b.Remark = QStringLiteral("改");
+        b.Code = a.Code;
+        QVERIFY(!EditOrder(b, db));
+        QCOMPARE(rows(db, "JXC_IOCK Where Remark = '改'"), 0.0);
+        b.Code = QStringLiteral("CR-B");
+        QVERIFY(EditOrder(b, db));
+        clsOrder loaded;
+        loaded.Code = QStringLiteral("CR-B");
+        QVERIFY(GetOrderInfo(loaded, 31, db));
+        QCOMPARE(loaded.ID, 2);
+        QCOMPARE(loaded.Remark, QStringLiteral("改"));
+        QVERIFY(!GetOrderInfo(loaded, 41, db));
+        clsOrder gone = b;
+        gone.ID = 99;
+        QVERIFY(!EditOrder(gone, db));
+
+        QCOMPARE(rows(db, "Sys_Log Where FlagO = 1 And LoginUserName = '张三' And TJYear = 2024"), 3.0);
+        QCOMPARE(rows(db, "Sys_Log Where Action = '修改操作' And BillCode = 'CR-B' And Operation = '采购入库单'"), 1.0);
+        gRun().AutoLog = 0;
+        QVERIFY(VoidOrder(a, db));
+        QCOMPARE(a.FlagE, -1);
+        QCOMPARE(rows(db, "Sys_Log"), 3.0);
+        QVERIFY(AddLogInfoEx("LoginOut", QStringLiteral("退出登陆"), QStringLiteral("退出"), 1, &db));
+        QVERIFY(AddLogInfoEx("K", QStringLiteral("登陆"), QStringLiteral("Login"), 1, &db));
+        QCOMPARE(rows(db, "Sys_Log Where BillCode = 'LoginOut' And FlagL Is Null And FlagO Is Null"), 1.0);
+        QCOMPARE(rows(db, "Sys_Log Where BillCode = 'K' And FlagL = 1 And FlagO Is Null"), 1.0);
+        QCOMPARE(value(db, "Select FlagE From JXC_IOCK Where ID = 1"), -1.0);
+        QVERIFY(DelOrder(b, db));
+        QCOMPARE(rows(db, "JXC_IOCK"), 1.0);
+    }
+
+    // Stock and moving-average cost through a run of bills, computed by hand (cost before
+    // tax; every line carries 13% tax):
+    //   day 1 purchase 10 at 5           stock 10   cost 5
+    //   day 2 purchase 10 at 7           stock 20   cost (10*5+10*7)/20 = 6
+    //   day 3 sale 5                     stock 15   cost 6 (out-bound keeps the cost)
+    //   day 4 purchase return 5 at 7     stock 10   cost 6
+    //   day 5 transfer 3 to 二仓         总仓 7, 二仓 3
+    //   day 6 sales return 1             总仓 8
+    //   edit day 2 to 10 at 9            cost (10*5+10*9)/20 = 7
+    //   delete day 2                     总仓 -2    cost 5
+    //   void the sale                    总仓 3
+    // A service line on the purchase never gets a stock row.
+    void stockAndCost_data() { TestDb::AddKinds(); }
+    void stockAndCost()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().GoodsPriceCalcType = 1;
+        gParmSet().AllowZeroKC = 1;
+        QVERIFY(addGoods(db, 1, "G1"));
+        QVERIFY(addGoods(db, 2, "S1", clsMtl::mtService));
+
+        clsBill p1 = bill(31, 1, {line("G1", 10, 5), line("S1", 1, 50, clsMtl::mtService)});
+        QVERIFY2(p1.Save(), qPrintable(p1.LastError()));
+        QCOMPARE(stockOf(db, kCK, "G1"), 10.0);
+        QCOMPARE(costOf(db, "G1"), 5.0);
+        QCOMPARE(rows(db, "JXC_CKCJB Where CLCode = 'S1'"), 0.0);
+        QCOMPARE(value(db, "Select CostPrice From JXC_IOCKCJB Where CLCode = 'G1'"), 5.0);
+
+        clsBill p2 = bill(31, 2, {line("G1", 10, 7)});
+        QVERIFY(p2.Save());
+        QCOMPARE(stockOf(db, kCK, "G1"), 20.0);
+        QCOMPARE(costOf(db, "G1"), 6.0);
+
+        clsBill sale = bill(41, 3, {line("G1", 5, 20)});
+        QVERIFY(sale.Save());
+        QCOMPARE(stockOf(db, kCK, "G1"), 15.0);
+        clsBill back = bill(33, 4, {line("G1", 5, 7)});
+        QVERIFY(back.Save());
+        QCOMPARE(stockOf(db, kCK, "G1"), 10.0);
+        QCOMPARE(costOf(db, "G1"), 6.0);
+
+        clsBill move = bill(57, 5, {line("G1", 3, 6)});
+        move.Header.InCK = kCK2;
+        QVERIFY(move.Save());
+        QCOMPARE(stockOf(db, kCK, "G1"), 7.0);
+        QCOMPARE(stockOf(db, kCK2, "G1"), 3.0);
+        clsBill ret = bill(42, 6, {line("G1", 1, 20)});
+        QVERIFY(ret.Save());
+        QCOMPARE(stockOf(db, kCK, "G1"), 8.0);
+        QCOMPARE(costOf(db, "G1"), 6.0);
+
+        p2.Lines = {line("G1", 10, 9)};
+        QVERIFY(p2.Save());
+        QCOMPARE(costOf(db, "G1"), 7.0);
+        QCOMPARE(stockOf(db, kCK, "G1"), 8.0);
+        QVERIFY(p2.Delete());
+        QCOMPARE(stockOf(db, kCK, "G1"), -2.0);
+        QCOMPARE(costOf(db, "G1"), 5.0);
+        QVERIFY(sale.Void());
+        QCOMPARE(stockOf(db, kCK, "G1"), 3.0);
+        QVERIFY(!sale.Void());
+        QVERIFY(!sale.Save());
+
+        clsBill loaded;
+        QVERIFY(loaded.Load(57, move.Header.Code));
+        QCOMPARE(loaded.Lines.size(), 1);
+        QCOMPARE(loaded.Lines.first()->Amount(), 3.0);
+        QCOMPARE(loaded.Header.InCK, kCK2);
+    }
+
+    // A sale that would take stock below zero is refused and leaves nothing: no header, no
+    // line, no log row, stock as it was.
+    void refusedSaleLeavesNothing_data() { TestDb::AddKinds(); }
+    void refusedSaleLeavesNothing()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().AllowZeroKC = 0;
+        QVERIFY(addGoods(db, 1, "G1"));
+        QVERIFY(bill(31, 1, {line("G1", 4, 5)}).Save());
+        const double logs = rows(db, "Sys_Log");
+        clsBill sale = bill(41, 2, {line("G1", 3, 9), line("G1", 2, 9)});
+        QVERIFY(!sale.Save());
+        QVERIFY(sale.Refused());
+        QVERIFY(sale.LastError().contains(QStringLiteral("负库存")));
+        QCOMPARE(rows(db, "JXC_IOCK Where OrderType = 41"), 0.0);
+        QCOMPARE(rows(db, "JXC_IOCKCJB Where IOType = -1"), 0.0);
+        QCOMPARE(rows(db, "Sys_Log"), logs);
+        QCOMPARE(stockOf(db, kCK, "G1"), 4.0);
+        QCOMPARE(db.TransDepth(), 0);
+    }
+
+    // Two workstations sell the last 6 units at once: exactly one sale passes and the stock
+    // ends at 0. Two workstations add a bill at once: two bills with two codes.
+    void races_data() { TestDb::AddKinds(); }
+    void races()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().AllowZeroKC = 0;
+        QVERIFY(addGoods(db, 1, "G1"));
+        QVERIFY(bill(31, 1, {line("G1", 6, 5)}).Save());
+
+        auto race = [&](const std::function<clsBill()> &make) {
+            std::atomic<int> ready{0};
+            std::atomic<int> passed{0};
+            auto run = [&]() {
+                DbAdoPtr conn = env.Connect();
+                if (!conn)
+                    return;
+                clsBill b = make();
+                ++ready;
+                while (ready < 2)
+                    std::this_thread::yield();
+                if (b.Save(conn.get()))
+                    ++passed;
+                conn->CloseConnection();
+            };
+            std::thread t1(run), t2(run);
+            t1.join();
+            t2.join();
+            return passed.load();
+        };
+        QCOMPARE(race([] { return bill(41, 2, {line("G1", 6, 9)}); }), 1);
+        QCOMPARE(stockOf(db, kCK, "G1"), 0.0);
+        QCOMPARE(rows(db, "JXC_IOCK Where OrderType = 41"), 1.0);
+
+        QCOMPARE(race([] { return bill(31, 3, {line("G1", 1, 5)}); }), 2);
+        RecordsetPtr rs = db.OpenRecordset("Select Code From JXC_IOCK Where OrderType = 31 And BillDate >= #2024-05-03#");
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 2);
+        const QString first = Vb::CStr(rs->Value(0));
+        rs->MoveNext();
+        QVERIFY(first != Vb::CStr(rs->Value(0)));
+        QCOMPARE(stockOf(db, kCK, "G1"), 2.0);
+    }
+
+    // Receipts execute a purchase order; a void and a delete give it back; a return against a
+    // receipt reduces it again when THAutoCalcDD asks for it. A referenced bill is not
+    // deleted.
+    void references_data() { TestDb::AddKinds(); }
+    void references()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().AllowZeroKC = 1;
+        gParmSet().THAutoCalcDD = 1;
+        QVERIFY(addGoods(db, 1, "G1"));
+        clsBill order = bill(1, 1, {line("G1", 10, 5)});
+        QVERIFY(order.Save());
+        const QString k = order.Header.Code;
+        auto receipt = [&](double amount, int day) {
+            auto m = line("G1", amount, 5);
+            m->RelBillCode = k;
+            m->RelOrderType = 1;
+            return bill(31, day, {m});
+        };
+        auto exec = [&]() { return value(db, "Select AmountExec From JXC_OrderCJB Where BillCode = ?", {k}); };
+        auto open = [&]() { return value(db, "Select FlagF From JXC_Order Where Code = ?", {k}); };
+
+        clsBill r1 = receipt(8, 2);
+        QVERIFY(r1.Save());
+        QCOMPARE(exec(), 8.0);
+        QCOMPARE(open(), 0.0);
+        QCOMPARE(rows(db, "JXC_OrderCJB Where SJJHDate Is Not Null"), 1.0);
+        clsBill r2 = receipt(2, 3);
+        QVERIFY(r2.Save());
+        QCOMPARE(exec(), 10.0);
+        QCOMPARE(open(), 1.0);
+        QVERIFY(r2.Void());
+        QCOMPARE(exec(), 8.0);
+        QCOMPARE(open(), 0.0);
+
+        QVERIFY(!order.Delete());
+        QVERIFY(order.Refused());
+        QVERIFY(order.LastError().startsWith(QStringLiteral("该单据已被引用，无法修改或删除！\n")));
+
+        auto m = line("G1", 3, 5);
+        m->RelBillCode = r1.Header.Code;
+        m->RelOrderType = 31;
+        clsBill ret = bill(33, 4, {m});
+        QVERIFY(ret.Save());
+        QCOMPARE(value(db, "Select AmountExec From JXC_IOCKCJB Where BillCode = ?", {r1.Header.Code}), 3.0);
+        QCOMPARE(value(db, "Select YTMoney From JXC_IOCK Where Code = ?", {r1.Header.Code}),
+                 value(db, "Select SumP From JXC_IOCKCJB Where BillCode = ?", {ret.Header.Code}));
+        QCOMPARE(exec(), 5.0);
+        QVERIFY(ret.Delete());
+        QCOMPARE(exec(), 8.0);
+    }
+
+    // Party totals from the stored bills; a voided payment counts nowhere. Receipts settle a
+    // delivery with its advance.
+    void totals_data() { TestDb::AddKinds(); }
+    void totals()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().AllowZeroKC = 1;
+        QVERIFY(db.ExecuteSql("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'P1', '甲供应商')"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'P1', '乙客户')"));
+        clsBill in = bill(31, 1);
+        in.Header.TotalPrice = 100;
+        QVERIFY(in.Save());
+        clsBill out = bill(33, 2);
+        out.Header.TotalPrice = 30;
+        QVERIFY(out.Save());
+        clsBill pay = bill(71, 3);
+        pay.Header.TotalPrice = 50;
+        QVERIFY(pay.Save());
+        auto vendor = [&](const char *col) { return value(db, QStringLiteral("Select %1 From Pub_Vender").arg(col)); };
+        QCOMPARE(vendor("TotalJE"), 70.0);
+        QCOMPARE(vendor("TotalYSFMoney"), 50.0);
+        QCOMPARE(vendor("TotalWSFMoney"), 20.0);
+        QVERIFY(pay.Void());
+        QCOMPARE(vendor("TotalWSFMoney"), 70.0);
+
+        clsBill delivery = bill(41, 4);
+        delivery.Header.TotalPrice = 100;
+        delivery.Header.YUSFK = 10;
+        QVERIFY(delivery.Save());
+        auto receipt = [&](double money, int day) {
+            clsBill r = bill(81, day);
+            clsFee f;
+            f.RelBillCode = delivery.Header.Code;
+            f.RelOrderType = 41;
+            f.BCSFMoney = money;
+            r.Fees = {f};
+            r.Header.TotalPrice = money;
+            return r;
+        };
+        clsBill r1 = receipt(30, 5), r2 = receipt(20, 6);
+        QVERIFY(r1.Save());
+        QVERIFY(r2.Save());
+        auto settled = [&]() { return value(db, "Select YSFMoney From JXC_IOCK Where Code = ?", {delivery.Header.Code}); };
+        QCOMPARE(settled(), 60.0);
+        QCOMPARE(value(db, "Select TotalJE From Pub_Customer"), 100.0);
+        QCOMPARE(value(db, "Select TotalWSFMoney From Pub_Customer"), 50.0);
+        QVERIFY(r2.Delete());
+        QCOMPARE(settled(), 40.0);
+        QVERIFY(!delivery.Delete());
+        QVERIFY(delivery.LastError().contains(r1.Header.Code));
+    }
+
+    // A member's balance, points and consumption; the grade of a threshold reached exactly;
+    // nothing for an owner that is no member.
+    void memberTotals_data() { TestDb::AddKinds(); }
+    void memberTotals()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Delete From Mem_Grade"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (1, '金卡', 1000, 0.8)"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (2, '银卡', 500, 0.9)"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (3, '普卡', 0, 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name) Values (7, 'M7', '会员')"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 7, 500, 200)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, ObjID, InOutType, TotalPrice, SKMode, TotalJF) "
+                              "Values (1, 'H1', 46, 7, -1, 120, '储值卡扣除', 12)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, ObjID, InOutType, TotalPrice, FlagE) "
+                              "Values (2, 'H2', 46, 7, -1, 999, -1)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, SKMode) Values (1, 'M7', 80, '现金')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, SKMode) Values (2, 'M7', 30, '储值卡扣除')"));
+
+        QVERIFY(UpdateMemberTotals("jxc_iock", 7, QString(), db, "Pub_Customer"));
+        QCOMPARE(value(db, "Select TotalXF From Member"), 0.0);
+        QVERIFY(UpdateMemberTotals("MEM_PAY", 7, QString(), db));
+        QCOMPARE(value(db, "Select TotalJE From Member"), 350.0);
+        QCOMPARE(value(db, "Select TotalXF From Member"), 230.0);
+        QCOMPARE(value(db, "Select TotalXFCZK From Member"), 150.0);
+        QCOMPARE(value(db, "Select TotalJF From Member"), 212.0);
+        QCOMPARE(value(db, "Select YHAgio From Member"), 1.0);
+        QVERIFY(UpdateMemGrade(7, 500, db));
+        QCOMPARE(value(db, "Select YHAgio From Member"), 0.9);
+        QVERIFY(UpdateMemGrade(7, 1000.5, db));
+        QCOMPARE(value(db, "Select YHAgio From Member"), 0.8);
+        QVERIFY(!UpdateMemGrade(7, -1, db));
+        QCOMPARE(value(db, "Select YHAgio From Member"), 0.8);
+    }
+
+    // The deposit of an audited sales order becomes one receipt bill, replaced when audited
+    // again.
+    void prepay_data() { TestDb::AddKinds(); }
+    void prepay()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        clsBill order = bill(2, 1);
+        order.Header.YUSFK = 500;
+        order.Header.TotalPrice = 800;
+        QVERIFY(order.Save());
+        QVERIFY(SaveOrderPrepay(order.Header, QString(), db));
+        QVERIFY(SaveOrderPrepay(order.Header, QString(), db));
+        QCOMPARE(rows(db, "JXC_SFB Where OrderType = 81 And TotalPrice = 500 And RelBillCode = ?", {order.Header.Code}), 1.0);
+        QCOMPARE(rows(db, "JXC_SFDetail Where BCSFMoney = 500 And RelBillCode = ?", {order.Header.Code}), 1.0);
+        QCOMPARE(value(db, "Select YSFMoney From JXC_Order Where Code = ?", {order.Header.Code}), 1000.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBillStore)
+#include "tst_billstore.moc"
