@@ -16,11 +16,10 @@ using namespace DbAccessTest;
 
 namespace
 {
-// Minimal bill header tables for the codes (the bill layer owns the full ones).
+// The bill header table comes with the account set; a document table for the codes of any
+// table.
 void makeBillTables(DbAdo &db)
 {
-    QVERIFY(db.ExecuteSql("Create Table JXC_Order (ID Integer Primary Key, OrderType Integer, Code Varchar(50), "
-                          "BillDate Timestamp)"));
     QVERIFY(db.ExecuteSql("Create Table Hotel_Bill (ID Integer Primary Key, BillCode Varchar(50), OccurTime Timestamp)"));
 }
 
@@ -117,6 +116,9 @@ private slots:
         QCOMPARE(GetOrderCode(15, "XS", "yyyymmdd", "2013-01-05"), QString());  // no header table
         QVERIFY(LogText().contains("GetOrderCode"));
         QCOMPARE(GetOrderCode(1, "XS", "yyyymmdd", "not a date"), QString());
+        QVERIFY(db.ExecuteSql("Drop View v_cjio"));
+        QVERIFY(db.ExecuteSql("Drop View v_cjkc"));
+        QVERIFY(db.ExecuteSql("Drop Table JXC_IOCK"));
         QCOMPARE(GetOrderCode(31, "XS", "yyyymmdd", "2013-01-05"), QString());  // JXC_IOCK missing
 
         gSysDataServices().IsExistOrder = [](int, const QString &) { return ExistAnswer::Failed; };

@@ -72,6 +72,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Drop Table Mem_Pay"));
         QVERIFY(db.ExecuteSql("Create Table Mem_Pay (ID Integer Primary Key, ObjID Integer, SKMode Varchar(20), "
                               "JFValue Double Precision, OccurTime Timestamp)"));
         QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, SKMode, JFValue, OccurTime) Values (1, 7, '储值卡扣除', 10.5, '2013-01-05 10:00:00')"));

@@ -49,7 +49,7 @@ private slots:
         QVERIFY(env.msg.calls.isEmpty());
 
         const ParmSetValues &v = gParmSet();
-        QCOMPARE(gDicParm().size(), 22);
+        QCOMPARE(gDicParm().size(), 24);
         QCOMPARE(v.NeedAudit, 1);
         QCOMPARE(v.AllowZeroKC, 1);
         QCOMPARE(v.MoneyLen, 2);
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(env.Db()->ExecuteSql("Delete From Pub_ParmSet"));
         LoadParmSet();
         QVERIFY(env.msg.calls.isEmpty());
-        QCOMPARE(gDicParm().size(), 22);
+        QCOMPARE(gDicParm().size(), 24);
         QCOMPARE(gParmSet().THAutoCalcDD, 1);
         QCOMPARE(GetRecordCount("Pub_ParmSet Where ID=22 And Code='txtJF8'"), 1);
     }

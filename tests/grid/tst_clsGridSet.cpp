@@ -175,6 +175,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(tdb, kind);
         DbAdo &acc = *tdb.Db();
+        QVERIFY(acc.ExecuteSql("Drop Table JXC_Order"));
         QVERIFY(acc.ExecuteSql("Create Table JXC_Order (ID int primary key, Code varchar(20))"));
         QVERIFY(GridTest::AddGridType(kType, 1, {{"Code", "c"}}));
         QVERIFY(gDbSys->ExecuteSql("Update GridList Set TblName='JXC_Order' Where GridType=9301"));
