@@ -363,6 +363,11 @@ void GoodsWindow::ProcCommand(int id)
         ProcDelMtlInfo();
         break;
     case -2:
+        // The batch edit writes into the account set by ID: not into an opened library.
+        if (m_library) {
+            warn(QStringLiteral("打开商品库时不能批量修改，请重新打开商品管理后再操作！"));
+            break;
+        }
         if (GridBatchEdit(grdPage, mTableName, mGroupTable))
             LoadProp(mCurTab, CurrentLine());
         break;
@@ -863,7 +868,9 @@ bool GoodsWindow::InsertMtlBom(const clsMtlPtr &cMtl)
     const int row = GridAddRow(&grdProp[2], true);
     UpdateMtlToGrid(grdProp[2], cMtl, row, true);
     mBomChanged = true;
-    return UpdateMtlToGrid(grdProp[2], cMtl, row, false);
+    const bool written = UpdateMtlToGrid(grdProp[2], cMtl, row, false);
+    GridSetRowNo(grdProp[2]);
+    return written;
 }
 
 void GoodsWindow::BomPickCode(int row, const QString &code)

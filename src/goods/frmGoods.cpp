@@ -8,6 +8,7 @@
 #include "TreeCtlView.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
+#include "FormUtils.h"
 #include "dlgPerm.h"
 #include "mdlControl.h"
 #include "mdlDbConn.h"
@@ -28,6 +29,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -293,6 +295,7 @@ void frmGoods::buildUi()
     right->addWidget(m_tabs);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
+    right->setObjectName(QStringLiteral("elcRight0"));
     auto *main = new QSplitter(Qt::Horizontal, this);
     main->setObjectName(QStringLiteral("elcMain"));
     main->addWidget(left);
@@ -323,10 +326,15 @@ void frmGoods::fillSearchFields()
 
 void frmGoods::LoadWindow()
 {
-    if (m_logic.Opener())
+    if (m_logic.Opener()) {
+        // A picker starts over the window that opened it, until it has a place of its own.
+        if (QWidget *owner = parentWidget())
+            move(owner->geometry().center() - rect().center());
         LoadFormPosEx(this, QStringLiteral("Picker"));
-    else
+    } else {
         LoadFormPos(this);
+    }
+
     fillSearchFields();
     m_logic.Load();
     m_showCK->setChecked(m_logic.mShowCK == 1);
@@ -372,8 +380,29 @@ void frmGoods::CloseWindow() { close(); }
 
 void frmGoods::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &) { m_logic.ProcCommand(iMsgID); }
 
+void frmGoods::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_panesRestored)
+        return;
+    m_panesRestored = true;
+    // The stored pane sizes, once the panes have their first sizes.
+    QTimer::singleShot(0, this, [this] {
+        int state = 1;
+        if (auto *main = findChild<QSplitter *>(QStringLiteral("elcMain")))
+            RegLoadSaveElasticPos(QStringLiteral("frmGoodselcMain"), main, 5, 0, state);
+        state = 1;
+        if (auto *right = findChild<QSplitter *>(QStringLiteral("elcRight0")))
+            RegLoadSaveElasticPos(QStringLiteral("frmGoodselcRight(0)RowHeight"), right, 4, 0, state);
+    });
+}
+
 void frmGoods::closeEvent(QCloseEvent *e)
 {
+    if (auto *main = findChild<QSplitter *>(QStringLiteral("elcMain")))
+        RegSaveElasticPos(QStringLiteral("frmGoodselcMain"), main, 5, 0, 1);
+    if (auto *right = findChild<QSplitter *>(QStringLiteral("elcRight0")))
+        RegSaveElasticPos(QStringLiteral("frmGoodselcRight(0)RowHeight"), right, 4, 0, 1);
     if (m_logic.Opener())
         SaveFormPosEx(this, QStringLiteral("Picker"));
     else

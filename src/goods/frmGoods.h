@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE void WinCmdMsg(int iMsgID, const QVariant &wParam = QVariant(), const QVariant &lParam = QVariant());
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -63,6 +64,7 @@ private:
     QCheckBox *m_showCK = nullptr;
     QToolBar *m_bomBar = nullptr;
     bool m_syncingTabs = false;
+    bool m_panesRestored = false;
 };
 
 // The record form for goods records: (owner, request) -> 1 when saved. Empty: the plain form.

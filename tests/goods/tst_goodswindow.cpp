@@ -420,6 +420,24 @@ private slots:
         QCOMPARE(r.boms.size() + r.inserted.size(), textBox ? 2 : 3);
     }
 
+    // Goods handed to the window join the catalogue in the selected group; a code it has is
+    // refused with a message.
+    void receiveGoods()
+    {
+        TESTDB_OPEN(env, 0);
+        DbAdo &db = *env.Db();
+        seed(db);
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.NodeClick(w.treeGroup.Nodes().Find("4K"));
+        QVERIFY(!w.InsertMtl(Line("a01", 1)));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("编码a01已经存在，请重新输入!"));
+        QVERIFY(w.InsertMtl(Line("N01", 1)));
+        QCOMPARE(count(db, "Select ID From Pub_CJB Where Code='N01' And GroupID=4"), 1);
+        QVERIFY(codes(w.grdPage).contains("N01"));
+    }
+
     // The line grid receiver takes copies, skips a goods it holds and numbers its rows.
     void lineGridReceiver()
     {
