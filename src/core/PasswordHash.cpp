@@ -19,7 +19,14 @@ bool sodiumReady()
 QByteArray typedBytes(const QString &password) { return password.trimmed().toUtf8(); }
 
 const QByteArray kPrefix = QByteArrayLiteral(crypto_pwhash_argon2id_STRPREFIX);
+
+bool gLightHashing = false;
+
+unsigned long long opsLimit() { return gLightHashing ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE; }
+size_t memLimit() { return gLightHashing ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE; }
 }
+
+void UseLightPasswordHashing(bool light) { gLightHashing = light; }
 
 QString HashPassword(const QString &password)
 {
@@ -28,8 +35,7 @@ QString HashPassword(const QString &password)
     const QByteArray clear = typedBytes(password);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, clear.constData(), static_cast<unsigned long long>(clear.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13)
+                              opsLimit(), memLimit(), crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         return QString();
     return QString::fromLatin1(out);
@@ -56,9 +62,7 @@ bool PasswordNeedsRehash(const QString &stored)
     if (!sodiumReady())
         return false;
     const QByteArray hash = stored.toLatin1();
-    return crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-           != 0;
+    return crypto_pwhash_str_needs_rehash(hash.constData(), opsLimit(), memLimit()) != 0;
 }
 
 QString PasswordProblem(const QString &password)

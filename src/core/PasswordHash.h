@@ -34,3 +34,8 @@ void UpgradeStoredPassword(DbAdo &db, int userId, const QString &stored, const Q
 // Rewrites every operator password still in the older scrambled form as a hash of what it
 // restores to (those that restore to nothing stay: they never matched). The number handled.
 int UpgradeScrambledPasswords(DbAdo &db);
+
+// The test suite hashes hundreds of passwords on a loaded machine; it switches to
+// libsodium's minimum work factors, which keep every property it checks but the cost.
+// A program never calls this: its hashes are made and judged at the interactive level.
+void UseLightPasswordHashing(bool light);

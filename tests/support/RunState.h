@@ -13,6 +13,7 @@
 #endif
 #if __has_include("CoreState.h")
 #include "CoreState.h"
+#include "PasswordHash.h"
 #endif
 #if __has_include("DataState.h")
 #include "DataState.h"
@@ -43,6 +44,7 @@ inline void ResetRunState()
 #endif
 #if __has_include("CoreState.h")
     ResetCoreState();
+    UseLightPasswordHashing(true);
 #endif
 #if __has_include("DataState.h")
     ResetDataState();
