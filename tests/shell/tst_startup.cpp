@@ -9,10 +9,16 @@
 #include "mdlFile.h"
 #include "mdlString.h"
 #include "mdlSystem.h"
+#include "QtLanguage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -231,6 +237,29 @@ private slots:
         TestEnv env;
         QFile::remove(env.DataFolder() + QStringLiteral("/zqcfg.sys"));
         QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, InitSysInfo());
+    }
+
+    // The message boxes' standard buttons speak Chinese once Qt's translation is loaded.
+    void standardButtonsInChinese()
+    {
+        const QLocale before;
+        QTranslator *qt = LoadQtTranslations();
+        const bool shipped = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                               + QStringLiteral("/qtbase_zh_CN.qm"));
+        QCOMPARE(qt != nullptr, shipped);
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+        const QStringList texts{box.button(QMessageBox::Ok)->text(), box.button(QMessageBox::Cancel)->text(),
+                                box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()};
+        if (qt)
+            QCoreApplication::removeTranslator(qt);
+        delete qt;
+        QLocale::setDefault(before);
+        if (!shipped)
+            QSKIP("Qt's Chinese translation is not installed here");
+        QCOMPARE(texts, (QStringList{QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("是(&Y)"),
+                                     QStringLiteral("否(&N)")}));
     }
 };
 
