@@ -459,7 +459,8 @@ void frmMain::ShowAccountSet()
         m_panels[2]->setText(QStringLiteral("单机版"));
         m_panels[3]->setText(gDbAdo->DataSource());
     }
-    setWindowTitle(AppInfo::Title() + gShell().DBChineseName);
+    const QString set = gShell().DBChineseName.trimmed();
+    setWindowTitle(set.isEmpty() ? AppInfo::Title() : AppInfo::Title() + QStringLiteral(" - ") + set);
 }
 
 QLabel *frmMain::StatusPanel(int panel) const { return m_panels.value(panel - 1); }

@@ -46,6 +46,10 @@ frmOption *frmOption::ShowShared(QWidget *owner)
     if (!g_shared) {
         g_shared = new frmOption(owner);
         g_shared->setAttribute(Qt::WA_DeleteOnClose);
+        // Not a QDialog, so nothing centres it: without this it opens wherever the window
+        // system puts a new window, often the screen's top-left corner.
+        if (owner)
+            g_shared->move(owner->window()->geometry().center() - g_shared->rect().center());
     }
     g_shared->show();
     g_shared->raise();

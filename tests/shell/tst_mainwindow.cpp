@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(logins, 2);
         QCOMPARE(gDbAdo->DataSource(), chosen);
         QCOMPARE(main.StatusPanelText(4), chosen);
-        QCOMPARE(main.windowTitle(), AppInfo::Title() + QStringLiteral("分店帐套"));
+        QCOMPARE(main.windowTitle(), AppInfo::Title() + QStringLiteral(" - 分店帐套"));
 
         // Later module calls stay on the chosen set.
         int id = 27;

@@ -278,6 +278,21 @@ private slots:
         QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 100);
         LoadSkin(nullptr, QString(), QString());
     }
+
+    // The shared options window opens over the window it was asked from.
+    void appearanceOptionsOverTheOwner()
+    {
+        TestEnv env;
+        InitSysInfo();
+        QWidget owner;
+        owner.setGeometry(300, 200, 900, 700);
+        owner.show();
+        frmOption *opt = frmOption::ShowShared(&owner);
+        QVERIFY(opt);
+        // within the few pixels a window frame may shift either of them
+        QVERIFY((opt->geometry().center() - owner.geometry().center()).manhattanLength() <= 10);
+        opt->close();
+    }
 };
 
 QTEST_MAIN(TestNavigator)
