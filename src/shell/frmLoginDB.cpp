@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -172,6 +173,12 @@ void frmLoginDB::Form_Load()
     txtServer->setText(m_server);
     txtDBName->setText(m_dbName);
     LoadFormPos(this, false, 0, 0, 6615, 4410);
+    // The stored or default size may be too low for the wrapped help text and the boxes
+    // at the user's font: the window grows rather than squeezing them.
+    const int need = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                   : layout()->totalMinimumSize().height();
+    if (height() < need)
+        resize(width(), need);
 }
 
 int frmLoginDB::ShowModal()

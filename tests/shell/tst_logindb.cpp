@@ -10,6 +10,7 @@
 #include "mdlString.h"
 #include "mdlSystem.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -63,6 +64,11 @@ private slots:
         dlg.Init(db);
         QCOMPARE(dlg.Modal, 0);
         dlg.Form_Load();
+        // Nothing squeezed: the help text and every box get the height they need.
+        dlg.show();
+        QVERIFY(dlg.height() >= dlg.layout()->totalHeightForWidth(dlg.width()));
+        for (QLineEdit *box : {dlg.txtServer, dlg.txtUserName, dlg.txtPwd, dlg.txtDBName})
+            QVERIFY(box->height() >= box->minimumSizeHint().height());
         QCOMPARE(dlg.txtServer->text(), QStringLiteral("srv"));
         QCOMPARE(dlg.txtPwd->text(), QStringLiteral(" secret "));
         dlg.txtServer->setText(QStringLiteral("  10.0.0.5 "));
