@@ -106,7 +106,7 @@ QList<DbListRow> clsWzdFile::LoadDbList()
     QList<DbListRow> rows;
     if (!gDbMng)
         return rows;
-    RecordsetPtr rs = gDbMng->OpenRecordset(QStringLiteral("Select * From DBList"));
+    RecordsetPtr rs = gDbMng->OpenRecordset(QStringLiteral("Select * From DBList Order By ID"));
     if (!rs) {
         logError(QStringLiteral("LoadDbList"), QString(), gDbMng->LastError());
         return rows;

@@ -127,7 +127,7 @@ void dlgWzdFile::LoadDbList()
         WriteErrLog(this, QStringLiteral("LoadDbList"), QString(), QStringLiteral("没有连接帐套管理库"));
         return;
     }
-    LoadGridBySQL(*grdPage, *gDbMng, QStringLiteral("Select * From DBList"), true, 0, true);
+    LoadGridBySQL(*grdPage, *gDbMng, QStringLiteral("Select * From DBList Order By ID"), true, 0, true);
     grdPageView->Refresh();
 }
 

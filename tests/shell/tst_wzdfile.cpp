@@ -445,10 +445,12 @@ private slots:
         QVERIFY(clsWzdFile::Rename(QStringLiteral("O'C"), QStringLiteral("老 'A' 店")));
         QVERIFY(!clsWzdFile::Rename(QStringLiteral("Nobody"), QStringLiteral("x")));
         QVERIFY(!clsWzdFile::Rename(QStringLiteral("A"), QString()));
+        QVERIFY(clsWzdFile::SetDefault(QStringLiteral("A"), true));
         QStringList names;
         for (const DbListRow &r : clsWzdFile::LoadDbList())
             names << r.DBName + QLatin1Char('=') + r.ChineseName;
-        names.sort();
+        // In the order they were made, however often rows were changed (the server keeps a
+        // changed row at the end of its table).
         QCOMPARE(names, (QStringList{QStringLiteral("A=x"), QStringLiteral("B=x"), QStringLiteral("O'C=老 'A' 店")}));
     }
 
