@@ -37,9 +37,3 @@ bool StartDesktopTool(DesktopTool tool)
            MsgService::Exclamation);
     return false;
 }
-
-void ToolNotAvailable(const QString &caption)
-{
-    MsgBox(QStringLiteral("“") + caption + QStringLiteral("”在本版本中不可用。"), MsgService::OKOnly,
-           MsgService::Information);
-}

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's own small programs behind the tool commands "计算器" and "记事本": the
 // first installed of the usual calculators and text editors of Linux desktops is started.
-// When none is installed, or a tool of the program's own is missing, the user is told.
+// When none is installed the user is told.
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,3 @@ QStringList DesktopToolCandidates(DesktopTool tool);
 
 // Starts the desktop's program of that kind; false after telling the user why not.
 bool StartDesktopTool(DesktopTool tool);
-
-// Tells the user that a command of the tool menu has nothing behind it in this edition.
-void ToolNotAvailable(const QString &caption);

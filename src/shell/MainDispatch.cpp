@@ -296,7 +296,7 @@ End ownAction(frmMain &main, int id, const QString &caption)
         GoWebURL(gShell().URLAdv);
         return Pass;
     case 1023:
-        ToolNotAvailable(CommandCaption(id));
+        notAvailable(id, caption);
         return Pass;
     case 1026:
         StartDesktopTool(DesktopTool::Calculator);

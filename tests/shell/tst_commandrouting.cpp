@@ -458,7 +458,7 @@ private slots:
         Launcher::ClearRecorded();
         CmdBars_Execute(main, 1023, CommandCaption(1023));
         QVERIFY(Launcher::RecordedCalls().isEmpty());
-        QCOMPARE(env.msg.LastText(), QStringLiteral("“在线更新”在本版本中不可用。"));
+        QCOMPARE(env.msg.LastText(), NotAvailableText(QStringLiteral("在线更新")));
     }
 
     void changeOfOperatorSkipsTheRightsCheck()
@@ -519,7 +519,7 @@ private slots:
         frmMain main;
 
         // Own actions whose windows belong to subsystems not built yet.
-        const QSet<int> ownMissing = {1029, 1043, 1172, 1182, 1184, 1186, 1187, 1189, 1192, 1198, 1199,
+        const QSet<int> ownMissing = {1023, 1029, 1043, 1172, 1182, 1184, 1186, 1187, 1189, 1192, 1198, 1199,
                                       1203, 1204, 1205, 1207, 1208, 1212, 1213, 1214, 1219, 1302};
         // Carried out by the main window itself but ending the run or asking first; they
         // have their own tests.
