@@ -593,7 +593,7 @@ void GoodsWindow::ProcDelMtlInfo()
 
 void GoodsWindow::UpdateMtlIO(bool bUnit)
 {
-    if (IsPermDenied(rightForChange(), 6)) {
+    if (IsPermDenied(mMsgID, 6)) {
         warn(QStringLiteral("需要有商品资料执行权限才能执行此操作，管理员可以在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
         return;
     }

@@ -493,6 +493,80 @@ private slots:
         QCOMPARE(count(db, "Select ID From JXC_CKCJB Where CKName='吧台' And DownAmount=12.5"), 2);
     }
 
+    // Price rows: a numeric cell is written bound by the row's ID (an empty one refused with
+    // the old value kept); the chosen row becomes the goods' own prices.
+    void pricePage_data() { TestDb::AddKinds(); }
+    void pricePage()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJPrice (ID, Code, OrderNo, Name, CostPrice, SalePrice) "
+                              "Values (5, 'A01', 1, '会员价', 3, 7)"));
+        setRight(1245, "AAAAAAAAAA");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.grdPage.SetRow(w.grdPage.FindRow("A01", -1, w.grdPage.ColIndex("Code")));
+        w.TabSwitch(GoodsWindow::PagePrice);
+        FlexGrid &p = w.grdProp[1];
+        QCOMPARE(p.Rows() - p.FixedRows(), 1);
+        const int sale = p.ColIndex("SalePrice");
+        QVERIFY(p.BeginEdit(1, sale));
+        p.SetEditText("");
+        p.CommitEdit();
+        QCOMPARE(p.TextMatrix(1, sale), QStringLiteral("7"));
+        QVERIFY(env.msg.LastText().startsWith("价格没有保存"));
+        QVERIFY(p.BeginEdit(1, p.ColIndex("Name")));
+        p.SetEditText("O'价");
+        QVERIFY(p.CommitEdit());
+        QVERIFY(p.BeginEdit(1, sale));
+        p.SetEditText("9.5");
+        QVERIFY(p.CommitEdit());
+        QCOMPARE(count(db, "Select ID From Pub_CJPrice Where ID=5 And SalePrice=9.5 And Name='O''价'"), 1);
+
+        p.SetRow(1);
+        w.ProcCommand(1125);
+        QCOMPARE(count(db, "Select ID From Pub_CJB Where ID=10 And CostPrice=3 And SalePrice=9.5"), 1);
+        QCOMPARE(w.CurrentLine()->SalePrice, 9.5);
+    }
+
+    // Editing goods that have bill lines asks first and needs the audit right; copying names
+    // or units into the lines asks (twice for units) and Cancel writes nothing.
+    void editAndSyncGuards()
+    {
+        TESTDB_OPEN(env, 0);
+        DbAdo &db = *env.Db();
+        seed(db);
+        QVERIFY(AddMovement(db, 1, "RK001", "总仓", "A01", 1, 1));
+        setRight(1245, "AAAAXAAAAA");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.grdPage.SetRow(w.grdPage.FindRow("A01", -1, w.grdPage.ColIndex("Code")));
+        env.msg.Answer(MsgService::Cancel);
+        w.ProcEditMtl();
+        QVERIFY(ui.requests.isEmpty());
+        env.msg.Answer(MsgService::OK);
+        w.ProcEditMtl();
+        QVERIFY(ui.requests.isEmpty());
+        QVERIFY(env.msg.LastText().startsWith("您需要商品资料审核权限"));
+
+        w.grdPage.RowObject<clsMtl>(w.grdPage.Row())->Unit = "箱";
+        env.msg.Clear();
+        env.msg.Answer(MsgService::OK);
+        env.msg.Answer(MsgService::Cancel);
+        w.ProcCommand(13);
+        QCOMPARE(env.msg.calls.size(), 2);
+        QCOMPARE(count(db, "Select ID From JXC_IOCKCJB Where Unit='箱'"), 0);
+        env.msg.Answer(MsgService::OK);
+        env.msg.Answer(MsgService::OK);
+        w.ProcCommand(13);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("同步完成!"));
+        QCOMPARE(count(db, "Select ID From JXC_IOCKCJB Where Unit='箱'"), 1);
+    }
+
     // Components: not twice, not the goods itself; the list is stored in grid order.
     void bomPage_data() { TestDb::AddKinds(); }
     void bomPage()
