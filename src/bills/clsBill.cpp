@@ -171,6 +171,9 @@ bool settle(const clsOrder &header, const StockPlaces &places, const RelOrderRef
         if (!RecalcRelOrder(code, type, relType, &header, db))
             return false;
     }
+    // A work order names its plan in its header.
+    if (type == 4702 && !header.RelBillCode.isEmpty() && !UpdateRelOrderExec(header.RelBillCode, type, 4701, &header, db))
+        return false;
     for (const auto &[code, relType] : feeRefs) {
         if (!UpdateRelOrderByFee(code, type, relType, feeRemark, db))
             return false;
@@ -184,6 +187,47 @@ void mergeRefs(RelOrderRefs &into, const RelOrderRefs &more)
         AddRelOrderRef(into, r.first, r.second);
 }
 }  // namespace
+
+bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why)
+{
+    // The stock rows were claimed before anything was read and are recounted now: what they
+    // hold is the stock after this bill, with every other workstation's committed bills.
+    for (const auto &[dir, ck] : passes) {
+        if (dir != -1)
+            continue;
+        QList<clsMtlPtr> out;
+        QStringList codes;
+        for (const clsMtlPtr &m : Lines) {
+            if (m && IsStockMtl(*m)) {
+                out << m;
+                if (!codes.contains(m->Code, Qt::CaseInsensitive))
+                    codes << m->Code;
+            }
+        }
+        if (codes.isEmpty())
+            continue;
+        QStringList marks;
+        QVariantList args{Vb::Trim(ck)};
+        for (const QString &c : codes) {
+            marks << QStringLiteral("?");
+            args << c;
+        }
+        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From JXC_CKCJB Where CKName = ? And CLCode In (")
+                                                     + marks.join(QStringLiteral(", ")) + QStringLiteral(") And Amount < 0"),
+                                                 args);
+        if (!rs)
+            return false;
+        if (rs->Eof() || Vb::CLng(rs->Value(0)) == 0)
+            continue;
+        // Short: the stock check words the refusal (stock before this bill, and after).
+        const MtlStockCheck check = CheckMtlsStock(Vb::Trim(ck), out, -1, &db);
+        if (check.failed)
+            return false;
+        why = check.message.isEmpty() ? QStringLiteral("库存不足，无法保存！") : check.message;
+        return false;
+    }
+    return true;
+}
 
 bool clsBill::Save(DbAdo *db)
 {
@@ -227,28 +271,6 @@ bool clsBill::Save(DbAdo *db)
     if (!ClaimStockRows(places, conn))
         return failed(conn);
 
-    if (IsStockOrderType(type) && gParmSet().AllowZeroKC == 0) {
-        for (const auto &[dir, ck] : passes) {
-            if (dir != -1)
-                continue;
-            QList<clsMtlPtr> out;
-            // The check leaves this bill's stored lines out by its code; a new bill has none,
-            // and its empty code must not reach the query as a null that matches nothing.
-            const QString self = Header.Code.isEmpty() ? QStringLiteral(" ") : Header.Code;
-            for (const clsMtlPtr &m : Lines) {
-                if (m && IsStockMtl(*m) && m->Amount() != 0) {
-                    m->BillCode = self;
-                    out << m;
-                }
-            }
-            const MtlStockCheck check = CheckMtlsStock(Vb::Trim(ck), out, -1, &conn);
-            if (check.failed)
-                return failed(conn);
-            if (!check.ok)
-                return refuse(check.message);
-        }
-    }
-
     if (!(isNew ? AddOrder(Header, conn, CodePrefix, CodeFormat) : EditOrder(Header, conn)))
         return failed(conn);
 
@@ -260,7 +282,11 @@ bool clsBill::Save(DbAdo *db)
 
     RelOrderRefs goodsRefs, feeRefs;
     QString feeRemark;
-    if (kind == 1) {
+    if (kind == 1 && lineTable.isEmpty()) {
+        // A production plan keeps no lines.
+        if (!Lines.isEmpty())
+            return refuse(QStringLiteral("该单据类型没有明细表，不能保存明细！"));
+    } else if (kind == 1) {
         for (const auto &[dir, ck] : passes) {
             if (!SaveMtls(Header, Lines, dir, Vb::Trim(ck), conn, &goodsRefs))
                 return failed(conn);
@@ -285,6 +311,11 @@ bool clsBill::Save(DbAdo *db)
 
     if (!settle(Header, places, goodsRefs, feeRefs, feeRemark, conn))
         return failed(conn);
+    if (IsStockOrderType(type) && gParmSet().AllowZeroKC == 0) {
+        QString why;
+        if (!checkStock(passes, conn, why))
+            return why.isEmpty() ? failed(conn) : refuse(why);
+    }
     // A bill moved to another party leaves the old party's totals to recompute too.
     if (!isNew
         && (old.header.CustomerCode != Header.CustomerCode || old.header.Vender != Header.Vender

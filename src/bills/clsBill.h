@@ -11,9 +11,9 @@
 // code another bill took meanwhile, gets the next code of its type (CodePrefix, CodeFormat)
 // inside the insert; Header.Code then holds the code stored.
 //
-// Stock: before anything is written, the stock rows of every (warehouse, goods) the bill
-// touches are claimed (locked), then an out-bound bill is checked against the stock as it
-// is now, without this bill (option AllowZeroKC 0: no goods may fall below zero). A second
+// Stock: before anything is read or written, the stock rows of every (warehouse, goods) the
+// bill touches are claimed (locked); after the bill is written they are recounted, and an
+// out-bound bill that leaves a goods below zero is refused (option AllowZeroKC 0). A second
 // workstation selling the same goods waits for the first and is checked against what the
 // first left.
 
@@ -58,6 +58,7 @@ private:
     bool refuse(const QString &why);
     bool failed(DbAdo &db);
     bool remove(DbAdo *db, bool voiding);
+    bool checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why);
 
     QString m_error;
     bool m_refused = false;

@@ -58,6 +58,10 @@ bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, co
     lines.removeIf([](const clsMtlPtr &m) {
         return !m || (m->Code.isEmpty() && m->name.isEmpty()) || m->Amount() == 0;
     });
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+    if (!rs)
+        return fail(db, proc, db.LastError());
+    QList<QVariantMap> rows;
     for (int i = 0; i < lines.size(); ++i) {
         clsMtl &m = *lines[i];
         m.OrderNo = i + 1;
@@ -72,18 +76,19 @@ bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, co
         m.AmountExec = 0;
         m.BillCode = cOrder.Code;
         QVariantMap values;
-        if (!OrderRowValues(db, table, [&](Recordset &rs) { m.Serial(false, rs, clsMtl::SkipID); }, values))
-            return fail(db, proc, db.LastError());
+        OrderRowValues(*rs, [&](Recordset &r) { m.Serial(false, r, clsMtl::SkipID); }, values);
         setColumn(values, QStringLiteral("BillCode"), cOrder.Code);
         setColumn(values, QStringLiteral("RelBillCode"), m.RelBillCode);
-        QString error;
-        const int id = InsertNewIDRow(db, table, values, QString(), &error);
-        if (id == 0)
-            return fail(db, proc, error);
-        m.ID = id;
-        m.IsSaved = true;
+        rows << values;
+    }
+    QList<int> ids;
+    if (!InsertNumberedRows(db, table, rows, ids))
+        return fail(db, proc, db.LastError());
+    for (int i = 0; i < lines.size(); ++i) {
+        lines[i]->ID = ids.at(i);
+        lines[i]->IsSaved = true;
         if (refs)
-            AddRelOrderRef(*refs, m.RelBillCode, m.RelOrderType);
+            AddRelOrderRef(*refs, lines[i]->RelBillCode, lines[i]->RelOrderType);
     }
     return true;
 }
@@ -91,19 +96,24 @@ bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, co
 bool SaveFee(const QString &strBillCode, QList<clsFee> &fees, const QString &strTable, DbAdo &db, RelOrderRefs *refs)
 {
     const QString proc = QStringLiteral("SaveFee");
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where 1=0"));
+    if (!rs)
+        return fail(db, proc, db.LastError());
+    QList<QVariantMap> rows;
     for (clsFee &f : fees) {
         f.BillCode = strBillCode;
         QVariantMap values;
-        if (!OrderRowValues(db, strTable, [&](Recordset &rs) { f.Serial(false, rs); }, values))
-            return fail(db, proc, db.LastError());
+        OrderRowValues(*rs, [&](Recordset &r) { f.Serial(false, r); }, values);
         setColumn(values, QStringLiteral("BillCode"), strBillCode);
-        QString error;
-        const int id = InsertNewIDRow(db, strTable, values, QString(), &error);
-        if (id == 0)
-            return fail(db, proc, error);
-        f.ID = id;
+        rows << values;
+    }
+    QList<int> ids;
+    if (!InsertNumberedRows(db, strTable, rows, ids))
+        return fail(db, proc, db.LastError());
+    for (int i = 0; i < fees.size(); ++i) {
+        fees[i].ID = ids.at(i);
         if (refs)
-            AddRelOrderRef(*refs, f.RelBillCode, f.RelOrderType);
+            AddRelOrderRef(*refs, fees[i].RelBillCode, fees[i].RelOrderType);
     }
     return true;
 }

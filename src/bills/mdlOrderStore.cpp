@@ -11,6 +11,7 @@
 #include "mdlOrderTables.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariantMap>
 
 namespace
@@ -134,14 +135,94 @@ bool OrderRowValues(DbAdo &db, const QString &table, const std::function<void(Re
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
     if (!rs)
         return false;
-    rs->AddNew();
-    fill(*rs);
-    for (int i = 0; i < rs->FieldCount(); ++i) {
-        const QVariant v = rs->Value(i);
-        if (v.isValid() && rs->FieldName(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
-            values.insert(rs->FieldName(i), v);
+    OrderRowValues(*rs, fill, values);
+    return true;
+}
+
+void OrderRowValues(Recordset &rs, const std::function<void(Recordset &)> &fill, QVariantMap &values)
+{
+    rs.AddNew();
+    fill(rs);
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QVariant v = rs.Value(i);
+        if (v.isValid() && rs.FieldName(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+            values.insert(rs.FieldName(i), v);
     }
-    rs->CancelUpdate();
+    rs.CancelUpdate();
+}
+
+bool InsertNumberedRows(DbAdo &db, const QString &table, const QList<QVariantMap> &rows, QList<int> &ids)
+{
+    constexpr int kChunk = 100;
+    ids.clear();
+    if (rows.isEmpty())
+        return true;
+    // One column list for all rows (letter case ignored); a row without a column gives null.
+    QStringList columns;
+    QList<QHash<QString, QVariant>> byName;
+    for (const QVariantMap &row : rows) {
+        QHash<QString, QVariant> lower;
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            const QString key = it.key().toLower();
+            if (key == QLatin1String("id"))
+                continue;
+            bool known = false;
+            for (const QString &c : columns)
+                known = known || c.compare(it.key(), Qt::CaseInsensitive) == 0;
+            if (!known)
+                columns << it.key();
+            lower.insert(key, it.value());
+        }
+        byName << lower;
+    }
+    QStringList names{QStringLiteral("ID")};
+    for (const QString &c : columns) {
+        const QString name = SqlCheckedName(c);
+        if (name.isEmpty()) {
+            db.SetLastError(QStringLiteral("字段名无效：") + c);
+            return false;
+        }
+        names << name;
+    }
+    QStringList one;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        one << QStringLiteral("?");
+    const QString tuple = QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString head = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                         + QStringLiteral(") Values ");
+    // A number another workstation took meanwhile is refused by the key: only that
+    // statement is undone and the rows take the next numbers.
+    DbContinueOnError retry(db);
+    int done = 0;
+    int collisions = 0;
+    while (done < rows.size()) {
+        bool ok = false;
+        const int base = GetNewID(db, table, QString(), &ok);
+        if (!ok)
+            return false;
+        const int n = qMin(kChunk, int(rows.size()) - done);
+        QStringList tuples;
+        QVariantList args;
+        for (int i = 0; i < n; ++i) {
+            tuples << tuple;
+            args << base + i;
+            for (const QString &c : columns)
+                args << byName.at(done + i).value(c.toLower());
+        }
+        if (db.ExecuteSqlParams(head + tuples.join(QStringLiteral(", ")), args)) {
+            for (int i = 0; i < n; ++i)
+                ids << base + i;
+            done += n;
+            continue;
+        }
+        const QString why = db.LastError();
+        RecordsetPtr taken = db.OpenRecordsetParams(
+            QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ID >= ? And ID < ?"), {base, base + n});
+        if (!taken || taken->Eof() || Vb::CLng(taken->Value(0)) == 0 || ++collisions > 20) {
+            db.SetLastError(why);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -23,6 +23,14 @@ class DbAdo;
 // table has and the exchange set, without the key "ID".
 bool OrderRowValues(DbAdo &db, const QString &table, const std::function<void(Recordset &)> &fill,
                     QVariantMap &values);
+// The same on an open empty row set of the table (many rows in a row).
+void OrderRowValues(Recordset &rs, const std::function<void(Recordset &)> &fill, QVariantMap &values);
+
+// Inserts rows into table with their keys ("ID") numbered on from the largest, a few
+// statements for all rows. When another workstation took one of the numbers meanwhile, the
+// rows not yet written take the next free ones. ids receives each row's key. False with
+// db.LastError() when a statement failed for another reason.
+bool InsertNumberedRows(DbAdo &db, const QString &table, const QList<QVariantMap> &rows, QList<int> &ids);
 
 // Adds (lngMode 2) or edits (any other mode) the header. Adding numbers the row (ID) and,
 // when cOrder.Code is empty or already taken, gives it the next code of its type with the

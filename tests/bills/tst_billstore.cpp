@@ -234,6 +234,7 @@ private slots:
 
         clsBill move = bill(57, 5, {line("G1", 3, 6)});
         move.Header.InCK = kCK2;
+        move.AntiCodes = {AntiCodeRow{"G1", "690", "A-1", 1}, AntiCodeRow{"G1", "690", "A-2", 2}};
         QVERIFY(move.Save());
         QCOMPARE(stockOf(db, kCK, "G1"), 7.0);
         QCOMPARE(stockOf(db, kCK2, "G1"), 3.0);
@@ -259,6 +260,8 @@ private slots:
         QCOMPARE(loaded.Lines.size(), 1);
         QCOMPARE(loaded.Lines.first()->Amount(), 3.0);
         QCOMPARE(loaded.Header.InCK, kCK2);
+        QCOMPARE(loaded.AntiCodes.size(), 2);
+        QCOMPARE(loaded.AntiCodes.at(1).AntiCode, QStringLiteral("A-2"));
     }
 
     // A sale that would take stock below zero is refused and leaves nothing: no header, no
@@ -473,6 +476,70 @@ private slots:
         QCOMPARE(value(db, "Select YHAgio From Member"), 0.8);
         QVERIFY(!UpdateMemGrade(7, -1, db));
         QCOMPARE(value(db, "Select YHAgio From Member"), 0.8);
+    }
+
+    // Production: work orders made from a plan give the plan its issued quantity; an
+    // acceptance gives the work order its accepted and scrapped quantities and, by the bill
+    // of materials, its materials' used and scrapped quantities; a finished goods without a
+    // bill of materials does not stop the goods after it. Lines referencing a bill execute it
+    // by their signed sum.
+    void production_data() { TestDb::AddKinds(); }
+    void production()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        clsBill plan = bill(4701, 1);
+        QVERIFY(plan.Save());
+        auto workOrder = [&]() {
+            clsBill w = bill(4702, 2, {line("M1", 2, 1), line("M2", 3, 1)});
+            w.Header.RelBillCode = plan.Header.Code;
+            return w;
+        };
+        clsBill w1 = workOrder(), w2 = workOrder();
+        QVERIFY(w1.Save());
+        QVERIFY(w2.Save());
+        QVERIFY(db.ExecuteSqlParams("Update SC_JGD Set JGAmount = ? Where Code = ?", {100, w1.Header.Code}));
+        QVERIFY(db.ExecuteSqlParams("Update SC_JGD Set JGAmount = ? Where Code = ?", {50, w2.Header.Code}));
+        QVERIFY(w2.Save());
+        QCOMPARE(value(db, "Select YXDAmount From SC_JHD Where Code = ?", {plan.Header.Code}), 150.0);
+        QVERIFY(w2.Delete());
+        QCOMPARE(value(db, "Select YXDAmount From SC_JHD Where Code = ?", {plan.Header.Code}), 100.0);
+
+        // Finished goods F0 without materials, F1 of 2 M1 and 3 M2 per unit.
+        QVERIFY(addGoods(db, 1, "M1"));
+        QVERIFY(addGoods(db, 2, "M2"));
+        QVERIFY(db.ExecuteSql("Insert Into SC_BOM (ID, ParentCode, Code, Amount) Values (1, 'F1', 'M1', 2)"));
+        QVERIFY(db.ExecuteSql("Insert Into SC_BOM (ID, ParentCode, Code, Amount) Values (2, 'F1', 'M2', 3)"));
+        const QString k = w1.Header.Code;
+        QVERIFY(db.ExecuteSqlParams("Insert Into SC_YSDetail (ID, BillCode, CLCode, RelBillCode, YSAmount, FPAmount) "
+                                    "Values (1, 'YS1', 'F0', ?, 4, 0)", {k}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into SC_YSDetail (ID, BillCode, CLCode, RelBillCode, YSAmount, FPAmount) "
+                                    "Values (2, 'YS1', 'F1', ?, 10, 1)", {k}));
+        clsOrder acceptance;
+        acceptance.SetOrderType(4704);
+        acceptance.Code = QStringLiteral("YS1");
+        QVERIFY(UpdateRelOrderExec(k, 4704, 4702, &acceptance, db));
+        QCOMPARE(value(db, "Select SYAmount From SC_JGD Where Code = ?", {k}), 10.0);
+        QCOMPARE(value(db, "Select FPAmount From SC_JGD Where Code = ?", {k}), 1.0);
+        QCOMPARE(value(db, "Select SYAmount From SC_JGDetail Where BillCode = ? And CLCode = 'M1'", {k}), 22.0);
+        QCOMPARE(value(db, "Select FPAmount From SC_JGDetail Where BillCode = ? And CLCode = 'M2'", {k}), 3.0);
+        QVERIFY(!UpdateRelOrderExec(k, 4704, 4702, nullptr, db));
+
+        // Six in and two out against one bill execute four; two in and six out four as well.
+        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, Amount) Values (90, 'R1', 'G1', 9)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, Amount, IOType, RelBillCode) "
+                              "Values (91, 'X1', 'G1', 6, 1, 'R1')"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, Amount, IOType, RelBillCode) "
+                              "Values (92, 'X2', 'G1', 2, -1, 'R1')"));
+        QVERIFY(UpdateRelOrderByMtl(31, "R1", 1, "G1", db));
+        QCOMPARE(value(db, "Select AmountExec From JXC_OrderCJB Where ID = 90"), 4.0);
+        QVERIFY(db.ExecuteSql("Update JXC_IOCKCJB Set IOType = -IOType Where ID In (91, 92)"));
+        QVERIFY(UpdateRelOrderByMtl(31, "R1", 1, "G1", db));
+        QCOMPARE(value(db, "Select AmountExec From JXC_OrderCJB Where ID = 90"), 4.0);
+        QVERIFY(UpdateRelOrderByMtl(31, "R1", 0, "G1", db));
+        QVERIFY(UpdateRelOrderByMtl(31, "R1", 7, "G1", db));
+        QCOMPARE(value(db, "Select AmountExec From JXC_OrderCJB Where ID = 90"), 4.0);
     }
 
     // The deposit of an audited sales order becomes one receipt bill, replaced when audited
