@@ -4,12 +4,14 @@
 #include "GridLayerWiring.h"
 #include "SecurityWindows.h"
 #include "ShellDialogs.h"
+#include "ShellValues.h"
 #include "SysDataServices.h"
 #include "frmGoods.h"
 #include "mdlGrid.h"
 #include "mdlIndex.h"
 #include "mdlMain.h"
 #include "mdlMtlGrid.h"
+#include "mdlOrderLog.h"
 #include "mdlRights.h"
 
 void WireApplication()
@@ -34,6 +36,9 @@ void WireApplication()
         const auto &show = gDbShellHooks().ShowInputDB;
         return show && show(caption, code, name, outCode, outName);
     });
+
+    // The bill log names this computer's user as the shell took it at start-up.
+    OrderLogWinUser() = [] { return gShell().WinUserName; };
 
     // Grid rows of bill lines and goods carry the goods layer's line item.
     static MtlGridLineService lines;
