@@ -69,6 +69,8 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     layout->addWidget(m_scroll);
     resize(900, 650);
+    m_closeTimer.setInterval(1000);
+    connect(&m_closeTimer, &QTimer::timeout, this, &frmPreview::OnCloseTimer);
 }
 
 frmPreview::~frmPreview()
@@ -90,6 +92,7 @@ void frmPreview::Init(int lPriViewType, const QString &sFileName, const QString 
     m_exportFlag = 0;
     m_loadState = 0;
     m_closedByJob = false;
+    m_closeTimer.stop();
 }
 
 void frmPreview::SetParms(const ReportParams &dicParms, const QString &strTitle, const FlexGrid *Grid)
@@ -188,6 +191,7 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
 
 bool frmPreview::Load()
 {
+    m_closeTimer.stop();
     const bool ok = OpenRptFile(m_path, m_viewType);
     m_loadState = 1;
     if (m_viewType != 0 || m_sheet.Rows() < 1 || !QFileInfo::exists(m_path))
@@ -206,8 +210,14 @@ bool frmPreview::Load()
         } else {
             QPrinter printer(QPrinter::HighResolution);
             PrintNow(printer);
-            if (m_directToPrint == 1)
+            // Only flag 1 closes the window: with any other value it stays in view rather
+            // than hidden and forgotten.
+            if (m_directToPrint == 1) {
                 m_closedByJob = true;
+                if (isVisible())
+                    hide();
+                m_closeTimer.start();
+            }
         }
     }
     return ok;
@@ -216,9 +226,34 @@ bool frmPreview::Load()
 int frmPreview::exec()
 {
     Load();
-    if (m_closedByJob)
+    if (m_closedByJob) {
+        m_closeTimer.stop();
         return QDialog::Accepted;
+    }
     return QDialog::exec();
+}
+
+void frmPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // exec() has loaded already; a plain show() loads once the window is up.
+    if (m_loadState == 0)
+        QTimer::singleShot(0, this, [this] {
+            if (m_loadState != 0)
+                return;
+            Load();
+            // The export answered Yes: the file is open elsewhere, the window is done.
+            if (m_closedByJob && !m_closeTimer.isActive())
+                done(QDialog::Accepted);
+        });
+}
+
+void frmPreview::OnCloseTimer()
+{
+    if (m_directToPrint == 1 && m_loadState == 1 && m_viewType == 0) {
+        m_closeTimer.stop();
+        done(QDialog::Accepted);
+    }
 }
 
 void frmPreview::ShowSheet() { m_view->SetSheet(&m_sheet); }

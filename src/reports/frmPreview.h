@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QTimer>
 
 class FlexGrid;
 class QAction;
@@ -45,6 +46,8 @@ public:
     // Loads, then shows modally unless the job already closed the window (direct print with
     // flag 1, export answered Yes).
     int exec() override;
+    // Shown without exec (the modeless callers), the window carries out its job on showing;
+    // after a direct print with flag 1 it hides and closes a second later.
 
     // Opens the template afresh and fills it for a view type (-1 the page shown now).
     bool OpenRptFile(const QString &sFileName, int lOpentype = -1);
@@ -58,7 +61,11 @@ public:
     // The template path of an analysis: <report folder>/<group folder>/<base name>.tab.
     static QString ReportFilePath(const QString &reportFolder, const QString &groupText, const QString &reportFile);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void OnCloseTimer();
     void PrintNow(QPrinter &printer);
     void OnPrint();
     void OnPreview();
@@ -84,6 +91,7 @@ private:
     bool m_closedByJob = false;
     QString m_error;
     QString m_picturePath;
+    QTimer m_closeTimer;
 
     ReportSheet m_sheet;
     ReportView *m_view = nullptr;

@@ -2,6 +2,7 @@
 #include "ReportSheet.h"
 #include "clsExcel.h"
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -131,6 +132,129 @@ private slots:
         QCOMPARE(b.GetCell(1, 3, QStringLiteral("AB")).toInt(), 7);
         QVERIFY(b.CloseExcel(true));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("b.xlsx"))));
+    }
+
+    void readsXlsBook()
+    {
+        const QString fixture = QFINDTESTDATA("platform/data/members.xls");
+        QVERIFY(!fixture.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("会员.xls"));
+        QVERIFY(QFile::copy(fixture, path));
+        clsExcel x;
+        QVERIFY2(x.OpenExcelBook(path), qPrintable(x.LastError()));
+        QCOMPARE(x.SheetCount(), 2);
+        QCOMPARE(x.SheetName(1), QStringLiteral("会员"));
+        QCOMPARE(x.SheetName(2), QStringLiteral("Sheet2"));
+        // Codes with leading zeros stay texts, numbers are numbers, dates are dates.
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("A")), QVariant(QStringLiteral("000123")));
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("B")).toString(), QStringLiteral("张三"));
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("C")).toDouble(), 1250.5);
+        QCOMPARE(x.GetCell(1, 3, QStringLiteral("C")).toDouble(), -3.0);
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("D")).toDate(), QDate(2026, 3, 1));
+        QCOMPARE(x.GetCell(1, 3, QStringLiteral("AB")).toString(), QStringLiteral("远列"));
+        QCOMPARE(x.GetCellByColumn(2, 1, 1).toInt(), 7);
+        QVERIFY(!x.GetCellValue(1, 1, 1, 0, 0).isValid());
+        const QVariantList block = x.GetCellValue(1, 1, 1, 2, 2).toList();
+        QCOMPARE(block.size(), 2);
+        QCOMPARE(block.at(1).toList().at(1).toString(), QStringLiteral("张三"));
+        // Reading leaves the file alone; a changed .xls cannot be written back.
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QVERIFY(x.CloseExcel(true));
+        QVERIFY(x.OpenExcelBook(path));
+        x.SetCell(1, QStringLiteral("9"), 1, QStringLiteral("x"));
+        QVERIFY(!x.CloseExcel(true));
+        QVERIFY(!x.LastError().isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void unreadableBooksAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("xls not a workbook") << QStringLiteral("a.xls") << QByteArray("plain text");
+        QTest::newRow("xlsx not a zip") << QStringLiteral("a.xlsx") << QByteArray("PK broken");
+        QTest::newRow("missing xls") << QStringLiteral("none.xls") << QByteArray();
+        QTest::newRow("other kind") << QStringLiteral("a.csv") << QByteArray("a,b");
+    }
+
+    void unreadableBooksAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        clsExcel x;
+        QVERIFY(!x.OpenExcelBook(path));
+        QVERIFY(!x.LastError().isEmpty());
+        QCOMPARE(x.SheetCount(), 0);
+        QVERIFY(x.CloseExcel(true));  // nothing open, nothing written
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+    }
+
+    void xlsxRoundTripsValuesNamesAndLayout()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        {
+            clsExcel x;
+            QVERIFY(x.OpenExcelBook(path));
+            x.WriteToCell(QStringLiteral("金额"), 1, QStringLiteral("AB"), 1);
+            x.WriteToHead(QStringLiteral("Amount"), 1, QStringLiteral("AB"));
+            x.WriteToCellByKey(12.5, 1, QStringLiteral("amount"), 2);
+            x.WriteToCellByColumn(QDate(2026, 12, 1), 1, 1, 2);
+            x.WriteToCellByColumn(QDateTime(QDate(2026, 12, 1), QTime(8, 30)), 1, 2, 2);
+            x.WriteToCellByColumn(QStringLiteral("0012"), 1, 3, 2);
+            x.WriteCellName(QStringLiteral("abc"), 1, QStringLiteral("C"), 2);
+            x.MergeCellsEx(1, QStringLiteral("A"), 4, QStringLiteral("C"), 4);
+            x.SetPageBreakByRow(1, 30);
+            x.SetColumnWidthByColumn(1, 2, 2, 1500);
+            x.AddSheet(QStringLiteral("封面"));
+            x.mTopMargin = 36;
+            x.SetPageSetupMarginEx();
+            QCOMPARE(x.SheetName(2), QStringLiteral("Sheet1"));
+            QVERIFY2(x.CloseExcel(true), qPrintable(x.LastError()));
+        }
+        clsExcel y;
+        QVERIFY2(y.OpenExcelBook(path), qPrintable(y.LastError()));
+        QCOMPARE(y.SheetCount(), 2);
+        QCOMPARE(y.SheetName(1), QStringLiteral("封面"));
+        QCOMPARE(y.GetCell(2, 1, QStringLiteral("AB")).toString(), QStringLiteral("金额"));
+        QCOMPARE(y.GetColumnByKey(2, QStringLiteral("AMOUNT")), 28);
+        QCOMPARE(y.GetColumnByKey(2, QStringLiteral("nokey")), 0);
+        QCOMPARE(y.GetCellByKey(2, QStringLiteral("Amount"), 2).toDouble(), 12.5);
+        QCOMPARE(y.GetCell(2, 2, QStringLiteral("A")).toDate(), QDate(2026, 12, 1));
+        QCOMPARE(y.GetCell(2, 2, QStringLiteral("B")).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
+        QCOMPARE(y.GetCell(2, 2, QStringLiteral("C")), QVariant(QStringLiteral("0012")));
+        QCOMPARE(y.GetCellByName(2, QStringLiteral("abc")), QVariant(QStringLiteral("0012")));
+        QCOMPARE(y.GetCellByName(2, QStringLiteral("NAMEabc")), QVariant(QStringLiteral("0012")));
+        QCOMPARE(y.GetCellName(2, QStringLiteral("C"), 2), QStringLiteral("abc"));
+        QCOMPARE(y.PageBreakRows(2), QList<int>{30});
+        QCOMPARE(y.GetColumnWidth(2, QStringLiteral("B")), 1500.0);
+        QVERIFY(y.GetCellRight(2, QStringLiteral("B"), 1) > y.GetCellLeft(2, QStringLiteral("B"), 1));
+        y.ReadPageSetupMarin(2);
+        QCOMPARE(y.mTopMargin, 36.0);
+        // Appending the sheets of a file, named after it.
+        QVERIFY(y.CopySheet(QFINDTESTDATA("platform/data/members.xls"), true));
+        QCOMPARE(y.SheetName(3), QStringLiteral("members"));
+        QCOMPARE(y.SheetName(4), QStringLiteral("members2"));
+        QVERIFY(y.CloseExcel(false));
+        clsExcel z;
+        QVERIFY(z.ReadPageSetupMarinByFileName(path));
+        QCOMPARE(z.mTopMargin, 36.0);
+        const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet2.xml")});
+        QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"A4:C4\"/>")), qPrintable(sheet));
     }
 };
 
