@@ -1,11 +1,13 @@
 #include "Wiring.h"
 
 #include "DbShellHooks.h"
+#include "ExportCommands.h"
 #include "GridLayerWiring.h"
 #include "SecurityWindows.h"
 #include "ShellDialogs.h"
 #include "ShellValues.h"
 #include "SysDataServices.h"
+#include "dlgBackRestore.h"
 #include "frmGoods.h"
 #include "mdlGrid.h"
 #include "mdlIndex.h"
@@ -23,6 +25,8 @@ void WireApplication()
     RegisterShellServices();
     RegisterShellDialogs();
     RegisterGoodsOpeners();
+    RegisterExportCommands();
+    RegisterBackRestoreWindow();
 
     // Across layers: the rights layer's data-permission filter for the data layer.
     gSysDataServices().GetPermInFilter = [](const QString &table, const QString &keyColumn, int roleOffset) {

@@ -3,6 +3,7 @@
 #include "FakeMainWindow.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "SysInfoRows.h"
 #include "TestDb.h"
 #include "mdlBackRestore.h"
 
@@ -15,20 +16,8 @@
 namespace
 {
 // The codes of the Sys_Info rows: what a restore must bring back.
-QStringList codes(DbAdo &db)
-{
-    QStringList r;
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Sys_Info Where Code Like 'T%' Order By Code"));
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        r << rs->Value(0).toString();
-    return r;
-}
-
-bool addCode(DbAdo &db, int id, const QString &code)
-{
-    return db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Info (ID, Code, Name) Values (?, ?, ?)"),
-                               {id + 1000, code, code});
-}
+QStringList codes(DbAdo &db) { return SysInfoCodes(db); }
+bool addCode(DbAdo &db, int id, const QString &code) { return AddSysInfoCode(db, id, code); }
 
 // The restore target of the fixture's account set: its database name or its file.
 QString target(const TestDb &db) { return db.AccountName(); }

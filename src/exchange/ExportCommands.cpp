@@ -1,0 +1,154 @@
+#include "ExportCommands.h"
+
+#include "FlexGrid.h"
+#include "Launcher.h"
+#include "MainWindowService.h"
+#include "MsgService.h"
+#include "RunValues.h"
+#include "SecurityGrids.h"
+#include "dlgExport.h"
+#include "mdlExport.h"
+#include "mdlFile.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+const char *kOpenFile = "已成功导出,是否打开相应的文件? 单击是打开相应的文件！";
+const char *kOpenFolder = "已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！";
+
+// The end of every export: the pointer and the progress display back to normal.
+struct EndStep
+{
+    EndStep() { Progress::WaitPointer(true); }
+    ~EndStep()
+    {
+        Progress::WaitPointer(false);
+        Progress::Off();
+    }
+};
+
+void AskOpen(const QString &path, bool folder)
+{
+    const QString question = QString::fromUtf8(folder ? kOpenFolder : kOpenFile);
+    if (MsgBox(question, MsgService::YesNo, MsgService::Question) == MsgService::Yes)
+        Launcher::ShellOpen(folder ? QFileInfo(path).absolutePath() : path);
+}
+
+void Failed(QWidget *frm, const QString &proc, const QString &path, const QString &why)
+{
+    WriteErrLog(frm, proc, path, why);
+    MsgBox(QStringLiteral("导出失败：") + why, MsgService::OKOnly, MsgService::Exclamation);
+}
+
+void AccessNotAvailable()
+{
+    MsgBox(QStringLiteral("导出到 Access 文件的功能在本版本中尚未提供。"), MsgService::OKOnly, MsgService::Information);
+}
+
+// The export dialog of one export; false when the user cancelled.
+bool AskTarget(QWidget *frm, const QString &caption, dlgExport &dlg)
+{
+    dlg.Init(1, frm, caption);
+    dlg.exec();
+    return dlg.mRet == 1;
+}
+
+// The field chooser: a column of the grid ("key|header") and the values per row.
+bool AskField(FlexGrid &grid, int *col, int *perRow)
+{
+    QDialog dlg(MainWindow::DialogParent());
+    dlg.setObjectName(QStringLiteral("dlgInput"));
+    dlg.setWindowTitle(QStringLiteral("导出选定字段"));
+    auto *cmbField = new QComboBox(&dlg);
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        cmbField->addItem(grid.ColKey(c) + QLatin1Char('|') + grid.TextMatrix(qMax(0, grid.FixedRows() - 1), c), c);
+    auto *txtEdit = new QLineEdit(QStringLiteral("3"), &dlg);
+    auto *form = new QFormLayout;
+    form->addRow(new QLabel(QStringLiteral("请选择要导出的字段,在下面输入每行的列数"), &dlg));
+    form->addRow(QStringLiteral("字段："), cmbField);
+    form->addRow(QStringLiteral("每行列数："), txtEdit);
+    auto *buttons = new QDialogButtonBox(&dlg);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto *lay = new QVBoxLayout(&dlg);
+    lay->addLayout(form);
+    lay->addWidget(buttons);
+    if (cmbField->count() == 0 || dlg.exec() != QDialog::Accepted)
+        return false;
+    *col = cmbField->currentData().toInt();
+    *perRow = qMax(1, int(txtEdit->text().trimmed().toDouble()));
+    return true;
+}
+}  // namespace
+
+void ProcExport(QWidget *frm, FlexGrid &grid, const QString &strCaption)
+{
+    dlgExport dlg(MainWindow::DialogParent());
+    if (!AskTarget(frm, strCaption, dlg))
+        return Progress::Off();
+    EndStep end;
+    const QString path = dlg.TargetPath();
+    QString why;
+    switch (dlg.mlngExportType) {
+    case ExportTypeExcel:
+        if (!WriteGridXlsx(grid, path, dlg.mblnExcelType && grid.Rows() > 1, &why))
+            return Failed(frm, QStringLiteral("ProcExport"), path, why);
+        AskOpen(path, false);
+        break;
+    case ExportTypeCsv:
+        if (!WriteGridCsv(grid, path, &why))
+            return Failed(frm, QStringLiteral("ProcExport"), path, why);
+        AskOpen(path, true);
+        break;
+    default:
+        AccessNotAvailable();
+        break;
+    }
+}
+
+void ProcExportExcel(QWidget *frm, FlexGrid &grid, const QString &strCaption)
+{
+    QString path = ShowSaveFileDialog(JoinPath(gRun().DftPathOutput, strCaption), QStringLiteral("xls"));
+    if (path.isEmpty())
+        return;
+    // Workbooks are written in the .xlsx format.
+    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path = JoinPath(QFileInfo(path).absolutePath(), QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx"));
+    EndStep end;
+    QString why;
+    if (!WriteGridXlsx(grid, path, grid.Rows() > grid.FixedRows(), &why))
+        return Failed(frm, QStringLiteral("ProcExportExcel"), path, why);
+    AskOpen(path, false);
+}
+
+void ProcExportFields(QWidget *frm, FlexGrid &grid, const QString &strCaption)
+{
+    int col = -1, perRow = 1;
+    if (!AskField(grid, &col, &perRow))
+        return Progress::Off();
+    dlgExport dlg(MainWindow::DialogParent());
+    if (!AskTarget(frm, strCaption, dlg))
+        return Progress::Off();
+    EndStep end;
+    const QString path = dlg.TargetPath();
+    QString why;
+    if (dlg.mlngExportType == ExportTypeAccess)
+        return AccessNotAvailable();
+    if (WriteFieldValues(grid, col, perRow, path, &why) < 0)
+        return Failed(frm, QStringLiteral("ProcExport"), path, why);
+    AskOpen(path, dlg.mlngExportType == ExportTypeCsv);
+}
+
+void RegisterExportCommands()
+{
+    SetGridExporter([](QWidget *window, FlexGrid &grid, const QString &title) { ProcExport(window, grid, title); });
+}

@@ -1,0 +1,280 @@
+#include "ExportCommands.h"
+#include "FlexGrid.h"
+#include "MsgService.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "SecurityGrids.h"
+#include "TestEnv.h"
+#include "clsExcel.h"
+#include "dlgExport.h"
+#include "mdlExport.h"
+#include "mdlReg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+// A list the way the log viewer shows it: a header row, a code column with leading zeros,
+// a number column, a date column, Chinese texts and a column beyond Z.
+void FillGrid(FlexGrid &g, int dataRows = 2)
+{
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetCols(28);
+    g.SetRows(1 + dataRows);
+    g.SetTextMatrix(0, 0, QStringLiteral("编号"));
+    g.SetTextMatrix(0, 1, QStringLiteral("金额"));
+    g.SetTextMatrix(0, 2, QStringLiteral("时间"));
+    g.SetTextMatrix(0, 3, QStringLiteral("备注"));
+    g.SetTextMatrix(0, 27, QStringLiteral("远列"));
+    g.SetColDataType(1, FlexGrid::dtDouble);
+    g.SetColDataType(2, FlexGrid::dtDate);
+    for (int r = 1; r <= dataRows; ++r) {
+        g.SetTextMatrix(r, 0, QStringLiteral("00%1").arg(r));
+        g.SetTextMatrix(r, 1, r == 1 ? QStringLiteral("1,250.50") : QString::number(r * 10));
+        g.SetTextMatrix(r, 2, QStringLiteral("2026-12-0%1 08:30:00").arg(r));
+        g.SetTextMatrix(r, 3, r == 1 ? QStringLiteral("桑拿, \"贵宾\"\n二楼") : QStringLiteral("足浴"));
+        g.SetTextMatrix(r, 27, QStringLiteral("AB%1").arg(r));
+    }
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ResetRunState(); }
+
+    void workbookHoldsTypedValues()
+    {
+        QTemporaryDir dir;
+        FlexGrid g;
+        FillGrid(g);
+        const QString path = dir.filePath(QStringLiteral("日志.xlsx"));
+        QString error;
+        QVERIFY2(WriteGridXlsx(g, path, true, &error), qPrintable(error));
+        clsExcel x;
+        QVERIFY2(x.OpenExcelBook(path), qPrintable(x.LastError()));
+        QCOMPARE(x.GetCell(1, 1, QStringLiteral("A")).toString(), QStringLiteral("编号"));
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("A")), QVariant(QStringLiteral("001")));
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("B")).typeId(), int(QMetaType::Double));
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("B")).toDouble(), 1250.5);
+        QCOMPARE(x.GetCell(1, 3, QStringLiteral("B")).toDouble(), 20.0);
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("C")).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("D")).toString(), QStringLiteral("桑拿, \"贵宾\"\n二楼"));
+        QCOMPARE(x.GetCell(1, 3, QStringLiteral("AB")).toString(), QStringLiteral("AB2"));
+        // Uniform rows: every sheet row has the height of the grid's first data row.
+        QVERIFY(qAbs(x.GetRowHeight(1, 3) - g.RowHeight(1)) < 20);
+    }
+
+    void csvIsQuotedUtf8WithMark()
+    {
+        QTemporaryDir dir;
+        FlexGrid g;
+        FillGrid(g);
+        const QString path = dir.filePath(QStringLiteral("日志.csv"));
+        QVERIFY(WriteGridCsv(g, path));
+        const QByteArray bytes = ReadAll(path);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        QVERIFY(text.startsWith(QStringLiteral("编号,金额,时间,备注,")));
+        QVERIFY2(text.contains(QStringLiteral("001,\"1,250.50\",2026-12-01 08:30:00,\"桑拿, \"\"贵宾\"\"\n二楼\",")), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral(",AB2\r\n")));
+    }
+
+    void csvFields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << QStringLiteral("足浴") << QStringLiteral("足浴");
+        QTest::newRow("comma") << QStringLiteral("a,b") << QStringLiteral("\"a,b\"");
+        QTest::newRow("quote") << QStringLiteral("5\"") << QStringLiteral("\"5\"\"\"");
+        QTest::newRow("line break") << QStringLiteral("a\r\nb") << QStringLiteral("\"a\r\nb\"");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void csvFields()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(CsvField(text), field);
+    }
+
+    // Values go to every second sheet column; a new sheet row follows each grid row whose
+    // index is a multiple of the count per row.
+    void fieldLayout_data()
+    {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<int>("perRow");
+        QTest::addColumn<int>("dataRows");
+        QTest::addColumn<QStringList>("cells");  // "A1=r1" …
+        QTest::newRow("one fixed row, 3 a row")
+            << 1 << 3 << 7
+            << QStringList{QStringLiteral("A1=r1"), QStringLiteral("C1=r2"), QStringLiteral("E1=r3"), QStringLiteral("A2=r4"),
+                           QStringLiteral("C2=r5"), QStringLiteral("E2=r6"), QStringLiteral("A3=r7")};
+        QTest::newRow("two fixed rows") << 2 << 3 << 3
+                                        << QStringList{QStringLiteral("A1=r2"), QStringLiteral("C1=r3"), QStringLiteral("A2=r4")};
+        QTest::newRow("zero counts as one") << 1 << 0 << 2 << QStringList{QStringLiteral("A1=r1"), QStringLiteral("A2=r2")};
+        // 15 values in a row reach column AC: none is dropped past Z.
+        QStringList wide;
+        for (int i = 1; i <= 15; ++i)
+            wide << clsExcel::ColumnLetter(2 * i - 1) + QStringLiteral("1=r%1").arg(i);
+        QTest::newRow("past column Z") << 1 << 15 << 15 << wide;
+    }
+    void fieldLayout()
+    {
+        QFETCH(int, fixedRows);
+        QFETCH(int, perRow);
+        QFETCH(int, dataRows);
+        QFETCH(QStringList, cells);
+        FlexGrid g;
+        g.SetCols(2);
+        g.SetRows(fixedRows + dataRows);
+        g.SetFixedRows(fixedRows);
+        for (int r = fixedRows; r < g.Rows(); ++r)
+            g.SetTextMatrix(r, 1, QStringLiteral("r%1").arg(r));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.xlsx"));
+        QString error;
+        QCOMPARE(WriteFieldValues(g, 1, perRow, path, &error), dataRows);
+        clsExcel x;
+        QVERIFY2(x.OpenExcelBook(path), qPrintable(x.LastError()));
+        int found = 0;
+        for (int r = 1; r <= 10; ++r)
+            for (int c = 1; c <= 40; ++c)
+                if (x.GetCellByColumn(1, r, c).isValid())
+                    ++found;
+        QCOMPARE(found, cells.size());
+        for (const QString &cell : cells) {
+            const QString ref = cell.section(QLatin1Char('='), 0, 0);
+            const int row = ref.right(1).toInt();
+            QCOMPARE(x.GetCell(1, row, ref.chopped(1)).toString(), cell.section(QLatin1Char('='), 1));
+        }
+    }
+
+    void failedWritesKeepOlderFiles()
+    {
+        QTemporaryDir dir;
+        FlexGrid g;
+        FillGrid(g);
+        QString error;
+        QVERIFY(!WriteGridXlsx(g, dir.filePath(QStringLiteral("none/a.xlsx")), false, &error));
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QVERIFY(!WriteGridCsv(g, dir.filePath(QStringLiteral("none/a.csv")), &error));
+        QVERIFY(!error.isEmpty());
+        // A folder without write access: the old file stays as it was.
+        const QString ro = dir.filePath(QStringLiteral("ro"));
+        QVERIFY(QDir().mkpath(ro));
+        const QString old = ro + QStringLiteral("/a.csv");
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(ro).isWritable() && QFile(ro + QStringLiteral("/probe")).open(QIODevice::WriteOnly))
+            QSKIP("running with rights that ignore folder permissions");
+        QVERIFY(!WriteGridCsv(g, old));
+        QVERIFY(!WriteGridXlsx(g, ro + QStringLiteral("/a.xlsx"), false));
+        QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(ReadAll(old), QByteArray("old"));
+    }
+
+    void targetPaths_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("excel") << QStringLiteral("日志") << int(ExportTypeExcel) << QStringLiteral("/out/日志.xlsx");
+        QTest::newRow("other extension") << QStringLiteral("日志.xls") << int(ExportTypeCsv) << QStringLiteral("/out/日志.csv");
+        QTest::newRow("folder typed into the name") << QStringLiteral("x/y/a.b.csv") << int(ExportTypeCsv)
+                                                    << QStringLiteral("/out/a.b.csv");
+    }
+    void targetPaths()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QString, path);
+        QCOMPARE(ExportTargetPath(QStringLiteral("/out"), name, type), path);
+    }
+
+    void defaultNames()
+    {
+        const QDate d(2026, 1, 5);
+        QCOMPARE(DefaultExportName(QString(), d), QStringLiteral("导出文件20260105"));
+        QCOMPARE(DefaultExportName(QStringLiteral("系统|日志"), d), QStringLiteral("系统日志20260105"));
+    }
+
+    // The dialog refuses an empty name, asks before replacing a file, and keeps a typed name
+    // when the type changes; a stored type out of range selects the first.
+    void dialogChecksTheAnswer()
+    {
+        TestEnv env;
+        QTemporaryDir dir;
+        WriteSetting(QStringLiteral("ExportType"), 3);
+        dlgExport dlg;
+        dlg.Init(1, nullptr, QStringLiteral("日志"));
+        QCOMPARE(dlg.lstType->currentRow(), 0);
+        QVERIFY(dlg.chkExcelType->isVisibleTo(&dlg));
+        dlg.cmbFilePath->setEditText(dir.path());
+        dlg.txtFileName->setText(QString());
+        dlg.cmdOK_Click();
+        QCOMPARE(env.msg.LastText(), QStringLiteral("文件名不能为空！请重新输入！"));
+        QCOMPARE(dlg.mRet, 2);
+
+        dlg.txtFileName->setText(QStringLiteral("a"));
+        dlg.lstType->setCurrentRow(2);
+        QCOMPARE(dlg.txtFileName->text(), QStringLiteral("a"));
+        QVERIFY(!dlg.chkExcelType->isVisibleTo(&dlg));
+        QFile f(dir.filePath(QStringLiteral("a.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        env.msg.Answer(MsgService::Cancel);
+        dlg.cmdOK_Click();
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("已经存在！确实要覆盖吗？")));
+        QCOMPARE(dlg.mRet, 2);
+        env.msg.Answer(MsgService::OK);
+        dlg.cmdOK_Click();
+        QCOMPARE(dlg.mRet, 1);
+        QCOMPARE(dlg.TargetPath(), dir.filePath(QStringLiteral("a.csv")));
+    }
+
+    // The windows' "导出" goes through the registered exporter: the dialog, then the file.
+    void windowsExportThroughTheRegisteredExporter()
+    {
+        TestEnv env;
+        QTemporaryDir dir;
+        RegisterExportCommands();
+        FlexGrid g;
+        FillGrid(g);
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<dlgExport *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->lstType->setCurrentRow(ExportTypeCsv);
+            dlg->cmbFilePath->setEditText(dir.path());
+            dlg->cmdOK_Click();
+        });
+        env.msg.Answer(MsgService::No);  // not opening the folder
+        ExportGrid(nullptr, g, QStringLiteral("系统日志"));
+        const QString expected = dir.filePath(QStringLiteral("系统日志%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+        QVERIFY2(QFile::exists(expected), qPrintable(env.msg.LastText()));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"));
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
