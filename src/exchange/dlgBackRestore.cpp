@@ -54,6 +54,7 @@ dlgBackRestore::dlgBackRestore(QWidget *parent) : QDialog(parent)
     folderRow->addWidget(cmbFilePath, 1);
     folderRow->addWidget(m_browFilePath);
     folderRow->addWidget(cmdBrowFolder);
+    folderRow->addStretch();  // keeps the buttons small while the folder box is hidden
     form->addRow(lblFolder, folderRow);
 
     cmdBackup = new QPushButton(QStringLiteral("备份(&B)"), this);
@@ -68,6 +69,7 @@ dlgBackRestore::dlgBackRestore(QWidget *parent) : QDialog(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(kind);
     lay->addLayout(form);
+    lay->addStretch();
     lay->addLayout(buttons);
 
     connect(cmbDB, &QComboBox::currentIndexChanged, this, [this] { cmbDB_Click(); });
