@@ -11,3 +11,7 @@ INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, Ta
 INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, TableName, TableDetail, GridType, ChildGridType, InOutType, RelGridType, PreCode, Format) VALUES (71, 0, 71, '71', '采购付款单', '采购付款单', 71, 'JXC_SFB', 'JXC_SFDetail', 140, 140, 0, 31, 'FK', 'yyyymmdd');
 INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, TableName, TableDetail, GridType, ChildGridType, InOutType, RelGridType, PreCode, Format) VALUES (81, 0, 81, '81', '销售收款单', '销售收款单', 81, 'JXC_SFB', 'JXC_SFDetail', 140, 140, 0, 41, 'SK', 'yyyymmdd');
 INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, TableName, TableDetail, GridType, ChildGridType, InOutType, RelGridType, PreCode, Format) VALUES (2451, 0, 2451, '2451', '物资领用单', '物资领用单', 2451, 'JXC_SFB', 'JXC_SFDetail', 140, 140, 0, 0, 'LY', 'yyyymmdd');
+
+-- The purchase receipt and the sales issue carry goods lines into and out of stock.
+UPDATE OrderList SET GridType = 130, ChildGridType = 130, InOutType = 1 WHERE ID = 31;
+UPDATE OrderList SET GridType = 130, ChildGridType = 130, InOutType = -1 WHERE ID = 41;

@@ -1,0 +1,672 @@
+#include "OrderWindow.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "MsgService.h"
+#include "RunValues.h"
+#include "VbRuntime.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlJXC.h"
+#include "mdlOrderCode.h"
+#include "mdlOrderStore.h"
+#include "mdlParmSet.h"
+#include "mdlRelOrder.h"
+#include "mdlRights.h"
+
+namespace
+{
+const QString kChangedAsk = QStringLiteral("单据已经改变，是否保存当前单据?");
+const QString kRefAsk = QStringLiteral("该单据已被引用，无法修改或删除！");
+const QString kAudited = QStringLiteral("该单据已被审核，无法修改或删除，请先反审！");
+const QString kNotSaved = QStringLiteral("当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！");
+const QString kFailed = QStringLiteral("无法完成此操作");
+
+int warn(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
+int inform(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Information); }
+bool ask(const QString &text)
+{
+    return MsgBox(text, MsgService::YesNo, MsgService::Question) == MsgService::Yes;
+}
+}  // namespace
+
+OrderWindow::OrderWindow(OrderWindowServices services) : m_services(std::move(services))
+{
+    if (!m_services.permDenied)
+        m_services.permDenied = [](int right, int oper) { return CheckPermDenied(right, oper); };
+    if (!m_services.permDeniedQuiet)
+        m_services.permDeniedQuiet = [](int right, int oper) { return IsPermDenied(right, oper); };
+    if (!m_services.now)
+        m_services.now = [] { return Clock::Now(); };
+    if (!m_services.allowedCKList)
+        m_services.allowedCKList = [] { return gAllowedCKList; };
+}
+
+DbAdo &OrderWindow::db() const { return m_services.db ? *m_services.db : *gDbAdo; }
+bool OrderWindow::denied(int oper) const { return m_services.permDenied(mlngMsgID, oper); }
+QDateTime OrderWindow::now() const { return m_services.now(); }
+
+bool OrderWindow::Init(const clsOrder *cOrder, int lngID, int lngModal, int lngObjID, const QString &strMsg)
+{
+    mlngModal = lngModal;
+    mlngObjID = lngObjID;
+    mlngID = lngID;
+    mlngSeeMode = 0;
+    mInfo = OrderTypeInfo{};
+    int orderType = 0;
+    {
+        // The bill type is the definition row's OrderType; read it beside the rest.
+        OrderTypeInfo info;
+        if (!InitOrderInfo(lngID, info))
+            return false;
+        mInfo = info;
+        RecordsetPtr rs = gDbSys ? gDbSys->OpenRecordsetParams(
+                                       QStringLiteral("Select OrderType From OrderList Where ID = ?"), {lngID})
+                                 : RecordsetPtr();
+        orderType = rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : lngID;
+    }
+    mlngOrderType = orderType;
+    mlGridType = mInfo.ChildGridType;
+    mstrCaption = mInfo.Caption;
+    mlngInOutType = mInfo.InOutType;
+    mstrPreCode = mInfo.PreCode;
+    mstrFormat = mInfo.Format;
+    mstrTable = GetOrderTable(mlngOrderType);
+    mstrDetailTable = GetOrderDetailTable(mlngOrderType);
+    mbChanged = false;
+    mbHasOrder = cOrder != nullptr;
+    mcOrder = cOrder ? *cOrder : clsOrder();
+    mstrMsg = strMsg;
+    mlngPropType = GetPropType(mlngOrderType);
+    mRet = 2;
+    mlngRelOper = 0;
+    return true;
+}
+
+QString OrderWindow::WindowCaption() const
+{
+    if (mlngSeeMode == 1)
+        return mstrCaption + QStringLiteral("[查看模式]");
+    if (mlngSeeMode == 2)
+        return mstrCaption + QStringLiteral("[查找模式]");
+    return mstrCaption;
+}
+
+void OrderWindow::InitOrderData()
+{
+    mbLoaded = false;
+    mbSaved = false;
+    if (!mbHasOrder) {
+        ProcOrder(2, true);
+    } else {
+        clsBill stored;
+        const QString code = mcOrder.Code;
+        if (!code.isEmpty() && stored.Load(mlngOrderType, code, &db())) {
+            mlngOperType = 3;
+            mcOrder = stored.Header;
+            Lines = stored.Lines;
+            Fees = stored.Fees;
+            CertLines = stored.CertLines;
+            show();
+        } else {
+            // A preset bill from its opener: its party fields carry over to a new bill.
+            const clsOrder preset = mcOrder;
+            mbHasOrder = false;
+            ProcOrder(2, true);
+            mcOrder.Customer = preset.Customer;
+            mcOrder.CustomerCode = preset.CustomerCode;
+            mcOrder.Vender = preset.Vender;
+            mcOrder.Agio = preset.Agio;
+            mcOrder.MemGrade = preset.MemGrade;
+            show();
+        }
+    }
+    mbLoaded = true;
+    mbChanged = false;
+}
+
+void OrderWindow::show()
+{
+    CodeText = mcOrder.Code;
+    DateText = mcOrder.BillDate;
+    // A voided, audited, executed or referenced bill is read-only.
+    mbLocked = mcOrder.FlagE != 0 || mcOrder.CheckFlag == 1 || mcOrder.FlagF == 1;
+    if (OnShow)
+        OnShow();
+}
+
+void OrderWindow::clearBill()
+{
+    mbHasOrder = false;
+    mcOrder = clsOrder();
+    Lines.clear();
+    Fees.clear();
+    CertLines.clear();
+    CodeText.clear();
+    DateText.clear();
+    mbLocked = false;
+}
+
+bool OrderWindow::isStored() const
+{
+    if (!mbHasOrder || mcOrder.Code.isEmpty())
+        return false;
+    clsOrder probe = mcOrder;
+    probe.SetOrderType(mlngOrderType);
+    bool ok = true;
+    const bool exists = IsExistOrder(probe, db(), &ok);
+    return ok && exists;
+}
+
+// ---- new, edit, delete, void ----
+
+void OrderWindow::startNew()
+{
+    mcOrder = clsOrder();
+    mcOrder.SetOrderType(mlngOrderType);
+    mcOrder.OperType = 2;
+    mlngOperType = 2;
+    mbHasOrder = true;
+    Lines.clear();
+    Fees.clear();
+    CertLines.clear();
+    const QDateTime t = now();
+    mcOrder.Code = GetOrderCode(mlngOrderType, mstrPreCode, mstrFormat, t.toString(QStringLiteral("yyyy-MM-dd")),
+                                &db());
+    mcOrder.BillMan = gUserName;
+    mcOrder.Branch.clear();
+    mcOrder.BillDate = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    show();
+    mbChanged = false;
+}
+
+bool OrderWindow::referenced(const QString &refusal)
+{
+    QString list;
+    bool ok = true;
+    if (IsHasYY(mcOrder, list, db(), &ok) && ok) {
+        warn(refusal + QLatin1Char('\n') + list);
+        return true;
+    }
+    if (!ok) {
+        warn(kFailed + QLatin1Char('\n') + db().LastError());
+        return true;
+    }
+    return false;
+}
+
+clsBill OrderWindow::billOfWindow(int operType) const
+{
+    clsBill bill;
+    bill.Header = mcOrder;
+    bill.Header.SetOrderType(mlngOrderType);
+    bill.Header.OperType = operType;
+    bill.Lines = Lines;
+    bill.Fees = Fees;
+    bill.CertLines = CertLines;
+    return bill;
+}
+
+bool OrderWindow::writeBill(int operType)
+{
+    clsBill bill = billOfWindow(operType);
+    bill.CodePrefix = mstrPreCode;
+    bill.CodeFormat = mstrFormat;
+    // The lines are written from copies: a failed save leaves the window's lines as typed.
+    for (auto &m : bill.Lines)
+        m = m->Clone();
+    if (!bill.Save(&db())) {
+        warn(QStringLiteral("保存失败") + bill.LastError());
+        return false;
+    }
+    mcOrder = bill.Header;
+    Lines = bill.Lines;
+    for (auto &m : Lines)
+        m->IsSaved = true;
+    return true;
+}
+
+void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
+{
+    if (lngCmd != 2 && lngCmd != 3 && lngCmd != 4 && lngCmd != 9)
+        return;
+    if (denied(lngCmd == 9 ? 4 : lngCmd))
+        return;
+    switch (lngCmd) {
+    case 2:
+        // An unsaved new bill stays as it is.
+        if (mbHasOrder && !mcOrder.Code.isEmpty() && mcOrder.ID == 0 && !isStored())
+            return;
+        if (mbHasOrder && mbChanged && ask(kChangedAsk))
+            ProcSaveOrder(false);
+        startNew();
+        return;
+    case 3: {
+        if (!mbHasOrder) {
+            warn(QStringLiteral("还未选定单据修改，请先选择！"));
+            return;
+        }
+        mlngOperType = 3;
+        mcOrder.OperType = 3;
+        if (referenced(kRefAsk)) {
+            mbChanged = false;
+            return;
+        }
+        if (mcOrder.CheckFlag == 1) {
+            warn(kAudited + QLatin1Char('\n'));
+            return;
+        }
+        if (mcOrder.FlagE > 0) {
+            warn(QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！\n"));
+            return;
+        }
+        if (bSerial && !serialOrder(mcOrder))
+            return;
+        // A bill that was never stored has no row to update: nothing is written.
+        if (mcOrder.ID != 0 && writeBill(3)) {
+            mbSaved = true;
+            inform(QStringLiteral("保存或修改单据成功！"));
+            mbChanged = false;
+        } else if (mcOrder.ID == 0) {
+            mbChanged = false;
+        }
+        show();
+        return;
+    }
+    case 4: {
+        if (!mbHasOrder) {
+            warn(QStringLiteral("还未选定单据删除，请先选择！"));
+            return;
+        }
+        mcOrder.OperType = 4;
+        if (!isStored()) {
+            warn(QStringLiteral("单据还未增加到数据库，无法删除！"));
+            return;
+        }
+        if (referenced(kRefAsk))
+            return;
+        if (mcOrder.CheckFlag == 1) {
+            warn(kAudited + QLatin1Char('\n'));
+            return;
+        }
+        if (mcOrder.FlagE >= 1) {
+            warn(QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！\n"));
+            return;
+        }
+        if (!ask(QStringLiteral("确实要删除单据【编号=") + mcOrder.Code + QStringLiteral("】的单据吗？")))
+            return;
+        clsBill bill = billOfWindow(4);
+        if (!bill.Delete(&db())) {
+            warn(QStringLiteral("删除失败") + bill.LastError());
+            return;
+        }
+        clearBill();
+        mbChanged = false;
+        FindOrder(2);
+        if (!mbHasOrder)
+            show();
+        return;
+    }
+    case 9: {
+        if (!mbHasOrder) {
+            warn(QStringLiteral("还未选定单据修改，请先选择！"));
+            return;
+        }
+        if (!isStored()) {
+            warn(QStringLiteral("单据还未增加到数据库，无法作废！"));
+            return;
+        }
+        if (referenced(QStringLiteral("该单据已被引用，无法作废！")))
+            return;
+        if (!ask(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + mcOrder.Code +
+                 QStringLiteral("】的单据吗？")))
+            return;
+        // The void is made on a copy: the window's bill shows it only once it is stored.
+        clsBill bill = billOfWindow(9);
+        if (bill.Void(&db())) {
+            mcOrder = bill.Header;
+            mcOrder.FlagE = -1;
+            show();
+        } else {
+            warn(QStringLiteral("作废失败") + bill.LastError());
+        }
+        mbChanged = false;
+        return;
+    }
+    }
+}
+
+void OrderWindow::DeleteCommand() { ProcOrder(gParmSet().DelState == 1 ? 9 : 4, true); }
+
+// ---- saving ----
+
+bool OrderWindow::serialOrder(clsOrder &cOrder)
+{
+    cOrder.SetOrderType(mlngOrderType);
+    cOrder.InOutType = mlngInOutType;
+    cOrder.Code = CodeText;
+    if (cOrder.ID == 0 && !DateText.isEmpty())
+        cOrder.BillDate = DateText;
+    cOrder.ObjID = mlngObjID;
+    if (cOrder.Agio == 0)
+        cOrder.Agio = 1;
+    cOrder.BillMan = gUserName;
+    cOrder.Branch.clear();
+    cOrder.OrderCaption = mstrCaption;
+    bool ok = !TakeHeaderFields || TakeHeaderFields(cOrder);
+    cOrder.RealSFMoney = cOrder.TotalPrice * (cOrder.Agio == 0 ? 1 : cOrder.Agio);
+    if (cOrder.TotalPrice == 0 && ok) {
+        if (mlngOrderType == 71) {
+            warn(QStringLiteral("付款金额不能为零！"));
+            ok = false;
+        } else if (mlngOrderType == 81) {
+            warn(QStringLiteral("收款金额不能为零！"));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool OrderWindow::isValidMtl()
+{
+    const bool checked = (mlngOrderType > 10 && mlngOrderType < 60) || mlngMsgID == 1164;
+    if (!checked || mlngOrderType == 56 || mlngOrderType == 58)
+        return true;
+    const bool refuse = gRun().AutoCKTip != 0;
+    // Upwards, as the user reads the message for the lowest line with no quantity.
+    for (int i = Lines.size() - 1; i >= 0; --i) {
+        const clsMtlPtr &m = Lines[i];
+        if (!m)
+            continue;
+        if (!m->Code.isEmpty() && m->Amount() == 0) {
+            warn(QStringLiteral("商品[") + m->Code + QStringLiteral("]数量为0,请输入数量或者删除！"));
+            if (refuse)
+                return false;
+        } else if (m->Code.isEmpty() && m->name.isEmpty()) {
+            Lines.removeAt(i);
+        }
+    }
+    for (auto &m : Lines)
+        if (m)
+            m->BillCode = mcOrder.Code;
+    // The stock itself is checked by the save, inside its transaction, against the stock as
+    // it is then.
+    return true;
+}
+
+bool DebitEqualsCredit(const QList<QVariantMap> &lines, int digits)
+{
+    double debit = 0, credit = 0;
+    for (const QVariantMap &row : lines) {
+        debit += Vb::Val(Vb::CStr(row.value(QStringLiteral("DebitMoney"))));
+        credit += Vb::Val(Vb::CStr(row.value(QStringLiteral("CreditMoney"))));
+    }
+    // Sums of decimal amounts differ in the last binary digits: compare the money.
+    return Vb::RoundMoney(debit, digits) == Vb::RoundMoney(credit, digits);
+}
+
+bool OrderWindow::ProcSaveOrder(bool bAddNew)
+{
+    if (!mbHasOrder)
+        startNew();
+    if (mcOrder.CheckFlag == 1) {
+        inform(QStringLiteral("单据已经审核过，不能修改!"));
+        return false;
+    }
+    // The checks work on a copy: a refused save keeps the bill as typed.
+    const clsOrder before = mcOrder;
+    if (!serialOrder(mcOrder)) {
+        mcOrder = before;
+        return false;
+    }
+    int rows = 0;
+    if (mlngPropType == 1)
+        rows = Lines.size();
+    else if (mlngPropType == 2)
+        rows = Fees.size();
+    else if (mlngPropType == 4)
+        rows = CertLines.size();
+    if (mlGridType > 0 && rows == 0) {
+        warn(QStringLiteral("单据没有数据，将无法保存！"));
+        return false;
+    }
+    if (mlngPropType == 1 && !isValidMtl())
+        return false;
+    if (mlngPropType == 4 && mlngOrderType == 5101 && !DebitEqualsCredit(CertLines, gParmSet().MoneyLen > 0 ? gParmSet().MoneyLen : 2)) {
+        warn(QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！"));
+        return false;
+    }
+    if (mcOrder.ID != 0 || isStored()) {
+        if (mcOrder.ID == 0) {
+            // The code names a stored bill: take its row so that the edit rewrites it.
+            clsOrder stored = mcOrder;
+            if (GetOrderInfo(stored, mlngOrderType, db()))
+                mcOrder.ID = stored.ID;
+        }
+        ProcOrder(3, false);
+    } else {
+        if (!writeBill(2))
+            return false;
+        // A deposit of a purchase receipt or sales issue counts as already settled.
+        if ((mlngOrderType == 31 || mlngOrderType == 41) && mcOrder.YUSFK != 0) {
+            db().ExecuteSqlParams(QStringLiteral("Update ") + mstrTable +
+                                      QStringLiteral(" Set YSFMoney = ? Where ID = ?"),
+                                  {mcOrder.YUSFK, mcOrder.ID});
+            mcOrder.YSFMoney = mcOrder.YUSFK;
+        }
+        inform(QStringLiteral("已经成功保存到数据库中!"));
+        mbSaved = true;
+        mbChanged = false;
+        show();
+    }
+    if (mbChanged)
+        return false;  // the edit refused or failed: the bill stays as typed
+    mRet = 1;
+    if (bAddNew)
+        ProcOrder(2, true);
+    return true;
+}
+
+bool OrderWindow::QueryClose()
+{
+    if (mbHasOrder && mcOrder.CheckFlag == 0 && mbChanged && mlngSeeMode == 0 &&
+        mlngOrderType != 2105 && mlngOrderType != 2109 && mlngOrderType != 2110 && mlngOrderType != 2205 &&
+        mlngOrderType != 2210) {
+        if (ask(kChangedAsk)) {
+            ProcSaveOrder(false);
+            return false;
+        }
+    }
+    // The numbering counter is left alone: a code handed out here may already be stored by
+    // another station, and lowering the counter would hand it out again.
+    return true;
+}
+
+// ---- paging ----
+
+void OrderWindow::FindOrder(int lDirection)
+{
+    if (mbHasOrder && mcOrder.CheckFlag == 0 && mbChanged &&
+        ask(QStringLiteral("单据已经改变，是否保存新单据?")))
+        ProcSaveOrder(false);
+    if (mstrTable.isEmpty())
+        return;
+    QString restrict;
+    QVariantList args;
+    const QString allowed = m_services.allowedCKList();
+    if (mstrTable.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) == 0 && !allowed.isEmpty()) {
+        restrict = QStringLiteral(" And (InCK In(") + allowed + QStringLiteral(") Or OutCK In (") + allowed +
+                   QStringLiteral("))");
+    } else if (gParmSet().OnlySeeMe == 1 && m_services.permDeniedQuiet(mlngMsgID, 5)) {
+        restrict = QStringLiteral(" And BillMan = ?");
+        args << gUserName;
+    }
+    const QString t = mstrTable;
+    const QString ot = QString::number(mlngOrderType);
+    const int id = mbHasOrder ? mcOrder.ID : 0;
+    QString sql;
+    QVariantList params;
+    auto extreme = [&](const char *fn) {
+        sql = QStringLiteral("Select * From ") + t + QStringLiteral(" Where OrderType = ") + ot +
+              QStringLiteral(" And ID = (Select %1(ID) From ").arg(QLatin1String(fn)) + t +
+              QStringLiteral(" Where OrderType = ") + ot + restrict + QLatin1Char(')');
+        params = args;
+    };
+    switch (lDirection) {
+    case 0:
+        extreme("Min");
+        break;
+    case 3:
+        extreme("Max");
+        break;
+    case 1:
+        if (id == 0) {
+            extreme("Max");
+        } else {
+            sql = QStringLiteral("Select Top 1 * From ") + t + QStringLiteral(" Where OrderType = ") + ot +
+                  QStringLiteral(" And ID < ?") + restrict + QStringLiteral(" Order By ID Desc");
+            params = QVariantList{id} + args;
+        }
+        break;
+    case 2:
+        if (mbHasOrder && id == 0)
+            return;
+        sql = QStringLiteral("Select Top 1 * From ") + t + QStringLiteral(" Where OrderType = ") + ot +
+              QStringLiteral(" And ID > ?") + restrict + QStringLiteral(" Order By ID");
+        params = QVariantList{id} + args;
+        break;
+    default:
+        return;
+    }
+    RecordsetPtr rs = db().OpenRecordsetParams(sql, params);
+    if (!rs) {
+        WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("FindOrder"), QStringLiteral("cOrder"), db().LastError());
+        return;
+    }
+    if (rs->Eof()) {
+        warn(lDirection == 1   ? QStringLiteral("已经是最前项了")
+             : lDirection == 2 ? QStringLiteral("已经是最后项了")
+                               : QStringLiteral("数据库中不存在记录！"));
+        return;
+    }
+    clsBill stored;
+    if (!stored.Load(mlngOrderType, Vb::CStr(rs->Value(QStringLiteral("Code"))), &db())) {
+        warn(kFailed + QLatin1Char('\n') + stored.LastError());
+        return;
+    }
+    mbHasOrder = true;
+    mcOrder = stored.Header;
+    Lines = stored.Lines;
+    Fees = stored.Fees;
+    CertLines = stored.CertLines;
+    mlngOperType = 3;
+    show();
+    mbChanged = false;
+}
+
+// ---- flags ----
+
+bool OrderWindow::rewriteHeader()
+{
+    // One statement; on failure the window's bill keeps its former flags.
+    return EditOrder(mcOrder, db());
+}
+
+QString OrderWindow::FlagText() const
+{
+    if (mcOrder.FlagE == -1)
+        return QStringLiteral("作废");
+    QString text = mcOrder.CheckFlag == 1 ? QStringLiteral("已审核") : QStringLiteral("未审核");
+    if (mcOrder.FlagE > 0)
+        text += QStringLiteral("[已执行]");
+    return text;
+}
+
+void OrderWindow::ProcAudit(int lAudit)
+{
+    if (denied(5))
+        return;
+    if (lAudit == 1 && mcOrder.CheckFlag == 1) {
+        warn(QStringLiteral("已经审核不能再审核！"));
+        return;
+    }
+    if (!mbHasOrder || mcOrder.ID == 0) {
+        warn(QStringLiteral("还未选择单据！请选择单据！或先保存当前单据！"));
+        return;
+    }
+    const clsOrder before = mcOrder;
+    mcOrder.CheckFlag = lAudit;
+    mcOrder.AuthDate = lAudit == 1 ? now().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    mcOrder.AuthMan = lAudit == 1 ? gUserName : QString();
+    if (!rewriteHeader()) {
+        mcOrder = before;
+        warn(kFailed);
+    } else if (lAudit == 1) {
+        show();
+        if (mlngOrderType >= 10)
+            inform(QStringLiteral("单据审核成功！"));
+    } else {
+        show();
+        inform(QStringLiteral("单据反审核成功！"));
+    }
+    show();
+}
+
+void OrderWindow::switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
+                             const QString &off)
+{
+    if (denied(6))
+        return;
+    if (value == 1 && mcOrder.*flag == 1) {
+        warn(already);
+        return;
+    }
+    if (!mbHasOrder || mcOrder.ID == 0) {
+        warn(kNotSaved);
+        return;
+    }
+    const clsOrder before = mcOrder;
+    mcOrder.*flag = value;
+    if (!rewriteHeader()) {
+        mcOrder = before;
+        warn(kFailed);
+    } else {
+        inform(value == 1 ? on : off);
+    }
+    show();
+}
+
+void OrderWindow::ProcExec(int lExec)
+{
+    switchFlag(&clsOrder::FlagE, lExec, QStringLiteral("已经执行不能再执行！"), QStringLiteral("单据执行成功！"),
+               QStringLiteral("单据反执行成功！"));
+}
+
+void OrderWindow::ProcQuoteFlag(int lQuote)
+{
+    switchFlag(&clsOrder::FlagF, lQuote, QStringLiteral("已经引用不能再引用！"), QStringLiteral("单据引用成功！"),
+               QStringLiteral("单据反引用成功！"));
+}
+
+// ---- command states ----
+
+OrderCommandStates OrderWindow::Commands() const
+{
+    OrderCommandStates s;
+    s.billCommandsEnabled = mbHasOrder;
+    const bool modal = mlngModal == 1;
+    s.save = s.add = s.del = s.paging = !modal;
+    s.ok = modal;
+    if (mlngSeeMode == 1) {
+        s.ok = s.save = s.add = s.del = s.paging = false;
+    }
+    if (gParmSet().DelState == 1)
+        s.deleteCaption = QStringLiteral("作废");
+    s.audit = s.oper = !mbHotel;
+    s.saveAddBar = !modal;
+    s.quoteBar = mlGridType != 0 && GetQuoteCaption(mlngOrderType, s.quoteCaption);
+    s.auditCaption = mcOrder.CheckFlag != 0 ? QStringLiteral("反审") : QStringLiteral("审核");
+    s.operCaption = mcOrder.FlagE > 0 ? QStringLiteral("反执行") : QStringLiteral("执行");
+    s.locked = mbLocked;
+    return s;
+}

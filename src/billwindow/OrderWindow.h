@@ -1,0 +1,152 @@
+#pragma once
+// The state and commands of the bill window (dlgOrder), without widgets: the bill shown,
+// its type's definition and tables, the window's modes and flags, and the bill commands
+// (new, save, edit, delete, void, audit, execute, reference mark, paging, close). The
+// window is a thin view over it: it hands its header fields and line grid over before a
+// command and shows the bill again afterwards (the hooks below). Later parts of the window
+// (line entry, printing, the front desk) extend it in their own files.
+//
+// Every write runs through the bill model (clsBill) in one transaction: a command that fails
+// leaves nothing in the database and the bill in the window as it was typed. Messages go
+// through the message service, never while a transaction is open.
+
+#include "clsBill.h"
+#include "mdlOrderTables.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class DbAdo;
+
+// What the window needs of the rest of the system, replaceable by tests.
+struct OrderWindowServices
+{
+    DbAdo *db = nullptr;  // the account connection when null
+    // Rights: true when refused; the first shows the refusal, the second stays silent.
+    std::function<bool(int rightId, int oper)> permDenied;
+    std::function<bool(int rightId, int oper)> permDeniedQuiet;
+    std::function<QDateTime()> now;  // the clock
+    // The operator's permitted warehouses ('a','b'; empty: unrestricted).
+    std::function<QString()> allowedCKList;
+};
+
+// Visibility, captions and enabled state of the window's commands.
+struct OrderCommandStates
+{
+    bool add = true, edit = true, del = true, save = true, ok = false;
+    bool paging = true;  // First, Pre, Next, Last and their separators
+    bool audit = true, oper = true;
+    bool billCommandsEnabled = true;  // Audit, Oper, Delete, Edit, Excel, PrintPreview
+    bool saveAddBar = true;           // the save-and-add toolbar
+    bool quoteBar = false;
+    QString quoteCaption;
+    QString deleteCaption = QStringLiteral("删除");
+    QString auditCaption = QStringLiteral("审核");
+    QString operCaption = QStringLiteral("执行");
+    bool locked = false;  // header fields and lines read-only
+};
+
+// Voucher lines balance: the sums of DebitMoney and CreditMoney agree in money rounded to
+// digits decimals.
+bool DebitEqualsCredit(const QList<QVariantMap> &lines, int digits);
+
+class OrderWindow
+{
+public:
+    explicit OrderWindow(OrderWindowServices services = {});
+
+    // ---- opening ----
+    // Back-office mode for the bill type definition lngID (OrderList row); cOrder is the bill
+    // to show (stored, preset or null for a new one). False when the definition is missing.
+    bool Init(const clsOrder *cOrder, int lngID, int lngModal = 0, int lngObjID = 0,
+              const QString &strMsg = QString());
+    void SetMsgID(int id) { mlngMsgID = id; }
+    int GetMsgID() const { return mlngMsgID; }
+    void SetSeeMode(int mode = 0) { mlngSeeMode = mode; }
+    // The header fill of the load sequence: a new bill, or the stored bill given to Init (a
+    // preset bill that is not stored becomes a new bill keeping its party fields).
+    void InitOrderData();
+    QString WindowCaption() const;
+
+    // ---- the window's values, handed over by the view ----
+    QString CodeText;  // txtCode
+    QString DateText;  // dtpDate, "yyyy-MM-dd HH:mm:ss"
+    QList<clsMtlPtr> Lines;           // line grid, goods lines
+    QList<QVariantMap> CertLines;     // line grid, voucher lines
+    QList<clsFee> Fees;               // line grid, fee lines
+    // Copies the generated header fields into the bill; false when they do not convert.
+    std::function<bool(clsOrder &)> TakeHeaderFields;
+    // Shows the bill again (fields, lines, flags, command states).
+    std::function<void()> OnShow;
+    // Marks an edit by the user (header field or line), once loading is over.
+    void MarkChanged() { if (mbLoaded) mbChanged = true; }
+    void SetLoaded(bool loaded) { mbLoaded = loaded; }
+
+    // ---- commands ----
+    // 2 new, 3 edit, 4 delete, 9 void.
+    void ProcOrder(int lngCmd, bool bSerial);
+    bool ProcSaveOrder(bool bAddNew);
+    // 0 first, 1 previous, 2 next, 3 last.
+    void FindOrder(int lDirection);
+    void ProcAudit(int lAudit);
+    void ProcExec(int lExec);
+    void ProcQuoteFlag(int lQuote);
+    // The close: false keeps the window open (the user chose to save first).
+    bool QueryClose();
+    // Toolbar "Delete": void when the option DelState turns delete into void.
+    void DeleteCommand();
+
+    // ---- what the view shows ----
+    OrderCommandStates Commands() const;
+    QString FlagText() const;  // lblFlag
+    QString QuoteFlagText() const { return mcOrder.FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"); }
+    bool HasOrder() const { return mbHasOrder; }
+    const clsOrder &Order() const { return mcOrder; }
+    clsOrder &Order() { return mcOrder; }
+    const OrderTypeInfo &TypeInfo() const { return mInfo; }
+
+    // Window members read by the view, tests and the later parts of the window.
+    int mRet = 2;
+    int mlngRelOper = 0;
+    int mlngID = 0;
+    int mlngOrderType = 0;
+    int mlngInOutType = 0;
+    int mlGridType = 0;
+    int mlngPropType = 0;
+    int mlngMsgID = 0;
+    int mlngModal = 0;
+    int mlngObjID = 0;
+    int mlngSeeMode = 0;
+    int mlngOperType = 0;
+    bool mbHotel = false;
+    bool mbChanged = false;
+    bool mbSaved = false;
+    bool mbLoaded = false;
+    bool mbLocked = false;
+    QString mstrCaption, mstrTable, mstrDetailTable, mstrPreCode, mstrFormat, mstrMsg;
+
+private:
+    DbAdo &db() const;
+    bool denied(int oper) const;
+    QDateTime now() const;
+    bool serialOrder(clsOrder &cOrder);
+    bool isValidMtl();
+    bool isStored() const;
+    bool referenced(const QString &refusal);
+    clsBill billOfWindow(int operType) const;
+    bool writeBill(int operType);
+    bool rewriteHeader();
+    void switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
+                    const QString &off);
+    void startNew();
+    void loadStored();
+    void show();
+    void clearBill();
+
+    OrderWindowServices m_services;
+    OrderTypeInfo mInfo;
+    clsOrder mcOrder;
+    bool mbHasOrder = false;
+};
