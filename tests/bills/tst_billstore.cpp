@@ -396,15 +396,21 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         gParmSet().AllowZeroKC = 1;
-        QVERIFY(db.ExecuteSql("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'P1', '甲供应商')"));
+        // A party name with an apostrophe is a value like any other.
+        QVERIFY(db.ExecuteSql("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'P1', '甲''供应商')"));
         QVERIFY(db.ExecuteSql("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'P1', '乙客户')"));
-        clsBill in = bill(31, 1);
+        auto vendorBill = [](int type, int day) {
+            clsBill b = bill(type, day);
+            b.Header.Vender = QStringLiteral("甲'供应商");
+            return b;
+        };
+        clsBill in = vendorBill(31, 1);
         in.Header.TotalPrice = 100;
         QVERIFY(in.Save());
-        clsBill out = bill(33, 2);
+        clsBill out = vendorBill(33, 2);
         out.Header.TotalPrice = 30;
         QVERIFY(out.Save());
-        clsBill pay = bill(71, 3);
+        clsBill pay = vendorBill(71, 3);
         pay.Header.TotalPrice = 50;
         QVERIFY(pay.Save());
         auto vendor = [&](const char *col) { return value(db, QStringLiteral("Select %1 From Pub_Vender").arg(col)); };
