@@ -7,6 +7,7 @@
 #include "ShellDialogs.h"
 #include "ShellValues.h"
 #include "SysDataServices.h"
+#include "dlgOrder.h"
 #include "dlgBackRestore.h"
 #include "frmGoods.h"
 #include "mdlGrid.h"
@@ -25,6 +26,7 @@ void WireApplication()
     RegisterShellServices();
     RegisterShellDialogs();
     RegisterGoodsOpeners();
+    RegisterBillWindowOpeners();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
 
