@@ -116,6 +116,9 @@ void dlgOrder::showBill()
     OrderWindow &w = m_logic;
     clsOrder &o = w.Order();
     o.LoadControls(m_form->Items());
+    // The bill's code is the window's own box: the header exchange leaves it out.
+    if (ControlItem *code = m_form->Items().GetItem(QStringLiteral("Code")))
+        code->SetText(w.CodeText);
     if (w.mlGridType != 0) {
         const int fixed = m_grid->FixedRows();
         m_grid->SetRows(fixed + w.Lines.size() + (w.mbLocked ? 0 : 1));

@@ -15,6 +15,13 @@
 #include <QAction>
 #include <QtTest>
 
+static QString form_code(dlgOrder *w)
+{
+    auto *form = w->findChild<FormPanel *>();
+    ControlItem *code = form ? form->Items().GetItem(QStringLiteral("Code")) : nullptr;
+    return code ? code->Text() : QString();
+}
+
 class TestDlgOrder : public QObject
 {
     Q_OBJECT
@@ -38,6 +45,7 @@ private slots:
                 w = d;
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("采购入库单"));
+        QCOMPARE(form_code(w), w->Logic().Order().Code);
         // The header as the user types it: the warehouse and the vendor.
         auto *form = w->findChild<FormPanel *>();
         QVERIFY(form);
