@@ -49,4 +49,6 @@ void WireApplication()
     // Grid rows of bill lines and goods carry the goods layer's line item.
     static MtlGridLineService lines;
     GridLines::Install(&lines);
+
+    WireRecordForms();
 }

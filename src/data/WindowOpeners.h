@@ -12,10 +12,14 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <utility>
 
+class DbAdo;
+class FlexGrid;
 class QObject;
 class QWidget;
+class Recordset;
 
 struct OpenResult
 {
@@ -78,12 +82,32 @@ struct RecordInputRequest
     int rightId = 0;     // checked (operation 2) before the form opens; 0 none
 };
 
+// A record of a list in its input form: added (2), edited (the grid's current row, 3) or added
+// as a copy of the current row (8). The saved record is written into the grid's row. The
+// result is 1 when saved, 2 when not; a refused right or a missing current row gives 0.
+struct RecordFormRequest
+{
+    int operType = 2;
+    int groupId = 0;             // the list's group; -3 from a command without a list
+    FlexGrid *grid = nullptr;    // the caller's list ("ID" column; "Code" for the log)
+    int gridType = 0;            // the input form's document type
+    QString table;
+    QString objDetail;
+    std::shared_ptr<Recordset> parent;  // the owning object's record
+    QString tableGroup;
+    int rightId = 0;             // 0 or less: no rights test
+    DbAdo *db = nullptr;         // nullptr: the account set
+    int childFlag = 0;           // 1: a child of the current row
+    int relId = 0;
+};
+
 struct RecordOpeners
 {
     std::function<OpenResult(const RecordListRequest &)> RecordList;
     std::function<OpenResult(const DictionaryRequest &)> Dictionary;
     std::function<OpenResult(const TypedListRequest &)> TypedList;
     std::function<OpenResult(const RecordInputRequest &)> AddRecord;
+    std::function<OpenResult(const RecordFormRequest &)> RecordForm;
 };
 
 // ---- operators, rights and the company ----

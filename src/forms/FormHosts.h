@@ -9,10 +9,15 @@
 // A window that edits a record of a contract or keeps attached files implements the small
 // host interfaces below; the rules find them on the collection's window.
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
 class ControlItem;
+class ControlItems;
+class DbAdo;
+class FlexGrid;
+class Recordset;
 class QWidget;
 
 // The choice the user confirmed in the dictionary editor.
@@ -34,6 +39,30 @@ struct FormServices
     std::function<void(QWidget *host, const QString &fieldName)> PickContract;
     // The category dictionary editor on the list listId (read-only for fixed lists).
     std::function<DictionaryChoice(QWidget *host, ControlItem &item, int listId, bool readOnly)> EditDictionary;
+    // The object picker on a list type (6 equipment, 38 the equipment of equipment
+    // documents, 80 operators ...), several rows when multiInsert, the list limited by an
+    // extra condition ("" none); each choice reaches host's SetControlText.
+    std::function<void(QWidget *host, int listType, int multiInsert, const QString &condition)> PickObjects;
+    // The related-document picker on table (its date column, list layout); the chosen rows
+    // reach host's InsertRelOrderInfo.
+    std::function<void(QWidget *host, const QString &table, const QString &dateColumn, int gridType)> PickRelOrder;
+
+    // The line table of a bill type (the bill layer's).
+    std::function<QString(int orderType)> OrderDetailTable;
+    // The operation log: bill code, operation, action, forced (written while logging is on
+    // or when forced).
+    std::function<void(const QString &billCode, const QString &operation, const QString &action, bool forced)>
+        AddLogInfoEx;
+    // Related tables brought up to date after a record of table was saved, inside the
+    // save's transaction on db; false (with *error) refuses the save.
+    std::function<bool(DbAdo &db, ControlItems &items, const QString &table, int objId, int recordId,
+                       FlexGrid *detail, QString *error)>
+        UpdateRelTablesOnSave;
+    // Prints the record through a report template (open type 0 preview, 1 design; direct
+    // print); false when printing is not possible (the service told the user why).
+    std::function<bool(QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,
+                       const QMap<QString, QString> &parms, int openType, int directToPrint)>
+        PrintRecord;
 };
 
 FormServices &gFormServices();

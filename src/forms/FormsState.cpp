@@ -1,5 +1,10 @@
 #include "FormsState.h"
 
 #include "FormHosts.h"
+#include "mdlDoc.h"
 
-void ResetFormsState() { ResetFormServices(); }
+void ResetFormsState()
+{
+    ResetFormServices();
+    SetInputDialogRunner(nullptr);
+}
