@@ -9,7 +9,11 @@
 #include "SysDataServices.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
+#include "ShellHooks.h"
+#include "clsRate.h"
+#include "mdlDbConn.h"
 #include "frmGoods.h"
+#include "frmHotel.h"
 #include "mdlGrid.h"
 #include "mdlIndex.h"
 #include "mdlMain.h"
@@ -29,6 +33,13 @@ void WireApplication()
     RegisterBillWindowOpeners();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
+    RegisterFrontDeskOpeners();
+
+    // The front desk's rate types are read once, when its board opens after login.
+    gShellHooks().InitRateList = [] {
+        if (gDbAdo)
+            InitRateList(*gDbAdo);
+    };
 
     // Across layers: the rights layer's data-permission filter for the data layer.
     gSysDataServices().GetPermInFilter = [](const QString &table, const QString &keyColumn, int roleOffset) {

@@ -33,6 +33,9 @@
 #if __has_include("BillsState.h")
 #include "BillsState.h"
 #endif
+#if __has_include("FrontdeskState.h")
+#include "FrontdeskState.h"
+#endif
 #if __has_include("ShellState.h")
 #include "ShellState.h"
 #endif
@@ -63,6 +66,9 @@ inline void ResetRunState()
 #endif
 #if __has_include("BillsState.h")
     ResetBillsState();
+#endif
+#if __has_include("FrontdeskState.h")
+    ResetFrontdeskState();
 #endif
 #if __has_include("ShellState.h")
     ResetShellState();

@@ -1,0 +1,8 @@
+#include "FrontdeskState.h"
+
+#include "clsRate.h"
+
+void ResetFrontdeskState()
+{
+    ResetRateList();
+}

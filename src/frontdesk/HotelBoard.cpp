@@ -1,0 +1,124 @@
+#include "HotelBoard.h"
+
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "SqlName.h"
+#include "VbRuntime.h"
+#include "mdlFile.h"
+
+int HotelBoard::BoardColumns(double storedWidth, int &tileWidth)
+{
+    if (tileWidth == 0)
+        tileWidth = 600;
+    const int cols = int(Vb::Round((storedWidth - 200) / tileWidth, 0));
+    return cols < 8 ? 8 : cols;
+}
+
+QString HotelBoard::BoardSql(const QString &placeList, const QString &permCondition, int objId)
+{
+    const QString cond = permCondition.trimmed().isEmpty() ? QStringLiteral("1=1") : permCondition;
+    if (objId == 0)
+        return QStringLiteral("Select * From ") + placeList + QStringLiteral(" Where ") + cond +
+               QStringLiteral(" Order By GroupOrderNo, OrderNo");
+    return QStringLiteral("Select * From ") + placeList + QStringLiteral(" Where ") + cond +
+           QStringLiteral(" And ObjID=") + QString::number(objId) + QStringLiteral(" Order By ObjID, OrderNo");
+}
+
+QString HotelBoard::PlaceListOf(DbAdo &db, const QString &moduleTable)
+{
+    if (moduleTable.startsWith(QStringLiteral("v_"), Qt::CaseInsensitive))
+        return moduleTable;
+    const QString view = QStringLiteral("v_") + moduleTable;
+    return db.ViewExists(view) ? view : moduleTable;
+}
+
+QString HotelBoard::TileSignature(const clsHotel &h, int showState)
+{
+    return h.GetCellText(showState) + QChar(1) + QString::number(h.State) + QChar(1) + h.BillCode + QChar(1) +
+           Vb::NumToText(h.TotalPrice) + QChar(1) + h.BeginDate + QChar(1) + (h.IsOverTime() ? u'1' : u'0');
+}
+
+bool HotelBoard::Load(DbAdo &db, const QString &sql, int showState, QList<int> *changed)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs) {
+        m_error = db.LastError();
+        WriteErrLog(QStringLiteral("frmHotel"), QStringLiteral("LoadMainRs"), sql, m_error);
+        return false;
+    }
+    const bool ktv = sql.contains(QStringLiteral("v_yl_hotel"), Qt::CaseInsensitive);
+    std::vector<clsHotelPtr> places;
+    places.reserve(size_t(rs->RecordCount()));
+    QStringList signatures;
+    QStringList codes;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto h = std::make_shared<clsHotel>();
+        h->Serial(true, *rs);
+        h->IsKTV = ktv;
+        signatures << TileSignature(*h, showState);
+        codes << h->Code;
+        places.push_back(std::move(h));
+    }
+    if (changed) {
+        changed->clear();
+        const bool sameLayout = codes == m_codes;
+        for (int i = 0; i < signatures.size(); ++i)
+            if (!sameLayout || signatures[i] != m_signatures[i])
+                changed->append(i);
+    }
+    m_places = std::move(places);
+    m_signatures = std::move(signatures);
+    m_codes = std::move(codes);
+    m_error.clear();
+    return true;
+}
+
+clsHotelPtr HotelBoard::FindByCode(const QString &code) const
+{
+    for (const clsHotelPtr &h : m_places)
+        if (h->Code.compare(code, Qt::CaseInsensitive) == 0)
+            return h;
+    return nullptr;
+}
+
+QHash<int, int> HotelBoard::StateCounts(DbAdo &db, const QString &placeTable, bool *ok)
+{
+    QHash<int, int> counts;
+    const std::optional<SqlName> table = SqlName::Make(placeTable);
+    RecordsetPtr rs = table ? db.OpenRecordset(QStringLiteral("Select State, Count(*) As N From ") + table->text() +
+                                               QStringLiteral(" Group By State"))
+                            : nullptr;
+    if (ok)
+        *ok = bool(rs);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        counts[int(Vb::Val(rs->Fields(0).Text()))] += int(Vb::Val(rs->Fields(1).Text()));
+    return counts;
+}
+
+QString HotelBoard::TotalsText(const QHash<int, int> &counts, const QString &placeWord)
+{
+    int total = 0;
+    for (int n : counts)
+        total += n;
+    QString s = QStringLiteral("%1总数:%2").arg(placeWord).arg(total);
+    for (int state = 0; state <= 6; ++state)
+        s += QStringLiteral("  ") + clsHotel::StateText(state) + QLatin1Char(':') + QString::number(counts.value(state));
+    const int occupied = counts.value(1);
+    if (total > 0)
+        s += QStringLiteral("  出租率:") + Vb::NumToText(Vb::Round(100.0 * occupied / total, 1)) + QLatin1Char('%');
+    return s;
+}
+
+QString HotelBoard::ChangeProbe(DbAdo &db)
+{
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral(
+        "Select (Select Count(*) From Hotel) As A, (Select Sum(State * 7 + ID) From Hotel) As B, "
+        "(Select Max(ID) From Hotel_BKKD) As C, (Select Sum(TotalPrice) From Hotel_BKKD Where RZState='正在消费') As D, "
+        "(Select Count(*) From Hotel_BKKD) As E, (Select Count(*) From Hotel Where ParentID<>0) As F"));
+    if (!rs || rs->Eof())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < rs->FieldCount(); ++i)
+        parts << rs->Fields(i).Text();
+    return parts.join(QLatin1Char('|'));
+}

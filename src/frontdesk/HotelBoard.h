@@ -1,0 +1,53 @@
+#pragma once
+// The places of one board page, loaded with one query, and what a reload changed: the
+// window repaints only the tiles whose place differs from the last load. A cheap probe of
+// the place and bill tables tells the auto refresh whether a reload is needed at all.
+
+#include "clsHotel.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class DbAdo;
+
+class HotelBoard
+{
+public:
+    // Tile columns for the stored grid width (twips): (width - 200) / tile width, halves to
+    // even, at least 8. A tile width of 0 becomes 600 (kept in tileWidth).
+    static int BoardColumns(double storedWidth, int &tileWidth);
+    // The page's query: all permitted places by group order, or one group's.
+    static QString BoardSql(const QString &placeList, const QString &permCondition, int objId);
+    // The place list of a module table: its view (v_ + table) when the table is a plain
+    // place table, so that the group order and the open bill come with each row.
+    static QString PlaceListOf(DbAdo &db, const QString &moduleTable);
+
+    // Loads the places; false (places kept) when the query fails. Returns in changed the
+    // indexes of tiles whose text, state or colours differ from the previous load (every
+    // index when the places or their order changed).
+    bool Load(DbAdo &db, const QString &sql, int showState, QList<int> *changed = nullptr);
+    const std::vector<clsHotelPtr> &Places() const { return m_places; }
+    clsHotelPtr FindByCode(const QString &code) const;
+    QString LastError() const { return m_error; }
+
+    // Count of places per state over the whole place table (state -> count).
+    static QHash<int, int> StateCounts(DbAdo &db, const QString &placeTable, bool *ok = nullptr);
+    // "总数:8  可供:5 开单:1 ..." for the totals label.
+    static QString TotalsText(const QHash<int, int> &counts, const QString &placeWord);
+
+    // A short fingerprint of the place and guest-bill tables; differs when a reload could
+    // show something new.
+    static QString ChangeProbe(DbAdo &db);
+
+    // What a tile shows, for comparing loads.
+    static QString TileSignature(const clsHotel &h, int showState);
+
+private:
+    std::vector<clsHotelPtr> m_places;
+    QStringList m_signatures;
+    QStringList m_codes;
+    QString m_error;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// The status board: the front desk's module window. Two pages, each with its group tree,
+// its tiles (one per place, coloured by state) and the selected place's bill lines; beside
+// them the selected place's details, the state totals, the clocks, quick find and the auto
+// refresh. The places come from HotelBoard; a reload repaints only the tiles that changed.
+
+#include "HotelBoard.h"
+
+#include <QVariant>
+#include <QWidget>
+
+class FlexGrid;
+class FlexGridView;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TreeCtl;
+
+class frmHotel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmHotel(QWidget *parent = nullptr);
+    ~frmHotel() override;
+
+    int mcurPage = 0;
+
+    // Reloads the tiles of the shown page and the totals; returns the tiles repainted.
+    int LoadMainRs();
+    void UpdateTotalMsg();
+    Q_INVOKABLE bool WinCmdMsg(int iMsgID, const QVariant &wParam = QVariant(), const QVariant &lParam = QVariant());
+
+    // For the window's users and tests.
+    FlexGrid *TileGrid(int page) const { return m_pages[page].tiles; }
+    const HotelBoard &Board(int page) const { return m_pages[page].board; }
+    clsHotelPtr CurrentHotel() const { return mCurHotel; }
+    QString StatusText() const;
+    QString TotalText() const;
+    // Selects the place with the code (quick find); false when it is not on the page.
+    bool FindPlace(const QString &code);
+    // The command a double-click starts on the place: 1162 open a free or reserved place,
+    // 1164 add consumption to an open one, 1170 the room state otherwise.
+    static int DefaultCommandFor(const clsHotel &h);
+    // Runs the auto-refresh check now: reloads when the probe changed. True when reloaded.
+    bool AutoRefresh();
+
+private:
+    struct Page
+    {
+        QString placeList;
+        QString groupTable;
+        TreeCtl *tree = nullptr;
+        FlexGrid *tiles = nullptr;
+        FlexGridView *tilesView = nullptr;
+        FlexGrid *lines = nullptr;
+        HotelBoard board;
+        int objId = 0;
+    };
+
+    void BuildUi();
+    void InitPage(int page);
+    void PaintTile(int page, int index);
+    void SelectTile(int page, int row, int col);
+    void ShowLines(int page);
+    void Tick();
+    void RunPlaceAction();
+    void ChangeStateOfCurrent();
+    clsHotelPtr TileAt(int page, int row, int col) const;
+
+    Page m_pages[2];
+    QTabWidget *TabMain = nullptr;
+    QToolBar *tbrTop = nullptr;
+    QLabel *lblStatus = nullptr;
+    QLabel *lblTotalMsg = nullptr;
+    QLabel *lblTime = nullptr;
+    QLineEdit *txtCode = nullptr;
+    QLineEdit *txtAutoRefreshTimes = nullptr;
+    QTimer *Timer1 = nullptr;
+    clsHotelPtr mCurHotel;
+    int mTileWidth = 1200;
+    int mShowState = 1;
+    double mGridWidth = 12000;
+    int mCols = 10;
+    qint64 mlngTickCount = 0;
+    QString mProbe;
+    QString mPlaceWord = QStringLiteral("房间");
+};
+
+// Registers the board as the front desk's module window and the rate cache's start-up fill.
+void RegisterFrontDeskOpeners();

@@ -1,0 +1,209 @@
+#include "mdlHotel.h"
+
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "VbRuntime.h"
+#include "clsHotel.h"
+#include "clsRate.h"
+#include "mdlDataBase.h"
+#include "mdlFile.h"
+#include "mdlMtlStock.h"
+
+#include <QSet>
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlHotel");
+const QString kTopUpName = QStringLiteral("最低消费补差价");
+
+bool Fail(const QString &proc, const QString &text, QString *error)
+{
+    WriteErrLog(kModule, proc, QString(), text);
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Goods whose stock moves: not services, places, room fees, fees or the top-up line.
+bool IsStockGoods(const clsMtl &m)
+{
+    return (m.MtlType == clsMtl::mtGoods || m.MtlType == clsMtl::mtDish) && m.IsRoom == 0 &&
+           !m.Code.isEmpty() && m.name != kTopUpName;
+}
+}
+
+int GetHotelOrderType(int msgId, int roomFlag, int moduleId)
+{
+    int family = 26;
+    if (roomFlag != 0 || moduleId == 21)
+        family = 21;
+    else if (moduleId == 22 || moduleId == 24)
+        family = moduleId;
+    int kind = 0;
+    switch (msgId) {
+    case 1162: kind = 2; break;
+    case 1163: kind = 1; break;
+    case 1164: kind = 3; break;
+    case 1165: kind = 4; break;
+    case 1166: kind = 5; break;
+    case 1167: kind = 6; break;
+    case 1168: kind = 7; break;
+    case 1171: kind = 10; break;
+    case 1173: kind = 8; break;
+    case 1180: return family == 26 ? 2609 : 2209;  // take-away is a restaurant bill
+    case 1194: kind = 13; break;
+    default: return 0;
+    }
+    return family * 100 + kind;
+}
+
+bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel, QString *error)
+{
+    if (billCode.isEmpty())
+        return Fail(QStringLiteral("CalcHotel"), QStringLiteral("没有账单号"), error);
+    DbTransaction tx(db);
+    const JFOptions o = JFOptions::Loaded();
+    if (!UpdateHotelPrice(db, billCode, o, error) || !UpdateTimedPrice(db, billCode, o, TimedUnitMinutes(), error))
+        return false;
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Sum(SumP) As SumPrice, Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
+        {billCode});
+    if (!rs)
+        return Fail(QStringLiteral("CalcHotel"), db.LastError(), error);
+    double sumPrice = 0;
+    double sumHK = 0;
+    if (!rs->Eof()) {
+        sumPrice = Vb::Round(Vb::Val(rs->Fields(QStringLiteral("SumPrice")).Text()), 2);
+        sumHK = Vb::Round(Vb::Val(rs->Fields(QStringLiteral("SumHK")).Text()), 2);
+    }
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalSumHK=?, TotalPrice=? Where BillCode=?"),
+                             {sumHK, sumPrice, billCode}))
+        return Fail(QStringLiteral("CalcHotel"), db.LastError(), error);
+    if (!tx.Commit())
+        return Fail(QStringLiteral("CalcHotel"), db.LastError(), error);
+    if (hotel) {
+        hotel->TotalPrice = sumPrice;
+        hotel->TotalSumHK = sumHK;
+    }
+    return true;
+}
+
+bool SetJSBusy(DbAdo &db, const QString &code, const QString &mode, bool changeState)
+{
+    if (changeState) {
+        if (!db.ExecuteSqlParams(QStringLiteral("Update YL_JS Set JSState='忙' Where Code=? And JSState='闲'"), {code}) ||
+            db.RowsAffected() != 1)
+            return false;
+    }
+    if (mode == QStringLiteral("轮单")) {
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select (Select Count(*) From YL_JS) As N, OrderNo From YL_JS Where Code=?"), {code});
+        if (!rs || rs->Eof())
+            return !changeState;
+        const int n = int(Vb::Val(rs->Fields(QStringLiteral("N")).Text()));
+        const int p = int(Vb::Val(rs->Fields(QStringLiteral("OrderNo")).Text()));
+        if (!db.ExecuteSqlParams(QStringLiteral("Update YL_JS Set OrderNo=OrderNo-1 Where OrderNo>?"), {p}) ||
+            !db.ExecuteSqlParams(QStringLiteral("Update YL_JS Set OrderNo=? Where Code=?"), {n, code}))
+            return false;
+    }
+    return true;
+}
+
+bool SetJSIdle(DbAdo &db, const QString &code)
+{
+    return db.ExecuteSqlParams(QStringLiteral("Update YL_JS Set JSState='闲' Where Code=? And JSState='忙'"), {code});
+}
+
+bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &lines,
+                    const HotelLinesSave &opt, QString *error)
+{
+    const QString proc = QStringLiteral("SaveXFMX");
+    if (billCode.isEmpty())
+        return Fail(proc, QStringLiteral("没有账单号，不能保存消费明细！"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(proc, db.LastError(), error);
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where BillCode=? Order By ID"),
+                                             {billCode});
+    if (!rs)
+        return Fail(proc, db.LastError(), error);
+
+    QHash<int, clsMtlPtr> byId;
+    for (int i = 0; i < lines.size(); ++i) {
+        const clsMtlPtr &m = lines[i];
+        m->BillCode = billCode;
+        m->BillMan = opt.BillMan;
+        m->CKName = opt.CKName;
+        m->OrderNo = i + 1;
+        m->PrintFlag = m->IsSaved ? 1 : 0;
+        if (m->ID > 0)
+            byId.insert(m->ID, m);
+    }
+
+    QList<clsMtlPtr> recount;
+    QSet<QString> recountCodes;
+    auto addRecount = [&](const clsMtl &m) {
+        if (IsStockGoods(m) && !recountCodes.contains(m.Code)) {
+            recountCodes.insert(m.Code);
+            auto c = std::make_shared<clsMtl>();
+            c->Code = m.Code;
+            c->name = m.name;
+            recount << c;
+        }
+    };
+
+    // Stored lines: rewritten in place when still listed, deleted otherwise.
+    QSet<int> stored;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        clsMtl old;
+        old.Serial(true, *rs);
+        addRecount(old);
+        const int id = old.ID;
+        auto it = byId.constFind(id);
+        if (it == byId.constEnd()) {
+            if (!rs->Delete())
+                return Fail(proc, rs->LastError(), error);
+            continue;
+        }
+        stored.insert(id);
+        if (!(*it)->Serial(false, *rs, clsMtl::SkipID) || !rs->Update())
+            return Fail(proc, rs->LastError(), error);
+    }
+
+    // New lines get new ids; a service line sends its technician.
+    for (const clsMtlPtr &m : lines) {
+        addRecount(*m);
+        if (m->ID > 0 && stored.contains(m->ID))
+            continue;
+        rs->AddNew();
+        if (!m->Serial(false, *rs, clsMtl::SkipID))
+            return Fail(proc, rs->LastError(), error);
+        const int id = UpdateNewID(*rs, db, QStringLiteral("Hotel_XFMX"));
+        if (id == 0)
+            return Fail(proc, rs->LastError(), error);
+        m->ID = id;
+        if (m->MtlType == clsMtl::mtService && !m->CodeEx.isEmpty() &&
+            !SetJSBusy(db, m->CodeEx, m->CusText1, opt.ChangeJSState))
+            return Fail(proc, QStringLiteral("技师[") + m->CodeEx + QStringLiteral("]已不是空闲状态，可能已被其他收银台派出，请刷新后重选！"),
+                        error);
+    }
+
+    if (!recount.isEmpty() && !opt.CKName.isEmpty() && !UpdateMtlsCKKC(opt.CKName, recount, &db))
+        return Fail(proc, db.LastError(), error);
+    if (!CalcHotel(db, billCode, nullptr, error))
+        return false;
+    if (!tx.Commit())
+        return Fail(proc, db.LastError(), error);
+    return true;
+}
+
+bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billCode, int parentId,
+                       const QString &parentCode)
+{
+    if (placeCode.isEmpty() || billCode.isEmpty())
+        return false;
+    return db.ExecuteSqlParams(QStringLiteral("Update Hotel Set State=1, BillCode=?, ParentID=?, ParentCode=? "
+                                              "Where Code=? And State In (0,2)"),
+                               {billCode, parentId, parentCode.isEmpty() ? QVariant() : QVariant(parentCode), placeCode}) &&
+           db.RowsAffected() == 1;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Guest bills of the front desk: bill types per command, totals, the rewrite of a bill's
+// lines, and the state changes that several tills may race for. Every state change is a
+// conditional update whose row count is checked; a lost race rolls back and says so.
+
+#include "clsMtl.h"
+
+#include <QList>
+#include <QString>
+
+class DbAdo;
+class clsHotel;
+
+// The bill type of a front-desk command: family (21 rooms when roomFlag is not 0, else by
+// the module id: 21, 22, 24, any other 26) × 100 + the command's kind; 0 for other ids.
+int GetHotelOrderType(int msgId, int roomFlag, int moduleId);
+
+// Refreshes the timed fees of the bill and stores its totals in Hotel_BKKD; copies them to
+// hotel when given. False with *error when nothing was stored.
+bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel = nullptr, QString *error = nullptr);
+
+struct HotelLinesSave
+{
+    QString BillMan;        // the operator saving
+    QString CKName;         // the default warehouse ("DftCK")
+    bool ChangeJSState = false;  // "ChageJSState": a new service line makes its technician busy
+};
+
+// Rewrites the stored lines of billCode to lines, in grid order, in one transaction: a line
+// whose ID is a stored line of the bill is updated in place, any other is inserted under a
+// new ID (written back into the line), stored lines no longer listed are deleted. OrderNo
+// becomes the position (1-based), PrintFlag 1 for lines saved before. New service lines send
+// their technician (only while idle); the stock of real goods is recounted over the codes
+// before and after. Then the totals. On any failure nothing of it stays.
+bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &lines,
+                    const HotelLinesSave &opt, QString *error = nullptr);
+
+// A technician goes busy only while idle; sent in turn ("轮单") he goes to the end of the
+// rotation. Returns false when he was not idle (busy is then not set) and changeState is on.
+bool SetJSBusy(DbAdo &db, const QString &code, const QString &mode, bool changeState);
+// A busy technician goes idle; others are left alone.
+bool SetJSIdle(DbAdo &db, const QString &code);
+
+// Claims a place for a new bill: state 1 with the bill code, only while it is free (0) or
+// reserved (2). False when another till took it first (or it is in another state).
+bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billCode,
+                       int parentId = 0, const QString &parentCode = QString());

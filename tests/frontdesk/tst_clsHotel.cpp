@@ -1,0 +1,276 @@
+// The place object: settlement amounts, prices, elapsed time, tile and detail texts, the
+// linked places read from the account set, the copy and the over-time warning.
+
+#include "Clock.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "clsHotel.h"
+
+#include <QtTest>
+
+namespace
+{
+const QDateTime kNow(QDate(2024, 3, 10), QTime(15, 0, 30));
+QString Ago(int minutes) { return kNow.addSecs(-60 * minutes).toString("yyyy-MM-dd HH:mm:ss"); }
+}
+
+class TestClsHotel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(kNow);
+    }
+
+    void newObject()
+    {
+        clsHotel h;
+        QCOMPARE(h.YZDays, 1);
+        QCOMPARE(h.Agio, 1.0);
+        QCOMPARE(h.CusCount, 1);
+        QCOMPARE(h.GetStrState(), QStringLiteral("可供"));
+        QCOMPARE(h.SSMoney(), 0.0);
+        h.Code = "101";
+        QCOMPARE(h.GetCellText(), QStringLiteral("101"));
+        h.State = 7;
+        QCOMPARE(h.GetStrState(), QString());
+    }
+
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("jsState");
+        QTest::addColumn<QString>("skMode");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<double>("onAccount");
+        QTest::addColumn<int>("returnDeposit");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<double>("change");  // tendered 0
+        QTest::newRow("deposit exceeds total") << "" << "现金" << 100.0 << 300.0 << 0.0 << 0 << -200.0 << 200.0;
+        QTest::newRow("on account, nothing put") << "挂账" << "" << 100.0 << 50.0 << 0.0 << 0 << 0.0 << 0.0;
+        QTest::newRow("on account 30") << "挂账" << "" << 100.0 << 50.0 << 30.0 << 0 << 20.0 << -20.0;
+        QTest::newRow("on account, deposit returned") << "挂账" << "" << 100.0 << 50.0 << 30.0 << 1 << 70.0 << -70.0;
+        QTest::newRow("free by mode") << "" << "免费" << 100.0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
+        QTest::newRow("returned") << "退单" << "现金" << 100.0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
+        QTest::newRow("half to even") << "" << "现金" << 10.125 << 0.0 << 0.0 << 0 << 10.12 << -10.12;
+    }
+    void amounts()
+    {
+        QFETCH(QString, jsState);
+        QFETCH(QString, skMode);
+        QFETCH(double, total);
+        QFETCH(double, deposit);
+        QFETCH(double, onAccount);
+        QFETCH(int, returnDeposit);
+        QFETCH(double, due);
+        QFETCH(double, change);
+        clsHotel h;
+        h.JSState = jsState;
+        h.SKMode = skMode;
+        h.TotalPrice = total;
+        h.YJMoney = deposit;
+        h.GZMoney = onAccount;
+        h.mbTYJ = returnDeposit;
+        QCOMPARE(h.SSMoney(), due);
+        QCOMPARE(h.GetZLMoney(), change);
+    }
+
+    void discountAndPrices()
+    {
+        clsHotel h;
+        h.TotalSumHK = 100;
+        h.TotalPrice = 120;
+        QCOMPARE(h.YHMoney(), 20.0);
+        h.HourJF = 1;
+        h.PriceHour = 50;
+        h.PriceDay = 300;
+        h.Agio = 0;
+        h.UpdatePrice();
+        QCOMPARE(h.OriginPrice, 50.0);
+        QCOMPARE(h.Price, 50.0);
+        h.Agio = 0.8;
+        h.UpdatePrice();
+        QCOMPARE(h.Price, 40.0);
+        h.HourJF = 0;
+        QCOMPARE(h.GetOriginPrice(), 300.0);
+    }
+
+    void elapsed_data()
+    {
+        QTest::addColumn<int>("lType");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("room 59 min") << 21 << Ago(59) << QStringLiteral("0天0小时59分");
+        QTest::newRow("room 2 days") << 21 << Ago(2 * 1440 + 125) << QStringLiteral("2天2小时5分");
+        QTest::newRow("table 26 h") << 22 << Ago(26 * 60) << QStringLiteral("26小时0分");
+        QTest::newRow("future") << 22 << Ago(-10) << QString();
+        QTest::newRow("seconds only") << 22 << kNow.toString("yyyy-MM-dd HH:mm:00") << QString();
+    }
+    void elapsed()
+    {
+        QFETCH(int, lType);
+        QFETCH(QString, begin);
+        QFETCH(QString, text);
+        clsHotel h;
+        h.BeginDate = begin;
+        QCOMPARE(h.GetYYTime(lType), text);
+    }
+
+    void elapsedWithoutBeginStartsNow()
+    {
+        clsHotel h;
+        QCOMPARE(h.GetYYTime(21), QString());
+        QCOMPARE(h.BeginDate, QStringLiteral("2024-03-10 15:00:30"));
+    }
+
+    void billCode()
+    {
+        clsHotel h;
+        h.Code = "A8";
+        QCOMPARE(h.GenNewBillCode(), QStringLiteral("A8240310150030"));
+        QCOMPARE(h.BillCode, QStringLiteral("A8240310150030"));
+    }
+
+    void cellText()
+    {
+        clsHotel h;
+        h.Code = "802";
+        h.State = 1;
+        h.GroupName = "标准间";
+        h.ParentCode = "801";
+        h.Customer = "张三";
+        const QChar cr(13);
+        QCOMPARE(h.GetCellText(1), QStringList({"802", "开单", "标准间", "主:801", "张三"}).join(cr));
+        QCOMPARE(h.GetCellText(0), QStringList({"802", "主:801", "张三"}).join(cr));
+    }
+
+    void overTime_data()
+    {
+        QTest::addColumn<bool>("ktv");
+        QTest::addColumn<int>("booked");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("minute 40 of 1 h") << true << 1 << 40 << false;
+        QTest::newRow("minute 41 of 1 h") << true << 1 << 41 << true;
+        QTest::newRow("minute 101 of 2 h") << true << 2 << 101 << true;
+        QTest::newRow("no hours booked") << true << 0 << 500 << false;
+        QTest::newRow("not an entertainment room") << false << 1 << 500 << false;
+    }
+    void overTime()
+    {
+        QFETCH(bool, ktv);
+        QFETCH(int, booked);
+        QFETCH(int, minutes);
+        QFETCH(bool, over);
+        clsHotel h;
+        h.IsKTV = ktv;
+        h.State = 1;
+        h.YZDays = booked;
+        h.BeginDate = Ago(minutes);
+        QCOMPARE(h.IsOverTime(), over);
+    }
+
+    void cloneLeavesRunFieldsFresh()
+    {
+        clsHotel h;
+        h.ID = 5;
+        h.Code = "101";
+        h.RateType = 3;
+        h.IsKTV = true;
+        h.TotalPrice = 88;
+        h.Custom5 = "x";
+        h.GZMoney = 9;
+        auto c = h.Clone();
+        QCOMPARE(c->ID, 5);
+        QCOMPARE(c->Code, QStringLiteral("101"));
+        QCOMPARE(c->TotalPrice, 88.0);
+        QCOMPARE(c->Custom5, QStringLiteral("x"));
+        QCOMPARE(c->RateType, 0);
+        QVERIFY(!c->IsKTV);
+        QCOMPARE(c->GZMoney, 0.0);
+    }
+
+    // Linked places six to a line, with no separator after the last; the detail text shows
+    // the count only for two or more.
+    void linkedPlaces_data() { TestDb::AddKinds(); }
+    void linkedPlaces()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        clsHotel main;
+        main.ID = 1;
+        main.IsHotel = 1;
+        QCOMPARE(main.GetChildCodeList(db), QString());
+        QCOMPARE(main.FJCount, 0);
+
+        QVERIFY(db.ExecuteSql("Update Hotel Set ParentID=1, ParentCode='101' Where ID=2"));
+        main.State = 1;
+        main.Code = "101";
+        const QString detail = main.GetDetailText(21, db);
+        QVERIFY(detail.contains(QStringLiteral("子房间号:102\r")));
+        QVERIFY(!detail.contains(QStringLiteral("子房间数:")));
+
+        for (int id = 20; id < 26; ++id)
+            QVERIFY(db.ExecuteSqlParams("Insert Into Hotel (ID, Code, Name, ObjID, ParentID) Values (?, ?, ?, 1, 1)",
+                                        {id, QString::number(900 + id), QString::number(900 + id)}));
+        QString list = main.GetChildCodeList(db);
+        QCOMPARE(main.FJCount, 7);
+        QCOMPARE(list.count(QChar(13)), 1);
+        QVERIFY(!list.endsWith(QLatin1Char(',')));
+        QCOMPARE(list.split(QChar(13)).value(0).count(QLatin1Char(',')), 6);  // six codes and a comma each
+
+        QVERIFY(db.ExecuteSql("Delete From Hotel Where ID=25"));
+        list = main.GetChildCodeList(db);
+        QCOMPARE(main.FJCount, 6);
+        QVERIFY(!list.contains(QChar(13)));
+        QCOMPARE(list.count(QLatin1Char(',')), 5);
+        QVERIFY(main.GetDetailText(21, db).contains(QStringLiteral("子房间数:6\r\r")));
+    }
+
+    // A tile's object filled from the board's view and written back to a guest bill.
+    void serial_data() { TestDb::AddKinds(); }
+    void serial()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        clsHotel h;
+        h.Code = "101";
+        h.BillCode = "101240310150030";
+        h.BeginDate = "2024-03-10 14:00:00";
+        h.Customer = "李四";
+        h.TotalPrice = 12.5;
+        h.YZDays = 2;
+        RecordsetPtr rs = db.OpenRecordset("Select * From Hotel_BKKD Where 1=-1");
+        QVERIFY(rs);
+        rs->AddNew();
+        h.Serial(false, *rs);
+        rs->SetValue(QStringLiteral("ID"), 1);
+        rs->SetValue(QStringLiteral("RZState"), QStringLiteral("正在消费"));
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='101240310150030' Where Code='101'"));
+
+        rs = db.OpenRecordset("Select * From v_Hotel Where Code='101'");
+        QVERIFY(rs && !rs->Eof());
+        clsHotel back;
+        back.OrderNo = 42;
+        back.Serial(true, *rs);
+        QCOMPARE(back.ID, 1);
+        QCOMPARE(back.State, 1);
+        QCOMPARE(back.Customer, QStringLiteral("李四"));
+        QCOMPARE(back.BeginDate, QStringLiteral("2024-03-10 14:00:00"));
+        QCOMPARE(back.TotalPrice, 12.5);
+        QCOMPARE(back.YZDays, 2);
+        QCOMPARE(back.GroupName, QStringLiteral("标准间"));
+        QCOMPARE(back.PriceDay, 168.0);
+        QCOMPARE(back.IsHotel, 1);
+    }
+};
+
+QTEST_MAIN(TestClsHotel)
+#include "tst_clsHotel.moc"

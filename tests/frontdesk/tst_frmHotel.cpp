@@ -1,0 +1,189 @@
+// The status board: tile layout, the one-query load that reports only the tiles that
+// changed, the change probe of the auto refresh, and the window over the template places.
+
+#include "Clock.h"
+#include "FlexGrid.h"
+#include "HotelBoard.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "dlgHotelEdit.h"
+#include "frmHotel.h"
+#include "mdlColor.h"
+#include "mdlSoftParm.h"
+
+#include <QtTest>
+
+class TestFrmHotel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunState();
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("tileAfter");
+        QTest::newRow("defaults") << 12000.0 << 1200 << 10 << 1200;
+        QTest::newRow("narrow: at least 8") << 2000.0 << 1200 << 8 << 1200;
+        QTest::newRow("tile 0 becomes 600") << 12000.0 << 0 << 20 << 600;
+        QTest::newRow("10.5 to even") << 12800.0 << 1200 << 10 << 1200;
+        QTest::newRow("11.5 to even") << 14000.0 << 1200 << 12 << 1200;
+    }
+    void columns()
+    {
+        QFETCH(double, width);
+        QFETCH(int, tile);
+        QFETCH(int, cols);
+        QFETCH(int, tileAfter);
+        QCOMPARE(HotelBoard::BoardColumns(width, tile), cols);
+        QCOMPARE(tile, tileAfter);
+    }
+
+    void sql()
+    {
+        QCOMPARE(HotelBoard::BoardSql("v_Hotel", "", 0), QStringLiteral("Select * From v_Hotel Where 1=1 Order By GroupOrderNo, OrderNo"));
+        QCOMPARE(HotelBoard::BoardSql("v_Hotel", "ObjID In (1,0)", 3),
+                 QStringLiteral("Select * From v_Hotel Where ObjID In (1,0) And ObjID=3 Order By ObjID, OrderNo"));
+    }
+
+    // The first load reports every tile; a reload after one place changed reports that one;
+    // the probe notices a new bill and a state change, and nothing else.
+    void loadAndRefresh_data() { TestDb::AddKinds(); }
+    void loadAndRefresh()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        QCOMPARE(HotelBoard::PlaceListOf(db, "Hotel"), QStringLiteral("v_Hotel"));
+        HotelBoard board;
+        QList<int> changed;
+        const QString sql = HotelBoard::BoardSql("v_Hotel", "", 0);
+        QVERIFY(board.Load(db, sql, 1, &changed));
+        QCOMPARE(int(board.Places().size()), 8);
+        QCOMPARE(changed.size(), 8);
+        QCOMPARE(board.Places().front()->Code, QStringLiteral("101"));
+        QCOMPARE(board.Places().back()->Code, QStringLiteral("302"));
+        QCOMPARE(board.Places()[4]->GroupName, QStringLiteral("豪华包间"));
+
+        const QString probe = HotelBoard::ChangeProbe(db);
+        QVERIFY(!probe.isEmpty());
+        QVERIFY(board.Load(db, sql, 1, &changed));
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(HotelBoard::ChangeProbe(db), probe);
+
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice) "
+                              "Values (1, 'B1', '201', '王五', #2024-03-10 13:00:00#, '正在消费', 58)"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='201'"));
+        QVERIFY(HotelBoard::ChangeProbe(db) != probe);
+        QVERIFY(board.Load(db, sql, 1, &changed));
+        QCOMPARE(changed, QList<int>({4}));
+        clsHotelPtr h = board.FindByCode("201");
+        QVERIFY(h);
+        QCOMPARE(h->Customer, QStringLiteral("王五"));
+        QCOMPARE(h->TotalPrice, 58.0);
+        QCOMPARE(h->GetYYTime(27), QStringLiteral("2小时0分"));
+
+        const QHash<int, int> counts = HotelBoard::StateCounts(db, "Hotel");
+        QCOMPARE(counts.value(0), 5);
+        QCOMPARE(counts.value(1), 1);
+        const QString totals = HotelBoard::TotalsText(counts, "房间");
+        QVERIFY2(totals.startsWith(QStringLiteral("房间总数:8  可供:5  开单:1  预订:0  清洁:1  维修:1")), qPrintable(totals));
+        QVERIFY(!HotelBoard::StateCounts(db, "Hotel; Drop Table Hotel").value(0));
+    }
+
+    // The window over the template places: tiles in group order with their state colours,
+    // a double-click on a free place asks for opening a bill (not built yet: says so).
+    void window_data() { TestDb::AddKinds(); }
+    void window()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));  // the fixture set the clock going
+        gSoftID = 27;
+        gSoftParm().TableName = QStringLiteral("Hotel");
+        gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
+        gSoftParm().TableColor = QStringLiteral("Sys_Color");
+        gSoftParm().ColorObjID = 27;
+        InitGridColorDispFromDB();
+        QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=2 Where Code='202'"));
+        frmHotel w;
+        FlexGrid *tiles = w.TileGrid(0);
+        QVERIFY2(w.Board(0).LastError().isEmpty(), qPrintable(w.Board(0).LastError()));
+        QCOMPARE(int(w.Board(0).Places().size()), 8);
+        QCOMPARE(tiles->Cols(), 10);
+        QCOMPARE(tiles->Rows(), 1);
+        QCOMPARE(tiles->TextMatrix(0, 0), QStringLiteral("101\n可供\n标准间"));
+        QCOMPARE(tiles->TextMatrix(0, 5), QStringLiteral("202\n预订\n豪华包间"));
+        QCOMPARE(tiles->TextMatrix(0, 8), QString());
+        QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 2).toLongLong(), gBackColor(3));
+        QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 5).toLongLong(), gBackColor(2));
+        QVERIFY(gBackColor(2) != gBackColor(3));
+        QVERIFY2(w.TotalText().contains(QStringLiteral("预订:1")), qPrintable(w.TotalText()));
+
+        QVERIFY(w.FindPlace("202"));
+        QVERIFY(w.CurrentHotel());
+        QCOMPARE(w.CurrentHotel()->Code, QStringLiteral("202"));
+        QVERIFY(w.StatusText().contains(QStringLiteral("房间编号:202")));
+        QCOMPARE(frmHotel::DefaultCommandFor(*w.CurrentHotel()), 1162);
+        env.msg.Clear();
+        emit tiles->DblClick();
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("不可用")), qPrintable(env.msg.LastText()));
+
+        QVERIFY(!w.FindPlace("999"));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("999")));
+
+        // Another till opens 101: only that tile is repainted on the auto refresh.
+        QVERIFY(!w.AutoRefresh());
+        QVERIFY(env.Db()->ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, RZState) "
+                                     "Values (1, 'B1', '101', '赵六', '正在消费')"));
+        QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='101'"));
+        QVERIFY(w.AutoRefresh());
+        QCOMPARE(tiles->TextMatrix(0, 0), QStringLiteral("101\n开单\n标准间\n赵六"));
+        QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 0).toLongLong(), gBackColor(1));
+        QCOMPARE(w.LoadMainRs(), 0);
+    }
+
+    // The room-state dialog answers; the state is written only while the place still has the
+    // state the cashier saw and no open bill.
+    void roomState_data() { TestDb::AddKinds(); }
+    void roomState()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        clsHotel h;
+        h.Code = "101";
+        dlgHotelEdit dlg;
+        dlg.Init(h, "房间");
+        QCOMPARE(dlg.MessageText(), QStringLiteral("当前房间号：101\r当前状态：可供"));
+        QCOMPARE(dlg.SelectedState(), 0);
+        QVERIFY(!dlg.SelectState(1));
+        QVERIFY(dlg.SelectState(4));
+        dlg.reject();
+        QCOMPARE(dlg.mRet, 2);
+        dlg.accept();
+        QCOMPARE(dlg.mRet, 1);
+        QCOMPARE(dlg.mlngState, 4);
+
+        QVERIFY(ChangePlaceState(db, "101", 0, 4));
+        QVERIFY(!ChangePlaceState(db, "101", 0, 3));   // seen as free, but now under repair
+        QVERIFY(!ChangePlaceState(db, "102", 0, 1));   // opening is not a state change
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1 Where Code='102'"));
+        QVERIFY(!ChangePlaceState(db, "102", 1, 0));
+        RecordsetPtr rs = db.OpenRecordset("Select State From Hotel Where Code In ('101','102') Order By Code");
+        QVERIFY(rs);
+        QCOMPARE(rs->Fields(0).Value().toInt(), 4);
+        rs->MoveNext();
+        QCOMPARE(rs->Fields(0).Value().toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestFrmHotel)
+#include "tst_frmHotel.moc"
