@@ -189,12 +189,14 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
+        // Without the template's places and groups.
+        QVERIFY(db.ExecuteSql("Delete From Hotel") && db.ExecuteSql("Delete From Hotel_Group"));
         QVERIFY(db.ExecuteSql("Insert Into Hotel_Group (ID, Code, Name) Values (1, 'G1', '大厅')"));
         QVERIFY(db.ExecuteSql("Insert Into Hotel (ID, GroupID, Code, Name) Values (1, 1, 'H1', '一号')"));
         QVERIFY(db.ExecuteSql("Insert Into Hotel (ID, GroupID, Code, Name) Values (2, 9, 'H2', '二号')"));
 
-        QVERIFY2(CreateGroupView(db, "Hotel_Group", "Hotel", "v_Hotel", "GroupID"), qPrintable(db.LastError()));
-        RecordsetPtr rs = db.OpenRecordset("Select * From v_Hotel Order By ID");
+        QVERIFY2(CreateGroupView(db, "Hotel_Group", "Hotel", "v_HotelByGroup", "GroupID"), qPrintable(db.LastError()));
+        RecordsetPtr rs = db.OpenRecordset("Select * From v_HotelByGroup Order By ID");
         QVERIFY(rs);
         QCOMPARE(rs->RecordCount(), 2);
         QCOMPARE(rs->FieldName(0).toLower(), QStringLiteral("groupcode"));
@@ -205,7 +207,7 @@ private slots:
         QCOMPARE(rs->Value("Name").toString(), QStringLiteral("二号"));
 
         // An existing view or an empty name: nothing is executed.
-        QVERIFY(CreateGroupView(db, "Hotel_Group", "Hotel", "v_Hotel", "GroupID"));
+        QVERIFY(CreateGroupView(db, "Hotel_Group", "Hotel", "v_HotelByGroup", "GroupID"));
         QVERIFY(CreateGroupView(db, "Hotel_Group", "Hotel", QString(), "GroupID"));
         // A failed creation leaves nothing behind; names are never pasted in unchecked.
         QVERIFY(!CreateGroupView(db, "Hotel_Group", "No_Table", "v_None", "GroupID"));

@@ -23,6 +23,8 @@ private:
     static bool fill(DbAdo &db)
     {
         const char *rows[] = {
+            "Delete From Hotel",  // the template's places and groups give way
+            "Delete From Hotel_Group",
             "Insert Into Hotel_Group (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 2, '01', 'P1')",
             "Insert Into Hotel_Group (ID, ParentID, OrderNo, Code, Name) Values (2, 0, 1, '02', 'P0')",
             "Insert Into Hotel_Group (ID, ParentID, OrderNo, Code, Name) Values (3, 1, 1, '0101', 'C1')",

@@ -80,6 +80,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From Hotel")));  // the template's places give way
         for (int id = 1; id <= 3; ++id)
             QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Hotel (ID, GroupID, OrderNo, Code, Name, MarkF) Values "
                                                  "(%1, 0, 0, 'C%1', 'N%1', %2)").arg(id).arg(id == 1 ? 1 : 0)));

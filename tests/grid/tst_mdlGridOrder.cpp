@@ -19,6 +19,8 @@ namespace
 bool fillHotel(DbAdo &db, FlexGrid &g)
 {
     MakeGrid(g, {"ID", "Name", "OrderNo"});
+    if (!db.ExecuteSql(QStringLiteral("Delete From Hotel")))  // the template's places give way
+        return false;
     for (int id = 1; id <= 5; ++id) {
         if (!db.ExecuteSql(QStringLiteral("Insert Into Hotel (ID, GroupID, OrderNo, Code, Name) Values (%1, 0, 0, "
                                           "'C%1', 'N%1')").arg(id)))
@@ -198,6 +200,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         constexpr int n = 1000;
+        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From Hotel")));  // the template's places give way
         {
             DbTransaction t(db);
             for (int id = 1; id <= n; ++id)

@@ -18,6 +18,8 @@ namespace
 bool fill(DbAdo &db)
 {
     const char *rows[] = {
+        "Delete From Hotel",  // the template's places and groups give way
+        "Delete From Hotel_Group",
         "Insert Into Hotel_Group (ID, ParentID, OrderNo, Code, Name, RelKey) Values (1, 0, 0, '00', '所有', ',1')",
         "Insert Into Hotel_Group (ID, ParentID, OrderNo, Code, Name, RelKey) Values (3, 0, 1, '09', 'Z', ',3')",
         "Insert Into Hotel_Group (ID, ParentID, OrderNo, Code, Name, RelKey) Values (5, 1, 0, '01', 'A', ',1,5')",
