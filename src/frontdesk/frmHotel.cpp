@@ -13,7 +13,9 @@
 #include "TreeCtlView.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
+#include "RunValues.h"
 #include "dlgHotelEdit.h"
+#include "mdlHotelUpkeep.h"
 #include "mdlColor.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -418,9 +420,22 @@ void frmHotel::Tick()
 {
     ++mlngTickCount;
     lblTime->setText(Vb::DateText(Clock::Now()));
+    if (mlngTickCount % 120 == 0)
+        RunUpkeep();
     const int every = int(Vb::Val(txtAutoRefreshTimes->text()));
     if (every > 0 && mlngTickCount % every == 0)
         AutoRefresh();
+}
+
+void frmHotel::RunUpkeep()
+{
+    if (!gDbAdo)
+        return;
+    // A unit of no minutes would stop every service at once: 50 from here on.
+    if (gRun().HourMinutes < 1)
+        gRun().HourMinutes = 50;
+    UpdateJSStateAll(*gDbAdo, gRun().HourMinutes);
+    UpdateHotelOrder(*gDbAdo, QStringLiteral("Hotel"));
 }
 
 void RegisterFrontDeskOpeners()

@@ -45,6 +45,8 @@ public:
     static int DefaultCommandFor(const clsHotel &h);
     // Runs the auto-refresh check now: reloads when the probe changed. True when reloaded.
     bool AutoRefresh();
+    // The two-minute upkeep: services run out, reservations come into force and expire.
+    void RunUpkeep();
 
 private:
     struct Page

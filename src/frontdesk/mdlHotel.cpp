@@ -1,5 +1,6 @@
 #include "mdlHotel.h"
 
+#include "Clock.h"
 #include "DbAdo.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
@@ -8,6 +9,8 @@
 #include "mdlDataBase.h"
 #include "mdlFile.h"
 #include "mdlMtlStock.h"
+#include "mdlOrderLog.h"
+#include "SqlName.h"
 
 #include <QSet>
 
@@ -206,4 +209,172 @@ bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billC
                                               "Where Code=? And State In (0,2)"),
                                {billCode, parentId, parentCode.isEmpty() ? QVariant() : QVariant(parentCode), placeCode}) &&
            db.RowsAffected() == 1;
+}
+
+bool CalcHotels(DbAdo &db, clsHotel &hotel, bool recompute, QString *error)
+{
+    const QString proc = QStringLiteral("CalcHotels");
+    const QString view = hotel.IsHotel != 0 || !db.ViewExists(QStringLiteral("v_YL_SP")) ? QStringLiteral("v_Hotel")
+                                                                                            : QStringLiteral("v_YL_SP");
+    QString sql;
+    QVariantList params;
+    if (hotel.ParentID != 0) {
+        sql = QStringLiteral("Select BillCode From ") + view +
+              QStringLiteral(" Where State=1 And (ParentID In (?, ?) Or ID In (?, ?)) Order By ObjID, OrderNo");
+        params = {hotel.ID, hotel.ParentID, hotel.ID, hotel.ParentID};
+    } else {
+        sql = QStringLiteral("Select BillCode From ") + view +
+              QStringLiteral(" Where State=1 And (ParentID=? Or ID=?) Order By ObjID, OrderNo");
+        params = {hotel.ID, hotel.ID};
+    }
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
+    if (!rs)
+        return Fail(proc, db.LastError(), error);
+    QStringList bills;
+    for (; !rs->Eof(); rs->MoveNext())
+        bills << rs->Fields(0).Text();
+    double deposit = 0;
+    double total = 0;
+    double totalHK = 0;
+    for (const QString &code : bills) {
+        if (recompute && !CalcHotel(db, code, nullptr, error))
+            return false;
+        RecordsetPtr b = db.OpenRecordsetParams(
+            QStringLiteral("Select YJMoney, TotalPrice, TotalSumHK From Hotel_BKKD Where BillCode=?"), {code});
+        if (!b)
+            return Fail(proc, db.LastError(), error);
+        if (b->Eof())
+            continue;
+        deposit += Vb::Val(b->Fields(0).Text());
+        total += Vb::Val(b->Fields(1).Text());
+        totalHK += Vb::Val(b->Fields(2).Text());
+    }
+    hotel.TotalPrice = Vb::Round(total, 2);
+    hotel.YJMoney = deposit;
+    hotel.TotalSumHK = totalHK;
+    return true;
+}
+
+bool AddMinConsumeLine(DbAdo &db, const clsHotel &hotel, const QString &billMan, QString *error)
+{
+    const QString proc = QStringLiteral("AddMinConsumeLine");
+    if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
+        return Fail(proc, QStringLiteral("没有账单号"), error);
+    const double price = Vb::Round(hotel.MinConsume - hotel.TotalPrice, 2);
+    DbTransaction tx(db);
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select ID From Hotel_XFMX Where CLCode=? And BillCode=? And CLName=? Order By ID"),
+        {hotel.Code, hotel.BillCode, kTopUpName});
+    if (!rs)
+        return Fail(proc, db.LastError(), error);
+    if (!rs->Eof()) {
+        // The one top-up line of the place keeps its id; only its price follows the totals.
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set Amount=1, OriginPrice=?, CJPrice=?, Price=?, "
+                                                "SumP=?, BillMan=? Where ID=?"),
+                                 {price, price, price, price, billMan, rs->Fields(0).Value()}))
+            return Fail(proc, db.LastError(), error);
+    } else {
+        QString why;
+        const QVariantMap values{{QStringLiteral("BillCode"), hotel.BillCode}, {QStringLiteral("CLCode"), hotel.Code},
+                                 {QStringLiteral("CLName"), kTopUpName},       {QStringLiteral("Amount"), 1},
+                                 {QStringLiteral("OriginPrice"), price},       {QStringLiteral("CJPrice"), price},
+                                 {QStringLiteral("Price"), price},             {QStringLiteral("SumP"), price},
+                                 {QStringLiteral("Agio"), 1},                  {QStringLiteral("MtlType"), 0},
+                                 {QStringLiteral("IsRoom"), 0},                {QStringLiteral("BillMan"), billMan},
+                                 {QStringLiteral("XFDate"), Clock::Now()}};
+        if (InsertNewIDRow(db, QStringLiteral("Hotel_XFMX"), values, QString(), &why) == 0)
+            return Fail(proc, why, error);
+    }
+    if (!tx.Commit())
+        return Fail(proc, db.LastError(), error);
+    return true;
+}
+
+bool DelMinConsumeLine(DbAdo &db, const clsHotel &hotel)
+{
+    return db.ExecuteSqlParams(
+        QStringLiteral("Delete From Hotel_XFMX Where CLCode=? And BillCode=? And IsRoom=0 And CLName=?"),
+        {hotel.Code, hotel.BillCode, kTopUpName});
+}
+
+clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &source, const QString &field)
+{
+    const std::optional<SqlName> column = SqlName::Make(field);
+    if (!column)
+        return nullptr;
+    QString sql;
+    if (source.contains(QStringLiteral("select"), Qt::CaseInsensitive)) {
+        sql = source + QStringLiteral(" And ") + column->text() + QStringLiteral("=?");
+    } else {
+        const std::optional<SqlName> table = SqlName::Make(source);
+        if (!table)
+            return nullptr;
+        sql = QStringLiteral("Select * From ") + table->text() + QStringLiteral(" Where ") + column->text() +
+              QStringLiteral("=?");
+    }
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, {value});
+    if (!rs) {
+        WriteErrLog(kModule, QStringLiteral("GetHotelByCode"), sql, db.LastError());
+        return nullptr;
+    }
+    if (rs->Eof())
+        return nullptr;
+    auto h = std::make_shared<clsHotel>();
+    h->Code = value;
+    h->Serial(true, *rs);
+    return h;
+}
+
+bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error)
+{
+    const QString proc = QStringLiteral("ProcDelOrder");
+    if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
+        return Fail(proc, QStringLiteral("请选定开单信息，再删除！"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(proc, db.LastError(), error);
+    // The claim first: only the till that still sees this bill open on the place deletes it.
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel Set State=0, BillCode=NULL, ParentID=0, ParentCode=NULL "
+                                            "Where Code=? And State=1 And BillCode=?"),
+                             {hotel.Code, hotel.BillCode}))
+        return Fail(proc, db.LastError(), error);
+    if (db.RowsAffected() != 1)
+        return Fail(proc, QStringLiteral("该单据已被其他收银台更改，请刷新后再试！"), error);
+
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select CLCode, CLName, MtlType, IsRoom, CodeEx, StopJS From Hotel_XFMX Where BillCode=?"),
+        {hotel.BillCode});
+    if (!rs)
+        return Fail(proc, db.LastError(), error);
+    QList<clsMtlPtr> goods;
+    QSet<QString> seen;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        clsMtl m;
+        m.Serial(true, *rs);
+        if (m.MtlType == clsMtl::mtService && m.StopJS != 1 && !m.CodeEx.isEmpty() && !SetJSIdle(db, m.CodeEx))
+            return Fail(proc, db.LastError(), error);
+        if (IsStockGoods(m) && !seen.contains(m.Code)) {
+            seen.insert(m.Code);
+            auto c = std::make_shared<clsMtl>();
+            c->Code = m.Code;
+            goods << c;
+        }
+    }
+    const QList<std::pair<QString, QVariantList>> statements = {
+        {QStringLiteral("Update Hotel Set ParentID=0, ParentCode=NULL Where ParentID=? And ParentCode=?"), {hotel.ID, hotel.Code}},
+        {QStringLiteral("Update Hotel_BKKD Set ParentCode=NULL Where ParentCode=? And BillCode<>? And RZState='正在消费'"),
+         {hotel.Code, hotel.BillCode}},
+        {QStringLiteral("Delete From Hotel_YJGL Where RelBillCode=?"), {hotel.BillCode}},
+        {QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {hotel.BillCode}},
+        {QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {hotel.BillCode}},
+    };
+    for (const auto &[sql, params] : statements)
+        if (!db.ExecuteSqlParams(sql, params))
+            return Fail(proc, db.LastError(), error);
+    if (!goods.isEmpty() && !ck.isEmpty() && !UpdateMtlsCKKC(ck, goods, &db))
+        return Fail(proc, db.LastError(), error);
+    if (!tx.Commit())
+        return Fail(proc, db.LastError(), error);
+    AddLogInfoEx(hotel.Code, QStringLiteral("删除单据") + hotel.BillCode, QStringLiteral("删除单据"), 0, &db);
+    return true;
 }

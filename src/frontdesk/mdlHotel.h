@@ -3,6 +3,7 @@
 // lines, and the state changes that several tills may race for. Every state change is a
 // conditional update whose row count is checked; a lost race rolls back and says so.
 
+#include "clsHotel.h"
 #include "clsMtl.h"
 
 #include <QList>
@@ -45,3 +46,21 @@ bool SetJSIdle(DbAdo &db, const QString &code);
 // reserved (2). False when another till took it first (or it is in another state).
 bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billCode,
                        int parentId = 0, const QString &parentCode = QString());
+
+// Sums the deposits and totals of the open bills of the place's group (the place, its main
+// place, the other places linked to that and its own linked places) into hotel; with
+// recompute each bill's totals are refreshed first. False (hotel unchanged) on failure.
+bool CalcHotels(DbAdo &db, clsHotel &hotel, bool recompute, QString *error = nullptr);
+// The minimum-consumption top-up line of the place's bill: priced MinConsume - TotalPrice,
+// amount 1; written once per place and bill (a second call rewrites the same line).
+bool AddMinConsumeLine(DbAdo &db, const clsHotel &hotel, const QString &billMan, QString *error = nullptr);
+bool DelMinConsumeLine(DbAdo &db, const clsHotel &hotel);
+// A place object from the first row whose field equals value: source is a table or view
+// name, or a select text that the condition is appended to with " And ". Nothing when no
+// row matches or the query fails.
+clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &source, const QString &field);
+// Deletes the open guest bill of the place in one transaction: claims the place back to
+// free (only while it still holds this open bill), unlinks its linked places, frees the
+// technicians of its running services, removes its lines and deposits and recounts the
+// stock of its goods in ck. Refuses a place without a bill. The operation is logged.
+bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error = nullptr);

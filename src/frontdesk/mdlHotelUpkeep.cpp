@@ -1,0 +1,106 @@
+#include "mdlHotelUpkeep.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "SqlName.h"
+#include "VbRuntime.h"
+#include "mdlFile.h"
+#include "mdlHotel.h"
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlHotel");
+
+bool Fail(const QString &proc, const QString &sql, const QString &text, QString *error)
+{
+    WriteErrLog(kModule, proc, sql, text);
+    if (error)
+        *error = text;
+    return false;
+}
+}
+
+bool UpdateHotelOrder(DbAdo &db, const QString &placeTable, QString *error)
+{
+    const QString proc = QStringLiteral("UpdateHotelOrder");
+    const std::optional<SqlName> table = SqlName::Make(placeTable);
+    if (!table)
+        return Fail(proc, placeTable, QStringLiteral("表名无效"), error);
+    const QDateTime now = Clock::Now();
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(proc, QString(), db.LastError(), error);
+
+    // Reservations in force over a free place: the place becomes reserved for it.
+    QString sql = QStringLiteral("Select O.Code, O.BillCode From Hotel_Order O Inner Join Hotel H On O.Code = H.Code "
+                                 "Where H.State = 0 And O.BeginDate <= ? And O.RemainTimes >= ? Order By O.ID");
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, {now, now});
+    if (!rs)
+        return Fail(proc, sql, db.LastError(), error);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        sql = QStringLiteral("Update ") + table->text() + QStringLiteral(" Set BillCode=?, State=2 Where Code=? And State=0");
+        if (!db.ExecuteSqlParams(sql, {rs->Fields(1).Value(), rs->Fields(0).Value()}))
+            return Fail(proc, sql, db.LastError(), error);
+    }
+
+    // Expired self-cancelling reservations: their reserved place is free again.
+    sql = QStringLiteral("Select O.Code From Hotel_Order O Inner Join Hotel H On O.Code = H.Code "
+                         "Where O.RemainTimes <= ? And O.AutoCancel = 1 And H.State = 2 Order By O.ID");
+    rs = db.OpenRecordsetParams(sql, {now});
+    if (!rs)
+        return Fail(proc, sql, db.LastError(), error);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        sql = QStringLiteral("Update ") + table->text() + QStringLiteral(" Set BillCode=NULL, State=0 Where Code=? And State=2");
+        if (!db.ExecuteSqlParams(sql, {rs->Fields(0).Value()}))
+            return Fail(proc, sql, db.LastError(), error);
+    }
+    sql = QStringLiteral("Delete From Hotel_Order Where RemainTimes <= ? And AutoCancel = 1");
+    if (!db.ExecuteSqlParams(sql, {now}))
+        return Fail(proc, sql, db.LastError(), error);
+    if (!tx.Commit())
+        return Fail(proc, QString(), db.LastError(), error);
+    return true;
+}
+
+int UpdateJSStateAll(DbAdo &db, int unitMinutes, QString *error)
+{
+    const QString proc = QStringLiteral("UpdateJSStateAll");
+    auto failed = [&](const QString &sql, const QString &text) {
+        Fail(proc, sql, text, error);
+        return -1;
+    };
+    if (unitMinutes < 1)
+        unitMinutes = 50;
+    const QDateTime now = Clock::Now();
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return failed(QString(), db.LastError());
+    const QString sql = QStringLiteral("Select ID, XFDate, Amount, CodeEx From v_HotelXF "
+                                       "Where MtlType=1 And Coalesce(StopJS,0)<>1 And RZState='正在消费' Order By ID");
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs)
+        return failed(sql, db.LastError());
+    int stopped = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        bool ok = false;
+        const QDateTime start = Vb::CDate(rs->Fields(QStringLiteral("XFDate")).Value(), &ok);
+        if (!ok)
+            continue;  // a start that is no date: the line keeps running
+        const qint64 elapsed = Vb::DateDiff(QStringLiteral("n"), start, now);
+        const double booked = Vb::Val(rs->Fields(QStringLiteral("Amount")).Text()) * unitMinutes;
+        if (double(elapsed) - booked <= 0)
+            continue;
+        const int id = int(Vb::Val(rs->Fields(QStringLiteral("ID")).Text()));
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where ID=? And Coalesce(StopJS,0)<>1"), {id}))
+            return failed(sql, db.LastError());
+        if (db.RowsAffected() != 1)
+            continue;  // stopped meanwhile by a till
+        if (!SetJSIdle(db, rs->Fields(QStringLiteral("CodeEx")).Text()))
+            return failed(sql, db.LastError());
+        ++stopped;
+    }
+    if (!tx.Commit())
+        return failed(QString(), db.LastError());
+    return stopped;
+}

@@ -1,0 +1,183 @@
+// The board's upkeep (reservations coming into force and expiring, services running out)
+// and the group totals, top-up line and look-ups of guest bills, on both engines.
+
+#include "Clock.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "clsHotel.h"
+#include "mdlHotel.h"
+#include "mdlHotelUpkeep.h"
+
+#include <QtTest>
+
+namespace
+{
+QDateTime At(const char *hhmm) { return QDateTime(QDate(2024, 3, 10), QTime::fromString(QString::fromLatin1(hhmm), "HH:mm")); }
+
+QVariant Scalar(DbAdo &db, const QString &sql)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    return rs && !rs->Eof() ? rs->Fields(0).Value() : QVariant();
+}
+int StateOf(DbAdo &db, const char *code) { return Scalar(db, QStringLiteral("Select State From Hotel Where Code='%1'").arg(QLatin1String(code))).toInt(); }
+}
+
+class TestHotelUpkeep : public QObject
+{
+    Q_OBJECT
+private slots:
+    // 101 reserved 10:00-12:00 and cancelling itself, 102 the same without cancelling, 201
+    // open with a reservation that expired: the upkeep follows the clock.
+    void reservations_data() { TestDb::AddKinds(); }
+    void reservations()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const char *insert = "Insert Into Hotel_Order (ID, Code, BillCode, BeginDate, RemainTimes, AutoCancel) Values (?, ?, ?, ?, ?, ?)";
+        QVERIFY(db.ExecuteSqlParams(insert, {1, "101", "YD1", At("10:00"), At("12:00"), 1}));
+        QVERIFY(db.ExecuteSqlParams(insert, {2, "102", "YD2", At("10:00"), At("12:00"), 0}));
+        QVERIFY(db.ExecuteSqlParams(insert, {3, "201", "YD3", At("08:00"), At("09:00"), 1}));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B9' Where Code='201'"));
+        QString error;
+
+        Clock::SetFixed(At("09:59"));
+        QVERIFY2(UpdateHotelOrder(db, "Hotel", &error), qPrintable(error));
+        QCOMPARE(StateOf(db, "101"), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='201'").toInt(), 0);  // expired: gone
+        QCOMPARE(StateOf(db, "201"), 1);                                                        // the open place stays
+
+        Clock::SetFixed(At("10:00"));
+        QVERIFY(UpdateHotelOrder(db, "Hotel", &error));
+        QCOMPARE(StateOf(db, "101"), 2);
+        QCOMPARE(Scalar(db, "Select BillCode From Hotel Where Code='101'").toString(), QStringLiteral("YD1"));
+        QCOMPARE(StateOf(db, "102"), 2);
+
+        Clock::SetFixed(At("12:00"));
+        QVERIFY(UpdateHotelOrder(db, "Hotel", &error));
+        QCOMPARE(StateOf(db, "101"), 0);
+        QVERIFY(Scalar(db, "Select BillCode From Hotel Where Code='101'").toString().isEmpty());
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='101'").toInt(), 0);
+        QCOMPARE(StateOf(db, "102"), 2);   // no self-cancel: held until a cashier acts
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='102'").toInt(), 1);
+
+        QVERIFY(!UpdateHotelOrder(db, "Hotel; Drop Table Hotel", &error));
+    }
+
+    // Two clocks of 50 minutes from 14:00 run until 15:40 and stop after it, freeing the
+    // technician; a settled bill's service and a stopped one are left alone.
+    void servicesRunOut_data() { TestDb::AddKinds(); }
+    void servicesRunOut()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (1, 'B1', '301', '正在消费')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (2, 'B2', '302', '已经离店')"));
+        const char *insert = "Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, StopJS, XFDate, Amount, CodeEx) "
+                             "Values (?, ?, 'S1', 1, 0, ?, 2, ?)";
+        QVERIFY(db.ExecuteSqlParams(insert, {1, "B1", At("14:00"), "01"}));
+        QVERIFY(db.ExecuteSqlParams(insert, {2, "B2", At("11:00"), "02"}));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code In ('01','02')"));
+        QString error;
+
+        Clock::SetFixed(At("15:40"));
+        QCOMPARE(UpdateJSStateAll(db, 50, &error), 0);
+        Clock::SetFixed(At("15:41"));
+        QCOMPARE(UpdateJSStateAll(db, 50, &error), 1);
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=1").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=2").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='02'").toString(), QStringLiteral("忙"));
+        QCOMPARE(UpdateJSStateAll(db, 0, &error), 0);   // nothing left; a unit of 0 counts 50
+    }
+
+    // 201 with linked 202: the group's totals; the top-up line once; look-ups by name and text.
+    void groupTotals_data() { TestDb::AddKinds(); }
+    void groupTotals()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(At("15:00"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B5' Where ID=5"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B6', ParentID=5, ParentCode='201' Where ID=6"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, YJMoney, TotalPrice, TotalSumHK) Values (1, 'B5', '201', 100, 0, 0)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, YJMoney, TotalPrice, TotalSumHK) Values (2, 'B6', '202', 50, 0, 0)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, Amount, OriginPrice, Price, SumP) Values (1, 'B5', 'G1', 2, 60, 55, 110)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, Amount, OriginPrice, Price, SumP) Values (2, 'B6', 'G1', 2, 60, 55, 110)"));
+
+        clsHotelPtr main = GetHotelByCode(db, "201", "v_Hotel", "Code");
+        QVERIFY(main);
+        QCOMPARE(main->ID, 5);
+        clsHotelPtr child = GetHotelByCode(db, "202", "Select * From v_Hotel Where State=1", "Code");
+        QVERIFY(child);
+        QCOMPARE(child->ParentID, 5);
+        QVERIFY(!GetHotelByCode(db, "999", "v_Hotel", "Code"));
+        QVERIFY(!GetHotelByCode(db, "201", "v_Hotel", "Code;--"));
+
+        QString error;
+        QVERIFY2(CalcHotels(db, *main, true, &error), qPrintable(error));
+        QCOMPARE(main->TotalPrice, 220.0);
+        QCOMPARE(main->TotalSumHK, 240.0);
+        QCOMPARE(main->YJMoney, 150.0);
+        QVERIFY(CalcHotels(db, *child, false, &error));   // from the linked place: the same group
+        QCOMPARE(child->TotalPrice, 220.0);
+
+        main->BillCode = "B5";
+        main->MinConsume = 300;
+        QVERIFY2(AddMinConsumeLine(db, *main, "收银员", &error), qPrintable(error));
+        const int id = Scalar(db, "Select ID From Hotel_XFMX Where CLName='最低消费补差价'").toInt();
+        QVERIFY(id > 2);
+        main->TotalPrice = 250;
+        QVERIFY(AddMinConsumeLine(db, *main, "收银员", &error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where CLName='最低消费补差价'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where CLName='最低消费补差价'").toDouble(), 50.0);
+        QCOMPARE(Scalar(db, "Select ID From Hotel_XFMX Where CLName='最低消费补差价'").toInt(), id);
+        QVERIFY(DelMinConsumeLine(db, *main));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode='B5'").toInt(), 1);
+    }
+
+    // Deleting the open bill of 201 (202 linked to it): the place is free, 202 keeps its own
+    // bill unlinked, the technician is idle, the lines and deposit are gone; a second delete
+    // and a place without a bill are refused.
+    void deleteBill_data() { TestDb::AddKinds(); }
+    void deleteBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B5' Where ID=5"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B6', ParentID=5, ParentCode='201' Where ID=6"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, ParentCode, RZState) Values (1, 'B5', '201', '201', '正在消费')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, ParentCode, RZState) Values (2, 'B6', '202', '201', '正在消费')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, StopJS, CodeEx, Amount) Values (1, 'B5', 'S1', 1, 0, '01', 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, Amount) Values (2, 'B6', 'G1', 0, 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice) Values (1, 'YJ1', 'B5', 200)"));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
+
+        clsHotelPtr h = GetHotelByCode(db, "201", "v_Hotel", "Code");
+        QVERIFY(h);
+        QString error;
+        QVERIFY2(DeleteHotelBill(db, *h, QString(), &error), qPrintable(error));
+        QCOMPARE(StateOf(db, "201"), 0);
+        QVERIFY(Scalar(db, "Select BillCode From Hotel Where Code='201'").toString().isEmpty());
+        QCOMPARE(StateOf(db, "202"), 1);
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='202'").toInt(), 0);
+        QVERIFY(Scalar(db, "Select ParentCode From Hotel_BKKD Where BillCode='B6'").toString().isEmpty());
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 1);
+
+        QVERIFY(!DeleteHotelBill(db, *h, QString(), &error));   // already gone
+        QVERIFY(error.contains(QStringLiteral("其他收银台")));
+        clsHotel none;
+        none.Code = "101";
+        QVERIFY(!DeleteHotelBill(db, none, QString(), &error));
+        QCOMPARE(error, QStringLiteral("请选定开单信息，再删除！"));
+    }
+};
+
+QTEST_MAIN(TestHotelUpkeep)
+#include "tst_hotelupkeep.moc"
