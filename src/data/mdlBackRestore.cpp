@@ -267,15 +267,20 @@ QString serverRestore(const QString &file, const QString &database, bool replace
 
     QString old;
     if (!existing.isEmpty()) {
+        // The user sees which sessions the restore would end (login, workstation, program,
+        // since when) before agreeing to it.
         QVariantList row;
-        const QString countSql = QStringLiteral(
-            "SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
-        err = rawExec(admin, countSql, {existing}, &row);
+        const QString sessionsSql = QStringLiteral(
+            "SELECT count(*), string_agg(coalesce(usename, '') || '  ' || coalesce(host(client_addr), 'local') || '  ' "
+            "|| coalesce(application_name, '') || '  ' || to_char(backend_start, 'YYYY-MM-DD HH24:MI:SS'), "
+            "chr(10) ORDER BY backend_start) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
+        err = rawExec(admin, sessionsSql, {existing}, &row);
         const int others = err.isEmpty() && !row.isEmpty() ? row.first().toInt() : 0;
         if (others > 0) {
-            const QString q = QStringLiteral("数据库【%1】还有 %2 个连接正在使用，恢复将断开这些连接。是否继续恢复？")
+            const QString q = QStringLiteral("数据库【%1】还有 %2 个连接正在使用，恢复将断开这些连接：\n%3\n是否继续恢复？")
                                   .arg(existing)
-                                  .arg(others);
+                                  .arg(others)
+                                  .arg(row.value(1).toString());
             if (MsgBox(q, MsgService::YesNo, MsgService::Question) != MsgService::Yes) {
                 dropStaging();
                 return QStringLiteral("恢复已取消");

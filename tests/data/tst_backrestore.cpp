@@ -294,6 +294,10 @@ private slots:
         QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QStringLiteral("恢复已取消"));
         QCOMPARE(db.msg.calls.size(), 1);
         QCOMPARE(db.msg.calls[0].buttons, int(MsgService::YesNo));
+        DbSchema::ServerLogin login;
+        QVERIFY(TestDb::ServerLoginFromEnv(login));
+        QVERIFY2(db.msg.calls[0].text.contains(QStringLiteral("1 个连接")) && db.msg.calls[0].text.contains(login.user),
+                 qPrintable(db.msg.calls[0].text));  // the session to be ended is named
         QCOMPARE(codes(*other), (QStringList{"T1", "T2"}));  // still connected, nothing restored
 
         db.msg.Answer(MsgService::Yes);
