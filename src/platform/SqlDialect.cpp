@@ -1,5 +1,7 @@
 #include "SqlDialect.h"
 
+#include <QHash>
+
 #include "Clock.h"
 
 #include <QDateTime>
@@ -577,6 +579,8 @@ class Rewriter
 {
 public:
     explicit Rewriter(Engine engine) : m_engine(engine), m_now(Clock::Now()) {}
+    // Whether the text carries the clock's time (Now(), Date()), so it holds only this once.
+    bool UsedClock() const { return m_usedClock; }
 
     QString Run(const QString &sql)
     {
@@ -589,6 +593,7 @@ public:
 private:
     Engine m_engine;
     QDateTime m_now;
+    bool m_usedClock = false;
 
     bool Pg() const { return m_engine == SqlDialect::Postgres; }
 
@@ -1015,10 +1020,12 @@ private:
         };
         if (n == 0 && (name == QLatin1String("now") || name == QLatin1String("getdate") || name == QLatin1String("time"))) {
             out += DateLiteral(m_now);
+            m_usedClock = true;
             return true;
         }
         if (n == 0 && name == QLatin1String("date")) {
             out += DateLiteral(QDateTime(m_now.date(), QTime(0, 0)));
+            m_usedClock = true;
             return true;
         }
         if (name == QLatin1String("iif") && n == 3) {
@@ -1253,7 +1260,25 @@ QString SqlDialect::Convert(const QString &sql, Engine engine)
 {
     if (sql.isEmpty())
         return sql;
-    return Rewriter(engine).Run(sql);
+    // A rewrite depends on the text and the engine only, and the same statements come again
+    // and again (a bill's multi-row insert, the lock and recount of its stock rows), so each
+    // thread keeps the recent rewrites. Bound values never reach the text, so the table stays
+    // small; it starts over when it is full rather than tracking age. A rewrite that put the
+    // clock's time into the text is not kept.
+    constexpr int kKept = 512;
+    thread_local QHash<QString, QString> kept[2];
+    QHash<QString, QString> &mine = kept[engine == Postgres ? 1 : 0];
+    const auto hit = mine.constFind(sql);
+    if (hit != mine.constEnd())
+        return hit.value();
+    Rewriter rewriter(engine);
+    QString out = rewriter.Run(sql);
+    if (rewriter.UsedClock())
+        return out;
+    if (mine.size() >= kKept)
+        mine.clear();
+    mine.insert(sql, out);
+    return out;
 }
 
 QString SqlEscape(const QString &text)

@@ -166,6 +166,21 @@ private slots:
         QCOMPARE(SqlDialect::ToPostgres(sql), pg);
     }
 
+    // Rewrites are kept per thread; a text that carries the clock's time must not be.
+    void repeatedTextsFollowTheClock()
+    {
+        const QString sql = QStringLiteral("Update T Set D = Now() Where ID = 1");
+        const QString first = SqlDialect::ToSqlite(sql);
+        QCOMPARE(SqlDialect::ToSqlite(sql), first);
+        Clock::SetFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 0, 0)));
+        QCOMPARE(SqlDialect::ToSqlite(sql), QStringLiteral("Update T Set D = '2026-03-02 10:00:00' Where ID = 1"));
+        QCOMPARE(SqlDialect::ToPostgres(QStringLiteral("Select Date() From T")),
+                 QStringLiteral("Select TIMESTAMP '2026-03-02 00:00:00' From T"));
+        const QString plain = QStringLiteral("Select IIf(A > 0, 1, 0) From T");
+        QCOMPARE(SqlDialect::ToPostgres(plain), SqlDialect::ToPostgres(plain));
+        QVERIFY(SqlDialect::ToPostgres(plain) != SqlDialect::ToSqlite(plain));
+    }
+
     void quotingHelpers()
     {
         QCOMPARE(SqlText(QStringLiteral("It's")), QStringLiteral("'It''s'"));
