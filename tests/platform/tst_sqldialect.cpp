@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(SqlDialect::ToSqlite(sql), QStringLiteral("Update T Set D = '2026-03-02 10:00:00' Where ID = 1"));
         QCOMPARE(SqlDialect::ToPostgres(QStringLiteral("Select Date() From T")),
                  QStringLiteral("Select TIMESTAMP '2026-03-02 00:00:00' From T"));
-        const QString plain = QStringLiteral("Select IIf(A > 0, 1, 0) From T");
+        const QString plain = QStringLiteral("Select * From T Where D >= #2024-01-05#");
         QCOMPARE(SqlDialect::ToPostgres(plain), SqlDialect::ToPostgres(plain));
         QVERIFY(SqlDialect::ToPostgres(plain) != SqlDialect::ToSqlite(plain));
     }
