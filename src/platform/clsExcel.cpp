@@ -10,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -17,6 +22,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 
 namespace
@@ -62,7 +69,7 @@ double clsExcel::PixelsToTwips(double pixels) { return Twips::FromPixels(pixels,
 
 bool clsExcel::OpenExcelBook(const QString &sFileName, bool IsVisible)
 {
-    Q_UNUSED(IsVisible);
+    m_visible = IsVisible;
     m_open = m_dirty = m_readOnly = false;
     m_sheets.clear();
     m_error.clear();
@@ -461,6 +468,80 @@ void clsExcel::InsertPicture(int SheetNumber, int Row, int Col, const QString &s
     m_dirty = true;
 }
 
+bool clsExcel::SetCellColorEx(int SheetNumber, int RowStart, int ColStart, int RowEnd, int ColEnd, int ColorIndex)
+{
+    Q_UNUSED(ColorIndex);
+    return SheetAt(SheetNumber) && qMin(RowStart, RowEnd) >= 1 && qMin(ColStart, ColEnd) >= 1;
+}
+
+bool clsExcel::SetCellColor(int SheetNumber, int RowStart, const QString &ColKeyStart, int RowEnd,
+                            const QString &ColKeyEnd, int ColorIndex)
+{
+    return SetCellColorEx(SheetNumber, RowStart, ColumnNumber(ColKeyStart), RowEnd, ColumnNumber(ColKeyEnd), ColorIndex);
+}
+
+// ---------------------------------------------------------------- shapes
+
+int clsExcel::AddShape(int SheetNumber, const Shape &shape)
+{
+    Sheet *s = SheetAt(SheetNumber);
+    if (!s)
+        return 0;
+    s->shapes.append(shape);
+    m_dirty = true;
+    return int(s->shapes.size());
+}
+
+int clsExcel::AddLine(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY)
+{
+    return AddShape(SheetNumber, Shape{Shape::Line, BeginX, BeginY, EndX, EndY, 1.2, 0, 0, 0, 0, {}});
+}
+
+int clsExcel::AddLightLine(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY)
+{
+    return AddShape(SheetNumber, Shape{Shape::Line, BeginX, BeginY, EndX, EndY, 0.75, 0, 0, 0, 0, {}});
+}
+
+int clsExcel::AddRectangle(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY)
+{
+    return AddShape(SheetNumber, Shape{Shape::Rectangle, BeginX, BeginY, EndX, EndY, 1.2, 0, 0, 0, 0, {}});
+}
+
+int clsExcel::AddEllipse(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY)
+{
+    return AddShape(SheetNumber, Shape{Shape::Ellipse, BeginX, BeginY, EndX, EndY, 1.2, 0, 0, 0, 0, {}});
+}
+
+int clsExcel::AddArc(int SheetNumber, double nLeftRect, double nTopRect, double nRightRect, double nBottomRect,
+                     double nXStartArc, double nYStartArc, double nXEndArc, double nYEndArc)
+{
+    return AddShape(SheetNumber, Shape{Shape::Arc, nLeftRect, nTopRect, nRightRect, nBottomRect, 1.2, nXStartArc,
+                                       nYStartArc, nXEndArc, nYEndArc, {}});
+}
+
+void clsExcel::AddText(int SheetNumber, double BeginX, double BeginY, const QString &strText)
+{
+    AddShape(SheetNumber, Shape{Shape::Text, BeginX, BeginY, BeginX + 25.5, BeginY + 10.5, 0, 0, 0, 0, 0, strText});
+}
+
+int clsExcel::ShapeCount(int SheetNumber) const
+{
+    const Sheet *s = SheetAt(SheetNumber);
+    return s ? int(s->shapes.size()) : 0;
+}
+
+clsExcel::Range clsExcel::FindCell(const QString &strFind) const
+{
+    Q_UNUSED(strFind);
+    return {};
+}
+
+bool clsExcel::RunMarco(const QString &MarcoName)
+{
+    m_error = QStringLiteral("工作簿中没有宏：") + MarcoName;
+    return false;
+}
+
 // ---------------------------------------------------------------- widths and heights
 
 void clsExcel::SetColumnWidth(int SheetNumber, const QString &ColumnStart, const QString &ColumnEnd, double ColumnWidth)
@@ -673,6 +754,72 @@ QString SheetRef(const QString &sheet, const clsExcel::Range &r)
     return QStringLiteral("='%1'!%2").arg(quoted, area);
 }
 
+// The shapes of a sheet drawn into one transparent picture at 96 dots per inch; the
+// picture's top-left corner in pixels goes to *left and *top. False when there is nothing to
+// draw or the picture cannot be written.
+bool DrawShapes(const QList<clsExcel::Shape> &shapes, const QString &file, int *left, int *top)
+{
+    if (shapes.isEmpty())
+        return false;
+    const double px = 96.0 / 72.0;
+    QRectF bounds;
+    for (const clsExcel::Shape &sh : shapes)
+        bounds = bounds.united(QRectF(QPointF(sh.x1, sh.y1), QPointF(sh.x2, sh.y2)).normalized().adjusted(-2, -2, 2, 2));
+    bounds = QRectF(bounds.topLeft() * px, bounds.size() * px).toAlignedRect();
+    bounds.setTopLeft(QPointF(qMax(0.0, bounds.left()), qMax(0.0, bounds.top())));
+    if (bounds.width() < 1 || bounds.height() < 1 || bounds.width() * bounds.height() > 64e6)
+        return false;
+    QImage image(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-bounds.topLeft());
+        p.scale(px, px);
+        for (const clsExcel::Shape &sh : shapes) {
+            p.setPen(QPen(Qt::black, sh.weight));
+            p.setBrush(Qt::NoBrush);
+            const QRectF r = QRectF(QPointF(sh.x1, sh.y1), QPointF(sh.x2, sh.y2)).normalized();
+            switch (sh.kind) {
+            case clsExcel::Shape::Line:
+                p.drawLine(QPointF(sh.x1, sh.y1), QPointF(sh.x2, sh.y2));
+                break;
+            case clsExcel::Shape::Rectangle:
+                p.drawRect(r);
+                break;
+            case clsExcel::Shape::Ellipse:
+                p.drawEllipse(r);
+                break;
+            case clsExcel::Shape::Arc: {
+                // The quarter of the ellipse that joins the start point to the end point.
+                const QPointF c = r.center();
+                const double a1 = std::atan2(c.y() - sh.startY, sh.startX - c.x()) * 180 / M_PI;
+                double span = std::atan2(c.y() - sh.endY, sh.endX - c.x()) * 180 / M_PI - a1;
+                while (span <= 0)
+                    span += 360;  // counter-clockwise from start to end
+                p.drawArc(r, qRound(a1 * 16), qRound(span * 16));
+                break;
+            }
+            case clsExcel::Shape::Text: {
+                if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+                    break;  // text needs the fonts of a graphical program
+                QFont font;
+                font.setPointSizeF(9);
+                p.setFont(font);
+                const QRectF box = p.fontMetrics().boundingRect(sh.text).toRectF().translated(sh.x1 + 2, sh.y1 + 2);
+                p.fillRect(box.adjusted(-2, -1, 2, 1), QColor(255, 255, 204, 128));
+                p.setPen(Qt::blue);
+                p.drawText(QPointF(sh.x1 + 2, sh.y1 + 2 + p.fontMetrics().ascent()), sh.text);
+                break;
+            }
+            }
+        }
+    }
+    *left = int(bounds.left());
+    *top = int(bounds.top());
+    return image.save(file, "PNG");
+}
+
 lxw_datetime ToLxw(const QDateTime &t)
 {
     return lxw_datetime{t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
@@ -691,6 +838,9 @@ bool clsExcel::Save(QString *error) const
             *error = QStringLiteral("无法写入文件：") + m_path;
         return false;
     }
+    // Pictures of drawn shapes live until the book is closed (the writer reads them then).
+    std::unique_ptr<QTemporaryDir> shapeDir;
+    int shapeFiles = 0;
     QHash<int, lxw_format *> formats;
     // code: alignment (1 left, 2 centre, 3 right, 4 justify) + 16 wrap + 32 date + 64 date and time
     auto formatFor = [&](int code) {
@@ -775,6 +925,17 @@ bool clsExcel::Save(QString *error) const
             worksheet_set_v_pagebreaks(ws, colBreaks.data());
         for (const Picture &p : s.pictures)
             worksheet_insert_image(ws, lxw_row_t(p.row - 1), lxw_col_t(p.col - 1), QFile::encodeName(p.file).constData());
+        if (!s.shapes.isEmpty() && !shapeDir)
+            shapeDir = std::make_unique<QTemporaryDir>();
+        int shapeLeft = 0, shapeTop = 0;
+        const QString shapeFile = shapeDir ? shapeDir->filePath(QStringLiteral("shapes%1.png").arg(shapeFiles++)) : QString();
+        if (shapeDir && shapeDir->isValid() && DrawShapes(s.shapes, shapeFile, &shapeLeft, &shapeTop)) {
+            lxw_image_options at{};
+            at.x_offset = int32_t(shapeLeft);
+            at.y_offset = int32_t(shapeTop);
+            at.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
+            worksheet_insert_image_opt(ws, 0, 0, QFile::encodeName(shapeFile).constData(), &at);
+        }
         for (auto it = s.names.constBegin(); it != s.names.constEnd(); ++it)
             workbook_define_name(book, s.nameSpelling.value(it.key(), it.key()).toUtf8().constData(),
                                  SheetRef(s.name, it.value()).toUtf8().constData());
@@ -823,5 +984,52 @@ bool clsExcel::ExportReport(const ReportSheet &sheet, const QString &path, QStri
             *error = x.LastError();
         return false;
     }
+    return true;
+}
+
+bool clsExcel::ImportReport(const QString &path, ReportSheet *sheet, QString *error)
+{
+    clsExcel book;
+    if (!QFileInfo(path).isFile() || !book.OpenExcelBook(path)) {
+        if (error)
+            *error = book.LastError().isEmpty() ? QStringLiteral("工作簿不存在：") + path : book.LastError();
+        return false;
+    }
+    const Sheet *s = book.SheetAt(1);
+    if (!s) {
+        if (error)
+            *error = QStringLiteral("工作簿中没有工作表：") + path;
+        return false;
+    }
+    ReportSheet out;
+    out.SetRows(qMax(1, s->maxRow));
+    out.SetCols(qMax(1, s->maxCol));
+    for (auto it = s->values.constBegin(); it != s->values.constEnd(); ++it) {
+        const int r = int(it.key() >> 32), c = int(quint32(it.key()));
+        const QVariant &v = it.value();
+        QString text;
+        if (v.typeId() == QMetaType::QDateTime)
+            text = v.toDateTime().time() == QTime(0, 0) ? v.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))
+                                                        : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        else if (v.typeId() == QMetaType::QDate)
+            text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        else
+            text = v.toString();
+        out.SetText(r, c, text);
+    }
+    for (auto it = s->align.constBegin(); it != s->align.constEnd(); ++it) {
+        ReportCell &cell = out.CellRef(int(it.key() >> 32), int(quint32(it.key())));
+        const int a = it.value() & 15;
+        cell.align = (a == 2 ? Qt::AlignHCenter : a == 3 ? Qt::AlignRight : a == 4 ? Qt::AlignJustify : Qt::AlignLeft)
+                     | Qt::AlignVCenter;
+        cell.wrap = (it.value() & 16) != 0;
+    }
+    for (auto it = s->colPixels.constBegin(); it != s->colPixels.constEnd(); ++it)
+        out.SetColWidth(it.key(), qRound(it.value()));
+    for (auto it = s->rowPixels.constBegin(); it != s->rowPixels.constEnd(); ++it)
+        out.SetRowHeight(it.key(), qRound(it.value()));
+    for (const QVector<int> &m : s->merges)
+        out.Join(m[0], m[2], m[1], m[3]);
+    *sheet = out;
     return true;
 }

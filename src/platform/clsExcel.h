@@ -93,6 +93,37 @@ public:
                         bool IsWordWrap = false);
     // Puts a picture file (PNG, JPEG or BMP) over the cell at its top-left corner.
     void InsertPicture(int SheetNumber, int Row, int Col, const QString &sPictureFile);
+    // Takes the fill off a rectangle and gives its text the automatic colour. Books kept
+    // here carry neither fills nor font colours (a book read from a file drops them), so the
+    // cells already look so; ColorIndex is taken for the callers' sake, who only ask for
+    // "none". False when the rectangle names no cells.
+    bool SetCellColor(int SheetNumber, int RowStart, const QString &ColKeyStart, int RowEnd, const QString &ColKeyEnd,
+                      int ColorIndex = -4142);
+    bool SetCellColorEx(int SheetNumber, int RowStart, int ColStart, int RowEnd, int ColEnd, int ColorIndex = -4142);
+
+    // Drawing shapes over a sheet, in points from its top-left corner. Saving draws them
+    // into one transparent picture laid over the sheet (the writer has no shapes of its
+    // own). Each returns the shape's number on its sheet (from 1), 0 when nothing was drawn.
+    int AddLine(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY);
+    int AddLightLine(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY);
+    int AddRectangle(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY);
+    int AddEllipse(int SheetNumber, double BeginX, double BeginY, double EndX, double EndY);
+    // A quarter ellipse in the bounding rectangle, bending from the start point towards the
+    // end point.
+    int AddArc(int SheetNumber, double nLeftRect, double nTopRect, double nRightRect, double nBottomRect,
+               double nXStartArc, double nYStartArc, double nXEndArc, double nYEndArc);
+    // A small half-transparent text box (9-point text); nothing is returned to work on.
+    void AddText(int SheetNumber, double BeginX, double BeginY, const QString &strText);
+    int ShapeCount(int SheetNumber) const;
+
+    // No search is offered: always an empty range (row and column 0).
+    struct Range;
+    Range FindCell(const QString &strFind) const;
+    // Workbooks written here carry no macros: false with LastError.
+    bool RunMarco(const QString &MarcoName);
+    // The visibility asked for when the book was opened; a book is shown with OpenExcel.
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible) { m_visible = visible; }
 
     // Widths and heights in twips.
     void SetColumnWidth(int SheetNumber, const QString &ColumnStart, const QString &ColumnEnd, double ColumnWidth);
@@ -136,6 +167,10 @@ public:
 
     // Writes a filled report sheet as a one-sheet workbook.
     static bool ExportReport(const ReportSheet &sheet, const QString &path, QString *error = nullptr);
+    // Reads the first sheet of an .xls or .xlsx workbook into a report sheet (texts, joins,
+    // widths, heights, alignment and wrap), so a workbook can serve as a template. The sheet
+    // is replaced only on success.
+    static bool ImportReport(const QString &path, ReportSheet *sheet, QString *error = nullptr);
 
     // One sheet of a book; the readers fill it. Rows and columns are 1-based.
     struct Range
@@ -146,6 +181,14 @@ public:
     {
         int row = 1, col = 1;
         QString file;
+    };
+    struct Shape
+    {
+        enum Kind { Line, Rectangle, Ellipse, Arc, Text } kind = Line;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // points; an arc's bounding rectangle
+        double weight = 1.2;                      // line weight in points
+        double startX = 0, startY = 0, endX = 0, endY = 0;  // an arc's start and end points
+        QString text;
     };
     struct Sheet
     {
@@ -160,6 +203,7 @@ public:
         QHash<QString, Range> names;  // by lower-cased name
         QHash<QString, QString> nameSpelling;
         QList<Picture> pictures;
+        QList<Shape> shapes;
         double margins[6] = {0.3 * 72, 0.3 * 72, 0.75 * 72, 0.75 * 72, 0.7 * 72, 0.7 * 72};  // header, footer, top, bottom, left, right
         int maxRow = 0, maxCol = 0;
         void Put(int r, int c, const QVariant &v);
@@ -176,7 +220,10 @@ private:
     double EdgeX(const Sheet &s, int col) const;
     double EdgeY(const Sheet &s, int row) const;
 
+    int AddShape(int SheetNumber, const Shape &shape);
+
     bool m_open = false;
+    bool m_visible = false;
     bool m_dirty = false;
     bool m_readOnly = false;
     QString m_path;

@@ -1,6 +1,7 @@
 #include "frmPreview.h"
 
 #include "MsgService.h"
+#include "WindowOpeners.h"
 #include "ReportRenderer.h"
 #include "clsExcel.h"
 #include "mdlFile.h"
@@ -153,7 +154,12 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
         return false;
     }
     ReportSheet sheet;
-    if (!sheet.Load(sFileName, &m_error)) {
+    // A workbook serves as a template too: its first sheet is read in and filled alike.
+    const QString suffix = QFileInfo(sFileName).suffix().toUpper();
+    const bool workbook = suffix == QLatin1String("XLS") || suffix == QLatin1String("XLSX");
+    if (workbook ? !clsExcel::ImportReport(sFileName, &sheet, &m_error) : !sheet.Load(sFileName, &m_error)) {
+        if (workbook)
+            m_error = QStringLiteral("打开报表文件出错!\r") + m_error;
         WriteErrLog(this, QStringLiteral("OpenRptFile"), QString::number(lOpentype), m_error);
         MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
@@ -163,7 +169,7 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     if (lOpentype == 1) {
         // The template itself, unfilled; editing it comes with the designer.
         ShowSheet();
-        MsgBox(QStringLiteral("报表设计功能尚未提供，现在只显示报表格式。"), MsgService::OKOnly, MsgService::Information);
+        ReportNotAvailable(0, QStringLiteral("报表设计"), QStringLiteral("frmPreview"));
         return true;
     }
     bool ok = true;

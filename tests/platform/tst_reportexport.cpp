@@ -256,6 +256,72 @@ private slots:
         const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet2.xml")});
         QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"A4:C4\"/>")), qPrintable(sheet));
     }
+
+    // Shapes are drawn into one picture laid over the sheet; colour resets, a search and a
+    // macro run answer as a book without fills or macros does.
+    void shapesColoursAndMacros()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shapes.xlsx"));
+        clsExcel x;
+        QCOMPARE(x.AddLine(1, 0, 0, 10, 10), 0);  // no book: nothing drawn
+        QVERIFY(x.OpenExcelBook(path));
+        x.WriteToCell(QStringLiteral("签字"), 1, QStringLiteral("B"), 3);
+        QCOMPARE(x.AddLine(1, 10, 10, 200, 10), 1);
+        QCOMPARE(x.AddLightLine(1, 10, 20, 200, 20), 2);
+        QCOMPARE(x.AddRectangle(1, 120, 40, 20, 90), 3);  // drawn from its far corner
+        QCOMPARE(x.AddEllipse(1, 30, 100, 90, 140), 4);
+        QCOMPARE(x.AddArc(1, 100, 100, 160, 160, 160, 130, 130, 100), 5);
+        x.AddText(1, 50, 150, QStringLiteral("备注"));
+        QCOMPARE(x.ShapeCount(1), 6);
+        QVERIFY(x.SetCellColorEx(1, 1, 1, 5, 3));
+        QVERIFY(!x.SetCellColorEx(1, 1, 0, 5, 3));
+        QVERIFY(x.SetCellColor(1, 1, QStringLiteral("A"), 2, QStringLiteral("AC")));
+        QCOMPARE(x.FindCell(QStringLiteral("签字")).row1, 0);
+        QVERIFY(!x.RunMarco(QStringLiteral("Format")));
+        QVERIFY(!x.LastError().isEmpty());
+        QVERIFY2(x.CloseExcel(true), qPrintable(x.LastError()));
+        const QString listing = Run(QStringLiteral("unzip"), {QStringLiteral("-l"), path});
+        QVERIFY2(listing.contains(QStringLiteral("xl/media/image1.png")), qPrintable(listing));
+        clsExcel y;
+        QVERIFY(y.OpenExcelBook(path));
+        QCOMPARE(y.GetCell(1, 3, QStringLiteral("B")).toString(), QStringLiteral("签字"));
+        QVERIFY(y.CloseExcel(false));
+        // No picture files are left behind in the temporary folder's shape folders.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("shapes.xlsx")});
+    }
+
+    // A workbook serves as a template: its first sheet's texts, joins and sizes.
+    void workbookImportsAsReport()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("receipt.xlsx"));
+        {
+            clsExcel x;
+            QVERIFY(x.OpenExcelBook(path));
+            x.WriteToCell(QStringLiteral("消费清单"), 1, QStringLiteral("A"), 1, 4);
+            x.MergeCellsEx(1, QStringLiteral("A"), 1, QStringLiteral("C"), 1);
+            x.WriteToCell(QStringLiteral("{main.BillCode}"), 1, QStringLiteral("AB"), 2);
+            x.WriteToCellByColumn(QDate(2026, 12, 1), 1, 1, 3);
+            x.WriteToCellByColumn(58.5, 1, 2, 3);
+            x.SetColumnWidthByColumn(1, 1, 1, clsExcel::PixelsToTwips(150));
+            QVERIFY(x.CloseExcel(true));
+        }
+        ReportSheet s;
+        QString error;
+        QVERIFY2(clsExcel::ImportReport(path, &s, &error), qPrintable(error));
+        QCOMPARE(s.Rows(), 3);
+        QCOMPARE(s.Cols(), 28);
+        QCOMPARE(s.Text(1, 1), QStringLiteral("消费清单"));
+        QCOMPARE(s.Merges().size(), 1);
+        QCOMPARE(s.Text(2, 28), QStringLiteral("{main.BillCode}"));
+        QCOMPARE(s.Text(3, 1), QStringLiteral("2026-12-01"));
+        QCOMPARE(s.Text(3, 2), QStringLiteral("58.5"));
+        QCOMPARE(s.ColWidth(1), 150);
+        ReportSheet kept = s;
+        QVERIFY(!clsExcel::ImportReport(dir.filePath(QStringLiteral("none.xlsx")), &kept, &error));
+        QCOMPARE(kept.Text(1, 1), QStringLiteral("消费清单"));
+    }
 };
 
 QTEST_MAIN(TestReportExport)

@@ -1,5 +1,6 @@
 #include "MsgService.h"
 #include "TestDb.h"
+#include "clsExcel.h"
 #include "frmPreview.h"
 
 #include <QFile>
@@ -99,6 +100,43 @@ private slots:
         frm.Init(0, dir.filePath(QStringLiteral("没有.tab")));
         QVERIFY(!frm.Load());
         QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("报表文件") + dir.filePath(QStringLiteral("没有.tab")) + QStringLiteral("不存在!")));
+    }
+
+    // A workbook opens as a template and is filled like one; the design page shows the
+    // template and says that designing is not available yet.
+    void workbookTemplateIsFilled_data() { TestDb::AddKinds(); }
+    void workbookTemplateIsFilled()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("小票.xlsx"));
+        {
+            clsExcel x;
+            QVERIFY(x.OpenExcelBook(path));
+            x.WriteToCell(QStringLiteral("单号 {BillCode}"), 1, QStringLiteral("A"), 1);
+            QVERIFY(x.CloseExcel(true));
+        }
+        RecordsetPtr head = db.Db()->OpenRecordset(QStringLiteral("SELECT 'XS-009' AS BillCode"));
+        QVERIFY(head);
+        frmPreview frm;
+        frm.Init(0, path, QString(), nullptr, head);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("单号 XS-009"));
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("单号 {BillCode}"));
+        QCOMPARE(db.msg.LastText(), QStringLiteral("“报表设计”：此功能在当前版本中不可用。"));
+
+        const QString broken = dir.filePath(QStringLiteral("坏.xlsx"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK not a zip");
+        f.close();
+        frm.Init(0, broken);
+        QVERIFY(!frm.Load());
+        QVERIFY(frm.LastError().startsWith(QStringLiteral("打开报表文件出错!")));
+        QCOMPARE(frm.Sheet().Text(1, 1), QString());
     }
 
     void exportWritesWorkbookAndStaysOpenOnNo()
