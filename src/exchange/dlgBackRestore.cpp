@@ -1,5 +1,6 @@
 #include "dlgBackRestore.h"
 
+#include "Clock.h"
 #include "DbShellHooks.h"
 #include "FormUtils.h"
 #include "Launcher.h"
@@ -128,8 +129,15 @@ void dlgBackRestore::cmbDB_Click()
 {
     if (m_operation != 0)
         txtFileName->clear();
-    else if (m_db)
-        txtFileName->setText(QFileInfo(BackupFileName(*m_db, QStringLiteral("/"))).fileName());
+    else
+        txtFileName->setText(BackupNameFor(cmbDB->currentText(), Clock::Now()));
+}
+
+QString BackupNameFor(const QString &entry, const QDateTime &at)
+{
+    QString name = entry.trimmed();
+    name = name.mid(qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    return name + at.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bak");
 }
 
 void dlgBackRestore::cmbBrowFilePath_Click()

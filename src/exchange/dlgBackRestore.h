@@ -11,6 +11,7 @@
 
 #include "DbAdo.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <memory>
 
@@ -61,6 +62,11 @@ private:
     QPushButton *m_browFilePath = nullptr;
     QPushButton *m_brow = nullptr;
 };
+
+// The proposed backup file name of a database entry: the entry's file part (after its last
+// folder separator; a server database's whole name), the time as yyyyMMddHHmmss and ".bak".
+// A local file keeps its own extension: MyData.sys gives MyData.sys20130105140709.bak.
+QString BackupNameFor(const QString &entry, const QDateTime &at);
 
 // Shows the window for the entry point of the data layer: a restore always modally (the
 // account set is closed meanwhile), a backup modally or on its own. True when a modal

@@ -128,6 +128,12 @@ void dlgExport::cmdOK_Click()
         txtFileName->setFocus();
         return;
     }
+    // An empty folder would put the file wherever the program happens to run.
+    if (cmbFilePath->currentText().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("文件路径不能为空！请选择导出的文件夹！"), MsgService::OKOnly, MsgService::Exclamation);
+        cmbFilePath->setFocus();
+        return;
+    }
     if (!lstType->currentItem()) {
         MsgBox(QStringLiteral("请选择导出文件类型！"), MsgService::OKOnly, MsgService::Exclamation);
         return;

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(!backup.cmdRestore->isVisibleTo(&backup));
         QCOMPARE(backup.cmbFilePath->currentText(), folder);
         const QString name = backup.txtFileName->text();
-        const QString base = kind == TestDb::Server ? gDbAdo->DatabaseName() : QFileInfo(db.AccountName()).completeBaseName();
+        const QString base = kind == TestDb::Server ? gDbAdo->DatabaseName() : QFileInfo(gDbAdo->DataSource()).fileName();
         QVERIFY2(name.startsWith(base) && name.endsWith(QStringLiteral(".bak")), qPrintable(name));
         backup.cmdBackup_Click();
         QVERIFY2(backup.mblnSuccess, qPrintable(db.msg.LastText()));
@@ -100,6 +100,23 @@ private slots:
         DbAdoPtr again = db.Connect();
         QVERIFY(again);
         QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
+    }
+
+    // The proposed name keeps the database file's own extension; a server database gives its
+    // whole name.
+    void backupNames_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("local") << "/work/Data/MyData.sys" << "MyData.sys20130105140709.bak";
+        QTest::newRow("windows path") << "D:\\Work\\Data\\MyData.sys" << "MyData.sys20130105140709.bak";
+        QTest::newRow("server") << "Shop01" << "Shop0120130105140709.bak";
+    }
+    void backupNames()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, name);
+        QCOMPARE(BackupNameFor(entry, QDateTime(QDate(2013, 1, 5), QTime(14, 7, 9))), name);
     }
 
     void registeredAsTheBackupWindow()

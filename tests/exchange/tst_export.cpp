@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(DefaultExportName(QStringLiteral("系统|日志"), d), QStringLiteral("系统日志20260105"));
     }
 
-    // The dialog refuses an empty name, asks before replacing a file, and keeps a typed name
+    // The dialog refuses an empty name or folder, asks before replacing a file, and keeps a typed name
     // when the type changes; a stored type out of range selects the first.
     void dialogChecksTheAnswer()
     {
@@ -235,6 +235,12 @@ private slots:
         dlg.cmdOK_Click();
         QCOMPARE(env.msg.LastText(), QStringLiteral("文件名不能为空！请重新输入！"));
         QCOMPARE(dlg.mRet, 2);
+        dlg.txtFileName->setText(QStringLiteral("a"));
+        dlg.cmbFilePath->setEditText(QStringLiteral("  "));
+        dlg.cmdOK_Click();
+        QCOMPARE(env.msg.LastText(), QStringLiteral("文件路径不能为空！请选择导出的文件夹！"));
+        QCOMPARE(dlg.mRet, 2);
+        dlg.cmbFilePath->setEditText(dir.path());
 
         dlg.txtFileName->setText(QStringLiteral("a"));
         dlg.lstType->setCurrentRow(2);
