@@ -323,8 +323,8 @@ void frmMain::CloseActiveWindow()
     QWidget *w = GetActiveDoc();
     if (!w)
         w = ActiveForm();
-    if (w)
-        w->close();
+    // The window goes with its workspace frame: an empty frame would stay behind otherwise.
+    CloseChildWindow(w);
 }
 
 bool frmMain::OpenModule(int softId) { return OpenFile(softId); }

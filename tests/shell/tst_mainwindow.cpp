@@ -147,6 +147,8 @@ private slots:
         QCOMPARE(MainWindow::DialogParent(), &main);
         MainWindow::CloseActiveWindow();
         QTRY_VERIFY(main.LoadedForms().isEmpty());
+        // No empty workspace frame stays behind.
+        QTRY_VERIFY(main.findChildren<QMdiSubWindow *>().isEmpty());
         SetMainWindowLookup({});
     }
 
