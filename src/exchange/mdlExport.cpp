@@ -119,8 +119,9 @@ bool WriteGridXlsx(const FlexGrid &grid, const QString &path, bool formatRows, Q
             if (!(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
                 book.SetCell(1, QString::number(r + 1), c + 1, v);
         }
+    // Hidden columns (ids, keys) are written but stay out of sight, as in the grid.
     for (int c = 0; c < grid.Cols(); ++c)
-        book.SetColumnWidthByColumn(1, c + 1, c + 1, grid.ColWidth(c));
+        book.SetColumnWidthByColumn(1, c + 1, c + 1, grid.ColHidden(c) ? 0 : grid.ColWidth(c));
     if (formatRows && grid.Rows() > grid.FixedRows())
         book.SetRowHeight(1, 1, grid.Rows(), grid.RowHeight(grid.FixedRows()));
     return CloseBook(book, error);

@@ -65,6 +65,8 @@ private slots:
         QTemporaryDir dir;
         FlexGrid g;
         FillGrid(g);
+        g.SetColHidden(26, true);
+        g.SetTextMatrix(1, 26, QStringLiteral("7"));
         const QString path = dir.filePath(QStringLiteral("日志.xlsx"));
         QString error;
         QVERIFY2(WriteGridXlsx(g, path, true, &error), qPrintable(error));
@@ -78,6 +80,10 @@ private slots:
         QCOMPARE(x.GetCell(1, 2, QStringLiteral("C")).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
         QCOMPARE(x.GetCell(1, 2, QStringLiteral("D")).toString(), QStringLiteral("桑拿, \"贵宾\"\n二楼"));
         QCOMPARE(x.GetCell(1, 3, QStringLiteral("AB")).toString(), QStringLiteral("AB2"));
+        // A hidden column is kept, out of sight.
+        QCOMPARE(x.GetCell(1, 2, QStringLiteral("AA")).toDouble(), 7.0);
+        QCOMPARE(x.GetColumnWidth(1, QStringLiteral("AA")), 0.0);
+        QVERIFY(x.GetColumnWidth(1, QStringLiteral("AB")) > 0);
         // Uniform rows: every sheet row has the height of the grid's first data row.
         QVERIFY(qAbs(x.GetRowHeight(1, 3) - g.RowHeight(1)) < 20);
     }

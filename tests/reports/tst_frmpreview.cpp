@@ -158,6 +158,36 @@ private slots:
         QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("导出失败")));
     }
 
+    // For a look at the filled front-desk receipt on a display:
+    //   QT_QPA_PLATFORM=xcb SPADESK_PREVIEW_SHOW=6 ctest -R tst_frmpreview
+    void showReceipt()
+    {
+        const int seconds = qEnvironmentVariableIntValue("SPADESK_PREVIEW_SHOW");
+        if (seconds <= 0)
+            QSKIP("a look on the display: set SPADESK_PREVIEW_SHOW");
+        TESTDB_OPEN(db, TestDb::Local);
+        RecordsetPtr head = db.Db()->OpenRecordset(QStringLiteral(
+            "SELECT 'JZ-20261212-007' AS BillCode, '豪华包间 201' AS RoomName, 2 AS GuestCount, "
+            "'2026-12-12 13:05' AS BeginTime, '2026-12-12 15:40' AS EndTime, 486 AS SumMoney, "
+            "48.6 AS DiscountMoney, 437.4 AS PayMoney, '微信支付' AS PayType"));
+        RecordsetPtr lines = db.Db()->OpenRecordset(QStringLiteral(
+            "SELECT '桑拿门票' AS CLName, 2 AS Amount, 88 AS CJPrice UNION ALL "
+            "SELECT '中式足疗 60分钟', 2, 128 UNION ALL SELECT '果盘', 1, 54"));
+        QVERIFY(head && lines);
+        ReportParams p;
+        p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
+        p.Add(QStringLiteral("l_company"), QStringLiteral("明澜洗浴中心"));
+        p.Add(QStringLiteral("l_tel"), QStringLiteral("0571-88888888"));
+        frmPreview frm;
+        frm.Init(0, qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report/前台结账单.tab"), QString(),
+                 head, lines);
+        frm.SetParms(p);
+        frm.resize(520, 760);
+        frm.show();
+        QTest::qWait(seconds * 1000);
+        QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
+    }
+
     void folderNamesAreSafe_data()
     {
         QTest::addColumn<QString>("node");
