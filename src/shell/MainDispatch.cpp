@@ -447,10 +447,18 @@ void CmdBars_Execute(frmMain &main, int id, const QString &caption)
             end = ownAction(main, id, caption);
         }
         break;
-    case MainRoute::FrontDesk:
-        reached = CallWinCmdMsg(main.GetActiveFormByName(QStringLiteral("frmHotel")), id, caption);
+    case MainRoute::FrontDesk: {
+        QWidget *board = main.GetActiveFormByName(QStringLiteral("frmHotel"));
+        // A board closed meanwhile (by the user, for a compaction or a restore) opens again
+        // for the command rather than leaving it without a receiver.
+        if (!board && gOpeners().frontDesk.Board && gDbAdo && gDbAdo->IsOpen()) {
+            main.AddChildWindow(gOpeners().frontDesk.Board(&main));
+            board = main.GetActiveFormByName(QStringLiteral("frmHotel"));
+        }
+        reached = CallWinCmdMsg(board, id, caption);
         needsWindow = !gOpeners().frontDesk.Board;
         break;
+    }
     case MainRoute::PassOn:
         needsWindow = true;
         break;

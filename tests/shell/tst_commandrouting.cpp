@@ -417,6 +417,30 @@ private slots:
         QCOMPARE(doc->got.size(), 4);
     }
 
+    // A front-desk command while the board is closed opens the board, which takes it; with
+    // no account set open nothing is opened.
+    void frontDeskCommandOpensAClosedBoard()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        frmMain main;
+        OpenerTrace t(true);
+        FakeWindow *board = nullptr;
+        gOpeners().frontDesk.Board = [&](QWidget *) { return board = new FakeWindow(QStringLiteral("frmHotel")); };
+        CmdBars_Execute(main, 1162, QStringLiteral("宾客开单"));
+        QVERIFY(board);
+        QCOMPARE(main.GetActiveFormByName(QStringLiteral("frmHotel")), board);
+        QCOMPARE(board->got.size(), 1);
+        QCOMPARE(board->got.first().first, 1162);
+        QVERIFY(db.msg.calls.isEmpty());
+        main.CloseChildWindow(board);
+        QTRY_VERIFY(!main.GetActiveFormByName(QStringLiteral("frmHotel")));
+        board = nullptr;
+        gDbAdo->CloseConnection();
+        CmdBars_Execute(main, 1162, QStringLiteral("宾客开单"));
+        QVERIFY(!board);
+        gOpeners().frontDesk.Board = nullptr;
+    }
+
     // The calculator and the text editor are the desktop's own programs, found on the search
     // path; without one the user is told, and a command with nothing behind it says so.
     void desktopTools()
