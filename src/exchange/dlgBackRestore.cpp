@@ -42,12 +42,12 @@ dlgBackRestore::dlgBackRestore(QWidget *parent) : QDialog(parent)
     cmbFilePath->setObjectName(QStringLiteral("cmbFilePath"));
     cmbFilePath->setEditable(true);
     m_browFilePath = new QPushButton(QStringLiteral("..."), this);
-    auto *cmdBrowFolder = new QPushButton(QStringLiteral("打开"), this);
+    cmdBrowFolder = new QPushButton(QStringLiteral("打开"), this);
     lblFolder = new QLabel(QStringLiteral("文件夹："), this);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("数据库："), cmbDB);
-    auto *fileRow = new QHBoxLayout;
+    fileRow = new QHBoxLayout;
     fileRow->addWidget(txtFileName, 1);
     fileRow->addWidget(m_brow);
     form->addRow(QStringLiteral("备份库："), fileRow);
@@ -109,6 +109,9 @@ void dlgBackRestore::Init(std::shared_ptr<DbAdo> dbAdo, int lOperType)
     cmbFilePath->setVisible(!restore);
     m_browFilePath->setVisible(!restore);
     m_brow->setVisible(restore);
+    // Without the folder row, "打开" (the backup's folder) stands beside the file box.
+    if (restore)
+        fileRow->addWidget(cmdBrowFolder);
     txtFileName->setReadOnly(false);
     FillDatabaseList();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,8 @@ private:
     QLabel *lblFolder = nullptr;
     QPushButton *m_browFilePath = nullptr;
     QPushButton *m_brow = nullptr;
+    QPushButton *cmdBrowFolder = nullptr;
+    QHBoxLayout *fileRow = nullptr;
 };
 
 // The proposed backup file name of a database entry: the entry's file part (after its last
