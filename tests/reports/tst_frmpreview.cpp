@@ -4,6 +4,7 @@
 #include "frmPreview.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -186,6 +187,20 @@ private slots:
         frm.show();
         QTest::qWait(seconds * 1000);
         QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
+    }
+
+    // A print at once with no printer on the machine says so, and the window stays.
+    void directPrintWithoutPrinterSaysSo()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed here");
+        QTemporaryDir dir;
+        frmPreview frm;
+        frm.Init(0, WriteBillTemplate(dir));
+        frm.SetDirectToPrint(1);
+        QVERIFY(frm.Load());
+        QCOMPARE(m_msgs.LastText(), QStringLiteral("没有可用的打印机，无法打印。"));
+        QVERIFY(!frm.ClosedByJob());
     }
 
     void folderNamesAreSafe_data()
