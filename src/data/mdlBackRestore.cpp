@@ -59,6 +59,8 @@ QString completePart(const QString &part, const QString &target, QString err)
         replaceFile(part, target, &err);
     if (!err.isEmpty())
         QFile::remove(part);
+    else
+        SetOwnerOnly(target);  // a backup holds the operators' password hashes and the books
     return err;
 }
 
@@ -417,7 +419,7 @@ QString PgToolPath(const QString &tool)
 QString BackupFileName(const DbAdo &db, const QString &folder)
 {
     const QString name = db.DbKind() == DbAdo::KindServer ? db.DatabaseName()
-                                                           : QFileInfo(db.DataSource()).completeBaseName();
+                                                           : QFileInfo(db.DataSource()).fileName();
     const QString dir = folder.isEmpty() ? gRun().DftPathBackup : folder;
     return JoinPath(dir, name + Clock::Now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bak"));
 }

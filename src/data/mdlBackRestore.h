@@ -65,7 +65,8 @@ bool CompactDatabase(DbAdoPtr &db);
 bool CompactAccountSet();
 
 // "<database><yyyyMMddHHmmss>.bak" in folder (the backup folder of the settings when
-// empty): the database is the server database's name or the local file's base name.
+// empty): the database is the server database's name or the local file's name with its
+// extension (MyData.sys20130105140709.bak), as the backup window proposes.
 QString BackupFileName(const DbAdo &db, const QString &folder = QString());
 
 // A server login from a data source ("host", "host:port" or "host,port" as the connection

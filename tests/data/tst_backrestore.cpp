@@ -62,6 +62,11 @@ private slots:
         QVERIFY(QFileInfo(file).size() > 0);
         QVERIFY(noPartFiles(folder));
         QVERIFY(gDbAdo->IsOpen());  // a backup keeps working on the open account set
+        // The backup carries the books and the password hashes: its owner alone may read it.
+        QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        if (kind == TestDb::Local)  // named after the file it backs up, extension included
+            QVERIFY(QFileInfo(file).fileName().startsWith(QFileInfo(gDbAdo->DataSource()).fileName()));
 
         QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Delete From Sys_Info Where Code='T1'")));
         QVERIFY(addCode(*gDbAdo, 2, QStringLiteral("T2")));
