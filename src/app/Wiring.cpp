@@ -11,6 +11,7 @@
 #include "dlgBackRestore.h"
 #include "ShellHooks.h"
 #include "clsRate.h"
+#include "mdlICCard.h"
 #include "mdlDbConn.h"
 #include "frmGoods.h"
 #include "frmHotel.h"
@@ -34,6 +35,12 @@ void WireApplication()
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterFrontDeskOpeners();
+
+    // The member-card reader: PC/SC when its client library is on this machine.
+    gShellHooks().ICCardReaderPresent = [] { return ICCardReaderPresent(); };
+    gShellHooks().LoadICCardKey = [] { LoadICCardKey(); };
+    gShellHooks().OpenICCardReader = [] { return OpenICCardReader(); };
+    gShellHooks().CloseICCardReader = [] { CloseICCardReader(); };
 
     // The front desk's rate types are read once, when its board opens after login.
     gShellHooks().InitRateList = [] {

@@ -1,8 +1,10 @@
 #include "FrontdeskState.h"
 
 #include "clsRate.h"
+#include "mdlICCard.h"
 
 void ResetFrontdeskState()
 {
     ResetRateList();
+    ResetICCardState();
 }

@@ -1,5 +1,6 @@
 #include "PlatformState.h"
 
+#include "CardReader.h"
 #include "Clock.h"
 #include "FlexGrid.h"
 
@@ -7,4 +8,5 @@ void ResetPlatformState()
 {
     Clock::UseSystem();
     FlexGrid::SetFormatter(nullptr);
+    CardReaders::Use(nullptr);
 }

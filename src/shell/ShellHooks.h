@@ -17,7 +17,8 @@ struct ShellHooks
     // The reminder window (shows itself only when its setting asks for it).
     std::function<void()> ShowRemind;
 
-    // The card reader.
+    // The card reader; the others are called only while a reader library is present.
+    std::function<bool()> ICCardReaderPresent;
     std::function<void()> LoadICCardKey;
     std::function<bool()> OpenICCardReader;
     std::function<void()> CloseICCardReader;

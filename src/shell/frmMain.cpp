@@ -569,7 +569,7 @@ void frmMain::unloadSteps()
 {
     SaveFormPos(this);
     m_bars->SaveToolBarLayout();
-    if (QFileInfo::exists(CardReaderLibraryPath()) && gShellHooks().CloseICCardReader)
+    if (CardReaderPresent() && gShellHooks().CloseICCardReader)
         gShellHooks().CloseICCardReader();
 }
 

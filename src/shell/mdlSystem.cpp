@@ -99,13 +99,10 @@ private:
 
 QString SysInfoIniPath() { return JoinPath(AppInfo::ProgramFolder(), QStringLiteral("SysInfo.ini")); }
 
-QString CardReaderLibraryPath()
+bool CardReaderPresent()
 {
-#ifdef _WIN32
-    return JoinPath(AppInfo::ProgramFolder(), QStringLiteral("mwrf32.dll"));
-#else
-    return JoinPath(AppInfo::ProgramFolder(), QStringLiteral("libmwrf32.so"));
-#endif
+    const auto &present = gShellHooks().ICCardReaderPresent;
+    return present && present();
 }
 
 QString ReadCmdLine(const QString &cmdLine)
@@ -294,7 +291,7 @@ void InitSysInfo()
         DBSysInit();
         InitGridDispFromDB();
         InitRunIdentity();
-        if (QFileInfo::exists(CardReaderLibraryPath())) {
+        if (CardReaderPresent()) {
             const ShellHooks &h = gShellHooks();
             if (h.LoadICCardKey)
                 h.LoadICCardKey();

@@ -34,5 +34,5 @@ void InitRunIdentity();
 // "mdlSystem" / "InitSysInfo" and skips the remaining steps; ProgramEndRequested passes.
 void InitSysInfo();
 
-// The card-reader library whose presence in the program folder switches the reader on.
-QString CardReaderLibraryPath();
+// A card-reader library is on this machine, which switches the reader on.
+bool CardReaderPresent();

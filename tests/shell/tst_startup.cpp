@@ -221,12 +221,10 @@ private slots:
                     .match(gRun().LoginKey)
                     .hasMatch());
         QVERIFY(!gRun().ComputerName.isEmpty());
-        QCOMPARE(readerOpened, 0);  // no reader library in the program folder
+        QCOMPARE(readerOpened, 0);  // no reader library on this machine
 
-        // With the library present the reader is opened.
-        QFile lib(CardReaderLibraryPath());
-        QVERIFY(lib.open(QIODevice::WriteOnly));
-        lib.close();
+        // With a reader library present the reader is opened.
+        gShellHooks().ICCardReaderPresent = [] { return true; };
         env.msg.Clear();
         InitSysInfo();
         QCOMPARE(readerOpened, 1);
