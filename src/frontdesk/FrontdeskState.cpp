@@ -1,8 +1,10 @@
 #include "FrontdeskState.h"
 
 #include "clsRate.h"
+#include "mdlHotelCmd.h"
 
 void ResetFrontdeskState()
 {
     ResetRateList();
+    ResetFrontDeskServices();
 }
