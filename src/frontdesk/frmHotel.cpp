@@ -78,7 +78,7 @@ frmHotel::frmHotel(QWidget *parent) : QWidget(parent)
     mTileWidth = Vb::CInt(ReadSetting(QStringLiteral("grdColWidth"), 1200));
     mGridWidth = Vb::Val(ReadSetting(kWin + QStringLiteral("grdPageWidth"), 12000).toString());
     mCols = HotelBoard::BoardColumns(mGridWidth, mTileWidth);
-    mFontSize = Vb::CInt(ReadSetting(QStringLiteral("grdFontSize"), 9));
+    mFontSize = Vb::CInt(ReadSetting(QStringLiteral("grdFontSize"), 12));
     mFontBold = Vb::CInt(ReadSetting(QStringLiteral("grdFontBold"), 1));
     mRowHeightMin = Vb::CInt(ReadSetting(QStringLiteral("grdRowHeightMin"), 1000));
     BuildUi();
@@ -305,11 +305,27 @@ int frmHotel::LoadMainRs()
     }
     for (int index : changed)
         PaintTile(mcurPage, index);
+    FitRows(mcurPage);
     p.tiles->SetRow(-1);
     p.tiles->SetCol(-1);
     p.tiles->SetRedraw(1);
     UpdateTotalMsg();
     return int(changed.size());
+}
+
+void frmHotel::FitRows(int page)
+{
+    // A tile shows all its lines: a row is as high as its tallest text needs, at least the
+    // minimum row height.
+    Page &p = m_pages[page];
+    // A point is 20 twips; CJK fonts need about 1.6 times their size per line.
+    const int lineTwips = qRound(qMax(6, mFontSize) * 20 * 1.6);
+    for (int r = 0; r < p.tiles->Rows(); ++r) {
+        int lines = 1;
+        for (int c = 0; c < p.tiles->Cols(); ++c)
+            lines = qMax(lines, int(p.tiles->TextMatrix(r, c).count(QChar(10))) + 1);
+        p.tiles->SetRowHeight(r, qMax(mRowHeightMin, lines * lineTwips + 120));
+    }
 }
 
 void frmHotel::PaintTile(int page, int index)
@@ -637,11 +653,14 @@ void frmHotel::DisplayCommand(int id)
         }
         for (int i = 0; i < int(m_pages[mcurPage].board.Places().size()); ++i)
             PaintTile(mcurPage, i);
+        FitRows(mcurPage);
     } else if (id == 3) {
         mRowHeightMin = dlg.Value();
         WriteSetting(QStringLiteral("grdRowHeightMin"), mRowHeightMin);
-        for (Page &p : m_pages)
-            p.tiles->SetRowHeightMin(mRowHeightMin);
+        for (int i = 0; i < 2; ++i) {
+            m_pages[i].tiles->SetRowHeightMin(mRowHeightMin);
+            FitRows(i);
+        }
     } else {
         mTileWidth = dlg.Value();
         WriteSetting(QStringLiteral("grdColWidth"), mTileWidth);

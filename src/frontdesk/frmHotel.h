@@ -85,6 +85,7 @@ private:
     void BuildUi();
     void InitPage(int page);
     void PaintTile(int page, int index);
+    void FitRows(int page);
     void SelectTile(int page, int row, int col);
     void Tick();
     void RunPlaceAction();
