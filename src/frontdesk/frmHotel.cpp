@@ -15,6 +15,7 @@
 #include "WindowOpeners.h"
 #include "RunValues.h"
 #include "dlgHotelCmd.h"
+#include "dlgPerm.h"
 #include "dlgHotelEdit.h"
 #include "dlgHotelJBGL.h"
 #include "mdlHotel.h"
@@ -688,7 +689,12 @@ void frmHotel::OpenWindow(int id, const QString &caption)
                    MsgService::OKOnly, MsgService::Exclamation);
             return;
         }
-        report(OpenResult::Missing());
+        {
+            dlgPerm dlg(MainWindow::DialogParent());
+            dlg.Init(QString(), gDbAdo.get());
+            dlg.SetGroupSet(m_pages[0].groupTable);
+            dlg.exec();
+        }
         return;
     case 1174: {
         DictionaryRequest r;
