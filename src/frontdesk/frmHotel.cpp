@@ -60,15 +60,21 @@ struct ToolButton
     const char *key;
     const char *caption;
     int msgId;
+    int on;   // 0 every module, 21 the rooms module only, -21 every module but rooms
 };
-// The board's toolbar for the product's module; each button sends its command id.
+// The board's toolbar in its order; the handler dispatches by key.
 const ToolButton kButtons[] = {
-    {"bkkd", "宾客开单", 1162}, {"zjxf", "增加消费", 1164}, {"kcwm", "快餐外卖", 1180},
-    {"bkjz", "宾客结账", 1166}, {"ydgl", "预订管理", 1178}, {"yycx", "营业查询", 1177},
-    {"cwgl", "财务管理", 1181}, {"spgl", "商品管理", 1175}, {"hygl", "会员管理", 1189},
-    {"xtsz", "系统选项", 1174}, {"fjsz", "房间设置", 1176}, {"jbgl", "交班管理", 1172},
-    {"bbcx", "报表查询", 1177},
+    {"bkkd", "宾客开单", 1162, 0}, {"zjxf", "增加消费", 1164, 21}, {"kcwm", "快餐外卖", 1180, -21},
+    {"bkjz", "宾客结账", 1166, 0}, {"ydgl", "预订管理", 1178, 0},  {"yycx", "营业查询", 1177, 0},
+    {"cwgl", "财务管理", 1181, 0}, {"spgl", "商品管理", 1175, 0},  {"hygl", "会员管理", 1189, 0},
+    {"fjsz", "房间设置", 1176, 21}, {"xtsz", "系统选项", 1174, 0}, {"jbgl", "交班管理", 1172, 0},
+    {"gzgl", "挂帐管理", 1179, 21}, {"bbcx", "报表查询", 1177, 0},
 };
+
+bool ShownOn(const ToolButton &b, int softId)
+{
+    return b.on == 0 || (b.on == 21 && softId == 21) || (b.on == -21 && softId != 21);
+}
 }
 
 frmHotel::frmHotel(QWidget *parent) : QWidget(parent)
@@ -132,6 +138,8 @@ void frmHotel::BuildUi()
     tbrTop = new QToolBar(this);
     tbrTop->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const ToolButton &b : kButtons) {
+        if (!ShownOn(b, gSoftID))
+            continue;
         QAction *a = tbrTop->addAction(QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromLatin1(b.key));
         const QString key = QString::fromLatin1(b.key);
@@ -802,6 +810,8 @@ void frmHotel::ToolbarClick(const QString &key)
             ReportRequest r;
             r.anlyType = -1;
             ReportOpenResult(OpenWith(o.reports.Report, r), b.msgId, caption, kWin);
+        } else if (k == QLatin1String("gzgl")) {
+            ReportNotAvailable(b.msgId, caption, kWin);
         } else if (k == QLatin1String("jbgl")) {
             ReportOpenResult(OpenWith(o.frontDesk.ShiftHandover), b.msgId, caption, kWin);
         } else if (BoardCommandOf(b.msgId).kind == BoardCmdKind::Nothing) {

@@ -298,6 +298,17 @@ private slots:
         QCOMPARE(w.ShowState(), shown);
         QCOMPARE(tiles->TextMatrix(0, 0), QStringLiteral("101\n清洁\n标准间"));
 
+        // Toolbar keys in any letter case; a button without its window says so.
+        const int before = opened.calls;
+        w.ToolbarClick("KCWM");
+        QCOMPARE(opened.calls, before + 1);
+        QCOMPARE(opened.msgId, 1180);
+        env.msg.Clear();
+        w.ToolbarClick("cwgl");
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("不可用")), qPrintable(env.msg.LastText()));
+        w.ToolbarClick("zzzz");
+        QCOMPARE(opened.calls, before + 1);
+
         // The tile menu shows the rules of the selected place.
         QVERIFY(w.FindPlace("201"));
         QMenu *menu = w.ShowPopupMenu(1, false);
