@@ -15,6 +15,8 @@
 #include "mdlDbConn.h"
 #include "frmGoods.h"
 #include "frmHotel.h"
+#include "frmPreview.h"
+#include "mdlHotelCmd.h"
 #include "mdlGrid.h"
 #include "mdlIndex.h"
 #include "mdlMain.h"
@@ -46,6 +48,19 @@ void WireApplication()
     gShellHooks().InitRateList = [] {
         if (gDbAdo)
             InitRateList(*gDbAdo);
+    };
+
+    // The front desk's sheets (the shift handover) print through the print window.
+    gFrontDeskServices().PrintSheet = [](QWidget *owner, const QString &path, const RecordsetPtr &main,
+                                         const RecordsetPtr &detail, int viewType, int directToPrint, QString *error) {
+        frmPreview preview(owner);
+        preview.Init(viewType, path, QString(), main, detail);
+        preview.SetParms(ReportParams(), QString());
+        preview.SetDirectToPrint(directToPrint);
+        preview.exec();
+        if (error)
+            *error = preview.LastError();
+        return preview.LastError().isEmpty();
     };
 
     // Across layers: the rights layer's data-permission filter for the data layer.

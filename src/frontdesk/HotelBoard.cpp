@@ -47,17 +47,15 @@ bool HotelBoard::Load(DbAdo &db, const QString &sql, int showState, QList<int> *
         return false;
     }
     const bool ktv = sql.contains(QStringLiteral("v_yl_hotel"), Qt::CaseInsensitive);
-    std::vector<clsHotelPtr> places;
-    places.reserve(size_t(rs->RecordCount()));
+    std::vector<clsHotelPtr> places = clsHotel::ReadAll(*rs);
     QStringList signatures;
     QStringList codes;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        auto h = std::make_shared<clsHotel>();
-        h->Serial(true, *rs);
+    signatures.reserve(qsizetype(places.size()));
+    codes.reserve(qsizetype(places.size()));
+    for (const clsHotelPtr &h : places) {
         h->IsKTV = ktv;
         signatures << TileSignature(*h, showState);
         codes << h->Code;
-        places.push_back(std::move(h));
     }
     if (changed) {
         changed->clear();

@@ -325,3 +325,38 @@ void clsHotel::Serial(bool bLoad, Recordset &rs)
         }
     }
 }
+
+std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
+{
+    const std::vector<HotelField> &fields = HotelFields();
+    std::vector<std::pair<const HotelField *, int>> present;
+    for (const HotelField &f : fields) {
+        const int index = rs.FieldIndex(QString::fromLatin1(f.column));
+        if (index >= 0)
+            present.emplace_back(&f, index);
+    }
+    std::vector<std::shared_ptr<clsHotel>> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        auto h = std::make_shared<clsHotel>();
+        for (const auto &[f, index] : present) {
+            const QVariant v = rs.Fields(index).Value();
+            // Numbers stored as numbers need no trip through text; anything else reads as
+            // Serial reads it.
+            const bool numeric = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                                 v.typeId() == QMetaType::Double;
+            std::visit(
+                [&](auto member) {
+                    using T = std::remove_reference_t<decltype(h.get()->*member)>;
+                    if constexpr (std::is_same_v<T, int>)
+                        h.get()->*member = numeric ? int(v.toDouble()) : int(Vb::Val(v.toString()));
+                    else if constexpr (std::is_same_v<T, double>)
+                        h.get()->*member = numeric ? v.toDouble() : Vb::Val(v.toString());
+                    else
+                        h.get()->*member = DateOrText(v);
+                },
+                f->member);
+        }
+        rows.push_back(std::move(h));
+    }
+    return rows;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class DbAdo;
 class Recordset;
@@ -131,6 +132,9 @@ public:
     // Copies between the object and the current row of a recordset by column name;
     // columns the row does not have are passed over. Loading leaves OrderNo alone.
     void Serial(bool bLoad, Recordset &rs);
+    // The place objects of the rows from the current one to the end, as Serial reads them, with
+    // each member's column looked up once for the whole recordset.
+    static std::vector<std::shared_ptr<clsHotel>> ReadAll(Recordset &rs);
 
     // Whole clock minutes from BeginDate to the clock's now (ok false when not a date).
     qint64 MinutesSinceBegin(bool *ok = nullptr) const;

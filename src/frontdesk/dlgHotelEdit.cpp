@@ -2,6 +2,7 @@
 
 #include "DbAdo.h"
 #include "FlexGridView.h"
+#include "SqlName.h"
 #include "mdlColor.h"
 
 #include <QButtonGroup>
@@ -84,12 +85,13 @@ void dlgHotelEdit::accept()
     QDialog::accept();
 }
 
-bool ChangePlaceState(DbAdo &db, const QString &code, int seenState, int newState)
+bool ChangePlaceState(DbAdo &db, const QString &code, int seenState, int newState, const QString &table)
 {
-    if (code.isEmpty() || newState == 1 || newState < 0 || newState > 6 || seenState == 1)
+    const std::optional<SqlName> name = SqlName::Make(table);
+    if (!name || code.isEmpty() || newState == 1 || newState < 0 || newState > 6 || seenState == 1)
         return false;
     // An open place is never changed here; a place another till changed meanwhile neither.
-    return db.ExecuteSqlParams(QStringLiteral("Update Hotel Set State=? Where Code=? And State=?"),
+    return db.ExecuteSqlParams(QStringLiteral("Update ") + name->text() + QStringLiteral(" Set State=? Where Code=? And State=?"),
                                {newState, code, seenState}) &&
            db.RowsAffected() == 1;
 }

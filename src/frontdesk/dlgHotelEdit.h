@@ -37,4 +37,6 @@ private:
 
 // Writes a place's new state chosen in the dialog, only while the place still has the state
 // the cashier saw and has no open bill; false when another till changed it meanwhile.
-bool ChangePlaceState(class DbAdo &db, const QString &code, int seenState, int newState);
+// table: the place table of the board's page.
+bool ChangePlaceState(class DbAdo &db, const QString &code, int seenState, int newState,
+                      const QString &table = QStringLiteral("Hotel"));

@@ -14,7 +14,15 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "RunValues.h"
+#include "dlgHotelCmd.h"
+#include "dlgPerm.h"
 #include "dlgHotelEdit.h"
+#include "dlgHotelJBGL.h"
+#include "mdlHotel.h"
+#include "mdlHotelCmd.h"
+#include "mdlRights.h"
+#include "mdlShift.h"
+#include "mdlUsers.h"
 #include "mdlHotelUpkeep.h"
 #include "mdlColor.h"
 #include "mdlDbConn.h"
@@ -27,6 +35,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QCursor>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -49,14 +60,21 @@ struct ToolButton
     const char *key;
     const char *caption;
     int msgId;
+    int on;   // 0 every module, 21 the rooms module only, -21 every module but rooms
 };
-// The board's toolbar for the product's module; each button sends its command id.
+// The board's toolbar in its order; the handler dispatches by key.
 const ToolButton kButtons[] = {
-    {"bkkd", "宾客开单", 1162}, {"kcwm", "快餐外卖", 1180}, {"bkjz", "宾客结账", 1166},
-    {"ydgl", "预订管理", 1178}, {"yycx", "营业查询", 1177}, {"cwgl", "财务管理", 1181},
-    {"spgl", "商品管理", 1061}, {"hygl", "会员管理", 1190}, {"xtsz", "系统选项", 1174},
-    {"jbgl", "交班管理", 1172}, {"bbcx", "报表查询", 1177},
+    {"bkkd", "宾客开单", 1162, 0}, {"zjxf", "增加消费", 1164, 21}, {"kcwm", "快餐外卖", 1180, -21},
+    {"bkjz", "宾客结账", 1166, 0}, {"ydgl", "预订管理", 1178, 0},  {"yycx", "营业查询", 1177, 0},
+    {"cwgl", "财务管理", 1181, 0}, {"spgl", "商品管理", 1175, 0},  {"hygl", "会员管理", 1189, 0},
+    {"fjsz", "房间设置", 1176, 21}, {"xtsz", "系统选项", 1174, 0}, {"jbgl", "交班管理", 1172, 0},
+    {"gzgl", "挂帐管理", 1179, 21}, {"bbcx", "报表查询", 1177, 0},
 };
+
+bool ShownOn(const ToolButton &b, int softId)
+{
+    return b.on == 0 || (b.on == 21 && softId == 21) || (b.on == -21 && softId != 21);
+}
 }
 
 frmHotel::frmHotel(QWidget *parent) : QWidget(parent)
@@ -67,7 +85,18 @@ frmHotel::frmHotel(QWidget *parent) : QWidget(parent)
     mTileWidth = Vb::CInt(ReadSetting(QStringLiteral("grdColWidth"), 1200));
     mGridWidth = Vb::Val(ReadSetting(kWin + QStringLiteral("grdPageWidth"), 12000).toString());
     mCols = HotelBoard::BoardColumns(mGridWidth, mTileWidth);
+    mFontSize = Vb::CInt(ReadSetting(QStringLiteral("grdFontSize"), 12));
+    mFontBold = Vb::CInt(ReadSetting(QStringLiteral("grdFontBold"), 1));
+    mRowHeightMin = Vb::CInt(ReadSetting(QStringLiteral("grdRowHeightMin"), 1000));
     BuildUi();
+    for (Page &p : m_pages) {
+        p.tiles->SetRowHeightMin(mRowHeightMin);
+        QFont f = p.tilesView->font();
+        if (mFontSize > 0)
+            f.setPointSize(mFontSize);
+        f.setBold(mFontBold != 0);
+        p.tilesView->setFont(f);
+    }
     DbAdo *db = gDbAdo.get();
     const QString moduleTable = gSoftParm().TableName.isEmpty() ? QStringLiteral("Hotel") : gSoftParm().TableName;
     m_pages[0].placeList = db ? HotelBoard::PlaceListOf(*db, moduleTable) : moduleTable;
@@ -78,7 +107,13 @@ frmHotel::frmHotel(QWidget *parent) : QWidget(parent)
         m_pages[i].objId = Vb::CInt(ReadSetting(kWin + QStringLiteral("CurObjID") + QString::number(i), 0));
         InitPage(i);
     }
+    const QSignalBlocker quiet(TabMain);
     mcurPage = qBound(0, Vb::CInt(ReadSetting(kWin + QStringLiteral("CurTab"), 0)), 1);
+    const int showTab = Vb::CInt(ReadSetting(QStringLiteral("ShowTab"), -1));
+    if (showTab == 0 || showTab == 1) {
+        mcurPage = showTab;
+        TabMain->setTabVisible(1 - showTab, false);
+    }
     TabMain->setCurrentIndex(mcurPage);
     clsHotel empty;
     lblStatus->setText(db ? empty.GetDetailText(gSoftID, *db).replace(QChar(13), QChar(10)) : QString());
@@ -103,10 +138,12 @@ void frmHotel::BuildUi()
     tbrTop = new QToolBar(this);
     tbrTop->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const ToolButton &b : kButtons) {
+        if (!ShownOn(b, gSoftID))
+            continue;
         QAction *a = tbrTop->addAction(QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromLatin1(b.key));
-        const int id = b.msgId;
-        connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); });
+        const QString key = QString::fromLatin1(b.key);
+        connect(a, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
     }
     outer->addWidget(tbrTop);
 
@@ -164,12 +201,29 @@ void frmHotel::BuildUi()
         connect(p.tiles, &FlexGrid::AfterRowColChange, this,
                 [this, i](int, int, int row, int col) { SelectTile(i, row, col); });
         connect(p.tiles, &FlexGrid::DblClick, this, [this] { RunPlaceAction(); });
+        connect(p.tiles, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+            if (button == 2)
+                ShowPopupMenu(1);
+        });
+        connect(p.lines, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+            if (button == 2)
+                ShowPopupMenu(2);
+        });
+        connect(p.tree, &TreeCtl::MouseDown, this, [this](int button, int, double, double) {
+            if (button == 2)
+                ShowPopupMenu(3);
+        });
         connect(p.tiles, &FlexGrid::KeyDown, this, [this](int &key, int) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == 13)
                 RunPlaceAction();
         });
     }
-    connect(TabMain, &QTabWidget::currentChanged, this, [this](int page) { mcurPage = page; });
+    connect(TabMain, &QTabWidget::currentChanged, this, [this](int page) {
+        mcurPage = page;
+        LoadMainRs();
+    });
+    TabMain->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TabMain->tabBar(), &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(4); });
 
     auto *side = new QWidget(main);
     auto *sideLayout = new QVBoxLayout(side);
@@ -207,7 +261,7 @@ void frmHotel::BuildUi()
     outer->addWidget(main, 1);
 
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { LoadMainRs(); });
-    connect(txtCode, &QLineEdit::returnPressed, this, [this] { FindPlace(txtCode->text().trimmed()); });
+    connect(txtCode, &QLineEdit::returnPressed, this, [this] { ProcFind(); });
     Timer1 = new QTimer(this);
     connect(Timer1, &QTimer::timeout, this, &frmHotel::Tick);
 }
@@ -260,11 +314,27 @@ int frmHotel::LoadMainRs()
     }
     for (int index : changed)
         PaintTile(mcurPage, index);
+    FitRows(mcurPage);
     p.tiles->SetRow(-1);
     p.tiles->SetCol(-1);
     p.tiles->SetRedraw(1);
     UpdateTotalMsg();
     return int(changed.size());
+}
+
+void frmHotel::FitRows(int page)
+{
+    // A tile shows all its lines: a row is as high as its tallest text needs, at least the
+    // minimum row height.
+    Page &p = m_pages[page];
+    // A point is 20 twips; CJK fonts need about 1.6 times their size per line.
+    const int lineTwips = qRound(qMax(6, mFontSize) * 20 * 1.6);
+    for (int r = 0; r < p.tiles->Rows(); ++r) {
+        int lines = 1;
+        for (int c = 0; c < p.tiles->Cols(); ++c)
+            lines = qMax(lines, int(p.tiles->TextMatrix(r, c).count(QChar(10))) + 1);
+        p.tiles->SetRowHeight(r, qMax(mRowHeightMin, lines * lineTwips + 120));
+    }
 }
 
 void frmHotel::PaintTile(int page, int index)
@@ -276,7 +346,7 @@ void frmHotel::PaintTile(int page, int index)
     p.tiles->SetTextMatrix(row, col, TileText(h, mShowState));
     p.tiles->SetCell(FlexGrid::cpForeColor, row, col, gForeColor(h.State));
     p.tiles->SetCell(FlexGrid::cpBackColor, row, col, h.IsOverTime() ? 0xFFFFFF : gBackColor(h.State));
-    p.tiles->SetCell(FlexGrid::cpFontBold, row, col, Vb::CInt(ReadSetting(QStringLiteral("grdFontBold"), 1)) != 0);
+    p.tiles->SetCell(FlexGrid::cpFontBold, row, col, mFontBold != 0);
 }
 
 clsHotelPtr frmHotel::TileAt(int page, int row, int col) const
@@ -296,19 +366,23 @@ void frmHotel::SelectTile(int page, int row, int col)
     mCurHotel = h;
     if (gDbAdo)
         lblStatus->setText(h->GetDetailText(gSoftID, *gDbAdo).replace(QChar(13), QChar(10)));
-    ShowLines(page);
+    LoadProp();
 }
 
-void frmHotel::ShowLines(int page)
+void frmHotel::LoadProp()
 {
-    Page &p = m_pages[page];
-    p.lines->SetRows(1);
-    if (!mCurHotel || mCurHotel->State != 1 || mCurHotel->BillCode.isEmpty() || !gDbAdo)
+    Page &p = m_pages[mcurPage];
+    p.lines->SetRows(p.lines->FixedRows());
+    if (!mCurHotel || mCurHotel->BillCode.isEmpty() || !gDbAdo)
         return;
     RecordsetPtr rs = gDbAdo->OpenRecordsetParams(
         QStringLiteral("Select CLName, Amount, Price, SumP, XFDate, Remark From Hotel_XFMX Where BillCode=? Order By OrderNo"),
         {mCurHotel->BillCode});
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
+    if (!rs) {
+        WriteErrLog(this, QStringLiteral("LoadProp"), mCurHotel->BillCode, gDbAdo->LastError());
+        return;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
         const int r = p.lines->Rows();
         p.lines->SetRows(r + 1);
         for (int c = 0; c < 6; ++c)
@@ -329,79 +403,424 @@ void frmHotel::UpdateTotalMsg()
 QString frmHotel::StatusText() const { return lblStatus->text(); }
 QString frmHotel::TotalText() const { return lblTotalMsg->text(); }
 
+int frmHotel::DefaultCommandFor(const clsHotel &h) { return DefaultHotelCommand(h.State, gSoftID); }
+
+void frmHotel::RunPlaceAction()
+{
+    int id = 0;
+    ProcHotelCmd(id);
+}
+
+clsHotelPtr frmHotel::SelectedPlace() const
+{
+    const Page &p = m_pages[mcurPage];
+    clsHotelPtr h = TileAt(mcurPage, p.tiles->Row(), p.tiles->Col());
+    return h ? h : std::make_shared<clsHotel>();
+}
+
+QString frmHotel::PlaceTable() const
+{
+    const QString &list = m_pages[mcurPage].placeList;
+    return list.startsWith(QStringLiteral("v_"), Qt::CaseInsensitive) ? list.mid(2) : list;
+}
+
+void frmHotel::SelectPlace(const clsHotelPtr &h)
+{
+    const auto &places = m_pages[mcurPage].board.Places();
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i] == h) {
+            m_pages[mcurPage].tiles->Select(int(i) / mCols, int(i) % mCols);
+            SelectTile(mcurPage, int(i) / mCols, int(i) % mCols);
+        }
+    }
+}
+
+bool frmHotel::WinCmdMsg(int iMsgID, const QVariant &wParam, const QVariant &)
+{
+    const BoardCommand cmd = BoardCommandOf(iMsgID);
+    switch (cmd.kind) {
+    case BoardCmdKind::Nothing:
+        return true;
+    case BoardCmdKind::Look:
+        DisplayCommand(iMsgID);
+        return true;
+    case BoardCmdKind::PanelView:
+        SetPanelView(iMsgID);
+        return true;
+    case BoardCmdKind::Focus:
+        txtCode->setFocus();
+        return true;
+    case BoardCmdKind::Action: {
+        int id = iMsgID;
+        ProcHotelCmd(id);
+        return true;
+    }
+    case BoardCmdKind::DeleteBill:
+        ProcDelOrder();
+        return true;
+    case BoardCmdKind::Window:
+        OpenWindow(iMsgID, wParam.toString().isEmpty() ? QString::fromUtf8(cmd.caption) : wParam.toString());
+        return true;
+    }
+    return true;
+}
+
+void frmHotel::ProcHotelCmd(int &id)
+{
+    if (!gDbAdo)
+        return;
+    clsHotelPtr h = SelectedPlace();
+    if (id == 0) {
+        QString warning;
+        id = DefaultHotelCommand(h->State, gSoftID, &warning);
+        if (!warning.isEmpty())
+            MsgBox(warning, MsgService::OKOnly, MsgService::Exclamation);
+    }
+    if (id == 0 || CheckPermDenied(id, 2))
+        return;
+    const int orderType = GetHotelOrderType(id, mcurPage == 1 ? 21 : 0, gSoftID);
+    const QString refusal = HotelCmdRefusal(id, *h, mPlaceWord);
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    if (id == 1170) {
+        ChangeStateOfCurrent(*h);
+        return;
+    }
+    if (id == 1194) {
+        ReportOpenResult(OpenWith(gOpeners().bills.NewBill, orderType, 1194), id,
+                         QString::fromUtf8(BoardCommandOf(id).caption), kWin);
+        return;
+    }
+    if (!OpensFrontDeskBill(id))
+        return;
+    clsHotelPtr place = h->Clone();
+    place->State = h->State;
+    if (id == 1162 && h->State == 2 && !h->Code.isEmpty()) {
+        // A reserved place opens with the reservation the cashier ticks (the last ticked).
+        const QList<ReservationRow> rows = ReservationsOf(*gDbAdo, h->Code);
+        if (!rows.isEmpty()) {
+            dlgHotelOrderPick pick(rows, MainWindow::DialogParent());
+            if (RunHotelDialog(pick) != QDialog::Accepted)
+                return;
+            const QStringList ticked = pick.TickedBillCodes();
+            clsHotelPtr reserved = ReservationPlace(*gDbAdo, ticked.last());
+            if (!reserved) {
+                WriteErrLog(this, QStringLiteral("ProcHotelCmd"), ticked.last(), gDbAdo->LastError());
+                return;
+            }
+            place = reserved;
+        }
+    }
+    place->IsHotel = mcurPage != 0 ? 1 : 0;
+    ReportOpenResult(OpenWith(gFrontDeskServices().OpenBill, place, orderType, id), id,
+                     QString::fromUtf8(BoardCommandOf(id).caption), kWin);
+}
+
+void frmHotel::ChangeStateOfCurrent(clsHotel &h)
+{
+    dlgHotelEdit dlg(MainWindow::DialogParent());
+    dlg.Init(h, mPlaceWord);
+    RunHotelDialog(dlg);
+    if (dlg.mRet == 1 && dlg.mlngState != h.State) {
+        if (ChangePlaceState(*gDbAdo, h.Code, h.State, dlg.mlngState, PlaceTable())) {
+            h.State = dlg.mlngState;
+            for (const clsHotelPtr &p : m_pages[mcurPage].board.Places())
+                if (p.get() == &h)
+                    RepaintPlace(p);
+        } else {
+            MsgBox(QStringLiteral("该") + mPlaceWord + QStringLiteral("的状态已被其他收银台更改，请查看刷新后的房态！"),
+                   MsgService::OKOnly, MsgService::Exclamation);
+            LoadMainRs();
+            return;
+        }
+    }
+    UpdateTotalMsg();
+}
+
+void frmHotel::RepaintPlace(const clsHotelPtr &h)
+{
+    const auto &places = m_pages[mcurPage].board.Places();
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i] == h)
+            PaintTile(mcurPage, int(i));
+}
+
+void frmHotel::ProcDelOrder()
+{
+    if (!gDbAdo)
+        return;
+    const Page &p = m_pages[mcurPage];
+    if (p.tiles->Row() < p.tiles->FixedRows() || p.tiles->Col() < p.tiles->FixedCols()) {
+        MsgBox(QStringLiteral("请选定开单信息，再删除！"));
+        return;
+    }
+    clsHotelPtr h = SelectedPlace();
+    dlgDelLogin login(OperatorNames(*gDbAdo), gUserName, MainWindow::DialogParent());
+    if (RunHotelDialog(login) != QDialog::Accepted)
+        return;
+    bool allowed = false;
+    if (!CheckUserPwd(login.UserName(), login.Password(), 1162, 4, &allowed))
+        return;
+    if (!allowed) {
+        MsgBox(QStringLiteral("该用户没有删单的权限"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    QString error;
+    if (!DeleteHotelBill(*gDbAdo, *h, ReadSetting(QStringLiteral("DftCK"), QString()).toString(), &error)) {
+        MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
+        LoadMainRs();
+        return;
+    }
+    h->State = 0;
+    h->BillCode.clear();
+    RepaintPlace(h);
+    m_pages[mcurPage].lines->SetRows(m_pages[mcurPage].lines->FixedRows());
+}
+
+bool frmHotel::ProcFind()
+{
+    const QString text = txtCode->text().trimmed();
+    if (text.isEmpty() || !gDbAdo)
+        return false;
+    Page &p = m_pages[mcurPage];
+    const std::optional<SqlName> list = SqlName::Make(p.placeList);
+    if (!list)
+        return false;
+    RecordsetPtr rs = gDbAdo->OpenRecordsetParams(QStringLiteral("Select ObjID From ") + list->text() +
+                                                      QStringLiteral(" Where Code=? Order By GroupOrderNo, OrderNo"),
+                                                  {text});
+    if (!rs || rs->Eof())
+        return false;
+    const int objId = Vb::CInt(rs->Fields(0).Value());
+    if (p.objId != 0 && objId != p.objId) {
+        p.objId = objId;
+        if (TreeNodePtr node = p.tree->Nodes().Item(QString::number(objId) + QStringLiteral("K")))
+            p.tree->SetSelectedItem(node);
+        LoadMainRs();
+    }
+    const bool found = FindPlace(text);
+    p.tiles->SetFocus();
+    if (found)
+        txtCode->clear();
+    return found;
+}
+
 bool frmHotel::FindPlace(const QString &code)
 {
     const auto &places = m_pages[mcurPage].board.Places();
     for (size_t i = 0; i < places.size(); ++i) {
         if (places[i]->Code.compare(code, Qt::CaseInsensitive) == 0) {
-            const int row = int(i) / mCols;
-            const int col = int(i) % mCols;
-            m_pages[mcurPage].tiles->Select(row, col);
-            SelectTile(mcurPage, row, col);
+            SelectPlace(places[i]);
             return true;
         }
     }
-    MsgBox(QStringLiteral("没有找到编号为[") + code + QStringLiteral("]的") + mPlaceWord + QStringLiteral("！"),
-           MsgService::OKOnly, MsgService::Exclamation);
+    MsgBox(QStringLiteral("未查找到[") + code + QStringLiteral("]"), MsgService::OKOnly, MsgService::Exclamation);
     return false;
 }
 
-int frmHotel::DefaultCommandFor(const clsHotel &h)
+void frmHotel::SetPanelView(int id)
 {
-    switch (h.State) {
-    case 0:
-    case 2:
-        return 1162;
-    case 1:
-        return 1164;
-    default:
-        return 1170;
-    }
-}
-
-void frmHotel::RunPlaceAction()
-{
-    if (!mCurHotel)
-        return;
-    WinCmdMsg(DefaultCommandFor(*mCurHotel));
-}
-
-bool frmHotel::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
-{
-    if (iMsgID == 1170) {
-        ChangeStateOfCurrent();
-        return true;
-    }
-    // The front-desk commands that need the bill window in its front-desk mode, and the
-    // dialogs behind the others, come with the next steps of the front desk.
-    QString caption;
-    for (const ToolButton &b : kButtons)
-        if (b.msgId == iMsgID)
-            caption = QString::fromUtf8(b.caption);
-    ReportNotAvailable(iMsgID, caption, kWin);
-    return true;
-}
-
-void frmHotel::ChangeStateOfCurrent()
-{
-    if (!mCurHotel || !gDbAdo) {
-        MsgBox(QStringLiteral("请先选择") + mPlaceWord + QStringLiteral("！"), MsgService::OKOnly, MsgService::Exclamation);
-        return;
-    }
-    if (mCurHotel->State == 1) {
-        MsgBox(QStringLiteral("该") + mPlaceWord + QStringLiteral("已开单，不能更改状态！"), MsgService::OKOnly,
-               MsgService::Exclamation);
-        return;
-    }
-    dlgHotelEdit dlg(MainWindow::DialogParent());
-    dlg.Init(*mCurHotel, mPlaceWord);
-    dlg.exec();
-    if (dlg.mRet != 1 || dlg.mlngState == mCurHotel->State)
-        return;
-    if (!ChangePlaceState(*gDbAdo, mCurHotel->Code, mCurHotel->State, dlg.mlngState))
-        MsgBox(QStringLiteral("该") + mPlaceWord + QStringLiteral("的状态已被其他收银台更改，请查看刷新后的房态！"),
+    if (IsPermDenied(1249, 1) || IsPermDenied(1073, 1)) {
+        MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
                MsgService::OKOnly, MsgService::Exclamation);
-    LoadMainRs();
+        return;
+    }
+    const int show = id == 7 ? 0 : id == 8 ? 1 : -1;
+    WriteSetting(QStringLiteral("ShowTab"), show);
+    TabMain->setTabVisible(0, show != 1);
+    TabMain->setTabVisible(1, show != 0);
+    if (show >= 0)
+        TabMain->setCurrentIndex(show);
+}
+
+void frmHotel::DisplayCommand(int id)
+{
+    if (id == 5) {
+        mShowState = mShowState == 1 ? 0 : 1;
+        WriteSetting(QStringLiteral("ShowState"), mShowState);
+        m_pages[mcurPage].board = HotelBoard();   // every tile shows the new text
+        LoadMainRs();
+        return;
+    }
+    const auto kind = id == 2 ? dlgHotelGridSet::Font : id == 3 ? dlgHotelGridSet::RowHeight : dlgHotelGridSet::TileWidth;
+    const int value = id == 2 ? mFontSize : id == 3 ? mRowHeightMin : mTileWidth;
+    dlgHotelGridSet dlg(kind, value, mFontBold, MainWindow::DialogParent());
+    if (RunHotelDialog(dlg) != QDialog::Accepted)
+        return;
+    if (id == 2) {
+        mFontSize = dlg.Value();
+        mFontBold = dlg.Bold();
+        WriteSetting(QStringLiteral("grdFontSize"), mFontSize);
+        WriteSetting(QStringLiteral("grdFontBold"), mFontBold);
+        for (Page &p : m_pages) {
+            QFont f = p.tilesView->font();
+            f.setPointSize(mFontSize);
+            f.setBold(mFontBold != 0);
+            p.tilesView->setFont(f);
+        }
+        for (int i = 0; i < int(m_pages[mcurPage].board.Places().size()); ++i)
+            PaintTile(mcurPage, i);
+        FitRows(mcurPage);
+    } else if (id == 3) {
+        mRowHeightMin = dlg.Value();
+        WriteSetting(QStringLiteral("grdRowHeightMin"), mRowHeightMin);
+        for (int i = 0; i < 2; ++i) {
+            m_pages[i].tiles->SetRowHeightMin(mRowHeightMin);
+            FitRows(i);
+        }
+    } else {
+        mTileWidth = dlg.Value();
+        WriteSetting(QStringLiteral("grdColWidth"), mTileWidth);
+        FlexGrid *g = m_pages[0].tiles;
+        for (int c = g->FixedCols(); c < g->Cols(); ++c)
+            g->SetColWidth(c, mTileWidth);
+    }
+}
+
+void frmHotel::RebuildTree(int page)
+{
+    m_pages[page].tree->Nodes().Clear();
+    InitPage(page);
+}
+
+void frmHotel::OpenWindow(int id, const QString &caption)
+{
+    WindowOpeners &o = gOpeners();
+    auto report = [&](const OpenResult &r) { ReportOpenResult(r, id, caption, kWin); };
+    switch (id) {
+    case 1034:
+        if (IsPermDenied(1073, 1) || IsPermDenied(1249, 1)) {
+            MsgBox(QStringLiteral("用户") + gUserName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") + QChar(13) +
+                       QChar(13) + QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
+                   MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+        {
+            dlgPerm dlg(MainWindow::DialogParent());
+            dlg.Init(QString(), gDbAdo.get());
+            dlg.SetGroupSet(m_pages[0].groupTable);
+            dlg.exec();
+        }
+        return;
+    case 1174: {
+        DictionaryRequest r;
+        r.showNav = true;
+        report(OpenWith(o.records.Dictionary, r));
+        return;
+    }
+    case 1175:
+        report(OpenWith(o.goods.Goods, id));
+        return;
+    case 1176: {
+        TypedListRequest r;
+        r.listType = PlaceSettingsListType(gSoftID, caption);
+        r.modal = true;
+        report(OpenWith(o.records.TypedList, r));
+        bool ok = false;
+        const QStringList dups = DuplicatePlaceCodes(*gDbAdo, &ok);
+        if (!dups.isEmpty())
+            MsgBox(DuplicatePlaceCodesWarning(dups), MsgService::OKOnly, MsgService::Exclamation);
+        RebuildTree(mcurPage);
+        m_pages[mcurPage].board = HotelBoard();
+        LoadMainRs();
+        return;
+    }
+    case 1177: {
+        ReportRequest r;
+        r.anlyType = 1;
+        report(OpenWith(o.reports.Report, r));
+        return;
+    }
+    case 1179:
+    case 1195:
+        if (CheckPermDenied(1195, 1))
+            return;
+        report(OpenResult::Missing());
+        return;
+    case 1189:
+    case 1190: {
+        RecordListRequest r;
+        r.listType = id == 1189 ? 3 : 2;
+        r.msgId = id == 1189 ? 1189 : 0;
+        r.caption = caption;
+        report(OpenWith(o.records.RecordList, r));
+        return;
+    }
+    case 1200: {
+        RecordListRequest r;
+        r.listType = 263;
+        r.extended = true;
+        r.caption = caption;
+        report(OpenWith(o.records.RecordList, r));
+        return;
+    }
+    default:
+        // Bookings (1178) and the column settings of the bill lines (1261) come with their
+        // windows.
+        report(OpenResult::Missing());
+        return;
+    }
+}
+
+QMenu *frmHotel::ShowPopupMenu(int kind, bool show)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::function<void(QMenu *, const QList<BoardMenuItem> &)> add = [&](QMenu *m,
+                                                                              const QList<BoardMenuItem> &items) {
+        for (const BoardMenuItem &item : items) {
+            if (item.beginGroup)
+                m->addSeparator();
+            if (!item.sub.isEmpty()) {
+                add(m->addMenu(item.caption), item.sub);
+                continue;
+            }
+            QAction *a = m->addAction(item.caption);
+            a->setData(item.id);
+            a->setEnabled(BoardCommandEnabled(item.id, mCurHotel.get()));
+            if (item.id == 5) {
+                a->setCheckable(true);
+                a->setChecked(mShowState != 0);
+            }
+            const int id = item.id;
+            connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); });
+        }
+    };
+    add(menu, BoardMenu(kind, gSoftID, mcurPage, mPlaceWord));
+    if (show)
+        menu->popup(QCursor::pos());
+    return menu;
+}
+
+void frmHotel::ToolbarClick(const QString &key)
+{
+    const QString k = key.toLower();
+    WindowOpeners &o = gOpeners();
+    for (const ToolButton &b : kButtons) {
+        if (k != QLatin1String(b.key))
+            continue;
+        const QString caption = QString::fromUtf8(b.caption);
+        if (k == QLatin1String("fjsz")) {
+            TypedListRequest r;
+            r.listType = 31;
+            ReportOpenResult(OpenWith(o.records.TypedList, r), b.msgId, caption, kWin);
+        } else if (k == QLatin1String("bbcx")) {
+            ReportRequest r;
+            r.anlyType = -1;
+            ReportOpenResult(OpenWith(o.reports.Report, r), b.msgId, caption, kWin);
+        } else if (k == QLatin1String("gzgl")) {
+            ReportNotAvailable(b.msgId, caption, kWin);
+        } else if (k == QLatin1String("jbgl")) {
+            ReportOpenResult(OpenWith(o.frontDesk.ShiftHandover), b.msgId, caption, kWin);
+        } else if (BoardCommandOf(b.msgId).kind == BoardCmdKind::Nothing) {
+            ReportNotAvailable(b.msgId, caption, kWin);
+        } else {
+            WinCmdMsg(b.msgId, caption);
+        }
+        return;
+    }
 }
 
 bool frmHotel::AutoRefresh()
@@ -441,4 +860,5 @@ void frmHotel::RunUpkeep()
 void RegisterFrontDeskOpeners()
 {
     gOpeners().frontDesk.Board = [](QWidget *parent) -> QWidget * { return new frmHotel(parent); };
+    RegisterShiftHandover();
 }

@@ -13,6 +13,7 @@ class FlexGrid;
 class FlexGridView;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -40,9 +41,29 @@ public:
     QString TotalText() const;
     // Selects the place with the code (quick find); false when it is not on the page.
     bool FindPlace(const QString &code);
-    // The command a double-click starts on the place: 1162 open a free or reserved place,
-    // 1164 add consumption to an open one, 1170 the room state otherwise.
+    // The command a double-click starts on the place (see DefaultHotelCommand).
     static int DefaultCommandFor(const clsHotel &h);
+
+    // The front-desk action on the selected place: id 0 becomes the place's usual next step.
+    void ProcHotelCmd(int &id);
+    // Deletes the selected place's open bill after a log-in with the delete right.
+    void ProcDelOrder();
+    // The quick-find box's search.
+    bool ProcFind();
+    // Which pages show: 6 both, 7 the first, 8 the second (administrators only).
+    void SetPanelView(int id);
+    // The context menu of a kind (1 tiles, 2 bill lines, 3 group tree, 4 page tabs) with the
+    // enable and check rules applied; shown at the mouse unless only built (tests).
+    QMenu *ShowPopupMenu(int kind, bool show = true);
+    // Fills the bill-line grid with the selected place's lines.
+    void LoadProp();
+    // The toolbar's buttons by key.
+    void ToolbarClick(const QString &key);
+    FlexGrid *LineGrid(int page) const { return m_pages[page].lines; }
+    QString PlaceWord() const { return mPlaceWord; }
+    int ShowState() const { return mShowState; }
+    int TileWidth() const { return mTileWidth; }
+    void SelectPlace(const clsHotelPtr &h);
     // Runs the auto-refresh check now: reloads when the probe changed. True when reloaded.
     bool AutoRefresh();
     // The two-minute upkeep: services run out, reservations come into force and expire.
@@ -64,11 +85,17 @@ private:
     void BuildUi();
     void InitPage(int page);
     void PaintTile(int page, int index);
+    void FitRows(int page);
     void SelectTile(int page, int row, int col);
-    void ShowLines(int page);
     void Tick();
     void RunPlaceAction();
-    void ChangeStateOfCurrent();
+    void ChangeStateOfCurrent(clsHotel &h);
+    clsHotelPtr SelectedPlace() const;
+    QString PlaceTable() const;
+    void RepaintPlace(const clsHotelPtr &h);
+    void DisplayCommand(int id);
+    void OpenWindow(int id, const QString &caption);
+    void RebuildTree(int page);
     clsHotelPtr TileAt(int page, int row, int col) const;
 
     Page m_pages[2];
@@ -85,6 +112,9 @@ private:
     int mShowState = 1;
     double mGridWidth = 12000;
     int mCols = 10;
+    int mFontSize = 9;
+    int mFontBold = 1;
+    int mRowHeightMin = 1000;
     qint64 mlngTickCount = 0;
     QString mProbe;
     QString mPlaceWord = QStringLiteral("房间");

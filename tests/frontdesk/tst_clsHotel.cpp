@@ -270,6 +270,39 @@ private slots:
         QCOMPARE(back.PriceDay, 168.0);
         QCOMPARE(back.IsHotel, 1);
     }
+
+    // Reading a whole recordset at once gives the objects that reading row by row gives.
+    void readAll_data() { TestDb::AddKinds(); }
+    void readAll()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice, YJMoney, YZDays) "
+                              "Values (1, 'B1', '201', '王五', #2024-03-10 13:00:00#, '正在消费', 58.5, 200, 2)"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='201'"));
+        const QString sql = QStringLiteral("Select * From v_Hotel Order By GroupOrderNo, OrderNo");
+        RecordsetPtr all = db.OpenRecordset(sql);
+        RecordsetPtr one = db.OpenRecordset(sql);
+        QVERIFY(all && one);
+        const std::vector<clsHotelPtr> rows = clsHotel::ReadAll(*all);
+        QCOMPARE(int(rows.size()), 8);
+        for (const clsHotelPtr &h : rows) {
+            clsHotel r;
+            r.Serial(true, *one);
+            one->MoveNext();
+            QCOMPARE(h->Code, r.Code);
+            QCOMPARE(h->GetCellText(1), r.GetCellText(1));
+            QCOMPARE(h->GetDetailText(27, db), r.GetDetailText(27, db));
+            QCOMPARE(h->State, r.State);
+            QCOMPARE(h->TotalPrice, r.TotalPrice);
+            QCOMPARE(h->YZDays, r.YZDays);
+            QCOMPARE(h->PriceDay, r.PriceDay);
+            QCOMPARE(h->BeginDate, r.BeginDate);
+        }
+        QCOMPARE(rows[4]->TotalPrice, 58.5);
+        QCOMPARE(rows[4]->YZDays, 2);
+    }
 };
 
 QTEST_MAIN(TestClsHotel)

@@ -4,14 +4,13 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "clsHotel.h"
 #include "mdlHotel.h"
 
 #include <QtTest>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace
 {
@@ -36,26 +35,6 @@ QVariant Scalar(DbAdo &db, const QString &sql)
     return rs && !rs->Eof() ? rs->Fields(0).Value() : QVariant();
 }
 
-// Runs action on two fresh connections released together; returns how many succeeded.
-int Race(TestDb &env, const std::function<bool(DbAdo &, int)> &action)
-{
-    std::atomic<int> ready{0};
-    std::atomic<int> passed{0};
-    auto run = [&](int till) {
-        DbAdoPtr conn = env.Connect();
-        ++ready;
-        while (ready < 2)
-            std::this_thread::yield();
-        if (conn && action(*conn, till))
-            ++passed;
-        if (conn)
-            conn->CloseConnection();
-    };
-    std::thread t1(run, 1), t2(run, 2);
-    t1.join();
-    t2.join();
-    return passed.load();
-}
 }
 
 class TestMdlHotel : public QObject

@@ -1,0 +1,249 @@
+#include "dlgHotelJBGL.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "MainWindowService.h"
+#include "MsgService.h"
+#include "Recordset.h"
+#include "RunValues.h"
+#include "VbRuntime.h"
+#include "WindowOpeners.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlHotelCmd.h"
+#include "mdlLogin.h"
+#include "mdlReg.h"
+#include "mdlRights.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const char *const kLabels[7] = {"前班结余金额", "本班收取押金", "本班结算金额", "本班合计金额",
+                                "上交财务金额", "下放备用金", "转到下班金额"};
+
+QString Num(double v) { return QString::number(Vb::RoundMoney(v), 'f', 2); }
+}
+
+dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgHotelJBGL"));
+    setWindowTitle(QStringLiteral("交班管理"));
+    auto *layout = new QVBoxLayout(this);
+    auto *framJBGL = new QGroupBox(QStringLiteral("当前交班信息"), this);
+    auto *grid = new QGridLayout(framJBGL);
+    lblMsg = new QLabel(framJBGL);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    grid->addWidget(lblMsg, 0, 0, 1, 4);
+    for (int i = 0; i < 7; ++i) {
+        txtField[i] = new QLineEdit(framJBGL);
+        txtField[i]->setObjectName(QStringLiteral("txtField%1").arg(i));
+        txtField[i]->setReadOnly(i < 4);
+        txtField[i]->setAlignment(Qt::AlignRight);
+        grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i]), framJBGL), 1 + i / 2, (i % 2) * 2);
+        grid->addWidget(txtField[i], 1 + i / 2, (i % 2) * 2 + 1);
+        connect(txtField[i], &QLineEdit::textChanged, this, [this, i] { FieldChanged(i); });
+    }
+    grid->addWidget(new QLabel(QStringLiteral("本班合计金额=前班结余金额+本班结算金额 "), framJBGL), 5, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("注意：储值卡消费不包含在营业款总额中"), framJBGL), 6, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("备注"), framJBGL), 7, 0);
+    txtRemark = new QLineEdit(framJBGL);
+    grid->addWidget(txtRemark, 7, 1, 1, 3);
+    layout->addWidget(framJBGL);
+
+    auto *frameQD = new QGroupBox(QStringLiteral("新操作员登陆"), this);
+    auto *login = new QGridLayout(frameQD);
+    cmbUserID = new QComboBox(frameQD);
+    cmbUserID->setEditable(true);
+    txtPwd = new QLineEdit(frameQD);
+    txtPwd->setEchoMode(QLineEdit::Password);
+    login->addWidget(new QLabel(QStringLiteral("接班人员"), frameQD), 0, 0);
+    login->addWidget(cmbUserID, 0, 1);
+    login->addWidget(new QLabel(QStringLiteral("密码"), frameQD), 1, 0);
+    login->addWidget(txtPwd, 1, 1);
+    layout->addWidget(frameQD);
+
+    auto *buttons = new QHBoxLayout;
+    cmdOK = new QPushButton(QStringLiteral("开始交班"), this);
+    auto *cmdPrint = new QPushButton(QStringLiteral("查看历次交班信息"), this);
+    auto *cmdPrintBC = new QPushButton(QStringLiteral("设计单据"), this);
+    auto *cmdCancel = new QPushButton(QStringLiteral("关闭或取消(&C)"), this);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdPrintBC);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { SaveSetting(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdPrintBC, &QPushButton::clicked, this, [this] { PrintHandover(1, 1); });
+    connect(cmdPrint, &QPushButton::clicked, this, [] {
+        ReportRequest r;
+        r.anlyType = 2739;
+        ReportOpenResult(OpenWith(gOpeners().reports.Report, r), 1172, QStringLiteral("查看历次交班信息"),
+                         QStringLiteral("dlgHotelJBGL"));
+    });
+
+    mRet = 2;
+    if (gDbAdo)
+        cmbUserID->addItems(OperatorNames(*gDbAdo));
+    LoadSetting();
+    cmbUserID->setCurrentText(ReadSetting(QStringLiteral("UserName"), QStringLiteral("Admin")).toString());
+    LoadFormPos(this);
+}
+
+dlgHotelJBGL::~dlgHotelJBGL() { SaveFormPos(this); }
+
+void dlgHotelJBGL::LoadSetting()
+{
+    m_dept = ReadSetting(QStringLiteral("CurDept"), QString()).toString().trimmed();
+    QString error;
+    if (!gDbAdo || !LoadShift(*gDbAdo, m_dept, Clock::Now(), &m_sums, &error)) {
+        WriteErrLog(this, QStringLiteral("LoadSetting"), QString(), error);
+        return;
+    }
+    ShowSums();
+}
+
+void dlgHotelJBGL::ShowSums()
+{
+    lblMsg->setText(ShiftMessage(m_sums, gUserName, m_dept).replace(QChar(13), QChar(10)));
+    m_settingField = true;
+    if (m_sums.hasPrev)
+        txtField[0]->setText(Num(m_sums.carried));
+    else
+        txtField[0]->clear();
+    txtField[1]->setText(Num(m_sums.deposits));
+    txtField[2]->setText(Num(m_sums.settled));
+    txtField[3]->setText(Num(m_sums.total));
+    m_settingField = false;
+    // Handed in starts at the total; the rule then carries the petty cash alone.
+    txtField[4]->setText(txtField[3]->text());
+    FieldChanged(4);
+}
+
+void dlgHotelJBGL::SetFieldText(int index, double value)
+{
+    const QString text = Num(value);
+    if (txtField[index]->text() != text)
+        txtField[index]->setText(text);
+}
+
+void dlgHotelJBGL::FieldChanged(int index)
+{
+    if (m_settingField)
+        return;
+    const double total = Vb::Val(txtField[3]->text());
+    const double petty = Vb::Val(txtField[5]->text());
+    if (index == 4 || index == 5)
+        SetFieldText(6, CarriedToNext(total, Vb::Val(txtField[4]->text()), petty));
+    else if (index == 6)
+        SetFieldText(4, HandedInFor(total, Vb::Val(txtField[6]->text()), petty));
+}
+
+void dlgHotelJBGL::SetSuccessor(const QString &name, const QString &pwd)
+{
+    cmbUserID->setCurrentText(name);
+    txtPwd->setText(pwd);
+}
+
+void dlgHotelJBGL::SetRemark(const QString &text) { txtRemark->setText(text); }
+QString dlgHotelJBGL::Message() const { return lblMsg->text(); }
+
+bool dlgHotelJBGL::SaveSetting()
+{
+    if (m_handedOver)
+        return true;
+    if (!gDbAdo)
+        return false;
+    HandoverInput in;
+    in.dept = m_dept;
+    in.oper = gUserName;
+    in.successor = cmbUserID->currentText();
+    in.password = txtPwd->text();
+    in.handedIn = Vb::Val(txtField[4]->text());
+    in.carried = Vb::Val(txtField[6]->text());
+    in.remark = txtRemark->text();
+    const HandoverResult r = SaveHandover(*gDbAdo, m_sums, in, Clock::Now());
+    switch (r.kind) {
+    case HandoverResult::Done:
+        break;
+    case HandoverResult::Changed:
+        m_sums = r.sums;
+        ShowSums();
+        MsgBox(r.message, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    case HandoverResult::Failed:
+        WriteErrLog(this, QStringLiteral("SaveSetting"), in.successor, r.message);
+        MsgBox(QStringLiteral("交班失败：") + r.message, MsgService::OKOnly, MsgService::Critical);
+        return false;
+    default:
+        MsgBox(r.message, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    mRet = 1;
+    WriteSetting(QStringLiteral("UserName"), cmbUserID->currentText());
+    SetLoginResult(gUserName, 0);
+    gUserID = r.successorId;
+    gUserName = in.successor.trimmed();
+    SetLoginResult(gUserName, 1);
+    InitUserRights();
+    MsgBox(r.message, MsgService::OKOnly, MsgService::Exclamation);
+    m_handedOver = true;
+    cmdOK->setEnabled(false);
+    PrintHandover(0, 0);
+    return true;
+}
+
+QString dlgHotelJBGL::HandoverTemplate()
+{
+    return gRun().DftPathRpt + QStringLiteral("/酒店管理/交班管理.tab");
+}
+
+bool dlgHotelJBGL::PrintHandover(int viewType, int directToPrint)
+{
+    const QString path = HandoverTemplate();
+    if (!QFileInfo::exists(path)) {
+        MsgBox(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),
+               MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    if (!gDbAdo)
+        return false;
+    RecordsetPtr row = gDbAdo->OpenRecordset(LastHandoverSql());
+    if (!row) {
+        WriteErrLog(this, QStringLiteral("PrintHandover"), path, gDbAdo->LastError());
+        return false;
+    }
+    if (!gFrontDeskServices().PrintSheet) {
+        ReportNotAvailable(1172, QStringLiteral("交班单"), objectName());
+        return false;
+    }
+    QString error;
+    if (!gFrontDeskServices().PrintSheet(this, path, nullptr, row, viewType, directToPrint, &error)) {
+        WriteErrLog(this, QStringLiteral("PrintHandover"), path, error);
+        MsgBox(error, MsgService::OKOnly, MsgService::Critical);
+        return false;
+    }
+    return true;
+}
+
+void RegisterShiftHandover()
+{
+    gOpeners().frontDesk.ShiftHandover = []() -> OpenResult {
+        if (!gDbAdo)
+            return OpenResult::Fail(QStringLiteral("没有打开账套"));
+        dlgHotelJBGL dlg(MainWindow::DialogParent());
+        dlg.exec();
+        return {OpenResult::Opened, dlg.mRet, QString()};
+    };
+}

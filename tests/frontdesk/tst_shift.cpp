@@ -1,0 +1,244 @@
+// The shift handover: the shift's cash sums over [previous handover, now), the pair of
+// editable amounts, the successor's log-in, one row per handover, the next shift starting
+// exactly where the last one ended, departments, and the handover sheet as a PDF.
+
+#include "Clock.h"
+#include "PasswordHash.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "VbRuntime.h"
+#include "TestDb.h"
+#include "dlgHotelJBGL.h"
+#include "mdlReg.h"
+#include "mdlShift.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+const QDateTime kNow(QDate(2024, 3, 10), QTime(20, 0, 0));
+
+void Deposit(DbAdo &db, int id, double amount, const char *mode, const char *at, const char *dept = "")
+{
+    QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_YJGL (ID, BillCode, TotalPrice, SKMode, BillDate, OutDepartMent) "
+                                "Values (?, ?, ?, ?, ?, ?)",
+                                {id, QStringLiteral("Y%1").arg(id), amount, QString::fromUtf8(mode),
+                                 QDateTime::fromString(at, Qt::ISODate), QString::fromUtf8(dept)}));
+}
+
+void Settle(DbAdo &db, int id, double amount, double signedAmount, const char *mode, const char *at,
+            const char *dept = "")
+{
+    QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_SFB (ID, BillCode, SSMoney, QDMoney, SKMode, BillDate, OutDepartMent) "
+                                "Values (?, ?, ?, ?, ?, ?, ?)",
+                                {id, QStringLiteral("S%1").arg(id), amount, signedAmount, QString::fromUtf8(mode),
+                                 QDateTime::fromString(at, Qt::ISODate), QString::fromUtf8(dept)}));
+}
+
+void AddUser(DbAdo &db, int id, const char *name, const QString &pwd)
+{
+    QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) Values (?, 1, ?, ?, ?, ?)",
+                                {id, id, QString::fromUtf8(name), QString::fromUtf8(name), pwd}));
+}
+
+int Count(DbAdo &db, const char *sql)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    return rs && !rs->Eof() ? rs->Fields(0).Value().toInt() : -1;
+}
+}
+
+class TestShift : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // The worked example: carried 200, cash deposits 300, settlements 1000.
+    void sums_data() { TestDb::AddKinds(); }
+    void sums()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        ShiftSums s;
+        QVERIFY(LoadShift(db, "", kNow, &s));
+        QVERIFY(!s.hasPrev);
+        QCOMPARE(s.begin, QStringLiteral("1900-01-01"));
+        QCOMPARE(s.total, 0.0);
+
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, BillDate, JJMoney) Values (1, #2024-03-10 08:00:00#, 200)"));
+        Deposit(db, 1, 250, "现金", "2024-03-10T09:00:00");
+        Deposit(db, 2, 50, "", "2024-03-10T10:00:00");
+        Deposit(db, 3, 900, "储值卡扣除", "2024-03-10T10:00:00");   // stored value is not cash
+        Deposit(db, 4, 70, "现金", "2024-03-10T07:59:59");         // the previous shift's
+        Deposit(db, 5, 80, "现金", "2024-03-10T20:00:00");         // the next shift's
+        Settle(db, 1, 600, 0, "现金", "2024-03-10T08:00:00");      // the start belongs to this shift
+        Settle(db, 2, 400, 150, "挂账", "2024-03-10T12:00:00");
+        Settle(db, 3, 500, 0, "储值卡扣除", "2024-03-10T12:00:00");
+        QVERIFY(LoadShift(db, "", kNow, &s));
+        QVERIFY(s.hasPrev);
+        QCOMPARE(s.carried, 200.0);
+        QCOMPARE(s.deposits, 300.0);
+        QCOMPARE(s.settled, 1300.0);
+        QCOMPARE(s.total, 1500.0);
+        QCOMPARE(s.signedSum, 150.0);
+        QCOMPARE(s.begin.left(19), QStringLiteral("2024-03-10 08:00:00"));
+        QCOMPARE(ShiftMessage(s, "Admin", "前台"),
+                 QStringLiteral("当班时间：") + s.begin + QStringLiteral("至2024-03-10 20:00:00当班操作员Admin\r当前部门：前台"));
+
+        QCOMPARE(CarriedToNext(1500, 1500, 0), 0.0);
+        QCOMPARE(CarriedToNext(1500, 1200, 0), 300.0);
+        QCOMPARE(HandedInFor(1500, 100, 0), 1400.0);
+        QCOMPARE(CarriedToNext(1500, 1500, 50), 50.0);
+    }
+
+    // Refusals write nothing; a handover writes one row, the next shift starts at its moment.
+    void handover_data() { TestDb::AddKinds(); }
+    void handover()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        AddUser(db, 60, "小李", HashPassword("123"));
+        AddUser(db, 61, "小王", QString());
+        Settle(db, 1, 1000, 0, "现金", "2024-03-10T12:00:00");
+        ShiftSums shown;
+        QVERIFY(LoadShift(db, "", kNow, &shown));
+        HandoverInput in;
+        in.oper = "Admin";
+        in.handedIn = 800;
+        in.carried = 200;
+        in.remark = "正常";
+
+        in.successor = " admin ";
+        QCOMPARE(int(SaveHandover(db, shown, in, kNow).kind), int(HandoverResult::SamePerson));
+        in.successor = "小李";
+        in.password = "12";
+        HandoverResult r = SaveHandover(db, shown, in, kNow);
+        QCOMPARE(int(r.kind), int(HandoverResult::BadLogin));
+        QCOMPARE(r.message, QStringLiteral("用户小李不存在或者密码错误！请重新输入"));
+        in.successor = "小张";
+        QCOMPARE(int(SaveHandover(db, shown, in, kNow).kind), int(HandoverResult::BadLogin));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
+
+        // A settlement after the window loaded: the amounts are read again, nothing written.
+        Settle(db, 2, 10, 0, "现金", "2024-03-10T20:10:00");
+        in.successor = "小李";
+        in.password = " 123 ";
+        r = SaveHandover(db, shown, in, kNow.addSecs(900));
+        QCOMPARE(int(r.kind), int(HandoverResult::Changed));
+        QCOMPARE(r.sums.total, 1010.0);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
+
+        shown = r.sums;
+        r = SaveHandover(db, shown, in, kNow.addSecs(900));
+        QCOMPARE(int(r.kind), int(HandoverResult::Done));
+        QCOMPARE(r.successorId, 60);
+        QCOMPARE(r.message, QStringLiteral("交班成功！当前当班人员为[小李]"));
+        RecordsetPtr rs = db.OpenRecordset("Select JBMan, BillMan, BBHJMoney, SJMoney, JJMoney, Remark, BillDate, BeginDate From Hotel_JBGL");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("Admin"));
+        QCOMPARE(rs->Fields(1).Value().toString(), QStringLiteral("小李"));
+        QCOMPARE(rs->Fields(2).Value().toDouble(), 1010.0);
+        QCOMPARE(rs->Fields(3).Value().toDouble(), 800.0);
+        QCOMPARE(rs->Fields(4).Value().toDouble(), 200.0);
+        QCOMPARE(rs->Fields(5).Value().toString(), QStringLiteral("正常"));
+
+        // The next shift starts at the saved moment: a settlement in that very second is its own.
+        Settle(db, 3, 5, 0, "现金", "2024-03-10T20:15:00");
+        ShiftSums next;
+        QVERIFY(LoadShift(db, "", kNow.addSecs(3600), &next));
+        QCOMPARE(next.begin.left(19), QStringLiteral("2024-03-10 20:15:00"));
+        QCOMPARE(next.carried, 200.0);
+        QCOMPARE(next.settled, 5.0);
+
+        // An empty stored password takes an empty box.
+        in.oper = "小李";
+        in.successor = "小王";
+        in.password = "";
+        QCOMPARE(int(SaveHandover(db, next, in, kNow.addSecs(3600)).kind), int(HandoverResult::Done));
+    }
+
+    // With a department only its rows count, and its previous handover is its own.
+    void department_data() { TestDb::AddKinds(); }
+    void department()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, OutDepartMent, BillDate, JJMoney) Values (1, '前台', #2024-03-10 08:00:00#, 100)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, OutDepartMent, BillDate, JJMoney) Values (2, '餐厅', #2024-03-10 09:00:00#, 7)"));
+        Settle(db, 1, 40, 0, "现金", "2024-03-10T08:30:00", "前台");
+        Settle(db, 2, 90, 0, "现金", "2024-03-10T10:00:00", "餐厅");
+        Deposit(db, 1, 20, "现金", "2024-03-10T10:00:00", "前台");
+        ShiftSums s;
+        QVERIFY(LoadShift(db, "前台", kNow, &s));
+        QCOMPARE(s.prevId, 1);
+        QCOMPARE(s.total, 160.0);
+        QVERIFY(LoadShift(db, "餐厅", kNow, &s));
+        QCOMPARE(s.prevId, 2);
+        QCOMPARE(s.total, 97.0);
+        QVERIFY(LoadShift(db, "", kNow, &s));
+        QCOMPARE(s.prevId, 2);
+        QCOMPARE(s.total, 7.0 + 90 + 20);   // from 09:00 on, every department
+        QVERIFY(LoadShift(db, "前台'; Drop Table Hotel_JBGL; --", kNow, &s));
+        QCOMPARE(s.prevId, 0);
+    }
+
+    // The window: the field rule, a handover making the successor the operator, a second OK
+    // writing nothing, and the sheet of the newest handover as a PDF.
+    void window_data() { TestDb::AddKinds(); }
+    void window()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(kNow);
+        gUserName = "Admin";
+        AddUser(db, 60, "小李", HashPassword("123"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, BillDate, JJMoney) Values (1, #2024-03-10 08:00:00#, 200)"));
+        Deposit(db, 1, 300, "现金", "2024-03-10T09:00:00");
+        Settle(db, 1, 1000, 0, "现金", "2024-03-10T12:00:00");
+        dlgHotelJBGL dlg;
+        QCOMPARE(dlg.mRet, 2);
+        QCOMPARE(dlg.Field(0)->text(), QStringLiteral("200.00"));
+        QCOMPARE(dlg.Field(1)->text(), QStringLiteral("300.00"));
+        QCOMPARE(dlg.Field(2)->text(), QStringLiteral("1300.00"));
+        QCOMPARE(dlg.Field(3)->text(), QStringLiteral("1500.00"));
+        QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1500.00"));
+        QCOMPARE(Vb::Val(dlg.Field(6)->text()), 0.0);
+        dlg.Field(4)->setText("1200");
+        QCOMPARE(dlg.Field(6)->text(), QStringLiteral("300.00"));
+        dlg.Field(6)->setText("100");
+        QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1400.00"));
+
+        dlg.SetSuccessor("小李", "123");
+        env.msg.Clear();
+        QVERIFY(dlg.SaveSetting());
+        QCOMPARE(dlg.mRet, 1);
+        QCOMPARE(gUserName, QStringLiteral("小李"));
+        QCOMPARE(gUserID, 60);
+        QVERIFY(env.msg.Saw(QStringLiteral("交班成功！当前当班人员为[小李]")));
+        QCOMPARE(ReadSetting("UserName", QString()).toString(), QStringLiteral("小李"));
+        QVERIFY(dlg.SaveSetting());
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 2);
+        RecordsetPtr rs = db.OpenRecordset("Select SJMoney, JJMoney From Hotel_JBGL Where ID=2");
+        QCOMPARE(rs->Fields(0).Value().toDouble(), 1400.0);
+        QCOMPARE(rs->Fields(1).Value().toDouble(), 100.0);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("handover.pdf");
+        QString error;
+        QVERIFY2(ExportHandoverPdf(db, qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report/酒店管理/交班管理.tab"), pdf, &error),
+                 qPrintable(error));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+    }
+};
+
+QTEST_MAIN(TestShift)
+#include "tst_shift.moc"
