@@ -174,6 +174,24 @@ private slots:
         QVERIFY(rs);
         QCOMPARE(rs->RecordCount(), 3);
         QCOMPARE(Vb::Val(Vb::CStr(rs->Value("YJMoney"))), 50.0);
+
+        // The settlement prints the lines of every listed bill; unprinted, it leaves out the
+        // lines already printed and the room lines.
+        const QList<QVariantList> lines{{1, "H1", 0, 0}, {2, "H2", 1, 0}, {3, "H3", 0, 2}, {4, "H1", 0, 0}, {5, "H9", 0, 0}};
+        for (const QVariantList &l : lines)
+            QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, PrintFlag, MtlType, Amount, "
+                                        "OriginPrice, Price) Values (?, ?, 1, ?, ?, 2, 10, 8)",
+                                        l));
+        in.DetailTable = QStringLiteral("Hotel_XFMX");
+        rs = open(db, GetPrintDetailSql(in));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 4);
+        QCOMPARE(Vb::Val(Vb::CStr(rs->Value("SumYH"))), 4.0);
+        in.Unprinted = true;
+        in.Group = true;
+        rs = open(db, GetPrintDetailSql(in));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 2);
         in.LeftBillCodes.clear();
         QVERIFY(!GetPrintHeadSql(in, &db));
     }
