@@ -141,6 +141,18 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into HT_SCS (ID, ObjID, EmpMan1, EmpMan2) Values (1, 5, '甲', '乙')"));
         QVERIFY(update(db, "HT_SCS", 5));
         QCOMPARE(text(db, "Select AuthManList From HTB"), QStringLiteral("甲|乙|||||"));
+        QVERIFY(db.ExecuteSql("Insert Into HT_CLGY (ID, ObjID, CLDate, CLGY, SumP) Values (1, 5, #2024-04-01#, '钢材', 30)"));
+        QVERIFY(db.ExecuteSql("Insert Into HT_CLGY (ID, ObjID, CLDate, CLGY, SumP) Values (2, 5, #2024-05-01#, '水泥', 12.5)"));
+        QVERIFY(update(db, "HT_CLGY", 5));
+        QCOMPARE(text(db, "Select CLGY From HTB"), QStringLiteral("水泥"));
+        QCOMPARE(value(db, "Select SumCLCB From HTB"), 42.5);
+        QVERIFY(db.ExecuteSql("Insert Into OA_Auth (ID, ObjID, AuthDate, AuthResult, FlowState, FlowCurStep) "
+                              "Values (1, 5, #2024-06-02#, '通过', '完成', '总经理')"));
+        QVERIFY(update(db, "OA_AUTH", 5));
+        QCOMPARE(text(db, "Select FlowCurStep From HTB"), QStringLiteral("总经理"));
+        QVERIFY(db.ExecuteSql("Insert Into HT_CBG (ID, ObjID, BGDate) Values (1, 5, #2024-06-04#)"));
+        QVERIFY(update(db, "HT_CBG", 5));
+        QVERIFY(text(db, "Select BGDate From HTB").startsWith(QStringLiteral("2024-06-04")));
         QVERIFY(db.ExecuteSql("Insert Into HT_GD (ID, ObjID, GDCode, GDDate) Values (1, 5, 'GD''1', #2024-06-03#)"));
         QVERIFY(update(db, "HT_GD", 5));
         QCOMPARE(text(db, "Select GDCode From HTB"), QStringLiteral("GD'1"));
