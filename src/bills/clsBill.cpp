@@ -1,8 +1,12 @@
 #include "clsBill.h"
 
+#include "Clock.h"
 #include "DbAdo.h"
+#include "RunValues.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
+#include "mdlFollowUp.h"
 #include "mdlFile.h"
 #include "mdlMtlStock.h"
 #include "mdlOrderStock.h"
@@ -119,6 +123,21 @@ QList<QPair<int, QString>> OrderLinePasses(const clsOrder &cOrder)
     }
 }
 
+clsOrder NewOrderCopy(const clsOrder &src)
+{
+    clsOrder o = src;
+    o.ID = 0;
+    o.Code.clear();
+    o.CheckFlag = 0;
+    o.AuthMan.clear();
+    o.AuthDate.clear();
+    o.FlagE = 0;
+    o.FlagF = 0;
+    o.YSFMoney = 0;
+    o.YTMoney = 0;
+    return o;
+}
+
 bool clsBill::begin(DbAdo *&conn)
 {
     m_error.clear();
@@ -231,6 +250,7 @@ bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QS
 
 bool clsBill::Save(DbAdo *db)
 {
+    FollowUpBill.clear();
     if (!begin(db))
         return false;
     DbAdo &conn = *db;
@@ -322,6 +342,16 @@ bool clsBill::Save(DbAdo *db)
             || old.header.Customer != Header.Customer)
         && !UpdateCrmInfoByOrder(old.header, conn))
         return failed(conn);
+    // A receipt that names its receiving department hands its goods on at once: its direct
+    // requisition is rebuilt with it.
+    if ((type == 31 || type == 53) && gParmSet().AutoBuildLLD == 1 && !Header.InDepartMent.isEmpty()) {
+        FollowUpResult made;
+        if (!BuildLLDFromOrder(Header, Lines, 51, Header.BillDate, made, &conn)) {
+            m_error = made.Error;
+            return false;
+        }
+        FollowUpBill = made.Bill.Header.Code;
+    }
     if (!tr.Commit())
         return failed(conn);
     return true;
@@ -371,6 +401,51 @@ bool clsBill::Delete(DbAdo *db) { return remove(db, false); }
 
 bool clsBill::Void(DbAdo *db) { return remove(db, true); }
 
+bool clsBill::Audit(int lAudit, const QString &dtpDate, DbAdo *db)
+{
+    m_prepayMade = false;
+    if (!begin(db))
+        return false;
+    if (Header.ID == 0)
+        return refuse(QStringLiteral("还未选择单据！请选择单据！或先保存当前单据！"));
+    const int type = Header.OrderType();
+    const auto table = SqlName::Make(GetOrderTable(type));
+    if (!table)
+        return refuse(QStringLiteral("该单据类型没有单据表！"));
+    DbAdo &conn = *db;
+    DbTransaction tr(conn);
+    if (!tr.IsActive())
+        return failed(conn);
+    clsOrder after = Header;
+    after.CheckFlag = lAudit ? 1 : 0;
+    after.AuthMan = lAudit ? gRun().OperatorName : QString();
+    after.AuthDate = lAudit ? Vb::DateText(Clock::Now()) : QString();
+    const QString state = lAudit ? QStringLiteral("(CheckFlag Is Null Or CheckFlag <> 1)") : QStringLiteral("CheckFlag = 1");
+    if (!conn.ExecuteSqlParams(QStringLiteral("Update ") + table->text()
+                                   + QStringLiteral(" Set CheckFlag = ?, AuthMan = ?, AuthDate = ? Where ID = ? And ") + state
+                                   + QStringLiteral(" And (FlagE Is Null Or FlagE <> -1)"),
+                               {after.CheckFlag, after.AuthMan, after.AuthDate.isEmpty() ? QVariant() : QVariant(after.AuthDate),
+                                Header.ID}))
+        return failed(conn);
+    if (conn.RowsAffected() != 1)
+        return refuse(lAudit ? QStringLiteral("已经审核不能再审核！") : QStringLiteral("该单据未审核，或已被其他用户修改或删除！"));
+    if (type < 10) {
+        if (lAudit && after.YUSFK > 0) {
+            if (!SaveOrderPrepay(after, dtpDate, conn))
+                return failed(conn);
+            m_prepayMade = type == 1 || type == 2;
+        } else if (!lAudit && !RemoveOrderPrepay(after, conn)) {
+            return failed(conn);
+        }
+    }
+    if (!tr.Commit())
+        return failed(conn);
+    Header.CheckFlag = after.CheckFlag;
+    Header.AuthMan = after.AuthMan;
+    Header.AuthDate = after.AuthDate;
+    return true;
+}
+
 bool clsBill::Load(int orderType, const QString &code, DbAdo *db)
 {
     if (!begin(db))
@@ -394,7 +469,9 @@ bool clsBill::Load(int orderType, const QString &code, DbAdo *db)
         QString sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where BillCode = ?");
         if (orderType == 57)
             sql += QStringLiteral(" And IOType = 1");
-        RecordsetPtr rs = conn.OpenRecordsetParams(sql + QStringLiteral(" Order By OrderNo, ID"), {header.Code});
+        // Goods lines keep their position; receipt, payment and voucher lines their order of entry.
+        sql += kind == 1 ? QStringLiteral(" Order By OrderNo, ID") : QStringLiteral(" Order By ID");
+        RecordsetPtr rs = conn.OpenRecordsetParams(sql, {header.Code});
         if (!rs)
             return failed(conn);
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {

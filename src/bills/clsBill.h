@@ -38,11 +38,23 @@ public:
     QList<AntiCodeRow> AntiCodes;   // anti-counterfeit codes of a stock bill
     QString CodePrefix;             // numbering of new codes (the bill type's PreCode, Format)
     QString CodeFormat;
+    // The code of the direct requisition the last Save built with a receipt (31, 53) that
+    // names its receiving department while the option AutoBuildLLD is 1; empty for none.
+    QString FollowUpBill;
 
     // db nullptr: the account connection.
     bool Save(DbAdo *db = nullptr);
     bool Delete(DbAdo *db = nullptr);
     bool Void(DbAdo *db = nullptr);
+    // Audits (lAudit 1) or withdraws the audit (0) of the stored bill (by Header.ID). The
+    // flags are claimed by one conditional update: a bill that another workstation audited,
+    // withdrew, voided or deleted meanwhile is refused. Auditing an order (types below 10)
+    // with a deposit makes its prepayment bill (PrepayMade() true afterwards); withdrawing
+    // removes the one it made. One transaction; Header takes CheckFlag, AuthMan and AuthDate
+    // only once all of it is written. dtpDate: the prepayment bill's date (empty: today).
+    bool Audit(int lAudit, const QString &dtpDate = QString(), DbAdo *db = nullptr);
+    bool PrepayMade() const { return m_prepayMade; }
+
     // Loads the bill of the type with that code (header, lines, codes); false when there is
     // none.
     bool Load(int orderType, const QString &code, DbAdo *db = nullptr);
@@ -62,9 +74,14 @@ private:
 
     QString m_error;
     bool m_refused = false;
+    bool m_prepayMade = false;
 };
 
 // The moves of a bill's goods lines into and out of stock by bill type: (direction,
 // warehouse) per pass; a transfer (57) writes each line twice, in and out. Bill types
 // without stock write their lines once with the lines' own direction (direction 0).
 QList<QPair<int, QString>> OrderLinePasses(const clsOrder &cOrder);
+
+// A new bill's header copied from another bill: without its ID, code, audit, execution and
+// reference states, and without money settled or returned on it.
+clsOrder NewOrderCopy(const clsOrder &src);

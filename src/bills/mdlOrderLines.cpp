@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
+#include "clsBill.h"
 #include "clsOrder.h"
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
@@ -182,28 +183,56 @@ bool LoadDetail(const QString &billCode, QList<AntiCodeRow> &rows, DbAdo &db)
     return true;
 }
 
+namespace
+{
+// The bill type a deposit of an order becomes: 81 receipt for a sales order, 71 payment for
+// a purchase order, 0 for other orders.
+int prepayType(int orderType) { return orderType == 2 ? 81 : orderType == 1 ? 71 : 0; }
+}  // namespace
+
+bool RemoveOrderPrepay(const clsOrder &cOrder, DbAdo &db)
+{
+    const int newType = prepayType(cOrder.OrderType());
+    if (newType == 0 || cOrder.Code.isEmpty())
+        return true;
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Code From JXC_SFB Where RelBillCode = ? And OrderType = ? Order By ID"), {cOrder.Code, newType});
+    if (!rs)
+        return fail(db, QStringLiteral("RemoveOrderPrepay"), db.LastError());
+    QStringList codes;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        codes << Vb::CStr(rs->Value(0));
+    for (const QString &code : codes) {
+        clsBill made;
+        if (!made.Load(newType, code, &db) || !made.Delete(&db))
+            return fail(db, QStringLiteral("RemoveOrderPrepay"), made.LastError());
+    }
+    return true;
+}
+
 bool SaveOrderPrepay(const clsOrder &cOrder, const QString &dtpDate, DbAdo &db)
 {
     const QString proc = QStringLiteral("SaveOrderPrepay");
-    if (!db.ExecuteSqlParams(QStringLiteral("Delete From JXC_SFDetail Where RelBillCode = ?"), {cOrder.Code})
-        || !db.ExecuteSqlParams(QStringLiteral("Delete From JXC_SFB Where RelBillCode = ?"), {cOrder.Code}))
+    DbTransaction tr(db);
+    if (!tr.IsActive())
         return fail(db, proc, db.LastError());
+    if (!RemoveOrderPrepay(cOrder, db))
+        return false;
     const int type = cOrder.OrderType();
-    if (type != 1 && type != 2)
-        return true;
+    const int newType = prepayType(type);
+    if (newType == 0)
+        return tr.Commit() || fail(db, proc, db.LastError());
     const bool sales = type == 2;
-    const int newType = sales ? 81 : 71;
     OrderTypeInfo info;
     InitOrderInfo(newType, info);
-    clsOrder bill = cOrder;
-    bill.ID = 0;
-    bill.YSFMoney = 0;
-    bill.YTMoney = 0;
+    clsBill made;
+    clsOrder &bill = made.Header;
+    bill = NewOrderCopy(cOrder);
+    bill.YUSFK = 0;
     bill.TotalPrice = cOrder.YUSFK;
     bill.RealSFMoney = cOrder.RealSFMoney;
     bill.RelBillCode = cOrder.Code;
     bill.SetOrderType(newType);
-    bill.Code.clear();
     if (sales) {
         bill.OrderCaption = QStringLiteral("销售收款单");
         bill.SKType = 1;
@@ -218,8 +247,8 @@ bool SaveOrderPrepay(const clsOrder &cOrder, const QString &dtpDate, DbAdo &db)
     }
     if (!dtpDate.isEmpty())
         bill.BillDate = dtpDate;
-    if (!AddOrder(bill, db, info.PreCode, info.Format))
-        return false;
+    made.CodePrefix = info.PreCode;
+    made.CodeFormat = info.Format;
     clsFee fee;
     fee.BCSFMoney = cOrder.YUSFK;
     fee.RelBillCode = cOrder.Code;
@@ -227,6 +256,8 @@ bool SaveOrderPrepay(const clsOrder &cOrder, const QString &dtpDate, DbAdo &db)
     fee.RelTotalPrice = cOrder.TotalPrice;
     fee.RelBillDate = cOrder.BillDate;
     fee.Remark = bill.Remark;
-    return AddFee(bill.Code, fee, QStringLiteral("JXC_SFDetail"), db)
-           && UpdateRelOrderByFee(cOrder.Code, newType, type, fee.Remark, db);
+    made.Fees = {fee};
+    if (!made.Save(&db))
+        return fail(db, proc, made.LastError());
+    return tr.Commit() || fail(db, proc, db.LastError());
 }

@@ -54,7 +54,11 @@ bool SaveDetail(const QString &billCode, const QList<AntiCodeRow> &rows, DbAdo &
 bool LoadDetail(const QString &billCode, QList<AntiCodeRow> &rows, DbAdo &db);
 
 // The deposit of an audited purchase (1) or sales (2) order becomes a payment (71) or
-// receipt (81) bill with one line settling it against the order; an earlier conversion of
-// the order is removed first (also for other order types, which get nothing new). The new
-// bill's code is the next of its type for the date text dtpDate. False when a step failed.
+// receipt (81) bill with one line settling it against the order, saved as a bill (party
+// totals and the order's settled money recomputed); the bill made by an earlier audit of
+// the same order is removed first (also for other order types, which get nothing new).
+// Only that bill: other bills that settle the order stay. The new bill's code is the next
+// of its type for the date text dtpDate. One transaction; false when a step failed.
 bool SaveOrderPrepay(const clsOrder &cOrder, const QString &dtpDate, DbAdo &db);
+// Removes the prepayment bill an audit of the order made (none: nothing to do).
+bool RemoveOrderPrepay(const clsOrder &cOrder, DbAdo &db);

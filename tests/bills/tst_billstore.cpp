@@ -3,6 +3,7 @@
 // bills, party and member totals, and two workstations racing for the last stock and for
 // bill codes.
 
+#include "BillFixtures.h"
 #include "BillsState.h"
 #include "Clock.h"
 #include "RunState.h"
@@ -19,73 +20,14 @@
 #include "RunValues.h"
 
 #include <QtTest>
-#include <atomic>
-#include <thread>
+
+using namespace BillFixtures;
 
 namespace
 {
-const QString kCK = QStringLiteral("总仓");
-const QString kCK2 = QStringLiteral("二仓");
-
-bool addGoods(DbAdo &db, int id, const QString &code, int mtlType = 0)
-{
-    return db.ExecuteSqlParams(
-        QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, MtlType, CostPrice) Values (?, ?, ?, ?, 0)"),
-        {id, code, code, mtlType});
-}
-
-clsMtlPtr line(const QString &code, double amount, double price, int mtlType = 0)
-{
-    auto m = clsMtl::New();
-    m->Code = code;
-    m->name = code;
-    m->MtlType = mtlType;
-    m->SetAmount(amount);
-    m->Cess = 13;
-    m->SetAgio(1);
-    m->SetCJPrice(price);
-    return m;
-}
-
-clsBill bill(int type, int day, QList<clsMtlPtr> lines = {})
-{
-    clsBill b;
-    b.Header.SetOrderType(type);
-    b.Header.OrderCaption = QStringLiteral("单据") + QString::number(type);
-    b.Header.BillDate = QStringLiteral("2024-05-%1 10:00:00").arg(day, 2, 10, QLatin1Char('0'));
-    b.Header.InCK = kCK;
-    b.Header.OutCK = kCK;
-    b.Header.CustomerCode = QStringLiteral("P1");
-    b.Header.Vender = QStringLiteral("甲供应商");
-    b.Header.Customer = QStringLiteral("乙客户");
-    b.CodePrefix = QStringLiteral("B") + QString::number(type) + QLatin1Char('-');
-    b.Lines = lines;
-    double total = 0;
-    for (const auto &m : lines)
-        total += m->Amount() * m->CJPrice();
-    b.Header.TotalPrice = total;
-    return b;
-}
-
-double value(DbAdo &db, const QString &sql, const QVariantList &args = {})
-{
-    RecordsetPtr rs = db.OpenRecordsetParams(sql, args);
-    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -999;
-}
-
-double stockOf(DbAdo &db, const QString &ck, const QString &code)
-{
-    return value(db, "Select Amount From JXC_CKCJB Where CKName = ? And CLCode = ?", {ck, code});
-}
-
 double costOf(DbAdo &db, const QString &code)
 {
     return value(db, "Select CostPrice From Pub_CJB Where Code = ?", {code});
-}
-
-double rows(DbAdo &db, const QString &sql, const QVariantList &args = {})
-{
-    return value(db, "Select Count(*) From " + sql, args);
 }
 }  // namespace
 
@@ -300,24 +242,10 @@ private slots:
         QVERIFY(bill(31, 1, {line("G1", 6, 5)}).Save());
 
         auto race = [&](const std::function<clsBill()> &make) {
-            std::atomic<int> ready{0};
-            std::atomic<int> passed{0};
-            auto run = [&]() {
-                DbAdoPtr conn = env.Connect();
-                if (!conn)
-                    return;
+            return raceTwo(env, [&](DbAdo &conn) {
                 clsBill b = make();
-                ++ready;
-                while (ready < 2)
-                    std::this_thread::yield();
-                if (b.Save(conn.get()))
-                    ++passed;
-                conn->CloseConnection();
-            };
-            std::thread t1(run), t2(run);
-            t1.join();
-            t2.join();
-            return passed.load();
+                return b.Save(&conn);
+            });
         };
         QCOMPARE(race([] { return bill(41, 2, {line("G1", 6, 9)}); }), 1);
         QCOMPARE(stockOf(db, kCK, "G1"), 0.0);
