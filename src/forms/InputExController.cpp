@@ -1225,9 +1225,12 @@ bool InputExController::PropToolbar(const QString &key)
     QWidget *host = m_items ? m_items->mForm.data() : nullptr;
     const FormServices &fs = gFormServices();
     if (mlngGridType == 6003) {
-        if (!fs.PickGoods)
+        if (!fs.PickGoodsLines)
             return false;
-        fs.PickGoods(host);
+        FlexRowObjectPtr current;
+        if (m_grid.Row() >= m_grid.FixedRows() && m_grid.Row() < m_grid.Rows())
+            current = m_grid.RowObjectBase(m_grid.Row());
+        fs.PickGoodsLines(host, current);
         return true;
     }
     if (isOneOf(QString::number(mlngGridType), {"6026", "6027", "6053", "6073", "6074"})) {

@@ -280,6 +280,8 @@ public:
     virtual ~RecordPickHost() = default;
     virtual void SetControlText(const QString &sCode, const QString &sText, int lID) = 0;
     virtual void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) = 0;
+    // A goods chosen for the host's current goods field.
+    virtual void SetMtl(const FlexRowObjectPtr &line) { Q_UNUSED(line) }
     virtual bool InsertRelOrderInfo(const FlexGrid &src) = 0;
 };
 #define RecordPickHost_iid "spadesk.RecordPickHost"

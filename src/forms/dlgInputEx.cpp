@@ -322,6 +322,12 @@ void dlgInputEx::InsertMtl(const FlexRowObjectPtr &line, bool bAddRow)
     refresh();
 }
 
+void dlgInputEx::SetMtl(const FlexRowObjectPtr &line)
+{
+    m_ctl.SetMtl(line);
+    refresh();
+}
+
 bool dlgInputEx::InsertRelOrderInfo(const FlexGrid &src)
 {
     const bool ok = m_ctl.InsertRelOrderInfo(src);
