@@ -217,6 +217,7 @@ private:
     int LoadRecordToCallerGrid();
     void InsertObjByCode(const QString &sCode, int lID);
     void insertEquipRow(Recordset &rs, double amount);
+    void updateAmountDiff(int row);
     QString nextCode(const QString &column, const QString &prefix, const QString &pattern) const;
     bool hasItem(const QString &name) const;
     QString itemText(const QString &name) const;

@@ -106,7 +106,9 @@ void TestInputExWindow::documentWithDetailRows()
             QCOMPARE(c.Items()->GetItem("ProjName")->Text(), QStringLiteral("二楼汗蒸房"));
             QCOMPARE(rowsOf(g), (QStringList{"SB-01:1", "SB-02:2"}));
             const int amountCol = g.ColIndex("AmountEx");
-            c.DetailCellEdited(1, amountCol, "3");
+            c.DetailCellEdited(1, amountCol, "3台");
+            QCOMPARE(cellOf(g, 1, "AmountEx"), QStringLiteral("3"));
+            QCOMPARE(cellOf(g, 1, "AmountDiff"), QStringLiteral("2"));
             g.SetRow(2);
             g.SetIsSelected(2, true);
             msgs.Answer(MsgService::Yes);
@@ -158,6 +160,7 @@ void TestInputExWindow::documentWithDetailRows()
     // The kept row was changed in place: same ID, the counted amount and its difference.
     QCOMPARE(one(db, QString("Select ID From Equip_IOD Where PID=%1").arg(id)), firstRowId);
     QCOMPARE(one(db, QString("Select AmountEx From Equip_IOD Where PID=%1").arg(id)).toDouble(), 3.0);
+    QCOMPARE(one(db, QString("Select AmountDiff From Equip_IOD Where PID=%1").arg(id)).toDouble(), 2.0);
 
     step = "refused";
     QCOMPARE(ObjectAddEdit(r), 2);
