@@ -53,6 +53,8 @@ private:
     void buildUi();
     void fillSearchFields();
     void popup(int kind);
+    void fillPictures();
+    void pictureCommand(const QString &key);
 
     GoodsWindow m_logic;
     TreeCtlView *m_tree = nullptr;
@@ -63,6 +65,8 @@ private:
     QLineEdit *m_value = nullptr;
     QCheckBox *m_showCK = nullptr;
     QToolBar *m_bomBar = nullptr;
+    QToolBar *m_picBar = nullptr;
+    class QListWidget *m_pictures = nullptr;
     bool m_syncingTabs = false;
     bool m_panesRestored = false;
 };
