@@ -306,6 +306,8 @@ void frmGoods::buildUi()
     addButton(m_picBar, QStringLiteral("delete"), QStringLiteral("删除"), QStringLiteral("删除记录"));
     addButton(m_picBar, QStringLiteral("find"), QStringLiteral("查看"), QStringLiteral("点击查看大图"));
     picLayout->addWidget(m_picBar);
+    // Wide enough for every button of its toolbar.
+    picPane->setMinimumWidth(qMax(200, m_picBar->sizeHint().width() + 8));
     m_pictures = new QListWidget(picPane);
     m_pictures->setObjectName(QStringLiteral("lstProp"));
     m_pictures->setViewMode(QListView::IconMode);
