@@ -7,6 +7,7 @@
 #include "RunValues.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
+#include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlGrid.h"
@@ -474,21 +475,22 @@ void GoodsWindow::TopToolbar(const QString &key)
                k == QStringLiteral("bottom")) {
         GridGotoPos(grdPage, k, Db(), mTableName);
     } else if (k == QStringLiteral("recode")) {
+        // Renumbering would change goods codes past the code guards; not offered here.
         if (!CheckPermDenied(rightForChange(), 6))
-            MsgBox(QStringLiteral("“重编”：此功能在当前版本中不可用。"), MsgService::OKOnly, MsgService::Information);
+            ReportNotAvailable(0, QStringLiteral("重编"), kWin);
     } else if (k == QStringLiteral("find")) {
         ProcFind();
     } else if (k == QStringLiteral("exit")) {
         if (m_ui)
             m_ui->CloseWindow();
-    } else if (k == QStringLiteral("import") || k == QStringLiteral("export") || k == QStringLiteral("set") ||
-               k == QStringLiteral("advsql")) {
-        const QString caption = k == QStringLiteral("import")   ? QStringLiteral("导入")
-                                : k == QStringLiteral("export") ? QStringLiteral("导出")
-                                : k == QStringLiteral("set")    ? QStringLiteral("设置")
-                                                                : QStringLiteral("高级查询");
-        MsgBox(QStringLiteral("“") + caption + QStringLiteral("”：此功能在当前版本中不可用。"), MsgService::OKOnly,
-               MsgService::Information);
+    } else if (k == QStringLiteral("export")) {
+        if (m_ui)
+            m_ui->ExportList(grdPage);
+    } else if (k == QStringLiteral("import") || k == QStringLiteral("set") || k == QStringLiteral("advsql")) {
+        const QString caption = k == QStringLiteral("import") ? QStringLiteral("导入")
+                                : k == QStringLiteral("set")  ? QStringLiteral("设置")
+                                                              : QStringLiteral("高级查询");
+        ReportNotAvailable(0, caption, kWin);
     }
 }
 

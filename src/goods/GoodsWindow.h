@@ -37,6 +37,8 @@ public:
     virtual void OpenPicker(const clsMtlPtr &line) { Q_UNUSED(line) }
     // The pages, their visibility or the current page changed; the list reloaded.
     virtual void Refresh() {}
+    // The goods list written to a file the user chooses.
+    virtual void ExportList(FlexGrid &grid) { Q_UNUSED(grid) }
     virtual void CloseWindow() {}
 };
 

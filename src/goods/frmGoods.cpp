@@ -5,6 +5,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "RecordBinding.h"
+#include "SecurityGrids.h"
 #include "TreeCtlView.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
@@ -390,6 +391,8 @@ void frmGoods::Refresh()
     for (FlexGridView *v : m_prop)
         v->Refresh();
 }
+
+void frmGoods::ExportList(FlexGrid &grid) { ExportGrid(this, grid, windowTitle()); }
 
 void frmGoods::fillPictures()
 {

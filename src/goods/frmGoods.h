@@ -40,6 +40,7 @@ public:
     void ShowGroupRights() override;
     void OpenPicker(const clsMtlPtr &line) override;
     void Refresh() override;
+    void ExportList(FlexGrid &grid) override;
     void CloseWindow() override;
 
     // The command entry the main window hands unknown ids to.

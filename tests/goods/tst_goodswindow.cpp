@@ -79,6 +79,8 @@ public:
                                        &error);
         return id > 0 ? 1 : 0;
     }
+    int exported = 0;
+    void ExportList(FlexGrid &) override { ++exported; }
 };
 
 class FakeReceiver : public GoodsPickReceiver
@@ -603,6 +605,23 @@ private slots:
         // Loaded back in that order.
         w.LoadProp(GoodsWindow::PageBom, w.CurrentLine());
         QCOMPARE(Cell(w.grdProp[2], 1, "Code"), QStringLiteral("A02"));
+    }
+
+    // "导出" writes the list through the export of the program; what is not built says so.
+    void toolbarExportAndNotAvailable()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        seed(*env.Db());
+        setRight(1245, "AAAAAAAAAA");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.TopToolbar("Export");
+        QCOMPARE(ui.exported, 1);
+        w.TopToolbar("AdvSql");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“高级查询”：此功能在当前版本中不可用。"));
+        w.TopToolbar("ReCode");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“重编”：此功能在当前版本中不可用。"));
     }
 
     // Pictures of the detail goods: added from files under a caption the user gives (an
