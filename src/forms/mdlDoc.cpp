@@ -455,7 +455,7 @@ int ObjectReCode(FlexGrid &grid, const QString &table, const ReCodeOptions &o, Q
 
 namespace
 {
-void notAvailable() { MsgBox(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information); }
+void notAvailable() { ReportNotAvailable(0, QString(), QStringLiteral("mdlDoc")); }
 }  // namespace
 
 void PickVender(QWidget *opener, int multi)
