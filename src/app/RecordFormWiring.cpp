@@ -8,6 +8,38 @@
 #include "mdlDoc.h"
 #include "mdlOrderTables.h"
 
+#include <QPointer>
+
+namespace {
+
+// Hands the goods chosen in a goods picker to the window that opened it, found through its
+// pick interface; the window may be gone by the time a choice arrives.
+class PickHostReceiver : public GoodsPickReceiver
+{
+public:
+    explicit PickHostReceiver(QWidget *host) : m_host(host) {}
+    QString ReceiverName() const override { return QStringLiteral("dlgInputEx"); }
+    void SetMtl(const clsMtlPtr &cMtl) override
+    {
+        if (RecordPickHost *h = pickHost())
+            h->SetMtl(cMtl);
+    }
+    bool InsertMtl(const clsMtlPtr &cMtl) override
+    {
+        RecordPickHost *h = pickHost();
+        if (!h || !cMtl)
+            return false;
+        h->InsertMtl(cMtl, false);
+        return true;
+    }
+
+private:
+    RecordPickHost *pickHost() const { return m_host ? qobject_cast<RecordPickHost *>(m_host.data()) : nullptr; }
+    QPointer<QWidget> m_host;
+};
+
+} // namespace
+
 void WireRecordForms()
 {
     RegisterFormOpeners();
@@ -20,6 +52,16 @@ void WireRecordForms()
                                       bool forced) {
         if (const auto &log = gShellHooks().AddLogInfoEx)
             log(code, operation, action, forced);
+    };
+
+    // The goods window picks for a record form: into its goods field, or as detail rows.
+    gFormServices().PickGoods = [](QWidget *host) {
+        PickHostReceiver receiver(host);
+        OpenGoodsPicker(&receiver, nullptr, true, true);
+    };
+    gFormServices().PickGoodsLines = [](QWidget *host, const FlexRowObjectPtr &line) {
+        PickHostReceiver receiver(host);
+        OpenGoodsPicker(&receiver, std::dynamic_pointer_cast<clsMtl>(line), false, true);
     };
 
     // Goods records are added and edited in the generic input dialog; the goods layer writes

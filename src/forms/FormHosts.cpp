@@ -1,5 +1,7 @@
 #include "FormHosts.h"
 
+#include "WindowOpeners.h"
+
 FormServices &gFormServices()
 {
     static FormServices services;
@@ -8,4 +10,4 @@ FormServices &gFormServices()
 
 void ResetFormServices() { gFormServices() = FormServices(); }
 
-QString FunctionNotAvailableText() { return QStringLiteral("此功能在当前版本中尚未提供。"); }
+QString FunctionNotAvailableText() { return NotAvailableText(QString()); }

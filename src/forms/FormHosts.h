@@ -12,11 +12,13 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ControlItem;
 class ControlItems;
 class DbAdo;
 class FlexGrid;
+class FlexRowObject;
 class Recordset;
 class QWidget;
 
@@ -35,7 +37,11 @@ struct FormServices
     std::function<void(QWidget *host, int multiInsert)> PickVender;
     std::function<void(QWidget *host, int multiInsert)> PickCustomer;
     std::function<void(QWidget *host, int multiInsert)> PickEmployee;
+    // The goods window as a field picker: the chosen goods reach the host's SetMtl.
     std::function<void(QWidget *host)> PickGoods;
+    // The goods window as a line picker positioned on line (or none): each chosen goods
+    // reaches the host's InsertMtl as a new detail row.
+    std::function<void(QWidget *host, const std::shared_ptr<FlexRowObject> &line)> PickGoodsLines;
     std::function<void(QWidget *host, const QString &fieldName)> PickContract;
     // The category dictionary editor on the list listId (read-only for fixed lists).
     std::function<DictionaryChoice(QWidget *host, ControlItem &item, int listId, bool readOnly)> EditDictionary;

@@ -1225,9 +1225,12 @@ bool InputExController::PropToolbar(const QString &key)
     QWidget *host = m_items ? m_items->mForm.data() : nullptr;
     const FormServices &fs = gFormServices();
     if (mlngGridType == 6003) {
-        if (!fs.PickGoods)
+        if (!fs.PickGoodsLines)
             return false;
-        fs.PickGoods(host);
+        FlexRowObjectPtr current;
+        if (m_grid.Row() >= m_grid.FixedRows() && m_grid.Row() < m_grid.Rows())
+            current = m_grid.RowObjectBase(m_grid.Row());
+        fs.PickGoodsLines(host, current);
         return true;
     }
     if (isOneOf(QString::number(mlngGridType), {"6026", "6027", "6053", "6073", "6074"})) {
@@ -1287,10 +1290,28 @@ void InputExController::DetailCellEdited(int row, int col, const QString &text)
             m_grid.SetTextMatrix(row, sc, num(v * Val(m_grid.TextMatrix(row, oc))));
         else if (key == QLatin1String("price") && oc >= 0 && sc >= 0)
             m_grid.SetTextMatrix(row, sc, num(v * Val(m_grid.TextMatrix(row, oc))));
+        if (key == QLatin1String("amount"))
+            updateAmountDiff(row);
         CalcTotalPrice();
         return;
     }
+    if (key == QLatin1String("amountex")) {
+        // The counted amount of an equipment row: its difference to the book amount follows.
+        m_grid.SetTextMatrix(row, col, num(Val(text)));
+        updateAmountDiff(row);
+        return;
+    }
     m_grid.SetTextMatrix(row, col, text);
+}
+
+void InputExController::updateAmountDiff(int row)
+{
+    const int ex = m_grid.ColIndex(QStringLiteral("AmountEx")), diff = m_grid.ColIndex(QStringLiteral("AmountDiff"));
+    const int book = m_grid.ColIndex(QStringLiteral("Amount"));
+    if (ex < 0 || diff < 0)
+        return;
+    m_grid.SetTextMatrix(row, diff,
+                         num(Val(m_grid.TextMatrix(row, ex)) - (book >= 0 ? Val(m_grid.TextMatrix(row, book)) : 0)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1415,8 +1436,7 @@ void InputExController::insertEquipRow(Recordset &rs, double amount)
     };
     set("ObjID", rs.Value(QStringLiteral("ID")).toString());
     set("AmountEx", num(amount));
-    const int ac = m_grid.ColIndex(QStringLiteral("Amount"));
-    set("AmountDiff", num(amount - (ac >= 0 ? Val(m_grid.TextMatrix(row, ac)) : 0)));
+    updateAmountDiff(row);
     m_changed = true;
     m_saved = false;
 }

@@ -217,6 +217,7 @@ private:
     int LoadRecordToCallerGrid();
     void InsertObjByCode(const QString &sCode, int lID);
     void insertEquipRow(Recordset &rs, double amount);
+    void updateAmountDiff(int row);
     QString nextCode(const QString &column, const QString &prefix, const QString &pattern) const;
     bool hasItem(const QString &name) const;
     QString itemText(const QString &name) const;
@@ -280,6 +281,8 @@ public:
     virtual ~RecordPickHost() = default;
     virtual void SetControlText(const QString &sCode, const QString &sText, int lID) = 0;
     virtual void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) = 0;
+    // A goods chosen for the host's current goods field.
+    virtual void SetMtl(const FlexRowObjectPtr &line) { Q_UNUSED(line) }
     virtual bool InsertRelOrderInfo(const FlexGrid &src) = 0;
 };
 #define RecordPickHost_iid "spadesk.RecordPickHost"

@@ -1,5 +1,7 @@
 #include "dlgInputEx.h"
 
+#include "WindowOpeners.h"
+
 #include "FlexGridView.h"
 #include "MsgService.h"
 #include "dlgGridSet.h"
@@ -96,7 +98,7 @@ dlgInputEx::dlgInputEx(QWidget *parent, InputExServices services) : QDialog(pare
     m_actPropAdd->setToolTip(QStringLiteral("增加记录"));
     m_tbrProp->addAction(QStringLiteral("引用"), this, [this] {
         if (!m_ctl.PropToolbar(QStringLiteral("Sel")))
-            MsgBox(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information);
+            ReportNotAvailable(0, QString(), QStringLiteral("dlgInputEx"));
     });
     m_tbrProp->addAction(QStringLiteral("删除"), this, [this] { m_ctl.PropToolbar(QStringLiteral("Delete")); })
         ->setToolTip(QStringLiteral("删除记录"));
@@ -143,7 +145,7 @@ dlgInputEx::dlgInputEx(QWidget *parent, InputExServices services) : QDialog(pare
     });
     connect(m_cmdSelObj, &QPushButton::clicked, this, [this] {
         if (!m_ctl.SelectObject())
-            MsgBox(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information);
+            ReportNotAvailable(0, QString(), QStringLiteral("dlgInputEx"));
         refresh();
     });
     connect(m_txtBarCode, &QLineEdit::returnPressed, this, &dlgInputEx::barCodeEntered);
@@ -252,8 +254,7 @@ void dlgInputEx::RunCommand(const QString &key)
             chooseFieldList(secret);
     } else {
         // Report design and the style files belong to windows of later subsystems.
-        WriteErrLog(QStringLiteral("dlgInputEx"), QStringLiteral("RunCommand"), lower, FunctionNotAvailableText());
-        MsgBox(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information);
+        ReportNotAvailable(0, QString(), QStringLiteral("dlgInputEx"));
     }
 }
 
@@ -304,7 +305,7 @@ void dlgInputEx::showGridMenu(const QPoint &pos)
     });
     if (m_ctl.mlngGridType == 5036)
         menu.addAction(QStringLiteral("自动盘点资产"), this, [] {
-            MsgBox(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information);
+            ReportNotAvailable(0, QString(), QStringLiteral("dlgInputEx"));
         });
     menu.exec(m_grdPage->viewport()->mapToGlobal(pos));
     refresh();
@@ -319,6 +320,12 @@ void dlgInputEx::SetControlText(const QString &sCode, const QString &sText, int 
 void dlgInputEx::InsertMtl(const FlexRowObjectPtr &line, bool bAddRow)
 {
     m_ctl.InsertMtl(line, bAddRow);
+    refresh();
+}
+
+void dlgInputEx::SetMtl(const FlexRowObjectPtr &line)
+{
+    m_ctl.SetMtl(line);
     refresh();
 }
 

@@ -57,6 +57,7 @@ public:
     // RecordPickHost
     void SetControlText(const QString &sCode, const QString &sText, int lID) override;
     void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
+    void SetMtl(const FlexRowObjectPtr &line) override;
     bool InsertRelOrderInfo(const FlexGrid &src) override;
     // FileAttachHost
     QString GetRelPath() const override { return m_ctl.GetRelPath(); }

@@ -1,5 +1,7 @@
 #include "mdlCtrlLookup.h"
 
+#include "WindowOpeners.h"
+
 #include "ComboFill.h"
 #include "ControlItems.h"
 #include "FormHosts.h"
@@ -57,7 +59,7 @@ void setText(ControlItems &items, const char *field, const QString &text)
 
 QString text(Recordset &rs, const char *column) { return Vb::CStr(rs.Value(QString::fromLatin1(column))); }
 
-void notAvailable() { MsgBox(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information); }
+void notAvailable() { ReportNotAvailable(0, QString(), QStringLiteral("mdlCtrlLookup")); }
 
 QWidget *hostOf(const ControlItems &items) { return items.mForm; }
 

@@ -221,6 +221,12 @@ int ObjectDel(int docType, FlexGrid &grid, const QString &table, bool delDependa
     const QString tbl = SqlCheckedName(table);
     const QString detail = SqlCheckedName(detailTable);
     DbAdo &db = account();
+    // The detail rows hang on the record by bill code, by parent ID or both; a detail table
+    // without one of these columns is not asked for it (the delete would fail as a whole).
+    const QStringList detailCols = detail.isEmpty() ? QStringList() : db.TableColumns(detail);
+    const auto detailHas = [&detailCols](const char *column) {
+        return detailCols.isEmpty() || detailCols.contains(QLatin1String(column), Qt::CaseInsensitive);
+    };
     std::vector<int> removed;
     QStringList failures;
     int deleted = 0;
@@ -263,11 +269,11 @@ int ObjectDel(int docType, FlexGrid &grid, const QString &table, bool delDependa
                         error = db.LastError();
                 }
                 if (ok && !detail.isEmpty()) {
-                    if (grid.ColIndex(QStringLiteral("Code")) >= 1)
+                    if (grid.ColIndex(QStringLiteral("Code")) >= 1 && detailHas("BillCode"))
                         ok = db.ExecuteSqlParams(QStringLiteral("Delete From ") + detail
                                                      + QStringLiteral(" Where BillCode =?"),
                                                  {code});
-                    if (ok && grid.ColIndex(QStringLiteral("ID")) >= 1)
+                    if (ok && grid.ColIndex(QStringLiteral("ID")) >= 1 && detailHas("PID"))
                         ok = db.ExecuteSqlParams(QStringLiteral("Delete From ") + detail + QStringLiteral(" Where PID =?"),
                                                  {id});
                     if (!ok && error.isEmpty())
@@ -449,7 +455,7 @@ int ObjectReCode(FlexGrid &grid, const QString &table, const ReCodeOptions &o, Q
 
 namespace
 {
-void notAvailable() { MsgBox(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information); }
+void notAvailable() { ReportNotAvailable(0, QString(), QStringLiteral("mdlDoc")); }
 }  // namespace
 
 void PickVender(QWidget *opener, int multi)

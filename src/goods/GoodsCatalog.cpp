@@ -10,6 +10,8 @@
 #include "mdlMtl.h"
 #include "mdlMtlGrid.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 namespace
@@ -561,4 +563,58 @@ void LoadGoodsBomPage(FlexGrid &grid, DbAdo &db, const QString &code)
             grid.SetRowObject(row, m);
         }
     }
+}
+
+// ---- pictures ----------------------------------------------------------------------------
+
+QList<GoodsPicture> LoadGoodsPictures(DbAdo &db, int goodsId)
+{
+    QList<GoodsPicture> out;
+    if (goodsId < 1 || !tableHas(db, QStringLiteral("Pub_CJImg")))
+        return out;
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select ID, FileName, FileExt, ContB From Pub_CJImg Where ObjID=? Order By ID"), {goodsId});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        GoodsPicture p;
+        p.id = rs->Value(QStringLiteral("ID")).toInt();
+        p.name = rs->Value(QStringLiteral("FileName")).toString();
+        p.ext = rs->Value(QStringLiteral("FileExt")).toString();
+        p.contents = rs->Value(QStringLiteral("ContB")).toByteArray();
+        out << p;
+    }
+    return out;
+}
+
+int AddGoodsPicture(DbAdo &db, int goodsId, const QString &filePath, const QString &name, QString *error)
+{
+    QFile f(filePath);
+    if (goodsId < 1 || !f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("无法读取图片文件：") + filePath;
+        return 0;
+    }
+    const QByteArray bytes = f.readAll();
+    const QFileInfo info(filePath);
+    DbTransaction tx(db);
+    const int id = GetNewID(db, QStringLiteral("Pub_CJImg"));
+    const bool ok = id > 0
+                    && db.ExecuteSqlParams(QStringLiteral("Insert Into Pub_CJImg (ID, ObjID, FileName, FilePath, FileExt, "
+                                                          "FileLength, ContB) Values (?, ?, ?, ?, ?, ?, ?)"),
+                                           {id, goodsId, name, info.absoluteFilePath(), info.suffix(),
+                                            int(bytes.size()), bytes})
+                    && tx.Commit();
+    if (!ok) {
+        *error = db.LastError();
+        return 0;
+    }
+    return id;
+}
+
+bool RenameGoodsPicture(DbAdo &db, int pictureId, const QString &name)
+{
+    return db.ExecuteSqlParams(QStringLiteral("Update Pub_CJImg Set FileName=? Where ID=?"), {name, pictureId});
+}
+
+bool DeleteGoodsPicture(DbAdo &db, int pictureId)
+{
+    return db.ExecuteSqlParams(QStringLiteral("Delete From Pub_CJImg Where ID=?"), {pictureId});
 }

@@ -138,3 +138,21 @@ bool WritePriceCell(DbAdo &db, int priceId, const QString &key, const QString &t
 bool SetGoodsDefaultPrice(DbAdo &db, const QString &table, int goodsId, double costPrice, double salePrice);
 // The bill of materials of the goods: one line item per row, in list order.
 void LoadGoodsBomPage(FlexGrid &grid, DbAdo &db, const QString &code);
+
+// ---- pictures ----------------------------------------------------------------------------
+
+// A picture of a goods (table Pub_CJImg), its contents stored in the row.
+struct GoodsPicture
+{
+    int id = 0;
+    QString name;   // the caption the user gave it
+    QString ext;    // the file kind, without the dot
+    QByteArray contents;
+};
+// The pictures of the goods, in the order they were added; none when the connection has no
+// picture table (a goods library).
+QList<GoodsPicture> LoadGoodsPictures(DbAdo &db, int goodsId);
+// Stores the file as a picture of the goods under name; the new row's ID, 0 with *error.
+int AddGoodsPicture(DbAdo &db, int goodsId, const QString &filePath, const QString &name, QString *error);
+bool RenameGoodsPicture(DbAdo &db, int pictureId, const QString &name);
+bool DeleteGoodsPicture(DbAdo &db, int pictureId);

@@ -7,6 +7,7 @@
 #include "RunValues.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
+#include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlGrid.h"
@@ -23,6 +24,8 @@
 #include "mdlRights.h"
 #include "mdlString.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -472,21 +475,22 @@ void GoodsWindow::TopToolbar(const QString &key)
                k == QStringLiteral("bottom")) {
         GridGotoPos(grdPage, k, Db(), mTableName);
     } else if (k == QStringLiteral("recode")) {
+        // Renumbering would change goods codes past the code guards; not offered here.
         if (!CheckPermDenied(rightForChange(), 6))
-            MsgBox(QStringLiteral("“重编”：此功能在当前版本中不可用。"), MsgService::OKOnly, MsgService::Information);
+            ReportNotAvailable(0, QStringLiteral("重编"), kWin);
     } else if (k == QStringLiteral("find")) {
         ProcFind();
     } else if (k == QStringLiteral("exit")) {
         if (m_ui)
             m_ui->CloseWindow();
-    } else if (k == QStringLiteral("import") || k == QStringLiteral("export") || k == QStringLiteral("set") ||
-               k == QStringLiteral("advsql")) {
-        const QString caption = k == QStringLiteral("import")   ? QStringLiteral("导入")
-                                : k == QStringLiteral("export") ? QStringLiteral("导出")
-                                : k == QStringLiteral("set")    ? QStringLiteral("设置")
-                                                                : QStringLiteral("高级查询");
-        MsgBox(QStringLiteral("“") + caption + QStringLiteral("”：此功能在当前版本中不可用。"), MsgService::OKOnly,
-               MsgService::Information);
+    } else if (k == QStringLiteral("export")) {
+        if (m_ui)
+            m_ui->ExportList(grdPage);
+    } else if (k == QStringLiteral("import") || k == QStringLiteral("set") || k == QStringLiteral("advsql")) {
+        const QString caption = k == QStringLiteral("import") ? QStringLiteral("导入")
+                                : k == QStringLiteral("set")  ? QStringLiteral("设置")
+                                                              : QStringLiteral("高级查询");
+        ReportNotAvailable(0, caption, kWin);
     }
 }
 
@@ -661,6 +665,7 @@ void GoodsWindow::TabSwitch(int newPage)
 void GoodsWindow::LoadProp(int page, const clsMtlPtr &line)
 {
     mPropMtl = line;
+    loadPictures();
     if (!line) {
         for (FlexGrid &g : grdProp)
             g.SetRows(g.FixedRows());
@@ -680,6 +685,87 @@ void GoodsWindow::LoadProp(int page, const clsMtlPtr &line)
     default:
         break;
     }
+}
+
+void GoodsWindow::loadPictures()
+{
+    pictures = mPropMtl ? LoadGoodsPictures(Db(), mPropMtl->ID) : QList<GoodsPicture>();
+    emit PicturesChanged();
+}
+
+void GoodsWindow::AddPictures()
+{
+    if (!mPropMtl || mPropMtl->ID < 1)
+        return;
+    if (!Db().TableExists(QStringLiteral("Pub_CJImg"))) {
+        MsgBox(QStringLiteral("当前数据库没有图片信息表，不能保存图片！"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Open;
+    req.title = QStringLiteral("选择图片");
+    req.filter = QStringLiteral("图片文件(*.jpg;*.jpeg;*.png;*.bmp;*.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif|所有文件(*.*)|*.*");
+    req.multiSelect = true;
+    req.flags = 0x80A06;
+    const QStringList files = FileDialogService::Instance().Choose(req);
+    QStringList failures;
+    for (const QString &file : files) {
+        QString name = QFileInfo(file).completeBaseName();
+        if (!MsgService::Instance().Input(QStringLiteral("请输入图片名称"), QString(), name) || name.trimmed().isEmpty())
+            continue;
+        QString error;
+        if (!AddGoodsPicture(Db(), mPropMtl->ID, file, name.trimmed(), &error))
+            failures << QFileInfo(file).fileName() + QStringLiteral("：") + error;
+    }
+    loadPictures();
+    if (!failures.isEmpty())
+        MsgBox(QStringLiteral("下列图片没有保存：\n") + failures.join(QLatin1Char('\n')), MsgService::OKOnly,
+               MsgService::Exclamation);
+}
+
+bool GoodsWindow::RenamePicture(int pictureId)
+{
+    auto it = std::find_if(pictures.begin(), pictures.end(), [pictureId](const GoodsPicture &p) { return p.id == pictureId; });
+    if (it == pictures.end())
+        return false;
+    QString name = it->name;
+    if (!MsgService::Instance().Input(QStringLiteral("请输入图片名称"), QString(), name) || name.trimmed().isEmpty()
+        || name.trimmed() == it->name)
+        return false;
+    if (!RenameGoodsPicture(Db(), pictureId, name.trimmed())) {
+        MsgBox(QStringLiteral("更名失败：") + Db().LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    loadPictures();
+    return true;
+}
+
+bool GoodsWindow::DeletePicture(int pictureId)
+{
+    const bool known = std::any_of(pictures.begin(), pictures.end(), [pictureId](const GoodsPicture &p) { return p.id == pictureId; });
+    if (!known || MsgBox(QStringLiteral("确实要删除选定的图片信息？"), MsgService::YesNo, MsgService::Question) != MsgService::Yes)
+        return false;
+    if (!DeleteGoodsPicture(Db(), pictureId)) {
+        MsgBox(QStringLiteral("删除失败：") + Db().LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    loadPictures();
+    return true;
+}
+
+QString GoodsWindow::PictureFile(int pictureId) const
+{
+    for (const GoodsPicture &p : pictures) {
+        if (p.id != pictureId)
+            continue;
+        const QString path = QDir(QDir::tempPath()).filePath(
+            QStringLiteral("spadesk_pic_%1.%2").arg(p.id).arg(p.ext.isEmpty() ? QStringLiteral("jpg") : p.ext));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(p.contents) != p.contents.size())
+            return QString();
+        return path;
+    }
+    return QString();
 }
 
 void GoodsWindow::BeforePropEdit(int page, int row, int col, bool &cancel)

@@ -37,6 +37,8 @@ public:
     virtual void OpenPicker(const clsMtlPtr &line) { Q_UNUSED(line) }
     // The pages, their visibility or the current page changed; the list reloaded.
     virtual void Refresh() {}
+    // The goods list written to a file the user chooses.
+    virtual void ExportList(FlexGrid &grid) { Q_UNUSED(grid) }
     virtual void CloseWindow() {}
 };
 
@@ -136,6 +138,16 @@ public:
     void ProcSetDftPrice();
     clsMtlPtr mPropMtl;
 
+    // ---- pictures of the detail goods ----
+    QList<GoodsPicture> pictures;
+    // Asks for picture files and a caption for each (an empty caption skips the file).
+    void AddPictures();
+    // Renames or deletes the picture (after asking); false when nothing changed.
+    bool RenamePicture(int pictureId);
+    bool DeletePicture(int pictureId);
+    // The picture written to a file of its kind, to be opened by the desktop; "" when none.
+    QString PictureFile(int pictureId) const;
+
     // ---- picking ----
     void ProcInsertMtl();
     void ProcReplaceMtl();
@@ -156,7 +168,12 @@ public:
     void ProcSaveDBFile();
     void ProcImpMtlFile();
 
+signals:
+    // The pictures of the detail goods were loaded again.
+    void PicturesChanged();
+
 private:
+    void loadPictures();
     int rightForChange() const { return mMsgID ? mMsgID : 1245; }
     void reloadTree();
     QString permFilter() const;

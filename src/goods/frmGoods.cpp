@@ -5,6 +5,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "RecordBinding.h"
+#include "SecurityGrids.h"
 #include "TreeCtlView.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
@@ -15,6 +16,10 @@
 #include "mdlReg.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QListWidget>
+#include <QPixmap>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -290,9 +295,41 @@ void frmGoods::buildUi()
     for (int p = 0; p < 4; ++p)
         m_tabs->widget(p)->setProperty("page", p);
 
+    // The pictures of the detail goods, beside the pages.
+    auto *picPane = new QWidget(this);
+    auto *picLayout = new QVBoxLayout(picPane);
+    picLayout->setContentsMargins(0, 0, 0, 0);
+    picLayout->addWidget(new QLabel(QStringLiteral("图片信息"), picPane));
+    m_picBar = new QToolBar(picPane);
+    m_picBar->setObjectName(QStringLiteral("tbrPropEx"));
+    addButton(m_picBar, QStringLiteral("add"), QStringLiteral("增加"), QStringLiteral("增加记录"));
+    addButton(m_picBar, QStringLiteral("rename"), QStringLiteral("更名"));
+    addButton(m_picBar, QStringLiteral("delete"), QStringLiteral("删除"), QStringLiteral("删除记录"));
+    addButton(m_picBar, QStringLiteral("find"), QStringLiteral("查看"), QStringLiteral("点击查看大图"));
+    picLayout->addWidget(m_picBar);
+    // Wide enough for every button of its toolbar.
+    picPane->setMinimumWidth(qMax(200, m_picBar->sizeHint().width() + 8));
+    m_pictures = new QListWidget(picPane);
+    m_pictures->setObjectName(QStringLiteral("lstProp"));
+    m_pictures->setViewMode(QListView::IconMode);
+    m_pictures->setIconSize(QSize(96, 96));
+    m_pictures->setResizeMode(QListView::Adjust);
+    m_pictures->setMovement(QListView::Static);
+    m_pictures->setWordWrap(true);
+    picLayout->addWidget(m_pictures);
+    connect(m_picBar, &QToolBar::actionTriggered, this, [this](QAction *a) { pictureCommand(a->data().toString()); });
+    connect(m_pictures, &QListWidget::itemDoubleClicked, this, [this] { pictureCommand(QStringLiteral("find")); });
+    connect(&m_logic, &GoodsWindow::PicturesChanged, this, &frmGoods::fillPictures);
+    auto *details = new QSplitter(Qt::Horizontal, this);
+    details->setObjectName(QStringLiteral("elcProp"));
+    details->addWidget(m_tabs);
+    details->addWidget(picPane);
+    details->setStretchFactor(0, 4);
+    details->setStretchFactor(1, 1);
+
     auto *right = new QSplitter(Qt::Vertical, this);
     right->addWidget(m_list);
-    right->addWidget(m_tabs);
+    right->addWidget(details);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
     right->setObjectName(QStringLiteral("elcRight0"));
@@ -348,10 +385,41 @@ void frmGoods::Refresh()
         m_tabs->setTabVisible(p, m_logic.PageVisible(p));
     m_tabs->setCurrentIndex(m_logic.CurTab());
     m_bomBar->setEnabled(m_logic.PagesEditable());
+    m_picBar->setEnabled(m_logic.PagesEditable());
     m_syncingTabs = false;
     m_list->Refresh();
     for (FlexGridView *v : m_prop)
         v->Refresh();
+}
+
+void frmGoods::ExportList(FlexGrid &grid) { ExportGrid(this, grid, windowTitle()); }
+
+void frmGoods::fillPictures()
+{
+    m_pictures->clear();
+    for (const GoodsPicture &p : m_logic.pictures) {
+        QPixmap pix;
+        pix.loadFromData(p.contents);
+        auto *item = new QListWidgetItem(QIcon(pix), p.name, m_pictures);
+        item->setData(Qt::UserRole, p.id);
+    }
+}
+
+void frmGoods::pictureCommand(const QString &key)
+{
+    QListWidgetItem *item = m_pictures->currentItem();
+    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
+    if (key == QLatin1String("add")) {
+        m_logic.AddPictures();
+    } else if (key == QLatin1String("rename")) {
+        m_logic.RenamePicture(id);
+    } else if (key == QLatin1String("delete")) {
+        m_logic.DeletePicture(id);
+    } else if (key == QLatin1String("find")) {
+        const QString path = m_logic.PictureFile(id);
+        if (!path.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
 }
 
 int frmGoods::EditRecord(const GoodsRecordRequest &req)

@@ -40,6 +40,7 @@ public:
     void ShowGroupRights() override;
     void OpenPicker(const clsMtlPtr &line) override;
     void Refresh() override;
+    void ExportList(FlexGrid &grid) override;
     void CloseWindow() override;
 
     // The command entry the main window hands unknown ids to.
@@ -53,6 +54,8 @@ private:
     void buildUi();
     void fillSearchFields();
     void popup(int kind);
+    void fillPictures();
+    void pictureCommand(const QString &key);
 
     GoodsWindow m_logic;
     TreeCtlView *m_tree = nullptr;
@@ -63,6 +66,8 @@ private:
     QLineEdit *m_value = nullptr;
     QCheckBox *m_showCK = nullptr;
     QToolBar *m_bomBar = nullptr;
+    QToolBar *m_picBar = nullptr;
+    class QListWidget *m_pictures = nullptr;
     bool m_syncingTabs = false;
     bool m_panesRestored = false;
 };

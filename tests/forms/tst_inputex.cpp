@@ -234,6 +234,7 @@ private slots:
     void savedFlagAndClosing();
     void relatedRowsImport();
     void goodsRowsAndBarCodes();
+    void goodsPickerForDetailRows();
     void equipmentBarCodes();
     void pickedValues();
     void windowOverController();
@@ -637,6 +638,55 @@ void TestInputEx::goodsRowsAndBarCodes()
     c.InsertMtl(picked, true);
     QCOMPARE(detailRows(c), (QStringList{"G1:3", "G2:1"}));
     QCOMPARE(picked->amount, 0.0);  // the caller's line is not changed
+    GridLines::Install(nullptr);
+}
+
+void TestInputEx::goodsPickerForDetailRows()
+{
+    TESTDB_OPEN(tdb, TestDb::Local);
+    QVERIFY(makeDetailDocument(*tdb.Db()));
+    // The repair record picks its goods rows in the goods window.
+    QVERIFY(gDbSys->ExecuteSql("Update DBTblList Set ID=6003, GridType=6003 Where ID=9001"));
+    QVERIFY(gDbSys->ExecuteSql("Update DBTblField Set ObjID=6003 Where ObjID=9001"));
+    FakeLines lines;
+    GridLines::Install(&lines);
+    RecordingMsgService msgs;
+    Host h;
+    InputExController c(allowAll());
+    c.Init(2, 6003, 0);
+    QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+    QCOMPARE(c.mlngGridTypeC, 9002);
+    // Without a picker the command says it has nothing to open.
+    QVERIFY(!c.PropToolbar(QStringLiteral("Sel")));
+
+    QList<FlexRowObjectPtr> positionedOn;
+    QWidget *pickerHost = nullptr;
+    Line goods;
+    goods.code = "G7";
+    goods.amount = 2.5;
+    gFormServices().PickGoodsLines = [&](QWidget *host, const FlexRowObjectPtr &line) {
+        pickerHost = host;
+        positionedOn << line;
+        // Chosen twice in the picker: one row.
+        c.InsertMtl(std::make_shared<Line>(goods), false);
+        c.InsertMtl(std::make_shared<Line>(goods), false);
+    };
+    QVERIFY(c.PropToolbar(QStringLiteral("Sel")));
+    QCOMPARE(pickerHost, &h.w);
+    QCOMPARE(positionedOn.size(), 1);
+    QVERIFY(!positionedOn.first());  // no current detail row yet
+    QCOMPARE(detailRows(c), (QStringList{"G7:2.5"}));
+    // With a current row the picker starts on that row's goods.
+    c.grdPage().SetRow(c.grdPage().FixedRows());
+    goods.code = "G8";
+    goods.amount = 0;
+    QVERIFY(c.PropToolbar(QStringLiteral("Sel")));
+    QCOMPARE(positionedOn.size(), 2);
+    QVERIFY(positionedOn.last());
+    QCOMPARE(positionedOn.last(), c.grdPage().RowObjectBase(c.grdPage().Rows() - 1));
+    QCOMPARE(detailRows(c).size(), 2);
+    QVERIFY(detailRows(c).contains("G8:1"));
+    QVERIFY(c.Changed());
     GridLines::Install(nullptr);
 }
 

@@ -3,6 +3,7 @@
 // writes, rights of the maintenance commands and pages, picking for an opener, the stock
 // and bill-of-materials pages.
 
+#include "FileDialogService.h"
 #include "GoodsCatalog.h"
 #include "GoodsTestUtil.h"
 #include "GoodsWindow.h"
@@ -11,6 +12,7 @@
 #include "mdlGrid.h"
 #include "mdlRights.h"
 
+#include <QImage>
 #include <QtTest>
 
 using namespace GoodsTest;
@@ -77,6 +79,8 @@ public:
                                        &error);
         return id > 0 ? 1 : 0;
     }
+    int exported = 0;
+    void ExportList(FlexGrid &) override { ++exported; }
 };
 
 class FakeReceiver : public GoodsPickReceiver
@@ -601,6 +605,85 @@ private slots:
         // Loaded back in that order.
         w.LoadProp(GoodsWindow::PageBom, w.CurrentLine());
         QCOMPARE(Cell(w.grdProp[2], 1, "Code"), QStringLiteral("A02"));
+    }
+
+    // "导出" writes the list through the export of the program; what is not built says so.
+    void toolbarExportAndNotAvailable()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        seed(*env.Db());
+        setRight(1245, "AAAAAAAAAA");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.TopToolbar("Export");
+        QCOMPARE(ui.exported, 1);
+        w.TopToolbar("AdvSql");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“高级查询”：此功能在当前版本中不可用。"));
+        w.TopToolbar("ReCode");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“重编”：此功能在当前版本中不可用。"));
+    }
+
+    // Pictures of the detail goods: added from files under a caption the user gives (an
+    // empty caption skips the file), renamed, deleted after the question, gone with the goods.
+    void pictures_data() { TestDb::AddKinds(); }
+    void pictures()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        setRight(1245, "AAAAAAAAAA");
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        const QString front = env.Path("front.png"), back = env.Path("back.png");
+        QVERIFY(img.save(front) && img.save(back));
+        QFile f(front);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ScriptedFileDialogService files;
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        w.grdPage.SetRow(w.grdPage.FindRow("A01", -1, w.grdPage.ColIndex("Code")));
+        QVERIFY(w.pictures.isEmpty());
+
+        files.Answer(QStringList{front, back});
+        env.msg.AnswerInput("正面");
+        env.msg.AnswerInput("");
+        w.AddPictures();
+        QCOMPARE(w.pictures.size(), 1);
+        QCOMPARE(w.pictures[0].name, QStringLiteral("正面"));
+        QCOMPARE(w.pictures[0].contents, bytes);
+        const int id = w.pictures[0].id;
+        QFile shown(w.PictureFile(id));
+        QVERIFY(shown.fileName().endsWith(".png"));
+        QVERIFY(shown.open(QIODevice::ReadOnly));
+        QCOMPARE(shown.readAll(), bytes);
+
+        env.msg.AnswerInput("侧面");
+        QVERIFY(w.RenamePicture(id));
+        QCOMPARE(count(db, "Select ID From Pub_CJImg Where FileName='侧面'"), 1);
+        env.msg.Answer(MsgService::No);
+        QVERIFY(!w.DeletePicture(id));
+        QCOMPARE(w.pictures.size(), 1);
+        // Another goods has pictures of its own; back on A01 its picture is loaded again.
+        w.grdPage.SetRow(w.grdPage.FindRow("B01", -1, w.grdPage.ColIndex("Code")));
+        QVERIFY(w.pictures.isEmpty());
+        w.grdPage.SetRow(w.grdPage.FindRow("A01", -1, w.grdPage.ColIndex("Code")));
+        QCOMPARE(w.pictures.size(), 1);
+        env.msg.Answer(MsgService::Yes);
+        QVERIFY(w.DeletePicture(id));
+        QVERIFY(w.pictures.isEmpty());
+        QCOMPARE(count(db, "Select ID From Pub_CJImg"), 0);
+
+        // Deleting the goods takes its pictures along.
+        files.Answer(front);
+        env.msg.AnswerInput("正面");
+        w.AddPictures();
+        QCOMPARE(count(db, "Select ID From Pub_CJImg Where ObjID=10"), 1);
+        QVERIFY(DeleteGoods(db, "Pub_CJB", {10}).refusal.isEmpty());
+        QCOMPARE(count(db, "Select ID From Pub_CJImg"), 0);
     }
 };
 
