@@ -6,7 +6,9 @@
 #include "dlgInputEx.h"
 #include "frmGoods.h"
 #include "mdlDoc.h"
+#include "frmPreview.h"
 #include "mdlOrderTables.h"
+#include "mdlRelTables.h"
 
 #include <QPointer>
 
@@ -46,6 +48,26 @@ void WireRecordForms()
 
     // Deleting records with their bills finds the bills' line tables in the bill layer.
     gFormServices().OrderDetailTable = [](int orderType) { return GetOrderDetailTable(orderType); };
+
+    // Figures kept in related tables (members, contracts, seals, equipment, staff) follow a
+    // saved record inside its save's transaction.
+    gFormServices().UpdateRelTablesOnSave = UpdateRelTablesOnSaveItems;
+
+    // A record prints through the print window, over the form that asked for it. The
+    // recordsets belong to the caller and outlive the modal window.
+    gFormServices().PrintRecord = [](QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,
+                                     const QMap<QString, QString> &parms, int openType, int directToPrint) {
+        const auto borrowed = [](Recordset &rs) { return RecordsetPtr(&rs, [](Recordset *) {}); };
+        frmPreview preview(host);
+        preview.Init(openType, templatePath, QString(), borrowed(main), borrowed(detail));
+        ReportParams params;
+        for (auto it = parms.cbegin(); it != parms.cend(); ++it)
+            params.Add(it.key(), it.value());
+        preview.SetParms(params);
+        preview.SetDirectToPrint(directToPrint);
+        preview.exec();
+        return preview.LastError().isEmpty();
+    };
 
     // The record forms write the operation log through the shell's writer.
     gFormServices().AddLogInfoEx = [](const QString &code, const QString &operation, const QString &action,
