@@ -10,6 +10,7 @@
 // leaves nothing in the database and the bill in the window as it was typed. Messages go
 // through the message service, never while a transaction is open.
 
+#include "OrderWindowOptions.h"
 #include "clsBill.h"
 #include "mdlOrderTables.h"
 
@@ -30,6 +31,8 @@ struct OrderWindowServices
     std::function<QDateTime()> now;  // the clock
     // The operator's permitted warehouses ('a','b'; empty: unrestricted).
     std::function<QString()> allowedCKList;
+    // Asks for a review opinion (prompt "请输入评审意见"); false when cancelled.
+    std::function<bool(QString &text)> askOpinion;
 };
 
 // Visibility, captions and enabled state of the window's commands.
@@ -46,6 +49,18 @@ struct OrderCommandStates
     QString auditCaption = QStringLiteral("审核");
     QString operCaption = QStringLiteral("执行");
     bool locked = false;  // header fields and lines read-only
+    bool auditMenu = false;      // Audit keeps its drop-down (the review item)
+    bool reviewButton = false;   // the quote toolbar's review button
+    bool quoteSalesOrder = false, quotePurchasePlan = false;  // items of the quote button
+    bool lineBars = true;        // line toolbar (no line grid: hidden with the quote bar)
+    bool auditDisplay = true;    // flag label and audit fields
+};
+
+// One review opinion of a bill (the review list's row).
+struct OrderReview
+{
+    int id = 0;
+    QString billCode, authMan, authDate, authCont, authMemo;
 };
 
 // Voucher lines balance: the sums of DebitMoney and CreditMoney agree in money rounded to
@@ -97,10 +112,29 @@ public:
     bool QueryClose();
     // Toolbar "Delete": void when the option DelState turns delete into void.
     void DeleteCommand();
+    // The bill date picker changed: an unstored bill takes the date and a code of that date.
+    void DateChanged(const QDate &date);
+
+    // ---- review opinions ----
+    // The opinions of the bill, in the order they were written (by ID).
+    QList<OrderReview> Reviews;
+    void LoadReviews();
+    // 2 adds an opinion; otherwise changes the opinion in Reviews[row] (the operator's own).
+    void ProcAuth(int lMode, int row = -1);
+
+    // ---- options and line commands ----
+    OrderWindowOptions Options;
+    void LoadOptions() { Options.Load(mlngID); }
+    void SaveOptions() const { Options.Save(mlngID); }
+    // The return command of a consumption line and the front desk's line delete.
+    bool CanReturnLine(int index) const;
+    bool CanDeleteLine(int index) const;
 
     // ---- what the view shows ----
     OrderCommandStates Commands() const;
     QString FlagText() const;  // lblFlag
+    // Money still owed on a purchase receipt or sales issue (lblSFK); empty: hidden.
+    QString OwedText(bool *red = nullptr) const;
     QString QuoteFlagText() const { return mcOrder.FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"); }
     bool HasOrder() const { return mbHasOrder; }
     const clsOrder &Order() const { return mcOrder; }
@@ -114,6 +148,7 @@ public:
     int mlngOrderType = 0;
     int mlngInOutType = 0;
     int mlGridType = 0;
+    int mlDetailGridType = 0;  // 92: the review list (bill type 4), 90 otherwise, 0 without lines
     int mlngPropType = 0;
     int mlngMsgID = 0;
     int mlngModal = 0;
@@ -137,6 +172,7 @@ private:
     bool referenced(const QString &refusal);
     clsBill billOfWindow(int operType) const;
     bool writeBill(int operType);
+    bool writeBillExtras(const clsBill &bill, DbAdo &conn);
     bool rewriteHeader();
     void switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
                     const QString &off);

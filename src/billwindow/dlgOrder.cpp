@@ -5,6 +5,7 @@
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
+#include "PopWindows.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
@@ -182,6 +183,7 @@ void dlgOrder::closeEvent(QCloseEvent *event)
 
 void RegisterBillWindowOpeners()
 {
+    RegisterPopupWindows();
     gOpeners().bills.NewBill = [](int orderType, int msgId) {
         auto *w = new dlgOrder;
         if (!w->Logic().Init(nullptr, orderType)) {

@@ -45,7 +45,13 @@ struct Window
 {
     explicit Window(DbAdo &db, int lngID, const clsOrder *order = nullptr)
         : ctl(OrderWindowServices{&db, [this](int, int oper) { return refused.contains(oper); },
-                                  [this](int, int oper) { return refused.contains(oper); }, {}, {}})
+                                  [this](int, int oper) { return refused.contains(oper); }, {}, {},
+                                  [this](QString &text) {
+                                      if (opinions.isEmpty())
+                                          return false;  // cancelled
+                                      text = opinions.takeFirst();
+                                      return true;
+                                  }})
     {
         ok = ctl.Init(order, lngID);
         ctl.SetMsgID(lngID);
@@ -67,6 +73,7 @@ struct Window
         ctl.MarkChanged();
     }
     QList<int> refused;
+    QStringList opinions;  // the texts the user types when asked, in turn
     OrderWindow ctl;
     bool ok = false;
 };

@@ -1,0 +1,8 @@
+-- The review list of the bill window (grid type 92): one row per review opinion.
+
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9201, 92, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9202, 92, 2, 'BillCode', '单据编号', '单据编号', 1500, 8, 1, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9203, 92, 3, 'AuthMan', '评审人', '评审人', 1000, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9204, 92, 4, 'AuthDate', '评审日期', '评审日期', 1200, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9205, 92, 5, 'AuthCont', '评审意见', '评审意见', 3000, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9206, 92, 6, 'AuthMemo', '备注', '备注', 2000, 8, 1, '', 0, 0, 0, 'tpRead');
