@@ -39,8 +39,8 @@ bool OrderWindow::writeBillExtras(const clsBill &bill, DbAdo &conn)
     }
     if (type == 54) {
         // A stocktake's new price becomes the goods' sale price (a later line of the same
-        // goods wins).
-        for (const clsMtlPtr &m : bill.Lines) {
+        // goods wins). Read from the window's lines: the saved copies carry no new price.
+        for (const clsMtlPtr &m : Lines) {
             if (m && !m->Code.isEmpty()
                 && !conn.ExecuteSqlParams(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code = ?"), {m->PriceNew, m->Code}))
                 return false;

@@ -1,0 +1,281 @@
+// The bill window's further commands without a display, on both engines: the stock and
+// moving-average cost a run of purchases and sales leaves, review opinions, options, the
+// date of a new bill, owed money and deposits, the stocktake's sale prices, the line
+// commands and the pop-up editor's logic.
+
+#include "OrderWindowFixture.h"
+#include "PopParms.h"
+#include "RunState.h"
+#include "mdlDbConn.h"
+#include "mdlParmSet.h"
+#include "mdlReg.h"
+
+class TestBillWindowParts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // Purchases of 10 at 5 and 10 at 8, a sale of 5, the second purchase voided, the sale
+    // deleted: stock and cost after each step, computed by hand.
+    void stockAndCost_data() { TestDb::AddKinds(); }
+    void stockAndCost()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        gParmSet().GoodsPriceCalcType = 1;
+        auto cost = [&db] { return value(db, "Select CostPrice From Pub_CJB Where Code = 'G1'"); };
+        struct Step
+        {
+            double stock, cost;
+        };
+        QList<Step> seen;
+
+        Window buy1(db, 31);
+        buy1.enter({line("G1", 10, 5)});
+        QVERIFY(buy1.ctl.ProcSaveOrder(false));
+        seen << Step{stockOf(db, "G1"), cost()};
+        Window buy2(db, 31);
+        buy2.enter({line("G1", 10, 8)});
+        QVERIFY(buy2.ctl.ProcSaveOrder(false));
+        seen << Step{stockOf(db, "G1"), cost()};
+        Window sell(db, 41);
+        sell.enter({line("G1", 5, 12)});
+        QVERIFY(sell.ctl.ProcSaveOrder(false));
+        seen << Step{stockOf(db, "G1"), cost()};
+        // Shown again and paged to: the sale is the last bill of its type.
+        sell.ctl.FindOrder(0);
+        QCOMPARE(sell.ctl.Lines.size(), 1);
+        sell.ctl.ProcAudit(1);
+        QCOMPARE(sell.ctl.Order().CheckFlag, 1);
+        sell.ctl.ProcAudit(0);
+        buy2.ctl.ProcOrder(9, true);
+        QCOMPARE(buy2.ctl.Order().FlagE, -1);
+        seen << Step{stockOf(db, "G1"), cost()};
+        sell.ctl.ProcOrder(4, true);
+        seen << Step{stockOf(db, "G1"), cost()};
+
+        // 10 at 5; +10 at 8 -> 20 at 6.5; -5 -> 15 at 6.5; the 10 at 8 voided -> 5 at 5;
+        // the sale deleted -> 10 at 5.
+        const QList<Step> expected{{10, 5}, {20, 6.5}, {15, 6.5}, {5, 5}, {10, 5}};
+        QCOMPARE(seen.size(), expected.size());
+        for (int i = 0; i < seen.size(); ++i) {
+            QVERIFY2(seen[i].stock == expected[i].stock && qAbs(seen[i].cost - expected[i].cost) < 1e-9,
+                     qPrintable(QStringLiteral("step %1: stock %2 cost %3").arg(i).arg(seen[i].stock).arg(seen[i].cost)));
+        }
+    }
+
+    // Opinions: refused on an unsaved bill, nothing on cancel, added and changed by their
+    // author only, kept in the order they were written.
+    void reviews_data() { TestDb::AddKinds(); }
+    void reviews()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Window buy(db, 31);
+        buy.opinions = {QStringLiteral("不应出现")};
+        buy.ctl.ProcAuth(2);
+        QCOMPARE(msgs.LastText(), QStringLiteral("还未选择单据，不能评审！"));
+        buy.enter({line("G1", 1, 5)});
+        QVERIFY(buy.ctl.ProcSaveOrder(false));
+        buy.opinions.clear();
+        buy.ctl.ProcAuth(2);  // cancelled
+        QCOMPARE(value(db, "Select Count(*) From JXC_OrderAuth"), 0.0);
+
+        buy.opinions = {QStringLiteral("价格偏高"), QStringLiteral("同意")};
+        buy.ctl.ProcAuth(2);
+        gUserName = QStringLiteral("李四");
+        buy.ctl.ProcAuth(2);
+        QCOMPARE(buy.ctl.Reviews.size(), 2);
+        // Another operator's opinion is refused before anything is asked.
+        buy.opinions = {QStringLiteral("改写")};
+        buy.ctl.ProcAuth(3, 0);
+        QCOMPARE(msgs.LastText(), QStringLiteral("系统评审只能修改自己的评审意见，不能修改其他人评审意见！"));
+        QCOMPARE(buy.opinions.size(), 1);
+        // The own opinion, changed at once without reloading.
+        buy.ctl.ProcAuth(3, 1);
+        QCOMPARE(value(db, "Select Count(*) From JXC_OrderAuth Where AuthCont = ? And AuthMan = ?",
+                       {QStringLiteral("改写"), QStringLiteral("李四")}),
+                 1.0);
+        buy.refused = {5};
+        buy.opinions = {QStringLiteral("无权")};
+        buy.ctl.ProcAuth(2);
+        QCOMPARE(buy.opinions.size(), 1);
+
+        // Shown again in the order written.
+        buy.ctl.LoadReviews();
+        QCOMPARE(buy.ctl.Reviews.size(), 2);
+        QCOMPARE(buy.ctl.Reviews[0].authMan, QStringLiteral("张三"));
+        QCOMPARE(buy.ctl.Reviews[0].authCont, QStringLiteral("价格偏高"));
+        QCOMPARE(buy.ctl.Reviews[1].authCont, QStringLiteral("改写"));
+        QCOMPARE(buy.ctl.Reviews[1].authDate, QStringLiteral("2024-05-06"));
+    }
+
+    // A new bill's date draws a code of that date; a stored bill keeps both. Deposits and
+    // owed money of a purchase receipt.
+    void dateAndMoney_data() { TestDb::AddKinds(); }
+    void dateAndMoney()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Window buy(db, 31);
+        buy.ctl.DateChanged(QDate(2024, 6, 1));
+        QVERIFY2(buy.ctl.Order().Code.startsWith(QStringLiteral("CR20240601")), qPrintable(buy.ctl.Order().Code));
+        QVERIFY(buy.ctl.Order().BillDate.startsWith(QStringLiteral("2024-06-01")));
+        buy.enter({line("G1", 10, 5)});
+        buy.header = [](clsOrder &o) { o.YUSFK = 20; };
+        QVERIFY(buy.ctl.ProcSaveOrder(false));
+        QCOMPARE(value(db, "Select YSFMoney From JXC_IOCK Where ID = ?", {buy.ctl.Order().ID}), 20.0);
+        bool red = false;
+        QCOMPARE(buy.ctl.OwedText(&red), QStringLiteral("未收付款：30"));
+        QVERIFY(red);
+        const QString code = buy.ctl.Order().Code;
+        buy.ctl.DateChanged(QDate(2024, 7, 1));
+        QCOMPARE(buy.ctl.Order().Code, code);
+        buy.ctl.Order().YSFMoney = 49.996;
+        QCOMPARE(buy.ctl.OwedText(&red), QStringLiteral("未收付款：0"));
+        buy.ctl.Order().YSFMoney = 50;
+        QCOMPARE(buy.ctl.OwedText(&red), QStringLiteral("无欠款"));
+        QVERIFY(!red);
+        buy.ctl.Order().FlagE = -1;
+        QVERIFY(buy.ctl.OwedText().isEmpty());
+    }
+
+    // A stocktake's new prices become the goods' sale prices, the later line winning.
+    void stocktakePrices_data() { TestDb::AddKinds(); }
+    void stocktakePrices()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        QVERIFY(gDbSys);
+        gDbSys->ExecuteSqlParams("Delete From OrderList Where ID = 54", {});
+        QVERIFY(gDbSys->ExecuteSqlParams(
+            "Insert Into OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, TableName, TableDetail, GridType, "
+            "ChildGridType, InOutType, RelGridType, PreCode, Format) Values (54, 0, 54, '54', '盘点单', '盘点单', 54, "
+            "'JXC_IOCK', 'JXC_IOCKCJB', 130, 130, 0, 0, 'PD', 'yyyymmdd')",
+            {}));
+        Window take(db, 54);
+        QVERIFY(take.ok);
+        auto a = line("G1", 3, 5);
+        a->PriceNew = 9;
+        auto b = line("G1", 2, 5);
+        b->PriceNew = 11;
+        take.enter({a, b});
+        QVERIFY2(take.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        QCOMPARE(value(db, "Select SalePrice From Pub_CJB Where Code = 'G1'"), 11.0);
+    }
+
+    void options()
+    {
+        TestEnv env;
+        OrderWindowOptions o;
+        o.Load(12);
+        QCOMPARE(o.showCode, 1);
+        QCOMPARE(o.gclInputType, 1);
+        QCOMPARE(o.printDirect + o.showTMInput + o.printGroup + o.barCodeMode + o.inputMode, 0);
+        o.printDirect = 1;
+        o.inputMode = 1;
+        o.gclInputType = 0;
+        o.Save(12);
+        QCOMPARE(Vb::CInt(ReadSetting(QStringLiteral("dlgOrderPrintDirect12"))), 1);
+        QCOMPARE(ReadSetting(QStringLiteral("dlgOrderShowCode12")).toString(), QStringLiteral("1"));
+        OrderWindowOptions other;
+        other.Load(13);
+        QCOMPARE(other.printDirect, 0);
+        QCOMPARE(other.gclInputType, 0);  // shared by every bill window
+        OrderWindowOptions again;
+        again.Load(12);
+        QCOMPARE(again.inputMode, 1);
+    }
+
+    void lineCommands()
+    {
+        OrderWindow w(OrderWindowServices{});
+        w.mlngPropType = 1;
+        auto sold = line("G1", 2, 5);
+        sold->IsSaved = true;
+        auto returned = line("G1", 2, 5);
+        returned->IsSaved = true;
+        returned->TDFlag = 1;
+        auto typed = line("G1", 2, 5);
+        auto none = line("G1", 0, 5);
+        none->IsSaved = true;
+        w.Lines = {sold, returned, typed, none};
+        QVERIFY(w.CanReturnLine(0));
+        QVERIFY(!w.CanReturnLine(1));
+        QVERIFY(!w.CanReturnLine(2));
+        QVERIFY(!w.CanReturnLine(3));
+        QVERIFY(!w.CanReturnLine(9));
+        QVERIFY(w.CanDeleteLine(0));  // back office: unchanged
+        w.mbHotel = true;
+        QVERIFY(!w.CanDeleteLine(0));
+        QVERIFY(w.CanDeleteLine(2));
+
+        w.mlngOrderType = 1;
+        w.mlGridType = 130;
+        QVERIFY(w.Commands().quoteSalesOrder && w.Commands().quotePurchasePlan);
+        w.mlngOrderType = 31;
+        QVERIFY(!w.Commands().quoteSalesOrder && w.Commands().quotePurchasePlan);
+        w.mlngOrderType = 4;
+        QVERIFY(w.Commands().reviewButton && w.Commands().auditMenu);
+        w.mlngOrderType = 33;
+        w.mlGridType = 0;
+        QVERIFY(!w.Commands().quoteBar && !w.Commands().lineBars);
+    }
+
+    void popEditorKinds()
+    {
+        PopParmsLogic p;
+        p.Init(QStringLiteral("请选择"), QStringLiteral("5 Cash,Card"), 3);
+        QCOMPARE(p.items.size(), 2);
+        QCOMPARE(p.items[0].text, QStringLiteral("Cash"));
+        QCOMPARE(p.items[0].number, 5);
+        QCOMPARE(p.items[1].number, 0);
+        QCOMPARE(p.Confirm(QString(), 0, QString()), QStringLiteral("5"));
+        QCOMPARE(p.Confirm(QString(), 1, QString()), QString());
+        p.Init(QString(), QString(), 3);
+        QVERIFY(p.items.isEmpty());
+        QCOMPARE(p.Confirm(QString(), -1, QString()), QString());
+        p.Init(QString(), QStringLiteral("  typed  "), 0);
+        QCOMPARE(p.Confirm(QStringLiteral("  typed  "), -1, QString()), QStringLiteral("typed"));
+        p.Init(QString(), QStringLiteral("a,,b"), 1);
+        QCOMPARE(p.items.size(), 3);
+        QCOMPARE(p.Confirm(QString(), 2, QString()), QStringLiteral("b"));
+
+        // Groups: the same group loads once; 0 and 1 stand for all goods; a large tree's
+        // warehouse list is not built.
+        p.Init(QString(), QString(), 2);
+        QVERIFY(!p.ClickGroup(0, 0));  // the list starts on group 0
+        QVERIFY(p.ClickGroup(1, 0));
+        QCOMPARE(p.mlngGroupID, 1);
+        QVERIFY(!p.ClickGroup(1, 0));
+        p.mlngGroupID = 5;
+        QVERIFY(p.ClickGroup(0, 0));
+        QCOMPARE(p.mlngGroupID, 1);
+        QVERIFY(p.ClickGroup(7, 0));
+        QVERIFY(p.GoodsQuery(QString()).sql.contains(QStringLiteral("GroupID In(7)")));
+        p.mlngShowCK = 1;
+        QVERIFY(!p.ClickGroup(1, 21));
+        QVERIFY(p.ClickGroup(1, 20));
+    }
+
+    // Viewing a goods' stock page lists every warehouse and writes nothing.
+    void popStockPage_data() { TestDb::AddKinds(); }
+    void popStockPage()
+    {
+        OPEN_ACCOUNT(env, db);
+        db.ExecuteSqlParams("Delete From JXC_CK", {});
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(db.ExecuteSqlParams("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (?, ?, ?, ?)",
+                                        {i, 4 - i, QString::number(i), QStringLiteral("仓%1").arg(i)}));
+        const double before = value(db, "Select Count(*) From JXC_CKCJB");
+        const auto rows = PopParmsLogic::StockPage(db, QStringLiteral("G1'"), QString());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].ck, QStringLiteral("仓3"));
+        QCOMPARE(rows[0].amount, 0.0);
+        QCOMPARE(value(db, "Select Count(*) From JXC_CKCJB"), before);
+    }
+};
+
+QTEST_MAIN(TestBillWindowParts)
+#include "tst_billwindowparts.moc"
