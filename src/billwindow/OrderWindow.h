@@ -119,6 +119,7 @@ public:
     // The opinions of the bill, in the order they were written (by ID).
     QList<OrderReview> Reviews;
     void LoadReviews();
+    void SetOpinionAsker(std::function<bool(QString &text)> ask) { m_services.askOpinion = std::move(ask); }
     // 2 adds an opinion; otherwise changes the opinion in Reviews[row] (the operator's own).
     void ProcAuth(int lMode, int row = -1);
 
