@@ -63,7 +63,14 @@ bool OrderWindow::Init(const clsOrder *cOrder, int lngID, int lngModal, int lngO
         RecordsetPtr rs = gDbSys ? gDbSys->OpenRecordsetParams(
                                        QStringLiteral("Select OrderType From OrderList Where ID = ?"), {lngID})
                                  : RecordsetPtr();
-        orderType = rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : lngID;
+        orderType = rs && !rs->Eof() ? Vb::CInt(QVariant(Vb::Val(Vb::CStr(rs->Value(0))))) : 0;
+        // A definition without a bill type would show and store its bills as orders: it
+        // does not open.
+        if (orderType <= 0) {
+            WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("Init"), QStringLiteral("cOrder"),
+                        QStringLiteral("单据类型定义不完整：") + QString::number(lngID));
+            return false;
+        }
     }
     mlngOrderType = orderType;
     mlGridType = mInfo.ChildGridType;
@@ -72,6 +79,8 @@ bool OrderWindow::Init(const clsOrder *cOrder, int lngID, int lngModal, int lngO
     mlngInOutType = mInfo.InOutType;
     mstrPreCode = mInfo.PreCode;
     mstrFormat = mInfo.Format;
+    mstrRptFileName = mInfo.RptFileName;
+    mstrParentPath = mInfo.ParentPath;
     mstrTable = GetOrderTable(mlngOrderType);
     mstrDetailTable = GetOrderDetailTable(mlngOrderType);
     mbChanged = false;

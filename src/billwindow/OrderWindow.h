@@ -20,6 +20,7 @@
 #include <functional>
 
 class DbAdo;
+class QWidget;
 
 // What the window needs of the rest of the system, replaceable by tests.
 struct OrderWindowServices
@@ -123,6 +124,19 @@ public:
     // 2 adds an opinion; otherwise changes the opinion in Reviews[row] (the operator's own).
     void ProcAuth(int lMode, int row = -1);
 
+    // ---- printing ----
+    // Mode 0 prints (previewed, or straight to the printer with lngPrintDirect 1), mode 1
+    // opens the template in the designer; lngMergeCode 1 merges lines of one goods code.
+    // The print is counted, and with the option PrintExec the bill marked executed, only
+    // after the report was printed; a bill printed before is printed again with the option
+    // PrintOne only by an administrator. False when nothing was printed.
+    bool ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMergeCode);
+    QString PrintTemplatePath() const;
+    int PrintCount() const;  // stored prints of the bill (-1 when it cannot be read)
+    int mlngPrintCount = 0;  // prints of the shown bill in this window
+    QWidget *PrintHost = nullptr;  // the window that owns the preview
+    QString mstrRptFileName, mstrParentPath;
+
     // ---- options and line commands ----
     OrderWindowOptions Options;
     void LoadOptions() { Options.Load(mlngID); }
@@ -183,6 +197,7 @@ private:
     void clearBill();
 
     OrderWindowServices m_services;
+    QString mPrintedCode;  // the bill mlngPrintCount counts
     OrderTypeInfo mInfo;
     clsOrder mcOrder;
     bool mbHasOrder = false;

@@ -192,6 +192,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
             [this] { Button(QStringLiteral("PrintPreview")); });
 
     m_logic.OnShow = [this] { showBill(); };
+    m_logic.PrintHost = this;
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
         const bool ok = o.SaveControls(&m_form->Items());
         if (m_logic.mlngPropType == 1) {
@@ -229,6 +230,16 @@ void dlgOrder::Change(ControlItem &item)
     m_logic.MarkChanged();
 }
 
+void dlgOrder::print(int mode, int direct)
+{
+    OrderWindow &w = m_logic;
+    // An unaudited bill with changes is saved before it is printed.
+    takeLines();
+    if (w.HasOrder() && w.Order().CheckFlag == 0 && w.mbChanged && !w.ProcSaveOrder(false))
+        return;
+    w.ProcPrintPreview(mode, direct, w.Options.printMergeCode);
+}
+
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }
 
 void dlgOrder::Button(const QString &key)
@@ -260,6 +271,8 @@ void dlgOrder::Button(const QString &key)
         w.ProcAudit(w.Order().CheckFlag == 0 ? 1 : 0);
     } else if (k == QLatin1String("oper")) {
         w.ProcExec(w.Order().FlagE > 0 ? 0 : 1);
+    } else if (k == QLatin1String("printpreview")) {
+        print(0, w.Options.printDirect);
     } else if (k == QLatin1String("excel")) {
         ExportGrid(this, *m_grid, w.mstrCaption);
     } else if (k == QLatin1String("exit")) {
@@ -295,9 +308,9 @@ void dlgOrder::menuItem(const QString &key)
             m_view->Refresh();
         }
     } else if (key == QLatin1String("printdirect"))
-        notAvailable(QStringLiteral("直接打印"));
+        print(0, 1);
     else if (key == QLatin1String("printset"))
-        notAvailable(QStringLiteral("报表设置"));
+        w.ProcPrintPreview(1, 0, 0);
 }
 
 void dlgOrder::LoadWindow()
@@ -465,7 +478,7 @@ void RegisterBillWindowOpeners()
         auto *w = new dlgOrder;
         if (!w->Logic().Init(nullptr, orderType)) {
             delete w;
-            return OpenResult::Fail(QStringLiteral("单据类型不存在：") + QString::number(orderType));
+            return OpenResult::Fail(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(orderType));
         }
         w->Logic().SetMsgID(msgId);
         w->LoadWindow();

@@ -46,6 +46,7 @@ private:
     void showBill();
     void takeLines();
     void menuItem(const QString &key);
+    void print(int mode, int direct);
     void notAvailable(const QString &caption);
     QAction *add(QToolBar *bar, const QString &key, const QString &caption, const QString &tip = QString());
 

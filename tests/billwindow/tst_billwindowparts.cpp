@@ -3,12 +3,15 @@
 // date of a new bill, owed money and deposits, the stocktake's sale prices, the line
 // commands and the pop-up editor's logic.
 
+#include "FormHosts.h"
 #include "OrderWindowFixture.h"
 #include "PopParms.h"
 #include "RunState.h"
 #include "mdlDbConn.h"
 #include "mdlParmSet.h"
 #include "mdlReg.h"
+
+#include <QTemporaryDir>
 
 class TestBillWindowParts : public QObject
 {
@@ -163,6 +166,119 @@ private slots:
         take.enter({a, b});
         QVERIFY2(take.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
         QCOMPARE(value(db, "Select SalePrice From Pub_CJB Where Code = 'G1'"), 11.0);
+    }
+
+
+    // Printing: refused without the right or for an unsaved bill; nothing counted or marked
+    // when the template is missing or the report could not be made; counted and marked
+    // executed (PrintExec) only after it was printed; a second print refused for a
+    // non-administrator (PrintOne); a voided bill printed but never counted or marked.
+    void printing_data() { TestDb::AddKinds(); }
+    void printing()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        QTemporaryDir reports;
+        gRun().DftPathRpt = reports.path();
+        int prints = 0;
+        bool renders = true;
+        QString printedTemplate, printedCode;
+        gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
+                                          const QMap<QString, QString> &parms, int openType, int) {
+            ++prints;
+            printedTemplate = path;
+            printedCode = Vb::CStr(main.Value(QStringLiteral("Code")));
+            Q_UNUSED(detail)
+            Q_UNUSED(parms)
+            Q_UNUSED(openType)
+            return renders;
+        };
+        auto count = [&db](const QString &code) {
+            return value(db, "Select PrintCount From JXC_OrderPrint Where OrderType = 31 And BillCode = ?", {code});
+        };
+        gParmSet().PrintOne = 1;
+        gParmSet().PrintExec = 1;
+
+        Window buy(db, 31);
+        QVERIFY(!buy.ctl.ProcPrintPreview(0, 0, 0));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("当前单据还未保存")));
+        buy.enter({line("G1", 2, 5)});
+        QVERIFY(buy.ctl.ProcSaveOrder(false));
+        const QString code = buy.ctl.Order().Code;
+
+        // No template: nothing printed, nothing counted.
+        QVERIFY(!buy.ctl.ProcPrintPreview(0, 0, 0));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("报表文件[")));
+        QCOMPARE(prints, 0);
+        QFile tab(reports.filePath(QStringLiteral("采购单.tab")));
+        QVERIFY(tab.open(QIODevice::WriteOnly));
+        tab.close();
+
+        buy.refused = {7};
+        QVERIFY(!buy.ctl.ProcPrintPreview(0, 0, 0));
+        QCOMPARE(prints, 0);
+        buy.refused.clear();
+
+        // The report could not be made: not counted, not executed.
+        renders = false;
+        QVERIFY(!buy.ctl.ProcPrintPreview(0, 0, 0));
+        QCOMPARE(prints, 1);
+        QCOMPARE(count(code), -999.0);
+        QCOMPARE(value(db, "Select FlagE From JXC_IOCK Where Code = ?", {code}), 0.0);
+        QCOMPARE(buy.ctl.Order().FlagE, 0);
+
+        renders = true;
+        buy.refused = {1};  // not an administrator
+        QVERIFY(buy.ctl.ProcPrintPreview(0, 0, 0));
+        QCOMPARE(printedCode, code);
+        QVERIFY(printedTemplate.endsWith(QStringLiteral("/采购单.tab")));
+        QCOMPARE(count(code), 1.0);
+        QCOMPARE(value(db, "Select FlagE From JXC_IOCK Where Code = ?", {code}), 1.0);
+        QCOMPARE(buy.ctl.Order().FlagE, 1);
+        // Printed once: a second print is refused, also from another window.
+        QVERIFY(!buy.ctl.ProcPrintPreview(0, 0, 0));
+        QCOMPARE(msgs.LastText(), QStringLiteral("该单据已经打印过，不能重复打印,只有管理员权限可重复打印!"));
+        clsOrder preset;
+        preset.SetOrderType(31);
+        preset.Code = code;
+        Window other(db, 31, &preset);
+        other.refused = {1};
+        QVERIFY(!other.ctl.ProcPrintPreview(0, 0, 0));
+        // The designer is never refused and never counts.
+        QVERIFY(other.ctl.ProcPrintPreview(1, 0, 0));
+        other.refused.clear();
+        QVERIFY(other.ctl.ProcPrintPreview(0, 0, 0));
+        QCOMPARE(count(code), 2.0);
+
+        // Printing executes only a bill that is neither executed nor voided as stored.
+        Window sell(db, 41);
+        sell.enter({line("G1", 1, 9)});
+        QVERIFY(sell.ctl.ProcSaveOrder(false));
+        QFile tab2(reports.filePath(QStringLiteral("销售单.tab")));
+        QVERIFY(tab2.open(QIODevice::WriteOnly));
+        tab2.close();
+        QVERIFY(db.ExecuteSqlParams("Update JXC_IOCK Set FlagE = -1 Where ID = ?", {sell.ctl.Order().ID}));
+        QVERIFY(sell.ctl.ProcPrintPreview(0, 0, 0));
+        QCOMPARE(value(db, "Select FlagE From JXC_IOCK Where ID = ?", {sell.ctl.Order().ID}), -1.0);
+        QCOMPARE(sell.ctl.Order().FlagE, 0);
+        ResetFormServices();
+    }
+
+    // A bill type whose definition names no bill type does not open.
+    void incompleteDefinition_data() { TestDb::AddKinds(); }
+    void incompleteDefinition()
+    {
+        OPEN_ACCOUNT(env, db);
+        gDbSys->ExecuteSqlParams("Delete From OrderList Where ID = 9901", {});
+        QVERIFY(gDbSys->ExecuteSqlParams(
+            "Insert Into OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, ChildGridType, InOutType) "
+            "Values (9901, 0, 9901, '9901', '空', '空', 0, 0, 0)",
+            {}));
+        OrderWindow w(OrderWindowServices{&db, {}, {}, {}, {}, {}});
+        QVERIFY(!w.Init(nullptr, 9901));
+        QVERIFY(!w.Init(nullptr, 9902));
+        QVERIFY(w.Init(nullptr, 31));
+        QCOMPARE(w.mstrRptFileName, QStringLiteral("采购单"));
     }
 
     void options()

@@ -8,3 +8,7 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9204, 92, 4, 'AuthDate', '评审日期', '评审日期', 1200, 8, 1, '', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9205, 92, 5, 'AuthCont', '评审意见', '评审意见', 3000, 8, 1, '', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (9206, 92, 6, 'AuthMemo', '备注', '备注', 2000, 8, 1, '', 0, 0, 0, 'tpRead');
+
+-- The print templates of the purchase and sales bills.
+UPDATE OrderList SET RptFileName = '采购单' WHERE ID IN (1, 31, 33);
+UPDATE OrderList SET RptFileName = '销售单' WHERE ID IN (2, 41, 42);
