@@ -74,15 +74,21 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
         warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
         return false;
     }
-    RecordsetPtr head = db().OpenRecordsetParams(QStringLiteral("Select * From ") + mstrTable + QStringLiteral(" Where ID = ?"),
-                                                 {mcOrder.ID});
+    // The templates name the bill's code, its warehouse and its party by the names below.
+    const bool purchase = mlngOrderType == 1 || mlngOrderType == 31 || mlngOrderType == 33;
+    const bool inbound = mlngInOutType == 1 || (mlngInOutType == 0 && purchase);
+    RecordsetPtr head = db().OpenRecordsetParams(
+        QStringLiteral("Select H.*, H.Code As BillCode, H.") + (inbound ? QStringLiteral("InCK") : QStringLiteral("OutCK"))
+            + QStringLiteral(" As CKName, H.") + (purchase ? QStringLiteral("Vender") : QStringLiteral("Customer"))
+            + QStringLiteral(" As CustName From ") + mstrTable + QStringLiteral(" H Where H.ID = ?"),
+        {mcOrder.ID});
     RecordsetPtr lines;
     if (lngMode != 1 && !mstrDetailTable.isEmpty()) {
         const QString where = QStringLiteral(" Where BillCode = ?");
         const QString sql =
             lngMergeCode == 1 && mlngPropType == 1
                 ? QStringLiteral("Select CLCode, Max(CLName) As CLName, Max(Unit) As Unit, Sum(Amount) As Amount, "
-                                 "Max(Price) As Price, Sum(SumP) As SumP From ")
+                                 "Max(CJPrice) As CJPrice, Max(Price) As Price, Sum(SumP) As SumP From ")
                       + mstrDetailTable + where + QStringLiteral(" Group By CLCode Order By CLCode")
                 : QStringLiteral("Select * From ") + mstrDetailTable + where + QStringLiteral(" Order By OrderNo, ID");
         lines = db().OpenRecordsetParams(sql, {mcOrder.Code});
