@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -124,6 +125,22 @@ public:
     // 2 adds an opinion; otherwise changes the opinion in Reviews[row] (the operator's own).
     void ProcAuth(int lMode, int row = -1);
 
+    // ---- header fields that act on the bill ----
+    // A discount is a factor above 0 and at most 1.
+    static bool ParseDiscount(const QString &text, double &agio);
+    // The discount typed in the header: refused with a message unless it is a factor; passed
+    // on to the lines.
+    bool SetHeaderDiscount(const QString &text);
+    void SetHeaderCess(const QString &text);
+    // The member with that card code becomes the bill's party (his discount the bill's).
+    bool UpdateByCustomerCode(const QString &code);
+    // The contact details of the bill's customer or vendor from its master row.
+    bool UpdateCustomerInfo();
+    bool UpdateVenderInfo();
+    // Applies a header value (key "Agio" or "Cess") to the lines; unset: the unsaved goods
+    // lines take it as it is.
+    std::function<void(const QString &key, double value)> ApplyHeaderToLines;
+
     // ---- printing ----
     // Mode 0 prints (previewed, or straight to the printer with lngPrintDirect 1), mode 1
     // opens the template in the designer; lngMergeCode 1 merges lines of one goods code.
@@ -198,6 +215,14 @@ private:
 
     OrderWindowServices m_services;
     QString mPrintedCode;  // the bill mlngPrintCount counts
+    struct PartyDetail
+    {
+        QString clsOrder::*field;
+        QString name, column;
+    };
+    void applyToLines(const QString &key, double value);
+    void fillDetails(Recordset &row, const QList<PartyDetail> &fields);
+    QMap<QString, QString> mPartyFilled;  // the detail fields the last party filled in
     OrderTypeInfo mInfo;
     clsOrder mcOrder;
     bool mbHasOrder = false;

@@ -240,6 +240,34 @@ void dlgOrder::print(int mode, int direct)
     w.ProcPrintPreview(mode, direct, w.Options.printMergeCode);
 }
 
+void dlgOrder::Validate(ControlItem &item, bool &cancel)
+{
+    if (m_showing || m_logic.mbLocked)
+        return;
+    OrderWindow &w = m_logic;
+    const QString field = item.FieldName.toLower();
+    const QString text = item.Text().trimmed();
+    if (field == QLatin1String("agio")) {
+        if (!text.isEmpty() && !w.SetHeaderDiscount(text))
+            cancel = true;
+    } else if (field == QLatin1String("cess")) {
+        w.SetHeaderCess(text);
+    } else if (field == QLatin1String("customercode")) {
+        if (!text.isEmpty() && text != w.Order().CustomerCode)
+            w.UpdateByCustomerCode(text);
+    } else if (field == QLatin1String("customer")) {
+        if (text != w.Order().Customer) {
+            w.Order().Customer = text;
+            w.UpdateCustomerInfo();
+        }
+    } else if (field == QLatin1String("vender")) {
+        if (text != w.Order().Vender) {
+            w.Order().Vender = text;
+            w.UpdateVenderInfo();
+        }
+    }
+}
+
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }
 
 void dlgOrder::Button(const QString &key)

@@ -43,6 +43,8 @@ private:
     // Header field events: an edit marks the bill changed; the bill date of a new bill draws
     // a code of that date.
     void Change(ControlItem &item) override;
+    // Leaving a header field: the discount, the tax rate and the party act on the bill.
+    void Validate(ControlItem &item, bool &cancel) override;
     void showBill();
     void takeLines();
     void menuItem(const QString &key);

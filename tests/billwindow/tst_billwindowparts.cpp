@@ -281,6 +281,83 @@ private slots:
         QCOMPARE(w.mstrRptFileName, QStringLiteral("采购单"));
     }
 
+    void discountText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("agio");
+        QTest::newRow("factor") << "0.85" << true << 0.85;
+        QTest::newRow("full price") << "1" << true << 1.0;
+        QTest::newRow("typed percent") << "85" << false << 0.0;
+        QTest::newRow("zero") << "0" << false << 0.0;
+        QTest::newRow("negative") << "-0.5" << false << 0.0;
+        QTest::newRow("text") << "八五折" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+    void discountText()
+    {
+        QFETCH(QString, text);
+        double agio = 0;
+        QTEST(OrderWindow::ParseDiscount(text, agio), "ok");
+        QTEST(agio, "agio");
+    }
+
+    // The header discount reaches the unsaved lines or is refused; a member's card code
+    // makes him the party without a same-named customer taking his code, and a member
+    // without a discount of his own leaves the bill's; a vendor's details fill only what the
+    // user did not type.
+    void headerParty_data() { TestDb::AddKinds(); }
+    void headerParty()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        for (const char *sql : {"Alter Table Pub_Vender Add LinkMan TEXT(50)", "Alter Table Pub_Vender Add CorpTel TEXT(50)",
+                                "Alter Table Pub_Customer Add LinkMan TEXT(50)"})
+            QVERIFY2(db.ExecuteSqlParams(QString::fromLatin1(sql), {}), qPrintable(db.LastError()));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, YHAgio) Values (1, ?, '王五', 0.9)", {QStringLiteral("M'1")}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, YHAgio) Values (2, 'M2', '赵六', Null)", {}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_Customer (ID, Code, Name, LinkMan) Values (1, 'C1', '王五', '客联系人')", {}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_Vender (ID, Code, Name, LinkMan, CorpTel) Values (1, 'V1', '甲', '甲联系人', '111')", {}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_Vender (ID, Code, Name, LinkMan, CorpTel) Values (2, 'V2', '乙', '乙联系人', '')", {}));
+
+        Window sell(db, 41);
+        auto typed = line("G1", 1, 10);
+        sell.ctl.Lines = {typed};
+        QVERIFY(!sell.ctl.SetHeaderDiscount(QStringLiteral("85")));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("折扣必须")));
+        QCOMPARE(typed->Agio(), 1.0);
+        QVERIFY(sell.ctl.SetHeaderDiscount(QStringLiteral("0.8")));
+        QCOMPARE(sell.ctl.Order().Agio, 0.8);
+        QCOMPARE(typed->Agio(), 0.8);
+
+        QVERIFY(!sell.ctl.UpdateByCustomerCode(QStringLiteral("无此人")));
+        QCOMPARE(msgs.LastText(), QStringLiteral("编号无此人不存在，请重新输入!"));
+        QVERIFY(sell.ctl.UpdateByCustomerCode(QStringLiteral("M'1")));
+        QCOMPARE(sell.ctl.Order().Customer, QStringLiteral("王五"));
+        QCOMPARE(sell.ctl.Order().CustomerCode, QStringLiteral("M'1"));
+        QCOMPARE(sell.ctl.Order().Agio, 0.9);
+        QVERIFY(sell.ctl.UpdateByCustomerCode(QStringLiteral("M2")));
+        QCOMPARE(sell.ctl.Order().Agio, 0.9);  // no discount of his own: not free
+        QCOMPARE(typed->Agio(), 0.9);
+
+        Window buy(db, 31);
+        buy.ctl.Order().Vender = QStringLiteral("甲");
+        QVERIFY(buy.ctl.UpdateVenderInfo());
+        QCOMPARE(buy.ctl.Order().CustomerCode, QStringLiteral("V1"));
+        QCOMPARE(buy.ctl.Order().LinkMan, QStringLiteral("甲联系人"));
+        QCOMPARE(buy.ctl.Order().LinkCall, QStringLiteral("111"));
+        // Another vendor replaces what the first filled in, but not what the user typed, and
+        // an empty value of the master leaves the field.
+        buy.ctl.Order().LinkCall = QStringLiteral("用户输入");
+        buy.ctl.Order().Vender = QStringLiteral("乙");
+        QVERIFY(buy.ctl.UpdateVenderInfo());
+        QCOMPARE(buy.ctl.Order().LinkMan, QStringLiteral("乙联系人"));
+        QCOMPARE(buy.ctl.Order().LinkCall, QStringLiteral("用户输入"));
+        buy.ctl.Order().Vender = QStringLiteral("不存在");
+        QVERIFY(!buy.ctl.UpdateVenderInfo());
+        QCOMPARE(buy.ctl.Order().CustomerCode, QStringLiteral("V2"));
+    }
+
     void options()
     {
         TestEnv env;

@@ -1,0 +1,156 @@
+// Header fields that act on the bill: the discount and the tax rate passed on to the lines,
+// and the party chosen in the header (a member by card code, a customer or a vendor by name)
+// with its master data. Nothing the user typed in a detail field is replaced silently: a
+// detail is filled only where the field is empty or still shows what the previous party
+// filled in, and a party without a value leaves the field alone.
+
+#include "OrderWindow.h"
+
+#include "DbAdo.h"
+#include "MsgService.h"
+#include "VbRuntime.h"
+
+namespace
+{
+int warn(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
+}  // namespace
+
+bool OrderWindow::ParseDiscount(const QString &text, double &agio)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    // A factor: 0.85 is 85 percent. "85" or 0 is a typing slip, not a price of 85 times or
+    // a free bill.
+    if (!ok || !(v > 0) || v > 1)
+        return false;
+    agio = v;
+    return true;
+}
+
+bool OrderWindow::SetHeaderDiscount(const QString &text)
+{
+    double agio = 0;
+    if (!ParseDiscount(text, agio)) {
+        warn(QStringLiteral("折扣必须是大于0且不大于1的数，例如0.85表示八五折！"));
+        return false;
+    }
+    mcOrder.Agio = agio;
+    applyToLines(QStringLiteral("Agio"), agio);
+    MarkChanged();
+    if (OnShow)
+        OnShow();
+    return true;
+}
+
+void OrderWindow::SetHeaderCess(const QString &text)
+{
+    applyToLines(QStringLiteral("Cess"), Vb::Val(text));
+    MarkChanged();
+    if (OnShow)
+        OnShow();
+}
+
+void OrderWindow::applyToLines(const QString &key, double value)
+{
+    if (ApplyHeaderToLines) {
+        ApplyHeaderToLines(key, value);
+        return;
+    }
+    for (const clsMtlPtr &m : Lines) {
+        if (!m || m->IsSaved)
+            continue;
+        if (key == QLatin1String("Agio"))
+            m->SetAgio(value);
+        else if (key == QLatin1String("Cess"))
+            m->Cess = value;
+    }
+}
+
+void OrderWindow::fillDetails(Recordset &row, const QList<PartyDetail> &fields)
+{
+    for (const PartyDetail &d : fields) {
+        if (!row.HasField(d.column))
+            continue;
+        const QString value = Vb::CStr(row.Value(d.column));
+        QString &current = mcOrder.*(d.field);
+        const bool ours = current.isEmpty() || current == mPartyFilled.value(d.name);
+        if (value.isEmpty() || !ours)
+            continue;
+        current = value;
+        mPartyFilled.insert(d.name, value);
+    }
+}
+
+bool OrderWindow::UpdateByCustomerCode(const QString &code)
+{
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From Member Where Code = ?"), {code});
+    if (!rs)
+        return false;
+    if (rs->Eof()) {
+        warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
+        return false;
+    }
+    if (TakeHeaderFields)
+        TakeHeaderFields(mcOrder);
+    // The member's code stays the bill's party code: a customer of the same name does not
+    // take its place.
+    mcOrder.CustomerCode = Vb::CStr(rs->Value(QStringLiteral("Code")));
+    mcOrder.Customer = Vb::CStr(rs->Value(QStringLiteral("Name")));
+    fillDetails(*rs, {{&clsOrder::JHAddress, QStringLiteral("JHAddress"), QStringLiteral("HomeAddress")}});
+    if (rs->HasField(QStringLiteral("YHAgio"))) {
+        double agio = 0;
+        // A member without a discount of his own buys at the bill's discount, not for free.
+        if (ParseDiscount(Vb::CStr(rs->Value(QStringLiteral("YHAgio"))), agio)) {
+            mcOrder.Agio = agio;
+            applyToLines(QStringLiteral("Agio"), agio);
+        }
+    }
+    mbChanged = true;
+    if (OnShow)
+        OnShow();
+    return true;
+}
+
+bool OrderWindow::UpdateCustomerInfo()
+{
+    if (mcOrder.Customer.isEmpty())
+        return false;
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From Pub_Customer Where Name = ? Order By ID"),
+                                               {mcOrder.Customer});
+    if (!rs || rs->Eof())
+        return false;
+    if (TakeHeaderFields)
+        TakeHeaderFields(mcOrder);
+    mcOrder.CustomerCode = Vb::CStr(rs->Value(QStringLiteral("Code")));
+    fillDetails(*rs, {{&clsOrder::JHAddress, QStringLiteral("JHAddress"), QStringLiteral("CorpAddress")},
+                      {&clsOrder::LinkMan, QStringLiteral("LinkMan"), QStringLiteral("LinkMan")},
+                      {&clsOrder::LinkCall, QStringLiteral("LinkCall"), QStringLiteral("Phone")},
+                      {&clsOrder::Custom1, QStringLiteral("Custom1"), QStringLiteral("CrmCust1")},
+                      {&clsOrder::Custom2, QStringLiteral("Custom2"), QStringLiteral("CrmCust2")},
+                      {&clsOrder::EmpMan, QStringLiteral("EmpMan"), QStringLiteral("BillMan")},
+                      {&clsOrder::CorpFax, QStringLiteral("CorpFax"), QStringLiteral("CorpFax")}});
+    if (OnShow)
+        OnShow();
+    return true;
+}
+
+bool OrderWindow::UpdateVenderInfo()
+{
+    if (mcOrder.Vender.isEmpty())
+        return false;
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From Pub_Vender Where Name = ? Order By ID"),
+                                               {mcOrder.Vender});
+    if (!rs || rs->Eof())
+        return false;
+    if (TakeHeaderFields)
+        TakeHeaderFields(mcOrder);
+    mcOrder.CustomerCode = Vb::CStr(rs->Value(QStringLiteral("Code")));
+    fillDetails(*rs, {{&clsOrder::LinkMan, QStringLiteral("LinkMan"), QStringLiteral("LinkMan")},
+                      {&clsOrder::LinkCall, QStringLiteral("LinkCall"), QStringLiteral("CorpTel")},
+                      {&clsOrder::HeadShip, QStringLiteral("HeadShip"), QStringLiteral("HeadShip")},
+                      {&clsOrder::CorpFax, QStringLiteral("CorpFax"), QStringLiteral("CorpFax")},
+                      {&clsOrder::CorpAddress, QStringLiteral("CorpAddress"), QStringLiteral("CorpAddress")}});
+    if (OnShow)
+        OnShow();
+    return true;
+}
