@@ -222,6 +222,7 @@ private:
     };
     void applyToLines(const QString &key, double value);
     void fillDetails(Recordset &row, const QList<PartyDetail> &fields);
+    bool partyDetails(const QString &table, const QString &name, const QList<PartyDetail> &fields);
     QMap<QString, QString> mPartyFilled;  // the detail fields the last party filled in
     OrderTypeInfo mInfo;
     clsOrder mcOrder;

@@ -111,46 +111,41 @@ bool OrderWindow::UpdateByCustomerCode(const QString &code)
     return true;
 }
 
-bool OrderWindow::UpdateCustomerInfo()
+bool OrderWindow::partyDetails(const QString &table, const QString &name, const QList<PartyDetail> &fields)
 {
-    if (mcOrder.Customer.isEmpty())
+    if (name.isEmpty())
         return false;
-    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From Pub_Customer Where Name = ? Order By ID"),
-                                               {mcOrder.Customer});
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Name = ? Order By ID"),
+                                               {name});
     if (!rs || rs->Eof())
         return false;
     if (TakeHeaderFields)
         TakeHeaderFields(mcOrder);
     mcOrder.CustomerCode = Vb::CStr(rs->Value(QStringLiteral("Code")));
-    fillDetails(*rs, {{&clsOrder::JHAddress, QStringLiteral("JHAddress"), QStringLiteral("CorpAddress")},
-                      {&clsOrder::LinkMan, QStringLiteral("LinkMan"), QStringLiteral("LinkMan")},
-                      {&clsOrder::LinkCall, QStringLiteral("LinkCall"), QStringLiteral("Phone")},
-                      {&clsOrder::Custom1, QStringLiteral("Custom1"), QStringLiteral("CrmCust1")},
-                      {&clsOrder::Custom2, QStringLiteral("Custom2"), QStringLiteral("CrmCust2")},
-                      {&clsOrder::EmpMan, QStringLiteral("EmpMan"), QStringLiteral("BillMan")},
-                      {&clsOrder::CorpFax, QStringLiteral("CorpFax"), QStringLiteral("CorpFax")}});
+    fillDetails(*rs, fields);
     if (OnShow)
         OnShow();
     return true;
 }
 
+bool OrderWindow::UpdateCustomerInfo()
+{
+    return partyDetails(QStringLiteral("Pub_Customer"), mcOrder.Customer,
+                        {{&clsOrder::JHAddress, QStringLiteral("JHAddress"), QStringLiteral("CorpAddress")},
+                         {&clsOrder::LinkMan, QStringLiteral("LinkMan"), QStringLiteral("LinkMan")},
+                         {&clsOrder::LinkCall, QStringLiteral("LinkCall"), QStringLiteral("Phone")},
+                         {&clsOrder::Custom1, QStringLiteral("Custom1"), QStringLiteral("CrmCust1")},
+                         {&clsOrder::Custom2, QStringLiteral("Custom2"), QStringLiteral("CrmCust2")},
+                         {&clsOrder::EmpMan, QStringLiteral("EmpMan"), QStringLiteral("BillMan")},
+                         {&clsOrder::CorpFax, QStringLiteral("CorpFax"), QStringLiteral("CorpFax")}});
+}
+
 bool OrderWindow::UpdateVenderInfo()
 {
-    if (mcOrder.Vender.isEmpty())
-        return false;
-    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From Pub_Vender Where Name = ? Order By ID"),
-                                               {mcOrder.Vender});
-    if (!rs || rs->Eof())
-        return false;
-    if (TakeHeaderFields)
-        TakeHeaderFields(mcOrder);
-    mcOrder.CustomerCode = Vb::CStr(rs->Value(QStringLiteral("Code")));
-    fillDetails(*rs, {{&clsOrder::LinkMan, QStringLiteral("LinkMan"), QStringLiteral("LinkMan")},
-                      {&clsOrder::LinkCall, QStringLiteral("LinkCall"), QStringLiteral("CorpTel")},
-                      {&clsOrder::HeadShip, QStringLiteral("HeadShip"), QStringLiteral("HeadShip")},
-                      {&clsOrder::CorpFax, QStringLiteral("CorpFax"), QStringLiteral("CorpFax")},
-                      {&clsOrder::CorpAddress, QStringLiteral("CorpAddress"), QStringLiteral("CorpAddress")}});
-    if (OnShow)
-        OnShow();
-    return true;
+    return partyDetails(QStringLiteral("Pub_Vender"), mcOrder.Vender,
+                        {{&clsOrder::LinkMan, QStringLiteral("LinkMan"), QStringLiteral("LinkMan")},
+                         {&clsOrder::LinkCall, QStringLiteral("LinkCall"), QStringLiteral("CorpTel")},
+                         {&clsOrder::HeadShip, QStringLiteral("HeadShip"), QStringLiteral("HeadShip")},
+                         {&clsOrder::CorpFax, QStringLiteral("CorpFax"), QStringLiteral("CorpFax")},
+                         {&clsOrder::CorpAddress, QStringLiteral("CorpAddress"), QStringLiteral("CorpAddress")}});
 }
