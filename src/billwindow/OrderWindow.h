@@ -141,6 +141,14 @@ public:
     // lines take it as it is.
     std::function<void(const QString &key, double value)> ApplyHeaderToLines;
 
+    // ---- related bills ----
+    bool IsExistRelOrder() const;
+    // The header's fields (name, text) in order, checked before the related-bill picker of
+    // the reference kind opens (kind may become 4701): -1 when it may open with the vendor
+    // and customer found, the index of the field the user must fill, -2 when the bill type
+    // quotes no bills (the user was told).
+    int RelOrderCheck(int &kind, const QList<QPair<QString, QString>> &fields, QString &vender, QString &customer) const;
+
     // ---- printing ----
     // Mode 0 prints (previewed, or straight to the printer with lngPrintDirect 1), mode 1
     // opens the template in the designer; lngMergeCode 1 merges lines of one goods code.

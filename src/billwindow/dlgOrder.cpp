@@ -123,13 +123,13 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     bars->addWidget(m_lineBar);
     m_quoteBar = new QToolBar(this);
     m_quoteBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *rel = m_quoteBar->addAction(QStringLiteral("引用订单"), this, [this] { notAvailable(Action(QStringLiteral("relorder"))->text()); });
+    QAction *rel = m_quoteBar->addAction(QStringLiteral("引用订单"), this, [this] { relOrder(0); });
     rel->setObjectName(QStringLiteral("relorder"));
     m_actions.insert(QStringLiteral("relorder"), rel);
     m_quoteMenu = new QMenu(this);
-    QAction *a = m_quoteMenu->addAction(QStringLiteral("引用采购计划(请购)单"), this, [this] { notAvailable(QStringLiteral("引用采购计划(请购)单")); });
+    QAction *a = m_quoteMenu->addAction(QStringLiteral("引用采购计划(请购)单"), this, [this] { relOrder(4); });
     m_actions.insert(QStringLiteral("relcgjh"), a);
-    a = m_quoteMenu->addAction(QStringLiteral("引用销售订单"), this, [this] { notAvailable(QStringLiteral("引用销售订单")); });
+    a = m_quoteMenu->addAction(QStringLiteral("引用销售订单"), this, [this] { relOrder(2); });
     m_actions.insert(QStringLiteral("relxsdd"), a);
     rel->setMenu(m_quoteMenu);
     QAction *auth = m_quoteBar->addAction(QStringLiteral("评审"), this, [this] { menuItem(QStringLiteral("auth")); });
@@ -266,6 +266,29 @@ void dlgOrder::Validate(ControlItem &item, bool &cancel)
             w.UpdateVenderInfo();
         }
     }
+}
+
+void dlgOrder::relOrder(int kind)
+{
+    ControlItems &items = m_form->Items();
+    QList<QPair<QString, QString>> fields;
+    QList<ControlItem *> controls;
+    for (int i = 1; i <= items.Count(); ++i) {
+        ControlItem *c = items.Item(i);
+        if (!c || c->ControlType == -1 || c->ControlType == 4)
+            continue;
+        fields << qMakePair(c->FieldName, c->Text().trimmed());
+        controls << c;
+    }
+    QString vender, customer;
+    const int at = m_logic.RelOrderCheck(kind, fields, vender, customer);
+    if (at >= 0) {
+        controls[at]->SetFocus();
+        return;
+    }
+    if (at == -1)
+        // The picker of earlier bills belongs to the bill lists, which do not offer it yet.
+        notAvailable(QStringLiteral("引用单据"));
 }
 
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }

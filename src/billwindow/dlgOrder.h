@@ -49,6 +49,7 @@ private:
     void takeLines();
     void menuItem(const QString &key);
     void print(int mode, int direct);
+    void relOrder(int kind);
     void notAvailable(const QString &caption);
     QAction *add(QToolBar *bar, const QString &key, const QString &caption, const QString &tip = QString());
 

@@ -416,6 +416,41 @@ private slots:
         QVERIFY(!w.Commands().quoteBar && !w.Commands().lineBars);
     }
 
+    void relatedBills_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("vender");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<bool>("sccj");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("kindAfter");
+        QTest::newRow("stocktake quotes nothing") << 54 << 0 << "甲" << "乙" << false << -2 << 0;
+        QTest::newRow("vendor missing") << 31 << 0 << "" << "乙" << false << 0 << 0;
+        QTest::newRow("type 5 needs no vendor") << 5 << 0 << "" << "乙" << false << -1 << 0;
+        QTest::newRow("sales orders need no customer") << 41 << 2 << "甲" << "" << false << -1 << 2;
+        QTest::newRow("plans need a customer") << 1 << 4 << "" << "" << false << 1 << 4;
+        QTest::newRow("workshop turns the kind") << 4702 << 0 << "甲" << "乙" << true << -1 << 4701;
+        QTest::newRow("workshop required") << 4703 << 0 << "甲" << "乙" << true << 2 << 0;
+    }
+    void relatedBills()
+    {
+        QFETCH(int, type);
+        QFETCH(int, kind);
+        QFETCH(QString, vender);
+        QFETCH(QString, customer);
+        QFETCH(bool, sccj);
+        RecordingMsgService msgs;
+        OrderWindow w(OrderWindowServices{});
+        w.mlngOrderType = type;
+        QList<QPair<QString, QString>> fields{{"Vender", vender}, {"Customer", customer}};
+        if (sccj)
+            fields << qMakePair(QStringLiteral("SCCJ"), QString());
+        QString v, c;
+        QTEST(w.RelOrderCheck(kind, fields, v, c), "result");
+        QTEST(kind, "kindAfter");
+    }
+
     void popEditorKinds()
     {
         PopParmsLogic p;
