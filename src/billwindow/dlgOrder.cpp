@@ -19,6 +19,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QToolBar>
@@ -32,7 +33,18 @@ const QString kSource = QStringLiteral("dlgOrder");
 
 QAction *dlgOrder::add(QToolBar *bar, const QString &key, const QString &caption, const QString &tip)
 {
-    QAction *a = bar->addAction(caption, this, [this, key] { Button(key); });
+    QAction *a = bar->addAction(caption);
+    // The button is off while its command runs (a second click cannot start it twice).
+    connect(a, &QAction::triggered, this, [this, a, key] {
+        QPointer<QAction> guard(a);
+        a->setEnabled(false);
+        Button(key);
+        if (!guard || key == QLatin1String("Exit"))
+            return;
+        static const QStringList billCommands{QStringLiteral("Audit"), QStringLiteral("Oper"), QStringLiteral("Delete"),
+                                              QStringLiteral("Edit"), QStringLiteral("Excel"), QStringLiteral("PrintPreview")};
+        guard->setEnabled(!billCommands.contains(key) || m_logic.Commands().billCommandsEnabled);
+    });
     a->setObjectName(key);
     if (!tip.isEmpty())
         a->setToolTip(tip);

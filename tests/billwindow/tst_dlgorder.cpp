@@ -158,6 +158,11 @@ private slots:
         QVERIFY(!w->Action(QStringLiteral("relxsdd"))->isVisible());
         QVERIFY(w->Action(QStringLiteral("relcgjh"))->isVisible());
         QVERIFY(!w->Action(QStringLiteral("OK"))->isVisible());
+        // A toolbar button is off while its command runs and on again afterwards.
+        w->Action(QStringLiteral("Add"))->trigger();
+        QVERIFY(w->Action(QStringLiteral("Add"))->isEnabled());
+        w->Action(QStringLiteral("Audit"))->trigger();  // an unsaved bill: refused
+        QVERIFY(w->Action(QStringLiteral("Audit"))->isEnabled());
         w->close();
     }
 };
