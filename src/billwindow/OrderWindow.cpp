@@ -9,6 +9,7 @@
 #include "mdlFile.h"
 #include "mdlJXC.h"
 #include "mdlOrderCode.h"
+#include "mdlOrderLines.h"
 #include "mdlOrderStore.h"
 #include "mdlParmSet.h"
 #include "mdlRelOrder.h"
@@ -670,13 +671,27 @@ void OrderWindow::ProcAudit(int lAudit)
     mcOrder.CheckFlag = lAudit;
     mcOrder.AuthDate = lAudit == 1 ? now().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     mcOrder.AuthMan = lAudit == 1 ? gUserName : QString();
-    if (!rewriteHeader()) {
+    // An order's deposit becomes a receipt or payment bill when it is audited: both or
+    // neither.
+    const bool prepay = lAudit == 1 && mlngOrderType < 10 && mcOrder.YUSFK > 0;
+    bool written = false;
+    QString why;
+    {
+        DbTransaction tr(db());
+        written = tr.IsActive() && rewriteHeader()
+                  && (!prepay || SaveOrderPrepay(mcOrder, mcOrder.BillDate.left(10), db())) && tr.Commit();
+        if (!written)
+            why = db().LastError();
+    }
+    if (!written) {
         mcOrder = before;
-        warn(kFailed);
+        warn(why.isEmpty() ? kFailed : kFailed + QLatin1Char('\n') + why);
     } else if (lAudit == 1) {
         show();
         if (mlngOrderType >= 10)
             inform(QStringLiteral("单据审核成功！"));
+        else if (prepay)
+            warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
     } else {
         show();
         inform(QStringLiteral("单据反审核成功！"));

@@ -144,6 +144,37 @@ private slots:
         QVERIFY(buy.ctl.OwedText().isEmpty());
     }
 
+    // Auditing an order with a deposit makes its receipt or payment bill in the same write;
+    // without a deposit nothing is said.
+    void auditOrderDeposit_data() { TestDb::AddKinds(); }
+    void auditOrderDeposit()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Window order(db, 1);
+        QVERIFY(order.ok);
+        order.enter({line("G1", 10, 5)});
+        order.header = [](clsOrder &o) {
+            o.Vender = QStringLiteral("甲");
+            o.YUSFK = 20;
+        };
+        QVERIFY2(order.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        msgs.Clear();
+        order.ctl.ProcAudit(1);
+        QCOMPARE(order.ctl.Order().CheckFlag, 1);
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+        QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 71"), 1.0);
+
+        Window plain(db, 1);
+        plain.enter({line("G1", 1, 5)});
+        plain.header = [](clsOrder &o) { o.Vender = QStringLiteral("甲"); };
+        QVERIFY(plain.ctl.ProcSaveOrder(false));
+        msgs.Clear();
+        plain.ctl.ProcAudit(1);
+        QCOMPARE(plain.ctl.Order().CheckFlag, 1);
+        QVERIFY(msgs.calls.isEmpty());
+    }
+
     // A stocktake's new prices become the goods' sale prices, the later line winning.
     void stocktakePrices_data() { TestDb::AddKinds(); }
     void stocktakePrices()

@@ -157,7 +157,7 @@ private slots:
 
         QVERIFY(db.ExecuteSqlParams("Delete From JXC_IOCK Where ID = ?", {buy.ctl.Order().ID}));
         buy.ctl.ProcAudit(1);
-        QCOMPARE(msgs.LastText(), QStringLiteral("无法完成此操作"));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("无法完成此操作")));
         QCOMPARE(buy.ctl.Order().CheckFlag, 0);
         QVERIFY(buy.ctl.Order().AuthMan.isEmpty());
         buy.ctl.ProcExec(1);
