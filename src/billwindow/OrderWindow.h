@@ -134,6 +134,10 @@ public:
     void SetHeaderCess(const QString &text);
     // The member with that card code becomes the bill's party (his discount the bill's).
     bool UpdateByCustomerCode(const QString &code);
+    // The name of the party whose byColumn ("Code" or "Name") is text, within the operator's
+    // groups (a filter of the rights layer); empty when there is none.
+    QString FindPartyName(const QString &table, const QString &byColumn, const QString &text,
+                          const QString &groupFilter) const;
     // The contact details of the bill's customer or vendor from its master row.
     bool UpdateCustomerInfo();
     bool UpdateVenderInfo();

@@ -29,6 +29,9 @@ bool OrderWindow::ParseDiscount(const QString &text, double &agio)
 
 bool OrderWindow::SetHeaderDiscount(const QString &text)
 {
+    // Discounts are an edit of the bill's prices.
+    if (denied(3))
+        return false;
     double agio = 0;
     if (!ParseDiscount(text, agio)) {
         warn(QStringLiteral("折扣必须是大于0且不大于1的数，例如0.85表示八五折！"));
@@ -126,6 +129,16 @@ bool OrderWindow::partyDetails(const QString &table, const QString &name, const 
     if (OnShow)
         OnShow();
     return true;
+}
+
+QString OrderWindow::FindPartyName(const QString &table, const QString &byColumn, const QString &text,
+                                   const QString &groupFilter) const
+{
+    const QString filter = groupFilter.trimmed().isEmpty() ? QStringLiteral("1=1") : groupFilter;
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select Name From ") + table + QStringLiteral(" Where ") + byColumn
+                                                   + QStringLiteral(" = ? And ") + filter + QStringLiteral(" Order By ID"),
+                                               {text});
+    return rs && !rs->Eof() ? Vb::CStr(rs->Value(0)) : QString();
 }
 
 bool OrderWindow::UpdateCustomerInfo()

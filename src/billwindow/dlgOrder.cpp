@@ -11,6 +11,8 @@
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlMtlGrid.h"
+#include "mdlPopList.h"
+#include "mdlRights.h"
 #include "mdlSoftParm.h"
 
 #include <QAction>
@@ -301,6 +303,49 @@ void dlgOrder::relOrder(int kind)
     if (at == -1)
         // The picker of earlier bills belongs to the bill lists, which do not offer it yet.
         notAvailable(QStringLiteral("引用单据"));
+}
+
+void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
+{
+    if (keyAscii != 13 || m_showing || m_logic.mbLocked)
+        return;
+    OrderWindow &w = m_logic;
+    const QString field = item.FieldName.toLower();
+    const QString text = item.Text().trimmed();
+    if (field == QLatin1String("agio")) {
+        if (!text.isEmpty() && !w.SetHeaderDiscount(text)) {
+            keyAscii = 0;
+            return;
+        }
+    } else if ((field == QLatin1String("vender") || field == QLatin1String("customer")) && !text.isEmpty()) {
+        const bool vender = field == QLatin1String("vender");
+        const QString table = vender ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+        const QString filter = GetPermInFilter(vender ? QStringLiteral("Pub_VenGroup") : QStringLiteral("Pub_CusGroup"),
+                                               QStringLiteral("GroupID"), 0);
+        QString name = w.FindPartyName(table, vender ? QStringLiteral("Code") : QStringLiteral("Name"), text, filter);
+        if (name.isEmpty()) {
+            QString code = text;
+            if (!ShowPopListByTextBox(item.mCtrl, code, table, name, filter) || name.isEmpty()) {
+                keyAscii = 0;
+                return;  // no choice: the typed text stays, the focus too
+            }
+        }
+        item.SetText(name);
+        if (vender) {
+            w.Order().Vender = name;
+            w.UpdateVenderInfo();
+        } else {
+            w.Order().Customer = name;
+            w.UpdateCustomerInfo();
+        }
+    } else if (field == QLatin1String("customercode") && !text.isEmpty()) {
+        w.UpdateByCustomerCode(text);
+    } else if (field == QLatin1String("cess")) {
+        w.SetHeaderCess(text);
+    }
+    keyAscii = 0;
+    w.MarkChanged();
+    focusNextChild();
 }
 
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }

@@ -45,6 +45,9 @@ private:
     void Change(ControlItem &item) override;
     // Leaving a header field: the discount, the tax rate and the party act on the bill.
     void Validate(ControlItem &item, bool &cancel) override;
+    // Enter in a header field: the party fields look their party up (a list when the text
+    // names none), then the focus moves on.
+    void KeyPress(ControlItem &item, int &keyAscii) override;
     void showBill();
     void takeLines();
     void menuItem(const QString &key);

@@ -371,7 +371,18 @@ private slots:
         QCOMPARE(sell.ctl.Order().Agio, 0.9);  // no discount of his own: not free
         QCOMPARE(typed->Agio(), 0.9);
 
+        // Found by code within the operator's groups, typed text bound.
         Window buy(db, 31);
+        QCOMPARE(buy.ctl.FindPartyName("Pub_Vender", "Code", QStringLiteral("V1"), QString()), QStringLiteral("甲"));
+        QCOMPARE(buy.ctl.FindPartyName("Pub_Vender", "Code", QStringLiteral("V1"), QStringLiteral("GroupID In (5,0)")),
+                 QStringLiteral("甲"));
+        QCOMPARE(buy.ctl.FindPartyName("Pub_Vender", "Code", QStringLiteral("V1"), QStringLiteral("GroupID In (5)")), QString());
+        QCOMPARE(buy.ctl.FindPartyName("Pub_Vender", "Code", QStringLiteral("x' Or '1'='1"), QString()), QString());
+        buy.refused = {3};
+        const double agio = buy.ctl.Order().Agio;
+        QVERIFY(!buy.ctl.SetHeaderDiscount(QStringLiteral("0.5")));
+        QCOMPARE(buy.ctl.Order().Agio, agio);
+        buy.refused.clear();
         buy.ctl.Order().Vender = QStringLiteral("甲");
         QVERIFY(buy.ctl.UpdateVenderInfo());
         QCOMPARE(buy.ctl.Order().CustomerCode, QStringLiteral("V1"));
