@@ -145,6 +145,19 @@ public:
     // lines take it as it is.
     std::function<void(const QString &key, double value)> ApplyHeaderToLines;
 
+    // ---- lookup buttons and picker answers ----
+    // The lookup button of a header field was clicked: remembers the field whose picker
+    // opens and returns the picker's kind ("vender", "customer", "empman", "oldcode",
+    // "clcode", "custom10", "htcode", "projname"; "dictionary" for the field's own list).
+    QString LookupClicked(const QString &fieldName);
+    // A picker's choice for the field that asked last.
+    void SetControlText(const QString &sCode, const QString &sText, int lID = 0);
+    // Shows a text in the header field of that name (the view's).
+    std::function<void(const QString &field, const QString &text)> ShowFieldText;
+    QString mstrCurField;
+    // A goods item picked for the bill (the line entry's insertion when set).
+    std::function<void(const clsMtlPtr &line)> PickedLine;
+
     // ---- related bills ----
     bool IsExistRelOrder() const;
     // The header's fields (name, text) in order, checked before the related-bill picker of

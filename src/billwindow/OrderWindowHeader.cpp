@@ -6,6 +6,7 @@
 
 #include "OrderWindow.h"
 
+#include "ComboItems.h"
 #include "DbAdo.h"
 #include "MsgService.h"
 #include "VbRuntime.h"
@@ -161,4 +162,64 @@ bool OrderWindow::UpdateVenderInfo()
                          {&clsOrder::HeadShip, QStringLiteral("HeadShip"), QStringLiteral("HeadShip")},
                          {&clsOrder::CorpFax, QStringLiteral("CorpFax"), QStringLiteral("CorpFax")},
                          {&clsOrder::CorpAddress, QStringLiteral("CorpAddress"), QStringLiteral("CorpAddress")}});
+}
+
+// ---- lookup buttons and picker answers ----
+
+QString OrderWindow::LookupClicked(const QString &fieldName)
+{
+    const QString kind = GetLookupFieldName(fieldName).toLower();
+    if (kind == QLatin1String("vender"))
+        mstrCurField = QStringLiteral("Vender");
+    else if (kind == QLatin1String("customer"))
+        mstrCurField = QStringLiteral("Customer");
+    else if (kind == QLatin1String("oldcode"))
+        mstrCurField = QStringLiteral("OldCode");
+    else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10") || kind == QLatin1String("htcode")
+             || kind == QLatin1String("projname") || kind == QLatin1String("empman"))
+        mstrCurField = fieldName.toLower();
+    else
+        return QStringLiteral("dictionary");
+    return kind;
+}
+
+void OrderWindow::SetControlText(const QString &sCode, const QString &sText, int lID)
+{
+    Q_UNUSED(lID)
+    if (mstrCurField.isEmpty())
+        return;
+    if (ShowFieldText)
+        ShowFieldText(mstrCurField, sText);
+    if (TakeHeaderFields)
+        TakeHeaderFields(mcOrder);
+    const QString kind = GetLookupFieldName(mstrCurField).toLower();
+    auto codeOf = [this](const QString &table, const QString &name) {
+        RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select Code From ") + table
+                                                       + QStringLiteral(" Where Name = ? Order By ID"),
+                                                   {name});
+        return rs && !rs->Eof() ? Vb::CStr(rs->Value(0)) : QString();
+    };
+    if (kind == QLatin1String("vender")) {
+        mcOrder.Vender = sText;
+        mcOrder.CustomerCode = codeOf(QStringLiteral("Pub_Vender"), sText);
+        UpdateVenderInfo();
+    } else if (kind == QLatin1String("customer")) {
+        mcOrder.Customer = sText;
+        mcOrder.CustomerCode = codeOf(QStringLiteral("Pub_Customer"), sText);
+        UpdateCustomerInfo();
+    } else if (kind == QLatin1String("empman")) {
+        RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From RS_Employee Where Name = ? Order By ID"), {sText});
+        if (rs && rs->HasField(QStringLiteral("Tel")))
+            mcOrder.Custom3 = rs->Eof() ? QString() : Vb::CStr(rs->Value(QStringLiteral("Tel")));
+    } else if (kind == QLatin1String("htcode") || kind == QLatin1String("projname")) {
+        mcOrder.HTCode = sCode;
+        mcOrder.ProjName = sText;
+    } else if (kind == QLatin1String("oldcode")) {
+        // The field shows the picked record's code, not its name.
+        mcOrder.OldCode = sCode;
+        if (ShowFieldText)
+            ShowFieldText(mstrCurField, sCode);
+    }
+    if (OnShow)
+        OnShow();
 }

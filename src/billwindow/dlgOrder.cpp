@@ -10,6 +10,7 @@
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlDoc.h"
 #include "mdlMtlGrid.h"
 #include "mdlPopList.h"
 #include "mdlRights.h"
@@ -207,6 +208,10 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
 
     m_logic.OnShow = [this] { showBill(); };
     m_logic.PrintHost = this;
+    m_logic.ShowFieldText = [this](const QString &field, const QString &text) {
+        if (ControlItem *c = m_form->Items().GetItem(field))
+            c->SetText(text);
+    };
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
         const bool ok = o.SaveControls(&m_form->Items());
         if (m_logic.mlngPropType == 1) {
@@ -346,6 +351,44 @@ void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
     keyAscii = 0;
     w.MarkChanged();
     focusNextChild();
+}
+
+void dlgOrder::Click(ControlItem &item)
+{
+    if (m_showing || item.ControlType != 4 || m_logic.mbLocked)
+        return;
+    const QString kind = m_logic.LookupClicked(item.FieldName);
+    if (kind == QLatin1String("vender"))
+        PickVender(this, 0);
+    else if (kind == QLatin1String("customer"))
+        PickCustomer(this, 0);
+    else if (kind == QLatin1String("empman"))
+        PickEmployee(this, 0);
+    else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10"))
+        PickGoods(this);
+    else
+        notAvailable(item.FieldName);
+    m_logic.MarkChanged();
+}
+
+void dlgOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
+{
+    m_logic.SetControlText(sCode, sText, lID);
+}
+
+void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
+{
+    clsMtlPtr m = std::dynamic_pointer_cast<clsMtl>(line);
+    if (!m || m_logic.mbLocked)
+        return;
+    if (m_logic.PickedLine) {
+        m_logic.PickedLine(m);
+        return;
+    }
+    takeLines();
+    m_logic.Lines << m;
+    m_logic.MarkChanged();
+    showBill();
 }
 
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }

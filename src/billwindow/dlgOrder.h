@@ -4,6 +4,7 @@
 // this class only fills widgets from it and hands the typed values back before a command.
 
 #include "ControlItems.h"
+#include "InputExController.h"
 #include "OrderWindow.h"
 
 #include <QDialog>
@@ -19,9 +20,10 @@ class QMenu;
 class QRadioButton;
 class QToolBar;
 
-class dlgOrder : public QDialog, private ControlItemsEvents
+class dlgOrder : public QDialog, public RecordPickHost, private ControlItemsEvents
 {
     Q_OBJECT
+    Q_INTERFACES(RecordPickHost)
 public:
     explicit dlgOrder(QWidget *parent = nullptr);
     ~dlgOrder() override;
@@ -36,6 +38,13 @@ public:
     FlexGrid &LineGrid() { return *m_grid; }
     FormPanel &Header() { return *m_form; }
 
+    // Answers of the pickers the header's lookup buttons open.
+    void SetControlText(const QString &sCode, const QString &sText, int lID) override;
+    // A goods item a picker hands over: through the line hook when one is set, else added as
+    // a new line of the grid.
+    void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
+    bool InsertRelOrderInfo(const FlexGrid &) override { return false; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -45,6 +54,8 @@ private:
     void Change(ControlItem &item) override;
     // Leaving a header field: the discount, the tax rate and the party act on the bill.
     void Validate(ControlItem &item, bool &cancel) override;
+    // A lookup button: the picker of the field's kind.
+    void Click(ControlItem &item) override;
     // Enter in a header field: the party fields look their party up (a list when the text
     // names none), then the focus moves on.
     void KeyPress(ControlItem &item, int &keyAscii) override;

@@ -458,6 +458,33 @@ private slots:
         QVERIFY(!w.Commands().quoteBar && !w.Commands().lineBars);
     }
 
+    // Picker answers go to the field whose lookup opened last.
+    void pickerAnswers_data() { TestDb::AddKinds(); }
+    void pickerAnswers()
+    {
+        OPEN_ACCOUNT(env, db);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '甲')", {}));
+        Window buy(db, 31);
+        QStringList shown;
+        buy.ctl.ShowFieldText = [&shown](const QString &field, const QString &text) { shown << field + "=" + text; };
+        buy.ctl.SetControlText(QStringLiteral("V1"), QStringLiteral("甲"));  // no lookup yet
+        QVERIFY(buy.ctl.Order().Vender.isEmpty());
+        QCOMPARE(buy.ctl.LookupClicked(QStringLiteral("jsdw")), QStringLiteral("vender"));
+        QCOMPARE(buy.ctl.mstrCurField, QStringLiteral("Vender"));
+        buy.ctl.SetControlText(QStringLiteral("V1"), QStringLiteral("甲"));
+        QCOMPARE(buy.ctl.Order().Vender, QStringLiteral("甲"));
+        QCOMPARE(buy.ctl.Order().CustomerCode, QStringLiteral("V1"));
+        QCOMPARE(shown.last(), QStringLiteral("Vender=甲"));
+        QCOMPARE(buy.ctl.LookupClicked(QStringLiteral("OldCode")), QStringLiteral("oldcode"));
+        buy.ctl.SetControlText(QStringLiteral("K-7"), QStringLiteral("旧单"));
+        QCOMPARE(buy.ctl.Order().OldCode, QStringLiteral("K-7"));
+        QCOMPARE(shown.last(), QStringLiteral("OldCode=K-7"));
+        QCOMPARE(buy.ctl.LookupClicked(QStringLiteral("BGMan")), QStringLiteral("empman"));
+        QCOMPARE(buy.ctl.mstrCurField, QStringLiteral("bgman"));
+        QCOMPARE(buy.ctl.LookupClicked(QStringLiteral("InDepartment")), QStringLiteral("dictionary"));
+        QCOMPARE(buy.ctl.mstrCurField, QStringLiteral("bgman"));  // unchanged
+    }
+
     void relatedBills_data()
     {
         QTest::addColumn<int>("type");

@@ -158,6 +158,13 @@ private slots:
         QVERIFY(!w->Action(QStringLiteral("relxsdd"))->isVisible());
         QVERIFY(w->Action(QStringLiteral("relcgjh"))->isVisible());
         QVERIFY(!w->Action(QStringLiteral("OK"))->isVisible());
+        // A goods item handed over by a picker becomes a line.
+        auto picked = clsMtl::New();
+        picked->Code = QStringLiteral("P1");
+        picked->name = QStringLiteral("浴巾");
+        w->InsertMtl(picked, true);
+        QCOMPARE(w->Logic().Lines.size(), 1);
+        QVERIFY(w->Logic().mbChanged);
         // A toolbar button is off while its command runs and on again afterwards.
         w->Action(QStringLiteral("Add"))->trigger();
         QVERIFY(w->Action(QStringLiteral("Add"))->isEnabled());
