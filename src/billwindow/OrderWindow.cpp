@@ -9,6 +9,7 @@
 #include "mdlFile.h"
 #include "mdlJXC.h"
 #include "mdlOrderCode.h"
+#include "mdlOrderLines.h"
 #include "mdlOrderStore.h"
 #include "mdlParmSet.h"
 #include "mdlRelOrder.h"
@@ -63,14 +64,24 @@ bool OrderWindow::Init(const clsOrder *cOrder, int lngID, int lngModal, int lngO
         RecordsetPtr rs = gDbSys ? gDbSys->OpenRecordsetParams(
                                        QStringLiteral("Select OrderType From OrderList Where ID = ?"), {lngID})
                                  : RecordsetPtr();
-        orderType = rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : lngID;
+        orderType = rs && !rs->Eof() ? Vb::CInt(QVariant(Vb::Val(Vb::CStr(rs->Value(0))))) : 0;
+        // A definition without a bill type would show and store its bills as orders: it
+        // does not open.
+        if (orderType <= 0) {
+            WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("Init"), QStringLiteral("cOrder"),
+                        QStringLiteral("单据类型定义不完整：") + QString::number(lngID));
+            return false;
+        }
     }
     mlngOrderType = orderType;
     mlGridType = mInfo.ChildGridType;
+    mlDetailGridType = mlGridType == 0 ? 0 : (orderType == 4 ? 92 : 90);
     mstrCaption = mInfo.Caption;
     mlngInOutType = mInfo.InOutType;
     mstrPreCode = mInfo.PreCode;
     mstrFormat = mInfo.Format;
+    mstrRptFileName = mInfo.RptFileName;
+    mstrParentPath = mInfo.ParentPath;
     mstrTable = GetOrderTable(mlngOrderType);
     mstrDetailTable = GetOrderDetailTable(mlngOrderType);
     mbChanged = false;
@@ -127,12 +138,61 @@ void OrderWindow::InitOrderData()
 
 void OrderWindow::show()
 {
+    // A bill without a valid date is shown (and saved) with today's.
+    if (mbHasOrder && !QDateTime::fromString(mcOrder.BillDate.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()
+        && !QDate::fromString(mcOrder.BillDate.left(10), QStringLiteral("yyyy-MM-dd")).isValid())
+        mcOrder.BillDate = now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     CodeText = mcOrder.Code;
     DateText = mcOrder.BillDate;
-    // A voided, audited, executed or referenced bill is read-only.
-    mbLocked = mcOrder.FlagE != 0 || mcOrder.CheckFlag == 1 || mcOrder.FlagF == 1;
+    // A voided, audited, executed or referenced bill is read-only, and every bill in view mode.
+    mbLocked = mlngSeeMode == 1 || mcOrder.FlagE != 0 || mcOrder.CheckFlag == 1 || mcOrder.FlagF == 1;
+    if (mlDetailGridType == 92)
+        LoadReviews();
     if (OnShow)
         OnShow();
+}
+
+void OrderWindow::DateChanged(const QDate &date)
+{
+    if (!mbHasOrder || mcOrder.ID != 0 || !date.isValid())
+        return;
+    const QTime t = QDateTime::fromString(mcOrder.BillDate, QStringLiteral("yyyy-MM-dd HH:mm:ss")).time();
+    mcOrder.BillDate = QDateTime(date, t.isValid() ? t : QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    mcOrder.Code = GetOrderCode(mlngOrderType, mstrPreCode, mstrFormat, date.toString(QStringLiteral("yyyy-MM-dd")), &db());
+    CodeText = mcOrder.Code;
+    DateText = mcOrder.BillDate;
+    if (OnShow)
+        OnShow();
+}
+
+QString OrderWindow::OwedText(bool *red) const
+{
+    if (red)
+        *red = false;
+    if (mcOrder.FlagE == -1 || (mlngOrderType != 31 && mlngOrderType != 41))
+        return QString();
+    const double owed = Vb::Round(mcOrder.TotalPrice - mcOrder.YSFMoney - mcOrder.YTMoney, 2);
+    if (mcOrder.TotalPrice - mcOrder.YSFMoney - mcOrder.YTMoney == 0)
+        return QStringLiteral("无欠款");
+    if (red)
+        *red = true;
+    return QStringLiteral("未收付款：") + Vb::NumToText(owed);
+}
+
+bool OrderWindow::CanReturnLine(int index) const
+{
+    if (mlngPropType != 1 || index < 0 || index >= Lines.size() || !Lines[index])
+        return false;
+    const clsMtl &m = *Lines[index];
+    return m.Amount() > 0 && m.TDFlag == 0 && m.IsSaved;
+}
+
+bool OrderWindow::CanDeleteLine(int index) const
+{
+    if (!mbHotel || mlngPropType != 1 || index < 0 || index >= Lines.size() || !Lines[index])
+        return true;
+    // A saved consumption line is returned, not deleted.
+    return !Lines[index]->IsSaved;
 }
 
 void OrderWindow::clearBill()
@@ -215,11 +275,31 @@ bool OrderWindow::writeBill(int operType)
     // The lines are written from copies: a failed save leaves the window's lines as typed.
     for (auto &m : bill.Lines)
         m = m->Clone();
-    if (!bill.Save(&db())) {
-        warn(QStringLiteral("保存失败") + bill.LastError());
+    QString why;
+    {
+        // The bill and what the bill type adds to it are one transaction: the bill model's
+        // save joins it.
+        DbAdo &conn = db();
+        DbTransaction tr(conn);
+        if (!tr.IsActive()) {
+            why = conn.LastError();
+        } else if (!bill.Save(&conn)) {
+            why = bill.LastError();
+        } else if (!writeBillExtras(bill, conn) || !tr.Commit()) {
+            why = conn.LastError();
+            if (why.isEmpty())
+                why = kFailed;
+        }
+    }
+    if (!why.isEmpty()) {
+        warn(QStringLiteral("保存失败") + why);
         return false;
     }
     mcOrder = bill.Header;
+    if (mlngOrderType == 36 || mlngOrderType == 44)
+        mcOrder.YSFMoney = mcOrder.TotalPrice;
+    else if ((mlngOrderType == 31 || mlngOrderType == 41) && operType == 2 && mcOrder.YUSFK != 0)
+        mcOrder.YSFMoney = mcOrder.YUSFK;
     Lines = bill.Lines;
     for (auto &m : Lines)
         m->IsSaved = true;
@@ -447,13 +527,6 @@ bool OrderWindow::ProcSaveOrder(bool bAddNew)
     } else {
         if (!writeBill(2))
             return false;
-        // A deposit of a purchase receipt or sales issue counts as already settled.
-        if ((mlngOrderType == 31 || mlngOrderType == 41) && mcOrder.YUSFK != 0) {
-            db().ExecuteSqlParams(QStringLiteral("Update ") + mstrTable +
-                                      QStringLiteral(" Set YSFMoney = ? Where ID = ?"),
-                                  {mcOrder.YUSFK, mcOrder.ID});
-            mcOrder.YSFMoney = mcOrder.YUSFK;
-        }
         inform(QStringLiteral("已经成功保存到数据库中!"));
         mbSaved = true;
         mbChanged = false;
@@ -598,13 +671,27 @@ void OrderWindow::ProcAudit(int lAudit)
     mcOrder.CheckFlag = lAudit;
     mcOrder.AuthDate = lAudit == 1 ? now().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     mcOrder.AuthMan = lAudit == 1 ? gUserName : QString();
-    if (!rewriteHeader()) {
+    // An order's deposit becomes a receipt or payment bill when it is audited: both or
+    // neither.
+    const bool prepay = lAudit == 1 && mlngOrderType < 10 && mcOrder.YUSFK > 0;
+    bool written = false;
+    QString why;
+    {
+        DbTransaction tr(db());
+        written = tr.IsActive() && rewriteHeader()
+                  && (!prepay || SaveOrderPrepay(mcOrder, mcOrder.BillDate.left(10), db())) && tr.Commit();
+        if (!written)
+            why = db().LastError();
+    }
+    if (!written) {
         mcOrder = before;
-        warn(kFailed);
+        warn(why.isEmpty() ? kFailed : kFailed + QLatin1Char('\n') + why);
     } else if (lAudit == 1) {
         show();
         if (mlngOrderType >= 10)
             inform(QStringLiteral("单据审核成功！"));
+        else if (prepay)
+            warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
     } else {
         show();
         inform(QStringLiteral("单据反审核成功！"));
@@ -668,5 +755,11 @@ OrderCommandStates OrderWindow::Commands() const
     s.auditCaption = mcOrder.CheckFlag != 0 ? QStringLiteral("反审") : QStringLiteral("审核");
     s.operCaption = mcOrder.FlagE > 0 ? QStringLiteral("反执行") : QStringLiteral("执行");
     s.locked = mbLocked;
+    s.auditMenu = s.reviewButton = mlngOrderType == 4;
+    s.quoteSalesOrder = mlngOrderType == 1;
+    s.quotePurchasePlan = mlngOrderType == 1 || mlngOrderType == 31;
+    s.lineBars = mlGridType != 0;
+    s.quoteBar = s.quoteBar && s.lineBars;
+    s.auditDisplay = mlngOrderType != 3 && mlngOrderType != 46 && mlngOrderType != 47 && mlngOrderType != 48;
     return s;
 }

@@ -10,15 +10,18 @@
 // leaves nothing in the database and the bill in the window as it was typed. Messages go
 // through the message service, never while a transaction is open.
 
+#include "OrderWindowOptions.h"
 #include "clsBill.h"
 #include "mdlOrderTables.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
 class DbAdo;
+class QWidget;
 
 // What the window needs of the rest of the system, replaceable by tests.
 struct OrderWindowServices
@@ -30,6 +33,8 @@ struct OrderWindowServices
     std::function<QDateTime()> now;  // the clock
     // The operator's permitted warehouses ('a','b'; empty: unrestricted).
     std::function<QString()> allowedCKList;
+    // Asks for a review opinion (prompt "请输入评审意见"); false when cancelled.
+    std::function<bool(QString &text)> askOpinion;
 };
 
 // Visibility, captions and enabled state of the window's commands.
@@ -46,6 +51,18 @@ struct OrderCommandStates
     QString auditCaption = QStringLiteral("审核");
     QString operCaption = QStringLiteral("执行");
     bool locked = false;  // header fields and lines read-only
+    bool auditMenu = false;      // Audit keeps its drop-down (the review item)
+    bool reviewButton = false;   // the quote toolbar's review button
+    bool quoteSalesOrder = false, quotePurchasePlan = false;  // items of the quote button
+    bool lineBars = true;        // line toolbar (no line grid: hidden with the quote bar)
+    bool auditDisplay = true;    // flag label and audit fields
+};
+
+// One review opinion of a bill (the review list's row).
+struct OrderReview
+{
+    int id = 0;
+    QString billCode, authMan, authDate, authCont, authMemo;
 };
 
 // Voucher lines balance: the sums of DebitMoney and CreditMoney agree in money rounded to
@@ -97,10 +114,84 @@ public:
     bool QueryClose();
     // Toolbar "Delete": void when the option DelState turns delete into void.
     void DeleteCommand();
+    // The bill date picker changed: an unstored bill takes the date and a code of that date.
+    void DateChanged(const QDate &date);
+
+    // ---- review opinions ----
+    // The opinions of the bill, in the order they were written (by ID).
+    QList<OrderReview> Reviews;
+    void LoadReviews();
+    void SetOpinionAsker(std::function<bool(QString &text)> ask) { m_services.askOpinion = std::move(ask); }
+    // 2 adds an opinion; otherwise changes the opinion in Reviews[row] (the operator's own).
+    void ProcAuth(int lMode, int row = -1);
+
+    // ---- header fields that act on the bill ----
+    // A discount is a factor above 0 and at most 1.
+    static bool ParseDiscount(const QString &text, double &agio);
+    // The discount typed in the header: refused with a message unless it is a factor; passed
+    // on to the lines.
+    bool SetHeaderDiscount(const QString &text);
+    void SetHeaderCess(const QString &text);
+    // The member with that card code becomes the bill's party (his discount the bill's).
+    bool UpdateByCustomerCode(const QString &code);
+    // The name of the party whose byColumn ("Code" or "Name") is text, within the operator's
+    // groups (a filter of the rights layer); empty when there is none.
+    QString FindPartyName(const QString &table, const QString &byColumn, const QString &text,
+                          const QString &groupFilter) const;
+    // The contact details of the bill's customer or vendor from its master row.
+    bool UpdateCustomerInfo();
+    bool UpdateVenderInfo();
+    // Applies a header value (key "Agio" or "Cess") to the lines; unset: the unsaved goods
+    // lines take it as it is.
+    std::function<void(const QString &key, double value)> ApplyHeaderToLines;
+
+    // ---- lookup buttons and picker answers ----
+    // The lookup button of a header field was clicked: remembers the field whose picker
+    // opens and returns the picker's kind ("vender", "customer", "empman", "oldcode",
+    // "clcode", "custom10", "htcode", "projname"; "dictionary" for the field's own list).
+    QString LookupClicked(const QString &fieldName);
+    // A picker's choice for the field that asked last.
+    void SetControlText(const QString &sCode, const QString &sText, int lID = 0);
+    // Shows a text in the header field of that name (the view's).
+    std::function<void(const QString &field, const QString &text)> ShowFieldText;
+    QString mstrCurField;
+    // A goods item picked for the bill (the line entry's insertion when set).
+    std::function<void(const clsMtlPtr &line)> PickedLine;
+
+    // ---- related bills ----
+    bool IsExistRelOrder() const;
+    // The header's fields (name, text) in order, checked before the related-bill picker of
+    // the reference kind opens (kind may become 4701): -1 when it may open with the vendor
+    // and customer found, the index of the field the user must fill, -2 when the bill type
+    // quotes no bills (the user was told).
+    int RelOrderCheck(int &kind, const QList<QPair<QString, QString>> &fields, QString &vender, QString &customer) const;
+
+    // ---- printing ----
+    // Mode 0 prints (previewed, or straight to the printer with lngPrintDirect 1), mode 1
+    // opens the template in the designer; lngMergeCode 1 merges lines of one goods code.
+    // The print is counted, and with the option PrintExec the bill marked executed, only
+    // after the report was printed; a bill printed before is printed again with the option
+    // PrintOne only by an administrator. False when nothing was printed.
+    bool ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMergeCode);
+    QString PrintTemplatePath() const;
+    int PrintCount() const;  // stored prints of the bill (-1 when it cannot be read)
+    int mlngPrintCount = 0;  // prints of the shown bill in this window
+    QWidget *PrintHost = nullptr;  // the window that owns the preview
+    QString mstrRptFileName, mstrParentPath;
+
+    // ---- options and line commands ----
+    OrderWindowOptions Options;
+    void LoadOptions() { Options.Load(mlngID); }
+    void SaveOptions() const { Options.Save(mlngID); }
+    // The return command of a consumption line and the front desk's line delete.
+    bool CanReturnLine(int index) const;
+    bool CanDeleteLine(int index) const;
 
     // ---- what the view shows ----
     OrderCommandStates Commands() const;
     QString FlagText() const;  // lblFlag
+    // Money still owed on a purchase receipt or sales issue (lblSFK); empty: hidden.
+    QString OwedText(bool *red = nullptr) const;
     QString QuoteFlagText() const { return mcOrder.FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"); }
     bool HasOrder() const { return mbHasOrder; }
     const clsOrder &Order() const { return mcOrder; }
@@ -114,6 +205,7 @@ public:
     int mlngOrderType = 0;
     int mlngInOutType = 0;
     int mlGridType = 0;
+    int mlDetailGridType = 0;  // 92: the review list (bill type 4), 90 otherwise, 0 without lines
     int mlngPropType = 0;
     int mlngMsgID = 0;
     int mlngModal = 0;
@@ -137,6 +229,7 @@ private:
     bool referenced(const QString &refusal);
     clsBill billOfWindow(int operType) const;
     bool writeBill(int operType);
+    bool writeBillExtras(const clsBill &bill, DbAdo &conn);
     bool rewriteHeader();
     void switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
                     const QString &off);
@@ -146,6 +239,16 @@ private:
     void clearBill();
 
     OrderWindowServices m_services;
+    QString mPrintedCode;  // the bill mlngPrintCount counts
+    struct PartyDetail
+    {
+        QString clsOrder::*field;
+        QString name, column;
+    };
+    void applyToLines(const QString &key, double value);
+    void fillDetails(Recordset &row, const QList<PartyDetail> &fields);
+    bool partyDetails(const QString &table, const QString &name, const QList<PartyDetail> &fields);
+    QMap<QString, QString> mPartyFilled;  // the detail fields the last party filled in
     OrderTypeInfo mInfo;
     clsOrder mcOrder;
     bool mbHasOrder = false;

@@ -5,121 +5,521 @@
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
+#include "PopWindows.h"
+#include "SecurityGrids.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlDoc.h"
 #include "mdlMtlGrid.h"
+#include "mdlPopList.h"
+#include "mdlRights.h"
+#include "mdlSoftParm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QShortcut>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace
+{
+const QString kSource = QStringLiteral("dlgOrder");
+}
+
+QAction *dlgOrder::add(QToolBar *bar, const QString &key, const QString &caption, const QString &tip)
+{
+    QAction *a = bar->addAction(caption);
+    // The button is off while its command runs (a second click cannot start it twice).
+    connect(a, &QAction::triggered, this, [this, a, key] {
+        QPointer<QAction> guard(a);
+        a->setEnabled(false);
+        Button(key);
+        if (!guard || key == QLatin1String("Exit"))
+            return;
+        static const QStringList billCommands{QStringLiteral("Audit"), QStringLiteral("Oper"), QStringLiteral("Delete"),
+                                              QStringLiteral("Edit"), QStringLiteral("Excel"), QStringLiteral("PrintPreview")};
+        guard->setEnabled(!billCommands.contains(key) || m_logic.Commands().billCommandsEnabled);
+    });
+    a->setObjectName(key);
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    m_actions.insert(key.toLower(), a);
+    return a;
+}
 
 dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgOrder"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_add = bar->addAction(QStringLiteral("增加"), this, [this] { m_logic.ProcOrder(2, true); });
-    m_edit = bar->addAction(QStringLiteral("修改"), this, [this] {
-        takeLines();
-        m_logic.ProcOrder(3, true);
-    });
-    m_delete = bar->addAction(QStringLiteral("删除"), this, [this] { m_logic.DeleteCommand(); });
-    m_paging << bar->addSeparator();
-    const QStringList pages{QStringLiteral("首项"), QStringLiteral("前项"), QStringLiteral("后项"),
-                            QStringLiteral("末项")};
-    for (int i = 0; i < pages.size(); ++i)
-        m_paging << bar->addAction(pages[i], this, [this, i] { m_logic.FindOrder(i); });
-    m_paging << bar->addSeparator();
-    m_audit = bar->addAction(QStringLiteral("审核"), this,
-                             [this] { m_logic.ProcAudit(m_logic.Order().CheckFlag == 0 ? 1 : 0); });
-    m_exec = bar->addAction(QStringLiteral("执行"), this,
-                            [this] { m_logic.ProcExec(m_logic.Order().FlagE > 0 ? 0 : 1); });
-    m_save = bar->addAction(QStringLiteral("保存"), this, [this] {
-        takeLines();
-        m_logic.ProcSaveOrder(false);
-    });
-    m_ok = bar->addAction(QStringLiteral("确定"), this, [this] {
-        takeLines();
-        if (m_logic.ProcSaveOrder(false))
-            accept();
-    });
-    bar->addAction(QStringLiteral("退出"), this, [this] { close(); });
-    layout->addWidget(bar);
 
+    // The bill commands.
+    m_top = new QToolBar(this);
+    m_top->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    add(m_top, QStringLiteral("Add"), QStringLiteral("增加"));
+    add(m_top, QStringLiteral("Edit"), QStringLiteral("修改"));
+    add(m_top, QStringLiteral("Delete"), QStringLiteral("删除"), QStringLiteral("删除当前记录"));
+    m_actions.insert(QStringLiteral("sep0"), m_top->addSeparator());
+    add(m_top, QStringLiteral("First"), QStringLiteral("首项"), QStringLiteral("跳转到首项"));
+    add(m_top, QStringLiteral("Pre"), QStringLiteral("前项"), QStringLiteral("跳转到前项"));
+    add(m_top, QStringLiteral("Next"), QStringLiteral("后项"), QStringLiteral("跳转到下项"));
+    add(m_top, QStringLiteral("Last"), QStringLiteral("末项"), QStringLiteral("跳转到最后项"));
+    m_actions.insert(QStringLiteral("sep1"), m_top->addSeparator());
+    add(m_top, QStringLiteral("Excel"), QStringLiteral("导出"), QStringLiteral("导出到Excel"));
+    QAction *print = add(m_top, QStringLiteral("PrintPreview"), QStringLiteral("打印"), QStringLiteral("打印预览单据"));
+    auto *printMenu = new QMenu(this);
+    printMenu->addAction(QStringLiteral("直接打印"), this, [this] { menuItem(QStringLiteral("printdirect")); });
+    printMenu->addAction(QStringLiteral("报表设置"), this, [this] { menuItem(QStringLiteral("printset")); });
+    print->setMenu(printMenu);
+    QAction *audit = add(m_top, QStringLiteral("Audit"), QStringLiteral("审核"), QStringLiteral("审核单据"));
+    auto *auditMenu = new QMenu(this);
+    auditMenu->addAction(QStringLiteral("评审"), this, [this] { menuItem(QStringLiteral("auth")); });
+    audit->setMenu(auditMenu);
+    QAction *oper = add(m_top, QStringLiteral("Oper"), QStringLiteral("操作"));
+    auto *operMenu = new QMenu(this);
+    operMenu->addAction(QStringLiteral("执行"), this, [this] { menuItem(QStringLiteral("exec")); });
+    operMenu->addAction(QStringLiteral("反执行"), this, [this] { menuItem(QStringLiteral("unexec")); });
+    operMenu->addAction(QStringLiteral("引用完成"), this, [this] { menuItem(QStringLiteral("execf")); });
+    operMenu->addAction(QStringLiteral("反引用"), this, [this] { menuItem(QStringLiteral("unexecf")); });
+    oper->setMenu(operMenu);
+    m_actions.insert(QStringLiteral("sep2"), m_top->addSeparator());
+    add(m_top, QStringLiteral("Design"), QStringLiteral("设计"), QStringLiteral("设计单据样式"));
+    add(m_top, QStringLiteral("Save"), QStringLiteral("保存"), QStringLiteral("保存当前单据"));
+    add(m_top, QStringLiteral("OK"), QStringLiteral("确定"));
+    add(m_top, QStringLiteral("Exit"), QStringLiteral("退出"));
+    for (const QString &k : {QStringLiteral("PrintPreview"), QStringLiteral("Audit"), QStringLiteral("Oper")}) {
+        if (auto *b = qobject_cast<QToolButton *>(m_top->widgetForAction(Action(k))))
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    layout->addWidget(m_top);
+
+    // Title, flags and the code and date of the bill.
     auto *top = new QHBoxLayout;
+    m_saveBar = new QToolBar(this);
+    m_saveBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    add(m_saveBar, QStringLiteral("SaveAdd"), QStringLiteral("保存并增加"), QStringLiteral("保存当前单据并增加一个新的单据"));
+    top->addWidget(m_saveBar);
     m_name = new QLabel(this);
     QFont big = m_name->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     m_name->setFont(big);
     m_flag = new QLabel(this);
+    m_flagF = new QLabel(this);
+    m_sfk = new QLabel(this);
     top->addStretch();
     top->addWidget(m_name);
     top->addStretch();
+    top->addWidget(m_sfk);
+    top->addWidget(m_flagF);
     top->addWidget(m_flag);
     layout->addLayout(top);
-
+    m_auth = new QLabel(this);
+    top->addWidget(m_auth);
     m_form = new FormPanel(this);
+    m_form->SetEvents(this);
     layout->addWidget(m_form);
+
+    // The line toolbar and the quote toolbar above the line grid.
+    auto *bars = new QHBoxLayout;
+    m_lineBar = new QToolBar(this);
+    m_lineBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_lineBar->addAction(QStringLiteral("增加"), this, [this] { menuItem(QStringLiteral("lineadd")); });
+    m_lineBar->addAction(QStringLiteral("删除"), this, [this] { menuItem(QStringLiteral("linedelete")); });
+    m_lineBar->addAction(QStringLiteral("导出"), this, [this] { Button(QStringLiteral("Excel")); });
+    bars->addWidget(m_lineBar);
+    m_quoteBar = new QToolBar(this);
+    m_quoteBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *rel = m_quoteBar->addAction(QStringLiteral("引用订单"), this, [this] { relOrder(0); });
+    rel->setObjectName(QStringLiteral("relorder"));
+    m_actions.insert(QStringLiteral("relorder"), rel);
+    m_quoteMenu = new QMenu(this);
+    QAction *a = m_quoteMenu->addAction(QStringLiteral("引用采购计划(请购)单"), this, [this] { relOrder(4); });
+    m_actions.insert(QStringLiteral("relcgjh"), a);
+    a = m_quoteMenu->addAction(QStringLiteral("引用销售订单"), this, [this] { relOrder(2); });
+    m_actions.insert(QStringLiteral("relxsdd"), a);
+    rel->setMenu(m_quoteMenu);
+    QAction *auth = m_quoteBar->addAction(QStringLiteral("评审"), this, [this] { menuItem(QStringLiteral("auth")); });
+    auth->setToolTip(QStringLiteral("审核意见"));
+    m_actions.insert(QStringLiteral("relauth"), auth);
+    bars->addWidget(m_quoteBar);
+    bars->addStretch();
+    layout->addLayout(bars);
+
     m_grid = new FlexGrid;
     m_view = new FlexGridView(m_grid, this);
     layout->addWidget(m_view, 1);
-    resize(900, 600);
+    m_detail = new FlexGrid;
+    m_detailView = new FlexGridView(m_detail, this);
+    m_detailView->hide();
+    layout->addWidget(m_detailView);
+    connect(m_detail, &FlexGrid::DblClick, this, [this] { m_logic.ProcAuth(3, m_detail->Row() - m_detail->FixedRows()); });
+
+    // The window's options.
+    auto *opts = new QHBoxLayout;
+    m_scanMode = new QRadioButton(QStringLiteral("条码扫描模式"), this);
+    m_manualMode = new QRadioButton(QStringLiteral("手工模式"), this);
+    m_showFZ = new QCheckBox(QStringLiteral("辅助输入"), this);
+    m_barCodeMode = new QCheckBox(QStringLiteral("带防伪码混合输入"), this);
+    m_printDirect = new QCheckBox(QStringLiteral("直接到打印机"), this);
+    m_mergeCode = new QCheckBox(QStringLiteral("编码相同打印合并"), this);
+    m_printGroup = new QCheckBox(QStringLiteral("按照商品类别打印"), this);
+    m_showCode = new QCheckBox(QStringLiteral("显示编码"), this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_scanMode, m_manualMode, m_showFZ, m_barCodeMode, m_printDirect,
+                                                       m_mergeCode, m_printGroup, m_showCode})
+        opts->addWidget(w);
+    opts->addStretch();
+    layout->addLayout(opts);
+    auto bind = [this](QCheckBox *box, int OrderWindowOptions::*member) {
+        connect(box, &QCheckBox::toggled, this, [this, member](bool on) { m_logic.Options.*member = on ? 1 : 0; });
+    };
+    bind(m_showFZ, &OrderWindowOptions::showTMInput);
+    bind(m_barCodeMode, &OrderWindowOptions::barCodeMode);
+    bind(m_printDirect, &OrderWindowOptions::printDirect);
+    bind(m_mergeCode, &OrderWindowOptions::printMergeCode);
+    bind(m_printGroup, &OrderWindowOptions::printGroup);
+    bind(m_showCode, &OrderWindowOptions::showCode);
+    connect(m_scanMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_logic.Options.inputMode = 0;
+    });
+    connect(m_manualMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_logic.Options.inputMode = 1;
+    });
+    resize(960, 640);
+
+    // Keys: F5, F7 and F8 confirm, F9 saves, Esc closes, Ctrl+P prints.
+    for (int k : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F8})
+        connect(new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, [this] {
+            Button(m_logic.mlngModal == 1 ? QStringLiteral("OK") : QStringLiteral("Save"));
+        });
+    connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, [this] { Button(QStringLiteral("Save")); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+            [this] { Button(QStringLiteral("PrintPreview")); });
 
     m_logic.OnShow = [this] { showBill(); };
+    m_logic.PrintHost = this;
+    m_logic.ShowFieldText = [this](const QString &field, const QString &text) {
+        if (ControlItem *c = m_form->Items().GetItem(field))
+            c->SetText(text);
+    };
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
         const bool ok = o.SaveControls(&m_form->Items());
-        // The bill's total is the sum of its lines.
-        double total = 0;
-        for (const auto &m : m_logic.Lines)
-            total += m->SumP();
-        o.TotalPrice = total;
+        if (m_logic.mlngPropType == 1) {
+            // The bill's total is the sum of its lines.
+            double total = 0;
+            for (const auto &m : m_logic.Lines)
+                total += m->SumP();
+            o.TotalPrice = total;
+        }
         return ok;
     };
 }
 
 dlgOrder::~dlgOrder()
 {
-    // The view lets go of its grid first.
+    // The views let go of their grids first.
     delete m_view;
     delete m_grid;
+    delete m_detailView;
+    delete m_detail;
+}
+
+void dlgOrder::Change(ControlItem &item)
+{
+    if (m_showing)
+        return;
+    if (item.FieldName.compare(QStringLiteral("BillDate"), Qt::CaseInsensitive) == 0) {
+        const QDate d = QDate::fromString(item.Text().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (m_logic.Order().ID == 0 && d.isValid()
+            && d != QDate::fromString(m_logic.Order().BillDate.left(10), QStringLiteral("yyyy-MM-dd"))) {
+            m_logic.DateChanged(d);
+            return;
+        }
+    }
+    m_logic.MarkChanged();
+}
+
+void dlgOrder::print(int mode, int direct)
+{
+    OrderWindow &w = m_logic;
+    // An unaudited bill with changes is saved before it is printed.
+    takeLines();
+    if (w.HasOrder() && w.Order().CheckFlag == 0 && w.mbChanged && !w.ProcSaveOrder(false))
+        return;
+    w.ProcPrintPreview(mode, direct, w.Options.printMergeCode);
+}
+
+void dlgOrder::Validate(ControlItem &item, bool &cancel)
+{
+    if (m_showing || m_logic.mbLocked)
+        return;
+    OrderWindow &w = m_logic;
+    const QString field = item.FieldName.toLower();
+    const QString text = item.Text().trimmed();
+    if (field == QLatin1String("agio")) {
+        if (!text.isEmpty() && !w.SetHeaderDiscount(text))
+            cancel = true;
+    } else if (field == QLatin1String("cess")) {
+        w.SetHeaderCess(text);
+    } else if (field == QLatin1String("customercode")) {
+        if (!text.isEmpty() && text != w.Order().CustomerCode)
+            w.UpdateByCustomerCode(text);
+    } else if (field == QLatin1String("customer")) {
+        if (text != w.Order().Customer) {
+            w.Order().Customer = text;
+            w.UpdateCustomerInfo();
+        }
+    } else if (field == QLatin1String("vender")) {
+        if (text != w.Order().Vender) {
+            w.Order().Vender = text;
+            w.UpdateVenderInfo();
+        }
+    }
+}
+
+void dlgOrder::relOrder(int kind)
+{
+    ControlItems &items = m_form->Items();
+    QList<QPair<QString, QString>> fields;
+    QList<ControlItem *> controls;
+    for (int i = 1; i <= items.Count(); ++i) {
+        ControlItem *c = items.Item(i);
+        if (!c || c->ControlType == -1 || c->ControlType == 4)
+            continue;
+        fields << qMakePair(c->FieldName, c->Text().trimmed());
+        controls << c;
+    }
+    QString vender, customer;
+    const int at = m_logic.RelOrderCheck(kind, fields, vender, customer);
+    if (at >= 0) {
+        controls[at]->SetFocus();
+        return;
+    }
+    if (at == -1)
+        // The picker of earlier bills belongs to the bill lists, which do not offer it yet.
+        notAvailable(QStringLiteral("引用单据"));
+}
+
+void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
+{
+    if (keyAscii != 13 || m_showing || m_logic.mbLocked)
+        return;
+    OrderWindow &w = m_logic;
+    const QString field = item.FieldName.toLower();
+    const QString text = item.Text().trimmed();
+    if (field == QLatin1String("agio")) {
+        if (!text.isEmpty() && !w.SetHeaderDiscount(text)) {
+            keyAscii = 0;
+            return;
+        }
+    } else if ((field == QLatin1String("vender") || field == QLatin1String("customer")) && !text.isEmpty()) {
+        const bool vender = field == QLatin1String("vender");
+        const QString table = vender ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+        const QString filter = GetPermInFilter(vender ? QStringLiteral("Pub_VenGroup") : QStringLiteral("Pub_CusGroup"),
+                                               QStringLiteral("GroupID"), 0);
+        QString name = w.FindPartyName(table, vender ? QStringLiteral("Code") : QStringLiteral("Name"), text, filter);
+        if (name.isEmpty()) {
+            QString code = text;
+            if (!ShowPopListByTextBox(item.mCtrl, code, table, name, filter) || name.isEmpty()) {
+                keyAscii = 0;
+                return;  // no choice: the typed text stays, the focus too
+            }
+        }
+        item.SetText(name);
+        if (vender) {
+            w.Order().Vender = name;
+            w.UpdateVenderInfo();
+        } else {
+            w.Order().Customer = name;
+            w.UpdateCustomerInfo();
+        }
+    } else if (field == QLatin1String("customercode") && !text.isEmpty()) {
+        w.UpdateByCustomerCode(text);
+    } else if (field == QLatin1String("cess")) {
+        w.SetHeaderCess(text);
+    }
+    keyAscii = 0;
+    w.MarkChanged();
+    focusNextChild();
+}
+
+void dlgOrder::Click(ControlItem &item)
+{
+    if (m_showing || item.ControlType != 4 || m_logic.mbLocked)
+        return;
+    const QString kind = m_logic.LookupClicked(item.FieldName);
+    if (kind == QLatin1String("vender"))
+        PickVender(this, 0);
+    else if (kind == QLatin1String("customer"))
+        PickCustomer(this, 0);
+    else if (kind == QLatin1String("empman"))
+        PickEmployee(this, 0);
+    else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10"))
+        PickGoods(this);
+    else
+        notAvailable(item.FieldName);
+    m_logic.MarkChanged();
+}
+
+void dlgOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
+{
+    m_logic.SetControlText(sCode, sText, lID);
+}
+
+void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
+{
+    clsMtlPtr m = std::dynamic_pointer_cast<clsMtl>(line);
+    if (!m || m_logic.mbLocked)
+        return;
+    if (m_logic.PickedLine) {
+        m_logic.PickedLine(m);
+        return;
+    }
+    takeLines();
+    m_logic.Lines << m;
+    m_logic.MarkChanged();
+    showBill();
+}
+
+void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }
+
+void dlgOrder::Button(const QString &key)
+{
+    const QString k = key.toLower();
+    OrderWindow &w = m_logic;
+    if (k == QLatin1String("add")) {
+        w.ProcOrder(2, true);
+    } else if (k == QLatin1String("edit")) {
+        takeLines();
+        w.ProcOrder(3, true);
+    } else if (k == QLatin1String("delete")) {
+        w.DeleteCommand();
+    } else if (k == QLatin1String("first") || k == QLatin1String("pre") || k == QLatin1String("next")
+               || k == QLatin1String("last")) {
+        takeLines();
+        w.FindOrder(k == QLatin1String("first") ? 0 : k == QLatin1String("pre") ? 1 : k == QLatin1String("next") ? 2 : 3);
+    } else if (k == QLatin1String("save")) {
+        takeLines();
+        w.ProcSaveOrder(false);
+    } else if (k == QLatin1String("saveadd")) {
+        takeLines();
+        w.ProcSaveOrder(true);
+    } else if (k == QLatin1String("ok")) {
+        takeLines();
+        if (w.ProcSaveOrder(false))
+            accept();
+    } else if (k == QLatin1String("audit")) {
+        w.ProcAudit(w.Order().CheckFlag == 0 ? 1 : 0);
+    } else if (k == QLatin1String("oper")) {
+        w.ProcExec(w.Order().FlagE > 0 ? 0 : 1);
+    } else if (k == QLatin1String("printpreview")) {
+        print(0, w.Options.printDirect);
+    } else if (k == QLatin1String("excel")) {
+        ExportGrid(this, *m_grid, w.mstrCaption);
+    } else if (k == QLatin1String("exit")) {
+        close();
+    } else if (QAction *a = Action(key)) {
+        notAvailable(a->text());
+    }
+}
+
+void dlgOrder::menuItem(const QString &key)
+{
+    OrderWindow &w = m_logic;
+    if (key == QLatin1String("exec"))
+        w.ProcExec(1);
+    else if (key == QLatin1String("unexec"))
+        w.ProcExec(0);
+    else if (key == QLatin1String("execf"))
+        w.ProcQuoteFlag(1);
+    else if (key == QLatin1String("unexecf"))
+        w.ProcQuoteFlag(0);
+    else if (key == QLatin1String("auth"))
+        w.ProcAuth(2);
+    else if (key == QLatin1String("lineadd") && !w.mbLocked) {
+        m_grid->SetRows(m_grid->Rows() + 1);
+        m_view->Refresh();
+    } else if (key == QLatin1String("linedelete") && !w.mbLocked) {
+        const int r = m_grid->Row();
+        const int index = r - m_grid->FixedRows();
+        if (r >= m_grid->FixedRows() && r < m_grid->Rows() && w.CanDeleteLine(index)) {
+            m_grid->RemoveItem(r);
+            takeLines();
+            w.MarkChanged();
+            m_view->Refresh();
+        }
+    } else if (key == QLatin1String("printdirect"))
+        print(0, 1);
+    else if (key == QLatin1String("printset"))
+        w.ProcPrintPreview(1, 0, 0);
 }
 
 void dlgOrder::LoadWindow()
 {
     OrderWindow &w = m_logic;
-    m_logic.SetLoaded(false);
+    w.SetLoaded(false);
     setWindowTitle(w.WindowCaption());
     m_name->setText(w.mstrCaption);
     if (w.mlGridType != 0) {
         InitGridByType(*m_grid, w.mlGridType, true, w.mlngMsgID);
         m_grid->SetEditable(FlexGrid::edKbdMouse);
+        if (w.mlDetailGridType == 92) {
+            InitGridByType(*m_detail, 92, true, 0);
+            m_detailView->show();
+        }
     } else {
         m_view->hide();
     }
     if (gDbSys)
         m_form->BuildBillHeader(*gDbSys, w.mlngID);
+    w.SetOpinionAsker([this](QString &text) {
+        bool ok = false;
+        text = QInputDialog::getText(this, QStringLiteral("评审"), QStringLiteral("请输入评审意见"), QLineEdit::Normal,
+                                     QString(), &ok);
+        return ok;
+    });
     w.InitOrderData();
-    if (w.mlngModal == 1) {
+    if (w.mlngModal == 1)
         m_flag->setText(w.mstrMsg);
-    }
-    m_logic.SetLoaded(true);
+    // The options, each box set from its stored value.
+    w.LoadOptions();
+    const OrderWindowOptions o = w.Options;
+    m_printDirect->setChecked(o.printDirect == 1);
+    m_showFZ->setChecked(o.showTMInput == 1);
+    m_printGroup->setChecked(o.printGroup == 1);
+    m_mergeCode->setChecked(o.printMergeCode == 1);
+    m_showCode->setChecked(o.showCode == 1);
+    m_barCodeMode->setChecked(o.barCodeMode == 1);
+    if (o.inputMode == 0)
+        m_scanMode->setChecked(true);
+    else if (o.inputMode == 1)
+        m_manualMode->setChecked(true);
+    m_mergeCode->setVisible(w.mlngPropType == 1);
+    m_printGroup->setVisible(gSoftID == 22);
+    w.SetLoaded(true);
+    w.mbChanged = false;
 }
 
 void dlgOrder::showBill()
 {
+    m_showing = true;
     OrderWindow &w = m_logic;
     clsOrder &o = w.Order();
     o.LoadControls(m_form->Items());
     // The bill's code is the window's own box: the header exchange leaves it out.
     if (ControlItem *code = m_form->Items().GetItem(QStringLiteral("Code")))
         code->SetText(w.CodeText);
-    if (w.mlGridType != 0) {
+    if (w.mlGridType != 0 && w.mlngPropType == 1) {
         const int fixed = m_grid->FixedRows();
         m_grid->SetRows(fixed + w.Lines.size() + (w.mbLocked ? 0 : 1));
         for (int i = 0; i < w.Lines.size(); ++i)
@@ -129,23 +529,63 @@ void dlgOrder::showBill()
         m_grid->SetEditable(w.mbLocked ? FlexGrid::edNone : FlexGrid::edKbdMouse);
         m_view->Refresh();
     }
+    if (w.mlDetailGridType == 92) {
+        m_detail->SetRows(m_detail->FixedRows());
+        for (const OrderReview &r : w.Reviews) {
+            const int i = m_detail->Rows();
+            m_detail->SetRows(i + 1);
+            m_detail->SetTextMatrix(i, m_detail->ColIndex(QStringLiteral("ID")), QString::number(r.id));
+            m_detail->SetTextMatrix(i, m_detail->ColIndex(QStringLiteral("BillCode")), r.billCode);
+            m_detail->SetTextMatrix(i, m_detail->ColIndex(QStringLiteral("AuthMan")), r.authMan);
+            m_detail->SetTextMatrix(i, m_detail->ColIndex(QStringLiteral("AuthDate")), r.authDate);
+            m_detail->SetTextMatrix(i, m_detail->ColIndex(QStringLiteral("AuthCont")), r.authCont);
+            m_detail->SetTextMatrix(i, m_detail->ColIndex(QStringLiteral("AuthMemo")), r.authMemo);
+        }
+        m_detailView->Refresh();
+    }
+    const OrderCommandStates s = w.Commands();
     m_flag->setText(w.FlagText());
     m_flag->setStyleSheet(o.FlagE == -1 ? QStringLiteral("color: red") : QString());
-    const OrderCommandStates s = w.Commands();
-    m_add->setVisible(s.add);
-    m_delete->setVisible(s.del);
-    m_delete->setText(s.deleteCaption);
-    m_save->setVisible(s.save);
-    m_ok->setVisible(s.ok);
-    for (QAction *a : m_paging)
-        a->setVisible(s.paging);
-    m_audit->setVisible(s.audit);
-    m_audit->setText(s.auditCaption);
-    m_exec->setVisible(s.oper);
-    m_exec->setText(s.operCaption);
-    for (QAction *a : {m_audit, m_exec, m_delete, m_edit})
-        a->setEnabled(s.billCommandsEnabled);
+    m_flag->setVisible(s.auditDisplay && !(w.mlngOrderType == 46 && o.CheckFlag != 1));
+    m_flagF->setText(w.QuoteFlagText());
+    bool red = false;
+    const QString owed = w.OwedText(&red);
+    m_sfk->setText(owed);
+    m_sfk->setVisible(!owed.isEmpty());
+    m_sfk->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+    m_auth->setText(o.CheckFlag == 1 ? QStringLiteral("审核人：") + o.AuthMan + QStringLiteral("  审核日期：") + o.AuthDate
+                                     : QString());
+    m_auth->setVisible(s.auditDisplay);
+
+    auto show = [this](const QString &key, bool on) {
+        if (QAction *a = Action(key))
+            a->setVisible(on);
+    };
+    show(QStringLiteral("Add"), s.add);
+    show(QStringLiteral("Delete"), s.del);
+    Action(QStringLiteral("Delete"))->setText(s.deleteCaption);
+    show(QStringLiteral("Save"), s.save);
+    show(QStringLiteral("OK"), s.ok);
+    for (const QString &k : {QStringLiteral("sep0"), QStringLiteral("First"), QStringLiteral("Pre"), QStringLiteral("Next"),
+                             QStringLiteral("Last"), QStringLiteral("sep1"), QStringLiteral("sep2")})
+        show(k, s.paging);
+    show(QStringLiteral("Audit"), s.audit);
+    Action(QStringLiteral("Audit"))->setText(s.auditCaption);
+    Action(QStringLiteral("Audit"))->menu()->setEnabled(s.auditMenu);
+    show(QStringLiteral("Oper"), s.oper);
+    for (const QString &k : {QStringLiteral("Audit"), QStringLiteral("Oper"), QStringLiteral("Delete"), QStringLiteral("Edit"),
+                             QStringLiteral("Excel"), QStringLiteral("PrintPreview")})
+        Action(k)->setEnabled(s.billCommandsEnabled);
+    m_saveBar->setVisible(s.saveAddBar);
+    m_lineBar->setVisible(s.lineBars);
+    m_quoteBar->setVisible(s.quoteBar || s.reviewButton);
+    Action(QStringLiteral("relorder"))->setVisible(s.quoteBar);
+    Action(QStringLiteral("relorder"))->setText(s.quoteCaption);
+    show(QStringLiteral("relauth"), s.reviewButton);
+    show(QStringLiteral("relcgjh"), s.quotePurchasePlan);
+    show(QStringLiteral("relxsdd"), s.quoteSalesOrder);
     m_form->setEnabled(!s.locked);
+    m_showing = false;
 }
 
 void dlgOrder::takeLines()
@@ -174,19 +614,22 @@ void dlgOrder::takeLines()
 void dlgOrder::closeEvent(QCloseEvent *event)
 {
     takeLines();
-    if (!m_logic.QueryClose())
+    if (!m_logic.QueryClose()) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    m_logic.SaveOptions();
+    event->accept();
 }
 
 void RegisterBillWindowOpeners()
 {
+    RegisterPopupWindows();
     gOpeners().bills.NewBill = [](int orderType, int msgId) {
         auto *w = new dlgOrder;
         if (!w->Logic().Init(nullptr, orderType)) {
             delete w;
-            return OpenResult::Fail(QStringLiteral("单据类型不存在：") + QString::number(orderType));
+            return OpenResult::Fail(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(orderType));
         }
         w->Logic().SetMsgID(msgId);
         w->LoadWindow();

@@ -1,47 +1,88 @@
 #pragma once
 // The bill window: the header form of the bill type above the line grid, the bill commands
-// on a toolbar. Everything a command does is OrderWindow's; this class only fills widgets
-// from it and hands the typed values back before a command.
+// on its toolbars, the window's options below. Everything a command does is OrderWindow's;
+// this class only fills widgets from it and hands the typed values back before a command.
 
+#include "ControlItems.h"
+#include "InputExController.h"
 #include "OrderWindow.h"
 
 #include <QDialog>
+#include <QMap>
 
 class FlexGrid;
 class FlexGridView;
 class FormPanel;
 class QAction;
+class QCheckBox;
 class QLabel;
+class QMenu;
+class QRadioButton;
+class QToolBar;
 
-class dlgOrder : public QDialog
+class dlgOrder : public QDialog, public RecordPickHost, private ControlItemsEvents
 {
     Q_OBJECT
+    Q_INTERFACES(RecordPickHost)
 public:
     explicit dlgOrder(QWidget *parent = nullptr);
     ~dlgOrder() override;
 
     OrderWindow &Logic() { return m_logic; }
-    // The load sequence: header form, line grid, the bill (new or the one given to Init).
+    // The load sequence: header form, line grid, the bill (new or the one given to Init),
+    // toolbars, options.
     void LoadWindow();
+    // A toolbar button by key ("Add", "Save", "Audit" ...), as the user presses it.
+    void Button(const QString &key);
+    QAction *Action(const QString &key) const { return m_actions.value(key.toLower()); }
+    FlexGrid &LineGrid() { return *m_grid; }
+    FormPanel &Header() { return *m_form; }
+
+    // Answers of the pickers the header's lookup buttons open.
+    void SetControlText(const QString &sCode, const QString &sText, int lID) override;
+    // A goods item a picker hands over: through the line hook when one is set, else added as
+    // a new line of the grid.
+    void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
+    bool InsertRelOrderInfo(const FlexGrid &) override { return false; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Header field events: an edit marks the bill changed; the bill date of a new bill draws
+    // a code of that date.
+    void Change(ControlItem &item) override;
+    // Leaving a header field: the discount, the tax rate and the party act on the bill.
+    void Validate(ControlItem &item, bool &cancel) override;
+    // A lookup button: the picker of the field's kind.
+    void Click(ControlItem &item) override;
+    // Enter in a header field: the party fields look their party up (a list when the text
+    // names none), then the focus moves on.
+    void KeyPress(ControlItem &item, int &keyAscii) override;
     void showBill();
     void takeLines();
-    QAction *command(const QString &caption, const std::function<void()> &run);
+    void menuItem(const QString &key);
+    void print(int mode, int direct);
+    void relOrder(int kind);
+    void notAvailable(const QString &caption);
+    QAction *add(QToolBar *bar, const QString &key, const QString &caption, const QString &tip = QString());
 
     OrderWindow m_logic;
     FormPanel *m_form = nullptr;
     FlexGrid *m_grid = nullptr;
     FlexGridView *m_view = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_flag = nullptr;
-    QAction *m_add = nullptr, *m_edit = nullptr, *m_delete = nullptr, *m_audit = nullptr, *m_exec = nullptr,
-            *m_save = nullptr, *m_ok = nullptr;
-    QList<QAction *> m_paging;
+    FlexGrid *m_detail = nullptr;
+    FlexGridView *m_detailView = nullptr;
+    QLabel *m_name = nullptr, *m_flag = nullptr, *m_flagF = nullptr, *m_sfk = nullptr;
+    QLabel *m_auth = nullptr;
+    QToolBar *m_top = nullptr, *m_saveBar = nullptr, *m_lineBar = nullptr, *m_quoteBar = nullptr;
+    QMenu *m_quoteMenu = nullptr;
+    QMap<QString, QAction *> m_actions;  // by lower-cased key
+    QCheckBox *m_showFZ = nullptr, *m_printDirect = nullptr, *m_mergeCode = nullptr, *m_barCodeMode = nullptr,
+              *m_printGroup = nullptr, *m_showCode = nullptr;
+    QRadioButton *m_scanMode = nullptr, *m_manualMode = nullptr;
+    bool m_showing = false;
 };
 
-// Registers the bill window's opener (the command ids of bill types).
+// Registers the bill window's opener (the command ids of bill types) and its pop-up windows.
 void RegisterBillWindowOpeners();

@@ -1,5 +1,6 @@
-// The bill window over its logic: a purchase typed into the line grid, saved from the
-// toolbar, shown again after paging; the opener of the bill command ids.
+// The bill window over its logic: a purchase and a sale typed into the window, saved from
+// the toolbar, shown again, paged, audited and voided, with the stock they leave; the
+// toolbars of a bill type; the opener of the bill command ids.
 
 #include "Clock.h"
 #include "ControlItems.h"
@@ -11,16 +12,73 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
+#include "mdlGrid.h"
+#include "mdlMtlGrid.h"
+#include "mdlSoftParm.h"
+#include "mdlParmSet.h"
 
 #include <QAction>
 #include <QtTest>
 
-static QString form_code(dlgOrder *w)
+namespace
 {
-    auto *form = w->findChild<FormPanel *>();
-    ControlItem *code = form ? form->Items().GetItem(QStringLiteral("Code")) : nullptr;
-    return code ? code->Text() : QString();
+dlgOrder *openBill(int type)
+{
+    QSet<QWidget *> before;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        before.insert(t);
+    if (!gOpeners().bills.NewBill(type, type).Ok())
+        return nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<dlgOrder *>(t); d && !before.contains(t))
+            return d;
+    return nullptr;
 }
+
+// The header and one line as the user types them.
+void type(dlgOrder *w, const QString &party, double amount, double price)
+{
+    ControlItems &items = w->Header().Items();
+    items.GetItem(QStringLiteral("InCK")) ? items.GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("总仓")) : void();
+    items.GetItem(QStringLiteral("OutCK")) ? items.GetItem(QStringLiteral("OutCK"))->SetText(QStringLiteral("总仓")) : void();
+    if (ControlItem *v = items.GetItem(QStringLiteral("Vender")))
+        v->SetText(party);
+    if (ControlItem *c = items.GetItem(QStringLiteral("Customer")))
+        c->SetText(party);
+    FlexGrid &g = w->LineGrid();
+    auto m = clsMtl::New();
+    m->Code = QStringLiteral("G1");
+    m->name = QStringLiteral("毛巾");
+    m->Unit = QStringLiteral("条");
+    m->SetAmount(amount);
+    m->SetAgio(1);
+    m->SetCJPrice(price);
+    UpdateMtlToGrid(g, m, g.FixedRows(), true);
+}
+
+void shot(dlgOrder *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SPADESK_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    w->show();
+    QTest::qWait(50);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The line grids laid out from the stored grid layouts.
+void gridLayouts()
+{
+    gSoftID = 0;
+    InitGridDispFromDB();
+}
+
+double stock(DbAdo &db)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams("Select Amount From JXC_CKCJB Where CLCode = 'G1' And CKName = ?", {QStringLiteral("总仓")});
+    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -1;
+}
+}  // namespace
 
 class TestDlgOrder : public QObject
 {
@@ -28,49 +86,90 @@ class TestDlgOrder : public QObject
 private slots:
     void init() { ResetRunState(); }
 
-    void purchaseThroughTheWindow()
+    void purchaseAndSaleThroughTheWindow_data() { TestDb::AddKinds(); }
+    void purchaseAndSaleThroughTheWindow()
     {
-        TESTDB_OPEN(env, 0);
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
         gRun().OperatorName = QStringLiteral("张三");
         gRun().AutoCKTip = 1;
+        gParmSet().GoodsPriceCalcType = 1;
         QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (1, 'G1', '毛巾', 0)", {}));
         RecordingMsgService msgs;
+        gridLayouts();
         RegisterBillWindowOpeners();
-        QVERIFY(gOpeners().bills.NewBill(31, 31).Ok());
-        dlgOrder *w = nullptr;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<dlgOrder *>(t))
-                w = d;
+
+        dlgOrder *buy = openBill(31);
+        QVERIFY(buy);
+        QCOMPARE(buy->windowTitle(), QStringLiteral("采购入库单"));
+        QVERIFY(buy->Action(QStringLiteral("relorder"))->isVisible() || !buy->Logic().Commands().quoteBar);
+        type(buy, QStringLiteral("甲供应商"), 10, 5);
+        buy->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(stock(db), 10.0);
+        shot(buy, QStringLiteral("dlgOrder31-saved"));
+
+        dlgOrder *sell = openBill(41);
+        QVERIFY(sell);
+        type(sell, QStringLiteral("乙客户"), 4, 9);
+        sell->Button(QStringLiteral("Save"));
+        QCOMPARE(stock(db), 6.0);
+        QCOMPARE(Vb::Val(Vb::CStr(db.OpenRecordsetParams("Select CostPrice From Pub_CJB Where Code = 'G1'", {})->Value(0))), 5.0);
+
+        // Shown again by paging: the line is back in the grid.
+        buy->Button(QStringLiteral("Add"));
+        QCOMPARE(buy->Logic().Order().ID, 0);
+        buy->Button(QStringLiteral("Pre"));
+        QCOMPARE(buy->Logic().Lines.size(), 1);
+        FlexGrid &g = buy->LineGrid();
+        QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("CLCode"))), QStringLiteral("G1"));
+        buy->Button(QStringLiteral("Next"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经是最后项了"));
+
+        // Audited: captions change, the bill is locked.
+        buy->Button(QStringLiteral("Audit"));
+        QCOMPARE(buy->Action(QStringLiteral("Audit"))->text(), QStringLiteral("反审"));
+        shot(buy, QStringLiteral("dlgOrder31-audited"));
+        buy->Button(QStringLiteral("Audit"));
+        QCOMPARE(buy->Action(QStringLiteral("Audit"))->text(), QStringLiteral("审核"));
+
+        // Voided from the delete button when deletes become voids.
+        gParmSet().DelState = 1;
+        sell->Button(QStringLiteral("First"));
+        QCOMPARE(sell->Action(QStringLiteral("Delete"))->text(), QStringLiteral("作废"));
+        sell->Button(QStringLiteral("Delete"));
+        QCOMPARE(sell->Logic().Order().FlagE, -1);
+        QCOMPARE(stock(db), 10.0);
+        shot(sell, QStringLiteral("dlgOrder41-voided"));
+        // The close asks nothing for an unchanged bill and stores the options.
+        sell->close();
+        buy->close();
+    }
+
+    void reviewBillType()
+    {
+        TESTDB_OPEN(env, 0);
+        RegisterBillWindowOpeners();
+        dlgOrder *w = openBill(31);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("采购入库单"));
-        QCOMPARE(form_code(w), w->Logic().Order().Code);
-        // The header as the user types it: the warehouse and the vendor.
-        auto *form = w->findChild<FormPanel *>();
-        QVERIFY(form);
-        QVERIFY(form->Items().GetItem(QStringLiteral("InCK")));
-        form->Items().GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("总仓"));
-        form->Items().GetItem(QStringLiteral("Vender"))->SetText(QStringLiteral("甲供应商"));
-        // The line as the user types it.
-        auto m = clsMtl::New();
-        m->Code = QStringLiteral("G1");
-        m->name = QStringLiteral("毛巾");
-        m->SetAmount(10);
-        m->SetAgio(1);
-        m->SetCJPrice(5);
-        w->Logic().Lines = {m};
-        w->Logic().MarkChanged();
-        QVERIFY2(w->Logic().ProcSaveOrder(false), qPrintable(msgs.LastText()));
-        QCOMPARE(Vb::Val(Vb::CStr(db.OpenRecordsetParams(
-                     "Select Amount From JXC_CKCJB Where CLCode = 'G1'", {})->Value(0))), 10.0);
-        w->Logic().FindOrder(0);
+        QVERIFY(!w->Action(QStringLiteral("relauth"))->isVisible());
+        QVERIFY(!w->Action(QStringLiteral("relxsdd"))->isVisible());
+        QVERIFY(w->Action(QStringLiteral("relcgjh"))->isVisible());
+        QVERIFY(!w->Action(QStringLiteral("OK"))->isVisible());
+        // A goods item handed over by a picker becomes a line.
+        auto picked = clsMtl::New();
+        picked->Code = QStringLiteral("P1");
+        picked->name = QStringLiteral("浴巾");
+        w->InsertMtl(picked, true);
         QCOMPARE(w->Logic().Lines.size(), 1);
-        const QString shots = qEnvironmentVariable("SPADESK_SHOT_DIR");
-        if (!shots.isEmpty()) {
-            w->show();
-            QVERIFY(w->grab().save(shots + QStringLiteral("/dlgOrder31.png")));
-        }
+        QVERIFY(w->Logic().mbChanged);
+        // A toolbar button is off while its command runs and on again afterwards.
+        w->Action(QStringLiteral("Add"))->trigger();
+        QVERIFY(w->Action(QStringLiteral("Add"))->isEnabled());
+        w->Action(QStringLiteral("Audit"))->trigger();  // an unsaved bill: refused
+        QVERIFY(w->Action(QStringLiteral("Audit"))->isEnabled());
         w->close();
     }
 };

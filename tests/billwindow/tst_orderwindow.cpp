@@ -3,8 +3,7 @@
 // refused commands that leave the bill as typed and nothing in the database; the flags; the
 // line price dialog.
 
-#include "Clock.h"
-#include "OrderWindow.h"
+#include "OrderWindowFixture.h"
 #include "PriceEdit.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -14,85 +13,11 @@
 
 #include <QtTest>
 
-namespace
-{
-const QString kCK = QStringLiteral("总仓");
-
-double value(DbAdo &db, const QString &sql, const QVariantList &args = {})
-{
-    RecordsetPtr rs = db.OpenRecordsetParams(sql, args);
-    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -999;
-}
-
-double stockOf(DbAdo &db, const QString &code)
-{
-    return value(db, "Select Amount From JXC_CKCJB Where CKName = ? And CLCode = ?", {kCK, code});
-}
-
-clsMtlPtr line(const QString &code, double amount, double price)
-{
-    auto m = clsMtl::New();
-    m->Code = code;
-    m->name = code;
-    m->SetAmount(amount);
-    m->SetAgio(1);
-    m->SetCJPrice(price);
-    return m;
-}
-
-// A window on the account set with every right granted unless refused is set.
-struct Window
-{
-    explicit Window(DbAdo &db, int lngID, const clsOrder *order = nullptr)
-        : ctl(OrderWindowServices{&db, [this](int, int oper) { return refused.contains(oper); },
-                                  [this](int, int oper) { return refused.contains(oper); }, {}, {}})
-    {
-        ok = ctl.Init(order, lngID);
-        ctl.SetMsgID(lngID);
-        ctl.InitOrderData();
-    }
-    // The user types the header and lines.
-    void enter(QList<clsMtlPtr> lines)
-    {
-        ctl.Lines = lines;
-        double total = 0;
-        for (const auto &m : lines)
-            total += m->Amount() * m->CJPrice();
-        ctl.TakeHeaderFields = [total](clsOrder &o) {
-            o.InCK = kCK;
-            o.OutCK = kCK;
-            o.TotalPrice = total;
-            return true;
-        };
-        ctl.MarkChanged();
-    }
-    QList<int> refused;
-    OrderWindow ctl;
-    bool ok = false;
-};
-}  // namespace
-
-// The account set of the row's engine with one goods item G1, as a logged-in operator.
-#define OPEN_ACCOUNT(env, db)                                                                                  \
-    QFETCH(int, kind);                                                                                         \
-    TESTDB_OPEN(env, kind);                                                                                    \
-    DbAdo &db = *env.Db();                                                                                     \
-    login();                                                                                                   \
-    QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (1, 'G1', 'G1', 0)", {}))
-
 class TestOrderWindow : public QObject
 {
     Q_OBJECT
 private slots:
     void init() { ResetRunState(); }
-
-    // The run as a logged-in operator sees it (opening the account set resets it).
-    static void login()
-    {
-        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
-        gRun().OperatorName = QStringLiteral("张三");
-        gRun().AutoCKTip = 1;
-    }
 
     // Purchase 10 at 5, sale 4 at 9: saved, shown again by a second window, paged, audited,
     // voided; stock 10 -> 6 -> 10 after the sale is voided; a deleted purchase leaves 0.
@@ -232,7 +157,7 @@ private slots:
 
         QVERIFY(db.ExecuteSqlParams("Delete From JXC_IOCK Where ID = ?", {buy.ctl.Order().ID}));
         buy.ctl.ProcAudit(1);
-        QCOMPARE(msgs.LastText(), QStringLiteral("无法完成此操作"));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("无法完成此操作")));
         QCOMPARE(buy.ctl.Order().CheckFlag, 0);
         QVERIFY(buy.ctl.Order().AuthMan.isEmpty());
         buy.ctl.ProcExec(1);

@@ -1,0 +1,151 @@
+// Printing a bill through its bill type's report template. The report itself is made by the
+// print service the report layer registers; this side checks the rights and the print-once
+// rule, reads the bill's rows and counts the print once the service reports it printed.
+
+#include "OrderWindow.h"
+
+#include "AppInfo.h"
+#include "DbAdo.h"
+#include "FormHosts.h"
+#include "MsgService.h"
+#include "RunValues.h"
+#include "VbRuntime.h"
+#include "WindowOpeners.h"
+#include "mdlDataBase.h"
+#include "mdlFile.h"
+#include "mdlParmSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+const QString kWindow = QStringLiteral("dlgOrder");
+
+int warn(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
+}  // namespace
+
+QString OrderWindow::PrintTemplatePath() const
+{
+    const QString folder = gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")) : gRun().DftPathRpt;
+    const QString base = QFileInfo(mstrRptFileName).completeBaseName();
+    QDir dir(folder);
+    return QDir::cleanPath(mstrParentPath.isEmpty() ? dir.filePath(base + QStringLiteral(".tab"))
+                                                    : dir.filePath(mstrParentPath + QLatin1Char('/') + base + QStringLiteral(".tab")));
+}
+
+int OrderWindow::PrintCount() const
+{
+    RecordsetPtr rs = db().OpenRecordsetParams(
+        QStringLiteral("Select PrintCount From JXC_OrderPrint Where OrderType = ? And BillCode = ?"), {mlngOrderType, mcOrder.Code});
+    if (!rs)
+        return -1;
+    return rs->Eof() ? 0 : Vb::CInt(rs->Value(0));
+}
+
+bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMergeCode)
+{
+    if (denied(7))
+        return false;
+    if (!mbHasOrder || mcOrder.ID == 0) {
+        warn(QStringLiteral("当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！"));
+        return false;
+    }
+    if (mPrintedCode != mcOrder.Code) {
+        mPrintedCode = mcOrder.Code;
+        mlngPrintCount = 0;
+    }
+    if (lngMode == 0 && gParmSet().PrintOne == 1 && mcOrder.FlagE != -1) {
+        // Printed before: in this window, on any station (the count), or marked executed by
+        // a print before the count was kept.
+        const int stored = PrintCount();
+        if (stored < 0) {
+            warn(QStringLiteral("无法完成此操作\n") + db().LastError());
+            return false;
+        }
+        const bool printed = mlngPrintCount > 0 || stored > 0 || mcOrder.FlagE > 0;
+        if (printed && (m_services.permDeniedQuiet(1249, 1) || m_services.permDeniedQuiet(1073, 1))) {
+            warn(QStringLiteral("该单据已经打印过，不能重复打印,只有管理员权限可重复打印!"));
+            return false;
+        }
+    }
+    const QString path = PrintTemplatePath();
+    if (!QFileInfo::exists(path)) {
+        warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+        return false;
+    }
+    // The templates name the bill's code, its warehouse and its party by the names below.
+    const bool purchase = mlngOrderType == 1 || mlngOrderType == 31 || mlngOrderType == 33;
+    const bool inbound = mlngInOutType == 1 || (mlngInOutType == 0 && purchase);
+    RecordsetPtr head = db().OpenRecordsetParams(
+        QStringLiteral("Select H.*, H.Code As BillCode, H.") + (inbound ? QStringLiteral("InCK") : QStringLiteral("OutCK"))
+            + QStringLiteral(" As CKName, H.") + (purchase ? QStringLiteral("Vender") : QStringLiteral("Customer"))
+            + QStringLiteral(" As CustName From ") + mstrTable + QStringLiteral(" H Where H.ID = ?"),
+        {mcOrder.ID});
+    RecordsetPtr lines;
+    if (lngMode != 1 && !mstrDetailTable.isEmpty()) {
+        const QString where = QStringLiteral(" Where BillCode = ?");
+        const QString sql =
+            lngMergeCode == 1 && mlngPropType == 1
+                ? QStringLiteral("Select CLCode, Max(CLName) As CLName, Max(Unit) As Unit, Sum(Amount) As Amount, "
+                                 "Max(CJPrice) As CJPrice, Max(Price) As Price, Sum(SumP) As SumP From ")
+                      + mstrDetailTable + where + QStringLiteral(" Group By CLCode Order By CLCode")
+                : QStringLiteral("Select * From ") + mstrDetailTable + where + QStringLiteral(" Order By OrderNo, ID");
+        lines = db().OpenRecordsetParams(sql, {mcOrder.Code});
+    }
+    if (!head) {
+        WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), db().LastError());
+        warn(QStringLiteral("无法完成此操作\n") + db().LastError());
+        return false;
+    }
+    if (!lines)
+        lines = head;
+    const auto &print = gFormServices().PrintRecord;
+    if (!print) {
+        ReportNotAvailable(mlngMsgID, QStringLiteral("打印"), kWindow);
+        return false;
+    }
+    QMap<QString, QString> parms{{QStringLiteral("OrderCaption"), mstrCaption},
+                                 {QStringLiteral("Code"), mcOrder.Code},
+                                 {QStringLiteral("BillDate"), mcOrder.BillDate.left(10)},
+                                 {QStringLiteral("BillMan"), mcOrder.BillMan},
+                                 {QStringLiteral("TotalPrice"), Vb::NumToText(mcOrder.TotalPrice)},
+                                 {QStringLiteral("UserName"), gUserName}};
+    if (!print(PrintHost, path, *head, *lines, parms, lngMode == 1 ? 1 : 0, lngMode == 0 ? lngPrintDirect : 0))
+        return false;
+    if (lngMode != 0 || mcOrder.FlagE == -1)
+        return true;
+
+    // Printed: counted, and marked executed when printing executes a bill.
+    ++mlngPrintCount;
+    QString why;
+    if (!db().ExecuteSqlParams(QStringLiteral("Update JXC_OrderPrint Set PrintCount = PrintCount + 1, PrintMan = ?, PrintDate = ? "
+                                              "Where OrderType = ? And BillCode = ?"),
+                               {gUserName, now(), mlngOrderType, mcOrder.Code})) {
+        why = db().LastError();
+    } else if (db().RowsAffected() == 0
+               && InsertNewIDRow(db(), QStringLiteral("JXC_OrderPrint"),
+                                 {{QStringLiteral("OrderType"), mlngOrderType},
+                                  {QStringLiteral("BillCode"), mcOrder.Code},
+                                  {QStringLiteral("PrintCount"), 1},
+                                  {QStringLiteral("PrintMan"), gUserName},
+                                  {QStringLiteral("PrintDate"), now()}},
+                                 QString(), &why)
+                      == 0) {
+        // Another station counted its first print meanwhile: count this one on its row.
+        if (!db().ExecuteSqlParams(QStringLiteral("Update JXC_OrderPrint Set PrintCount = PrintCount + 1 Where OrderType = ? And BillCode = ?"),
+                                   {mlngOrderType, mcOrder.Code}))
+            WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), why + db().LastError());
+    }
+    if (gParmSet().PrintExec == 1 && mcOrder.FlagE == 0) {
+        // Only a bill that is neither executed nor voided is marked, whatever this window
+        // still shows of it.
+        if (db().ExecuteSqlParams(QStringLiteral("Update ") + mstrTable + QStringLiteral(" Set FlagE = 1 Where ID = ? And FlagE = 0"),
+                                  {mcOrder.ID})
+            && db().RowsAffected() == 1) {
+            mcOrder.FlagE = 1;
+            show();
+        }
+    }
+    return true;
+}
