@@ -342,9 +342,9 @@ private slots:
     {
         OPEN_ACCOUNT(env, db);
         RecordingMsgService msgs;
-        for (const char *sql : {"Alter Table Pub_Vender Add LinkMan TEXT(50)", "Alter Table Pub_Vender Add CorpTel TEXT(50)",
-                                "Alter Table Pub_Customer Add LinkMan TEXT(50)"})
-            QVERIFY2(db.ExecuteSqlParams(QString::fromLatin1(sql), {}), qPrintable(db.LastError()));
+        for (const char *sql : {"Alter Table Pub_Vender Add LinkMan VarChar(50)", "Alter Table Pub_Vender Add CorpTel VarChar(50)",
+                                "Alter Table Pub_Customer Add LinkMan VarChar(50)"})
+            QVERIFY2(db.ExecuteSql(QString::fromLatin1(sql)), qPrintable(db.LastError()));
         QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, YHAgio) Values (1, ?, '王五', 0.9)", {QStringLiteral("M'1")}));
         QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, YHAgio) Values (2, 'M2', '赵六', Null)", {}));
         QVERIFY(db.ExecuteSqlParams("Insert Into Pub_Customer (ID, Code, Name, LinkMan) Values (1, 'C1', '王五', '客联系人')", {}));
