@@ -53,6 +53,7 @@ dlgEditAmount::dlgEditAmount(QWidget *parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &dlgEditAmount::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
+    resize(380, sizeHint().height());
     LoadFormPos(this);
 }
 

@@ -84,6 +84,7 @@ dlgHotel::dlgHotel(QWidget *parent) : QDialog(parent)
     sideLayout->addWidget(boxTotal, 2);
     side->setMinimumWidth(200);
     elcMain->setStretchFactor(1, 1);
+    elcMain->setSizes({170, 500, 230});
     outer->addWidget(elcMain, 1);
     resize(900, 560);
 

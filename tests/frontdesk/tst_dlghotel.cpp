@@ -8,6 +8,7 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "dlgHotel.h"
+#include "mdlColor.h"
 #include "mdlHotelLines.h"
 #include "mdlReg.h"
 
@@ -162,6 +163,8 @@ private slots:
         const QString shots = qEnvironmentVariable("SPADESK_SHOT_DIR");
         if (!shots.isEmpty()) {
             WriteSetting(QStringLiteral("dlgHotelCurObjID"), 0);
+            for (int state = 0; state <= 6; ++state)
+                SetStateColor(state, DefaultForeColor(state), DefaultBackColor(state));
             dlgHotel shown;
             shown.Init(29);
             shown.show();
