@@ -3,6 +3,8 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
+#include "FormUtils.h"
+#include "MainWindowService.h"
 #include "MsgService.h"
 #include "SqlName.h"
 #include "TreeCtl.h"
@@ -50,7 +52,7 @@ dlgHotel::dlgHotel(QWidget *parent) : QDialog(parent)
     connect(actExit, &QAction::triggered, this, &QDialog::reject);
     outer->addWidget(tbrTop);
 
-    auto *elcMain = new QSplitter(Qt::Horizontal, this);
+    elcMain = new QSplitter(Qt::Horizontal, this);
     elcMain->setObjectName(QStringLiteral("elcMain"));
     treeGroup = new TreeCtl(this);
     auto *treeView = new TreeCtlView(treeGroup, elcMain);
@@ -168,6 +170,8 @@ void dlgHotel::Form_Load()
 {
     mLoaded = true;
     LoadFormPosEx(this, QString::number(gSoftID));
+    int paneState = 1;
+    RegLoadSaveElasticPos(PaneKey(), elcMain, 5, 0, paneState);
     treeGroup->Nodes().Clear();
     treeGroup->SetTag(mGroupTable);
     TreeNodePtr root = treeGroup->Nodes().Add({}, TreeNodes::tvwLast, QStringLiteral("0K"), QStringLiteral("所有"), 1, 2);
@@ -303,12 +307,39 @@ void dlgHotel::ProcAdd()
     accept();
 }
 
+bool dlgHotel::PickRoomLine(const clsMtl &pending, const HotelLineChoices &choices,
+                            const std::function<void(const clsMtlPtr &)> &addLine, QWidget *parent)
+{
+    if (!parent && InstalledMainWindow())
+        parent = InstalledMainWindow()->DialogParent();
+    dlgHotel dlg(parent);
+    dlg.Init(29, parent);
+    bool added = false;
+    dlg.OnPick = [&](const QString &code, const QString &name) {
+        clsMtlPtr line = MakeHotelLine(pending, QStringLiteral("fj"), code, name, QVariant(), choices);
+        if (!line)
+            return false;
+        if (addLine)
+            addLine(line);
+        added = true;
+        return true;
+    };
+    dlg.exec();
+    return added;
+}
+
 QString dlgHotel::StatusText() const { return lblStatus->text(); }
 QString dlgHotel::TotalText() const { return lblTotalMsg->text(); }
+
+QString dlgHotel::PaneKey() const
+{
+    return kWin + QString::number(gSoftID) + QStringLiteral("elcMain0");
+}
 
 void dlgHotel::Form_Unload()
 {
     SaveFormPosEx(this, QString::number(gSoftID));
+    RegSaveElasticPos(PaneKey(), elcMain, 5, 0, 1);
     WriteSetting(kWin + QStringLiteral("CurObjID"), mlngCurObjID);
 }
 

@@ -4,6 +4,7 @@
 // to the opener through OnPick. In merge mode it takes an opened place instead (mHotel, mRet).
 
 #include "HotelBoard.h"
+#include "mdlHotelLines.h"
 
 #include <QDialog>
 
@@ -14,6 +15,7 @@ class FlexGrid;
 class FlexGridView;
 class QAction;
 class QLabel;
+class QSplitter;
 class QToolBar;
 class TreeCtl;
 
@@ -50,6 +52,12 @@ public:
     // The pick ("选择", a double-click, or "确定" in merge mode).
     void ProcAdd();
 
+    // The room-fee road of a bill window: shows the picker of the entertainment rooms
+    // modally; a free room picked becomes a room-fee line made from the pending line (the
+    // rate type asked through choices) and goes to addLine. True when a line was added.
+    static bool PickRoomLine(const clsMtl &pending, const HotelLineChoices &choices,
+                             const std::function<void(const clsMtlPtr &)> &addLine, QWidget *parent = nullptr);
+
     QString PlaceTable() const { return mPlaceTable; }
     QString GroupTable() const { return mGroupTable; }
     int Columns() const { return mCols; }
@@ -69,6 +77,7 @@ protected:
 private:
     void Form_Unload();
     void PaintTile(int index);
+    QString PaneKey() const;
 
     DbAdo *mDb = nullptr;
     TreeCtl *treeGroup = nullptr;
@@ -77,6 +86,7 @@ private:
     QLabel *lblStatus = nullptr;
     QLabel *lblTotalMsg = nullptr;
     QToolBar *tbrTop = nullptr;
+    QSplitter *elcMain = nullptr;
     QAction *actAdd = nullptr;
     QAction *actOK = nullptr;
     HotelBoard mBoard;

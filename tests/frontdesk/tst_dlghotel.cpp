@@ -176,6 +176,41 @@ private slots:
         }
     }
 
+    // The room-fee road as a bill window runs it: the modal picker, a free room, the rate
+    // type asked, the line handed to the window.
+    void pickRoomLine_data() { TestDb::AddKinds(); }
+    void pickRoomLine()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        WriteSetting(QStringLiteral("dlgHotelCurObjID"), 0);
+        clsMtl pending;
+        pending.Code = QStringLiteral("FJ01");
+        pending.MtlType = clsMtl::mtRoom;
+        HotelLineChoices choices;
+        choices.rateType = [] { return std::optional<int>(1); };
+        QList<clsMtlPtr> added;
+        QTimer::singleShot(0, this, [] {
+            auto *dlg = qobject_cast<dlgHotel *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            for (int r = 0; r < dlg->TileGrid()->Rows(); ++r)
+                for (int c = 0; c < dlg->Columns(); ++c)
+                    if (clsHotelPtr h = dlg->TileAt(r, c); h && h->Code == QStringLiteral("201")) {
+                        dlg->TileGrid()->SetRow(r);
+                        dlg->TileGrid()->SetCol(c);
+                    }
+            dlg->ProcAdd();
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        QVERIFY(dlgHotel::PickRoomLine(pending, choices, [&](const clsMtlPtr &l) { added << l; }));
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added[0]->Code, QStringLiteral("201"));
+        QCOMPARE(added[0]->name, QStringLiteral("房间费"));
+        QCOMPARE(added[0]->RateType, 1);
+        QCOMPARE(added[0]->HourJF, 1);
+    }
+
     // Merge mode takes an opened place only.
     void mergeMode_data() { TestDb::AddKinds(); }
     void mergeMode()
