@@ -47,6 +47,7 @@ struct RunValues
     int DftPriceType = 0;  // price of new sales lines: 0 sale price, 1 and 2 the extra prices
     int UseFZUnit = 0;     // 1: bills work with auxiliary units
     int HourMinutes = 0;   // minutes of one charging unit of timed items and services
+    int ChageJSState = 0;  // 1: a technician sent on the clock goes busy
     int ImgBrowMode = 0;   // display mode of the picture pages, 1 to 3
 
     // The default folders of the named settings "DftPathWork", "DftPathPhoto",

@@ -4,6 +4,7 @@
 // conditional update whose row count is checked; a lost race rolls back and says so.
 
 #include "clsHotel.h"
+#include "RunValues.h"
 #include "clsMtl.h"
 
 #include <QList>
@@ -24,7 +25,8 @@ struct HotelLinesSave
 {
     QString BillMan;        // the operator saving
     QString CKName;         // the default warehouse ("DftCK")
-    bool ChangeJSState = false;  // "ChageJSState": a new service line makes its technician busy
+    // "ChageJSState": a new service line makes its technician busy; the run's setting
+    bool ChangeJSState = gRun().ChageJSState != 0;
 };
 
 // Rewrites the stored lines of billCode to lines, in grid order, in one transaction: a line

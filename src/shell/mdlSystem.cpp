@@ -262,6 +262,7 @@ void LoadSysSetting()
     rd.Value(QStringLiteral("DftPriceType"), 0, r.DftPriceType);
     rd.Value(QStringLiteral("UseFZUnit"), 0, r.UseFZUnit);
     rd.Value(QStringLiteral("HourMinutes"), 50, r.HourMinutes);
+    rd.Value(QStringLiteral("ChageJSState"), 0, r.ChageJSState);
     if (!rd.Skipped().isEmpty())
         WriteErrLog(QStringLiteral("mdlMain"), QStringLiteral("LoadSysSetting"), QString(),
                     QStringLiteral("设置不是数字：") + rd.Skipped().join(QLatin1Char(',')));

@@ -161,7 +161,12 @@ private slots:
         QCOMPARE(gRun().VisualTheme, 2);
         QCOMPARE(gRun().AutoLog, 1);
         QCOMPARE(gRun().HourMinutes, 50);
+        QCOMPARE(gRun().ChageJSState, 0);
         QCOMPARE(gRun().ImgBrowMode, 1);
+        // Busy on the clock holds from the start, not only once its options were opened.
+        WriteSetting(QStringLiteral("ChageJSState"), 1);
+        LoadSysSetting();
+        QCOMPARE(gRun().ChageJSState, 1);
         QCOMPARE(gRun().SkinColor, QStringLiteral("Blue"));
         const QString work = env.Root() + QStringLiteral("/明澜软件/") + AppInfo::Title();
         QCOMPARE(gRun().DftPathWork, work);
