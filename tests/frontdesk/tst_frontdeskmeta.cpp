@@ -260,7 +260,6 @@ private slots:
         const QStringList modes = texts(CmbListFor(QStringLiteral("SKMode")).items);
         QVERIFY(modes.contains(QStringLiteral("现金")));
         QVERIFY(modes.contains(QStringLiteral("储值卡扣除")));
-        QEXPECT_FAIL("", "the payment-mode dictionary spells the on-account mode 挂帐", Continue);
         QVERIFY(modes.contains(QStringLiteral("挂账")));
         for (const char *field : {"Sex", "CusGrade", "CusSource", "IDClass"})
             QVERIFY2(CmbListFor(QLatin1String(field)).items.size() >= 2, field);

@@ -34,7 +34,7 @@ INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (17, 4, 3, '党员'
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (18, 5, 1, '现金');
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (19, 5, 2, '银行卡');
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (20, 5, 3, '储值卡扣除');
-INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (21, 5, 4, '挂帐');
+INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (21, 5, 4, '挂账');
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (22, 5, 5, '支票');
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (23, 6, 1, '身份证');
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (24, 6, 2, '护照');
