@@ -1,0 +1,560 @@
+// Line entry of the bill window without a display, on both engines: lines inserted by
+// picker, by the window's own entries and by quick entry, their prices and discounts;
+// stored front-desk lines that stay protected; returns and gifts; cell edits; the totals of
+// goods and fee lines; bar-code scans and scale labels; the bar-code list import.
+
+#include "Clock.h"
+#include "FlexGrid.h"
+#include "OrderBarcode.h"
+#include "OrderLineEdit.h"
+#include "OrderLines.h"
+#include "OrderTotals.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "mdlGrid.h"
+#include "mdlParmSet.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace
+{
+// A bill window of one bill type over its line grid, every right granted.
+struct Bill
+{
+    Bill(DbAdo &db, int type)
+        : ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}})
+    {
+        ok = ctl.Init(nullptr, type);
+        ctl.SetMsgID(type);
+        ctl.InitOrderData();
+        InitGridByType(grid, ctl.mlGridType, true, type);
+        grid.SetEditable(FlexGrid::edKbdMouse);
+        OrderLineServices s;
+        s.db = &db;
+        s.permDenied = [](int) { return false; };
+        s.askGiftUser = [this](QString &user, QString &pwd) {
+            user = giftUser;
+            pwd = giftPwd;
+            return giftAsked;
+        };
+        s.checkUserPwd = [this](const QString &user, const QString &pwd, bool &allowed) {
+            allowed = user == QStringLiteral("店长");
+            return pwd == QLatin1String("ok");
+        };
+        s.popCodeList = [this](QString &code) {
+            code = popAnswer;
+            return !popAnswer.isEmpty();
+        };
+        s.openFile = [this](const QString &path) { opened << path; };
+        lines = std::make_unique<OrderLines>(ctl, grid, s);
+        lines->SumGrid = &sum;
+        lines->Header.has = [this](const QString &f) { return header.contains(f); };
+        lines->Header.text = [this](const QString &f) { return header.value(f); };
+        lines->Header.setText = [this](const QString &f, const QString &t) { header[f] = t; };
+        QObject::connect(&grid, &FlexGrid::BeforeEdit,
+                         [this](int r, int c, bool &cancel) { LineBeforeEdit(*lines, r, c, cancel); });
+        QObject::connect(&grid, &FlexGrid::ValidateEdit,
+                         [this](int r, int c, bool &cancel) { LineValidateEdit(*lines, r, c, cancel); });
+    }
+    // The i-th line of the grid and its row (the grid may start with an empty row).
+    clsMtlPtr at(int i) const { return lines->GridLines().value(i); }
+    int count() const { return int(lines->GridLines().size()); }
+    int row(int i) const
+    {
+        const clsMtlPtr m = at(i);
+        for (int r = grid.FixedRows(); m && r < grid.Rows(); ++r)
+            if (lines->LineAt(r) == m)
+                return r;
+        return -1;
+    }
+    // Types text into the line's cell; true when the grid took it.
+    bool type(int i, const QString &key, const QString &text)
+    {
+        const int col = grid.ColIndex(key);
+        if (col < 0 || !grid.BeginEdit(row(i), col))
+            return false;
+        grid.SetEditText(text);
+        return grid.CommitEdit();
+    }
+    QString cell(int i, const QString &key) const { return grid.TextMatrix(row(i), grid.ColIndex(key)); }
+    double total() const { return ctl.Order().TotalPrice; }
+
+    OrderWindow ctl;
+    FlexGrid grid, sum;
+    std::unique_ptr<OrderLines> lines;
+    QMap<QString, QString> header{{QStringLiteral("TotalPrice"), QString()}};
+    QString giftUser, giftPwd, popAnswer;
+    bool giftAsked = false;
+    QStringList opened;
+    bool ok = false;
+};
+
+clsMtlPtr goods(DbAdo &db, const QString &code)
+{
+    clsMtlPtr m = clsMtl::New();
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From v_PubCJB Where Code = ?"), {code});
+    if (rs && !rs->Eof())
+        m->Serial(true, *rs);
+    m->SetAmount(1);  // as the picker hands it over
+    return m;
+}
+
+// A stored line of a guest bill, as the front desk loads it.
+clsMtlPtr storedLine(int id, const QString &code, double amount, double price)
+{
+    clsMtlPtr m = clsMtl::New();
+    m->ID = id;
+    m->Code = code;
+    m->name = code;
+    m->IsSaved = true;
+    m->SetAgio(1);
+    m->SetOriginPrice(price);
+    m->SetAmount(amount);
+    return m;
+}
+}  // namespace
+
+// The account set of the row's engine with goods G1 (cost 6, sale 10, price 1 8, takes the
+// discount, bar code 6900000000011), G2 (cost 3, sale 5, no discount) and scale goods 12345
+// (sale 20).
+#define OPEN_ACCOUNT(env, db)                                                                                       \
+    QFETCH(int, kind);                                                                                              \
+    TESTDB_OPEN(env, kind);                                                                                         \
+    DbAdo &db = *env.Db();                                                                                          \
+    login();                                                                                                        \
+    QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, Price1, AgioFlag) " \
+                          "Values (1, 'G1', '毛巾', '条', '6900000000011', 6, 10, 8, 1)"));                            \
+    QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, Price1, AgioFlag) " \
+                          "Values (2, 'G2', '拖鞋', '双', '6900000000028', 3, 5, 5, 0)"));                             \
+    QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "                \
+                          "Values (3, '12345', '散装茶', '斤', 12, 20, 1)"))
+
+class TestLineEntry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    static void login()
+    {
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        gRun().OperatorName = QStringLiteral("张三");
+        gParmSet().MoneyLen = 2;
+        InitGridDispFromDB();
+    }
+
+    // Picker insertions land at the cursor and never twice; the window's own entries land
+    // below it and may repeat. Sales bills take the list price by the price level, other
+    // bills the cost price; goods that take the discount get the bill's.
+    void insertion_data() { TestDb::AddKinds(); }
+    void insertion()
+    {
+        OPEN_ACCOUNT(env, db);
+        Bill sale(db, 41);
+        QVERIFY(sale.ok);
+        sale.ctl.Order().Agio = 0.9;
+        gRun().DftPriceType = 1;
+        sale.lines->InsertMtl(goods(db, "G1"));
+        sale.lines->InsertMtl(goods(db, "G1"));
+        QCOMPARE(sale.count(), 1);
+        QCOMPARE(sale.at(0)->OriginPrice(), 8.0);
+        QCOMPARE(sale.at(0)->SalePrice, 8.0);
+        QCOMPARE(sale.at(0)->Agio(), 0.9);
+        sale.lines->InsertMtl(goods(db, "G2"), true);
+        sale.lines->InsertMtl(goods(db, "G2"), true);
+        QCOMPARE(sale.count(), 3);
+        QCOMPARE(sale.at(1)->Agio(), 1.0);  // no discount for G2
+        // Cursor on the second line: a picker line takes its place, an own entry goes below.
+        sale.grid.SetRow(sale.row(1));
+        sale.lines->InsertMtl(goods(db, "12345"));
+        QCOMPARE(sale.at(1)->Code, QStringLiteral("12345"));
+        sale.grid.SetRow(sale.row(1));
+        sale.lines->InsertMtl(goods(db, "G1"), true);
+        QCOMPARE(sale.at(2)->Code, QStringLiteral("G1"));
+        QCOMPARE(sale.count(), 5);
+
+        Bill buy(db, 31);
+        buy.lines->InsertMtl(goods(db, "G1"));
+        QCOMPARE(buy.at(0)->OriginPrice(), 6.0);
+
+        // Replacing needs a line under the cursor.
+        RecordingMsgService msgs;
+        Bill empty(db, 31);
+        empty.grid.SetRow(0);
+        empty.lines->ReplaceMtl(goods(db, "G1"));
+        QVERIFY(msgs.Saw(QStringLiteral("没有可供替换的行！")));
+    }
+
+    // At the front desk the place's discount applies (room lines always take it); a stored
+    // consumption line stays protected after an edit: it cannot be deleted or re-priced.
+    void frontDeskStoredLines_data() { TestDb::AddKinds(); }
+    void frontDeskStoredLines()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill fd(db, 41);
+        fd.ctl.mbHotel = true;
+        fd.lines->Place.present = true;
+        fd.lines->Place.Code = QStringLiteral("A01");
+        fd.lines->Place.Agio = 0.8;
+        double placeTotal = -1;
+        fd.lines->Place.applyTotals = [&](double total, double) { placeTotal = total; };
+        fd.ctl.Lines = {storedLine(7, "G1", 2, 10)};
+        fd.lines->ShowLines();
+        QCOMPARE(placeTotal, 20.0);
+        fd.grid.SetRow(fd.row(0));
+        fd.lines->InsertMtl(goods(db, "G1"), true);
+        fd.lines->InsertMtl(goods(db, "G2"), true);
+        clsMtlPtr room = goods(db, "G2");
+        room->IsRoom = 1;
+        room->Code = QStringLiteral("B02");
+        fd.lines->InsertMtl(room, true);
+        QCOMPARE(fd.at(1)->Agio(), 0.8);
+        QCOMPARE(fd.at(2)->Agio(), 1.0);
+        QCOMPARE(fd.at(3)->Agio(), 0.8);
+
+        // Editing the stored line's quantity is allowed; its price never is, even afterwards.
+        QVERIFY(!fd.type(0, "CJPrice", "1"));
+        QVERIFY(fd.type(0, "Amount", "3"));
+        QVERIFY(!fd.at(0)->IsSaved);
+        QVERIFY(!fd.type(0, "CJPrice", "1"));
+        QCOMPARE(fd.at(0)->CJPrice(), 10.0);
+
+        // Deleting a selection that holds the stored line deletes nothing.
+        fd.grid.Select(fd.row(0), 1, fd.row(1), 1);
+        fd.lines->ProcAddDelMtl(4);
+        QVERIFY(msgs.Saw(QStringLiteral("已经保存的消费信息不能删除，请选择消费退单！")));
+        QCOMPARE(fd.count(), 4);
+        // An unsaved line goes after the confirmation, and the totals follow.
+        fd.grid.Select(fd.row(2), 1);
+        msgs.Clear();
+        fd.lines->ProcAddDelMtl(4);
+        QCOMPARE(fd.count(), 3);
+        QCOMPARE(fd.total(), 30.0 + 8.0 + 4.0);
+    }
+
+    // A return keeps the line (已退单) and books a negative twin at exactly its price and
+    // discount; neither can be returned again. A gift needs an authorised password and
+    // makes the line free. The totals follow every step.
+    void returnAndGift_data() { TestDb::AddKinds(); }
+    void returnAndGift()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill b(db, 41);
+        b.ctl.Order().Agio = 0.9;
+        b.lines->InsertMtl(goods(db, "G1"), true);
+        b.lines->InsertMtl(goods(db, "G2"), true);
+        QVERIFY(b.type(0, "Amount", "2"));
+        QVERIFY(b.type(0, "OriginPrice", "30"));
+        QCOMPARE(b.total(), 54.0 + 5.0);
+        b.ctl.Order().Agio = 0.5;  // a later header discount does not reach the return
+
+        b.grid.SetRow(b.row(0));
+        b.lines->ProcReturnMtl();
+        QCOMPARE(b.count(), 3);
+        QCOMPARE(b.at(0)->Remark, QStringLiteral("已退单"));
+        QCOMPARE(b.at(0)->TDFlag, 1);
+        QCOMPARE(b.at(1)->Remark, QStringLiteral("退单"));
+        QCOMPARE(b.at(1)->Amount(), -2.0);
+        QCOMPARE(b.at(1)->Agio(), 0.9);
+        QCOMPARE(b.at(1)->CJPrice(), 27.0);
+        QCOMPARE(b.at(1)->SumP(), -54.0);
+        QCOMPARE(b.total(), 5.0);
+        for (int i : {0, 1}) {
+            msgs.Clear();
+            b.grid.SetRow(b.row(i));
+            b.lines->ProcReturnMtl();
+            QVERIFY(msgs.Saw(QStringLiteral("消费退单不能重复退单！")));
+            b.lines->ProcGiftMtl();
+        }
+        QCOMPARE(b.count(), 3);
+
+        // Gift: cancelled, wrong password, no right: nothing changes.
+        b.grid.SetRow(b.row(2));
+        b.lines->ProcGiftMtl();
+        b.giftAsked = true;
+        b.giftUser = QStringLiteral("店长");
+        b.giftPwd = QStringLiteral("bad");
+        b.lines->ProcGiftMtl();
+        b.giftUser = QStringLiteral("收银");
+        b.giftPwd = QStringLiteral("ok");
+        b.lines->ProcGiftMtl();
+        QCOMPARE(b.at(2)->SumP(), 5.0);
+        b.giftUser = QStringLiteral("店长");
+        b.lines->ProcGiftMtl();
+        QCOMPARE(b.at(2)->Remark, QStringLiteral("赠"));
+        QCOMPARE(b.at(2)->SumP(), 0.0);
+        QCOMPARE(b.total(), 0.0);
+        QCOMPARE(b.header.value("TotalPrice"), QStringLiteral("0"));
+
+        // The room of the bill's own place is neither returned nor given; another room line
+        // is returned, its clock stopped.
+        Bill fd(db, 41);
+        fd.ctl.mbHotel = true;
+        fd.lines->Place = OrderLinePlace{true, QStringLiteral("A01"), QStringLiteral("开单"), 1, 0, {}};
+        for (const char *code : {"A01", "B02"}) {
+            clsMtlPtr room = goods(db, "G2");
+            room->Code = QString::fromLatin1(code);
+            room->IsRoom = 1;
+            room->MtlType = clsMtl::mtRoom;
+            fd.lines->InsertMtl(room, true);
+        }
+        msgs.Clear();
+        fd.grid.SetRow(fd.row(0));
+        fd.lines->ProcReturnMtl();
+        QVERIFY(msgs.Saw(QStringLiteral("已经开单的房间不能删除也不能退单！")));
+        QCOMPARE(fd.count(), 2);
+        // Cancelling the reason leaves the room line as it was.
+        fd.grid.SetRow(fd.row(1));
+        fd.lines->ProcReturnMtl();
+        QCOMPARE(fd.count(), 2);
+        QCOMPARE(fd.at(1)->StopJS, 0);
+        msgs.AnswerInput(QStringLiteral("换大房"));
+        fd.lines->ProcReturnMtl();
+        QCOMPARE(fd.count(), 3);
+        QCOMPARE(fd.at(1)->StopJS, 1);
+        QCOMPARE(fd.at(1)->Memos, QStringLiteral("换大房"));
+        QCOMPARE(fd.total(), 5.0);
+    }
+
+    // Cell edits: the typed number is stored and shown as its number; a text typed again
+    // changes nothing; a goods code replaces the line's goods; an unknown code empties the
+    // cell; a unit change needs a conversion rule; open quantities of order lines ask.
+    void cellEdits_data() { TestDb::AddKinds(); }
+    void cellEdits()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill b(db, 41);
+        b.lines->InsertMtl(goods(db, "G1"), true);
+        b.ctl.mbChanged = false;
+        QVERIFY(b.type(0, "Amount", b.cell(0, "Amount")));
+        QVERIFY(!b.ctl.mbChanged);
+        QVERIFY(b.type(0, "Amount", "3"));
+        QVERIFY(b.type(0, "Price", "12abc"));
+        QCOMPARE(b.cell(0, "Price"), QStringLiteral("12"));
+        QCOMPARE(b.at(0)->Price(), 12.0);
+        QCOMPARE(b.total(), 36.0);
+        QCOMPARE(b.cell(0, "SumP"), QStringLiteral("36"));
+        QVERIFY(b.ctl.mbChanged);
+        QVERIFY(!b.type(0, "SumP", "1"));  // a computed cell
+
+        // A unit without a rule is refused; quantity and price stay.
+        QVERIFY(!b.type(0, "Unit", "箱"));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("不支持单位条 到 箱换算")));
+        QCOMPARE(b.at(0)->Unit, QStringLiteral("条"));
+        QCOMPARE(b.at(0)->Amount(), 3.0);
+
+        // A code sharing its first nine characters is still other goods.
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, CostPrice, SalePrice) Values (4, 'A00098765X', 'X', 1, 2)"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, CostPrice, SalePrice) Values (5, 'A00098765Y', 'Y', 1, 7)"));
+        QVERIFY(b.type(0, "CLCode", "A00098765X"));
+        QVERIFY(b.type(0, "CLCode", "A00098765Y"));
+        QCOMPARE(b.at(0)->Code, QStringLiteral("A00098765Y"));
+        QCOMPARE(b.at(0)->Amount(), 1.0);
+        QCOMPARE(b.total(), 7.0);
+        // An unknown code with nothing picked empties the cell and the line's code.
+        b.ctl.mbChanged = false;
+        QVERIFY(b.type(0, "CLCode", "nothing"));
+        QCOMPARE(b.cell(0, "CLCode"), QString());
+        QVERIFY(b.at(0)->Code.isEmpty());
+        // A picked code replaces the goods.
+        b.popAnswer = QStringLiteral("G2");
+        QVERIFY(b.type(0, "CLCode", "拖"));
+        QCOMPARE(b.cell(0, "CLCode"), QStringLiteral("G2"));
+        QCOMPARE(b.total(), 5.0);
+
+        // An order line's open quantity: more asks, No refuses.
+        b.at(0)->RelBillCode = QStringLiteral("XD1");
+        b.at(0)->UnAmountExec = 5;
+        msgs.Answer(MsgService::No);
+        QVERIFY(!b.type(0, "Amount", "6"));
+        QCOMPARE(b.at(0)->Amount(), 1.0);
+        msgs.Clear();
+        QVERIFY(b.type(0, "Amount", "5"));
+        QVERIFY(msgs.calls.isEmpty());
+    }
+
+    // Totals: header total and average price by the header quantity; fee lines' money with
+    // the bill discount.
+    void totals_data() { TestDb::AddKinds(); }
+    void totals()
+    {
+        OPEN_ACCOUNT(env, db);
+        Bill b(db, 41);
+        b.header[QStringLiteral("Amount")] = QStringLiteral("4");
+        b.header[QStringLiteral("Price")] = QString();
+        CalcOrderMtlPrice(*b.lines);
+        QCOMPARE(b.header.value("TotalPrice"), QStringLiteral("0"));
+        b.lines->InsertMtl(goods(db, "G2"), true);
+        QVERIFY(b.type(0, "Amount", "2"));
+        QCOMPARE(b.header.value("TotalPrice"), QStringLiteral("10"));
+        QCOMPARE(b.header.value("Price"), QStringLiteral("2.5"));
+        QCOMPARE(b.sum.TextMatrix(0, b.grid.ColIndex("SumP")), QStringLiteral("10"));
+
+        // Fee lines.
+        FlexGrid fees;
+        fees.SetCols(4);
+        fees.SetFixedCols(0);
+        fees.SetFixedRows(1);
+        fees.SetRows(3);
+        for (int c = 0; c < 4; ++c)
+            fees.SetColKey(c, QStringList{"ID", "RelBillCode", "WSFMoney", "BCSFMoney"}[c]);
+        fees.SetTextMatrix(1, 1, QStringLiteral("XS1"));
+        fees.SetTextMatrix(1, 2, QStringLiteral("100"));
+        fees.SetTextMatrix(1, 3, QStringLiteral("100"));
+        fees.SetTextMatrix(2, 3, QStringLiteral("50"));
+        fees.SetTextMatrix(1, 0, QStringLiteral("9"));
+        Bill f(db, 41);
+        f.ctl.mlngPropType = 2;
+        OrderLines fl(f.ctl, fees);
+        fl.Header = f.lines->Header;
+        f.header[QStringLiteral("RealSFMoney")] = QString();
+        f.ctl.Order().Agio = 0.9;
+        for (int r : {1, 2}) {
+            auto row = std::make_shared<FeeRow>();
+            GetFeeFromGridByRow(fees, r, row->fee);
+            fees.SetRowObject(r, row);
+        }
+        QCOMPARE(fl.FeeAt(1)->fee.ID, 0);  // "ID" is not the fee's id column
+        CalcOrderFeePrice(fl);
+        QCOMPARE(f.ctl.Order().TotalPrice, 150.0);
+        QCOMPARE(f.header.value("RealSFMoney"), QStringLiteral("135"));
+        // More than is open on the related bill is refused.
+        RecordingMsgService msgs;
+        QObject::connect(&fees, &FlexGrid::ValidateEdit, [&](int r, int c, bool &cancel) { LineValidateEdit(fl, r, c, cancel); });
+        QVERIFY(fees.BeginEdit(1, 3));
+        fees.SetEditText(QStringLiteral("120"));
+        QVERIFY(!fees.CommitEdit());
+        QVERIFY(msgs.Saw(QStringLiteral("本次收付金额不能大于未收付的金额")));
+        QVERIFY(fees.BeginEdit(2, 3));
+        fees.SetEditText(QStringLiteral("80"));
+        QVERIFY(fees.CommitEdit());
+        QCOMPARE(f.ctl.Order().TotalPrice, 180.0);
+    }
+
+    // Quick entry and scans: a typed code, quantity and price; a repeated bar code counts on
+    // its open line (never on a returned one); scale labels by quantity and by money (the
+    // money kept under the bill's discount); an unknown code stays in the box.
+    void quickEntryAndScans_data() { TestDb::AddKinds(); }
+    void quickEntryAndScans()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill b(db, 41);
+        b.ctl.Order().Agio = 0.5;
+        b.lines->Quick.CLCode = QStringLiteral("G2");
+        QVERIFY(QuickCodeEnter(*b.lines));
+        QCOMPARE(b.lines->Quick.CLName, QStringLiteral("拖鞋"));
+        QCOMPARE(b.lines->Quick.Price, QStringLiteral("5"));
+        b.lines->Quick.Amount = QStringLiteral("3");
+        QVERIFY(!QuickAmountEnter(*b.lines));
+        QCOMPARE(b.count(), 1);
+        QCOMPARE(b.total(), 15.0);
+        QVERIFY(b.lines->Quick.CLCode.isEmpty());
+
+        b.lines->Quick.BarCode = QStringLiteral("6900000000011");
+        QVERIFY(InsertMtlByCode(*b.lines));
+        b.lines->Quick.BarCode = QStringLiteral("6900000000011");
+        QVERIFY(InsertMtlByCode(*b.lines));
+        QCOMPARE(b.count(), 2);
+        QCOMPARE(b.at(1)->Amount(), 2.0);
+        QCOMPARE(b.total(), 15.0 + 10.0);  // 2 x 10 at the bill's 0.5
+        // Returned: the next scan makes a new line.
+        b.grid.SetRow(b.row(1));
+        b.lines->ProcReturnMtl();
+        b.lines->Quick.BarCode = QStringLiteral("6900000000011");
+        QVERIFY(InsertMtlByCode(*b.lines));
+        QCOMPARE(b.count(), 4);
+        QCOMPARE(b.at(3)->Amount(), 1.0);
+        QCOMPARE(b.total(), 15.0 + 5.0);
+
+        // Scale labels: FF 12345 00250 C gives 2.5 of 12345; by money (E digits) the line
+        // charges the label's money.
+        b.lines->Quick.BarCode = QStringLiteral("2112345002507");
+        QVERIFY(InsertMtlByCode(*b.lines));
+        QCOMPARE(b.at(4)->Amount(), 2.5);
+        QCOMPARE(b.at(4)->SumP(), 25.0);
+        gParmSet().StrBarCodeMode = QStringLiteral("FFWWWWWNNNNEEEEC");
+        b.lines->Quick.BarCode = QStringLiteral("2112345015033337");
+        QVERIFY(InsertMtlByCode(*b.lines));
+        QCOMPARE(b.at(5)->Amount(), 1.5);
+        QCOMPARE(b.at(5)->SumP(), 33.33);
+        QCOMPARE(b.total(), 15.0 + 5.0 + 25.0 + 33.33);
+
+        b.lines->Quick.BarCode = QStringLiteral("0000000000000");
+        QVERIFY(!InsertMtlByCode(*b.lines));
+        QCOMPARE(b.lines->Quick.BarCode, QStringLiteral("0000000000000"));
+        QCOMPARE(b.count(), 6);
+    }
+
+    // The import of a list of codes: in-bills copy the typed goods and refuse empty,
+    // repeated and already received codes; out-bills copy the receiving line and refuse
+    // codes never received or already shipped. Refusals go to the problem file.
+    void barCodeImport_data() { TestDb::AddKinds(); }
+    void barCodeImport()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        gRun().DftPathLog = env.Root() + QStringLiteral("/Log");
+        QDir().mkpath(gRun().DftPathLog);
+        // Card C1 received at 9 and shipped; C2 received; c3 (stored in lower case) received.
+        QVERIFY(db.ExecuteSql(
+            "Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CLCode, CLName, BarCode, Amount, OriginPrice, CJPrice, Agio) Values "
+            "(1, 'R1', 1, 'G1', '毛巾', 'C1', 1, 9, 9, 1), (2, 'S1', -1, 'G1', '毛巾', 'C1', 1, 10, 10, 1), "
+            "(3, 'R1', 1, 'G1', '毛巾', 'C2', 1, 9, 9, 1), (4, 'R1', 1, 'G2', '拖鞋', 'c3', 1, 4, 4, 1)"));
+
+        Bill in(db, 31);
+        QCOMPARE(in.ctl.mlngInOutType, 1);
+        FlexGrid src;
+        src.SetCols(2);
+        src.SetFixedRows(1);
+        src.SetColKey(1, QStringLiteral("BarCode"));
+        const QStringList codes{"A", "", "A", "C2"};
+        src.SetRows(1 + int(codes.size()));
+        for (int i = 0; i < codes.size(); ++i)
+            src.SetTextMatrix(1 + i, 1, codes[i]);
+        src.Select(1, 1, int(codes.size()), 1);
+        GridImpMtlByBarCode(*in.lines, src);
+        QVERIFY(msgs.Saw(QStringLiteral("请先选择商品，再扫描条码！")));
+        QCOMPARE(in.count(), 0);
+        in.lines->Quick.CLCode = QStringLiteral("G1");
+        in.lines->Quick.Amount = QStringLiteral("1");
+        in.lines->Quick.Price = QStringLiteral("7");
+        GridImpMtlByBarCode(*in.lines, src);
+        QVERIFY(msgs.Saw(QStringLiteral("成功导入1条记录!")));
+        QCOMPARE(in.count(), 1);
+        QCOMPARE(in.at(0)->BarCode, QStringLiteral("A"));
+        QCOMPARE(in.at(0)->CJPrice(), 7.0);
+        QCOMPARE(in.total(), 7.0);
+        QCOMPARE(in.opened.size(), 1);
+        QFile f(in.opened.value(0));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString problems = QString::fromUtf8(f.readAll());
+        QVERIFY2(problems.contains(QStringLiteral("行号[2]条码为空！")), qPrintable(problems));
+        QVERIFY(problems.contains(QStringLiteral("已经扫描过该条码[A]，请勿重复扫描！")));
+        QVERIFY(problems.contains(QStringLiteral("已经扫描过该条码[C2]，请勿重复扫描！")));
+
+        Bill out(db, 41);
+        QCOMPARE(out.ctl.mlngInOutType, -1);
+        const BarCodeImportResult r =
+            ImportBarCodes(*out.lines, {{1, "C1"}, {2, "C2"}, {3, "C3"}, {4, "Z9"}});
+        QVERIFY(!r.failed);
+        QCOMPARE(r.imported, 2);
+        QVERIFY(r.problems.contains(QStringLiteral("条码C1已经扫描出库或者还未扫描入库！")));
+        QVERIFY(r.problems.contains(QStringLiteral("条码Z9还未入库，请先做入库操作，再出库!")));
+        QCOMPARE(out.at(0)->Code, QStringLiteral("G1"));
+        QCOMPARE(out.at(0)->CJPrice(), 9.0);
+        QCOMPARE(out.at(0)->ID, 0);
+        QCOMPARE(out.at(1)->Code, QStringLiteral("G2"));
+        QCOMPARE(out.total(), 13.0);
+        QVERIFY(QFile::exists(r.problemFile));
+    }
+};
+
+QTEST_MAIN(TestLineEntry)
+#include "tst_lineentry.moc"
