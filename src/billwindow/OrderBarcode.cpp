@@ -349,7 +349,8 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
             m->IsSaved = false;
             m->BillCode = w.Order().Code;
         } else {
-            m = base->Clone();
+            // A plain copy: the base is a fresh line already (and a copy skips the clock).
+            m = std::make_shared<clsMtl>(*base);
         }
         if (price != 0)
             m->UpdatePrice(price);
@@ -359,9 +360,33 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
     }
     FlexGrid &g = lines.Grid();
     const int first = g.Rows();
-    g.SetRows(first + int(accepted.size()));
-    for (int i = 0; i < accepted.size(); ++i)
-        UpdateMtlToGrid(g, accepted[i], first + i, true);
+    const int n = int(accepted.size());
+    g.SetRows(first + n);
+    if (io == -1) {
+        for (int i = 0; i < n; ++i)
+            UpdateMtlToGrid(g, accepted[i], first + i, true);
+    } else if (n > 0) {
+        // Every line is the same goods at the same price, differing only in its code: the
+        // first row is written from its line, the others are copies of that row.
+        UpdateMtlToGrid(g, accepted[0], first, true);
+        const QStringList texts = g.RowTexts(first);
+        const int barCol = g.ColIndex(QStringLiteral("BarCode"));
+        for (int i = 1; i < n; ++i) {
+            const int r = first + i;
+            QStringList t = texts;
+            t[0] = QString::number(r - g.FixedRows() + 1);
+            if (barCol >= 0)
+                t[barCol] = accepted[i]->BarCode;
+            g.SetRowTexts(r, 0, std::move(t));
+            g.SetRowObject(r, accepted[i]);
+        }
+        if (n > 1)
+            for (int c = 0; c < g.Cols(); ++c) {
+                const QVariant colour = g.Cell(FlexGrid::cpBackColor, first, c);
+                if (colour.toLongLong() >= 0)
+                    g.SetCell(FlexGrid::cpBackColor, first + 1, c, first + n - 1, c, colour);
+            }
+    }
     res.imported = int(accepted.size());
     lines.LinesChanged();
     res.problemFile = problemFileName();

@@ -166,6 +166,7 @@ void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow)
             o.InCK = Header.text(QStringLiteral("InCK"));
         UpdateCKKC(m_grid, o.InCK, m, row, Db());
     }
+    LinesChanged();
 }
 
 void OrderLines::ReplaceMtl(const clsMtlPtr &tMtl)

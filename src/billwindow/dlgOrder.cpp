@@ -5,6 +5,8 @@
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
@@ -99,6 +101,8 @@ void dlgOrder::LoadWindow()
     if (w.mlGridType != 0) {
         InitGridByType(*m_grid, w.mlGridType, true, w.mlngMsgID);
         m_grid->SetEditable(FlexGrid::edKbdMouse);
+        auto *box = static_cast<QBoxLayout *>(layout());
+        m_lineBar = new OrderLineBar(m_logic, *m_grid, m_view, box, box->indexOf(m_view), this);
     } else {
         m_view->hide();
     }
@@ -127,6 +131,8 @@ void dlgOrder::showBill()
         for (int c = 0; c < m_grid->Cols() && !w.mbLocked; ++c)
             m_grid->SetTextMatrix(m_grid->Rows() - 1, c, QString());
         m_grid->SetEditable(w.mbLocked ? FlexGrid::edNone : FlexGrid::edKbdMouse);
+        if (m_lineBar)
+            m_lineBar->Refresh();
         m_view->Refresh();
     }
     m_flag->setText(w.FlagText());
@@ -153,6 +159,11 @@ void dlgOrder::takeLines()
     OrderWindow &w = m_logic;
     if (w.mlGridType == 0 || w.mlngPropType != 1)
         return;
+    if (m_lineBar) {
+        // The line objects carry every edit already: they are the lines.
+        m_lineBar->Lines().TakeLines();
+        return;
+    }
     QList<clsMtlPtr> lines;
     bool typed = false;
     for (int r = m_grid->FixedRows(); r < m_grid->Rows(); ++r) {

@@ -10,6 +10,7 @@
 class FlexGrid;
 class FlexGridView;
 class FormPanel;
+class OrderLineBar;
 class QAction;
 class QLabel;
 
@@ -36,6 +37,7 @@ private:
     FormPanel *m_form = nullptr;
     FlexGrid *m_grid = nullptr;
     FlexGridView *m_view = nullptr;
+    OrderLineBar *m_lineBar = nullptr;  // line entry over the grid
     QLabel *m_name = nullptr;
     QLabel *m_flag = nullptr;
     QAction *m_add = nullptr, *m_edit = nullptr, *m_delete = nullptr, *m_audit = nullptr, *m_exec = nullptr,
