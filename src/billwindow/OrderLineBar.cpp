@@ -3,6 +3,7 @@
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "OrderBarcode.h"
+#include "OrderBatch.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderTotals.h"
@@ -129,6 +130,7 @@ OrderLineBar::OrderLineBar(OrderWindow &window, FlexGrid &grid, FlexGridView *vi
     });
     action(QStringLiteral("消费退单"), [this] { m_lines->ProcReturnMtl(); });
     action(QStringLiteral("赠单"), [this] { m_lines->ProcGiftMtl(); });
+    action(QStringLiteral("打折"), [this] { ProcBacthEdit(*m_lines, QStringLiteral("Agio")); });
 }
 
 OrderLineBar::~OrderLineBar()

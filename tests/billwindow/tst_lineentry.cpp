@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "FlexGrid.h"
 #include "OrderBarcode.h"
+#include "OrderBatch.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderTotals.h"
@@ -490,6 +491,74 @@ private slots:
         QVERIFY(!InsertMtlByCode(*b.lines));
         QCOMPARE(b.lines->Quick.BarCode, QStringLiteral("0000000000000"));
         QCOMPARE(b.count(), 6);
+    }
+
+    // A group's discount from the list: whole group names, the first entry of the name.
+    void groupDiscount_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<double>("agio");
+        QTest::newRow("listed") << QStringLiteral("饮料") << 0.8;
+        QTest::newRow("second") << QStringLiteral("食品") << 0.95;
+        QTest::newRow("inside another name") << QStringLiteral("饮") << 0.9;
+        QTest::newRow("not listed") << QStringLiteral("烟") << 0.9;
+        QTest::newRow("no group") << QString() << 0.9;
+        QTest::newRow("entry without its semicolon") << QStringLiteral("茶") << 0.7;
+    }
+    void groupDiscount()
+    {
+        QFETCH(QString, group);
+        QFETCH(double, agio);
+        clsMtl m;
+        m.GroupName = group;
+        m.SetOriginPrice(10);
+        UpdateMtlAgio(m, 0.9, QStringLiteral("饮料:0.8;食品:0.95;茶:0.7"));
+        QCOMPARE(m.Agio(), agio);
+        QCOMPARE(m.CJPrice(), 10 * agio);
+    }
+
+    // Header values reach the open lines (a goods without the discount flag keeps its own),
+    // never a stored consumption line; the batch discount needs a selection and a rate in
+    // (0, 1]; batch numbers go on from the other bills' highest number.
+    void batchOperations_data() { TestDb::AddKinds(); }
+    void batchOperations()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill b(db, 41);
+        b.ctl.Lines = {storedLine(7, "G1", 1, 10)};
+        b.ctl.mbHotel = true;
+        b.lines->ShowLines();
+        b.grid.SetRow(b.row(0));
+        b.lines->InsertMtl(goods(db, "G1"), true);
+        b.lines->InsertMtl(goods(db, "G2"), true);
+        UpdateLinesByHeader(*b.lines, QStringLiteral("Agio"), 0.9);
+        QCOMPARE(b.at(0)->Agio(), 1.0);
+        QCOMPARE(b.at(1)->Agio(), 0.9);
+        QCOMPARE(b.at(2)->Agio(), 1.0);
+        UpdateLinesByHeader(*b.lines, QStringLiteral("Amount"), 2);
+        QCOMPARE(b.at(0)->Amount(), 1.0);
+        QCOMPARE(b.at(1)->Amount(), 2.0);
+        QCOMPARE(b.total(), 10.0 + 18.0 + 10.0);
+
+        b.grid.Select(0, 1);
+        QVERIFY(!ProcBacthEdit(*b.lines, QStringLiteral("Agio")));
+        QVERIFY(msgs.Saw(QStringLiteral("请选择要打折的数据行！")));
+        b.grid.Select(b.row(0), 1, b.row(2), 1);
+        msgs.AnswerInput(QStringLiteral("0"));
+        QVERIFY(!ProcBacthEdit(*b.lines, QStringLiteral("Agio")));
+        msgs.AnswerInput(QStringLiteral("0.5"));
+        QVERIFY(ProcBacthEdit(*b.lines, QStringLiteral("Agio")));
+        QCOMPARE(b.at(0)->Agio(), 1.0);  // stored
+        QCOMPARE(b.at(1)->Agio(), 0.5);
+        QCOMPARE(b.total(), 10.0 + 10.0 + 5.0);
+
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType) Values (1, 'XC1', 41), (2, 'CR1', 31)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, PiHao) Values "
+                              "(1, 'XC1', 'G1', '00000041'), (2, 'XC1', 'G1', 'abc'), (3, 'CR1', 'G1', '00000099')"));
+        QVERIFY(ProcAutoPiHao(*b.lines));
+        QCOMPARE(b.at(0)->PiHao, QStringLiteral("00000042"));
+        QCOMPARE(b.at(2)->PiHao, QStringLiteral("00000044"));
     }
 
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,
