@@ -9,6 +9,7 @@
 #include "OrderBatch.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
+#include "OrderRelLines.h"
 #include "OrderTotals.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -559,6 +560,56 @@ private slots:
         QVERIFY(ProcAutoPiHao(*b.lines));
         QCOMPARE(b.at(0)->PiHao, QStringLiteral("00000042"));
         QCOMPARE(b.at(2)->PiHao, QStringLiteral("00000044"));
+    }
+
+    // Taking over an order's open quantities (once per bill, once per goods of a bill) and a
+    // bill's open money as a fee line.
+    void relatedBills_data() { TestDb::AddKinds(); }
+    void relatedBills()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, "
+                              "CJPrice, Agio) Values (31, 'XD1', 'G1', '毛巾', 10, 4, 10, 10, 1), "
+                              "(32, 'XD1', 'G2', '拖鞋', 5, 5, 5, 5, 1)"));
+        Bill b(db, 41);
+        QVERIFY(InsertMtlByRelOrder(*b.lines, QStringLiteral("XD1"), 2));
+        QCOMPARE(b.count(), 1);
+        QCOMPARE(b.at(0)->Amount(), 6.0);
+        QCOMPARE(b.at(0)->UnAmountExec, 6.0);
+        QCOMPARE(b.at(0)->RelOrderType, 2);
+        QCOMPARE(b.at(0)->RelBillCode, QStringLiteral("XD1"));
+        QCOMPARE(b.at(0)->ID, 0);
+        QCOMPARE(b.total(), 60.0);
+        QVERIFY(b.ctl.Order().HasRelOrder);
+        QVERIFY(!InsertMtlByRelOrder(*b.lines, QStringLiteral("XD1"), 2));
+        QVERIFY(msgs.Saw(QStringLiteral("不能重复引用单据！")));
+        QVERIFY(!InsertMtlByRelOrder(*b.lines, QStringLiteral("XD1"), 2, QStringLiteral("G1"), 31));
+        QVERIFY(msgs.Saw(QStringLiteral("不能重复引用商品资料！")));
+        QCOMPARE(b.count(), 1);
+
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, TotalPrice, YSFMoney, YTMoney) "
+                              "Values (5, 'CR9', 31, 1000, 300, 0)"));
+        Bill f(db, 41);
+        f.ctl.mlngPropType = 2;
+        FlexGrid fees;
+        const QStringList keys{"ID ", "RelBillCode", "RelTotalPrice", "YSFMoney", "YTMoney", "WSFMoney", "BCSFMoney"};
+        fees.SetFixedRows(1);
+        fees.SetFixedCols(0);
+        fees.SetRows(1);
+        fees.SetCols(int(keys.size()));
+        for (int c = 0; c < keys.size(); ++c)
+            fees.SetColKey(c, keys[c]);
+        OrderLines fl(f.ctl, fees, OrderLineServices{&db, {}, {}, {}, {}, {}});
+        QVERIFY(InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
+        QCOMPARE(fees.Rows(), 2);
+        QCOMPARE(Vb::Val(fees.TextMatrix(1, 2)), 1000.0);
+        QCOMPARE(Vb::Val(fees.TextMatrix(1, 5)), 700.0);
+        QCOMPARE(fees.TextMatrix(1, 6), QString());
+        QCOMPARE(fl.FeeAt(1)->fee.WSFMoney, 700.0);
+        QCOMPARE(fl.FeeAt(1)->fee.RelOrderType, 31);
+        QVERIFY(!InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
+        QCOMPARE(fees.Rows(), 2);
     }
 
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,
