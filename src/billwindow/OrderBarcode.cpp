@@ -4,6 +4,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
+#include "OrderCodeLines.h"
 #include "OrderLines.h"
 #include "OrderTotals.h"
 #include "RunValues.h"
@@ -111,6 +112,12 @@ bool InsertMtlByCode(OrderLines &lines)
         return false;
     if (lines.AnitCodeMode == 2)
         return InsertMtlByPiHao(lines);
+    if (lines.BarCodeMode) {
+        InsertMtlByAntiCode(lines, s, lines.AnitCodeMode == 1 ? 1 : 0);
+        lines.LinesChanged();
+        lines.Quick.BarCode.clear();
+        return true;
+    }
     const int row = scanRow(lines, s);
     if (row >= 0) {
         const clsMtlPtr m = lines.LineAt(row);

@@ -85,6 +85,8 @@ public:
 
     // The window's parts this object works with besides the line grid.
     FlexGrid *SumGrid = nullptr;  // grdSum
+    FlexGrid *DetailGrid = nullptr;  // grdDetail: the anti-counterfeit code lines
+    bool BarCodeMode = false;        // scanned codes mix goods bar codes and anti-counterfeit codes
     OrderHeaderAccess Header;     // mCtrlItems; unset: no generated header
     OrderLinePlace Place;         // mcHotel
     OrderQuickBoxes Quick;

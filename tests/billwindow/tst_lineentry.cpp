@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "OrderBarcode.h"
 #include "OrderBatch.h"
+#include "OrderCodeLines.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderRelLines.h"
@@ -102,6 +103,17 @@ clsMtlPtr goods(DbAdo &db, const QString &code)
         m->Serial(true, *rs);
     m->SetAmount(1);  // as the picker hands it over
     return m;
+}
+
+// A grid of plain keyed columns, one fixed row, no fixed column.
+void keyedGrid(FlexGrid &g, const QStringList &keys)
+{
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetRows(1);
+    g.SetCols(int(keys.size()));
+    for (int c = 0; c < keys.size(); ++c)
+        g.SetColKey(c, keys[c]);
 }
 
 // A stored line of a guest bill, as the front desk loads it.
@@ -400,12 +412,8 @@ private slots:
 
         // Fee lines.
         FlexGrid fees;
-        fees.SetCols(4);
-        fees.SetFixedCols(0);
-        fees.SetFixedRows(1);
+        keyedGrid(fees, {"ID", "RelBillCode", "WSFMoney", "BCSFMoney"});
         fees.SetRows(3);
-        for (int c = 0; c < 4; ++c)
-            fees.SetColKey(c, QStringList{"ID", "RelBillCode", "WSFMoney", "BCSFMoney"}[c]);
         fees.SetTextMatrix(1, 1, QStringLiteral("XS1"));
         fees.SetTextMatrix(1, 2, QStringLiteral("100"));
         fees.SetTextMatrix(1, 3, QStringLiteral("100"));
@@ -593,13 +601,7 @@ private slots:
         Bill f(db, 41);
         f.ctl.mlngPropType = 2;
         FlexGrid fees;
-        const QStringList keys{"ID ", "RelBillCode", "RelTotalPrice", "YSFMoney", "YTMoney", "WSFMoney", "BCSFMoney"};
-        fees.SetFixedRows(1);
-        fees.SetFixedCols(0);
-        fees.SetRows(1);
-        fees.SetCols(int(keys.size()));
-        for (int c = 0; c < keys.size(); ++c)
-            fees.SetColKey(c, keys[c]);
+        keyedGrid(fees, {"ID ", "RelBillCode", "RelTotalPrice", "YSFMoney", "YTMoney", "WSFMoney", "BCSFMoney"});
         OrderLines fl(f.ctl, fees, OrderLineServices{&db, {}, {}, {}, {}, {}});
         QVERIFY(InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
         QCOMPARE(fees.Rows(), 2);
@@ -610,6 +612,79 @@ private slots:
         QCOMPARE(fl.FeeAt(1)->fee.RelOrderType, 31);
         QVERIFY(!InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
         QCOMPARE(fees.Rows(), 2);
+    }
+
+    // Anti-counterfeit codes: pieces by mode and length; in an in-bill a scanned goods bar
+    // code chooses the line and each new code adds its pieces once; in another bill a code
+    // received for other goods never joins the current line; typed code-line amounts flow
+    // into the goods line.
+    void antiCodes_data() { TestDb::AddKinds(); }
+    void antiCodes()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        QCOMPARE(AntiCodePieces(0, true, "12345678"), 48);
+        QCOMPARE(AntiCodePieces(0, false, "123456789"), 96);
+        QCOMPARE(AntiCodePieces(0, true, "1234567"), 0);
+        QCOMPARE(AntiCodePieces(1, true, "1234567890"), 24);
+        QCOMPARE(AntiCodePieces(1, false, "2134567890"), 36);
+        QCOMPARE(AntiCodePieces(1, false, "3334567890"), 12);
+        QCOMPARE(AntiCodePieces(1, true, "9234567800"), 12);
+        QCOMPARE(AntiCodePieces(1, true, "923456789000"), 5);
+        QCOMPARE(AntiCodePieces(1, true, "923456789012"), 1);
+        QCOMPARE(AntiCodePieces(1, true, "92345678"), 20);
+        QCOMPARE(AntiCodePieces(1, false, "92345678"), 48);
+        QCOMPARE(AntiCodePieces(1, false, "82345678"), 20);
+
+        FlexGrid detail;
+        const QStringList keys{"BillCode", "CLCode", "AntiCode", "BarCode", "Amount"};
+        keyedGrid(detail, keys);
+
+        Bill in(db, 31);
+        in.lines->DetailGrid = &detail;
+        in.lines->BarCodeMode = true;
+        in.lines->Quick.BarCode = QStringLiteral("12345678");
+        QVERIFY(InsertMtlByCode(*in.lines));  // no goods line chosen yet: nothing
+        QCOMPARE(detail.Rows(), 1);
+        for (const char *code : {"6900000000011", "11111111", "22222222", "22222222", "33333333"}) {
+            in.lines->Quick.BarCode = QString::fromLatin1(code);
+            QVERIFY(InsertMtlByCode(*in.lines));
+        }
+        QCOMPARE(in.count(), 1);
+        QCOMPARE(in.at(0)->Amount(), 144.0);
+        QCOMPARE(detail.Rows(), 4);
+        QCOMPARE(in.total(), 144.0 * 6);
+        // A typed amount of a code line counts in its goods line.
+        detail.SetEditable(FlexGrid::edKbdMouse);
+        QObject::connect(&detail, &FlexGrid::ValidateEdit,
+                         [&](int r, int c, bool &cancel) { DetailValidateEdit(*in.lines, r, c, cancel); });
+        QVERIFY(detail.BeginEdit(1, 4));
+        detail.SetEditText(QStringLiteral("3x"));
+        QVERIFY(detail.CommitEdit());
+        QCOMPARE(in.at(0)->Amount(), 99.0);
+        QCOMPARE(in.total(), 99.0 * 6);
+
+        // Another bill, mode 1: codes join the current line unless received for other goods.
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CLCode, BarCode, Amount) "
+                              "Values (1, 'R1', 1, 'G2', '6900000000028', 48)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJBAnti (ID, BillCode, CLCode, AntiCode, Amount) "
+                              "Values (1, 'R1', 'G2', '82345678', 20)"));
+        FlexGrid detail2;
+        keyedGrid(detail2, keys);
+        Bill out(db, 41);
+        out.lines->DetailGrid = &detail2;
+        out.lines->BarCodeMode = true;
+        out.lines->AnitCodeMode = 1;
+        out.lines->InsertMtl(goods(db, "G1"), true);
+        out.lines->Quick.BarCode = QStringLiteral("82345678");
+        InsertMtlByCode(*out.lines);
+        QVERIFY(msgs.LastText().contains(QStringLiteral("不是当前行的商品")));
+        out.lines->Quick.BarCode = QStringLiteral("81111111");
+        InsertMtlByCode(*out.lines);
+        out.lines->Quick.BarCode = QStringLiteral("91111111");
+        InsertMtlByCode(*out.lines);
+        QCOMPARE(out.at(0)->Amount(), 20.0 + 48.0);
+        QCOMPARE(detail2.Rows(), 3);
     }
 
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,
@@ -631,9 +706,7 @@ private slots:
         Bill in(db, 31);
         QCOMPARE(in.ctl.mlngInOutType, 1);
         FlexGrid src;
-        src.SetCols(2);
-        src.SetFixedRows(1);
-        src.SetColKey(1, QStringLiteral("BarCode"));
+        keyedGrid(src, {"N", "BarCode"});
         const QStringList codes{"A", "", "A", "C2"};
         src.SetRows(1 + int(codes.size()));
         for (int i = 0; i < codes.size(); ++i)
