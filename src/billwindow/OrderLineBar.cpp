@@ -4,6 +4,7 @@
 #include "FlexGridView.h"
 #include "OrderBarcode.h"
 #include "OrderBatch.h"
+#include "OrderGridEvents.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderTotals.h"
@@ -105,6 +106,12 @@ OrderLineBar::OrderLineBar(OrderWindow &window, FlexGrid &grid, FlexGridView *vi
         LineValidateEdit(*m_lines, r, c, cancel);
         m_sumView->Refresh();
     });
+
+    connect(&grid, &FlexGrid::KeyDown, this, [this](int &key, int shift) {
+        LineGridKeyDown(*m_lines, key, shift);
+        changed();
+    });
+    connect(&grid, &FlexGrid::KeyUp, this, [this](int &key, int) { LineGridKeyUp(*m_lines, key); });
 
     // The line grid's context menu.
     view->setContextMenuPolicy(Qt::ActionsContextMenu);

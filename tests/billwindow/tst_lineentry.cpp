@@ -8,6 +8,7 @@
 #include "OrderBarcode.h"
 #include "OrderBatch.h"
 #include "OrderCodeLines.h"
+#include "OrderGridEvents.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderRelLines.h"
@@ -193,6 +194,16 @@ private slots:
         Bill buy(db, 31);
         buy.lines->InsertMtl(goods(db, "G1"));
         QCOMPARE(buy.at(0)->OriginPrice(), 6.0);
+        // Insert adds an empty line below the cursor; Down on the last row only with the setting.
+        const int rows = buy.grid.Rows();
+        LineGridKeyDown(*buy.lines, 45, 0);
+        QCOMPARE(buy.grid.Rows(), rows + 1);
+        buy.grid.SetRow(buy.grid.Rows() - 1);
+        LineGridKeyDown(*buy.lines, 40, 0);
+        QCOMPARE(buy.grid.Rows(), rows + 1);
+        gRun().KeyDownAppend = 1;
+        LineGridKeyDown(*buy.lines, 40, 0);
+        QCOMPARE(buy.grid.Rows(), rows + 2);
 
         // Replacing needs a line under the cursor.
         RecordingMsgService msgs;
@@ -229,6 +240,12 @@ private slots:
         QCOMPARE(fd.at(1)->Agio(), 0.8);
         QCOMPARE(fd.at(2)->Agio(), 1.0);
         QCOMPARE(fd.at(3)->Agio(), 0.8);
+
+        // The consumption commands a row allows.
+        QVERIFY(ConsumptionButtonsFor(*fd.lines, fd.row(0)).returnLine);
+        QVERIFY(!ConsumptionButtonsFor(*fd.lines, fd.row(0)).deleteLine);
+        QVERIFY(ConsumptionButtonsFor(*fd.lines, fd.row(1)).deleteLine);
+        QVERIFY(!ConsumptionButtonsFor(*fd.lines, fd.row(1)).returnLine);
 
         // Editing the stored line's quantity is allowed; its price never is, even afterwards.
         QVERIFY(!fd.type(0, "CJPrice", "1"));
