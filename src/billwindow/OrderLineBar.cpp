@@ -137,6 +137,7 @@ OrderLineBar::OrderLineBar(OrderWindow &window, FlexGrid &grid, FlexGridView *vi
     });
     action(QStringLiteral("消费退单"), [this] { m_lines->ProcReturnMtl(); });
     action(QStringLiteral("赠单"), [this] { m_lines->ProcGiftMtl(); });
+    action(QStringLiteral("选择商品"), [this] { ProcFindMtl(); });
     action(QStringLiteral("打折"), [this] { ProcBacthEdit(*m_lines, QStringLiteral("Agio")); });
 }
 
@@ -182,8 +183,15 @@ void OrderLineBar::showBoxes()
 
 void OrderLineBar::OpenPicker()
 {
-    m_lines->mlngPickToInput = 0;
-    OpenGoodsPicker(this, clsMtlPtr(), false, false);
+    // The browse button: the picked goods fill the quick-entry boxes.
+    m_lines->mlngPickToInput = 1;
+    OpenGoodsPicker(this, clsMtlPtr(), true, false);
+}
+
+void OrderLineBar::ProcFindMtl()
+{
+    // The picker for the line grid: picked goods become lines.
+    OpenGoodsPicker(this, m_lines->LineAt(m_grid.Row()), false, false);
 }
 
 void OrderLineBar::SetMtl(const clsMtlPtr &cMtl)

@@ -44,6 +44,7 @@ public:
     QLineEdit *AmountBox() const { return m_amount; }
     QLineEdit *PriceBox() const { return m_price; }
     void OpenPicker();
+    void ProcFindMtl();
 
 private:
     void takeBoxes();

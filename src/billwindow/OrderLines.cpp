@@ -166,6 +166,8 @@ void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow)
             o.InCK = Header.text(QStringLiteral("InCK"));
         UpdateCKKC(m_grid, o.InCK, m, row, Db());
     }
+    // The rows below moved down: their running numbers follow.
+    GridSetRowNo(m_grid);
     LinesChanged();
 }
 
