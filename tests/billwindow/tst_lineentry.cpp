@@ -9,6 +9,7 @@
 #include "OrderBatch.h"
 #include "OrderCodeLines.h"
 #include "OrderGridEvents.h"
+#include "OrderLeftList.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderRelLines.h"
@@ -18,6 +19,8 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "mdlGrid.h"
+#include "mdlGridOutline.h"
+#include "mdlGridRow.h"
 #include "mdlParmSet.h"
 
 #include <QFile>
@@ -702,6 +705,57 @@ private slots:
         InsertMtlByCode(*out.lines);
         QCOMPARE(out.at(0)->Amount(), 20.0 + 48.0);
         QCOMPARE(detail2.Rows(), 3);
+    }
+
+    // The left list: choosing a place of the settled group shows only its guest bill's lines
+    // (the head shows all) and makes it the window's object; expanding a goods group loads its
+    // goods once.
+    void leftList_data() { TestDb::AddKinds(); }
+    void leftList()
+    {
+        OPEN_ACCOUNT(env, db);
+        Bill b(db, 41);
+        for (const char *bill : {"K1", "K2", "K1"}) {
+            clsMtlPtr m = goods(db, "G1");
+            m->BillCode = QString::fromLatin1(bill);
+            b.lines->InsertMtl(m, true);
+            b.at(b.count() - 1)->BillCode = QString::fromLatin1(bill);
+        }
+        FlexGrid left;
+        keyedGrid(left, {"N", "ID", "BillCode"});
+        left.SetRow(0);
+        const int head = GridAddNodeRow(left, FlexGrid::ntLastChild);
+        GridAddNodeRow(left, FlexGrid::ntLastChild, head);
+        GridAddNodeRow(left, FlexGrid::ntLastChild, head);
+        QCOMPARE(left.Rows(), 4);
+        const QStringList ids{"11", "12", "13"}, codes{"K1", "K1", "K2"};
+        for (int r = 1; r < 4; ++r) {
+            left.SetTextMatrix(r, 1, ids[r - 1]);
+            left.SetTextMatrix(r, 2, codes[r - 1]);
+        }
+        left.SetRow(3);
+        LeftListRowChange(*b.lines, left, 1, 3, true);
+        QCOMPARE(b.ctl.mlngObjID, 13);
+        QVERIFY(b.grid.RowHidden(b.row(0)));
+        QVERIFY(!b.grid.RowHidden(b.row(1)));
+        left.SetRow(1);
+        LeftListRowChange(*b.lines, left, 3, 1, true);
+        QVERIFY(!b.grid.RowHidden(b.row(0)));
+        LeftListRowChange(*b.lines, left, 1, 3, false);
+        QCOMPARE(b.ctl.mlngObjID, 11);
+
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (7, 0, 1, '01', '饮料')"));
+        QVERIFY(db.ExecuteSql("Update Pub_CJB Set GroupID = 7 Where Code In ('G1', 'G2')"));
+        FlexGrid groups;
+        keyedGrid(groups, {"N", "Name", "ID"});
+        LoadGridIndex(groups, db, SqlName::Known("Pub_CJGroup"));
+        const int rows = groups.Rows();
+        const int group = groups.FindRow(QStringLiteral("7"), groups.FixedRows(), 2);
+        QVERIFY(group > 0);
+        LeftListExpand(*b.lines, groups, group, 0, QStringLiteral("Pub_CJGroup"), QStringLiteral("PUB_CJB"));
+        QCOMPARE(groups.Rows(), rows + 1);  // the placeholder became the two goods
+        LeftListExpand(*b.lines, groups, group, 0, QStringLiteral("Pub_CJGroup"), QStringLiteral("PUB_CJB"));
+        QCOMPARE(groups.Rows(), rows + 1);
     }
 
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,
