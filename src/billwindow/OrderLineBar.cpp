@@ -5,6 +5,9 @@
 #include "OrderBarcode.h"
 #include "OrderBatch.h"
 #include "OrderGridEvents.h"
+#include "OrderLineMenu.h"
+#include "MsgService.h"
+#include "WindowOpeners.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderTotals.h"
@@ -20,6 +23,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QUrl>
 
@@ -114,37 +118,39 @@ OrderLineBar::OrderLineBar(OrderWindow &window, FlexGrid &grid, FlexGridView *vi
     connect(&grid, &FlexGrid::KeyUp, this, [this](int &key, int) { LineGridKeyUp(*m_lines, key); });
 
     // The line grid's context menu.
-    view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto action = [this, view](const QString &caption, const std::function<void()> &run) {
-        auto *a = new QAction(caption, view);
-        connect(a, &QAction::triggered, this, [this, run] {
-            run();
-            changed();
-        });
-        view->addAction(a);
-    };
-    action(QStringLiteral("增加行"), [this] {
-        if (m_lines->IsGoodsBill())
-            m_lines->ProcAddDelMtl(2);
-        else
-            m_lines->ProcAddDelFee(2);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const QList<LineMenuItem> items = LineMenuItems(*m_lines, LineMenuKind(*m_lines));
+        if (items.isEmpty())
+            return;
+        QMenu menu(m_view);
+        for (const LineMenuItem &item : items) {
+            if (item.group)
+                menu.addSeparator();
+            QAction *a = menu.addAction(item.caption);
+            connect(a, &QAction::triggered, this, [this, item] { RunCommand(item.id, item.caption); });
+        }
+        menu.exec(m_view->mapToGlobal(at));
     });
-    action(QStringLiteral("删除行"), [this] {
-        if (m_lines->IsGoodsBill())
-            m_lines->ProcAddDelMtl(4);
-        else
-            m_lines->ProcAddDelFee(4);
-    });
-    action(QStringLiteral("消费退单"), [this] { m_lines->ProcReturnMtl(); });
-    action(QStringLiteral("赠单"), [this] { m_lines->ProcGiftMtl(); });
-    action(QStringLiteral("选择商品"), [this] { ProcFindMtl(); });
-    action(QStringLiteral("打折"), [this] { ProcBacthEdit(*m_lines, QStringLiteral("Agio")); });
 }
 
 OrderLineBar::~OrderLineBar()
 {
     // The sum row's view lets go of its grid first.
     delete m_sumView;
+}
+
+void OrderLineBar::RunCommand(int id, const QString &caption)
+{
+    if (ExecLineCommand(*m_lines, id)) {
+        changed();
+        return;
+    }
+    if (id == 1262) {
+        ProcFindMtl();
+        return;
+    }
+    MsgBox(NotAvailableText(caption), MsgService::OKOnly, MsgService::Information);
 }
 
 void OrderLineBar::Refresh()

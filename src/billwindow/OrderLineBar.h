@@ -44,6 +44,9 @@ public:
     QLineEdit *AmountBox() const { return m_amount; }
     QLineEdit *PriceBox() const { return m_price; }
     void OpenPicker();
+    // A command of the line grid's context menu (or its key); one the line entry does not
+    // run yet says so.
+    void RunCommand(int id, const QString &caption);
     void ProcFindMtl();
 
 private:

@@ -10,6 +10,7 @@
 #include "OrderCodeLines.h"
 #include "OrderGridEvents.h"
 #include "OrderLeftList.h"
+#include "OrderLineMenu.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "OrderRelLines.h"
@@ -756,6 +757,39 @@ private slots:
         QCOMPARE(groups.Rows(), rows + 1);  // the placeholder became the two goods
         LeftListExpand(*b.lines, groups, group, 0, QStringLiteral("Pub_CJGroup"), QStringLiteral("PUB_CJB"));
         QCOMPARE(groups.Rows(), rows + 1);
+    }
+
+    // The context menu by grid: a purchase bill ends with its batch numbers; the front-desk
+    // consumption menu needs a line and offers 修改数量 for room lines only; menu commands run
+    // the line routines.
+    void contextMenu_data() { TestDb::AddKinds(); }
+    void contextMenu()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill buy(db, 31);
+        QCOMPARE(LineMenuKind(*buy.lines), 0);
+        QList<LineMenuItem> items = LineMenuItems(*buy.lines, 0);
+        QCOMPARE(items.last().caption, QStringLiteral("自动生成唯一码"));
+        Bill sale(db, 41);
+        QVERIFY(LineMenuItems(*sale.lines, 0).last().caption != QStringLiteral("自动生成唯一码"));
+        sale.grid.SetRow(0);
+        QVERIFY(LineMenuItems(*sale.lines, 6).isEmpty());
+        clsMtlPtr room = goods(db, "G2");
+        room->MtlType = clsMtl::mtRoom;
+        sale.lines->InsertMtl(room, true);
+        auto has = [](const QList<LineMenuItem> &list, int id) {
+            return std::any_of(list.begin(), list.end(), [id](const LineMenuItem &i) { return i.id == id; });
+        };
+        QVERIFY(has(LineMenuItems(*sale.lines, 6), 1202));
+        sale.lines->InsertMtl(goods(db, "G1"), true);
+        QVERIFY(!has(LineMenuItems(*sale.lines, 6), 1202));
+
+        QVERIFY(ExecLineCommand(*sale.lines, 1060));
+        QCOMPARE(sale.grid.Rows(), 4);
+        QVERIFY(ExecLineCommand(*sale.lines, 11));
+        QCOMPARE(sale.count(), 4);
+        QVERIFY(!ExecLineCommand(*sale.lines, 1261));
     }
 
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,

@@ -44,12 +44,6 @@ void enter(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-void trigger(QWidget *view, const QString &caption)
-{
-    for (QAction *a : view->actions())
-        if (a->text() == caption)
-            a->trigger();
-}
 }  // namespace
 
 class TestLineEntryWindow : public QObject
@@ -126,7 +120,7 @@ private slots:
             return -1;
         };
         lines.Grid().SetRow(rowOf(QStringLiteral("G2"), QString()));
-        trigger(view, QStringLiteral("消费退单"));
+        bar->RunCommand(11, QStringLiteral("消费退单"));
         QCOMPARE(lines.GridLines().size(), 4);
         QCOMPARE(total(), 40.0);
         shot(dlg, QStringLiteral("lineentry-4-return"));
@@ -142,7 +136,7 @@ private slots:
             boxes.value(1)->setText(QStringLiteral("ok"));
             d->accept();
         });
-        trigger(view, QStringLiteral("赠单"));
+        bar->RunCommand(4, QStringLiteral("消费赠单"));
         QVERIFY2(total() == 20.0, qPrintable(env.msg.LastText()));
         QCOMPARE(lines.LineAt(lines.Grid().Row())->Remark, QStringLiteral("赠"));
         shot(dlg, QStringLiteral("lineentry-5-gift"));
