@@ -209,6 +209,35 @@ private slots:
         LineGridKeyDown(*buy.lines, 40, 0);
         QCOMPARE(buy.grid.Rows(), rows + 2);
 
+        // The picker filling the quick-entry boxes, then the header: a header with CLCode takes
+        // the code there; one with Custom10 only shows quantity 1 for a quantity of 0; a goods
+        // without components empties the lines with the warning.
+        {
+            RecordingMsgService msgs;
+            sale.lines->mlngPickToInput = 1;
+            sale.lines->SetMtl(goods(db, "G2"));
+            QCOMPARE(sale.lines->Quick.CLCode, QStringLiteral("G2"));
+            QCOMPARE(sale.lines->Quick.Unit, QStringLiteral("双"));
+            QCOMPARE(sale.lines->mlngPickToInput, 0);
+            QCOMPARE(sale.count(), 5);
+            sale.header = {{"CLCode", ""}, {"Custom10", "x"}, {"Amount", ""}};
+            clsMtlPtr g = goods(db, "G2");
+            g->SetAmount(0);
+            sale.lines->SetMtl(g);
+            QCOMPARE(sale.header.value("CLCode"), QStringLiteral("G2"));
+            QCOMPARE(sale.header.value("Custom10"), QStringLiteral("x"));
+            sale.header = {{"Custom10", ""}, {"Custom9", ""}, {"JGAmount", ""}, {"Amount", ""}};
+            g = goods(db, "G2");
+            g->SetAmount(0);
+            sale.lines->SetMtl(g);
+            QCOMPARE(sale.header.value("Custom10"), QStringLiteral("G2"));
+            QCOMPARE(sale.header.value("Custom9"), QStringLiteral("1"));
+            QCOMPARE(sale.header.value("Amount"), QStringLiteral("1"));
+            QCOMPARE(sale.lines->mcMtl->Code, QStringLiteral("G2"));
+            QVERIFY(msgs.Saw(QStringLiteral("货品编码为G2展开BOM清单失败！请重新选择货品资料，或者先完善该货品的BOM清单列表")));
+            QCOMPARE(sale.count(), 0);
+        }
+
         // Replacing needs a line under the cursor.
         RecordingMsgService msgs;
         Bill empty(db, 31);
