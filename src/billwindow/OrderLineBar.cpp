@@ -150,6 +150,19 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
         ProcFindMtl();
         return;
     }
+    if (id == 5) {  // F3: to the bar-code box
+        m_barCode->clear();
+        m_barCode->setFocus();
+        return;
+    }
+    if (id == 6) {  // F4: edit the current line's quantity
+        const int col = m_grid.ColIndex(QStringLiteral("Amount"));
+        if (col >= 0 && m_lines->IsDataRow(m_grid.Row())) {
+            m_view->setFocus();
+            m_grid.BeginEdit(m_grid.Row(), col);
+        }
+        return;
+    }
     MsgBox(NotAvailableText(caption), MsgService::OKOnly, MsgService::Information);
 }
 

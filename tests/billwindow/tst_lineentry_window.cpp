@@ -141,6 +141,14 @@ private slots:
         QCOMPARE(lines.LineAt(lines.Grid().Row())->Remark, QStringLiteral("赠"));
         shot(dlg, QStringLiteral("lineentry-5-gift"));
 
+        // F4 edits the current line's quantity; a command not built yet says so.
+        bar->RunCommand(6, QStringLiteral("数量"));
+        QVERIFY(lines.Grid().IsEditing());
+        QCOMPARE(lines.Grid().ColKey(lines.Grid().EditCol()), QStringLiteral("Amount"));
+        lines.Grid().CancelEdit();
+        bar->RunCommand(1261, QStringLiteral("显示隐藏列"));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("此功能在当前版本中不可用")));
+
         dlg->Logic().mbChanged = false;
         delete dlg;
     }
