@@ -5,6 +5,8 @@
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
 #include "PopWindows.h"
 #include "SecurityGrids.h"
 #include "WindowOpeners.h"
@@ -477,6 +479,8 @@ void dlgOrder::LoadWindow()
             InitGridByType(*m_detail, 92, true, 0);
             m_detailView->show();
         }
+        auto *box = static_cast<QBoxLayout *>(layout());
+        m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, box, box->indexOf(m_view), this);
     } else {
         m_view->hide();
     }
@@ -527,6 +531,8 @@ void dlgOrder::showBill()
         for (int c = 0; c < m_grid->Cols() && !w.mbLocked; ++c)
             m_grid->SetTextMatrix(m_grid->Rows() - 1, c, QString());
         m_grid->SetEditable(w.mbLocked ? FlexGrid::edNone : FlexGrid::edKbdMouse);
+        if (m_lineEntry)
+            m_lineEntry->Refresh();
         m_view->Refresh();
     }
     if (w.mlDetailGridType == 92) {
@@ -593,6 +599,11 @@ void dlgOrder::takeLines()
     OrderWindow &w = m_logic;
     if (w.mlGridType == 0 || w.mlngPropType != 1)
         return;
+    if (m_lineEntry) {
+        // The line objects carry every edit already: they are the lines.
+        m_lineEntry->Lines().TakeLines();
+        return;
+    }
     QList<clsMtlPtr> lines;
     bool typed = false;
     for (int r = m_grid->FixedRows(); r < m_grid->Rows(); ++r) {

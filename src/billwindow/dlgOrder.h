@@ -13,6 +13,7 @@
 class FlexGrid;
 class FlexGridView;
 class FormPanel;
+class OrderLineBar;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -82,6 +83,7 @@ private:
               *m_printGroup = nullptr, *m_showCode = nullptr;
     QRadioButton *m_scanMode = nullptr, *m_manualMode = nullptr;
     bool m_showing = false;
+    OrderLineBar *m_lineEntry = nullptr;  // line entry over the grid
 };
 
 // Registers the bill window's opener (the command ids of bill types) and its pop-up windows.

@@ -1,0 +1,163 @@
+#include "OrderLineMenu.h"
+
+#include "FlexGrid.h"
+#include "MsgService.h"
+#include "OrderBatch.h"
+#include "OrderLines.h"
+#include "OrderTotals.h"
+#include "mdlGridOrder.h"
+#include "mdlGridRow.h"
+#include "mdlMtlBOM.h"
+#include "mdlMtlStock.h"
+
+int LineMenuKind(OrderLines &lines)
+{
+    const OrderWindow &w = lines.Window();
+    const int msg = w.mlngMsgID;
+    if (msg == 1162 || msg == 1163 || msg == 1167 || msg == 1168)
+        return 7;
+    switch (w.mlGridType) {
+    case 7:
+    case 8:
+        return 1;
+    case 10:
+    case 11:
+        return 2;
+    case 28:
+        return 9;
+    case 2105:
+    case 2205:
+        return 6;
+    case 2107:
+    case 2207:
+        return 5;
+    case 2113:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+QList<LineMenuItem> LineMenuItems(OrderLines &lines, int kind)
+{
+    const OrderWindow &w = lines.Window();
+    const bool goods = w.mlngPropType == 1;
+    QList<LineMenuItem> items;
+    auto add = [&items](const char *caption, int id, bool group = false) {
+        items.append({QString::fromUtf8(caption), id, group});
+    };
+    switch (kind) {
+    case 0:
+    case 9:
+        add("增加", 1060);
+        add("删除", 1062);
+        add("批量修改", 1061);
+        add("查找", 1262, true);
+        add("显示隐藏列", 1261);
+        if (kind == 0 && goods) {
+            add("展开物料清单(BOM)", 14);
+            add("上移", 31, true);
+            add("下移", 32);
+            if (w.mlngOrderType == 31)
+                add("自动生成唯一码", 15);
+        } else if (kind == 9 && goods) {
+            if (w.mlngOrderType == 56) {
+                add("自动盘点", 33, true);
+                add("计算当前库存", 34);
+            }
+            add("上移", 31, true);
+            add("下移", 32);
+        }
+        break;
+    case 1:
+    case 2:
+        add("增加", kCmdAddFee);
+        add("删除", 12);
+        add("查找", 13, true);
+        add("显示隐藏列", 1261);
+        break;
+    case 5:
+        add("打折", 20);
+        break;
+    case 6: {
+        const clsMtlPtr m = lines.LineAt(lines.Grid().Row());
+        if (lines.Grid().Row() < lines.Grid().FixedRows())
+            return {};
+        add("停止计时", 1057);
+        add("增加消费", 1060);
+        add("消费退单", 11);
+        add("消费赠单", 4);
+        add("删除消费", 1062);
+        add("上移", 31, true);
+        add("下移", 32);
+        if (m && m->MtlType == clsMtl::mtRoom)
+            add("修改数量", 1202);
+        add("显示隐藏列", 1261);
+        break;
+    }
+    case 7:
+        add("显示隐藏列", 1261);
+        break;
+    default:
+        break;
+    }
+    return items;
+}
+
+bool ExecLineCommand(OrderLines &lines, int id)
+{
+    FlexGrid &g = lines.Grid();
+    switch (id) {
+    case 4:
+        lines.ProcGiftMtl();
+        return true;
+    case 11:
+        lines.ProcReturnMtl();
+        return true;
+    case 12:
+        lines.ProcAddDelFee(4);
+        return true;
+    case kCmdAddFee:
+        lines.ProcAddDelFee(2);
+        return true;
+    case 14:
+        ProcBacthEdit(g, lines.Db());
+        lines.LinesChanged();
+        return true;
+    case 15:
+        ProcAutoPiHao(lines);
+        return true;
+    case 20:
+        ProcBacthEdit(lines, QStringLiteral("Agio"));
+        return true;
+    case 31:
+    case 32:
+        GridGotoPosEx(g, id == 31 ? QStringLiteral("pre") : QStringLiteral("next"));
+        return true;
+    case 34: {
+        const QString ck = lines.Header.has && lines.Header.has(QStringLiteral("InCK"))
+                               ? lines.Header.text(QStringLiteral("InCK"))
+                               : QString();
+        if (!lines.Header.has || !lines.Header.has(QStringLiteral("InCK")))
+            return true;
+        if (ck.isEmpty()) {
+            MsgBox(QStringLiteral("请选择要盘点的仓库！"), MsgService::OKOnly, MsgService::Exclamation);
+            return true;
+        }
+        UpdateCKKCAll(g, ck, lines.Db());
+        lines.LinesChanged();
+        return true;
+    }
+    case 1060:
+        lines.ProcAddDelMtl(2);
+        return true;
+    case 1062:
+        lines.ProcAddDelMtl(4);
+        return true;
+    case 1202:
+        // Identifies the room line; there is nothing to change on it yet.
+        return true;
+    default:
+        return false;
+    }
+}

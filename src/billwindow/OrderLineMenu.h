@@ -1,0 +1,26 @@
+#pragma once
+// The line grid's context menu: which menu a grid opens, its items, and the line commands the
+// chosen item runs. Commands of the window itself (save, print, column settings, pickers)
+// are left to the window: ExecLineCommand reports them as not handled.
+
+#include <QList>
+#include <QString>
+
+class OrderLines;
+
+struct LineMenuItem
+{
+    QString caption;
+    int id = 0;
+    bool group = false;  // a separator above it
+};
+
+// The id of the "增加" item of the fee menus (adds a fee line).
+inline constexpr int kCmdAddFee = 1059;
+
+// The menu kind of the line grid (grdPage) for the window's command id and grid type.
+int LineMenuKind(OrderLines &lines);
+// The items of a menu kind; kind 6 shows nothing while the cursor is on a fixed row.
+QList<LineMenuItem> LineMenuItems(OrderLines &lines, int kind);
+// Runs a line command; false when the id is not one of the line commands.
+bool ExecLineCommand(OrderLines &lines, int id);

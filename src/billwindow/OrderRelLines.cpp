@@ -1,0 +1,139 @@
+#include "OrderRelLines.h"
+
+#include "DbAdo.h"
+#include "FlexGrid.h"
+#include "MsgService.h"
+#include "OrderLines.h"
+#include "OrderTotals.h"
+#include "SqlName.h"
+#include "VbRuntime.h"
+#include "mdlFile.h"
+#include "mdlMtlGrid.h"
+#include "mdlOrderTables.h"
+
+namespace
+{
+const QString kTwice = QStringLiteral("不能重复引用单据！");
+
+void warn(const QString &text) { MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
+}  // namespace
+
+bool InsertRelOrderInfo(OrderLines &lines, FlexGrid &grdSrc)
+{
+    const int codeCol = grdSrc.ColIndex(QStringLiteral("Code"));
+    const int typeCol = grdSrc.ColIndex(QStringLiteral("OrderType"));
+    if (codeCol < 0 || typeCol < 0)
+        return false;
+    for (int i = 0; i < grdSrc.SelectedRows(); ++i) {
+        const int r = grdSrc.SelectedRow(i);
+        if (r < grdSrc.FixedRows())
+            continue;
+        const QString code = grdSrc.TextMatrix(r, codeCol);
+        const int type = int(Vb::CLng(Vb::Val(grdSrc.TextMatrix(r, typeCol))));
+        if (lines.Window().mlngOrderType < 60)
+            InsertMtlByRelOrder(lines, code, type);
+        else
+            InsertFeeByRelOrder(lines, code, type);
+    }
+    return true;
+}
+
+bool InsertMtlByRelOrder(OrderLines &lines, const QString &sCode, int lngOrderType, const QString &sCLCode, int lID)
+{
+    const std::optional<SqlName> table = SqlName::Make(GetOrderDetailTable(lngOrderType));
+    DbAdo *db = lines.Db();
+    if (!table || !db)
+        return false;
+    bool billThere = false, goodsThere = false;
+    for (const clsMtlPtr &m : lines.GridLines()) {
+        billThere = billThere || m->RelBillCode.compare(sCode, Qt::CaseInsensitive) == 0;
+        goodsThere = goodsThere || (!sCLCode.isEmpty() && m->Code.compare(sCLCode, Qt::CaseInsensitive) == 0);
+    }
+    if (billThere && lID == 0) {
+        warn(kTwice);
+        return false;
+    }
+    if (billThere && goodsThere) {
+        warn(QStringLiteral("不能重复引用商品资料！"));
+        return false;
+    }
+    QString sql = QStringLiteral("Select *,Amount-AmountExec As UnAmountExec, BillCode As RelBillCode From ") +
+                  table->text() + QStringLiteral(" Where (Amount-AmountExec>0) And BillCode = ?");
+    QVariantList args{sCode};
+    if (lID != 0) {
+        sql += QStringLiteral(" And ID = ?");
+        args << lID;
+    }
+    RecordsetPtr rs = db->OpenRecordsetParams(sql, args);
+    if (!rs) {
+        WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("InsertMtlByRelOrder"), QString(), db->LastError());
+        return false;
+    }
+    FlexGrid &g = lines.Grid();
+    OrderWindow &w = lines.Window();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        clsMtlPtr m = clsMtl::New();
+        m->Serial(true, *rs);
+        // The line is new in this bill: the referenced line's id, bill and stored mark stay
+        // with that bill.
+        m->ID = 0;
+        m->IsSaved = false;
+        m->BillCode = w.Order().Code;
+        const double open = Vb::Val(Vb::CStr(rs->Value(QStringLiteral("UnAmountExec"))));
+        m->SetAmount(open);
+        if (lngOrderType < 60) {
+            m->RelOrderType = lngOrderType;
+            m->RelBillCode = sCode;
+            m->UnAmountExec = open;
+        }
+        const int row = g.Rows();
+        g.SetRows(row + 1);
+        UpdateMtlToGrid(g, m, row, true);
+    }
+    CalcOrderMtlPrice(lines);
+    w.Order().HasRelOrder = true;
+    return true;
+}
+
+bool InsertFeeByRelOrder(OrderLines &lines, const QString &sCode, int lngOrderType)
+{
+    const std::optional<SqlName> table = SqlName::Make(GetOrderTable(lngOrderType));
+    DbAdo *db = lines.Db();
+    if (!table || !db)
+        return false;
+    FlexGrid &g = lines.Grid();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (const FeeRowPtr f = lines.FeeAt(r); f && f->fee.RelBillCode.compare(sCode, Qt::CaseInsensitive) == 0) {
+            warn(kTwice);
+            return false;
+        }
+    RecordsetPtr rs = db->OpenRecordsetParams(
+        QStringLiteral("Select Code As RelBillCode,BillDate As RelBillDate,TotalPrice As RelTotalPrice,"
+                       "  YSFMoney,YTMoney,(TotalPrice-YSFMoney-YTMoney) As WSFMoney, Remark From ") +
+            table->text() + QStringLiteral(" Where Code = ?"),
+        {sCode});
+    if (!rs) {
+        WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("InsertFeeByRelOrder"), QString(), db->LastError());
+        return false;
+    }
+    QStringList fields;
+    for (int i = 0; i < rs->FieldCount(); ++i)
+        fields << rs->FieldName(i).toLower();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int row = g.Rows();
+        g.SetRows(row + 1);
+        for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+            const QString key = g.ColKey(c);
+            const int f = fields.indexOf(key.toLower());
+            if (key.compare(QLatin1String("BCSFMoney"), Qt::CaseInsensitive) == 0 || f < 0)
+                continue;
+            g.SetTextMatrix(row, c, Vb::CStr(rs->Value(f)));
+        }
+        auto fee = std::make_shared<FeeRow>();
+        fee->fee.RelOrderType = lngOrderType;
+        GetFeeFromGridByRow(g, row, fee->fee);
+        g.SetRowObject(row, fee);
+    }
+    CalcOrderFeePrice(lines);
+    return true;
+}

@@ -1,0 +1,158 @@
+// The bill window's line entry through its widgets: a sales bill gets lines by quick entry
+// (code, quantity), by the goods picker's answer and by scanned bar codes; a line is returned
+// and one given through the grid's context menu; the totals are right after every step.
+// With SPADESK_SHOT_DIR set, the window is saved as a picture after each step.
+
+#include "Clock.h"
+#include "FlexGrid.h"
+#include "FlexGridView.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "dlgOrder.h"
+#include "mdlGrid.h"
+#include "mdlParmSet.h"
+#include "mdlRights.h"
+#include "mdlString.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SPADESK_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    QTest::qWait(300);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void enter(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+}  // namespace
+
+class TestLineEntryWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void lineEntry_data() { TestDb::AddKinds(); }
+    void lineEntry()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        gRun().OperatorName = QStringLiteral("Admin");
+        gParmSet().MoneyLen = 2;
+        InitGridDispFromDB();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, AgioFlag) "
+                              "Values (1, 'G1', '毛巾', '条', '6900000000011', 6, 10, 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, AgioFlag) "
+                              "Values (2, 'G2', '拖鞋', '双', '6900000000028', 3, 5, 1)"));
+        // A supervisor who may authorise gifts.
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Update Sys_Users Set Pwd = ? Where ID = 2"),
+                                    {EncryptString(QStringLiteral("ok"))}));
+
+        auto *dlg = new dlgOrder;
+        QVERIFY(dlg->Logic().Init(nullptr, 41));
+        dlg->Logic().SetMsgID(41);
+        dlg->LoadWindow();
+        dlg->resize(1200, 600);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        auto *bar = dlg->findChild<OrderLineBar *>();
+        QVERIFY(bar);
+        OrderLines &lines = bar->Lines();
+        FlexGridView *view = nullptr;
+        for (FlexGridView *v : dlg->findChildren<FlexGridView *>())
+            if (v->Grid() == &lines.Grid())
+                view = v;
+        QVERIFY(view);
+        auto total = [&] { return dlg->Logic().Order().TotalPrice; };
+
+        // By code: G1, quantity 2.
+        enter(bar->CodeBox(), QStringLiteral("G1"));
+        enter(bar->AmountBox(), QStringLiteral("2"));
+        QCOMPARE(lines.GridLines().size(), 1);
+        QCOMPARE(total(), 20.0);
+        shot(dlg, QStringLiteral("lineentry-1-code"));
+
+        // By the goods picker's answer: G2.
+        clsMtlPtr g2 = clsMtl::New();
+        g2->Code = QStringLiteral("G2");
+        g2->name = QStringLiteral("拖鞋");
+        g2->Unit = QStringLiteral("双");
+        g2->SalePrice = 5;
+        g2->SetAmount(1);
+        bar->InsertMtl(g2);
+        QCOMPARE(total(), 25.0);
+        shot(dlg, QStringLiteral("lineentry-2-picker"));
+
+        // Scanned twice: one line of 2.
+        enter(bar->BarCodeBox(), QStringLiteral("6900000000011"));
+        enter(bar->BarCodeBox(), QStringLiteral("6900000000011"));
+        QCOMPARE(lines.GridLines().size(), 3);
+        QCOMPARE(total(), 45.0);
+        shot(dlg, QStringLiteral("lineentry-3-scan"));
+
+        // Return the picked G2.
+        auto rowOf = [&](const QString &code, const QString &barCode) {
+            for (int r = lines.Grid().FixedRows(); r < lines.Grid().Rows(); ++r)
+                if (lines.LineAt(r) && lines.LineAt(r)->Code == code && lines.LineAt(r)->BarCode == barCode)
+                    return r;
+            return -1;
+        };
+        lines.Grid().SetRow(rowOf(QStringLiteral("G2"), QString()));
+        bar->RunCommand(11, QStringLiteral("消费退单"));
+        QCOMPARE(lines.GridLines().size(), 4);
+        QCOMPARE(total(), 40.0);
+        shot(dlg, QStringLiteral("lineentry-4-return"));
+
+        // Give the line entered by code (20) with the supervisor's password.
+        lines.Grid().SetRow(rowOf(QStringLiteral("G1"), QString()));
+        QTimer::singleShot(200, [] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            const QList<QLineEdit *> boxes = d->findChildren<QLineEdit *>();
+            boxes.value(0)->setText(QStringLiteral("Admin"));
+            boxes.value(1)->setText(QStringLiteral("ok"));
+            d->accept();
+        });
+        bar->RunCommand(4, QStringLiteral("消费赠单"));
+        QVERIFY2(total() == 20.0, qPrintable(env.msg.LastText()));
+        QCOMPARE(lines.LineAt(lines.Grid().Row())->Remark, QStringLiteral("赠"));
+        shot(dlg, QStringLiteral("lineentry-5-gift"));
+
+        // F4 edits the current line's quantity; a command not built yet says so.
+        bar->RunCommand(6, QStringLiteral("数量"));
+        QVERIFY(lines.Grid().IsEditing());
+        QCOMPARE(lines.Grid().ColKey(lines.Grid().EditCol()), QStringLiteral("Amount"));
+        lines.Grid().CancelEdit();
+        bar->RunCommand(1261, QStringLiteral("显示隐藏列"));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("此功能在当前版本中不可用")));
+
+        dlg->Logic().mbChanged = false;
+        delete dlg;
+    }
+};
+
+QTEST_MAIN(TestLineEntryWindow)
+#include "tst_lineentry_window.moc"
