@@ -122,7 +122,7 @@ void importRun(benchmark::State &state, int kind)
         rows.append({i + 1, g_codes[i]});
     for (auto _ : state) {
         state.PauseTiming();
-        OrderWindow window(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}});
+        OrderWindow window(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
         window.Init(nullptr, 31);
         FlexGrid grid;
         InitGridByType(grid, window.mlGridType, true, 31);

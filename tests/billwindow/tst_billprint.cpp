@@ -14,6 +14,7 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
+#include "OrderLineBar.h"
 #include "dlgOrder.h"
 #include "mdlGrid.h"
 #include "mdlMtlGrid.h"
@@ -92,7 +93,9 @@ private slots:
         m->SetAmount(3);
         m->SetAgio(1);
         m->SetCJPrice(12);
-        UpdateMtlToGrid(w->LineGrid(), m, w->LineGrid().FixedRows(), true);
+        auto *lineBar = w->findChild<OrderLineBar *>();
+        QVERIFY(lineBar);
+        QVERIFY(lineBar->InsertMtl(m));
         // Printing a changed bill saves it first.
         w->Button(QStringLiteral("PrintPreview"));
         QVERIFY2(w->Logic().Order().ID > 0, qPrintable(msgs.LastText()));

@@ -33,7 +33,7 @@ namespace
 struct Bill
 {
     Bill(DbAdo &db, int type)
-        : ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}})
+        : ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
     {
         ok = ctl.Init(nullptr, type);
         ctl.SetMsgID(type);
