@@ -1,0 +1,163 @@
+// Technician-service and room-fee lines made from the pending item, the technician options
+// with their run-wide values, and the quantity edit that insists on a reason.
+
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestEnv.h"
+#include "clsHotel.h"
+#include "dlgEditAmount.h"
+#include "mdlHotelLines.h"
+#include "mdlReg.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+class TestHotelLines : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void serviceLine_data()
+    {
+        QTest::addColumn<QVariant>("place");
+        QTest::addColumn<bool>("rotation");
+        QTest::addColumn<int>("orderNo");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("in turn, place 3") << QVariant(3) << true << 3 << 20.0 << "轮单";
+        QTest::newRow("chosen, place 2.5") << QVariant(QStringLiteral("2.5")) << false << 2 << 30.0 << "选单";
+    }
+    void serviceLine()
+    {
+        QFETCH(QVariant, place);
+        QFETCH(bool, rotation);
+        QFETCH(int, orderNo);
+        QFETCH(double, cost);
+        QFETCH(QString, mode);
+        TestEnv env;
+        init();
+        clsMtl pending;
+        pending.Code = "S1";
+        pending.name = "足疗";
+        pending.MtlType = clsMtl::mtService;
+        pending.Price1 = 20;
+        pending.Price2 = 30;
+        clsMtlPtr m = MakeServiceLine(pending, "07", "7号技师", place);
+        QCOMPARE(m->OrderNo, orderNo);
+        QCOMPARE(m->CodeEx, QStringLiteral("07"));
+        QCOMPARE(m->CusText2, QStringLiteral("7号技师"));
+        QCOMPARE(m->Code, QStringLiteral("S1"));
+        FWSChoice c = LoadFWSChoice();
+        QVERIFY(c.Rotation);
+        QCOMPARE(c.StopJS, 1);
+        c.Rotation = rotation;
+        c.AmountText = "2";
+        c.MinutesText = "40";
+        c.StopJS = 0;
+        c.BusyOnClock = 1;
+        ApplyFWSChoice(*m, c);
+        QCOMPARE(m->CusText1, mode);
+        QCOMPARE(m->CostPrice, cost);
+        QCOMPARE(m->Amount(), 2.0);
+        QCOMPARE(m->StopJS, 0);
+        QCOMPARE(gRun().HourMinutes, 40);
+        QCOMPARE(ReadSetting("HourMinutes").toInt(), 40);
+        QVERIFY(ChangeJSStateFlag());
+        QCOMPARE(pending.Amount(), 0.0);   // the pending item stays as it was
+    }
+
+    // The busy flag holds from the stored setting, before the options were ever opened.
+    void busyFlagFromStart()
+    {
+        TestEnv env;
+        init();
+        WriteSetting("ChageJSState", 1);
+        ResetChangeJSStateFlag();
+        QVERIFY(ChangeJSStateFlag());
+        SetChangeJSStateFlag(false);
+        QVERIFY(!ChangeJSStateFlag());
+    }
+
+    void roomLine()
+    {
+        clsMtl pending;
+        pending.Code = "R1";
+        pending.name = "包房";
+        pending.RateType = 4;
+        clsMtlPtr a = MakeRoomFeeLine(pending, "301");
+        QCOMPARE(a->Code, QStringLiteral("301"));
+        QCOMPARE(a->name, QStringLiteral("房间费"));
+        QCOMPARE(a->IsRoom, 1);
+        QCOMPARE(a->HourJF, 1);
+        QCOMPARE(a->RateType, 4);
+        QCOMPARE(MakeRoomFeeLine(pending, "301", 1)->RateType, 1);
+    }
+
+    void pickerColumns_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("narrow") << 1800.0 << 1;
+        QTest::newRow("nothing") << 0.0 << 1;
+        QTest::newRow("1.5 to 2") << 3000.0 << 2;
+        QTest::newRow("2.5 to 2") << 4200.0 << 2;
+        QTest::newRow("wide") << 6000.0 << 4;
+    }
+    void pickerColumns()
+    {
+        QFETCH(double, width);
+        QFETCH(int, columns);
+        QCOMPARE(PickerColumns(width), columns);
+    }
+
+    void pick()
+    {
+        QString why;
+        QVERIFY(!CanPickPlace(nullptr, &why));
+        QVERIFY(why.isEmpty());
+        clsHotel h;
+        h.State = 3;
+        QVERIFY(!CanPickPlace(&h, &why));
+        QCOMPARE(why, QStringLiteral("该房间为非可供状态，请选择可供的房间！"));
+        h.State = 0;
+        QVERIFY(CanPickPlace(&h, &why));
+    }
+
+    void amountEdit_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("result");
+        QTest::newRow("no reason") << "5" << "" << false << 3.0;
+        QTest::newRow("digits then letters") << "12ab" << "多点" << true << 12.0;
+        QTest::newRow("no number") << "abc" << "退一份" << true << 0.0;
+    }
+    void amountEdit()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, reason);
+        QFETCH(bool, ok);
+        QFETCH(double, result);
+        TestEnv env;
+        init();
+        clsMtlPtr line = clsMtl::New();
+        line->SetAmount(3);
+        line->Remark = "旧";
+        dlgEditAmount dlg;
+        dlg.Init(line);
+        QCOMPARE(dlg.txtAmount->text(), QStringLiteral("3"));
+        dlg.txtAmount->setText(amount);
+        dlg.txtRemark->setText(reason);
+        dlg.accept();
+        QCOMPARE(dlg.mRet, ok ? 1 : 2);
+        QCOMPARE(line->Amount(), result);
+        QCOMPARE(line->Remark, ok ? reason : QStringLiteral("旧"));
+        if (!ok)
+            QVERIFY(env.msg.Saw("修改原因不能为空"));
+    }
+};
+
+QTEST_MAIN(TestHotelLines)
+#include "tst_hotellines.moc"
