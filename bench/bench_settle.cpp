@@ -97,12 +97,15 @@ void settle(benchmark::State &state, int kind)
     if (!db)
         return;
     const Prepared &p = g_prep[kind];
+    qint64 statements = 0;
     for (auto _ : state) {
         clsHotel work = p.work;
+        const qint64 before = db->StatementCount();
         db->BeginTrans();
         QString error;
         const bool ok = SettleHotel(*db, work, p.board, p.prep, QStringLiteral("收银员"), &error);
         state.PauseTiming();
+        statements = db->StatementCount() - before;
         db->RollbackTrans();
         state.ResumeTiming();
         if (!ok) {
@@ -110,6 +113,7 @@ void settle(benchmark::State &state, int kind)
             return;
         }
     }
+    state.counters["statements"] = double(statements);
 }
 
 // The statements of the settlement, each prepared and bound on the driver.
@@ -124,12 +128,15 @@ void direct(benchmark::State &state, int kind)
     auto run = [&](const QString &sql, const QVariantList &args, QSqlQuery *keep = nullptr) {
         QSqlQuery local(qdb);
         QSqlQuery &q = keep ? *keep : local;
-        if (!q.prepare(db->ConvertSql(sql)))
+        const bool ok = q.prepare(db->ConvertSql(sql)) && [&] {
+            for (const QVariant &a : args)
+                q.addBindValue(a);
+            return q.exec();
+        }();
+        if (!ok) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(q.lastError().text()));
             return false;
-        for (const QVariant &a : args)
-            q.addBindValue(a);
-        if (!q.exec())
-            return false;
+        }
         while (q.next())
             benchmark::DoNotOptimize(q.value(0));
         return true;
@@ -149,10 +156,9 @@ void direct(benchmark::State &state, int kind)
                       {amount, amount, QStringLiteral("M1"), amount}) &&
                   run("Select Max(ID) From Hotel_SFB", {}) &&
                   run("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, SKMode, TotalPrice, BillDate, BillMan, JSState, "
-                      "SSMoney, YJMoney, GZMoney, TotalSumHK, CZKMoney, Code, Name) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                      "SSMoney, YJMoney, GZMoney, TotalSumHK, CZKMoney, Customer, OutDepartMent) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                       {1, QStringLiteral("JZ1"), QStringLiteral("M1"), QStringLiteral("储值卡扣除"), amount, now,
-                       QStringLiteral("收银员"), QStringLiteral("已结账"), amount, 0, 0, amount, amount, QStringLiteral("101"),
-                       QStringLiteral("101")}) &&
+                       QStringLiteral("收银员"), QStringLiteral("已结账"), amount, 0, 0, amount, amount, QVariant(), QVariant()}) &&
                   run("Update Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
                       {0, QStringLiteral("B1")}) &&
                   run("Select ID From Member Where Code=?", {QStringLiteral("M1")}) &&
@@ -165,7 +171,8 @@ void direct(benchmark::State &state, int kind)
                       "Or FlagE > -1)), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=? And OrderType=46 And (FlagE "
                       "Is Null Or FlagE > -1))",
                       {1, 1, 1, QStringLiteral("M1"), QStringLiteral("M1"), 1, 1, 1}) &&
-                  run("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?", {1000000 - amount, 0, amount, amount, 1});
+                  run("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?", {1000000 - amount, 0, amount, amount, 1}) &&
+                  run("Update Member Set YHAgio = ?, MemGrade = ? Where ID = ?", {1, QStringLiteral("普通会员"), 1});
         state.PauseTiming();
         qdb.rollback();
         state.ResumeTiming();

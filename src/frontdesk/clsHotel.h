@@ -4,6 +4,8 @@
 // works on a Clone. Dates and times are texts in Vb::DateTimeFormat.
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -131,6 +133,9 @@ public:
     // Copies between the object and the current row of a recordset by column name;
     // columns the row does not have are passed over. Loading leaves OrderNo alone.
     void Serial(bool bLoad, Recordset &rs);
+    // The values Serial would write into a row of a table with these columns (letter case
+    // ignored), by column name; an empty text is null.
+    QVariantMap Values(const QStringList &columns) const;
 
     // Whole clock minutes from BeginDate to the clock's now (ok false when not a date).
     qint64 MinutesSinceBegin(bool *ok = nullptr) const;

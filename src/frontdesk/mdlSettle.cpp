@@ -83,6 +83,17 @@ QList<SqlName> PlaceTables(DbAdo &db)
 }
 }
 
+// The columns of the payment table, read once per account set.
+static QStringList PaymentColumns(DbAdo &db)
+{
+    static QHash<QString, QStringList> cache;
+    const QString key = db.DataSource() + QLatin1Char('|') + db.DatabaseName();
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, db.TableColumns(QStringLiteral("Hotel_SFB")));
+    return *it;
+}
+
 void SetSettleStepHook(std::function<void(const char *)> hook) { Hook() = std::move(hook); }
 
 int SettledPlaceState() { return Vb::Val(JFOptions::Loaded().txtJF[8]) > 0 ? 3 : 0; }
@@ -285,18 +296,12 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     work.BillDate = now;
     QString why;
     {
-        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_SFB Where 1=-1"));
-        if (!rs)
-            return Fail(proc, db.LastError(), error);
-        rs->AddNew();
-        work.Serial(false, *rs);
-        if (rs->HasField(QStringLiteral("SSMoney")))
-            rs->Fields(QStringLiteral("SSMoney")).SetValue(work.SSMoney());
-        if (rs->HasField(QStringLiteral("CZKMoney")))
-            rs->Fields(QStringLiteral("CZKMoney")).SetValue(Vb::Round(cardPart, 2));
-        work.ID = UpdateNewID(*rs, db, QStringLiteral("Hotel_SFB"));
+        QVariantMap row = work.Values(PaymentColumns(db));
+        row.insert(QStringLiteral("SSMoney"), work.SSMoney());
+        row.insert(QStringLiteral("CZKMoney"), Vb::Round(cardPart, 2));
+        work.ID = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why);
         if (work.ID == 0)
-            return Fail(proc, rs->LastError(), error);
+            return Fail(proc, why, error);
     }
     Step("payment");
 
