@@ -7,6 +7,7 @@
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
 #include "mdlFile.h"
+#include "clsPayKinds.h"
 #include "mdlMember.h"
 
 namespace
@@ -313,5 +314,62 @@ bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString 
     if (!HotelAddYJ(db, board.BillCode, d, &total, error))
         return false;
     work.YJMoney = total;
+    return true;
+}
+
+bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
+                   const HotelLinesSave &opt, QString *error)
+{
+    if (work.BillCode.isEmpty())
+        return Fail(QStringLiteral("没有账单号"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    work.BillMan = opt.BillMan;
+    work.BillDate = Vb::DateText(Clock::Now());
+    QString why;
+    // The claim: the bill's code is new; a second save of the same sale is refused.
+    if (InsertFrontDeskRow(db, QStringLiteral("Hotel_BKKD"), work, &why) == 0)
+        return Fail(why, error);
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode=?"), {work.BillCode});
+    if (!rs || rs->Eof())
+        return Fail(db.LastError(), error);
+    if (Vb::Val(rs->Fields(0).Text()) != 1)
+        return Fail(QStringLiteral("该单据已保存，不能重复保存！"), error);
+    if (!SaveHotelLines(db, work.BillCode, lines, opt, error))
+        return false;
+    if (work.mbTYJ != 0)
+        work.YJMoney = 0;
+    if (work.JSState.isEmpty() || board.JSState == QStringLiteral("挂账"))
+        work.JSState = QStringLiteral("已结账");
+    const double card = CardPart(work);
+    if (card > 0 && !DebitMemberCard(db, work.CustomerCode, card, error))
+        return false;
+    QVariantMap row = work.Values(db.TableColumns(QStringLiteral("Hotel_SFB")));
+    row.insert(QStringLiteral("SSMoney"), work.SSMoney());
+    row.insert(QStringLiteral("CZKMoney"), Vb::Round(card, 2));
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}) ||
+        InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why) == 0)
+        return Fail(why.isEmpty() ? db.LastError() : why, error);
+    if (!work.CustomerCode.isEmpty() && !UpdateHotelMemberTotals(db, QStringLiteral("hotel_sfb"), work.CustomerCode, error))
+        return false;
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
+}
+
+bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, QString *error)
+{
+    if (work.BillCode.isEmpty())
+        return Fail(QStringLiteral("没有单据号"), error);
+    work.OrderCaption = QStringLiteral("费用开支");
+    work.BillMan = billMan;
+    if (work.BillDate.isEmpty())
+        work.BillDate = Vb::DateText(Clock::Now());
+    QString why;
+    work.ID = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), work.Values(db.TableColumns(QStringLiteral("Hotel_SFB"))),
+                             QString(), &why);
+    if (work.ID == 0)
+        return Fail(why, error);
     return true;
 }

@@ -81,3 +81,12 @@ bool HotelAddConsume(DbAdo &db, const clsHotel &work, const clsHotel &board, con
 // code in BillCode, the amount in YJMoney, TotalPrice when that is 0). work.YJMoney becomes
 // the bill's deposit total.
 bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString *error = nullptr);
+
+// Take-away: a guest bill with its lines and its payment written at once (no place changes
+// state). A bill code already saved is refused, so a second OK never doubles the sale; the
+// stored value of a member card pays its part only while it covers it.
+bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
+                   const HotelLinesSave &opt, QString *error = nullptr);
+
+// Expenses: one payment row captioned "费用开支" per confirmation.
+bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, QString *error = nullptr);

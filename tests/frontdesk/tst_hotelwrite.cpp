@@ -197,6 +197,45 @@ private slots:
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where Code='101'").toString(), QStringLiteral("王五"));
         QVERIFY(!HotelTakeDeposit(db, deposit, board, &error));
     }
+
+    // Take-away: bill, lines and payment at once; a second save of the same sale is refused
+    // and doubles nothing. Expenses: one row per confirmation.
+    void takeAwayAndExpenses_data() { TestDb::AddKinds(); }
+    void takeAwayAndExpenses()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        clsHotel work;
+        work.BillCode = "WM1";
+        work.RZState = "已经离店";
+        work.TotalPrice = 30;
+        work.BKZFMoney = 50;
+        clsMtlPtr a = clsMtl::New();
+        a->Code = "D1";
+        a->name = "可乐";
+        a->SetAmount(5);
+        a->SetOriginPrice(6);
+        HotelLinesSave opt;
+        opt.BillMan = "收银员";
+        QString error;
+        QVERIFY2(HotelTakeAway(db, work, clsHotel(), {a}, opt, &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where BillCode='WM1'").toDouble(), 30.0);
+        QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB Where BillCode='WM1'").toString(), QStringLiteral("已结账"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel Where State=1").toInt(), 0);
+        clsHotel again = work;
+        QVERIFY(!HotelTakeAway(db, again, clsHotel(), {a}, opt, &error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where BillCode='WM1'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode='WM1'").toInt(), 1);
+
+        clsHotel expense;
+        expense.BillCode = "FY1";
+        expense.TotalPrice = 12;
+        QVERIFY2(HotelExpense(db, expense, "收银员", &error), qPrintable(error));
+        QVERIFY2(HotelExpense(db, expense, "收银员", &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 2);
+    }
 };
 
 QTEST_MAIN(TestHotelWrite)
