@@ -54,6 +54,7 @@ dlgEditAmount::dlgEditAmount(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    adjustSize();
     LoadFormPos(this);
 }
 

@@ -6,10 +6,13 @@
 #include "TestEnv.h"
 #include "clsHotel.h"
 #include "dlgEditAmount.h"
+#include "dlgFWS.h"
 #include "mdlHotelLines.h"
 #include "mdlReg.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 class TestHotelLines : public QObject
@@ -156,6 +159,37 @@ private slots:
         QCOMPARE(line->Remark, ok ? reason : QStringLiteral("旧"));
         if (!ok)
             QVERIFY(env.msg.Saw("修改原因不能为空"));
+    }
+
+    // The options dialog: cancelled, the line stays as it was but a clicked busy flag holds
+    // for the run; confirmed "选单" with 40 minutes per clock.
+    void optionsDialog()
+    {
+        TestEnv env;
+        init();
+        gRun().HourMinutes = 50;
+        clsMtlPtr m = clsMtl::New();
+        m->Price2 = 35;
+        m->SetAmount(1);
+        dlgFWS dlg;
+        dlg.Init(m);
+        QVERIFY(dlg.optRotation->isChecked());
+        QCOMPARE(dlg.txtHourMinutes->text(), QStringLiteral("50"));
+        dlg.chkJSState->click();
+        dlg.reject();
+        QCOMPARE(dlg.mRet, 2);
+        QVERIFY(ChangeJSStateFlag());
+        QCOMPARE(m->CusText1, QString());
+        dlg.Init(m);
+        dlg.optChosen->setChecked(true);
+        dlg.txtAmount->setText("3");
+        dlg.txtHourMinutes->setText("40");
+        dlg.accept();
+        QCOMPARE(dlg.mRet, 1);
+        QCOMPARE(m->CusText1, QStringLiteral("选单"));
+        QCOMPARE(m->CostPrice, 35.0);
+        QCOMPARE(m->Amount(), 3.0);
+        QCOMPARE(gRun().HourMinutes, 40);
     }
 };
 
