@@ -92,3 +92,19 @@ bool CanPickPlace(const clsHotel *place, QString *refusal)
     }
     return true;
 }
+
+QString PickerTotalsText(const QHash<int, int> &counts, const QString &placeWord)
+{
+    int total = 0;
+    for (int n : counts)
+        total += n;
+    if (total == 0)
+        return QString();
+    const QString sep(2, QChar(13));
+    const double occupancy = Vb::Round(counts.value(1) * 100.0 / total, 2);
+    return placeWord + QStringLiteral("总数:") + QString::number(total) + sep + QStringLiteral("当前可供:") +
+           QString::number(counts.value(0)) + sep + QStringLiteral("当前占用:") + QString::number(counts.value(1)) + sep +
+           QStringLiteral("当前预订:") + QString::number(counts.value(2)) + sep + QStringLiteral("当前清理:") +
+           QString::number(counts.value(3)) + sep + QStringLiteral("当前停用:") + QString::number(counts.value(6)) + sep +
+           QStringLiteral("上座率:") + Vb::NumToText(occupancy) + QStringLiteral("%");
+}

@@ -7,6 +7,7 @@
 #include "clsMtl.h"
 
 #include <QString>
+#include <QHash>
 #include <QVariant>
 
 // What the technician-options dialog asks.
@@ -49,3 +50,7 @@ int PickerColumns(double widthTwips);
 // Whether the tile's place may be picked for a room-fee line: only an available place (an
 // empty cell picks nothing, without a message). *refusal holds the warning to show.
 bool CanPickPlace(const clsHotel *place, QString *refusal);
+// The picker's totals over the whole place table: total, available, open, reserved, cleaning
+// and disabled, and the occupancy to 2 decimals; the parts are separated by two carriage
+// returns. Empty when there are no places (the label keeps its text).
+QString PickerTotalsText(const QHash<int, int> &counts, const QString &placeWord);

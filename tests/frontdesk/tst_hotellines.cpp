@@ -3,16 +3,20 @@
 
 #include "RunState.h"
 #include "RunValues.h"
+#include "TestDb.h"
 #include "TestEnv.h"
 #include "clsHotel.h"
 #include "dlgEditAmount.h"
 #include "dlgFWS.h"
+#include "dlgHotel.h"
 #include "mdlHotelLines.h"
 #include "mdlReg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QtTest>
 
 class TestHotelLines : public QObject
@@ -190,6 +194,53 @@ private slots:
         QCOMPARE(m->CostPrice, 35.0);
         QCOMPARE(m->Amount(), 3.0);
         QCOMPARE(gRun().HourMinutes, 40);
+    }
+
+    void pickerTotals()
+    {
+        QCOMPARE(PickerTotalsText({}, "房间"), QString());
+        const QString cr2(2, QChar(13));
+        QCOMPARE(PickerTotalsText({{0, 5}, {1, 1}, {3, 1}, {4, 1}}, "房间"),
+                 "房间总数:8" + cr2 + "当前可供:5" + cr2 + "当前占用:1" + cr2 + "当前预订:0" + cr2 + "当前清理:1" + cr2 +
+                     "当前停用:0" + cr2 + "上座率:12.5%");
+    }
+
+    // The picker lists every place under "所有", refuses a place being cleaned and hands an
+    // available one to the opener; a narrow grid still has one column.
+    void picker_data() { TestDb::AddKinds(); }
+    void picker()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        QStringList picked;
+        dlgHotel dlg(*env.Db());
+        dlg.grdPage->resize(60, 200);
+        dlg.Init("v_Hotel", "Hotel_Group", "房间", [&](const QString &code, const QString &) { picked << code; });
+        QCOMPARE(dlg.mlngCurObjID, -1);
+        QCOMPARE(dlg.grdPage->rowCount(), 0);
+        QVERIFY(!dlg.ProcAdd());   // nothing current
+        dlg.ChooseGroup(0);
+        QVERIFY(dlg.grdPage->columnCount() >= 1);
+        QCOMPARE(dlg.grdPage->rowCount() * dlg.grdPage->columnCount() >= 8, true);
+        QVERIFY(dlg.lblTotalMsg->text().startsWith("房间总数:8"));
+        auto cellOf = [&](const QString &code) {
+            for (int r = 0; r < dlg.grdPage->rowCount(); ++r)
+                for (int c = 0; c < dlg.grdPage->columnCount(); ++c)
+                    if (QTableWidgetItem *it = dlg.grdPage->item(r, c); it && it->text().contains(code))
+                        return std::pair<int, int>(r, c);
+            return std::pair<int, int>(-1, -1);
+        };
+        auto [r3, c3] = cellOf("103");
+        dlg.grdPage->setCurrentCell(r3, c3);
+        QVERIFY(!dlg.ProcAdd());
+        QVERIFY(env.msg.Saw("该房间为非可供状态，请选择可供的房间！"));
+        auto [r1, c1] = cellOf("101");
+        dlg.grdPage->setCurrentCell(r1, c1);
+        QVERIFY(dlg.ProcAdd());
+        QCOMPARE(picked, QStringList{"101"});
+        dlg.ChooseGroup(3);
+        QCOMPARE(dlg.grdPage->rowCount() * dlg.grdPage->columnCount() >= 2, true);
     }
 };
 
