@@ -1,8 +1,9 @@
 // Settling a guest bill of 50 lines with a member card (SettleHotel: the claim of the bill,
 // the lines frozen, the bill's totals from its lines, the card debit, the payment row, the
-// place freed, the member's totals), against its floor: the same statements run directly
-// on the driver with bound values. On the local file and, when SPADESK_PG_HOST is set, on
-// the PostgreSQL server. Each settlement runs inside a transaction that is rolled back
+// place freed, the member's totals and grade), against its floor: the same statements run
+// directly on the driver with bound values (on the server the payment insert under a
+// savepoint, as a key another till took must undo only that insert). On the local file and,
+// when SPADESK_PG_HOST is set, on the PostgreSQL server. Each settlement runs inside a transaction that is rolled back
 // outside the timing, so every repetition meets the same open bill. Goal: at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
@@ -141,6 +142,7 @@ void direct(benchmark::State &state, int kind)
             benchmark::DoNotOptimize(q.value(0));
         return true;
     };
+    auto plain = [&](const char *sql) { return QSqlQuery(qdb).exec(QString::fromLatin1(sql)); };
     const double amount = p.work.TotalPrice;
     for (auto _ : state) {
         qdb.transaction();
@@ -154,23 +156,26 @@ void direct(benchmark::State &state, int kind)
                   run("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? Where Code=? And "
                       "Coalesce(UseFlag,'可用')='可用' And TotalJE>=?",
                       {amount, amount, QStringLiteral("M1"), amount}) &&
+                  // On the server a key another till took must undo only the insert, so that the
+                  // next number can be tried: the insert runs under a savepoint.
+                  (kind == TestDb::Local || plain("SAVEPOINT payment")) &&
                   run("Select Max(ID) From Hotel_SFB", {}) &&
                   run("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, SKMode, TotalPrice, BillDate, BillMan, JSState, "
                       "SSMoney, YJMoney, GZMoney, TotalSumHK, CZKMoney, Customer, OutDepartMent) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                       {1, QStringLiteral("JZ1"), QStringLiteral("M1"), QStringLiteral("储值卡扣除"), amount, now,
                        QStringLiteral("收银员"), QStringLiteral("已结账"), amount, 0, 0, amount, amount, QVariant(), QVariant()}) &&
+                  (kind == TestDb::Local || plain("RELEASE SAVEPOINT payment")) &&
                   run("Update Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
                       {0, QStringLiteral("B1")}) &&
-                  run("Select ID From Member Where Code=?", {QStringLiteral("M1")}) &&
-                  run("Select (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=?), (Select Coalesce(Sum(-1*TotalPrice*"
-                      "InOutType),0) From JXC_IOCK Where ObjID=? And (FlagE Is Null Or FlagE > -1)), (Select Coalesce(Sum(-1*"
-                      "TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=? And SKMode='储值卡扣除' And (FlagE Is Null Or FlagE > -1)), "
-                      "(Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=?), (Select Coalesce(Sum(CZKMoney),0) "
-                      "From Hotel_SFB Where CustomerCode=? And SKMode='储值卡扣除'), (Select Coalesce(Sum(JF),0) From Mem_Pay Where "
-                      "ObjID=?), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=? And OrderType=47 And (FlagE Is Null "
-                      "Or FlagE > -1)), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=? And OrderType=46 And (FlagE "
-                      "Is Null Or FlagE > -1))",
-                      {1, 1, 1, QStringLiteral("M1"), QStringLiteral("M1"), 1, 1, 1}) &&
+                  run("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), (Select Coalesce(Sum(-1*"
+                      "TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And (FlagE Is Null Or FlagE > -1)), (Select "
+                      "Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And SKMode='储值卡扣除' And (FlagE Is "
+                      "Null Or FlagE > -1)), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=M.Code), (Select "
+                      "Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='储值卡扣除'), (Select "
+                      "Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where "
+                      "ObjID=M.ID And OrderType=47 And (FlagE Is Null Or FlagE > -1)), (Select Coalesce(Sum(TotalJF),0) From "
+                      "JXC_IOCK Where ObjID=M.ID And OrderType=46 And (FlagE Is Null Or FlagE > -1)) From Member M Where M.Code=?",
+                      {QStringLiteral("M1")}) &&
                   run("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?", {1000000 - amount, 0, amount, amount, 1}) &&
                   run("Update Member Set YHAgio = ?, MemGrade = ? Where ID = ?", {1, QStringLiteral("普通会员"), 1});
         state.PauseTiming();

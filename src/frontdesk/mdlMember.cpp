@@ -104,29 +104,28 @@ bool UpdateHotelMemberTotals(DbAdo &db, const QString &table, const QString &cus
         return true;
     if (customerCode.isEmpty())
         return true;
-    RecordsetPtr m = db.OpenRecordsetParams(QStringLiteral("Select ID From Member Where Code=?"), {customerCode});
-    if (!m)
-        return Fail(proc, db.LastError(), error);
-    if (m->Eof())
-        return true;
-    const int id = int(Vb::Val(m->Fields(0).Text()));
-    // All sums in one round trip; member bills count by their stock direction, front-desk
-    // payments as stored, and the card part of a payment is what was taken from the card.
+    // The member and all its sums in one round trip; member bills count by their stock
+    // direction, front-desk payments as stored, and the card part of a payment is what was
+    // taken from the card.
     const QString live = QStringLiteral(" And (FlagE Is Null Or FlagE > -1)");
     const QString sql =
-        QStringLiteral("Select (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=?), "
-                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=?") + live +
-        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=? And SKMode='储值卡扣除'") + live +
-        QStringLiteral("), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=?), "
-                       "(Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=? And SKMode='储值卡扣除'), "
-                       "(Select Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=?), "
-                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=? And OrderType=47") + live +
-        QStringLiteral("), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=? And OrderType=46") + live +
-        QStringLiteral(")");
-    RecordsetPtr rs = db.OpenRecordsetParams(sql, {id, id, id, customerCode, customerCode, id, id, id});
-    if (!rs || rs->Eof())
+        QStringLiteral("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), "
+                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + live +
+        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And SKMode='储值卡扣除'") +
+        live +
+        QStringLiteral("), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=M.Code), "
+                       "(Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='储值卡扣除'), "
+                       "(Select Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), "
+                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=47") + live +
+        QStringLiteral("), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=46") + live +
+        QStringLiteral(") From Member M Where M.Code=?");
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, {customerCode});
+    if (!rs)
         return Fail(proc, db.LastError(), error);
-    auto v = [&](int i) { return Vb::Val(rs->Fields(i).Text()); };
+    if (rs->Eof())
+        return true;
+    const int id = int(Vb::Val(rs->Fields(0).Text()));
+    auto v = [&](int i) { return Vb::Val(rs->Fields(i + 1).Text()); };
     const double totalXF = Vb::Round(v(1) + v(3), 2);
     const double totalCard = Vb::Round(v(2) + v(4), 2);
     const double totalJE = Vb::Round(v(0) - totalCard, 2);
