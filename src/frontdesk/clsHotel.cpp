@@ -360,3 +360,25 @@ std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
     }
     return rows;
 }
+
+QVariantMap clsHotel::Values(const QStringList &columns) const
+{
+    QVariantMap out;
+    for (const HotelField &f : HotelFields()) {
+        const QString column = QString::fromLatin1(f.column);
+        if (column == QLatin1String("GateKeyCode") || column == QLatin1String("ID") ||
+            !columns.contains(column, Qt::CaseInsensitive))
+            continue;
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(this->*member)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    const QString &text = this->*member;
+                    out.insert(column, text.isEmpty() ? QVariant() : QVariant(text));
+                } else
+                    out.insert(column, this->*member);
+            },
+            f.member);
+    }
+    return out;
+}

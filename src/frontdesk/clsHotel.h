@@ -4,6 +4,8 @@
 // works on a Clone. Dates and times are texts in Vb::DateTimeFormat.
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <vector>
@@ -135,6 +137,9 @@ public:
     // The place objects of the rows from the current one to the end, as Serial reads them, with
     // each member's column looked up once for the whole recordset.
     static std::vector<std::shared_ptr<clsHotel>> ReadAll(Recordset &rs);
+    // The values Serial would write into a row of a table with these columns (letter case
+    // ignored), by column name; an empty text is null.
+    QVariantMap Values(const QStringList &columns) const;
 
     // Whole clock minutes from BeginDate to the clock's now (ok false when not a date).
     qint64 MinutesSinceBegin(bool *ok = nullptr) const;

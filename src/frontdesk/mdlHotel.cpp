@@ -201,12 +201,14 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
 }
 
 bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billCode, int parentId,
-                       const QString &parentCode)
+                       const QString &parentCode, const QString &placeTable)
 {
-    if (placeCode.isEmpty() || billCode.isEmpty())
+    const std::optional<SqlName> table = SqlName::Make(placeTable);
+    if (placeCode.isEmpty() || billCode.isEmpty() || !table)
         return false;
-    return db.ExecuteSqlParams(QStringLiteral("Update Hotel Set State=1, BillCode=?, ParentID=?, ParentCode=? "
-                                              "Where Code=? And State In (0,2)"),
+    return db.ExecuteSqlParams(QStringLiteral("Update ") + table->text() +
+                                   QStringLiteral(" Set State=1, BillCode=?, ParentID=?, ParentCode=? "
+                                                  "Where Code=? And State In (0,2)"),
                                {billCode, parentId, parentCode.isEmpty() ? QVariant() : QVariant(parentCode), placeCode}) &&
            db.RowsAffected() == 1;
 }

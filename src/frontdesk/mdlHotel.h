@@ -47,7 +47,8 @@ bool SetJSIdle(DbAdo &db, const QString &code);
 // Claims a place for a new bill: state 1 with the bill code, only while it is free (0) or
 // reserved (2). False when another till took it first (or it is in another state).
 bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billCode,
-                       int parentId = 0, const QString &parentCode = QString());
+                       int parentId = 0, const QString &parentCode = QString(),
+                       const QString &placeTable = QStringLiteral("Hotel"));
 
 // Sums the deposits and totals of the open bills of the place's group (the place, its main
 // place, the other places linked to that and its own linked places) into hotel; with

@@ -1,0 +1,28 @@
+#pragma once
+// The checks a front-desk command passes before it is written: refusals and questions go
+// through the message service (no transaction is open here); true lets the command go on.
+
+#include "clsHotel.h"
+
+#include <QString>
+
+class DbAdo;
+
+// Settle: minimum consumption (asked), a reason for a free or returned bill, the payment
+// mode, the on-account amount (above 0 and not above the amount due), a payment that covers
+// the amount due with the on-account part counted once, and the member card. Sets
+// work.EndDate and work.SKMode as the settlement will store them.
+bool CheckSettle(DbAdo &db, clsHotel &work, const QString &gzText, const QString &cardCode);
+
+// Take-away: the money paid covers the amount due.
+bool CheckTakeAway(clsHotel &work);
+
+// Merge: the cashier confirms that the main bill pays for the others.
+bool CheckMerge();
+
+// Change of place: newCode is the place typed in the header, price the price typed (0: none).
+// Looks the place up in source (a table or view of places), refuses the same, a missing or
+// an occupied place, asks for confirmation and fills work with the new place (its price set
+// as the change will charge it for rooms of another type).
+bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QString &newCode, double price,
+                     const QString &placeWord, const QString &source, int moduleId);

@@ -1,0 +1,157 @@
+#include "mdlHotelMove.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "SqlName.h"
+#include "VbRuntime.h"
+#include "clsMtl.h"
+#include "clsRate.h"
+#include "mdlFile.h"
+#include "mdlHotel.h"
+#include "mdlHotelWrite.h"
+
+#include <functional>
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlHotel");
+
+bool Fail(const QString &text, QString *error)
+{
+    WriteErrLog(kModule, QStringLiteral("SavePropEx"), QString(), text);
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool Table(const QString &name, std::optional<SqlName> &t, QString *error)
+{
+    t = SqlName::Make(name);
+    return t ? true : Fail(QStringLiteral("位置表名无效：") + name, error);
+}
+}
+
+namespace
+{
+// Sets the parent link of each listed place that is still occupied; parentOf gives the link
+// of a code (0 and empty: none).
+bool Relink(DbAdo &db, const QString &placeTable, const QStringList &codes,
+            const std::function<std::pair<int, QString>(const QString &)> &parentOf, const QString &refusal,
+            QString *error)
+{
+    std::optional<SqlName> t;
+    if (!Table(placeTable, t, error))
+        return false;
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    for (const QString &code : codes) {
+        const auto [id, parent] = parentOf(code);
+        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() +
+                                     QStringLiteral(" Set ParentID=?, ParentCode=? Where Code=? And State=1"),
+                                 {id, parent.isEmpty() ? QVariant() : QVariant(parent), code}))
+            return Fail(db.LastError(), error);
+        if (db.RowsAffected() != 1)
+            return Fail(code + refusal, error);
+    }
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
+}
+}
+
+bool HotelMerge(DbAdo &db, const clsHotel &main, const QStringList &codes, const QString &placeTable, QString *error)
+{
+    return Relink(
+        db, placeTable, codes,
+        [&](const QString &code) {
+            return code == main.Code ? std::pair<int, QString>(0, QString()) : std::pair<int, QString>(main.ID, main.Code);
+        },
+        QStringLiteral("已结账或已不是消费状态，不能合并，请刷新后再试！"), error);
+}
+
+bool HotelSplit(DbAdo &db, const QStringList &codes, const QString &placeTable, QString *error)
+{
+    return Relink(
+        db, placeTable, codes, [](const QString &) { return std::pair<int, QString>(0, QString()); },
+        QStringLiteral("已结账或已不是消费状态，不能拆分，请刷新后再试！"), error);
+}
+
+bool HotelChangeRoom(DbAdo &db, const clsHotel &oldPlace, clsHotel &newPlace, const RoomChange &opt, QString *error)
+{
+    std::optional<SqlName> t;
+    if (!Table(opt.PlaceTable, t, error))
+        return false;
+    if (oldPlace.BillCode.isEmpty())
+        return Fail(QStringLiteral("原位置没有消费单，不能更换！"), error);
+    if (newPlace.Code == oldPlace.Code)
+        return Fail(QStringLiteral("新位置跟原位置相同！"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    // The claims: the new place while free, the old one while it still holds this bill.
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() +
+                                 QStringLiteral(" Set BillCode=?, State=1, ParentID=?, ParentCode=? Where ID=? And State=0"),
+                             {oldPlace.BillCode, oldPlace.ParentID,
+                              oldPlace.ParentCode.isEmpty() ? QVariant() : QVariant(oldPlace.ParentCode), newPlace.ID}))
+        return Fail(db.LastError(), error);
+    if (db.RowsAffected() != 1)
+        return Fail(newPlace.Code + QStringLiteral("已不是可供状态（可能已被其他收银台使用），请选择可供的位置！"), error);
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() +
+                                 QStringLiteral(" Set BillCode=NULL, State=0, ParentID=0, ParentCode=NULL "
+                                                "Where ID=? And State=1 And BillCode=?"),
+                             {oldPlace.ID, oldPlace.BillCode}))
+        return Fail(db.LastError(), error);
+    if (db.RowsAffected() != 1)
+        return Fail(QStringLiteral("原位置的消费单已被其他收银台更改，请刷新后再试！"), error);
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() + QStringLiteral(" Set ParentID=?, ParentCode=? Where ParentID=?"),
+                             {newPlace.ID, newPlace.Code, oldPlace.ID}))
+        return Fail(db.LastError(), error);
+
+    const QDateTime now = Clock::Now();
+    const bool sameType = newPlace.GroupName == oldPlace.GroupName;
+    if (sameType) {
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set CLCode=? Where BillCode=? And CLCode=? And IsRoom=1"),
+                                 {newPlace.Code, oldPlace.BillCode, oldPlace.Code}))
+            return Fail(db.LastError(), error);
+    } else if (opt.DeleteOldLines) {
+        if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=? And CLCode=? And IsRoom=1"),
+                                 {oldPlace.BillCode, oldPlace.Code}))
+            return Fail(db.LastError(), error);
+    } else {
+        // The old room is charged up to now and then stops: no time lost, none charged twice.
+        if (!UpdateHotelPrice(db, oldPlace.BillCode, JFOptions::Loaded(), error))
+            return false;
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode=? And CLCode=? And IsRoom=1"),
+                                 {oldPlace.BillCode, oldPlace.Code}))
+            return Fail(db.LastError(), error);
+    }
+    // The guest bill shows the new place.
+    QString sql = QStringLiteral("Update Hotel_BKKD Set Code=?, Name=?, GroupName=?, OriginPrice=?, Price=?, Agio=?");
+    QVariantList p{newPlace.Code, newPlace.name, newPlace.GroupName, newPlace.OriginPrice, newPlace.Price,
+                   newPlace.Agio == 0 ? 1.0 : newPlace.Agio};
+    if (!sameType) {
+        sql += QStringLiteral(", BeginDate=?");
+        p << Vb::DateText(now);
+    }
+    p << oldPlace.BillCode;
+    if (!db.ExecuteSqlParams(sql + QStringLiteral(" Where BillCode=?"), p))
+        return Fail(db.LastError(), error);
+    newPlace.BillCode = oldPlace.BillCode;
+    if (!sameType) {
+        clsMtl m = RoomFeeLine(newPlace.Code, QStringLiteral("房间费"), oldPlace.BillCode, newPlace.GroupName,
+                               newPlace.Agio, newPlace.OriginPrice, newPlace.Price, opt.BillMan);
+        m.HourJF = newPlace.HourJF;
+        m.RateType = newPlace.RateType;
+        m.SetCJPrice(newPlace.Price);  // last, so the price the change set stays
+        m.XFDate = Vb::DateText(now);
+        QString why;
+        if (InsertFrontDeskLine(db, m, &why) == 0)
+            return Fail(why, error);
+    }
+    if (!CalcHotel(db, oldPlace.BillCode, nullptr, error))
+        return false;
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
+}

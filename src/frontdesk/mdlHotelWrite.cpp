@@ -1,0 +1,375 @@
+#include "mdlHotelWrite.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "SqlName.h"
+#include "VbRuntime.h"
+#include "mdlDataBase.h"
+#include "mdlFile.h"
+#include "clsPayKinds.h"
+#include "mdlMember.h"
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlHotel");
+const QString kOpen = QStringLiteral("正在消费");
+
+bool Fail(const QString &text, QString *error)
+{
+    WriteErrLog(kModule, QStringLiteral("SavePropEx"), QString(), text);
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Writes obj into a new row of table (numbered by UpdateNewID); returns the new ID, 0 on failure.
+template <typename Obj>
+int InsertSerial(DbAdo &db, const QString &table, Obj &obj, QString *why)
+{
+    const std::optional<SqlName> name = SqlName::Make(table);
+    if (!name) {
+        *why = table;
+        return 0;
+    }
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + name->text() + QStringLiteral(" Where 1=-1"));
+    if (!rs) {
+        *why = db.LastError();
+        return 0;
+    }
+    rs->AddNew();
+    bool ok = true;
+    if constexpr (std::is_same_v<Obj, clsMtl>)
+        ok = obj.Serial(false, *rs, clsMtl::SkipID);
+    else
+        obj.Serial(false, *rs);
+    const int id = ok ? UpdateNewID(*rs, db, table) : 0;
+    if (id == 0)
+        *why = rs->LastError().isEmpty() ? db.LastError() : rs->LastError();
+    return id;
+}
+
+// The place of a grid row into the row object; what the row leaves empty stays.
+void TakePlace(clsHotel &row, const HotelPlaceRow &r)
+{
+    row.Code = r.Code;
+    if (!r.Name.isEmpty())
+        row.name = r.Name;
+    if (!r.GroupName.isEmpty())
+        row.GroupName = r.GroupName;
+}
+
+// Room-fee lines are written for rooms and entertainment rooms, and for the other modules
+// when the place is a guest room.
+bool HasRoomLine(const HotelWriteContext &ctx)
+{
+    return ctx.ModuleId == 21 || ctx.ModuleId == 24 ||
+           ((ctx.ModuleId == 26 || ctx.ModuleId == 27 || ctx.ModuleId == 29) && ctx.RoomFlag != 0);
+}
+}
+
+int InsertFrontDeskRow(DbAdo &db, const QString &table, clsHotel &obj, QString *why)
+{
+    return InsertSerial(db, table, obj, why);
+}
+
+int InsertFrontDeskLine(DbAdo &db, clsMtl &line, QString *why)
+{
+    return InsertSerial(db, QStringLiteral("Hotel_XFMX"), line, why);
+}
+
+clsMtl RoomFeeLine(const QString &code, const QString &name, const QString &billCode, const QString &groupName,
+                   double agio, double originPrice, double price, const QString &billMan)
+{
+    const double a = agio == 0 ? 1 : agio;
+    clsMtl m;
+    m.Code = code;
+    m.name = name;
+    m.BillCode = billCode;
+    m.GroupName = groupName;
+    m.SetAmount(1);
+    m.SetAgio(a);
+    m.BillMan = billMan;
+    m.IsRoom = 1;
+    m.SetOriginPrice(originPrice);
+    m.SetCJPrice(price);
+    m.SetAgio(a);
+    return m;
+}
+
+QString NewFrontDeskCode(DbAdo &db, const QString &table, const QString &prefix)
+{
+    const std::optional<SqlName> name = SqlName::Make(table);
+    if (!name)
+        return QString();
+    const QString base = prefix + Clock::Now().toString(QStringLiteral("yyMMddHHmmss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString code = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select Count(*) From ") + name->text() + QStringLiteral(" Where BillCode=?"), {code});
+        if (!rs || rs->Eof())
+            return QString();
+        if (Vb::Val(rs->Fields(0).Text()) == 0)
+            return code;
+    }
+    return QString();
+}
+
+bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<HotelPlaceRow> &rows,
+               const HotelWriteContext &ctx, QStringList *codes, QString *error)
+{
+    if (rows.isEmpty())
+        return Fail(QStringLiteral("请选择要开单的") + QStringLiteral("位置！"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    const QString now = Vb::DateText(Clock::Now());
+    QStringList made;
+    // The claims first: every place only while free or reserved, each under its new code.
+    for (const HotelPlaceRow &r : rows) {
+        const QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_BKKD"), r.Code);
+        if (code.isEmpty())
+            return Fail(db.LastError(), error);
+        const bool main = r.Code == work.Code;
+        if (!ClaimPlaceForBill(db, r.Code, code, main ? 0 : work.ID, main ? QString() : work.Code, ctx.PlaceTable))
+            return Fail(r.Code + QStringLiteral("已被其他收银台开单或不是可供状态，请刷新后再试！"), error);
+        made << code;
+    }
+    work.ParentCode = work.Code;
+    clsHotel row = work;
+    QString why;
+    for (int i = 0; i < rows.size(); ++i) {
+        const HotelPlaceRow &r = rows[i];
+        TakePlace(row, r);
+        row.Agio = r.Agio;
+        row.OriginPrice = r.OriginPrice;
+        row.Price = r.Price;
+        if (r.RateType >= 0)
+            row.RateType = r.RateType;
+        row.HourJF = r.HourJF;
+        row.BillMan = ctx.BillMan;
+        row.RZState = kOpen;
+        row.BillDate = now;
+        row.BeginDate = now;
+        row.OrderCaption = QStringLiteral("消费");
+        row.BillCode = made[i];
+        row.YJMoney = 0;
+        row.EndDate.clear();
+        if (!board.BillCode.isEmpty() &&
+            !db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"), {r.Code, board.BillCode}))
+            return Fail(db.LastError(), error);
+        if (HasRoomLine(ctx)) {
+            clsMtl m = RoomFeeLine(r.Code, r.HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("主房间费"),
+                                   row.BillCode, row.GroupName, row.Agio, row.OriginPrice, row.Price, ctx.BillMan);
+            m.RateType = row.RateType;
+            m.HourJF = r.HourJF;
+            m.MtlType = 6;
+            m.XFDate = now;
+            if (InsertSerial(db, QStringLiteral("Hotel_XFMX"), m, &why) == 0)
+                return Fail(why, error);
+        }
+        const int id = InsertSerial(db, QStringLiteral("Hotel_BKKD"), row, &why);
+        if (id == 0)
+            return Fail(why, error);
+        if (r.Code == work.Code && work.YJMoney > 0) {
+            HotelDeposit d = HotelDeposit::From(work);
+            d.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("YJ"));
+            d.BillMan = ctx.BillMan;
+            d.XZDays = 0;
+            if (d.BillCode.isEmpty() || !HotelAddYJ(db, row.BillCode, d, nullptr, error))
+                return Fail(error && !error->isEmpty() ? *error : db.LastError(), error);
+        }
+        if (!CalcHotel(db, row.BillCode, nullptr, error))
+            return false;
+    }
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].Code == work.Code)
+            work.BillCode = made[i];
+    if (codes)
+        *codes = made;
+    return true;
+}
+
+bool HotelReserve(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<HotelPlaceRow> &rows,
+                  const HotelWriteContext &ctx, QString *error)
+{
+    Q_UNUSED(board);
+    const std::optional<SqlName> table = SqlName::Make(ctx.PlaceTable);
+    if (!table)
+        return Fail(ctx.PlaceTable, error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    clsHotel row = work;
+    QString why;
+    for (const HotelPlaceRow &r : rows) {
+        TakePlace(row, r);
+        row.BillMan = ctx.BillMan;
+        if (row.FlagF != 3 || row.BillCode.isEmpty()) {
+            row.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_Order"), QStringLiteral("YD"));
+            if (row.BillCode.isEmpty())
+                return Fail(db.LastError(), error);
+        } else if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"),
+                                        {r.Code, row.BillCode}))
+            return Fail(db.LastError(), error);
+        // Only a free place turns reserved; an occupied one keeps its guest.
+        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table->text() +
+                                     QStringLiteral(" Set BillCode=?, State=2 Where Code=? And State=0"),
+                                 {row.BillCode, r.Code}))
+            return Fail(db.LastError(), error);
+        if (InsertSerial(db, QStringLiteral("Hotel_Order"), row, &why) == 0)
+            return Fail(why, error);
+    }
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    work.BillCode = row.BillCode;
+    return true;
+}
+
+QStringList GuestEditColumns()
+{
+    return {QStringLiteral("CustomerCode"), QStringLiteral("Customer"), QStringLiteral("CorpName"),
+            QStringLiteral("CusCount"),     QStringLiteral("Tel"),      QStringLiteral("Sex"),
+            QStringLiteral("CusType"),      QStringLiteral("CusSource"), QStringLiteral("CusGrade"),
+            QStringLiteral("CusAddress"),   QStringLiteral("IDClass"),  QStringLiteral("IDNumber"),
+            QStringLiteral("EmpMan"),       QStringLiteral("Remark"),   QStringLiteral("YDLKDate"),
+            QStringLiteral("RateType"),     QStringLiteral("InDepartMent"), QStringLiteral("OutDepartMent"),
+            QStringLiteral("Custom1"),      QStringLiteral("Custom2"),  QStringLiteral("Custom3"),
+            QStringLiteral("Custom4"),      QStringLiteral("Custom5")};
+}
+
+namespace
+{
+// The value of a guest-data column of a place object, through its record copy.
+QVariantMap GuestValues(const clsHotel &h, Recordset &rs)
+{
+    clsHotel copy = h;
+    copy.Serial(false, rs);
+    QVariantMap v;
+    for (const QString &c : GuestEditColumns())
+        if (rs.FieldIndex(c) >= 0)
+            v.insert(c, rs.Fields(c).Value());
+    return v;
+}
+}
+
+bool HotelSaveGuest(DbAdo &db, const clsHotel &work, const clsHotel &board, QString *error)
+{
+    if (board.BillCode.isEmpty())
+        return Fail(QStringLiteral("没有账单号"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    // The edited columns, found by copying both objects into a scratch row.
+    RecordsetPtr scratch = db.OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where 1=-1"));
+    if (!scratch)
+        return Fail(db.LastError(), error);
+    scratch->AddNew();
+    const QVariantMap before = GuestValues(board, *scratch);
+    const QVariantMap after = GuestValues(work, *scratch);
+    scratch->CancelUpdate();
+    QString set = QStringLiteral("RZState=RZState");
+    QVariantList params;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (it.value() == before.value(it.key()))
+            continue;
+        set += QStringLiteral(", ") + SqlName::Make(it.key())->text() + QStringLiteral("=?");
+        params << it.value();
+    }
+    params << board.BillCode;
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set ") + set +
+                                 QStringLiteral(" Where BillCode=? And RZState='正在消费'"),
+                             params))
+        return Fail(db.LastError(), error);
+    if (db.RowsAffected() != 1)
+        return Fail(QStringLiteral("该账单已结账或已被其他收银台更改，请刷新后再试！"), error);
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
+}
+
+bool HotelAddConsume(DbAdo &db, const clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
+                     const HotelLinesSave &opt, QString *error)
+{
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    if (!HotelSaveGuest(db, work, board, error) || !SaveHotelLines(db, board.BillCode, lines, opt, error))
+        return false;
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
+}
+
+bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString *error)
+{
+    if (work.YJMoney == 0)
+        work.YJMoney = work.TotalPrice;
+    if (work.YJMoney == 0)
+        return Fail(QStringLiteral("押金金额不能为0！"), error);
+    HotelDeposit d = HotelDeposit::From(work);
+    double total = 0;
+    if (!HotelAddYJ(db, board.BillCode, d, &total, error))
+        return false;
+    work.YJMoney = total;
+    return true;
+}
+
+bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
+                   const HotelLinesSave &opt, QString *error)
+{
+    if (work.BillCode.isEmpty())
+        return Fail(QStringLiteral("没有账单号"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    work.BillMan = opt.BillMan;
+    work.BillDate = Vb::DateText(Clock::Now());
+    QString why;
+    // The claim: the bill's code is new; a second save of the same sale is refused.
+    if (InsertFrontDeskRow(db, QStringLiteral("Hotel_BKKD"), work, &why) == 0)
+        return Fail(why, error);
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode=?"), {work.BillCode});
+    if (!rs || rs->Eof())
+        return Fail(db.LastError(), error);
+    if (Vb::Val(rs->Fields(0).Text()) != 1)
+        return Fail(QStringLiteral("该单据已保存，不能重复保存！"), error);
+    if (!SaveHotelLines(db, work.BillCode, lines, opt, error))
+        return false;
+    if (work.mbTYJ != 0)
+        work.YJMoney = 0;
+    if (work.JSState.isEmpty() || board.JSState == QStringLiteral("挂账"))
+        work.JSState = QStringLiteral("已结账");
+    const double card = CardPart(work);
+    if (card > 0 && !DebitMemberCard(db, work.CustomerCode, card, error))
+        return false;
+    QVariantMap row = work.Values(db.TableColumns(QStringLiteral("Hotel_SFB")));
+    row.insert(QStringLiteral("SSMoney"), work.SSMoney());
+    row.insert(QStringLiteral("CZKMoney"), Vb::Round(card, 2));
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}) ||
+        InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why) == 0)
+        return Fail(why.isEmpty() ? db.LastError() : why, error);
+    if (!work.CustomerCode.isEmpty() && !UpdateHotelMemberTotals(db, QStringLiteral("hotel_sfb"), work.CustomerCode, error))
+        return false;
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
+}
+
+bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, QString *error)
+{
+    if (work.BillCode.isEmpty())
+        return Fail(QStringLiteral("没有单据号"), error);
+    work.OrderCaption = QStringLiteral("费用开支");
+    work.BillMan = billMan;
+    if (work.BillDate.isEmpty())
+        work.BillDate = Vb::DateText(Clock::Now());
+    QString why;
+    work.ID = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), work.Values(db.TableColumns(QStringLiteral("Hotel_SFB"))),
+                             QString(), &why);
+    if (work.ID == 0)
+        return Fail(why, error);
+    return true;
+}

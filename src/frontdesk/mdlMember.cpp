@@ -1,0 +1,139 @@
+#include "mdlMember.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "VbRuntime.h"
+#include "clsHotel.h"
+#include "mdlDataBase.h"
+#include "mdlFile.h"
+#include "mdlOrderTotals.h"
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlHotel");
+const QString kCash = QStringLiteral("现金");
+
+bool Fail(const QString &proc, const QString &text, QString *error)
+{
+    WriteErrLog(kModule, proc, QString(), text);
+    if (error)
+        *error = text;
+    return false;
+}
+}
+
+HotelDeposit HotelDeposit::From(const clsHotel &h)
+{
+    HotelDeposit d;
+    d.BillCode = h.BillCode;
+    d.Amount = h.YJMoney;
+    d.SKMode = h.SKMode;
+    d.XZDays = h.XZDays;
+    d.BillMan = h.BillMan;
+    d.OutDepartMent = h.OutDepartMent;
+    return d;
+}
+
+bool HotelAddYJ(DbAdo &db, const QString &guestBill, const HotelDeposit &d, double *total, QString *error, bool openOnly)
+{
+    const QString proc = QStringLiteral("HotelAddYJ");
+    if (guestBill.isEmpty() || d.BillCode.isEmpty())
+        return Fail(proc, QStringLiteral("没有账单号，不能记录押金！"), error);
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(proc, db.LastError(), error);
+    // The claim: the guest bill is still there (and still being consumed).
+    QString claim = QStringLiteral("Update Hotel_BKKD Set YZDays=Coalesce(YZDays,0)+? Where BillCode=?");
+    if (openOnly)
+        claim += QStringLiteral(" And RZState='正在消费'");
+    if (!db.ExecuteSqlParams(claim, {d.XZDays, guestBill}))
+        return Fail(proc, db.LastError(), error);
+    if (db.RowsAffected() < 1)
+        return Fail(proc, QStringLiteral("账单") + guestBill + QStringLiteral("已结账或不存在，不能续退押金！"), error);
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_YJGL Where BillCode=?"), {d.BillCode}))
+        return Fail(proc, db.LastError(), error);
+    const QString mode = d.Amount < 0 || d.SKMode.isEmpty() ? kCash : d.SKMode;
+    QString why;
+    const QVariantMap row{{QStringLiteral("BillCode"), d.BillCode},
+                          {QStringLiteral("RelBillCode"), guestBill},
+                          {QStringLiteral("TotalPrice"), Vb::Round(d.Amount, 2)},
+                          {QStringLiteral("SKMode"), mode},
+                          {QStringLiteral("BillMan"), d.BillMan.isEmpty() ? QVariant() : QVariant(d.BillMan)},
+                          {QStringLiteral("BillDate"), Clock::Now()},
+                          {QStringLiteral("OutDepartMent"), d.OutDepartMent.isEmpty() ? QVariant() : QVariant(d.OutDepartMent)}};
+    if (InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), row, QString(), &why) == 0)
+        return Fail(proc, why, error);
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Coalesce(Sum(TotalPrice),0) From Hotel_YJGL Where RelBillCode=?"), {guestBill});
+    if (!rs)
+        return Fail(proc, db.LastError(), error);
+    const double sum = rs->Eof() ? 0 : Vb::Round(Vb::Val(rs->Fields(0).Text()), 2);
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {sum, guestBill}))
+        return Fail(proc, db.LastError(), error);
+    if (!tx.Commit())
+        return Fail(proc, db.LastError(), error);
+    if (total)
+        *total = sum;
+    return true;
+}
+
+bool DebitMemberCard(DbAdo &db, const QString &code, double amount, QString *error)
+{
+    const QString proc = QStringLiteral("DebitMemberCard");
+    if (code.isEmpty())
+        return Fail(proc, QStringLiteral("储值卡扣除时，卡号不能为空！"), error);
+    amount = Vb::Round(amount, 2);
+    if (amount <= 0)
+        return true;
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? "
+                                            "Where Code=? And Coalesce(UseFlag,'可用')='可用' And TotalJE>=?"),
+                             {amount, amount, code, amount - 0.004}))
+        return Fail(proc, db.LastError(), error);
+    if (db.RowsAffected() != 1)
+        return Fail(proc, QStringLiteral("储值卡") + code + QStringLiteral("余额不足或不可用（可能已被其他收银台扣款），不能结账！"),
+                    error);
+    return true;
+}
+
+bool UpdateHotelMemberTotals(DbAdo &db, const QString &table, const QString &customerCode, QString *error)
+{
+    const QString proc = QStringLiteral("UpdateHotelMemberTotals");
+    const QString t = table.toLower();
+    if (t != QLatin1String("mem_pay") && t != QLatin1String("jxc_iock") && t != QLatin1String("hotel_sfb"))
+        return true;
+    if (customerCode.isEmpty())
+        return true;
+    // The member and all its sums in one round trip; member bills count by their stock
+    // direction, front-desk payments as stored, and the card part of a payment is what was
+    // taken from the card.
+    const QString live = QStringLiteral(" And (FlagE Is Null Or FlagE > -1)");
+    const QString sql =
+        QStringLiteral("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), "
+                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + live +
+        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And SKMode='储值卡扣除'") +
+        live +
+        QStringLiteral("), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=M.Code), "
+                       "(Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='储值卡扣除'), "
+                       "(Select Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), "
+                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=47") + live +
+        QStringLiteral("), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=46") + live +
+        QStringLiteral(") From Member M Where M.Code=?");
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, {customerCode});
+    if (!rs)
+        return Fail(proc, db.LastError(), error);
+    if (rs->Eof())
+        return true;
+    const int id = int(Vb::Val(rs->Fields(0).Text()));
+    auto v = [&](int i) { return Vb::Val(rs->Fields(i + 1).Text()); };
+    const double totalXF = Vb::Round(v(1) + v(3), 2);
+    const double totalCard = Vb::Round(v(2) + v(4), 2);
+    const double totalJE = Vb::Round(v(0) - totalCard, 2);
+    const double totalJF = v(5) - v(6) + v(7);
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?"),
+                             {totalJE, totalJF, totalXF, totalCard, id}))
+        return Fail(proc, db.LastError(), error);
+    if (!UpdateMemGrade(id, totalJF, db) && !db.LastError().isEmpty())
+        return Fail(proc, db.LastError(), error);
+    return true;
+}

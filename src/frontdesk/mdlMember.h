@@ -1,0 +1,42 @@
+#pragma once
+// Money that stays with a guest bill or a member beyond one settlement: deposits taken and
+// returned against a guest bill, the stored-value debit of a member card, and the member's
+// recomputed totals. Each runs inside the caller's transaction when there is one (guards
+// nest) and otherwise in its own; on failure nothing of it stays.
+
+#include <QString>
+
+class DbAdo;
+class clsHotel;
+
+// One deposit (a refund when Amount is below 0) against a guest bill.
+struct HotelDeposit
+{
+    QString BillCode;   // the deposit's own code; saving the same code again replaces its row
+    double Amount = 0;
+    QString SKMode;     // "现金" for a refund or when empty
+    int XZDays = 0;     // days of extension taken with the deposit
+    QString BillMan;
+    QString OutDepartMent;
+
+    // The deposit a working place object carries (YJMoney, SKMode, XZDays ...).
+    static HotelDeposit From(const clsHotel &h);
+};
+
+// Records the deposit against guestBill: first the claim of the guest bill (still being
+// consumed unless openOnly is false, as for the refund of a settlement that just closed
+// it), then the deposit row, the extension days and the bill's YJMoney as the sum of its
+// deposits, which *total receives. False with *error (nothing written) on any failure.
+bool HotelAddYJ(DbAdo &db, const QString &guestBill, const HotelDeposit &d, double *total = nullptr,
+                QString *error = nullptr, bool openOnly = true);
+
+// Takes amount from the stored value of the member card: only while the card is usable and
+// its balance covers the amount, so two tills never overdraw one card. False with *error.
+bool DebitMemberCard(DbAdo &db, const QString &code, double amount, QString *error = nullptr);
+
+// Recomputes the member's balance, points, consumption and card consumption from its
+// top-ups, member bills and front-desk payments (the card part of a payment is the part
+// stored in CZKMoney), then its grade. Runs only for the tables "mem_pay", "jxc_iock" and
+// "hotel_sfb" (letter case ignored); a code that is no member changes nothing (true).
+bool UpdateHotelMemberTotals(DbAdo &db, const QString &table, const QString &customerCode,
+                             QString *error = nullptr);

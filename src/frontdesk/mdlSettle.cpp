@@ -1,0 +1,336 @@
+#include "mdlSettle.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "SqlName.h"
+#include "VbRuntime.h"
+#include "clsPayKinds.h"
+#include "clsRate.h"
+#include "mdlDataBase.h"
+#include "mdlFile.h"
+#include "mdlHotel.h"
+#include "mdlHotelWrite.h"
+#include "mdlMember.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlHotel");
+const QString kOnAccount = QStringLiteral("挂账");
+const QString kSettled = QStringLiteral("已结账");
+
+std::function<void(const char *)> &Hook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+void Step(const char *name)
+{
+    if (Hook())
+        Hook()(name);
+}
+
+bool Fail(const QString &proc, const QString &text, QString *error)
+{
+    WriteErrLog(kModule, proc, QString(), text);
+    if (error)
+        *error = text;
+    return false;
+}
+
+QString Marks(qsizetype n)
+{
+    QStringList q;
+    for (qsizetype i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return QStringLiteral("(") + q.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+bool LoadRows(DbAdo &db, const QString &sql, const QVariantList &params, QList<clsHotelPtr> &out, QString *why)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
+    if (!rs) {
+        *why = db.LastError();
+        return false;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto h = std::make_shared<clsHotel>();
+        h->Serial(true, *rs);
+        out << h;
+    }
+    return true;
+}
+
+// The place tables of the account set: a settlement frees its places in whichever holds them.
+QList<SqlName> PlaceTables(DbAdo &db)
+{
+    static QHash<QString, QList<SqlName>> cache;
+    const QString key = db.DataSource() + QLatin1Char('|') + db.DatabaseName();
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    QList<SqlName> tables{SqlName::Known("Hotel")};
+    for (const SqlName &t : {SqlName::Known("YL_Hotel"), SqlName::Known("ZQ_Table"), SqlName::Known("YL_SP")})
+        if (db.TableExists(t.text()))
+            tables << t;
+    cache.insert(key, tables);
+    return tables;
+}
+}
+
+// The columns of the payment table, read once per account set.
+static QStringList PaymentColumns(DbAdo &db)
+{
+    static QHash<QString, QStringList> cache;
+    const QString key = db.DataSource() + QLatin1Char('|') + db.DatabaseName();
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, db.TableColumns(QStringLiteral("Hotel_SFB")));
+    return *it;
+}
+
+void SetSettleStepHook(std::function<void(const char *)> hook) { Hook() = std::move(hook); }
+
+int SettledPlaceState() { return Vb::Val(JFOptions::Loaded().txtJF[8]) > 0 ? 3 : 0; }
+
+bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billMan, SettlePrep &prep, QString *error)
+{
+    const QString proc = QStringLiteral("LoadOrderEx");
+    prep = SettlePrep();
+    if (work.JSState.isEmpty())
+        work.FlagF = 0;
+    else if (work.JSState == kSettled)
+        work.FlagF = 3;
+    QString why;
+    if (work.JSState != kOnAccount && work.FlagF != 3) {
+        const int mainId = work.ParentID != 0 ? work.ParentID : work.ID;
+        const QString main = QStringLiteral("Select * From v_Hotel Where State=1 And ID=? Order By ObjID, OrderNo");
+        const QString kids = QStringLiteral("Select * From v_Hotel Where State=1 And ParentID=? And ID<>? Order By ObjID, OrderNo");
+        if (!LoadRows(db, main, {mainId}, prep.Bills, &why))
+            return Fail(proc, why, error);
+        int parent = mainId;
+        if (prep.Bills.isEmpty()) {
+            parent = work.ID;
+            if (!LoadRows(db, main, {work.ID}, prep.Bills, &why))
+                return Fail(proc, why, error);
+        }
+        if (!LoadRows(db, kids, {parent, parent}, prep.Bills, &why))
+            return Fail(proc, why, error);
+        if (!CalcHotels(db, work, true, error))
+            return false;
+        if (moduleId == 21 || moduleId == 22 || moduleId == 24 || moduleId == 29) {
+            if (work.TotalPrice > work.MinConsume) {
+                if (!DelMinConsumeLine(db, work))
+                    return Fail(proc, db.LastError(), error);
+            } else if (work.TotalPrice < work.MinConsume) {
+                if (!AddMinConsumeLine(db, work, billMan, error) || !CalcHotels(db, work, true, error))
+                    return false;
+            }
+        }
+        prep.Caption = QStringLiteral("消费金额：") + Vb::NumToText(work.TotalSumHK);
+    } else {
+        prep.AllowOnAccount = false;
+        if (!LoadRows(db, QStringLiteral("Select * From Hotel_BKKD Where RelBillCode=? Order By ID"), {work.BillCode},
+                      prep.Bills, &why))
+            return Fail(proc, why, error);
+        prep.Caption = QStringLiteral("结账单号：") + work.BillCode;
+        if (work.JSState == kOnAccount) {
+            // What is paid now is what was put on account, not the whole bill again.
+            work.TotalPrice = work.GZMoney;
+            work.TotalSumHK = work.GZMoney;
+            work.YJMoney = work.QDMoney = work.DJQMoney = work.GZMoney = 0;
+        }
+        work.JSState.clear();
+    }
+    for (const clsHotelPtr &b : prep.Bills) {
+        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From v_HotelXF Where BillCode=? Order By OrderNo, ID"),
+                                                 {b->BillCode});
+        if (!rs)
+            return Fail(proc, db.LastError(), error);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            clsMtlPtr m = clsMtl::New();
+            m->Serial(true, *rs);
+            m->IsSaved = true;
+            prep.Lines << m;
+        }
+    }
+    if (work.FlagF == 3) {
+        prep.TotalEditable = true;
+    } else {
+        bool ok = false;
+        work.ID = GetNewID(db, QStringLiteral("Hotel_SFB"), QString(), &ok);
+        work.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_SFB"), QStringLiteral("JZ"));
+        if (!ok || work.BillCode.isEmpty())
+            return Fail(proc, db.LastError(), error);
+    }
+    return true;
+}
+
+bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep, const QString &billMan,
+                 QString *error)
+{
+    const QString proc = QStringLiteral("SavePropEx");
+    if (work.BillCode.isEmpty() || prep.Bills.isEmpty())
+        return Fail(proc, QStringLiteral("没有可结账的账单！"), error);
+    if (work.JSState == kOnAccount && work.GZMoney <= 0)
+        return Fail(proc, QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"), error);
+    const bool wasOpen = board.JSState.isEmpty();
+    const bool payingOnAccount = board.JSState == kOnAccount;
+    const QString now = Vb::DateText(Clock::Now());
+    QStringList bills;
+    QVariantList billParams;
+    for (const clsHotelPtr &b : prep.Bills) {
+        bills << b->BillCode;
+        billParams << b->BillCode;
+    }
+    const QString inBills = Marks(bills.size());
+
+    if (work.JSState.isEmpty())
+        work.JSState = kSettled;
+    if (payingOnAccount) {
+        work.JSState = kSettled;
+    }
+    const double cardPart = CardPart(work);
+
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(proc, db.LastError(), error);
+
+    // The claim: the guest bills still being consumed, or the payment still on account.
+    if (wasOpen) {
+        QVariantList p{work.CustomerCode.isEmpty() ? QVariant() : QVariant(work.CustomerCode),
+                       work.Customer.isEmpty() ? QVariant() : QVariant(work.Customer), work.BillCode, now, work.JSState};
+        p << billParams;
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set RZState='已经离店', CustomerCode=?, Customer=?, "
+                                                "RelBillCode=?, EndDate=?, JSState=? Where RZState='正在消费' And BillCode In ") +
+                                     inBills,
+                                 p))
+            return Fail(proc, db.LastError(), error);
+        if (db.RowsAffected() != bills.size())
+            return Fail(proc, QStringLiteral("该账单已被其他收银台结账或更改，请刷新后再试！"), error);
+    } else if (payingOnAccount) {
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set JSState='已结账', SKMode=? Where BillCode=? And JSState='挂账'"),
+                                 {work.SKMode, board.BillCode}))
+            return Fail(proc, db.LastError(), error);
+        if (db.RowsAffected() < 1)
+            return Fail(proc, QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"), error);
+    } else {
+        // A settled bill done again replaces its payment row.
+        if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}))
+            return Fail(proc, db.LastError(), error);
+        if (db.RowsAffected() < 1)
+            return Fail(proc, QStringLiteral("该结账单已被其他收银台更改，请刷新后再试！"), error);
+    }
+    Step("claimed");
+
+    if (wasOpen) {
+        // The lines as settled: edited ones take the values shown, all stop charging.
+        for (const clsMtlPtr &m : prep.Lines) {
+            if (m->IsSaved)
+                continue;
+            if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, "
+                                                    "Price=?, SumP=? Where ID=? And BillCode=?"),
+                                     {m->Amount(), m->Agio(), m->OriginPrice(), m->CJPrice(), m->Price(), m->SumP(), m->ID,
+                                      m->BillCode}))
+                return Fail(proc, db.LastError(), error);
+        }
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In ") + inBills, billParams))
+            return Fail(proc, db.LastError(), error);
+        // Each bill's totals are the sums of its lines as settled; together they are what is paid.
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In ") + inBills +
+                QStringLiteral(" Group By BillCode"),
+            billParams);
+        if (!rs)
+            return Fail(proc, db.LastError(), error);
+        QMap<QString, std::pair<double, double>> sums;
+        double total = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const double p = Vb::Round(Vb::Val(rs->Fields(1).Text()), 2);
+            sums[rs->Fields(0).Text()] = {p, Vb::Round(Vb::Val(rs->Fields(2).Text()), 2)};
+            total += p;
+        }
+        if (std::abs(Vb::Round(total, 2) - Vb::Round(work.TotalPrice, 2)) >= 0.005)
+            return Fail(proc, QStringLiteral("账单消费已变化（") + Vb::NumToText(Vb::Round(total, 2)) +
+                                  QStringLiteral("），可能其他收银台刚增加了消费，请重新打开结账窗口！"),
+                        error);
+        if (work.JSState == QStringLiteral("退单")) {
+            if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {board.BillCode}))
+                return Fail(proc, db.LastError(), error);
+            sums.remove(board.BillCode);
+        }
+        for (const QString &code : bills) {
+            const auto s = sums.value(code, {0.0, 0.0});
+            if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?"),
+                                     {s.first, s.second, code}))
+                return Fail(proc, db.LastError(), error);
+        }
+    }
+    Step("lines");
+
+    // A deposit returned to the guest is a refund row, so the handover does not count it as cash kept.
+    if (work.mbTYJ != 0 && work.YJMoney > 0 && !board.BillCode.isEmpty() && wasOpen) {
+        HotelDeposit d;
+        d.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
+        d.Amount = -work.YJMoney;
+        d.BillMan = billMan;
+        d.OutDepartMent = work.OutDepartMent;
+        if (d.BillCode.isEmpty())
+            return Fail(proc, db.LastError(), error);
+        if (!HotelAddYJ(db, board.BillCode, d, nullptr, error, false))
+            return false;
+        work.YJMoney = -work.YJMoney;
+    }
+
+    // The card pays exactly its part, only while the balance covers it.
+    if (cardPart > 0 && !prep.TotalEditable && !DebitMemberCard(db, work.CustomerCode, cardPart, error))
+        return false;
+    Step("card");
+
+    work.BillMan = billMan;
+    work.BillDate = now;
+    QString why;
+    {
+        QVariantMap row = work.Values(PaymentColumns(db));
+        row.insert(QStringLiteral("SSMoney"), work.SSMoney());
+        row.insert(QStringLiteral("CZKMoney"), Vb::Round(cardPart, 2));
+        work.ID = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why);
+        if (work.ID == 0)
+            return Fail(proc, why, error);
+    }
+    Step("payment");
+
+    if (wasOpen) {
+        const int state = SettledPlaceState();
+        for (const SqlName &t : PlaceTables(db)) {
+            QVariantList p{state};
+            p << billParams;
+            if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t.text() +
+                                         QStringLiteral(" Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? "
+                                                        "Where State=1 And BillCode In ") + inBills,
+                                     p))
+                return Fail(proc, db.LastError(), error);
+        }
+        QSet<QString> idle;
+        for (const clsMtlPtr &m : prep.Lines)
+            if (m->MtlType == clsMtl::mtService && !m->CodeEx.isEmpty() && !idle.contains(m->CodeEx)) {
+                idle.insert(m->CodeEx);
+                if (!SetJSIdle(db, m->CodeEx))
+                    return Fail(proc, db.LastError(), error);
+            }
+    }
+    Step("places");
+
+    if ((wasOpen || payingOnAccount) && !work.CustomerCode.isEmpty() &&
+        !UpdateHotelMemberTotals(db, QStringLiteral("jxc_iock"), work.CustomerCode, error))
+        return false;
+    Step("member");
+    if (!tx.Commit())
+        return Fail(proc, db.LastError(), error);
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Settling a guest bill: what the settle window lists (the bill with the bills of its linked
+// places, their lines and totals, or the guest bills of an earlier settlement), and the one
+// transaction that writes a settlement. The settlement claims its guest bills first (still
+// being consumed, or the earlier payment still on account), then writes the lines as
+// settled, the bills' totals, a deposit refund, the member-card debit (only while the
+// balance covers it), the payment row, the freed places and technicians and the member's
+// totals; on any failure nothing of it stays and *error says why.
+
+#include "clsHotel.h"
+#include "clsMtl.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class DbAdo;
+
+struct SettlePrep
+{
+    QList<clsHotelPtr> Bills;   // the listed places (open bills) or guest bills (earlier settlement)
+    QList<clsMtlPtr> Lines;     // their lines, bill by bill, each in OrderNo order
+    QString Caption;            // "消费金额：…" or "结账单号：…"
+    bool AllowOnAccount = true; // false for a bill already on account or settled
+    bool TotalEditable = false; // a settled bill being redone
+};
+
+// Prepares the settlement of work (the place as the board holds it, or an earlier payment
+// when its JSState is "挂账" or "已结账"): lists the bills and lines, recomputes the totals
+// into work (with the minimum-consumption line for modules 21, 22, 24 and 29), and gives
+// work a new payment ID and code unless a settled bill is redone.
+bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billMan, SettlePrep &prep,
+                   QString *error = nullptr);
+
+// The state settled places take: 3 (cleaning) when the option txtJF8 is above 0, else 0.
+int SettledPlaceState();
+
+// Writes the settlement of prep. work is the payment (its BillCode, JSState, SKMode, GZMoney,
+// mbTYJ, YJMoney, TotalPrice, customer ...); board is the place or payment the window was
+// opened for. work.JSState becomes "已结账" when empty, work.ID the payment row's ID.
+bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep,
+                 const QString &billMan, QString *error = nullptr);
+
+// For tests: called with the name of each step of a settlement as it is reached.
+void SetSettleStepHook(std::function<void(const char *)> hook);
