@@ -117,7 +117,7 @@ bool UpdateMemberTotals(const QString &sourceTable, int memberId, const QString 
         || !sumOf(db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType)") + bills + QStringLiteral(" And SKMode = ?"),
                   {memberId, kCard}, billCard)
         || !sumOf(db, QStringLiteral("Select Sum(TotalPrice) From Hotel_SFB Where CustomerCode = ?"), {code}, deskXF)
-        || !sumOf(db, QStringLiteral("Select Sum(TotalPrice) From Hotel_SFB Where CustomerCode = ? And SKMode = ?"),
+        || !sumOf(db, QStringLiteral("Select Sum(CZKMoney) From Hotel_SFB Where CustomerCode = ? And SKMode = ?"),
                   {code, kCard}, deskCard)
         || !sumOf(db, QStringLiteral("Select Sum(JF) From Mem_Pay Where ObjID = ?"), {memberId}, jfPay)
         || !sumOf(db, QStringLiteral("Select Sum(TotalJF)") + bills + QStringLiteral(" And OrderType = 47"), {memberId}, jf47)

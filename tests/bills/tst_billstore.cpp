@@ -394,13 +394,15 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, ObjID, InOutType, TotalPrice, FlagE) "
                               "Values (2, 'H2', 46, 7, -1, 999, -1)"));
         QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, SKMode) Values (1, 'M7', 80, '现金')"));
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, SKMode) Values (2, 'M7', 30, '储值卡扣除')"));
+        // A payment of 50 of which the card paid 30: only the card's part comes off the balance.
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, CZKMoney, SKMode) "
+                              "Values (2, 'M7', 50, 30, '储值卡扣除')"));
 
         QVERIFY(UpdateMemberTotals("jxc_iock", 7, QString(), db, "Pub_Customer"));
         QCOMPARE(value(db, "Select TotalXF From Member"), 0.0);
         QVERIFY(UpdateMemberTotals("MEM_PAY", 7, QString(), db));
         QCOMPARE(value(db, "Select TotalJE From Member"), 350.0);
-        QCOMPARE(value(db, "Select TotalXF From Member"), 230.0);
+        QCOMPARE(value(db, "Select TotalXF From Member"), 250.0);
         QCOMPARE(value(db, "Select TotalXFCZK From Member"), 150.0);
         QCOMPARE(value(db, "Select TotalJF From Member"), 212.0);
         QCOMPARE(value(db, "Select YHAgio From Member"), 1.0);
