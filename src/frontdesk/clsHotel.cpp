@@ -6,6 +6,8 @@
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
+#include <QDateTime>
+
 #include <variant>
 #include <vector>
 
@@ -328,33 +330,73 @@ void clsHotel::Serial(bool bLoad, Recordset &rs)
 
 std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
 {
-    const std::vector<HotelField> &fields = HotelFields();
-    std::vector<std::pair<const HotelField *, int>> present;
-    for (const HotelField &f : fields) {
+    // Each member's column is resolved once, and the members are sorted by kind so that a
+    // row is read without a variant visit or a QVariant per value: the cells are taken as
+    // they are held (Recordset::Raw), and only what is neither number nor text (dates)
+    // takes the slower way Serial takes.
+    struct IntCol { int index; int clsHotel::*member; };
+    struct DoubleCol { int index; double clsHotel::*member; };
+    struct TextCol { int index; QString clsHotel::*member; QDateTime lastDate; QString lastText; };
+    std::vector<IntCol> ints;
+    std::vector<DoubleCol> doubles;
+    std::vector<TextCol> texts;
+    for (const HotelField &f : HotelFields()) {
         const int index = rs.FieldIndex(QString::fromLatin1(f.column));
-        if (index >= 0)
-            present.emplace_back(&f, index);
+        if (index < 0)
+            continue;
+        if (const auto m = std::get_if<int clsHotel::*>(&f.member))
+            ints.push_back({index, *m});
+        else if (const auto d = std::get_if<double clsHotel::*>(&f.member))
+            doubles.push_back({index, *d});
+        else
+            texts.push_back({index, std::get<QString clsHotel::*>(f.member), {}, {}});
     }
+    // A cell as Vb::Val reads its text: numbers as they are, texts parsed, null 0.
+    auto number = [&rs](int index) -> double {
+        const Recordset::RawValue v = rs.Raw(index);
+        switch (v.kind) {
+        case Recordset::RawValue::Null: return 0;
+        case Recordset::RawValue::Int: return double(v.i);
+        case Recordset::RawValue::Double: return v.d;
+        default: return Vb::Val(rs.Value(index).toString());
+        }
+    };
     std::vector<std::shared_ptr<clsHotel>> rows;
+    rows.reserve(size_t(qMax(0, rs.RecordCount())));
     for (; !rs.Eof(); rs.MoveNext()) {
         auto h = std::make_shared<clsHotel>();
-        for (const auto &[f, index] : present) {
-            const QVariant v = rs.Fields(index).Value();
-            // Numbers stored as numbers need no trip through text; anything else reads as
-            // Serial reads it.
-            const bool numeric = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                                 v.typeId() == QMetaType::Double;
-            std::visit(
-                [&](auto member) {
-                    using T = std::remove_reference_t<decltype(h.get()->*member)>;
-                    if constexpr (std::is_same_v<T, int>)
-                        h.get()->*member = numeric ? int(v.toDouble()) : int(Vb::Val(v.toString()));
-                    else if constexpr (std::is_same_v<T, double>)
-                        h.get()->*member = numeric ? v.toDouble() : Vb::Val(v.toString());
-                    else
-                        h.get()->*member = DateOrText(v);
-                },
-                f->member);
+        clsHotel &o = *h;
+        for (const IntCol &c : ints)
+            o.*c.member = int(number(c.index));
+        for (const DoubleCol &c : doubles)
+            o.*c.member = number(c.index);
+        for (TextCol &c : texts) {
+            const Recordset::RawValue v = rs.Raw(c.index);
+            QString &out = o.*c.member;
+            switch (v.kind) {
+            case Recordset::RawValue::Null: break;
+            case Recordset::RawValue::Utf8:
+                out = v.len ? QString::fromUtf8(static_cast<const char *>(v.text), v.len) : QString(QLatin1String(""));
+                break;
+            case Recordset::RawValue::Utf16:
+                out = v.len ? QString(static_cast<const QChar *>(v.text), v.len) : QString(QLatin1String(""));
+                break;
+            default: {
+                const QVariant value = rs.Value(c.index);
+                if (value.typeId() == QMetaType::QDateTime) {
+                    // The dates of a board repeat (one clock for many bills): the text of
+                    // the column's last date is kept.
+                    const QDateTime dt = value.toDateTime();
+                    if (c.lastText.isNull() || dt != c.lastDate || dt.timeSpec() != c.lastDate.timeSpec()) {
+                        c.lastDate = dt;
+                        c.lastText = DateOrText(value);
+                    }
+                    out = c.lastText;
+                } else
+                    out = DateOrText(value);
+                break;
+            }
+            }
         }
         rows.push_back(std::move(h));
     }
