@@ -8,6 +8,9 @@
 
 #include <QDateTime>
 
+#include <cstring>
+#include <mutex>
+
 #include <variant>
 #include <vector>
 
@@ -62,6 +65,74 @@ const std::vector<HotelField> &HotelFields()
     };
     return fields;
 }
+
+// A board reload makes thousands of place objects and drops as many: their memory is kept
+// here for the next load (up to a board and a half), instead of going back to the system
+// and being faulted in again page by page.
+class PlacePool
+{
+public:
+    // One pool for each kind of block (the object with its count).
+    template <class T>
+    static PlacePool &Of()
+    {
+        static PlacePool *pool = new PlacePool(sizeof(T));  // never destroyed: objects may outlive statics
+        return *pool;
+    }
+    void *Take()
+    {
+        {
+            const std::lock_guard<std::mutex> g(m_lock);
+            if (!m_free.empty()) {
+                void *p = m_free.back();
+                m_free.pop_back();
+                return p;
+            }
+        }
+        return ::operator new(m_size);
+    }
+    void Give(void *p)
+    {
+        {
+            const std::lock_guard<std::mutex> g(m_lock);
+            if (m_free.size() < kKeep) {
+                m_free.push_back(p);
+                return;
+            }
+        }
+        ::operator delete(p);
+    }
+
+private:
+    explicit PlacePool(size_t size) : m_size(size) {}
+    static constexpr size_t kKeep = 3000;
+    const size_t m_size;
+    std::mutex m_lock;
+    std::vector<void *> m_free;
+};
+
+// Hands the one block of a place object and its count to the pool.
+template <class T>
+struct PlaceAllocator
+{
+    using value_type = T;
+    PlaceAllocator() = default;
+    template <class U>
+    PlaceAllocator(const PlaceAllocator<U> &) {}
+    T *allocate(size_t n)
+    {
+        return n == 1 ? static_cast<T *>(PlacePool::Of<T>().Take()) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *p, size_t n)
+    {
+        if (n == 1)
+            PlacePool::Of<T>().Give(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const PlaceAllocator<U> &) const { return true; }
+};
 
 QString DateOrText(const QVariant &v)
 {
@@ -336,7 +407,14 @@ std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
     // takes the slower way Serial takes.
     struct IntCol { int index; int clsHotel::*member; };
     struct DoubleCol { int index; double clsHotel::*member; };
-    struct TextCol { int index; QString clsHotel::*member; QDateTime lastDate; QString lastText; };
+    struct TextCol
+    {
+        int index;
+        QString clsHotel::*member;
+        Recordset::RawValue lastRaw;  // the cell the column's last text was made from
+        QDateTime lastDate;
+        QString lastText;
+    };
     std::vector<IntCol> ints;
     std::vector<DoubleCol> doubles;
     std::vector<TextCol> texts;
@@ -349,7 +427,7 @@ std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
         else if (const auto d = std::get_if<double clsHotel::*>(&f.member))
             doubles.push_back({index, *d});
         else
-            texts.push_back({index, std::get<QString clsHotel::*>(f.member), {}, {}});
+            texts.push_back({index, std::get<QString clsHotel::*>(f.member), {}, {}, {}});
     }
     // A cell as Vb::Val reads its text: numbers as they are, texts parsed, null 0.
     auto number = [&rs](int index) -> double {
@@ -364,7 +442,7 @@ std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
     std::vector<std::shared_ptr<clsHotel>> rows;
     rows.reserve(size_t(qMax(0, rs.RecordCount())));
     for (; !rs.Eof(); rs.MoveNext()) {
-        auto h = std::make_shared<clsHotel>();
+        auto h = std::allocate_shared<clsHotel>(PlaceAllocator<clsHotel>());
         clsHotel &o = *h;
         for (const IntCol &c : ints)
             o.*c.member = int(number(c.index));
@@ -376,18 +454,31 @@ std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
             switch (v.kind) {
             case Recordset::RawValue::Null: break;
             case Recordset::RawValue::Utf8:
-                out = v.len ? QString::fromUtf8(static_cast<const char *>(v.text), v.len) : QString(QLatin1String(""));
+            case Recordset::RawValue::Utf16: {
+                // Rows in group order repeat many texts (group, area, stay state): a text
+                // equal to the column's last one shares it instead of being made again.
+                const bool utf8 = v.kind == Recordset::RawValue::Utf8;
+                const size_t bytes = size_t(v.len) * (utf8 ? 1 : sizeof(QChar));
+                if (c.lastRaw.kind != v.kind || c.lastRaw.len != v.len || std::memcmp(c.lastRaw.text, v.text, bytes) != 0) {
+                    c.lastRaw = v;
+                    if (!v.len)
+                        c.lastText = QString(QLatin1String(""));
+                    else
+                        c.lastText = utf8 ? QString::fromUtf8(static_cast<const char *>(v.text), v.len)
+                                          : QString(static_cast<const QChar *>(v.text), v.len);
+                }
+                out = c.lastText;
                 break;
-            case Recordset::RawValue::Utf16:
-                out = v.len ? QString(static_cast<const QChar *>(v.text), v.len) : QString(QLatin1String(""));
-                break;
+            }
             default: {
                 const QVariant value = rs.Value(c.index);
                 if (value.typeId() == QMetaType::QDateTime) {
                     // The dates of a board repeat (one clock for many bills): the text of
                     // the column's last date is kept.
                     const QDateTime dt = value.toDateTime();
-                    if (c.lastText.isNull() || dt != c.lastDate || dt.timeSpec() != c.lastDate.timeSpec()) {
+                    if (c.lastRaw.kind != Recordset::RawValue::Other || c.lastText.isNull() || dt != c.lastDate ||
+                        dt.timeSpec() != c.lastDate.timeSpec()) {
+                        c.lastRaw = v;
                         c.lastDate = dt;
                         c.lastText = DateOrText(value);
                     }
