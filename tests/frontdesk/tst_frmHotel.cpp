@@ -190,12 +190,14 @@ private slots:
 
         // Another till opens 101: only that tile is repainted on the auto refresh.
         QVERIFY(!w.AutoRefresh());
+        const int rowHeight = tiles->RowHeight(0);
         QVERIFY(env.Db()->ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, RZState) "
                                      "Values (1, 'B1', '101', '赵六', '正在消费')"));
         QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='101'"));
         QVERIFY(w.AutoRefresh());
         QCOMPARE(tiles->TextMatrix(0, 0), QStringLiteral("101\n开单\n标准间\n赵六"));
         QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 0).toLongLong(), gBackColor(1));
+        QVERIFY2(tiles->RowHeight(0) > rowHeight, "the row grows for the tile's fourth line");
         QCOMPARE(w.LoadMainRs(), 0);
     }
 
