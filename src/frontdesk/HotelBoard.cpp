@@ -32,10 +32,20 @@ QString HotelBoard::PlaceListOf(DbAdo &db, const QString &moduleTable)
     return db.ViewExists(view) ? view : moduleTable;
 }
 
-QString HotelBoard::TileSignature(const clsHotel &h, int showState)
+HotelBoard::Tile::Tile(const clsHotel &h)
+    : code(h.Code), parentCode(h.ParentCode), customer(h.Customer), groupName(h.GroupName), billCode(h.BillCode),
+      beginDate(h.BeginDate), state(h.State), totalPrice(h.TotalPrice), overTime(h.IsOverTime())
 {
-    return h.GetCellText(showState) + QChar(1) + QString::number(h.State) + QChar(1) + h.BillCode + QChar(1) +
-           Vb::NumToText(h.TotalPrice) + QChar(1) + h.BeginDate + QChar(1) + (h.IsOverTime() ? u'1' : u'0');
+}
+
+bool HotelBoard::Tile::Same(const Tile &a, const Tile &b, int showState)
+{
+    // The texts of clsHotel::GetCellText are made of these members; the amount counts as the
+    // same when it shows the same.
+    return a.code == b.code && a.state == b.state && a.overTime == b.overTime && a.parentCode == b.parentCode &&
+           a.customer == b.customer && (showState != 1 || a.groupName == b.groupName) && a.billCode == b.billCode &&
+           a.beginDate == b.beginDate &&
+           (a.totalPrice == b.totalPrice || Vb::NumToText(a.totalPrice) == Vb::NumToText(b.totalPrice));
 }
 
 bool HotelBoard::Load(DbAdo &db, const QString &sql, int showState, QList<int> *changed)
@@ -48,25 +58,25 @@ bool HotelBoard::Load(DbAdo &db, const QString &sql, int showState, QList<int> *
     }
     const bool ktv = sql.contains(QStringLiteral("v_yl_hotel"), Qt::CaseInsensitive);
     std::vector<clsHotelPtr> places = clsHotel::ReadAll(*rs);
-    QStringList signatures;
-    QStringList codes;
-    signatures.reserve(qsizetype(places.size()));
-    codes.reserve(qsizetype(places.size()));
+    std::vector<Tile> tiles;
+    tiles.reserve(places.size());
     for (const clsHotelPtr &h : places) {
         h->IsKTV = ktv;
-        signatures << TileSignature(*h, showState);
-        codes << h->Code;
+        tiles.emplace_back(*h);
     }
     if (changed) {
         changed->clear();
-        const bool sameLayout = codes == m_codes;
-        for (int i = 0; i < signatures.size(); ++i)
-            if (!sameLayout || signatures[i] != m_signatures[i])
-                changed->append(i);
+        // Showing the state line or not changes every text.
+        bool sameLayout = tiles.size() == m_tiles.size() && (showState == 1) == (m_showState == 1);
+        for (size_t i = 0; sameLayout && i < tiles.size(); ++i)
+            sameLayout = tiles[i].code == m_tiles[i].code;
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (!sameLayout || !Tile::Same(tiles[i], m_tiles[i], showState))
+                changed->append(int(i));
     }
     m_places = std::move(places);
-    m_signatures = std::move(signatures);
-    m_codes = std::move(codes);
+    m_tiles = std::move(tiles);
+    m_showState = showState;
     m_error.clear();
     return true;
 }

@@ -42,12 +42,29 @@ public:
     // show something new.
     static QString ChangeProbe(DbAdo &db);
 
-    // What a tile shows, for comparing loads.
-    static QString TileSignature(const clsHotel &h, int showState);
-
 private:
+    // What a tile shows of its place (its text, state and colours, and what the window
+    // derives from them), kept from the load that painted it: the place object itself may
+    // be changed by the window afterwards.
+    struct Tile
+    {
+        QString code;
+        QString parentCode;
+        QString customer;
+        QString groupName;
+        QString billCode;
+        QString beginDate;
+        int state = 0;
+        double totalPrice = 0;
+        bool overTime = false;
+
+        explicit Tile(const clsHotel &h);
+        // Whether a tile painted from a shows the same as one painted from b.
+        static bool Same(const Tile &a, const Tile &b, int showState);
+    };
+
     std::vector<clsHotelPtr> m_places;
-    QStringList m_signatures;
-    QStringList m_codes;
+    std::vector<Tile> m_tiles;
+    int m_showState = 0;
     QString m_error;
 };

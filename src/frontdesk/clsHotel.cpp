@@ -6,6 +6,11 @@
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
+#include <QDateTime>
+
+#include <cstring>
+#include <mutex>
+
 #include <variant>
 #include <vector>
 
@@ -60,6 +65,74 @@ const std::vector<HotelField> &HotelFields()
     };
     return fields;
 }
+
+// A board reload makes thousands of place objects and drops as many: their memory is kept
+// here for the next load (up to a board and a half), instead of going back to the system
+// and being faulted in again page by page.
+class PlacePool
+{
+public:
+    // One pool for each kind of block (the object with its count).
+    template <class T>
+    static PlacePool &Of()
+    {
+        static PlacePool *pool = new PlacePool(sizeof(T));  // never destroyed: objects may outlive statics
+        return *pool;
+    }
+    void *Take()
+    {
+        {
+            const std::lock_guard<std::mutex> g(m_lock);
+            if (!m_free.empty()) {
+                void *p = m_free.back();
+                m_free.pop_back();
+                return p;
+            }
+        }
+        return ::operator new(m_size);
+    }
+    void Give(void *p)
+    {
+        {
+            const std::lock_guard<std::mutex> g(m_lock);
+            if (m_free.size() < kKeep) {
+                m_free.push_back(p);
+                return;
+            }
+        }
+        ::operator delete(p);
+    }
+
+private:
+    explicit PlacePool(size_t size) : m_size(size) {}
+    static constexpr size_t kKeep = 3000;
+    const size_t m_size;
+    std::mutex m_lock;
+    std::vector<void *> m_free;
+};
+
+// Hands the one block of a place object and its count to the pool.
+template <class T>
+struct PlaceAllocator
+{
+    using value_type = T;
+    PlaceAllocator() = default;
+    template <class U>
+    PlaceAllocator(const PlaceAllocator<U> &) {}
+    T *allocate(size_t n)
+    {
+        return n == 1 ? static_cast<T *>(PlacePool::Of<T>().Take()) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *p, size_t n)
+    {
+        if (n == 1)
+            PlacePool::Of<T>().Give(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const PlaceAllocator<U> &) const { return true; }
+};
 
 QString DateOrText(const QVariant &v)
 {
@@ -328,33 +401,93 @@ void clsHotel::Serial(bool bLoad, Recordset &rs)
 
 std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
 {
-    const std::vector<HotelField> &fields = HotelFields();
-    std::vector<std::pair<const HotelField *, int>> present;
-    for (const HotelField &f : fields) {
+    // Each member's column is resolved once, and the members are sorted by kind so that a
+    // row is read without a variant visit or a QVariant per value: the cells are taken as
+    // they are held (Recordset::Raw), and only what is neither number nor text (dates)
+    // takes the slower way Serial takes.
+    struct IntCol { int index; int clsHotel::*member; };
+    struct DoubleCol { int index; double clsHotel::*member; };
+    struct TextCol
+    {
+        int index;
+        QString clsHotel::*member;
+        Recordset::RawValue lastRaw;  // the cell the column's last text was made from
+        QDateTime lastDate;
+        QString lastText;
+    };
+    std::vector<IntCol> ints;
+    std::vector<DoubleCol> doubles;
+    std::vector<TextCol> texts;
+    for (const HotelField &f : HotelFields()) {
         const int index = rs.FieldIndex(QString::fromLatin1(f.column));
-        if (index >= 0)
-            present.emplace_back(&f, index);
+        if (index < 0)
+            continue;
+        if (const auto m = std::get_if<int clsHotel::*>(&f.member))
+            ints.push_back({index, *m});
+        else if (const auto d = std::get_if<double clsHotel::*>(&f.member))
+            doubles.push_back({index, *d});
+        else
+            texts.push_back({index, std::get<QString clsHotel::*>(f.member), {}, {}, {}});
     }
+    // A cell as Vb::Val reads its text: numbers as they are, texts parsed, null 0.
+    auto number = [&rs](int index) -> double {
+        const Recordset::RawValue v = rs.Raw(index);
+        switch (v.kind) {
+        case Recordset::RawValue::Null: return 0;
+        case Recordset::RawValue::Int: return double(v.i);
+        case Recordset::RawValue::Double: return v.d;
+        default: return Vb::Val(rs.Value(index).toString());
+        }
+    };
     std::vector<std::shared_ptr<clsHotel>> rows;
+    rows.reserve(size_t(qMax(0, rs.RecordCount())));
     for (; !rs.Eof(); rs.MoveNext()) {
-        auto h = std::make_shared<clsHotel>();
-        for (const auto &[f, index] : present) {
-            const QVariant v = rs.Fields(index).Value();
-            // Numbers stored as numbers need no trip through text; anything else reads as
-            // Serial reads it.
-            const bool numeric = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                                 v.typeId() == QMetaType::Double;
-            std::visit(
-                [&](auto member) {
-                    using T = std::remove_reference_t<decltype(h.get()->*member)>;
-                    if constexpr (std::is_same_v<T, int>)
-                        h.get()->*member = numeric ? int(v.toDouble()) : int(Vb::Val(v.toString()));
-                    else if constexpr (std::is_same_v<T, double>)
-                        h.get()->*member = numeric ? v.toDouble() : Vb::Val(v.toString());
+        auto h = std::allocate_shared<clsHotel>(PlaceAllocator<clsHotel>());
+        clsHotel &o = *h;
+        for (const IntCol &c : ints)
+            o.*c.member = int(number(c.index));
+        for (const DoubleCol &c : doubles)
+            o.*c.member = number(c.index);
+        for (TextCol &c : texts) {
+            const Recordset::RawValue v = rs.Raw(c.index);
+            QString &out = o.*c.member;
+            switch (v.kind) {
+            case Recordset::RawValue::Null: break;
+            case Recordset::RawValue::Utf8:
+            case Recordset::RawValue::Utf16: {
+                // Rows in group order repeat many texts (group, area, stay state): a text
+                // equal to the column's last one shares it instead of being made again.
+                const bool utf8 = v.kind == Recordset::RawValue::Utf8;
+                const size_t bytes = size_t(v.len) * (utf8 ? 1 : sizeof(QChar));
+                if (c.lastRaw.kind != v.kind || c.lastRaw.len != v.len || std::memcmp(c.lastRaw.text, v.text, bytes) != 0) {
+                    c.lastRaw = v;
+                    if (!v.len)
+                        c.lastText = QString(QLatin1String(""));
                     else
-                        h.get()->*member = DateOrText(v);
-                },
-                f->member);
+                        c.lastText = utf8 ? QString::fromUtf8(static_cast<const char *>(v.text), v.len)
+                                          : QString(static_cast<const QChar *>(v.text), v.len);
+                }
+                out = c.lastText;
+                break;
+            }
+            default: {
+                const QVariant value = rs.Value(c.index);
+                if (value.typeId() == QMetaType::QDateTime) {
+                    // The dates of a board repeat (one clock for many bills): the text of
+                    // the column's last date is kept.
+                    const QDateTime dt = value.toDateTime();
+                    if (c.lastRaw.kind != Recordset::RawValue::Other || c.lastText.isNull() || dt != c.lastDate ||
+                        dt.timeSpec() != c.lastDate.timeSpec()) {
+                        c.lastRaw = v;
+                        c.lastDate = dt;
+                        c.lastText = DateOrText(value);
+                    }
+                    out = c.lastText;
+                } else
+                    out = DateOrText(value);
+                break;
+            }
+            }
         }
         rows.push_back(std::move(h));
     }

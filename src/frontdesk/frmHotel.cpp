@@ -303,7 +303,8 @@ int frmHotel::LoadMainRs()
     const int n = int(p.board.Places().size());
     const int rows = (n + mCols - 1) / mCols;
     p.tiles->SetRedraw(0);
-    if (n != oldCount || p.tiles->Cols() != mCols) {
+    const bool newLayout = n != oldCount || p.tiles->Cols() != mCols;
+    if (newLayout) {
         p.tiles->SetRows(0);
         p.tiles->SetCols(mCols);
         p.tiles->SetRows(rows);
@@ -314,7 +315,8 @@ int frmHotel::LoadMainRs()
     }
     for (int index : changed)
         PaintTile(mcurPage, index);
-    FitRows(mcurPage);
+    // Only the rows of repainted tiles can need another height, unless the rows were made anew.
+    FitRows(mcurPage, newLayout ? nullptr : &changed);
     p.tiles->SetRow(-1);
     p.tiles->SetCol(-1);
     p.tiles->SetRedraw(1);
@@ -322,14 +324,23 @@ int frmHotel::LoadMainRs()
     return int(changed.size());
 }
 
-void frmHotel::FitRows(int page)
+void frmHotel::FitRows(int page, const QList<int> *tiles)
 {
     // A tile shows all its lines: a row is as high as its tallest text needs, at least the
     // minimum row height.
     Page &p = m_pages[page];
     // A point is 20 twips; CJK fonts need about 1.6 times their size per line.
     const int lineTwips = qRound(qMax(6, mFontSize) * 20 * 1.6);
-    for (int r = 0; r < p.tiles->Rows(); ++r) {
+    QList<int> rows;
+    if (tiles) {
+        for (int index : *tiles)
+            if (rows.isEmpty() || rows.back() != index / mCols)
+                rows.append(index / mCols);
+    } else {
+        for (int r = 0; r < p.tiles->Rows(); ++r)
+            rows.append(r);
+    }
+    for (int r : rows) {
         int lines = 1;
         for (int c = 0; c < p.tiles->Cols(); ++c)
             lines = qMax(lines, int(p.tiles->TextMatrix(r, c).count(QChar(10))) + 1);

@@ -85,7 +85,8 @@ private:
     void BuildUi();
     void InitPage(int page);
     void PaintTile(int page, int index);
-    void FitRows(int page);
+    // Fits the rows of the given tiles (every row without).
+    void FitRows(int page, const QList<int> *tiles = nullptr);
     void SelectTile(int page, int row, int col);
     void Tick();
     void RunPlaceAction();

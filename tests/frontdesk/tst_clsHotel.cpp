@@ -271,37 +271,95 @@ private slots:
         QCOMPARE(back.IsHotel, 1);
     }
 
-    // Reading a whole recordset at once gives the objects that reading row by row gives.
-    void readAll_data() { TestDb::AddKinds(); }
+    // Reading a whole recordset at once gives, member for member, the objects that reading
+    // row by row gives: over the board's view, and over columns whose values come in other
+    // kinds than their members (numbers as texts and texts as numbers, empty and null
+    // values, dates and fractions in whole-number members).
+    void readAll_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("sql");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s view", engine) << kind << QStringLiteral("Select * From v_Hotel Order By GroupOrderNo, OrderNo");
+            QTest::addRow("%s kinds", engine)
+                << kind
+                << QStringLiteral("Select Code, '12' As YZDays, ' 3.5kg' As PriceDay, 3.7 As State, -2.5 As XZDays, "
+                                  "Null As Agio, Null As Customer, '' As Remark, 'x' As CusCount, 42 As RoomTel, "
+                                  "1.25 As Address, BeginDate, BeginDate As BillDate, BeginDate As Tel, "
+                                  "TotalPrice As SKMode, RZState From Hotel_BKKD Order By ID");
+        }
+    }
     void readAll()
     {
         QFETCH(int, kind);
+        QFETCH(QString, sql);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice, YJMoney, YZDays) "
                               "Values (1, 'B1', '201', '王五', #2024-03-10 13:00:00#, '正在消费', 58.5, 200, 2)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice) "
+                              "Values (2, 'B2', '202', '', #2024-03-10 13:00:00#, '', 0.1)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, BeginDate) Values (3, 'B3', '203', #2024-03-11 08:05:00#)"));
         QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='201'"));
-        const QString sql = QStringLiteral("Select * From v_Hotel Order By GroupOrderNo, OrderNo");
         RecordsetPtr all = db.OpenRecordset(sql);
         RecordsetPtr one = db.OpenRecordset(sql);
         QVERIFY(all && one);
         const std::vector<clsHotelPtr> rows = clsHotel::ReadAll(*all);
-        QCOMPARE(int(rows.size()), 8);
+        QCOMPARE(int(rows.size()), one->RecordCount());
+        QVERIFY(rows.size() >= 3);
+        using H = clsHotel;
+        const int H::*ints[] = {
+            &H::ID, &H::OrderType, &H::ObjID, &H::OrderNo, &H::ParentID, &H::State,
+            &H::ForeColor, &H::YZDays, &H::XZDays, &H::AutoCancel, &H::FlagF, &H::AmountBed,
+            &H::CanHourJF, &H::mbTYJ, &H::HourJF, &H::CusCount, &H::InOutType, &H::ZZCXType,
+            &H::RateType, &H::IsHotel, &H::FJCount,
+        };
+        const double H::*doubles[] = {
+            &H::ZLMoney, &H::MinConsume, &H::MaxMans, &H::PriceDay, &H::PriceHalf, &H::PriceHour,
+            &H::PriceYJ, &H::OriginPrice, &H::Price, &H::TotalSumHK, &H::TotalPrice, &H::YJMoney,
+            &H::DJQMoney, &H::mSSMoney, &H::QDMoney, &H::SKMoney, &H::mYHMoney, &H::BKZFMoney,
+            &H::Agio, &H::Cess, &H::TotalJF, &H::GZMoney,
+        };
+        const QString H::*texts[] = {
+            &H::ParentCode, &H::BillCode, &H::Code, &H::name, &H::GroupName, &H::RoomTel,
+            &H::GateKeyCode, &H::Address, &H::BackColor, &H::BeginDate, &H::EndDate, &H::YDLKDate,
+            &H::BillMan, &H::BillDate, &H::RemainTimes, &H::RZState, &H::OutDepartMent, &H::InDepartMent,
+            &H::Remark, &H::EmpMan, &H::OrderCaption, &H::InvoiceFlag, &H::JSState, &H::SKMode,
+            &H::FKMode, &H::Sex, &H::CusSource, &H::CusType, &H::CusGrade, &H::CusArea,
+            &H::Grade, &H::CustomerCode, &H::Customer, &H::CorpName, &H::CusAddress, &H::Tel,
+            &H::IDClass, &H::IDNumber, &H::IDCard, &H::AgioType, &H::ChangeType, &H::InvoiceType,
+            &H::InCK, &H::OutCK, &H::InAccount, &H::OutAccount, &H::Custom1, &H::Custom2,
+            &H::Custom3, &H::Custom4, &H::Custom5,
+        };
         for (const clsHotelPtr &h : rows) {
             clsHotel r;
             r.Serial(true, *one);
             one->MoveNext();
-            QCOMPARE(h->Code, r.Code);
-            QCOMPARE(h->GetCellText(1), r.GetCellText(1));
-            QCOMPARE(h->GetDetailText(27, db), r.GetDetailText(27, db));
-            QCOMPARE(h->State, r.State);
-            QCOMPARE(h->TotalPrice, r.TotalPrice);
-            QCOMPARE(h->YZDays, r.YZDays);
-            QCOMPARE(h->PriceDay, r.PriceDay);
-            QCOMPARE(h->BeginDate, r.BeginDate);
+            for (const auto m : ints)
+                QCOMPARE((*h).*m, r.*m);
+            for (const auto m : doubles)
+                QCOMPARE((*h).*m, r.*m);
+            for (const auto m : texts) {
+                QCOMPARE((*h).*m, r.*m);
+                QCOMPARE(((*h).*m).isNull(), (r.*m).isNull());
+            }
+            QCOMPARE(h->IsKTV, r.IsKTV);
         }
-        QCOMPARE(rows[4]->TotalPrice, 58.5);
-        QCOMPARE(rows[4]->YZDays, 2);
+        if (sql.contains("v_Hotel")) {
+            QCOMPARE(rows[4]->TotalPrice, 58.5);
+            QCOMPARE(rows[4]->YZDays, 2);
+            QCOMPARE(rows[4]->BeginDate, QStringLiteral("2024-03-10 13:00:00"));
+        } else {
+            QCOMPARE(rows[0]->YZDays, 12);
+            QCOMPARE(rows[0]->State, 3);
+            QCOMPARE(rows[0]->XZDays, -2);
+            QCOMPARE(rows[0]->PriceDay, 3.5);
+            QCOMPARE(rows[0]->Agio, 0.0);
+            QCOMPARE(rows[0]->RoomTel, QStringLiteral("42"));
+            QCOMPARE(rows[2]->BillDate, QStringLiteral("2024-03-11 08:05:00"));
+            QVERIFY(rows[2]->Customer.isNull());
+        }
     }
 };
 

@@ -98,6 +98,55 @@ private slots:
         QVERIFY(!HotelBoard::StateCounts(db, "Hotel; Drop Table Hotel").value(0));
     }
 
+    // A reload reports exactly the tiles whose text, state, bill or colour inputs changed;
+    // what the tile does not show (a price) repaints nothing, and switching the state line
+    // on or off repaints every tile.
+    void refreshReportsChangedTiles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("showState");
+        QTest::addColumn<QList<int>>("expected");
+        const QList<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s state", e) << kind << "Update Hotel Set State=3 Where Code='102'" << 1 << QList<int>{1};
+            QTest::addRow("%s linked", e) << kind << "Update Hotel Set ParentCode='101' Where Code='301'" << 1
+                                          << QList<int>{6};
+            QTest::addRow("%s group name shown", e) << kind << "Update Hotel Set GroupName='X' Where Code='302'" << 1
+                                                    << QList<int>{7};
+            QTest::addRow("%s group name hidden", e) << kind << "Update Hotel Set GroupName='X' Where Code='302'" << 0
+                                                     << all;
+            QTest::addRow("%s bill amount", e) << kind << "Update Hotel_BKKD Set TotalPrice=59 Where BillCode='B1'" << 1
+                                               << QList<int>{4};
+            QTest::addRow("%s price only", e) << kind << "Update Hotel Set PriceDay=1 Where Code='101'" << 1 << QList<int>{};
+            QTest::addRow("%s reorder", e) << kind << "Update Hotel Set OrderNo=OrderNo+100 Where Code='101'" << 1 << all;
+        }
+    }
+    void refreshReportsChangedTiles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, sql);
+        QFETCH(int, showState);
+        QFETCH(QList<int>, expected);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice) "
+                              "Values (1, 'B1', '201', '王五', #2024-03-10 13:00:00#, '正在消费', 58)"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='201'"));
+        HotelBoard board;
+        QList<int> changed;
+        const QString boardSql = HotelBoard::BoardSql("v_Hotel", "", 0);
+        QVERIFY(board.Load(db, boardSql, 1, &changed));
+        QCOMPARE(changed.size(), 8);
+        QVERIFY(db.ExecuteSql(sql));
+        QVERIFY(board.Load(db, boardSql, showState, &changed));
+        QCOMPARE(changed, expected);
+        QVERIFY(board.Load(db, boardSql, showState == 1 ? 1 : 2, &changed));
+        QVERIFY(changed.isEmpty());
+    }
+
     // The window over the template places: tiles in group order with their state colours,
     // a double-click on a free place asks for opening a bill (not built yet: says so).
     void window_data() { TestDb::AddKinds(); }
@@ -141,12 +190,14 @@ private slots:
 
         // Another till opens 101: only that tile is repainted on the auto refresh.
         QVERIFY(!w.AutoRefresh());
+        const int rowHeight = tiles->RowHeight(0);
         QVERIFY(env.Db()->ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, RZState) "
                                      "Values (1, 'B1', '101', '赵六', '正在消费')"));
         QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='101'"));
         QVERIFY(w.AutoRefresh());
         QCOMPARE(tiles->TextMatrix(0, 0), QStringLiteral("101\n开单\n标准间\n赵六"));
         QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 0).toLongLong(), gBackColor(1));
+        QVERIFY2(tiles->RowHeight(0) > rowHeight, "the row grows for the tile's fourth line");
         QCOMPARE(w.LoadMainRs(), 0);
     }
 
