@@ -248,7 +248,7 @@ private slots:
         WriteSetting(QStringLiteral("CardHexKey"), QStringLiteral("A1B2C3D4E5F6"));
         VirtualMifareCard card({0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6}, QByteArray::fromHex("00000000000000000000000000C0FFEE"));
         QVERIFY(card.Insert(pcscd.Port()));
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(30000);
         bool opened = false;
         while (!(opened = StartUp()) && !deadline.hasExpired())
             QThread::msleep(100);

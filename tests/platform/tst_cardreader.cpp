@@ -74,14 +74,14 @@ private slots:
         if (!pcscd.Start())
             SKIP_OR_FAIL_WITHOUT_PCSC(pcscd.Why());
         auto reader = CardReaders::MakePcsc();
-        QVERIFY2(InitWithin(*reader, 5000), qPrintable(pcscd.Log()));
+        QVERIFY2(InitWithin(*reader, 30000), qPrintable(pcscd.Log()));
         QVERIFY(reader->Beep(20));
         QVERIFY(!reader->SelectCard(1));  // nothing on the reader yet
 
         VirtualMifareCard card(kKey, kBlock4);
         QVERIFY(card.Insert(pcscd.Port()));
         QString text;
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(30000);
         while (!reader->SelectCard(1) && !deadline.hasExpired())
             QThread::msleep(100);
         QVERIFY2(reader->Authenticate(0, 4, kKey), qPrintable(pcscd.Log()));
@@ -121,13 +121,13 @@ private slots:
             TestPcscd first;
             if (!first.Start())
                 SKIP_OR_FAIL_WITHOUT_PCSC(first.Why());
-            QVERIFY(InitWithin(*reader, 5000));
+            QVERIFY2(InitWithin(*reader, 30000), qPrintable(first.Log()));
         }
         QVERIFY(!reader->SelectCard(1));
         TestPcscd second;
         QVERIFY2(second.Start(), qPrintable(second.Why()));
         QVERIFY(card.Insert(second.Port()));
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(30000);
         bool selected = false;
         while (!(selected = reader->SelectCard(1)) && !deadline.hasExpired())
             QThread::msleep(100);

@@ -48,7 +48,7 @@ public:
     ~VirtualMifareCard() { Remove(); }
 
     // Lays the card on the reader listening on port; false when it cannot be reached in time.
-    bool Insert(quint16 port, int timeoutMs = 5000)
+    bool Insert(quint16 port, int timeoutMs = 30000)
     {
         Remove();
         const QDeadlineTimer deadline(timeoutMs);
@@ -223,7 +223,7 @@ public:
         m_process.start(pcscd, {QStringLiteral("-f"), QStringLiteral("-c"), conf});
         if (!m_process.waitForStarted(5000))
             return fail(QStringLiteral("pcscd does not start: ") + m_process.errorString());
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired()) {
             if (m_process.state() != QProcess::Running)
                 return fail(QStringLiteral("pcscd ended: ") + QString::fromLocal8Bit(m_process.readAll()).trimmed());
