@@ -107,8 +107,13 @@ qint64 DefaultBackColor(int state) { return state >= 0 && state <= 10 ? kDefault
 
 void InitGridColorDispFromDB()
 {
-    // Nothing of a previously open account set survives.
+    // Nothing of a previously open account set survives. A state the colour rows leave out
+    // keeps the default pair (black on white where there is none), so that its tiles stay
+    // readable instead of black on black.
     ResetStateColors();
+    for (int state = kColorMinState; state <= kColorMaxState; ++state)
+        SetStateColor(state, DefaultForeColor(state),
+                      state >= 0 && state <= 10 ? DefaultBackColor(state) : kDefaults[0].back);
     if (gSoftParm().ColorObjID == 0)
         return;
     const QString table = colorTable();

@@ -57,6 +57,8 @@ private slots:
         QCOMPARE(gBackColor(1), qint64(255));
         QCOMPARE(gForeColor(6), qint64(8421504));
         QCOMPARE(gForeColor(12), qint64(0));
+        QCOMPARE(gBackColor(12), qint64(16777215));  // no row: black on white, never black on black
+        QCOMPARE(gBackColor(7), DefaultBackColor(7));
         QCOMPARE(gBackColor(-1), qint64(4));
         QCOMPARE(gBackColor(9), kSysWindowBackColor);  // the setting, whatever row 9 holds
         QVERIFY(LogText().contains("InitGridColorDispFromDB"));  // ID 25 is out of range
