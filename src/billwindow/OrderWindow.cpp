@@ -667,36 +667,22 @@ void OrderWindow::ProcAudit(int lAudit)
         warn(QStringLiteral("还未选择单据！请选择单据！或先保存当前单据！"));
         return;
     }
-    const clsOrder before = mcOrder;
-    mcOrder.CheckFlag = lAudit;
-    mcOrder.AuthDate = lAudit == 1 ? now().toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    mcOrder.AuthMan = lAudit == 1 ? gUserName : QString();
-    // An order's deposit becomes a receipt or payment bill when it is audited: both or
-    // neither.
-    const bool prepay = lAudit == 1 && mlngOrderType < 10 && mcOrder.YUSFK > 0;
-    bool written = false;
-    QString why;
-    {
-        DbTransaction tr(db());
-        written = tr.IsActive() && rewriteHeader()
-                  && (!prepay || SaveOrderPrepay(mcOrder, mcOrder.BillDate.left(10), db())) && tr.Commit();
-        if (!written)
-            why = db().LastError();
-    }
-    if (!written) {
-        mcOrder = before;
-        warn(why.isEmpty() ? kFailed : kFailed + QLatin1Char('\n') + why);
-    } else if (lAudit == 1) {
+    // The bill model claims the flags, makes or removes the order's prepayment bill, and
+    // hands the flags back only once all of it is committed.
+    clsBill bill = billOfWindow(mcOrder.OperType);
+    if (!bill.Audit(lAudit, mcOrder.BillDate.left(10), &db())) {
+        warn(bill.LastError().isEmpty() ? kFailed : bill.LastError());
         show();
-        if (mlngOrderType >= 10)
-            inform(QStringLiteral("单据审核成功！"));
-        else if (prepay)
-            warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
-    } else {
-        show();
-        inform(QStringLiteral("单据反审核成功！"));
+        return;
     }
+    mcOrder.CheckFlag = bill.Header.CheckFlag;
+    mcOrder.AuthMan = bill.Header.AuthMan;
+    mcOrder.AuthDate = bill.Header.AuthDate;
     show();
+    if (bill.PrepayMade())
+        warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+    else
+        inform(lAudit == 1 ? QStringLiteral("单据审核成功！") : QStringLiteral("单据反审核成功！"));
 }
 
 void OrderWindow::switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,

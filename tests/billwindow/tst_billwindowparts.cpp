@@ -144,8 +144,8 @@ private slots:
         QVERIFY(buy.ctl.OwedText().isEmpty());
     }
 
-    // Auditing an order with a deposit makes its receipt or payment bill in the same write;
-    // without a deposit nothing is said.
+    // Auditing an order with a deposit makes its receipt or payment bill in the same write,
+    // and withdrawing the audit removes it; without a deposit the plain message is shown.
     void auditOrderDeposit_data() { TestDb::AddKinds(); }
     void auditOrderDeposit()
     {
@@ -164,6 +164,18 @@ private slots:
         QCOMPARE(order.ctl.Order().CheckFlag, 1);
         QCOMPARE(msgs.LastText(), QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
         QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 71"), 1.0);
+        order.ctl.ProcAudit(0);
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据反审核成功！"));
+        QCOMPARE(order.ctl.Order().CheckFlag, 0);
+        QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 71"), 0.0);
+
+        // Another station audited the bill meanwhile: refused, the window keeps its flags.
+        QVERIFY(db.ExecuteSqlParams("Update JXC_Order Set CheckFlag = 1 Where ID = ?", {order.ctl.Order().ID}));
+        msgs.Clear();
+        order.ctl.ProcAudit(1);
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经审核不能再审核！"));
+        QCOMPARE(order.ctl.Order().CheckFlag, 0);
+        QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 71"), 0.0);
 
         Window plain(db, 1);
         plain.enter({line("G1", 1, 5)});
@@ -172,7 +184,7 @@ private slots:
         msgs.Clear();
         plain.ctl.ProcAudit(1);
         QCOMPARE(plain.ctl.Order().CheckFlag, 1);
-        QVERIFY(msgs.calls.isEmpty());
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据审核成功！"));
     }
 
     // A stocktake's new prices become the goods' sale prices, the later line winning.
