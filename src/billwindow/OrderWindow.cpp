@@ -685,6 +685,42 @@ void OrderWindow::ProcAudit(int lAudit)
         inform(lAudit == 1 ? QStringLiteral("单据审核成功！") : QStringLiteral("单据反审核成功！"));
 }
 
+// ---- follow-up bills ----
+
+QList<OperMenuItem> OrderWindow::OperItems() const
+{
+    QList<OperMenuItem> items = OperMenuItems(mlngOrderType);
+    // The window keeps no production extension: a work order reads as not finished.
+    EnableOperMenuItems(items, mlngOrderType, 0);
+    return items;
+}
+
+bool OrderWindow::ProcOperItem(const QString &key)
+{
+    const int newType = FollowUpTypeOfKey(key);
+    if (newType == 0)
+        return false;
+    if (denied(6))
+        return true;
+    if (!mbHasOrder || mcOrder.ID == 0 || mbChanged) {
+        warn(kNotSaved);
+        return true;
+    }
+    FollowUpResult r;
+    clsOrder source = mcOrder;
+    source.SetOrderType(mlngOrderType);
+    if (!BuildLLDFromOrder(source, Lines, newType, mcOrder.BillDate.left(10), r, &db())) {
+        warn(r.Error.isEmpty() ? kFailed : r.Error);
+        show();
+        return true;
+    }
+    if (!r.Message.isEmpty())
+        warn(r.Message);
+    if (r.Built && r.OpenWindow && OpenFollowUp)
+        OpenFollowUp(r);
+    return true;
+}
+
 void OrderWindow::switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
                              const QString &off)
 {
@@ -735,7 +771,9 @@ OrderCommandStates OrderWindow::Commands() const
     }
     if (gParmSet().DelState == 1)
         s.deleteCaption = QStringLiteral("作废");
-    s.audit = s.oper = !mbHotel;
+    s.audit = !mbHotel;
+    // The production bills carry the button even where the execute items are not offered.
+    s.oper = !mbHotel || OperMenuVisible(mlngOrderType);
     s.saveAddBar = !modal;
     s.quoteBar = mlGridType != 0 && GetQuoteCaption(mlngOrderType, s.quoteCaption);
     s.auditCaption = mcOrder.CheckFlag != 0 ? QStringLiteral("反审") : QStringLiteral("审核");
