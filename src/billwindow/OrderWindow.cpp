@@ -714,6 +714,9 @@ bool OrderWindow::ProcOperItem(const QString &key)
         show();
         return true;
     }
+    // The build changed what the source has executed: shown as stored.
+    if (r.Built)
+        InitOrderData();
     if (!r.Message.isEmpty())
         warn(r.Message);
     if (r.Built && r.OpenWindow && OpenFollowUp)

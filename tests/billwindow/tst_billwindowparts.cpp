@@ -220,6 +220,8 @@ private slots:
         QCOMPARE(opened[0].Bill.Header.OldCode, code);
         QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where OrderType = 31 And Code = ?", {opened[0].Bill.Header.Code}), 1.0);
         QCOMPARE(stockOf(db, "G1"), 10.0);
+        QCOMPARE(order.ctl.Lines.size(), 1);
+        QCOMPARE(order.ctl.Lines[0]->AmountExec, 10.0);  // the window shows the order as stored
         QVERIFY(order.ctl.ProcOperItem(QStringLiteral("BuildCGRKD")));
         QCOMPARE(opened.size(), 2);
         QCOMPARE(receipts(), 1.0);
