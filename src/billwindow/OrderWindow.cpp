@@ -667,36 +667,61 @@ void OrderWindow::ProcAudit(int lAudit)
         warn(QStringLiteral("还未选择单据！请选择单据！或先保存当前单据！"));
         return;
     }
-    const clsOrder before = mcOrder;
-    mcOrder.CheckFlag = lAudit;
-    mcOrder.AuthDate = lAudit == 1 ? now().toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    mcOrder.AuthMan = lAudit == 1 ? gUserName : QString();
-    // An order's deposit becomes a receipt or payment bill when it is audited: both or
-    // neither.
-    const bool prepay = lAudit == 1 && mlngOrderType < 10 && mcOrder.YUSFK > 0;
-    bool written = false;
-    QString why;
-    {
-        DbTransaction tr(db());
-        written = tr.IsActive() && rewriteHeader()
-                  && (!prepay || SaveOrderPrepay(mcOrder, mcOrder.BillDate.left(10), db())) && tr.Commit();
-        if (!written)
-            why = db().LastError();
-    }
-    if (!written) {
-        mcOrder = before;
-        warn(why.isEmpty() ? kFailed : kFailed + QLatin1Char('\n') + why);
-    } else if (lAudit == 1) {
+    // The bill model claims the flags, makes or removes the order's prepayment bill, and
+    // hands the flags back only once all of it is committed.
+    clsBill bill = billOfWindow(mcOrder.OperType);
+    if (!bill.Audit(lAudit, mcOrder.BillDate.left(10), &db())) {
+        warn(bill.LastError().isEmpty() ? kFailed : bill.LastError());
         show();
-        if (mlngOrderType >= 10)
-            inform(QStringLiteral("单据审核成功！"));
-        else if (prepay)
-            warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
-    } else {
-        show();
-        inform(QStringLiteral("单据反审核成功！"));
+        return;
     }
+    mcOrder.CheckFlag = bill.Header.CheckFlag;
+    mcOrder.AuthMan = bill.Header.AuthMan;
+    mcOrder.AuthDate = bill.Header.AuthDate;
     show();
+    if (bill.PrepayMade())
+        warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+    else
+        inform(lAudit == 1 ? QStringLiteral("单据审核成功！") : QStringLiteral("单据反审核成功！"));
+}
+
+// ---- follow-up bills ----
+
+QList<OperMenuItem> OrderWindow::OperItems() const
+{
+    QList<OperMenuItem> items = OperMenuItems(mlngOrderType);
+    // The window keeps no production extension: a work order reads as not finished.
+    EnableOperMenuItems(items, mlngOrderType, 0);
+    return items;
+}
+
+bool OrderWindow::ProcOperItem(const QString &key)
+{
+    const int newType = FollowUpTypeOfKey(key);
+    if (newType == 0)
+        return false;
+    if (denied(6))
+        return true;
+    if (!mbHasOrder || mcOrder.ID == 0 || mbChanged) {
+        warn(kNotSaved);
+        return true;
+    }
+    FollowUpResult r;
+    clsOrder source = mcOrder;
+    source.SetOrderType(mlngOrderType);
+    if (!BuildLLDFromOrder(source, Lines, newType, mcOrder.BillDate.left(10), r, &db())) {
+        warn(r.Error.isEmpty() ? kFailed : r.Error);
+        show();
+        return true;
+    }
+    // The build changed what the source has executed: shown as stored.
+    if (r.Built)
+        InitOrderData();
+    if (!r.Message.isEmpty())
+        warn(r.Message);
+    if (r.Built && r.OpenWindow && OpenFollowUp)
+        OpenFollowUp(r);
+    return true;
 }
 
 void OrderWindow::switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
@@ -749,7 +774,9 @@ OrderCommandStates OrderWindow::Commands() const
     }
     if (gParmSet().DelState == 1)
         s.deleteCaption = QStringLiteral("作废");
-    s.audit = s.oper = !mbHotel;
+    s.audit = !mbHotel;
+    // The production bills carry the button even where the execute items are not offered.
+    s.oper = !mbHotel || OperMenuVisible(mlngOrderType);
     s.saveAddBar = !modal;
     s.quoteBar = mlGridType != 0 && GetQuoteCaption(mlngOrderType, s.quoteCaption);
     s.auditCaption = mcOrder.CheckFlag != 0 ? QStringLiteral("反审") : QStringLiteral("审核");

@@ -12,6 +12,7 @@
 
 #include "OrderWindowOptions.h"
 #include "clsBill.h"
+#include "mdlFollowUp.h"
 #include "mdlOrderTables.h"
 
 #include <QDateTime>
@@ -112,6 +113,15 @@ public:
     void ProcQuoteFlag(int lQuote);
     // The close: false keeps the window open (the user chose to save first).
     bool QueryClose();
+
+    // ---- follow-up bills (the "Oper" drop-down) ----
+    // The items the bill type adds to the drop-down, enabled by the bill's state.
+    QList<OperMenuItem> OperItems() const;
+    // A drop-down item: the build keys make (or make again) the follow-up bill of the stored
+    // bill and hand it to OpenFollowUp; false for a key that builds nothing here.
+    bool ProcOperItem(const QString &key);
+    // Opens the bill a build made (definition r.OrderListID, modally when r.Modal).
+    std::function<void(const FollowUpResult &r)> OpenFollowUp;
     // Toolbar "Delete": void when the option DelState turns delete into void.
     void DeleteCommand();
     // The bill date picker changed: an unstored bill takes the date and a code of that date.

@@ -13,6 +13,7 @@
 #include "WindowOpeners.h"
 #include "mdlDataBase.h"
 #include "mdlFile.h"
+#include "mdlOrderPrint.h"
 #include "mdlParmSet.h"
 
 #include <QDir>
@@ -74,28 +75,27 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
         warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
         return false;
     }
-    // The templates name the bill's code, its warehouse and its party by the names below.
-    const bool purchase = mlngOrderType == 1 || mlngOrderType == 31 || mlngOrderType == 33;
-    const bool inbound = mlngInOutType == 1 || (mlngInOutType == 0 && purchase);
-    RecordsetPtr head = db().OpenRecordsetParams(
-        QStringLiteral("Select H.*, H.Code As BillCode, H.") + (inbound ? QStringLiteral("InCK") : QStringLiteral("OutCK"))
-            + QStringLiteral(" As CKName, H.") + (purchase ? QStringLiteral("Vender") : QStringLiteral("Customer"))
-            + QStringLiteral(" As CustName From ") + mstrTable + QStringLiteral(" H Where H.ID = ?"),
-        {mcOrder.ID});
+    // The bill layer's print data: the header with its payment-type texts, the lines (merged
+    // by goods when asked) and the party and company values the templates name.
+    PrintBillInput in;
+    in.MsgID = mlngMsgID;
+    in.Saved = mbSaved;
+    in.Order = mcOrder;
+    in.Table = mstrTable;
+    in.DetailTable = mstrDetailTable;
+    in.OrderType = mlngOrderType;
+    in.MergeCode = lngMergeCode == 1 && mlngPropType == 1;
+    RecordsetPtr head = GetPrintHeadSql(in, &db());
     RecordsetPtr lines;
-    if (lngMode != 1 && !mstrDetailTable.isEmpty()) {
-        const QString where = QStringLiteral(" Where BillCode = ?");
-        const QString sql =
-            lngMergeCode == 1 && mlngPropType == 1
-                ? QStringLiteral("Select CLCode, Max(CLName) As CLName, Max(Unit) As Unit, Sum(Amount) As Amount, "
-                                 "Max(CJPrice) As CJPrice, Max(Price) As Price, Sum(SumP) As SumP From ")
-                      + mstrDetailTable + where + QStringLiteral(" Group By CLCode Order By CLCode")
-                : QStringLiteral("Select * From ") + mstrDetailTable + where + QStringLiteral(" Order By OrderNo, ID");
-        lines = db().OpenRecordsetParams(sql, {mcOrder.Code});
+    if (head && lngMode != 1 && !mstrDetailTable.isEmpty()) {
+        const QString sql = GetPrintDetailSql(in);
+        if (!sql.isEmpty() && !(lines = db().OpenRecordset(sql)))
+            head.reset();
     }
     if (!head) {
-        WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), db().LastError());
-        warn(QStringLiteral("无法完成此操作\n") + db().LastError());
+        const QString why = db().LastError();
+        WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), why);
+        warn(why.isEmpty() ? QStringLiteral("无法完成此操作") : QStringLiteral("无法完成此操作\n") + why);
         return false;
     }
     if (!lines)
@@ -105,12 +105,14 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
         ReportNotAvailable(mlngMsgID, QStringLiteral("打印"), kWindow);
         return false;
     }
-    QMap<QString, QString> parms{{QStringLiteral("OrderCaption"), mstrCaption},
-                                 {QStringLiteral("Code"), mcOrder.Code},
-                                 {QStringLiteral("BillDate"), mcOrder.BillDate.left(10)},
-                                 {QStringLiteral("BillMan"), mcOrder.BillMan},
-                                 {QStringLiteral("TotalPrice"), Vb::NumToText(mcOrder.TotalPrice)},
-                                 {QStringLiteral("UserName"), gUserName}};
+    PrintParms parms;
+    BuildRptParm(parms, mcOrder, mlngOrderType, mstrDetailTable, &db());
+    parms.insert(QStringLiteral("OrderCaption"), mstrCaption);
+    parms.insert(QStringLiteral("Code"), mcOrder.Code);
+    parms.insert(QStringLiteral("BillDate"), mcOrder.BillDate.left(10));
+    parms.insert(QStringLiteral("BillMan"), mcOrder.BillMan);
+    parms.insert(QStringLiteral("TotalPrice"), Vb::NumToText(mcOrder.TotalPrice));
+    parms.insert(QStringLiteral("UserName"), gUserName);
     if (!print(PrintHost, path, *head, *lines, parms, lngMode == 1 ? 1 : 0, lngMode == 0 ? lngPrintDirect : 0))
         return false;
     if (lngMode != 0 || mcOrder.FlagE == -1)

@@ -5,6 +5,7 @@
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
+#include "MsgService.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "PopWindows.h"
@@ -393,6 +394,58 @@ void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
     showBill();
 }
 
+namespace
+{
+// A bill window of the definition lngID over the main window: a new bill, or the stored bill
+// cOrder names; modal keeps the rest of the program waiting until it is closed.
+OpenResult openBillWindow(const clsOrder *cOrder, int lngID, int msgId, bool modal)
+{
+    auto *w = new dlgOrder;
+    if (!w->Logic().Init(cOrder, lngID, modal ? 1 : 0)) {
+        delete w;
+        return OpenResult::Fail(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(lngID));
+    }
+    w->Logic().SetMsgID(msgId);
+    w->LoadWindow();
+    if (modal)
+        w->setWindowModality(Qt::ApplicationModal);
+    MainWindow::ShowInWorkspace(w);
+    return OpenResult{};
+}
+}  // namespace
+
+void dlgOrder::addOperItems()
+{
+    QMenu *menu = Action(QStringLiteral("Oper"))->menu();
+    const QList<QAction *> earlier = menu->actions();
+    for (QAction *a : earlier)
+        if (a->property("followUp").toBool())
+            delete a;
+    const QList<OperMenuItem> items = m_logic.OperItems();
+    if (items.isEmpty())
+        return;
+    // The work plan's items replace the execute items; the other bill types add theirs.
+    if (m_logic.mlngOrderType == 4701)
+        menu->clear();
+    else
+        menu->addSeparator()->setProperty("followUp", true);
+    for (const OperMenuItem &item : items) {
+        QAction *a = menu->addAction(item.Caption, this, [this, item] {
+            takeLines();
+            if (!m_logic.ProcOperItem(item.Key))
+                notAvailable(item.Caption);
+        });
+        a->setObjectName(item.Key);
+        a->setProperty("followUp", true);
+        a->setEnabled(item.Enabled);
+    }
+    m_logic.OpenFollowUp = [](const FollowUpResult &r) {
+        const OpenResult opened = openBillWindow(&r.Bill.Header, r.OrderListID, r.OrderListID, r.Modal);
+        if (!opened.Ok())
+            MsgBox(opened.error, MsgService::OKOnly, MsgService::Exclamation);
+    };
+}
+
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }
 
 void dlgOrder::Button(const QString &key)
@@ -493,6 +546,7 @@ void dlgOrder::LoadWindow()
         return ok;
     });
     w.InitOrderData();
+    addOperItems();
     if (w.mlngModal == 1)
         m_flag->setText(w.mstrMsg);
     // The options, each box set from its stored value.
@@ -636,15 +690,5 @@ void dlgOrder::closeEvent(QCloseEvent *event)
 void RegisterBillWindowOpeners()
 {
     RegisterPopupWindows();
-    gOpeners().bills.NewBill = [](int orderType, int msgId) {
-        auto *w = new dlgOrder;
-        if (!w->Logic().Init(nullptr, orderType)) {
-            delete w;
-            return OpenResult::Fail(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(orderType));
-        }
-        w->Logic().SetMsgID(msgId);
-        w->LoadWindow();
-        MainWindow::ShowInWorkspace(w);
-        return OpenResult{};
-    };
+    gOpeners().bills.NewBill = [](int orderType, int msgId) { return openBillWindow(nullptr, orderType, msgId, false); };
 }

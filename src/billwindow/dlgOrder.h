@@ -65,6 +65,8 @@ private:
     void menuItem(const QString &key);
     void print(int mode, int direct);
     void relOrder(int kind);
+    // The bill type's follow-up items in the "Oper" drop-down.
+    void addOperItems();
     void notAvailable(const QString &caption);
     QAction *add(QToolBar *bar, const QString &key, const QString &caption, const QString &tip = QString());
 

@@ -54,6 +54,7 @@ private slots:
         const QString shots = qEnvironmentVariable("SPADESK_SHOT_DIR");
         const QString pdf = (shots.isEmpty() ? out.path() : shots) + QStringLiteral("/销售单.pdf");
         QString error;
+        QStringList cells;  // the filled sheet's texts, row by row
         gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
                                           const QMap<QString, QString> &parms, int, int) {
             ReportSheet sheet;
@@ -66,6 +67,11 @@ private slots:
             const ReportTable d = ReportTable::FromRecordset(&detail);
             if (!sheet.Fill(&m, &d, p, nullptr, QString(), &error) || !ReportRenderer::ExportPdf(sheet, pdf, &error))
                 return false;
+            cells.clear();
+            for (int r = 1; r <= sheet.Rows(); ++r)
+                for (int c = 1; c <= sheet.Cols(); ++c)
+                    if (!sheet.Text(r, c).isEmpty())
+                        cells << sheet.Text(r, c);
             if (!shots.isEmpty()) {
                 QImage img(900, 500, QImage::Format_RGB32);
                 img.fill(Qt::white);
@@ -101,6 +107,12 @@ private slots:
         QVERIFY2(w->Logic().Order().ID > 0, qPrintable(msgs.LastText()));
         QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(error));
         QCOMPARE(w->Logic().mlngPrintCount, 1);
+        // The header names the bill's code, party and warehouse; the line and the totals follow.
+        const QString code = w->Logic().Order().Code;
+        for (const QString &shown : {QStringLiteral("单号：") + code, QStringLiteral("客户：乙客户"), QStringLiteral("仓库：总仓"),
+                                     QStringLiteral("G1"), QStringLiteral("毛巾"), QStringLiteral("条")})
+            QVERIFY2(cells.contains(shown), qPrintable(shown + QStringLiteral(" not in ") + cells.join(QLatin1Char('|'))));
+        QVERIFY2(cells.filter(QRegularExpression(QStringLiteral("^36(\\.0+)?$"))).size() >= 2, qPrintable(cells.join(QLatin1Char('|'))));
         // Merged lines print too (one line per goods code).
         QVERIFY(w->Logic().ProcPrintPreview(0, 0, 1) || msgs.LastText().contains(QStringLiteral("重复打印")));
         w->close();

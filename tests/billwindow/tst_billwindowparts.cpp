@@ -144,8 +144,8 @@ private slots:
         QVERIFY(buy.ctl.OwedText().isEmpty());
     }
 
-    // Auditing an order with a deposit makes its receipt or payment bill in the same write;
-    // without a deposit nothing is said.
+    // Auditing an order with a deposit makes its receipt or payment bill in the same write,
+    // and withdrawing the audit removes it; without a deposit the plain message is shown.
     void auditOrderDeposit_data() { TestDb::AddKinds(); }
     void auditOrderDeposit()
     {
@@ -164,6 +164,18 @@ private slots:
         QCOMPARE(order.ctl.Order().CheckFlag, 1);
         QCOMPARE(msgs.LastText(), QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
         QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 71"), 1.0);
+        order.ctl.ProcAudit(0);
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据反审核成功！"));
+        QCOMPARE(order.ctl.Order().CheckFlag, 0);
+        QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 71"), 0.0);
+
+        // Another station audited the bill meanwhile: refused, the window keeps its flags.
+        QVERIFY(db.ExecuteSqlParams("Update JXC_Order Set CheckFlag = 1 Where ID = ?", {order.ctl.Order().ID}));
+        msgs.Clear();
+        order.ctl.ProcAudit(1);
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经审核不能再审核！"));
+        QCOMPARE(order.ctl.Order().CheckFlag, 0);
+        QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 71"), 0.0);
 
         Window plain(db, 1);
         plain.enter({line("G1", 1, 5)});
@@ -172,7 +184,56 @@ private slots:
         msgs.Clear();
         plain.ctl.ProcAudit(1);
         QCOMPARE(plain.ctl.Order().CheckFlag, 1);
-        QVERIFY(msgs.calls.isEmpty());
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据审核成功！"));
+    }
+
+    // The drop-down's build item makes the order's receipt and hands it to the opener; used
+    // again it replaces that receipt. An unsaved bill, a refused right and a key that builds
+    // nothing here make nothing.
+    void followUpBills_data() { TestDb::AddKinds(); }
+    void followUpBills()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Window order(db, 1);
+        QVERIFY(order.ok);
+        QList<FollowUpResult> opened;
+        order.ctl.OpenFollowUp = [&](const FollowUpResult &r) { opened << r; };
+        const QList<OperMenuItem> items = order.ctl.OperItems();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].Key, QStringLiteral("buildcgrkd"));
+        QVERIFY(order.ctl.Commands().oper);
+        auto receipts = [&]() { return value(db, "Select Count(*) From JXC_IOCK Where OrderType = 31"); };
+
+        order.enter({line("G1", 10, 5)});
+        order.header = [](clsOrder &o) { o.Vender = QStringLiteral("甲"); };
+        QVERIFY(order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("当前单据还未保存")));
+        QVERIFY(opened.isEmpty());
+        QVERIFY2(order.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        const QString code = order.ctl.Order().Code;
+
+        QVERIFY(order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].OrderListID, 31);
+        QVERIFY(!opened[0].Modal);
+        QCOMPARE(opened[0].Bill.Header.OldCode, code);
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where OrderType = 31 And Code = ?", {opened[0].Bill.Header.Code}), 1.0);
+        QCOMPARE(stockOf(db, "G1"), 10.0);
+        QCOMPARE(order.ctl.Lines.size(), 1);
+        QCOMPARE(order.ctl.Lines[0]->AmountExec, 10.0);  // the window shows the order as stored
+        QVERIFY(order.ctl.ProcOperItem(QStringLiteral("BuildCGRKD")));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(receipts(), 1.0);
+        QCOMPARE(stockOf(db, "G1"), 10.0);
+
+        order.refused = {6};
+        QVERIFY(order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")));
+        QCOMPARE(opened.size(), 2);
+        order.refused.clear();
+        QVERIFY(!order.ctl.ProcOperItem(QStringLiteral("SelYSD")));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(receipts(), 1.0);
     }
 
     // A stocktake's new prices become the goods' sale prices, the later line winning.

@@ -18,6 +18,7 @@
 #include "mdlParmSet.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 namespace
@@ -127,6 +128,13 @@ private slots:
         QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("CLCode"))), QStringLiteral("G1"));
         buy->Button(QStringLiteral("Next"));
         QCOMPARE(msgs.LastText(), QStringLiteral("已经是最后项了"));
+
+        // The receipt's drop-down offers its return after the execute items.
+        QStringList operKeys;
+        for (QAction *a : buy->Action(QStringLiteral("Oper"))->menu()->actions())
+            if (!a->isSeparator())
+                operKeys << (a->objectName().isEmpty() ? a->text() : a->objectName());
+        QCOMPARE(operKeys.join(QLatin1Char(',')), QStringLiteral("执行,反执行,引用完成,反引用,buildcgthd"));
 
         // Audited: captions change, the bill is locked.
         buy->Button(QStringLiteral("Audit"));

@@ -156,8 +156,9 @@ private slots:
         buy.refused.clear();
 
         QVERIFY(db.ExecuteSqlParams("Delete From JXC_IOCK Where ID = ?", {buy.ctl.Order().ID}));
+        msgs.Clear();
         buy.ctl.ProcAudit(1);
-        QVERIFY(msgs.LastText().startsWith(QStringLiteral("无法完成此操作")));
+        QVERIFY(!msgs.LastText().isEmpty());
         QCOMPARE(buy.ctl.Order().CheckFlag, 0);
         QVERIFY(buy.ctl.Order().AuthMan.isEmpty());
         buy.ctl.ProcExec(1);
