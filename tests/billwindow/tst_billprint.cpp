@@ -47,7 +47,7 @@ private slots:
         // The installed templates beside the data folder.
         gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../Report"));
         QVERIFY(QFileInfo::exists(gRun().DftPathRpt + QStringLiteral("/销售单.tab")));
-        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (1, 'G1', '毛巾', 0)", {}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice, SalePrice) Values (1, 'G1', '毛巾', 0, 12)", {}));
         RecordingMsgService msgs;
 
         QTemporaryDir out;
@@ -98,6 +98,7 @@ private slots:
         m->Unit = QStringLiteral("条");
         m->SetAmount(3);
         m->SetAgio(1);
+        m->SalePrice = 12;  // a picked goods brings its sale price, which the bill takes
         m->SetCJPrice(12);
         auto *lineBar = w->findChild<OrderLineBar *>();
         QVERIFY(lineBar);
