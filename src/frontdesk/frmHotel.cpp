@@ -14,6 +14,7 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "RunValues.h"
+#include "dlgGridSet.h"
 #include "dlgHotelCmd.h"
 #include "dlgPerm.h"
 #include "dlgHotelEdit.h"
@@ -27,6 +28,8 @@
 #include "mdlColor.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
+#include "mdlGrid.h"
+#include "mdlGridLoad.h"
 #include "mdlIndex.h"
 #include "mdlReg.h"
 #include "mdlSoftParm.h"
@@ -167,15 +170,8 @@ void frmHotel::BuildUi()
         p.tilesView = new FlexGridView(p.tiles, right);
         p.lines = new FlexGrid(this);
         p.lines->SetName(QStringLiteral("grdProp"));
-        p.lines->SetCols(6);
-        p.lines->SetRows(1);
-        p.lines->SetFixedRows(1);
-        p.lines->SetFixedCols(0);
+        InitGridByType(*p.lines, kBoardLineGridType, true, 0);
         p.lines->SetEditable(FlexGrid::edNone);
-        const QStringList heads = {QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("单价"),
-                                   QStringLiteral("金额"), QStringLiteral("消费时间"), QStringLiteral("备注")};
-        for (int c = 0; c < heads.size(); ++c)
-            p.lines->SetTextMatrix(0, c, heads[c]);
         new FlexGridView(p.lines, right);
         right->setStretchFactor(0, 3);
         right->setStretchFactor(1, 1);
@@ -386,19 +382,34 @@ void frmHotel::LoadProp()
     p.lines->SetRows(p.lines->FixedRows());
     if (!mCurHotel || mCurHotel->BillCode.isEmpty() || !gDbAdo)
         return;
+    // Every field of the line: the grid type decides which show, matched by column key.
     RecordsetPtr rs = gDbAdo->OpenRecordsetParams(
-        QStringLiteral("Select CLName, Amount, Price, SumP, XFDate, Remark From Hotel_XFMX Where BillCode=? Order By OrderNo"),
-        {mCurHotel->BillCode});
+        QStringLiteral("Select * From Hotel_XFMX Where BillCode=? Order By OrderNo, ID"), {mCurHotel->BillCode});
     if (!rs) {
         WriteErrLog(this, QStringLiteral("LoadProp"), mCurHotel->BillCode, gDbAdo->LastError());
         return;
     }
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int r = p.lines->Rows();
-        p.lines->SetRows(r + 1);
-        for (int c = 0; c < 6; ++c)
-            p.lines->SetTextMatrix(r, c, Vb::CStr(rs->Fields(c).Value()));
+    LoadGridByRs(*p.lines, *rs, true);
+}
+
+void frmHotel::LayoutLines()
+{
+    for (Page &p : m_pages) {
+        InitGridByType(*p.lines, kBoardLineGridType, true, 0);
+        p.lines->SetEditable(FlexGrid::edNone);
     }
+    LoadProp();
+}
+
+void frmHotel::ShowLineGridSet()
+{
+    {
+        dlgGridSet dlg(MainWindow::DialogParent());
+        dlg.Init(m_pages[mcurPage].lines, kBoardLineGridType, 0);
+        RunHotelDialog(dlg);
+    }
+    // OK has stored the settings (Apply may have, even when the dialog was then cancelled).
+    LayoutLines();
 }
 
 void frmHotel::UpdateTotalMsg()
@@ -767,9 +778,11 @@ void frmHotel::OpenWindow(int id, const QString &caption)
         report(OpenWith(o.records.RecordList, r));
         return;
     }
+    case 1261:
+        ShowLineGridSet();
+        return;
     default:
-        // Bookings (1178) and the column settings of the bill lines (1261) come with their
-        // windows.
+        // Bookings (1178) come with their window.
         report(OpenResult::Missing());
         return;
     }

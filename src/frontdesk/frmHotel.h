@@ -55,8 +55,12 @@ public:
     // The context menu of a kind (1 tiles, 2 bill lines, 3 group tree, 4 page tabs) with the
     // enable and check rules applied; shown at the mouse unless only built (tests).
     QMenu *ShowPopupMenu(int kind, bool show = true);
-    // Fills the bill-line grid with the selected place's lines.
+    // Fills the bill-line grid with the selected place's lines, in line order.
     void LoadProp();
+    // Lays both pages' bill-line grids out again from their grid type and refills the shown one.
+    void LayoutLines();
+    // The column settings of the bill-line grid; the grids are laid out again afterwards.
+    void ShowLineGridSet();
     // The toolbar's buttons by key.
     void ToolbarClick(const QString &key);
     FlexGrid *LineGrid(int page) const { return m_pages[page].lines; }

@@ -17,6 +17,9 @@ class DbAdo;
 class Recordset;
 class QWidget;
 
+// The grid type of the board's bill-line grid (the lines of the selected place's bill).
+inline constexpr int kBoardLineGridType = 2104;
+
 // How the board handles a command id.
 enum class BoardCmdKind {
     Nothing,      // not a board command: nothing happens

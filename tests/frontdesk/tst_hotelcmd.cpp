@@ -9,16 +9,19 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "TillRace.h"
+#include "dlgGridSet.h"
 #include "dlgHotelCmd.h"
 #include "dlgHotelEdit.h"
 #include "frmHotel.h"
 #include "mdlColor.h"
 #include "mdlDbConn.h"
+#include "mdlGrid.h"
 #include "mdlHotelCmd.h"
 #include "mdlSoftParm.h"
 #include "RunValues.h"
 
 #include <QMenu>
+#include <QPixmap>
 #include <QtTest>
 
 
@@ -374,6 +377,87 @@ private slots:
         QCOMPARE(rs->Fields(0).Value().toInt(), 0);
         QCOMPARE(w.LineGrid(0)->Rows(), 1);
         QCOMPARE(w.TileGrid(0)->Cell(FlexGrid::cpBackColor, 0, 4).toLongLong(), gBackColor(0));
+    }
+
+    // The bill-line grid is laid out as its grid type and shows the open bill's lines in line
+    // order; the column settings open on that grid type and the grid is laid out again with
+    // what was stored, its lines still shown.
+    void lineGrid_data() { TestDb::AddKinds(); }
+    void lineGrid()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        InitSoftName();
+        InitSoftParm();
+        gSoftID = 27;
+        gSoftParm().TableName = QStringLiteral("Hotel");
+        gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
+        InitGridDispFromDB();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (1, 'B1', '201', '正在消费')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, SumP, Remark) "
+                              "Values (1, 'B1', 3, 'C', '茶水', 2, 20, '续杯')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, SumP) "
+                              "Values (2, 'B1', 1, 'A', '房费', 1, 188)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, SumP) "
+                              "Values (3, 'B1', 1, 'B', '果盘', 1, 38)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount) "
+                              "Values (4, 'B2', 0, 'X', '别单', 1)"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='201'"));
+        frmHotel w;
+        FlexGrid *g = w.LineGrid(0);
+        QCOMPARE(g->Tag(), QStringLiteral("2104"));
+        const QList<QPair<QString, QString>> heads = {{"CLName", "名称"}, {"Amount", "数量"}, {"SumP", "金额"},
+                                                      {"XFDate", "消费时间"}, {"Remark", "备注"}};
+        for (const auto &[key, caption] : heads) {
+            QVERIFY2(g->ColIndex(key) >= g->FixedCols(), qPrintable(key));
+            QCOMPARE(g->TextMatrix(0, g->ColIndex(key)), caption);
+        }
+        QVERIFY(g->ColHidden(g->ColIndex("ID")));
+
+        QVERIFY(w.FindPlace("201"));
+        const auto names = [g] {
+            QStringList n;
+            for (int r = g->FixedRows(); r < g->Rows(); ++r)
+                n << g->TextMatrix(r, g->ColIndex("CLName"));
+            return n;
+        };
+        QCOMPARE(names(), QStringList({"房费", "果盘", "茶水"}));
+        QCOMPARE(g->TextMatrix(3, g->ColIndex("Remark")), QStringLiteral("续杯"));
+        QCOMPARE(g->TextMatrix(1, g->ColIndex("SumP")).toDouble(), 188.0);
+        const QString shots = qEnvironmentVariable("SPADESK_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            w.resize(1280, 800);
+            w.show();
+            QTest::qWait(300);
+            w.grab().save(shots + QStringLiteral("/hotel-lines-%1.png").arg(kind));
+            w.hide();
+        }
+
+        int openedType = 0;
+        HotelDialogRunner() = [&openedType](QDialog &d) {
+            auto *dlg = qobject_cast<dlgGridSet *>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            clsGridSet &set = dlg->Logic();
+            set.Load();
+            openedType = set.CurrentGridType();
+            FlexGrid &cols = set.grdCols;
+            for (int r = cols.FixedRows(); r < cols.Rows(); ++r)
+                if (cols.TextMatrix(r, cols.ColIndex("Key")) == QStringLiteral("Remark"))
+                    cols.SetTextMatrix(r, cols.ColIndex("Caption"), QStringLiteral("说明"));
+            set.IsChangeGrid = true;   // what an edit in the dialog marks
+            if (!set.ToolbarCommand("ok"))
+                return int(QDialog::Rejected);
+            return set.ModalResult;
+        };
+        env.msg.Clear();
+        QVERIFY(w.WinCmdMsg(1261));
+        QCOMPARE(openedType, 2104);
+        QVERIFY2(!env.msg.LastText().contains(QStringLiteral("不可用")), qPrintable(env.msg.LastText()));
+        QCOMPARE(g->TextMatrix(0, g->ColIndex("Remark")), QStringLiteral("说明"));
+        QCOMPARE(w.LineGrid(1)->TextMatrix(0, w.LineGrid(1)->ColIndex("Remark")), QStringLiteral("说明"));
+        QCOMPARE(names(), QStringList({"房费", "果盘", "茶水"}));
     }
 
     // Place codes that two rows share are named in the warning (the schema keeps codes unique,
