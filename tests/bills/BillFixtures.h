@@ -4,12 +4,11 @@
 
 #include "DbAdo.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace BillFixtures
 {
@@ -79,22 +78,6 @@ inline double rows(DbAdo &db, const QString &sql, const QVariantList &args = {})
 // both run act together; the result is how many of the two acts returned true.
 inline int raceTwo(const TestDb &env, const std::function<bool(DbAdo &)> &act)
 {
-    std::atomic<int> ready{0};
-    std::atomic<int> passed{0};
-    auto run = [&]() {
-        DbAdoPtr conn = env.Connect();
-        if (!conn)
-            return;
-        ++ready;
-        while (ready < 2)
-            std::this_thread::yield();
-        if (act(*conn))
-            ++passed;
-        conn->CloseConnection();
-    };
-    std::thread t1(run), t2(run);
-    t1.join();
-    t2.join();
-    return passed.load();
+    return Race(env, [&](DbAdo &conn, int) { return act(conn); });
 }
 }  // namespace BillFixtures

@@ -3,11 +3,8 @@
 // it, and two tills released together.
 
 #include "TestDb.h"
+#include "TillRace.h"
 #include "mdlHotel.h"
-
-#include <atomic>
-#include <functional>
-#include <thread>
 
 namespace FdTest
 {
@@ -23,24 +20,6 @@ inline clsHotel Place(DbAdo &db, const QString &code)
     return h ? *h : clsHotel();
 }
 
-// Runs action on two fresh connections released together; returns how many succeeded.
-inline int Race(TestDb &env, const std::function<bool(DbAdo &, int)> &action)
-{
-    std::atomic<int> ready{0};
-    std::atomic<int> passed{0};
-    auto run = [&](int till) {
-        DbAdoPtr conn = env.Connect();
-        ++ready;
-        while (ready < 2)
-            std::this_thread::yield();
-        if (conn && action(*conn, till))
-            ++passed;
-        if (conn)
-            conn->CloseConnection();
-    };
-    std::thread t1(run, 1), t2(run, 2);
-    t1.join();
-    t2.join();
-    return passed.load();
-}
+// Two tills released together (the one race helper of the front-desk tests).
+using ::Race;
 }

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "MsgService.h"
 #include "dlgFWS.h"
 #include "mdlHotel.h"
@@ -15,8 +16,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -322,24 +321,11 @@ private slots:
         QVERIFY(!SaveHotelLines(db, "T3", {ServiceLine("02", true)}, HotelLinesSave{}, &error));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode='T3'").toInt(), 0);
 
-        std::atomic<int> ready{0};
-        std::atomic<int> sent{0};
         const clsMtlPtr lines[2] = {ServiceLine("03", false), ServiceLine("03", false)};
-        auto till = [&](int n) {
-            DbAdoPtr conn = env.Connect();
-            const clsMtlPtr line = lines[n - 1];
-            ++ready;
-            while (ready < 2)
-                std::this_thread::yield();
-            if (conn && SaveHotelLines(*conn, n == 1 ? "T3" : "T4", {line}, HotelLinesSave{}))
-                ++sent;
-            if (conn)
-                conn->CloseConnection();
-        };
-        std::thread a(till, 1), b(till, 2);
-        a.join();
-        b.join();
-        QCOMPARE(sent.load(), 1);
+        const int sent = Race(env, [&](DbAdo &conn, int n) {
+            return SaveHotelLines(conn, n == 1 ? "T3" : "T4", {lines[n - 1]}, HotelLinesSave{});
+        });
+        QCOMPARE(sent, 1);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where CodeEx='03'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='03'").toString(), QStringLiteral("忙"));
     }

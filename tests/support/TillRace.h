@@ -1,5 +1,6 @@
 #pragma once
-// Two tills racing: an action run on two fresh connections released together.
+// Two tills or workstations racing: an action run on two fresh connections to one test
+// database, released together.
 
 #include "TestDb.h"
 
@@ -8,7 +9,7 @@
 #include <thread>
 
 // Returns how many of the two tills (1 and 2) succeeded.
-inline int Race(TestDb &env, const std::function<bool(DbAdo &, int)> &action)
+inline int Race(const TestDb &env, const std::function<bool(DbAdo &, int)> &action)
 {
     std::atomic<int> ready{0};
     std::atomic<int> passed{0};
