@@ -8,7 +8,7 @@
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
-#include "BenchTimes.h"
+#include "BenchSupport.h"
 #include "TestDb.h"
 #include "clsBill.h"
 #include "mdlParmSet.h"
@@ -168,34 +168,19 @@ BENCHMARK(BM_Save_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char **argv)
 {
+    Bench::SetTimeZoneAsTheProgram();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("SPADESK_DATA_DIR"))
-        qputenv("SPADESK_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../root/Data"))
-                                        .absolutePath().toLocal8Bit());
     gParmSet().AllowZeroKC = 0;
     gParmSet().GoodsPriceCalcType = 1;
+    Bench::OpenAccountSets(g_db, makeData);
 
-    for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-        g_db[kind] = std::make_unique<TestDb>(kind);
-        if (!g_db[kind]->Ready() || !makeData(*g_db[kind]->Db())) {
-            std::fprintf(stderr, "%s: %s\n", kind == TestDb::Local ? "local" : "server",
-                         qPrintable(g_db[kind]->Error()));
-            g_db[kind].reset();
-        }
-    }
-
-    TimesReporter reporter;
+    Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char *engine : {"Local", "Server"}) {
-        const double floor = reporter.Median(QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)));
-        const double ours = reporter.Median(QStringLiteral("BM_Save_%1").arg(QLatin1String(engine)));
-        if (floor > 0 && ours > 0)
-            std::printf("%s: saving a %d-line sales bill %.2f ms / its inserts and grouped update run directly %.2f ms "
-                        "= %.2f (goal <= 2)\n",
-                        engine, kLines, ours, floor, ours / floor);
-    }
+    for (const char *engine : {"Local", "Server"})
+        reporter.PrintRatio(engine, QStringLiteral("BM_Save_%1").arg(QLatin1String(engine)),
+                            QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), " (goal <= 2)");
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -7,7 +7,6 @@
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
-#include "BenchTimes.h"
 #include "DbSchema.h"
 #include "FlexGrid.h"
 #include "TestDb.h"

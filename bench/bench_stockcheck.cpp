@@ -7,7 +7,7 @@
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
-#include "BenchTimes.h"
+#include "BenchSupport.h"
 #include "DbSchema.h"
 #include "TestDb.h"
 #include "mdlMtlStock.h"
@@ -147,11 +147,9 @@ BENCHMARK(BM_CheckAndRecount_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char **argv)
 {
+    Bench::SetTimeZoneAsTheProgram();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("SPADESK_DATA_DIR"))
-        qputenv("SPADESK_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../root/Data"))
-                                        .absolutePath().toLocal8Bit());
     gParmSet().AllowZeroKC = 1;
     for (int i = 0; i < kLines; ++i) {
         auto m = clsMtl::New();
@@ -160,27 +158,14 @@ int main(int argc, char **argv)
         m->SetAmount(1 + i % 3);
         g_lines.append(m);
     }
+    Bench::OpenAccountSets(g_db, makeMovements);
 
-    for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-        g_db[kind] = std::make_unique<TestDb>(kind);
-        if (!g_db[kind]->Ready() || !makeMovements(*g_db[kind]->Db())) {
-            std::fprintf(stderr, "%s: %s\n", kind == TestDb::Local ? "local" : "server",
-                         qPrintable(g_db[kind]->Error()));
-            g_db[kind].reset();
-        }
-    }
-
-    TimesReporter reporter;
+    Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char *engine : {"Local", "Server"}) {
-        const double direct = reporter.Median(QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)));
-        const double ours = reporter.Median(QStringLiteral("BM_CheckAndRecount_%1").arg(QLatin1String(engine)));
-        if (direct > 0 && ours > 0)
-            std::printf("%s: check and recount of %d lines %.2f ms / the grouped SQL run directly %.2f ms = %.2f "
-                        "(goal <= 1.5)\n",
-                        engine, kLines, ours, direct, ours / direct);
-    }
+    for (const char *engine : {"Local", "Server"})
+        reporter.PrintRatio(engine, QStringLiteral("BM_CheckAndRecount_%1").arg(QLatin1String(engine)),
+                            QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)), " (goal <= 1.5)");
     g_db[1].reset();
     g_db[0].reset();
     return 0;
