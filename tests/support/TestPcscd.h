@@ -23,6 +23,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QStringList>
 #include <QThread>
@@ -282,19 +283,24 @@ private:
         return ok;
     }
 
+    // A port the virtual reader can listen on: one that binds now, taken below the range the
+    // system hands out to outgoing connections, so that the many client connections of tests
+    // running beside this one cannot take it before the driver binds it.
     static quint16 freePort()
     {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof addr;
-        quint16 port = 35963;
-        if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &size) == 0)
-            port = ntohs(addr.sin_port);
-        ::close(fd);
-        return port;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const quint16 port = quint16(10000 + QRandomGenerator::global()->bounded(20000));
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(port);
+            const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+            ::close(fd);
+            if (free)
+                return port;
+        }
+        return 35963;
     }
 
     QTemporaryDir m_dir;
