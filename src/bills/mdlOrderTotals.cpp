@@ -88,52 +88,78 @@ bool UpdateCrmInfoByOrder(const clsOrder &cOrder, DbAdo &db)
     return true;
 }
 
-bool UpdateMemberTotals(const QString &sourceTable, int memberId, const QString &memberCode, DbAdo &db,
-                        const QString &ownerTable)
+namespace
 {
-    const QString proc = QStringLiteral("UpdateMemberTotals");
+bool isMemberSource(const QString &sourceTable)
+{
     const QString source = sourceTable.toLower();
-    if (source != QLatin1String("mem_pay") && source != QLatin1String("jxc_iock") && source != QLatin1String("hotel_sfb"))
+    return source == QLatin1String("mem_pay") || source == QLatin1String("jxc_iock") ||
+           source == QLatin1String("hotel_sfb");
+}
+
+bool failTotals(const QString &proc, const QString &text, QString *error)
+{
+    WriteErrLog(kModule, proc, QString(), text);
+    if (error)
+        *error = text;
+    return false;
+}
+
+// The member matched by where ("M.ID=?" or "M.Code=?") and all its sums in one round trip:
+// member bills count by their stock direction (voided ones nowhere), front-desk payments as
+// stored, and the card part of a payment is what was taken from the card. Then its grade.
+// True when no member matches.
+bool writeMemberTotals(DbAdo &db, const QString &where, const QVariant &key, const QString &proc, QString *error)
+{
+    const QString sql =
+        QStringLiteral("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), "
+                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + kLiveBill +
+        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And SKMode='") +
+        kCard + QStringLiteral("'") + kLiveBill +
+        QStringLiteral("), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=M.Code), "
+                       "(Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='") +
+        kCard +
+        QStringLiteral("'), (Select Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), "
+                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=47") + kLiveBill +
+        QStringLiteral("), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=46") + kLiveBill +
+        QStringLiteral(") From Member M Where ") + where;
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, {key});
+    if (!rs)
+        return failTotals(proc, db.LastError(), error);
+    if (rs->Eof())
+        return true;
+    const int id = int(Vb::Val(rs->Fields(0).Text()));
+    auto v = [&](int i) { return Vb::Val(rs->Fields(i + 1).Text()); };
+    const double totalXF = Vb::Round(v(1) + v(3), 2);
+    const double totalCard = Vb::Round(v(2) + v(4), 2);
+    const double totalJE = Vb::Round(v(0) - totalCard, 2);
+    const double totalJF = v(5) - v(6) + v(7);
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?"),
+                             {totalJE, totalJF, totalXF, totalCard, id}))
+        return failTotals(proc, db.LastError(), error);
+    if (!UpdateMemGrade(id, totalJF, db) && !db.LastError().isEmpty())
+        return failTotals(proc, db.LastError(), error);
+    return true;
+}
+}  // namespace
+
+bool UpdateMemberTotals(const QString &sourceTable, int memberId, DbAdo &db, const QString &ownerTable)
+{
+    if (!isMemberSource(sourceTable))
         return true;
     // The object id names a member only when the record that owns the change is one; any
     // other owner's id would write the totals of an unrelated member.
     if (ownerTable.compare(QLatin1String("Member"), Qt::CaseInsensitive) != 0)
         return true;
-    auto failed = [&]() {
-        WriteErrLog(kModule, proc, QString(), db.LastError());
-        return false;
-    };
-    RecordsetPtr member = db.OpenRecordsetParams(QStringLiteral("Select Code From Member Where ID = ?"), {memberId});
-    if (!member)
-        return failed();
-    if (member->Eof())
-        return true;
-    const QString code = memberCode.isEmpty() ? Vb::CStr(member->Value(0)) : memberCode;
+    return writeMemberTotals(db, QStringLiteral("M.ID=?"), memberId, QStringLiteral("UpdateMemberTotals"), nullptr);
+}
 
-    double paidIn = 0, billXF = 0, billCard = 0, deskXF = 0, deskCard = 0, jfPay = 0, jf47 = 0, jf46 = 0;
-    const QString bills = QStringLiteral(" From JXC_IOCK Where ObjID = ?") + kLiveBill;
-    if (!sumOf(db, QStringLiteral("Select Sum(JFValue) From Mem_Pay Where ObjID = ?"), {memberId}, paidIn)
-        || !sumOf(db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType)") + bills, {memberId}, billXF)
-        || !sumOf(db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType)") + bills + QStringLiteral(" And SKMode = ?"),
-                  {memberId, kCard}, billCard)
-        || !sumOf(db, QStringLiteral("Select Sum(TotalPrice) From Hotel_SFB Where CustomerCode = ?"), {code}, deskXF)
-        || !sumOf(db, QStringLiteral("Select Sum(CZKMoney) From Hotel_SFB Where CustomerCode = ? And SKMode = ?"),
-                  {code, kCard}, deskCard)
-        || !sumOf(db, QStringLiteral("Select Sum(JF) From Mem_Pay Where ObjID = ?"), {memberId}, jfPay)
-        || !sumOf(db, QStringLiteral("Select Sum(TotalJF)") + bills + QStringLiteral(" And OrderType = 47"), {memberId}, jf47)
-        || !sumOf(db, QStringLiteral("Select Sum(TotalJF)") + bills + QStringLiteral(" And OrderType = 46"), {memberId}, jf46))
-        return failed();
-    const double totalXF = billXF + deskXF;
-    const double totalCard = billCard + deskCard;
-    const double totalJE = paidIn - totalCard;
-    const double totalJF = jfPay - jf47 + jf46;
-    if (!db.ExecuteSqlParams(
-            QStringLiteral("Update Member Set TotalJE = ?, TotalJF = ?, TotalXF = ?, TotalXFCZK = ? Where ID = ?"),
-            {totalJE, totalJF, totalXF, totalCard, memberId}))
-        return failed();
-    if (!UpdateMemGrade(memberId, totalJF, db) && !db.LastError().isEmpty())
-        return failed();
-    return true;
+bool UpdateMemberTotalsByCode(const QString &sourceTable, const QString &memberCode, DbAdo &db, QString *error)
+{
+    if (!isMemberSource(sourceTable) || memberCode.isEmpty())
+        return true;
+    return writeMemberTotals(db, QStringLiteral("M.Code=?"), memberCode, QStringLiteral("UpdateMemberTotalsByCode"),
+                             error);
 }
 
 bool UpdateMemGrade(int memberId, double points, DbAdo &db)

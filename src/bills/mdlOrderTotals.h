@@ -19,10 +19,15 @@ bool UpdateCrmInfoByOrder(const clsOrder &cOrder, DbAdo &db);
 // A member's stored-value balance, points, consumption and card consumption from its
 // payments, member bills and front-desk payments, then its grade. Runs for the source
 // tables "mem_pay", "jxc_iock" and "hotel_sfb" (letter case ignored), only when the record
-// that owns the change is a member (ownerTable "Member") and that member exists; the code is
-// read from the member row when empty. True when nothing needed doing.
-bool UpdateMemberTotals(const QString &sourceTable, int memberId, const QString &memberCode, DbAdo &db,
+// that owns the change is a member (ownerTable "Member") and that member exists. True when
+// nothing needed doing.
+bool UpdateMemberTotals(const QString &sourceTable, int memberId, DbAdo &db,
                         const QString &ownerTable = QStringLiteral("Member"));
+// The same for the member with that code (a front-desk payment names its member by code);
+// an empty code or a code that is no member changes nothing (true). False with *error when a
+// statement failed.
+bool UpdateMemberTotalsByCode(const QString &sourceTable, const QString &memberCode, DbAdo &db,
+                              QString *error = nullptr);
 
 // The grade of the highest threshold the points reach (a threshold reached exactly gives
 // its grade): sets the member's YHAgio and MemGrade. False when no grade applies (nothing

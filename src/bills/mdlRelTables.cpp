@@ -292,7 +292,7 @@ bool UpdateRelTablesOnSave(const RelSave &save, DbAdo &db, QString *error)
         QString owner = save.OwnerTable;
         if (owner.isEmpty() && key == QLatin1String("MEM_PAY"))
             owner = QStringLiteral("Member");
-        if (!UpdateMemberTotals(save.Table, save.ObjID, QString(), db, owner))
+        if (!UpdateMemberTotals(save.Table, save.ObjID, db, owner))
             return fail();
     } else if (key == QLatin1String("HT_FJ_YZSP")) {
         sealRegister(b);

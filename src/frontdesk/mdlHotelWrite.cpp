@@ -9,6 +9,7 @@
 #include "mdlFile.h"
 #include "clsPayKinds.h"
 #include "mdlMember.h"
+#include "mdlOrderTotals.h"
 
 namespace
 {
@@ -351,7 +352,7 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
     if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}) ||
         InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why) == 0)
         return Fail(why.isEmpty() ? db.LastError() : why, error);
-    if (!work.CustomerCode.isEmpty() && !UpdateHotelMemberTotals(db, QStringLiteral("hotel_sfb"), work.CustomerCode, error))
+    if (!work.CustomerCode.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("hotel_sfb"), work.CustomerCode, db, error))
         return false;
     if (!tx.Commit())
         return Fail(db.LastError(), error);

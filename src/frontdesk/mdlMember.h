@@ -34,9 +34,3 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, const HotelDeposit &d, doub
 // its balance covers the amount, so two tills never overdraw one card. False with *error.
 bool DebitMemberCard(DbAdo &db, const QString &code, double amount, QString *error = nullptr);
 
-// Recomputes the member's balance, points, consumption and card consumption from its
-// top-ups, member bills and front-desk payments (the card part of a payment is the part
-// stored in CZKMoney), then its grade. Runs only for the tables "mem_pay", "jxc_iock" and
-// "hotel_sfb" (letter case ignored); a code that is no member changes nothing (true).
-bool UpdateHotelMemberTotals(DbAdo &db, const QString &table, const QString &customerCode,
-                             QString *error = nullptr);

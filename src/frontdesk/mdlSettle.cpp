@@ -12,6 +12,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
+#include "mdlOrderTotals.h"
 
 #include <QHash>
 #include <QMap>
@@ -327,7 +328,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     Step("places");
 
     if ((wasOpen || payingOnAccount) && !work.CustomerCode.isEmpty() &&
-        !UpdateHotelMemberTotals(db, QStringLiteral("jxc_iock"), work.CustomerCode, error))
+        !UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), work.CustomerCode, db, error))
         return false;
     Step("member");
     if (!tx.Commit())

@@ -398,9 +398,9 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, CZKMoney, SKMode) "
                               "Values (2, 'M7', 50, 30, '储值卡扣除')"));
 
-        QVERIFY(UpdateMemberTotals("jxc_iock", 7, QString(), db, "Pub_Customer"));
+        QVERIFY(UpdateMemberTotals("jxc_iock", 7, db, "Pub_Customer"));
         QCOMPARE(value(db, "Select TotalXF From Member"), 0.0);
-        QVERIFY(UpdateMemberTotals("MEM_PAY", 7, QString(), db));
+        QVERIFY(UpdateMemberTotals("MEM_PAY", 7, db));
         QCOMPARE(value(db, "Select TotalJE From Member"), 350.0);
         QCOMPARE(value(db, "Select TotalXF From Member"), 250.0);
         QCOMPARE(value(db, "Select TotalXFCZK From Member"), 150.0);

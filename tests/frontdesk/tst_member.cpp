@@ -6,6 +6,7 @@
 #include "RunState.h"
 #include "FrontdeskMoneyTest.h"
 #include "TestDb.h"
+#include "mdlOrderTotals.h"
 #include "mdlMember.h"
 
 #include <QtTest>
@@ -111,7 +112,7 @@ private slots:
                           "Insert Into Hotel_SFB (ID, BillCode, CustomerCode, SKMode, TotalPrice, CZKMoney) "
                           "Values (2, 'P2', 'M7', '储值卡扣除', 100, 60)"}));
         QString error;
-        QVERIFY2(UpdateHotelMemberTotals(db, "JXC_IOCK", "M7", &error), qPrintable(error));
+        QVERIFY2(UpdateMemberTotalsByCode("JXC_IOCK", "M7", db, &error), qPrintable(error));
         RecordsetPtr rs = db.OpenRecordset("Select TotalXF, TotalXFCZK, TotalJE, TotalJF From Member Where ID=7");
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Fields(0).Value().toDouble(), 420.0);
@@ -119,8 +120,8 @@ private slots:
         QCOMPARE(rs->Fields(2).Value().toDouble(), 440.0);
         QCOMPARE(rs->Fields(3).Value().toDouble(), 40.0);
         // Another gate table, or no such member: nothing changes.
-        QVERIFY(UpdateHotelMemberTotals(db, "Hotel_XFMX", "M7", &error));
-        QVERIFY(UpdateHotelMemberTotals(db, "hotel_sfb", "NOBODY", &error));
+        QVERIFY(UpdateMemberTotalsByCode("Hotel_XFMX", "M7", db, &error));
+        QVERIFY(UpdateMemberTotalsByCode("hotel_sfb", "NOBODY", db, &error));
     }
 
     void cardDebit_data() { TestDb::AddKinds(); }
