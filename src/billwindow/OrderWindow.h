@@ -10,6 +10,7 @@
 // leaves nothing in the database and the bill in the window as it was typed. Messages go
 // through the message service, never while a transaction is open.
 
+#include "OrderHotelMode.h"
 #include "OrderWindowOptions.h"
 #include "clsBill.h"
 #include "mdlFollowUp.h"
@@ -20,6 +21,7 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class DbAdo;
 class QWidget;
@@ -207,6 +209,9 @@ public:
     const clsOrder &Order() const { return mcOrder; }
     clsOrder &Order() { return mcOrder; }
     const OrderTypeInfo &TypeInfo() const { return mInfo; }
+
+    // The front-desk mode; null for an ordinary bill.
+    std::shared_ptr<OrderHotelMode> HotelMode;
 
     // Window members read by the view, tests and the later parts of the window.
     int mRet = 2;

@@ -1,0 +1,34 @@
+#pragma once
+// The front-desk mode of the bill window. Instead of showing a stored bill the window then
+// carries out one front-desk command (open, reserve, add consumption, deposit, settle, merge,
+// split, change place, guest data, take-away, expenses) on one place. The front desk, a
+// layer above the window, implements this interface and hands it to the window before it is
+// shown; the window asks it at its load, OK, save and timer. Absent in the ordinary mode.
+
+#include <QString>
+#include <QVariant>
+
+class dlgOrder;
+
+class OrderHotelMode
+{
+public:
+    virtual ~OrderHotelMode() = default;
+
+    // The front-desk command the window carries out (1162 ... 1194).
+    virtual int Command() const = 0;
+    // The kind of lines: 1 goods lines, 2 fee lines, 3 place rows.
+    virtual int LineKind() const = 0;
+    // A field of the working place object by its column name; invalid when it has none.
+    virtual QVariant PlaceValue(const QString &field) const = 0;
+    virtual void SetPlaceValue(const QString &field, const QVariant &value) = 0;
+
+    // The window's load: prepares the window for the command instead of loading a bill.
+    virtual void Load(dlgOrder &window) = 0;
+    // OK: the command's checks and its write; false keeps the window open as typed.
+    virtual bool Ok(dlgOrder &window) = 0;
+    // Save: the write alone; the window stays open.
+    virtual bool Save(dlgOrder &window) = 0;
+    // The window's one-second timer (the clock, the card reader).
+    virtual void Tick(dlgOrder &) {}
+};
