@@ -50,6 +50,10 @@ qint64 number(const QVariant &v)
     return n < 0 && n >= -2147483648LL ? n + 4294967296LL : n;
 }
 
+// The colour as the INT column holds it: a system colour (above 2^31) stored signed, as
+// number() reads it back.
+qint64 storedNumber(qint64 n) { return n > 2147483647LL && n < 4294967296LL ? n - 4294967296LL : n; }
+
 int wholeNumber(const QVariant &v) { return Vb::CInt(QVariant(Vb::Val(Vb::CStr(v)))); }
 
 // The colour table of the profile, checked; empty when the profile names none or a bad one.
@@ -205,9 +209,9 @@ bool SaveColorSetting(FlexGrid &grid)
             const QString where = QStringLiteral(" Where ID=") + QString::number(id) + QStringLiteral(" And ObjID=")
                                   + QString::number(gSoftParm().ColorObjID);
             ok = gDbAdo->ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" Set ForeColor =")
-                                    + QString::number(cellColor(grid, FlexGrid::cpForeColor, row, 1)) + where)
+                                    + QString::number(storedNumber(cellColor(grid, FlexGrid::cpForeColor, row, 1))) + where)
                  && gDbAdo->ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" Set BackColor =")
-                                       + QString::number(cellColor(grid, FlexGrid::cpBackColor, row, 1)) + where);
+                                       + QString::number(storedNumber(cellColor(grid, FlexGrid::cpBackColor, row, 1))) + where);
             if (!ok)
                 WriteErrLog(kOwner, QStringLiteral("SaveColorSetting"), QString::number(id), gDbAdo->LastError());
         }

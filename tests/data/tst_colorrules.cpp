@@ -122,6 +122,9 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         useProductColours();
+        // State 9's default background is a system colour, above the INT range unsigned.
+        QVERIFY(env.Db()->ExecuteSql("Insert Into Sys_Color (ID, ObjID, OrderNo, Name) Select 9, 27, 9, '状态9' "
+                                     "Where Not Exists (Select 1 From Sys_Color Where ObjID=27 And ID=9)"));
         QVERIFY(env.Db()->ExecuteSql("Update Sys_Color Set ForeColor=5, BackColor=5 Where ObjID=27"));
         InitGridColorDispFromDB();
         FlexGrid grid;
