@@ -1,7 +1,7 @@
 #pragma once
 // Bill windows opened as the user opens them: through the opener of the bill command ids,
 // with the stored grid layouts; a screenshot of a window when SPADESK_SHOT_DIR names a
-// folder.
+// folder (held on screen SPADESK_SHOT_HOLD seconds).
 
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
@@ -41,4 +41,7 @@ inline void shot(QWidget *w, const QString &name)
     w->show();
     QTest::qWait(50);
     w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    // Seconds the window stays up for a screenshot of the whole screen.
+    if (const int hold = qEnvironmentVariableIntValue("SPADESK_SHOT_HOLD"))
+        QTest::qWait(hold * 1000);
 }
