@@ -220,7 +220,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
         if (!m_showing && SetMultiUnit(on ? 1 : 0) && m_logic.mlGridType != 0)
             ReloadGridDisp(m_grid, m_logic.mlGridType, m_logic.mlngMsgID);
     });
-    // The detail-grid pane follows the bar-code options at once.
+    // The auxiliary input and the detail-grid pane follow the bar-code options at once.
     for (QCheckBox *box : {m_showFZ, m_barCodeMode})
         connect(box, &QCheckBox::toggled, this, [this] {
             if (!m_showing)
@@ -618,8 +618,6 @@ void dlgOrder::LoadWindow()
             m_detailView->show();
         }
         m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, m_gridBox, m_gridBox->indexOf(m_gridSplit), this);
-        // The quick-entry boxes enter goods; fee and voucher lines are typed in the grid.
-        m_lineEntry->setVisible(w.mlngPropType == 1);
         OrderHeaderAccess &header = m_lineEntry->Lines().Header;
         header.has = m_logic.HasField;
         header.text = m_logic.FieldText;
@@ -818,6 +816,9 @@ void dlgOrder::showEvent(QShowEvent *event)
 void dlgOrder::restorePanes()
 {
     const OrderWindow &w = m_logic;
+    // The quick-entry boxes (the auxiliary input) show with their option, for goods lines.
+    if (m_lineEntry)
+        m_lineEntry->setVisible(w.mlngPropType == 1 && w.Options.showTMInput == 1);
     RestoreOrderPanes(w.mlngID, m_mainSplit, m_gridSplit, DetailPaneOpen(w.Options, w.mlDetailGridType));
 }
 

@@ -9,6 +9,7 @@
 #include "FormPanel.h"
 #include "OrderFeeGrid.h"
 #include "OrderHeaderGoods.h"
+#include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "OrderPanes.h"
 #include "OrderWindowFixture.h"
@@ -19,6 +20,7 @@
 #include "mdlReg.h"
 #include "mdlSoftParm.h"
 
+#include <QCheckBox>
 #include <QSplitter>
 
 namespace
@@ -406,6 +408,18 @@ private slots:
         auto *grid = w->findChild<QSplitter *>(QStringLiteral("elcGrid"));
         QVERIFY(main && grid);
         QCOMPARE(grid->sizes().value(1), 0);
+        // The quick-entry boxes show with 辅助输入; the multi-unit box never shows.
+        auto *bar = w->findChild<OrderLineBar *>();
+        QVERIFY(bar && !bar->isVisible());
+        QCheckBox *aux = nullptr;
+        for (QCheckBox *b : w->findChildren<QCheckBox *>())
+            if (b->text() == QStringLiteral("辅助输入"))
+                aux = b;
+        QVERIFY(aux);
+        aux->setChecked(true);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(w->Logic().Options.showTMInput, 1);
+        QVERIFY(!w->findChild<QCheckBox *>(QStringLiteral("chkFZUnit"))->isVisible());
         const int total = main->sizes().value(0) + main->sizes().value(1);
         main->setSizes({total - 300, 300});
         const int kept = main->sizes().value(1);
