@@ -819,6 +819,8 @@ void dlgOrder::restorePanes()
     // The quick-entry boxes (the auxiliary input) show with their option, for goods lines.
     if (m_lineEntry)
         m_lineEntry->setVisible(w.mlngPropType == 1 && w.Options.showTMInput == 1);
+    // A bill type without lines is its header alone.
+    m_mainSplit->widget(1)->setVisible(w.mlGridType != 0);
     RestoreOrderPanes(w.mlngID, m_mainSplit, m_gridSplit, DetailPaneOpen(w.Options, w.mlDetailGridType));
 }
 

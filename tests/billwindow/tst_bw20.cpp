@@ -438,6 +438,16 @@ private slots:
         QVERIFY(!DetailPaneOpen(OrderWindowOptions{}, 90));
         QVERIFY(DetailPaneOpen(OrderWindowOptions{}, 92));
         w->close();
+
+        // A bill type without lines shows its header alone.
+        w = openBill(62);
+        QVERIFY(w);
+        w->show();
+        main = w->findChild<QSplitter *>(QStringLiteral("elcMain"));
+        QVERIFY(main->widget(0)->isVisible());
+        QVERIFY(!main->widget(1)->isVisible());
+        shot(w, QStringLiteral("dlgOrder62-header"));
+        w->close();
     }
 
     // The hidden multi-unit option shows or hides the auxiliary-unit columns of every grid.

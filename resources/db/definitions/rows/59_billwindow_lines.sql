@@ -13,8 +13,8 @@ INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (5812, 58, 'Price', '单价', 0, 5, 3, 1, 1, 0, 1, 0, 1, 0, 12);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (5813, 58, 'TotalPrice', '金额', 0, 4, 3, 1, 1, 0, 1, 0, 1, 0, 13);
 -- The layout's columns are label/field pairs counted from 1: a field in column 1 would have
--- its label outside the form.
-UPDATE OrderField SET Col = Col * 2 WHERE ObjID = 58;
+-- its label outside the form (so were the stock bills' and the transfer's headers).
+UPDATE OrderField SET Col = Col * 2 WHERE ObjID IN (47, 55, 57, 58, 62);
 
 -- The receipt and payment lines are laid out from their own grid type.
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (140, 0, 1, 0, 0, 'JXC_SFDetail', '收付款明细');
