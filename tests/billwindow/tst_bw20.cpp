@@ -342,11 +342,17 @@ private slots:
         FlexGrid &g = w->LineGrid();
         QVERIFY(g.ColIndex(QStringLiteral("BCSFMoney")) >= 0);
         QCOMPARE(g.Rows(), g.FixedRows() + 1);  // one empty row to type into
-        w->Header().Items().GetItem(QStringLiteral("Customer"))->SetText(QStringLiteral("乙客户"));
         const int row = g.FixedRows();
         QVERIFY(typeCell(g, row, QStringLiteral("FeeName"), QStringLiteral("押金")));
         QVERIFY(typeCell(g, row, QStringLiteral("BCSFMoney"), QStringLiteral("30")));
         QCOMPARE(w->Logic().Order().TotalPrice, 30.0);
+        // The customer is required: refused with the field's label, nothing stored.
+        w->Button(QStringLiteral("Save"));
+        QVERIFY2(msgs.LastText().endsWith(QStringLiteral("不能为空")) && msgs.LastText().startsWith(QStringLiteral("客户")),
+                 qPrintable(msgs.LastText()));
+        QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 81"), 0.0);
+        QCOMPARE(w->Logic().Fees.size(), 1);
+        w->Header().Items().GetItem(QStringLiteral("Customer"))->SetText(QStringLiteral("乙客户"));
         shot(w, QStringLiteral("dlgOrder81-fee"));
         w->Button(QStringLiteral("Save"));
         QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
