@@ -182,6 +182,12 @@ private slots:
         QCOMPARE(stockOf(db, "P"), 2.0);
         QCOMPARE(stockOf(db, "C1"), 6.0);
         QCOMPARE(stockOf(db, "C2"), 8.0);
+        // Voided, the dismantling's product line goes with its components.
+        apart.w.ctl.ProcOrder(9, false);
+        QCOMPARE(apart.w.ctl.Order().FlagE, -1);
+        QCOMPARE(stockOf(db, "P"), 3.0);
+        QCOMPARE(stockOf(db, "C1"), 4.0);
+        QCOMPARE(stockOf(db, "C2"), 7.0);
 
         // A code that names no goods; a product left out of a header that asks for it.
         HeaderBill none(db, 58, kGoodsFields);
