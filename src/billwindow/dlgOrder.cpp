@@ -800,6 +800,11 @@ void dlgOrder::closeEvent(QCloseEvent *event)
         return;
     }
     m_logic.SaveOptions();
+    // The column widths the user left go back to the grid types.
+    if (m_logic.mlGridType != 0)
+        SaveGridColWidth(m_grid, m_logic.mlGridType);
+    if (m_logic.mlDetailGridType == 92)
+        SaveGridColWidth(m_detail, m_logic.mlDetailGridType);
     savePanes();
     event->accept();
 }

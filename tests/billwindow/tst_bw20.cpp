@@ -404,8 +404,8 @@ private slots:
         QVERIFY(DebitEqualsCredit(back, 2));
     }
 
-    // The pane sizes are kept per window at close and given back when it opens again; the
-    // detail grid stays collapsed unless both bar-code options are set.
+    // The pane sizes and column widths are kept per window at close and given back when it
+    // opens again; the detail grid stays collapsed unless both bar-code options are set.
     void paneSizes()
     {
         TESTDB_OPEN(env, 0);
@@ -435,7 +435,11 @@ private slots:
         const int total = main->sizes().value(0) + main->sizes().value(1);
         main->setSizes({total - 300, 300});
         const int kept = main->sizes().value(1);
+        // The line grid's column widths go back to its grid type as well.
+        FlexGrid &lines = w->LineGrid();
+        lines.SetColWidth(lines.ColIndex(QStringLiteral("CLName")), 2345);
         w->close();
+        QCOMPARE(value(*gDbSys, "Select Width From GridDisp Where GridType = 130 And [Key] = 'CLName'"), 2345.0);
         QCOMPARE(value(*gDbSys, "Select Count(*) From RegPostion Where Name = 'dlgOrderelcRight31'"), 1.0);
 
         w = openBill(31);
