@@ -114,6 +114,9 @@ QList<QPair<int, QString>> OrderLinePasses(const clsOrder &cOrder)
         return {{1, cOrder.InCK}};
     case 57:
         return {{1, cOrder.InCK}, {-1, cOrder.OutCK}};
+    case 54:
+        // A stocktake records what was counted in its warehouse; it moves no stock.
+        return {{0, cOrder.InCK}};
     case 58:
         return {{cOrder.ZZCXType != 0 ? 1 : -1, cOrder.InCK}};
     default: {

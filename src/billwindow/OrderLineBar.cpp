@@ -168,7 +168,12 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
 
 void OrderLineBar::Refresh()
 {
-    CalcOrderMtlPrice(*m_lines);
+    if (m_window.mlngPropType == 2) {
+        CalcOrderFeePrice(*m_lines);
+        m_lines->RefreshSumRow();
+    } else {
+        CalcOrderMtlPrice(*m_lines);
+    }
     m_sumView->Refresh();
 }
 

@@ -144,6 +144,7 @@ void OrderWindow::show()
         mcOrder.BillDate = now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     CodeText = mcOrder.Code;
     DateText = mcOrder.BillDate;
+    showHeaderGoods();
     // A voided, audited, executed or referenced bill is read-only, and every bill in view mode.
     mbLocked = mlngSeeMode == 1 || mcOrder.FlagE != 0 || mcOrder.CheckFlag == 1 || mcOrder.FlagF == 1;
     if (mlDetailGridType == 92)
@@ -276,6 +277,7 @@ bool OrderWindow::writeBill(int operType)
     for (auto &m : bill.Lines)
         m = m->Clone();
     QString why;
+    mExtrasWhy.clear();
     {
         // The bill and what the bill type adds to it are one transaction: the bill model's
         // save joins it.
@@ -286,7 +288,7 @@ bool OrderWindow::writeBill(int operType)
         } else if (!bill.Save(&conn)) {
             why = bill.LastError();
         } else if (!writeBillExtras(bill, conn) || !tr.Commit()) {
-            why = conn.LastError();
+            why = mExtrasWhy.isEmpty() ? conn.LastError() : mExtrasWhy;
             if (why.isEmpty())
                 why = kFailed;
         }

@@ -213,6 +213,13 @@ public:
     // The front-desk mode; null for an ordinary bill.
     std::shared_ptr<OrderHotelMode> HotelMode;
 
+    // ---- header fields read by name (the view's; letter case ignored) ----
+    std::function<bool(const QString &field)> HasField;
+    std::function<QString(const QString &field)> FieldText;
+    // The header goods of an assembly or dismantling bill (type 58) as last shown or stored
+    // (mcCurMtl); null when the bill names none.
+    clsMtlPtr mcCurMtl;
+
     // Window members read by the view, tests and the later parts of the window.
     int mRet = 2;
     int mlngRelOper = 0;
@@ -245,6 +252,11 @@ private:
     clsBill billOfWindow(int operType) const;
     bool writeBill(int operType);
     bool writeBillExtras(const clsBill &bill, DbAdo &conn);
+    // Bill type 58: the header goods line, written after the bill's lines inside its
+    // transaction, and read back (out of Lines, into the header fields) when shown.
+    bool writeHeaderGoods(const clsOrder &o, DbAdo &conn);
+    void showHeaderGoods();
+    QString mExtrasWhy;  // why the extras refused the save (empty: the database's reason)
     bool rewriteHeader();
     void switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
                     const QString &off);

@@ -37,6 +37,8 @@ bool OrderWindow::writeBillExtras(const clsBill &bill, DbAdo &conn)
         if (!conn.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set DDState = ? Where ID = ?"), {state, o.ID}))
             return false;
     }
+    if (type == 58 && !writeHeaderGoods(o, conn))
+        return false;
     if (type == 54) {
         // A stocktake's new price becomes the goods' sale price (a later line of the same
         // goods wins). Read from the window's lines: the saved copies carry no new price.

@@ -2,6 +2,11 @@
 
 #include "ControlItems.h"
 #include "FlexGrid.h"
+#include "FormUtils.h"
+#include "OrderFeeGrid.h"
+#include "OrderHeaderGoods.h"
+#include "OrderPanes.h"
+#include "OrderTotals.h"
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
@@ -13,6 +18,7 @@
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlControl.h"
 #include "mdlDoc.h"
 #include "mdlMtlGrid.h"
 #include "mdlPopList.h"
@@ -28,9 +34,11 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -129,7 +137,18 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     top->addWidget(m_auth);
     m_form = new FormPanel(this);
     m_form->SetEvents(this);
-    layout->addWidget(m_form);
+    // The header over the line area, the line grid beside the detail grid: panes the user
+    // may size, kept per window.
+    m_mainSplit = new QSplitter(Qt::Vertical, this);
+    m_mainSplit->setObjectName(QStringLiteral("elcMain"));
+    m_mainSplit->setChildrenCollapsible(false);
+    m_mainSplit->addWidget(m_form);
+    auto *gridArea = new QWidget(m_mainSplit);
+    m_gridBox = new QVBoxLayout(gridArea);
+    m_gridBox->setContentsMargins(0, 0, 0, 0);
+    m_mainSplit->addWidget(gridArea);
+    m_mainSplit->setStretchFactor(1, 1);
+    layout->addWidget(m_mainSplit, 1);
 
     // The line toolbar and the quote toolbar above the line grid.
     auto *bars = new QHBoxLayout;
@@ -155,15 +174,19 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_actions.insert(QStringLiteral("relauth"), auth);
     bars->addWidget(m_quoteBar);
     bars->addStretch();
-    layout->addLayout(bars);
+    m_gridBox->addLayout(bars);
 
     m_grid = new FlexGrid;
-    m_view = new FlexGridView(m_grid, this);
-    layout->addWidget(m_view, 1);
+    m_gridSplit = new QSplitter(Qt::Horizontal, gridArea);
+    m_gridSplit->setObjectName(QStringLiteral("elcGrid"));
+    m_view = new FlexGridView(m_grid, m_gridSplit);
     m_detail = new FlexGrid;
-    m_detailView = new FlexGridView(m_detail, this);
+    m_detailView = new FlexGridView(m_detail, m_gridSplit);
     m_detailView->hide();
-    layout->addWidget(m_detailView);
+    m_gridSplit->addWidget(m_view);
+    m_gridSplit->addWidget(m_detailView);
+    m_gridSplit->setStretchFactor(0, 1);
+    m_gridBox->addWidget(m_gridSplit, 1);
     connect(m_detail, &FlexGrid::DblClick, this, [this] { m_logic.ProcAuth(3, m_detail->Row() - m_detail->FixedRows()); });
 
     // The window's options.
@@ -176,8 +199,11 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_mergeCode = new QCheckBox(QStringLiteral("编码相同打印合并"), this);
     m_printGroup = new QCheckBox(QStringLiteral("按照商品类别打印"), this);
     m_showCode = new QCheckBox(QStringLiteral("显示编码"), this);
+    m_fzUnit = new QCheckBox(QStringLiteral("多单位"), this);
+    m_fzUnit->setObjectName(QStringLiteral("chkFZUnit"));
+    m_fzUnit->hide();
     for (QWidget *w : std::initializer_list<QWidget *>{m_scanMode, m_manualMode, m_showFZ, m_barCodeMode, m_printDirect,
-                                                       m_mergeCode, m_printGroup, m_showCode})
+                                                       m_mergeCode, m_printGroup, m_showCode, m_fzUnit})
         opts->addWidget(w);
     opts->addStretch();
     layout->addLayout(opts);
@@ -190,6 +216,16 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     bind(m_mergeCode, &OrderWindowOptions::printMergeCode);
     bind(m_printGroup, &OrderWindowOptions::printGroup);
     bind(m_showCode, &OrderWindowOptions::showCode);
+    connect(m_fzUnit, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_showing && SetMultiUnit(on ? 1 : 0) && m_logic.mlGridType != 0)
+            ReloadGridDisp(m_grid, m_logic.mlGridType, m_logic.mlngMsgID);
+    });
+    // The auxiliary input and the detail-grid pane follow the bar-code options at once.
+    for (QCheckBox *box : {m_showFZ, m_barCodeMode})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (!m_showing)
+                restorePanes();
+        });
     connect(m_scanMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             m_logic.Options.inputMode = 0;
@@ -212,11 +248,28 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_logic.OnShow = [this] { showBill(); };
     m_logic.PrintHost = this;
     m_logic.ShowFieldText = [this](const QString &field, const QString &text) {
-        if (ControlItem *c = m_form->Items().GetItem(field))
+        if (ControlItem *c = m_form->Items().GetItem(field)) {
+            // Shown by the window, not typed: the bill is not changed by it.
+            const bool showing = m_showing;
+            m_showing = true;
             c->SetText(text);
+            m_showing = showing;
+        }
+    };
+    m_logic.HasField = [this](const QString &field) { return m_form->Items().GetItem(field) != nullptr; };
+    m_logic.FieldText = [this](const QString &field) {
+        const ControlItem *c = m_form->Items().GetItem(field);
+        return c ? c->Text() : QString();
     };
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
+        // A required header field left empty refuses the save (its label says which).
+        if (!CheckNotNullCtrls(m_form->Items()))
+            return false;
+        // The fee lines' money is the bill's total, whatever a header field shows.
+        const double fees = o.TotalPrice;
         const bool ok = o.SaveControls(&m_form->Items());
+        if (m_logic.mlngPropType == 2)
+            o.TotalPrice = fees;
         if (m_logic.mlngPropType == 1) {
             // The bill's total is the sum of its lines.
             double total = 0;
@@ -350,6 +403,23 @@ void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
         w.UpdateByCustomerCode(text);
     } else if (field == QLatin1String("cess")) {
         w.SetHeaderCess(text);
+    } else if (m_lineEntry && IsHeaderGoodsCodeField(field)) {
+        HeaderGoodsCodeEnter(m_lineEntry->Lines(), item.FieldName, [&item](QString &code) {
+            const QString typed = code;
+            return ShowPopCodeListByTextBox(item.mCtrl, code, typed);
+        });
+        takeLines();
+        m_lineEntry->Refresh();
+        m_view->Refresh();
+    } else if (m_lineEntry && IsHeaderGoodsAmountField(field)) {
+        const bool goesOn = HeaderGoodsAmountEnter(m_lineEntry->Lines(), item.FieldName);
+        takeLines();
+        m_lineEntry->Refresh();
+        m_view->Refresh();
+        if (!goesOn) {
+            keyAscii = 0;
+            return;
+        }
     }
     keyAscii = 0;
     w.MarkChanged();
@@ -367,8 +437,10 @@ void dlgOrder::Click(ControlItem &item)
         PickCustomer(this, 0);
     else if (kind == QLatin1String("empman"))
         PickEmployee(this, 0);
-    else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10"))
+    else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10")) {
+        m_goodsField = item.FieldName;
         PickGoods(this);
+    }
     else
         notAvailable(item.FieldName);
     m_logic.MarkChanged();
@@ -384,6 +456,19 @@ void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
     clsMtlPtr m = std::dynamic_pointer_cast<clsMtl>(line);
     if (!m || m_logic.mbLocked)
         return;
+    if (!m_goodsField.isEmpty() && m_lineEntry) {
+        // The goods asked for by the header's goods field become the header goods.
+        const QString field = std::exchange(m_goodsField, QString());
+        if (ControlItem *c = m_form->Items().GetItem(field)) {
+            c->SetText(m->Code);
+            HeaderGoodsCodeEnter(m_lineEntry->Lines(), field, {});
+            takeLines();
+            m_lineEntry->Refresh();
+            m_view->Refresh();
+            m_logic.MarkChanged();
+            return;
+        }
+    }
     if (m_logic.PickedLine) {
         m_logic.PickedLine(m);
         return;
@@ -532,8 +617,11 @@ void dlgOrder::LoadWindow()
             InitGridByType(*m_detail, 92, true, 0);
             m_detailView->show();
         }
-        auto *box = static_cast<QBoxLayout *>(layout());
-        m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, box, box->indexOf(m_view), this);
+        m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, m_gridBox, m_gridBox->indexOf(m_gridSplit), this);
+        OrderHeaderAccess &header = m_lineEntry->Lines().Header;
+        header.has = m_logic.HasField;
+        header.text = m_logic.FieldText;
+        header.setText = m_logic.ShowFieldText;
     } else {
         m_view->hide();
     }
@@ -564,6 +652,10 @@ void dlgOrder::LoadWindow()
         m_manualMode->setChecked(true);
     m_mergeCode->setVisible(w.mlngPropType == 1);
     m_printGroup->setVisible(gSoftID == 22);
+    m_showing = true;
+    m_fzUnit->setChecked(MultiUnitSetting() == 1);
+    m_showing = false;
+    restorePanes();
     w.SetLoaded(true);
     w.mbChanged = false;
 }
@@ -584,6 +676,20 @@ void dlgOrder::showBill()
             UpdateMtlToGrid(*m_grid, w.Lines[i], fixed + i, true);
         for (int c = 0; c < m_grid->Cols() && !w.mbLocked; ++c)
             m_grid->SetTextMatrix(m_grid->Rows() - 1, c, QString());
+        m_grid->SetEditable(w.mbLocked ? FlexGrid::edNone : FlexGrid::edKbdMouse);
+        if (m_lineEntry) {
+            // The header goods are the current goods item: quantities typed in the header
+            // scale from its stored quantity.
+            if (w.mlngOrderType == 58)
+                m_lineEntry->Lines().mcMtl = w.mcCurMtl ? w.mcCurMtl->Clone() : clsMtlPtr();
+            m_lineEntry->Refresh();
+        }
+        m_view->Refresh();
+    } else if (w.mlGridType != 0 && (w.mlngPropType == 2 || w.mlngPropType == 4)) {
+        if (w.mlngPropType == 2)
+            ShowFeeLines(*m_grid, w.Fees, !w.mbLocked);
+        else
+            ShowCertLines(*m_grid, w.CertLines, !w.mbLocked);
         m_grid->SetEditable(w.mbLocked ? FlexGrid::edNone : FlexGrid::edKbdMouse);
         if (m_lineEntry)
             m_lineEntry->Refresh();
@@ -651,6 +757,16 @@ void dlgOrder::showBill()
 void dlgOrder::takeLines()
 {
     OrderWindow &w = m_logic;
+    if (w.mlGridType != 0 && w.mlngPropType == 2) {
+        w.Fees = TakeFeeLines(*m_grid);
+        if (m_lineEntry)
+            CalcOrderFeePrice(m_lineEntry->Lines());
+        return;
+    }
+    if (w.mlGridType != 0 && w.mlngPropType == 4) {
+        w.CertLines = TakeCertLines(*m_grid);
+        return;
+    }
     if (w.mlGridType == 0 || w.mlngPropType != 1)
         return;
     if (m_lineEntry) {
@@ -684,7 +800,39 @@ void dlgOrder::closeEvent(QCloseEvent *event)
         return;
     }
     m_logic.SaveOptions();
+    // The column widths the user left go back to the grid types.
+    if (m_logic.mlGridType != 0)
+        SaveGridColWidth(m_grid, m_logic.mlGridType);
+    if (m_logic.mlDetailGridType == 92)
+        SaveGridColWidth(m_detail, m_logic.mlDetailGridType);
+    savePanes();
     event->accept();
+}
+
+void dlgOrder::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_panesShown) {
+        m_panesShown = true;
+        restorePanes();
+    }
+}
+
+void dlgOrder::restorePanes()
+{
+    const OrderWindow &w = m_logic;
+    // The quick-entry boxes (the auxiliary input) show with their option, for goods lines.
+    if (m_lineEntry)
+        m_lineEntry->setVisible(w.mlngPropType == 1 && w.Options.showTMInput == 1);
+    // A bill type without lines is its header alone.
+    m_mainSplit->widget(1)->setVisible(w.mlGridType != 0);
+    RestoreOrderPanes(w.mlngID, m_mainSplit, m_gridSplit, DetailPaneOpen(w.Options, w.mlDetailGridType));
+}
+
+void dlgOrder::savePanes()
+{
+    const OrderWindow &w = m_logic;
+    SaveOrderPanes(w.mlngID, m_mainSplit, m_gridSplit, DetailPaneOpen(w.Options, w.mlDetailGridType));
 }
 
 void RegisterBillWindowOpeners()

@@ -18,7 +18,9 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QBoxLayout;
 class QRadioButton;
+class QSplitter;
 class QToolBar;
 
 class dlgOrder : public QDialog, public RecordPickHost, private ControlItemsEvents
@@ -48,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The stored pane sizes once the window has its size.
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Header field events: an edit marks the bill changed; the bill date of a new bill draws
@@ -86,6 +90,15 @@ private:
     QRadioButton *m_scanMode = nullptr, *m_manualMode = nullptr;
     bool m_showing = false;
     OrderLineBar *m_lineEntry = nullptr;  // line entry over the grid
+    // The panes whose sizes the window keeps: the header over the line area (elcMain), the
+    // line grid beside the detail grid (elcGrid).
+    QSplitter *m_mainSplit = nullptr, *m_gridSplit = nullptr;
+    QBoxLayout *m_gridBox = nullptr;
+    QCheckBox *m_fzUnit = nullptr;  // 多单位: always hidden, kept for its stored value
+    void restorePanes();
+    void savePanes();
+    bool m_panesShown = false;
+    QString m_goodsField;  // the header goods field whose lookup asked the goods picker
 };
 
 // Registers the bill window's opener (the command ids of bill types) and its pop-up windows.

@@ -126,7 +126,16 @@ void setPaneTwips(QSplitter *splitter, int index, int twips)
     QList<int> sizes = splitter->sizes();
     if (index < 0 || index >= sizes.size())
         return;
-    sizes[index] = qRound(Twips::ToPixels(twips, splitter->logicalDpiY()));
+    const int want = qRound(Twips::ToPixels(twips, splitter->logicalDpiY()));
+    // The largest other pane gives or takes the difference: a changed total would be spread
+    // over every pane, this one included, and it would not get its size.
+    int other = -1;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != index && (other < 0 || sizes[i] > sizes[other]))
+            other = i;
+    if (other >= 0)
+        sizes[other] = qMax(0, sizes[other] + sizes[index] - want);
+    sizes[index] = want;
     splitter->setSizes(sizes);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "ControlItems.h"
+#include "DlgOrderFixture.h"
 #include "FlexGrid.h"
 #include "FormPanel.h"
 #include "RunState.h"
@@ -23,19 +24,6 @@
 
 namespace
 {
-dlgOrder *openBill(int type)
-{
-    QSet<QWidget *> before;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        before.insert(t);
-    if (!gOpeners().bills.NewBill(type, type).Ok())
-        return nullptr;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<dlgOrder *>(t); d && !before.contains(t))
-            return d;
-    return nullptr;
-}
-
 // The header and one line as the user types them.
 void type(dlgOrder *w, const QString &party, double amount, double price)
 {
@@ -55,23 +43,6 @@ void type(dlgOrder *w, const QString &party, double amount, double price)
     m->SetAgio(1);
     m->SetCJPrice(price);
     UpdateMtlToGrid(g, m, g.FixedRows(), true);
-}
-
-void shot(dlgOrder *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("SPADESK_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    w->show();
-    QTest::qWait(50);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-// The line grids laid out from the stored grid layouts.
-void gridLayouts()
-{
-    gSoftID = 0;
-    InitGridDispFromDB();
 }
 
 double stock(DbAdo &db)
@@ -99,8 +70,7 @@ private slots:
         gParmSet().GoodsPriceCalcType = 1;
         QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (1, 'G1', '毛巾', 0)", {}));
         RecordingMsgService msgs;
-        gridLayouts();
-        RegisterBillWindowOpeners();
+        windowLayouts();
 
         dlgOrder *buy = openBill(31);
         QVERIFY(buy);
