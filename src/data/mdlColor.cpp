@@ -66,6 +66,14 @@ qint64 cellColor(const FlexGrid &grid, int setting, int row, int col)
     return grid.Cell(setting, row, col).toLongLong();
 }
 
+// A colour as the table keeps it: a 32-bit whole number, so a system colour (high bit set)
+// is written signed, as number() reads it back; written unsigned it overflows the column
+// on the server and the whole save is refused.
+QString storedColor(qint64 colour)
+{
+    return QString::number(colour > 2147483647LL && colour <= 4294967295LL ? colour - 4294967296LL : colour);
+}
+
 // Paints one settings row with a pair: the texts of columns 1 and 2 and the two swatches.
 void paintRow(FlexGrid &grid, int row, qint64 fore, qint64 back)
 {
@@ -205,9 +213,9 @@ bool SaveColorSetting(FlexGrid &grid)
             const QString where = QStringLiteral(" Where ID=") + QString::number(id) + QStringLiteral(" And ObjID=")
                                   + QString::number(gSoftParm().ColorObjID);
             ok = gDbAdo->ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" Set ForeColor =")
-                                    + QString::number(cellColor(grid, FlexGrid::cpForeColor, row, 1)) + where)
+                                    + storedColor(cellColor(grid, FlexGrid::cpForeColor, row, 1)) + where)
                  && gDbAdo->ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" Set BackColor =")
-                                       + QString::number(cellColor(grid, FlexGrid::cpBackColor, row, 1)) + where);
+                                       + storedColor(cellColor(grid, FlexGrid::cpBackColor, row, 1)) + where);
             if (!ok)
                 WriteErrLog(kOwner, QStringLiteral("SaveColorSetting"), QString::number(id), gDbAdo->LastError());
         }

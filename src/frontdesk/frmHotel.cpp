@@ -132,6 +132,11 @@ frmHotel::~frmHotel()
     WriteSetting(kWin + QStringLiteral("CurObjID1"), m_pages[1].objId);
     WriteSetting(kWin + QStringLiteral("CurTab"), mcurPage);
     WriteSetting(QStringLiteral("AutoRefreshTimes"), int(Vb::Val(txtAutoRefreshTimes->text())));
+    // Both pages lay their line grids out as one grid type: storing a grid whose columns
+    // were not dragged would put its old widths back over those dragged on the other page.
+    for (Page &p : m_pages)
+        if (p.linesResized)
+            SaveGridColWidth(p.lines, kBoardLineGridType);
 }
 
 void frmHotel::BuildUi()
@@ -173,6 +178,7 @@ void frmHotel::BuildUi()
         InitGridByType(*p.lines, kBoardLineGridType, true, 0);
         p.lines->SetEditable(FlexGrid::edNone);
         new FlexGridView(p.lines, right);
+        connect(p.lines, &FlexGrid::AfterUserResize, this, [this, i](int, int) { m_pages[i].linesResized = true; });
         right->setStretchFactor(0, 3);
         right->setStretchFactor(1, 1);
         split->setStretchFactor(1, 1);
@@ -397,6 +403,7 @@ void frmHotel::LayoutLines()
     for (Page &p : m_pages) {
         InitGridByType(*p.lines, kBoardLineGridType, true, 0);
         p.lines->SetEditable(FlexGrid::edNone);
+        p.linesResized = false;
     }
     LoadProp();
 }
