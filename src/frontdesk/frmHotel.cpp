@@ -122,7 +122,7 @@ frmHotel::frmHotel(QWidget *parent) : QWidget(parent)
     lblStatus->setText(db ? empty.GetDetailText(gSoftID, *db).replace(QChar(13), QChar(10)) : QString());
     LoadMainRs();
     if (db)
-        mProbe = HotelBoard::ChangeProbe(*db);
+        mProbe = HotelBoard::ChangeProbe(*db, PlaceTable());
     Timer1->start(1000);
 }
 
@@ -858,7 +858,9 @@ bool frmHotel::AutoRefresh()
 {
     if (!gDbAdo)
         return false;
-    const QString probe = HotelBoard::ChangeProbe(*gDbAdo);
+    // The place table of the page shown: another till's change on the other page shows at
+    // the page switch, which reloads.
+    const QString probe = HotelBoard::ChangeProbe(*gDbAdo, PlaceTable());
     if (probe == mProbe)
         return false;
     mProbe = probe;

@@ -9,6 +9,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
+#include "GoodsLibrary.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
@@ -317,16 +318,21 @@ private slots:
         QCOMPARE(FlexGridView::ColorFromBGR(gBackColor(9)), QApplication::palette().color(QPalette::Base));
     }
 
-    // The goods a front desk sells by the clock and by the room are found by code as the
-    // bill window's goods tree finds them, with their kind; the warehouse the shipped
-    // settings name is a warehouse of the set; rooms charged by the hour and by a rate type
-    // of the set are among the places, and entertainment rooms for room lines.
+    // A new set takes its goods from the goods template: there the goods a front desk sells
+    // by the clock and by the room are found by code as the bill window's goods tree finds
+    // them, with their kind; the warehouse the shipped settings name is a warehouse of the
+    // set; rooms charged by the hour and by a rate type of the set are among the places, and
+    // entertainment rooms for room lines.
     void goodsWarehouseAndPlaces_data() { TestDb::AddKinds(); }
     void goodsWarehouseAndPlaces()
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *gDbAdo;
+        QString error;
+        QVERIFY2(ImportGoodsLibrary(db, qEnvironmentVariable("SPADESK_DATA_DIR") + QStringLiteral("/zqDBMtl.sys"), nullptr,
+                                    &error),
+                 qPrintable(error));
         for (int type : {1, 2}) {
             const QStringList codes = values(db, QStringLiteral("Select Code From Pub_CJB Where MtlType=%1 Order By Code").arg(type));
             QVERIFY2(!codes.isEmpty(), qPrintable(QString::number(type)));
@@ -359,7 +365,7 @@ private slots:
     }
 
     // The board's first page lists the hand tags of YL_SP in group order, as places that are
-    // not rooms, and counts them in its totals.
+    // not rooms, counts them in its totals and reloads when another till changes one.
     void handTagPage_data() { TestDb::AddKinds(); }
     void handTagPage()
     {
@@ -382,6 +388,13 @@ private slots:
         QCOMPARE(shown, tags);
         QVERIFY(!w.Board(0).FindByCode(QStringLiteral("101")));
         QVERIFY2(w.TotalText().contains(QStringLiteral("维修:1")), qPrintable(w.TotalText()));
+
+        // Another till cleans a hand tag: the auto refresh notices it on this page.
+        QVERIFY(!w.AutoRefresh());
+        QVERIFY(db.ExecuteSql("Update YL_SP Set State=3 Where Code='B02'"));
+        QVERIFY(w.AutoRefresh());
+        QCOMPARE(w.Board(0).FindByCode(QStringLiteral("B02"))->State, 3);
+        QVERIFY2(w.TotalText().contains(QStringLiteral("清洁:1")), qPrintable(w.TotalText()));
     }
 
     // Widths dragged in the bill-line grid of one page are stored with its grid type when

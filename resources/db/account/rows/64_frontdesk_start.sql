@@ -1,8 +1,8 @@
 -- What a new business finds at its front desk besides its first rooms: the colours of every
--- place state the board can paint, the service and room goods of the bill window's goods
--- tree, the front desk's warehouse, rooms charged by the hour and by a rate type, hand tags
--- and entertainment rooms, and a second rate type. Ids start at 6401 so that they stay clear
--- of the rows other sets and the tests add with small ids.
+-- place state the board can paint, the front desk's warehouse, rooms charged by the hour and
+-- by a rate type, hand tags and entertainment rooms, and a second rate type. (Its service
+-- and room goods come with the goods template a new set imports.) Ids start at 6401 so that
+-- they stay clear of the rows other sets and the tests add with small ids.
 
 -- Colours of the states beyond 0..6. State -1 (unknown) comes first in the settings grid.
 -- 7, 8 and 10 keep the program's own pairs; 9 is also the object background, the system
@@ -26,17 +26,6 @@ INSERT INTO Sys_Color (ID, ObjID, OrderNo, Name1, Name, ForeColor, BackColor) VA
 
 -- The front desk's warehouse: consumption lines are booked to it (setting "DftCK").
 INSERT INTO JXC_CK (ID, ParentID, OrderNo, Code, Name) VALUES (6401, 0, 64, '64', '前台仓');
-
--- Services by a technician (MtlType 1, charged by the clock; Price1 and Price2 are the
--- technician's commission per clock when sent in turn or chosen by the guest) and room
--- goods (MtlType 2: a double-click picks the entertainment room, the place's prices apply).
-INSERT INTO Pub_CJGroup (ID, ParentID, OrderNo, Code, Name, SName, RelKey) VALUES (6401, 1, 64, '91', '服务项目', 'FWXM', ',6401');
-INSERT INTO Pub_CJGroup (ID, ParentID, OrderNo, Code, Name, SName, RelKey) VALUES (6402, 1, 65, '92', '房间包房', 'FJBF', ',6402');
-INSERT INTO Pub_CJB (ID, GroupID, GroupName, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, Price1, Price2) VALUES (6401, 6401, '服务项目', 1, '9101', '足疗', 'ZL', '钟', 1, 88, 30, 35);
-INSERT INTO Pub_CJB (ID, GroupID, GroupName, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, Price1, Price2) VALUES (6402, 6401, '服务项目', 2, '9102', '中式按摩', 'ZSAM', '钟', 1, 128, 45, 50);
-INSERT INTO Pub_CJB (ID, GroupID, GroupName, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, Price1, Price2) VALUES (6403, 6401, '服务项目', 3, '9103', '修脚', 'XJ', '钟', 1, 40, 15, 18);
-INSERT INTO Pub_CJB (ID, GroupID, GroupName, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, Price1, Price2) VALUES (6404, 6402, '房间包房', 1, '9201', '包房费', 'BFF', '小时', 2, 60, 0, 0);
-INSERT INTO Pub_CJB (ID, GroupID, GroupName, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, Price1, Price2) VALUES (6405, 6402, '房间包房', 2, '9202', '豪华包房费', 'HHBFF', '小时', 2, 120, 0, 0);
 
 -- Rooms charged by the hour and one charged by the time-of-day rate type 1.
 INSERT INTO Hotel_Group (ID, ParentID, OrderNo, Code, Name) VALUES (6401, 0, 4, '04', '计时包间');
