@@ -597,7 +597,7 @@ void frmHotel::ProcDelOrder()
         return;
     }
     QString error;
-    if (!DeleteHotelBill(*gDbAdo, *h, ReadSetting(QStringLiteral("DftCK"), QString()).toString(), &error)) {
+    if (!DeleteHotelBill(*gDbAdo, *h, ReadSetting(QStringLiteral("DftCK"), QString()).toString(), &error, PlaceTable())) {
         MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
         LoadMainRs();
         return;

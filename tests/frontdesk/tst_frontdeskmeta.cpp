@@ -365,7 +365,8 @@ private slots:
     }
 
     // The board's first page lists the hand tags of YL_SP in group order, as places that are
-    // not rooms, counts them in its totals and reloads when another till changes one.
+    // not rooms, counts them in its totals and reloads when another till changes one; an open
+    // bill on a tag is deleted in the tags' table.
     void handTagPage_data() { TestDb::AddKinds(); }
     void handTagPage()
     {
@@ -395,6 +396,21 @@ private slots:
         QVERIFY(w.AutoRefresh());
         QCOMPARE(w.Board(0).FindByCode(QStringLiteral("B02"))->State, 3);
         QVERIFY2(w.TotalText().contains(QStringLiteral("清洁:1")), qPrintable(w.TotalText()));
+
+        // An open bill on a hand tag, with a second tag linked to it, is deleted in the tags'
+        // table: both tags come free.
+        const QString a01 = values(db, QStringLiteral("Select ID From YL_SP Where Code='A01'")).value(0);
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (1, 'SP1', 'A01', '正在消费')"));
+        QVERIFY(db.ExecuteSql("Update YL_SP Set State=1, BillCode='SP1' Where Code='A01'"));
+        QVERIFY(db.ExecuteSqlParams("Update YL_SP Set ParentID=?, ParentCode='A01' Where Code='A02'", {a01.toInt()}));
+        QVERIFY(w.AutoRefresh());
+        const clsHotelPtr tag = w.Board(0).FindByCode(QStringLiteral("A01"));
+        QVERIFY(tag && tag->State == 1 && tag->BillCode == QStringLiteral("SP1"));
+        QString error;
+        QVERIFY2(DeleteHotelBill(db, *tag, QString(), &error, QStringLiteral("YL_SP")), qPrintable(error));
+        QCOMPARE(values(db, QStringLiteral("Select State From YL_SP Where Code='A01' And BillCode Is Null")), QStringList{"0"});
+        QCOMPARE(values(db, QStringLiteral("Select ParentID From YL_SP Where Code='A02'")), QStringList{"0"});
+        QVERIFY(values(db, QStringLiteral("Select ID From Hotel_BKKD Where BillCode='SP1'")).isEmpty());
     }
 
     // Widths dragged in the bill-line grid of one page are stored with its grid type when
