@@ -50,10 +50,6 @@ qint64 number(const QVariant &v)
     return n < 0 && n >= -2147483648LL ? n + 4294967296LL : n;
 }
 
-// The colour as the INT column holds it: a system colour (above 2^31) stored signed, as
-// number() reads it back.
-qint64 storedNumber(qint64 n) { return n > 2147483647LL && n < 4294967296LL ? n - 4294967296LL : n; }
-
 int wholeNumber(const QVariant &v) { return Vb::CInt(QVariant(Vb::Val(Vb::CStr(v)))); }
 
 // The colour table of the profile, checked; empty when the profile names none or a bad one.
@@ -68,6 +64,14 @@ QString colorQuery(const QString &table)
 qint64 cellColor(const FlexGrid &grid, int setting, int row, int col)
 {
     return grid.Cell(setting, row, col).toLongLong();
+}
+
+// A colour as the table keeps it: a 32-bit whole number, so a system colour (high bit set)
+// is written signed, as number() reads it back; written unsigned it overflows the column
+// on the server and the whole save is refused.
+QString storedColor(qint64 colour)
+{
+    return QString::number(colour > 2147483647LL && colour <= 4294967295LL ? colour - 4294967296LL : colour);
 }
 
 // Paints one settings row with a pair: the texts of columns 1 and 2 and the two swatches.
@@ -209,9 +213,9 @@ bool SaveColorSetting(FlexGrid &grid)
             const QString where = QStringLiteral(" Where ID=") + QString::number(id) + QStringLiteral(" And ObjID=")
                                   + QString::number(gSoftParm().ColorObjID);
             ok = gDbAdo->ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" Set ForeColor =")
-                                    + QString::number(storedNumber(cellColor(grid, FlexGrid::cpForeColor, row, 1))) + where)
+                                    + storedColor(cellColor(grid, FlexGrid::cpForeColor, row, 1)) + where)
                  && gDbAdo->ExecuteSql(QStringLiteral("Update ") + table + QStringLiteral(" Set BackColor =")
-                                       + QString::number(storedNumber(cellColor(grid, FlexGrid::cpBackColor, row, 1))) + where);
+                                       + storedColor(cellColor(grid, FlexGrid::cpBackColor, row, 1)) + where);
             if (!ok)
                 WriteErrLog(kOwner, QStringLiteral("SaveColorSetting"), QString::number(id), gDbAdo->LastError());
         }

@@ -117,12 +117,17 @@ QString HotelBoard::TotalsText(const QHash<int, int> &counts, const QString &pla
     return s;
 }
 
-QString HotelBoard::ChangeProbe(DbAdo &db)
+QString HotelBoard::ChangeProbe(DbAdo &db, const QString &placeTable)
 {
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral(
-        "Select (Select Count(*) From Hotel) As A, (Select Sum(State * 7 + ID) From Hotel) As B, "
-        "(Select Max(ID) From Hotel_BKKD) As C, (Select Sum(TotalPrice) From Hotel_BKKD Where RZState='正在消费') As D, "
-        "(Select Count(*) From Hotel_BKKD) As E, (Select Count(*) From Hotel Where ParentID<>0) As F"));
+    const std::optional<SqlName> table = SqlName::Make(placeTable);
+    if (!table)
+        return QString();
+    const QString t = table->text();
+    RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select (Select Count(*) From %1) As A, (Select Sum(State * 7 + ID) From %1) As B, "
+                       "(Select Max(ID) From Hotel_BKKD) As C, (Select Sum(TotalPrice) From Hotel_BKKD Where RZState='正在消费') As D, "
+                       "(Select Count(*) From Hotel_BKKD) As E, (Select Count(*) From %1 Where ParentID<>0) As F")
+            .arg(t));
     if (!rs || rs->Eof())
         return QString();
     QStringList parts;

@@ -38,9 +38,9 @@ public:
     // "总数:8  可供:5 开单:1 ..." for the totals label.
     static QString TotalsText(const QHash<int, int> &counts, const QString &placeWord);
 
-    // A short fingerprint of the place and guest-bill tables; differs when a reload could
-    // show something new.
-    static QString ChangeProbe(DbAdo &db);
+    // A short fingerprint of a place table (the rooms unless named) and the guest-bill
+    // tables; differs when a reload could show something new.
+    static QString ChangeProbe(DbAdo &db, const QString &placeTable = QStringLiteral("Hotel"));
 
 private:
     // What a tile shows of its place (its text, state and colours, and what the window

@@ -122,7 +122,7 @@ frmHotel::frmHotel(QWidget *parent) : QWidget(parent)
     lblStatus->setText(db ? empty.GetDetailText(gSoftID, *db).replace(QChar(13), QChar(10)) : QString());
     LoadMainRs();
     if (db)
-        mProbe = HotelBoard::ChangeProbe(*db);
+        mProbe = HotelBoard::ChangeProbe(*db, PlaceTable());
     Timer1->start(1000);
 }
 
@@ -132,6 +132,11 @@ frmHotel::~frmHotel()
     WriteSetting(kWin + QStringLiteral("CurObjID1"), m_pages[1].objId);
     WriteSetting(kWin + QStringLiteral("CurTab"), mcurPage);
     WriteSetting(QStringLiteral("AutoRefreshTimes"), int(Vb::Val(txtAutoRefreshTimes->text())));
+    // Both pages lay their line grids out as one grid type: storing a grid whose columns
+    // were not dragged would put its old widths back over those dragged on the other page.
+    for (Page &p : m_pages)
+        if (p.linesResized)
+            SaveGridColWidth(p.lines, kBoardLineGridType);
 }
 
 void frmHotel::BuildUi()
@@ -173,6 +178,7 @@ void frmHotel::BuildUi()
         InitGridByType(*p.lines, kBoardLineGridType, true, 0);
         p.lines->SetEditable(FlexGrid::edNone);
         new FlexGridView(p.lines, right);
+        connect(p.lines, &FlexGrid::AfterUserResize, this, [this, i](int, int) { m_pages[i].linesResized = true; });
         right->setStretchFactor(0, 3);
         right->setStretchFactor(1, 1);
         split->setStretchFactor(1, 1);
@@ -397,6 +403,7 @@ void frmHotel::LayoutLines()
     for (Page &p : m_pages) {
         InitGridByType(*p.lines, kBoardLineGridType, true, 0);
         p.lines->SetEditable(FlexGrid::edNone);
+        p.linesResized = false;
     }
     LoadProp();
 }
@@ -590,7 +597,7 @@ void frmHotel::ProcDelOrder()
         return;
     }
     QString error;
-    if (!DeleteHotelBill(*gDbAdo, *h, ReadSetting(QStringLiteral("DftCK"), QString()).toString(), &error)) {
+    if (!DeleteHotelBill(*gDbAdo, *h, ReadSetting(QStringLiteral("DftCK"), QString()).toString(), &error, PlaceTable())) {
         MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
         LoadMainRs();
         return;
@@ -851,7 +858,9 @@ bool frmHotel::AutoRefresh()
 {
     if (!gDbAdo)
         return false;
-    const QString probe = HotelBoard::ChangeProbe(*gDbAdo);
+    // The place table of the page shown: another till's change on the other page shows at
+    // the page switch, which reloads.
+    const QString probe = HotelBoard::ChangeProbe(*gDbAdo, PlaceTable());
     if (probe == mProbe)
         return false;
     mProbe = probe;

@@ -84,6 +84,7 @@ private:
         FlexGrid *lines = nullptr;
         HotelBoard board;
         int objId = 0;
+        bool linesResized = false;  // a column of the bill-line grid was dragged since its layout
     };
 
     void BuildUi();

@@ -327,17 +327,21 @@ clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &sourc
     return h;
 }
 
-bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error)
+bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error, const QString &placeTable)
 {
     const QString proc = QStringLiteral("ProcDelOrder");
     if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
         return Fail(proc, QStringLiteral("请选定开单信息，再删除！"), error);
+    const std::optional<SqlName> places = SqlName::Make(placeTable);
+    if (!places)
+        return Fail(proc, QStringLiteral("bad place table name"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
         return Fail(proc, db.LastError(), error);
     // The claim first: only the till that still sees this bill open on the place deletes it.
-    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel Set State=0, BillCode=NULL, ParentID=0, ParentCode=NULL "
-                                            "Where Code=? And State=1 And BillCode=?"),
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + places->text() +
+                                 QStringLiteral(" Set State=0, BillCode=NULL, ParentID=0, ParentCode=NULL "
+                                                "Where Code=? And State=1 And BillCode=?"),
                              {hotel.Code, hotel.BillCode}))
         return Fail(proc, db.LastError(), error);
     if (db.RowsAffected() != 1)
@@ -363,7 +367,8 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QStrin
         }
     }
     const QList<std::pair<QString, QVariantList>> statements = {
-        {QStringLiteral("Update Hotel Set ParentID=0, ParentCode=NULL Where ParentID=? And ParentCode=?"), {hotel.ID, hotel.Code}},
+        {QStringLiteral("Update ") + places->text() + QStringLiteral(" Set ParentID=0, ParentCode=NULL Where ParentID=? And ParentCode=?"),
+         {hotel.ID, hotel.Code}},
         {QStringLiteral("Update Hotel_BKKD Set ParentCode=NULL Where ParentCode=? And BillCode<>? And RZState='正在消费'"),
          {hotel.Code, hotel.BillCode}},
         {QStringLiteral("Delete From Hotel_YJGL Where RelBillCode=?"), {hotel.BillCode}},

@@ -66,4 +66,6 @@ clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &sourc
 // free (only while it still holds this open bill), unlinks its linked places, frees the
 // technicians of its running services, removes its lines and deposits and recounts the
 // stock of its goods in ck. Refuses a place without a bill. The operation is logged.
-bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error = nullptr);
+// placeTable holds the place and its linked places (the rooms unless named).
+bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error = nullptr,
+                     const QString &placeTable = QStringLiteral("Hotel"));

@@ -740,6 +740,22 @@ void FlexGridView::init()
 
 QColor FlexGridView::ColorFromBGR(qint64 bgr)
 {
+    // A number with the high bit set names a system colour by its index (5 the window
+    // background, 8 the window text, ...), not a BGR value: taken as BGR it paints near black.
+    if ((quint32(bgr) & 0xFFFFFF00u) == 0x80000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (quint32(bgr) & 0xFFu) {
+        case 5: return pal.color(QPalette::Base);
+        case 7: case 8: return pal.color(QPalette::WindowText);
+        case 13: return pal.color(QPalette::Highlight);
+        case 14: return pal.color(QPalette::HighlightedText);
+        case 16: return pal.color(QPalette::Dark);
+        case 17: return pal.color(QPalette::Disabled, QPalette::Text);
+        case 18: return pal.color(QPalette::ButtonText);
+        case 15: return pal.color(QPalette::Button);
+        default: return pal.color(QPalette::Window);
+        }
+    }
     const quint32 v = quint32(bgr) & 0xFFFFFF;
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }

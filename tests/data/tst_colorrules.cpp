@@ -2,8 +2,10 @@
 // colour choice, saving in one go and the reset to each state's own default pair.
 
 #include "DbAccessTestUtil.h"
+#include "DbAdo.h"
 #include "FileDialogService.h"
 #include "FlexGrid.h"
+#include "Recordset.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "mdlColor.h"
@@ -11,6 +13,8 @@
 #include "mdlSoftParm.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace DbAccessTest;
 
@@ -20,6 +24,15 @@ void useProductColours()
 {
     gSoftParm().TableColor = QStringLiteral("Sys_Color");
     gSoftParm().ColorObjID = 27;
+}
+
+QVariantList Column(DbAdo &db, const char *sql)
+{
+    QVariantList values;
+    RecordsetPtr rs = db.OpenRecordset(QString::fromUtf8(sql));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        values << rs->Value(0);
+    return values;
 }
 
 // The options dialog's colour grid: one fixed row, columns 0..4, the text swatch keyed.
@@ -47,9 +60,10 @@ private slots:
         EnableLog();
         useProductColours();
         QVERIFY(env.Db()->ExecuteSql("Update Sys_Color Set ForeColor=255, BackColor=65280 Where ID=0 And ObjID=27"));
-        QVERIFY(env.Db()->ExecuteSql("Insert Into Sys_Color (ID, ObjID, OrderNo, ForeColor, BackColor) Values (9, 27, 9, 1, 2)"));
+        QVERIFY(env.Db()->ExecuteSql("Update Sys_Color Set ForeColor=1, BackColor=2 Where ID=9 And ObjID=27"));
         QVERIFY(env.Db()->ExecuteSql("Insert Into Sys_Color (ID, ObjID, OrderNo, ForeColor, BackColor) Values (25, 27, 10, 1, 2)"));
-        QVERIFY(env.Db()->ExecuteSql("Insert Into Sys_Color (ID, ObjID, OrderNo, ForeColor, BackColor) Values (-1, 27, 0, 3, 4)"));
+        QVERIFY(env.Db()->ExecuteSql("Update Sys_Color Set ForeColor=3, BackColor=4 Where ID=-1 And ObjID=27"));
+        QVERIFY(env.Db()->ExecuteSql("Delete From Sys_Color Where ID=12 And ObjID=27"));
         SetStateColor(12, 7, 7);  // from a previously open account set
         InitGridColorDispFromDB();
         QCOMPARE(gForeColor(0), qint64(255));
@@ -83,29 +97,43 @@ private slots:
         FlexGrid grid;
         prepareGrid(grid);
         InitSetting(grid);
-        QCOMPARE(grid.Rows(), 8);  // states 0..6
-        QCOMPARE(grid.RowData(2).toInt(), 1);
-        QCOMPARE(grid.TextMatrix(2, 1), QStringLiteral("占用"));
-        QCOMPARE(grid.Cell(FlexGrid::cpBackColor, 2, 4).toLongLong(), qint64(255));
-        QCOMPARE(grid.Cell(FlexGrid::cpBackColor, 2, 3).toLongLong(), qint64(16777215));
+        // One row per colour row of the product, in the table's order.
+        const QVariantList ids = Column(*env.Db(), "Select ID From Sys_Color Where ObjID=27 Order By OrderNo");
+        QCOMPARE(grid.Rows(), 1 + int(ids.size()));
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(grid.RowData(1 + i).toInt(), ids[i].toInt());
+        int occupied = -1;
+        for (int row = 1; row < grid.Rows() && occupied < 0; ++row)
+            if (grid.RowData(row).toInt() == 1)
+                occupied = row;
+        QVERIFY(occupied > 0);
+        QCOMPARE(grid.TextMatrix(occupied, 1), QStringLiteral("占用"));
+        QCOMPARE(grid.Cell(FlexGrid::cpBackColor, occupied, 4).toLongLong(), qint64(255));
+        QCOMPARE(grid.Cell(FlexGrid::cpBackColor, occupied, 3).toLongLong(), qint64(16777215));
         QVERIFY(grid.IsSubtotal(1));
+        const int spare = occupied + 1;  // the row after it, picked with cancel below
 
         ScriptedFileDialogService dialogs;
         dialogs.AnswerColor(111);
         dialogs.AnswerColor(222);
         dialogs.AnswerCancel();
         qint64 colour = 0;
-        QVERIFY(PickGridColor(grid, 2, 3, colour));
+        QVERIFY(PickGridColor(grid, occupied, 3, colour));
         QCOMPARE(dialogs.Last().title, QStringLiteral("字体颜色"));
         QCOMPARE(colour, qint64(111));
-        QVERIFY(PickGridColor(grid, 2, 4, colour));
+        QVERIFY(PickGridColor(grid, occupied, 4, colour));
         QCOMPARE(dialogs.Last().title, QStringLiteral("背景颜色"));
-        QCOMPARE(grid.Cell(FlexGrid::cpForeColor, 2, 1).toLongLong(), qint64(111));
-        QCOMPARE(grid.Cell(FlexGrid::cpBackColor, 2, 2).toLongLong(), qint64(222));
-        QVERIFY(!PickGridColor(grid, 3, 4, colour));  // cancelled: nothing changes
+        QCOMPARE(grid.Cell(FlexGrid::cpForeColor, occupied, 1).toLongLong(), qint64(111));
+        QCOMPARE(grid.Cell(FlexGrid::cpBackColor, occupied, 2).toLongLong(), qint64(222));
+        QVERIFY(!PickGridColor(grid, spare, 4, colour));  // cancelled: nothing changes
         QCOMPARE(colour, qint64(222));
 
+        // The grid holds state 9 in the system window colour (high bit set): saving must
+        // store it as the 32-bit column can hold it, or the server refuses the whole save.
+        QVERIFY(std::any_of(ids.begin(), ids.end(), [](const QVariant &v) { return v.toInt() == 9; }));
         QVERIFY(SaveColorSetting(grid));
+        QCOMPARE(Column(*env.Db(), "Select BackColor From Sys_Color Where ID=9 And ObjID=27").value(0).toLongLong(),
+                 kSysWindowBackColor - 4294967296LL);
         QCOMPARE(gForeColor(1), qint64(111));
         QCOMPARE(gBackColor(1), qint64(222));
         ResetStateColors();

@@ -41,8 +41,8 @@ private slots:
         const SoftParmProfile &p = gSoftParm();
         QCOMPARE(p.Caption, QStringLiteral("店内版"));
         QCOMPARE(p.GridType, 27);
-        QCOMPARE(p.TableGroup, QStringLiteral("Hotel_Group"));
-        QCOMPARE(p.TableName, QStringLiteral("Hotel"));
+        QCOMPARE(p.TableGroup, QStringLiteral("YL_SPGroup"));  // the board's first page: hand tags
+        QCOMPARE(p.TableName, QStringLiteral("YL_SP"));
         QCOMPARE(p.StrGridListIndex, QStringLiteral("0,27"));
         QCOMPARE(p.RptStrIndex, QString());
         QCOMPARE(p.DftDBMtlFile, QStringLiteral("zqDBMtl.sys"));

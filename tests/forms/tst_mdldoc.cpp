@@ -152,7 +152,8 @@ void TestMdlDoc::deleteKeepsFailedRows()
     QCOMPARE(ObjectDel(4, list, "Pub_CJB", false, {}, QString()), 2);
     QCOMPARE(list.Rows(), 2);
     QCOMPARE(list.TextMatrix(1, 2), QStringLiteral("C2"));
-    QCOMPARE(one(db, "Select Count(*) From Pub_CJB").toInt(), 1);
+    QCOMPARE(one(db, "Select Count(*) From Pub_CJB Where Code In ('C1','C2','C3')").toInt(), 1);
+    QCOMPARE(one(db, "Select Code From Pub_CJB Where Code In ('C1','C2','C3')"), QStringLiteral("C2"));
     // Only what really happened is logged, always, with its action word.
     QCOMPARE(log.size(), 2);
     for (const LogEntry &e : std::as_const(log)) {

@@ -2,6 +2,7 @@
 // hand-computed cases, then the recomputation of a guest bill's lines on both engines.
 
 #include "Clock.h"
+#include "Recordset.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "clsRate.h"
@@ -181,11 +182,14 @@ private slots:
         add(7, "S1", 1, 0, 0, 0, 1, "2013-01-06 08:00", 80);     // stopped service: kept
         add(8, "S2", 1, 0, 0, 0, 0, "2013-01-06 14:00", 80);     // starts later: nothing
 
+        RecordsetPtr shippedRates = db.OpenRecordset("Select ID From YL_RateList");
+        QVERIFY(shippedRates);
+        const int shipped = shippedRates->RecordCount();
         QVERIFY(db.ExecuteSql("Insert Into YL_RateList (ID, Code, Name, JFPiece, Price0, Price1, Price2, Price3, "
                               "PointTimeA, PointTimeB, PointTimeC, OrderNo) Values "
                               "(9, '9', 'r', 0, 10, 20, 30, 40, '08:00:00', '12:00:00', '18:00:00', 1)"));
         QVERIFY(InitRateList(db));
-        QCOMPARE(int(RateList().size()), 3);   // the default, the template's and this one
+        QCOMPARE(int(RateList().size()), shipped + 2);   // the default, the template's and this one
         QCOMPARE(RateList().front()->name, QStringLiteral("缺省计费"));
         QVERIFY(db.ExecuteSql("Update Hotel_XFMX Set RateType=9 Where ID=4"));
 

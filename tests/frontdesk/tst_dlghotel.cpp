@@ -3,6 +3,7 @@
 // and the places it refuses, and the group remembered for the next opening.
 
 #include "Clock.h"
+#include "DbAdo.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "RunState.h"
@@ -13,6 +14,17 @@
 #include "mdlReg.h"
 
 #include <QtTest>
+
+namespace
+{
+// An account set without entertainment rooms: the picker shows the product's own places,
+// here the eight rooms of the template's first three groups (103 cleaning, 104 repair).
+void withoutEntertainmentRooms(DbAdo &db)
+{
+    QVERIFY(db.ExecuteSql("Drop View V_YL_Hotel"));
+    QVERIFY(db.ExecuteSql("Delete From Hotel Where ObjID Not In (1, 2, 3)"));
+}
+}  // namespace
 
 class TestDlgHotel : public QObject
 {
@@ -62,6 +74,7 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
+        withoutEntertainmentRooms(*env.Db());
         RecordingMsgService msgs;
         QStringList picked;
         bool take = true;
@@ -138,6 +151,7 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
+        withoutEntertainmentRooms(*env.Db());
         WriteSetting(QStringLiteral("dlgHotelCurObjID"), 3);
         dlgHotel dlg;
         dlg.Init(29);
@@ -177,12 +191,27 @@ private slots:
     }
 
     // The room-fee road as a bill window runs it: the modal picker, a free room, the rate
-    // type asked, the line handed to the window.
-    void pickRoomLine_data() { TestDb::AddKinds(); }
+    // type asked, the line handed to the window. The rooms are the entertainment rooms of the
+    // set, or the product's own places where it has none.
+    void pickRoomLine_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("entertainment");
+        QTest::addColumn<QString>("room");
+        for (int kind : {0, 1}) {
+            const char *e = kind ? "postgres" : "sqlite";
+            QTest::addRow("%s entertainment rooms", e) << kind << true << QStringLiteral("K02");
+            QTest::addRow("%s own places", e) << kind << false << QStringLiteral("201");
+        }
+    }
     void pickRoomLine()
     {
         QFETCH(int, kind);
+        QFETCH(bool, entertainment);
+        QFETCH(QString, room);
         TESTDB_OPEN(env, kind);
+        if (!entertainment)
+            withoutEntertainmentRooms(*env.Db());
         WriteSetting(QStringLiteral("dlgHotelCurObjID"), 0);
         clsMtl pending;
         pending.Code = QStringLiteral("FJ01");
@@ -190,12 +219,17 @@ private slots:
         HotelLineChoices choices;
         choices.rateType = [] { return std::optional<int>(1); };
         QList<clsMtlPtr> added;
-        QTimer::singleShot(0, this, [] {
+        QStringList listed;
+        QTimer::singleShot(0, this, [&listed, room] {
             auto *dlg = qobject_cast<dlgHotel *>(QApplication::activeModalWidget());
             QVERIFY(dlg);
             for (int r = 0; r < dlg->TileGrid()->Rows(); ++r)
                 for (int c = 0; c < dlg->Columns(); ++c)
-                    if (clsHotelPtr h = dlg->TileAt(r, c); h && h->Code == QStringLiteral("201")) {
+                    if (clsHotelPtr h = dlg->TileAt(r, c))
+                        listed << h->Code;
+            for (int r = 0; r < dlg->TileGrid()->Rows(); ++r)
+                for (int c = 0; c < dlg->Columns(); ++c)
+                    if (clsHotelPtr h = dlg->TileAt(r, c); h && h->Code == room) {
                         dlg->TileGrid()->SetRow(r);
                         dlg->TileGrid()->SetCol(c);
                     }
@@ -205,7 +239,8 @@ private slots:
         });
         QVERIFY(dlgHotel::PickRoomLine(pending, choices, [&](const clsMtlPtr &l) { added << l; }));
         QCOMPARE(added.size(), 1);
-        QCOMPARE(added[0]->Code, QStringLiteral("201"));
+        QCOMPARE(added[0]->Code, room);
+        QCOMPARE(listed.contains(QStringLiteral("101")), !entertainment);
         QCOMPARE(added[0]->name, QStringLiteral("房间费"));
         QCOMPARE(added[0]->RateType, 1);
         QCOMPARE(added[0]->HourJF, 1);

@@ -2,6 +2,7 @@
 // changed, the change probe of the auto refresh, and the window over the template places.
 
 #include "Clock.h"
+#include "DbAdo.h"
 #include "FlexGrid.h"
 #include "HotelBoard.h"
 #include "RunState.h"
@@ -12,6 +13,16 @@
 #include "mdlSoftParm.h"
 
 #include <QtTest>
+
+namespace
+{
+// The fixture: the eight rooms of the template's first three groups (101..104, 201, 202,
+// 301, 302; 103 cleaning, 104 under repair); the set's other rooms are taken out.
+void useTheEightRooms(DbAdo &db)
+{
+    QVERIFY(db.ExecuteSql("Delete From Hotel Where ObjID Not In (1, 2, 3)"));
+}
+}  // namespace
 
 class TestFrmHotel : public QObject
 {
@@ -61,6 +72,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         init();
         DbAdo &db = *env.Db();
+        useTheEightRooms(db);
         QCOMPARE(HotelBoard::PlaceListOf(db, "Hotel"), QStringLiteral("v_Hotel"));
         HotelBoard board;
         QList<int> changed;
@@ -132,6 +144,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         init();
         DbAdo &db = *env.Db();
+        useTheEightRooms(db);
         QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice) "
                               "Values (1, 'B1', '201', '王五', #2024-03-10 13:00:00#, '正在消费', 58)"));
         QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='201'"));
@@ -161,6 +174,7 @@ private slots:
         gSoftParm().TableColor = QStringLiteral("Sys_Color");
         gSoftParm().ColorObjID = 27;
         InitGridColorDispFromDB();
+        useTheEightRooms(*env.Db());
         QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=2 Where Code='202'"));
         frmHotel w;
         FlexGrid *tiles = w.TileGrid(0);

@@ -1,17 +1,27 @@
 // The front desk's metadata in a new account set and its configuration database: every bill
 // type a front-desk command opens has its row, its header fields and grid types that lay
 // out with the columns the windows read; the board's lists, colours, dictionaries, goods,
-// technicians, rate types and rights are there; the past-handovers report runs.
+// warehouse, places, technicians, rate types and rights are there; the past-handovers report
+// runs; the board's first page lists the hand tags and keeps the widths of its line grid.
 
+#include "AppInfo.h"
+#include "Clock.h"
 #include "DbAdo.h"
 #include "FlexGrid.h"
+#include "FlexGridView.h"
+#include "GoodsLibrary.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
+#include "clsMtl.h"
+#include "frmHotel.h"
 #include "mdlCmbList.h"
+#include "mdlColor.h"
 #include "mdlGrid.h"
 #include "mdlGridLoad.h"
 #include "mdlHotel.h"
+#include "mdlMtl.h"
+#include "mdlReg.h"
 #include "mdlOrderTables.h"
 #include "mdlSoftParm.h"
 
@@ -100,6 +110,14 @@ class TestFrontdeskMeta : public QObject
         InitGridDispFromDB();
     }
 
+    // The board's start: the profile and grid types of the product, a fixed clock.
+    void loadBoardProfile()
+    {
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
+        loadProfile();
+        gSoftID = 27;
+    }
+
 private slots:
     void init() { ResetRunState(); }
 
@@ -136,9 +154,8 @@ private slots:
             const QString header = Vb::CStr(row->Value(QStringLiteral("TableName")));
             const QString lines = Vb::CStr(row->Value(QStringLiteral("TableDetail")));
             QCOMPARE(lines, QStringLiteral("Hotel_XFMX"));
-            // Places of the template are rooms: their tables are in every account set.
-            if (roomFlag)
-                QVERIFY2(db.TableExists(header), qPrintable(where + QStringLiteral(": ") + header));
+            // Rooms and hand tags: their tables are in every account set.
+            QVERIFY2(db.TableExists(header), qPrintable(where + QStringLiteral(": ") + header));
 
             QStringList fields = values(
                 cfg, QStringLiteral("Select Code From OrderListField Where ObjID = %1 Order By Row, Col").arg(type));
@@ -271,6 +288,169 @@ private slots:
                        1178, 1179, 1180, 1181, 1190, 1194, 1195, 1200, 1201})
             QVERIFY2(values(db, QStringLiteral("Select ID From Sys_Roles Where Code='%1'").arg(id)).size() == 1,
                      qPrintable(QString::number(id)));
+    }
+
+    // A new account set opens with a readable pair for every state a tile can take, each
+    // the pair its row holds (9: the object background of the settings), and a settings
+    // row for each.
+    void everyStateColour_data() { TestDb::AddKinds(); }
+    void everyStateColour()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        loadProfile();
+        QVERIFY(gSoftParm().ColorObjID != 0);
+        InitGridColorDispFromDB();
+        for (int state = kColorMinState; state <= kColorMaxState; ++state) {
+            const QString where = QString::number(state);
+            RecordsetPtr rs = gDbAdo->OpenRecordsetParams(
+                QStringLiteral("Select ForeColor, BackColor From Sys_Color Where ObjID=? And ID=?"),
+                {gSoftParm().ColorObjID, state});
+            QVERIFY2(rs && !rs->Eof(), qPrintable(where));
+            // Readable as painted: a system colour (9) is the palette's, not near black.
+            QVERIFY2(FlexGridView::ColorFromBGR(gForeColor(state)) != FlexGridView::ColorFromBGR(gBackColor(state)),
+                     qPrintable(where));
+            QCOMPARE(gForeColor(state), qint64(Vb::Val(Vb::CStr(rs->Value(0)))));
+            if (state != 9)
+                QCOMPARE(gBackColor(state), qint64(Vb::Val(Vb::CStr(rs->Value(1)))));
+        }
+        QCOMPARE(gBackColor(9), kSysWindowBackColor);
+        QCOMPARE(FlexGridView::ColorFromBGR(gBackColor(9)), QApplication::palette().color(QPalette::Base));
+    }
+
+    // A new set takes its goods from the goods template: there the goods a front desk sells
+    // by the clock and by the room are found by code as the bill window's goods tree finds
+    // them, with their kind; the warehouse the shipped settings name is a warehouse of the
+    // set; rooms charged by the hour and by a rate type of the set are among the places, and
+    // entertainment rooms for room lines.
+    void goodsWarehouseAndPlaces_data() { TestDb::AddKinds(); }
+    void goodsWarehouseAndPlaces()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *gDbAdo;
+        QString error;
+        QVERIFY2(ImportGoodsLibrary(db, qEnvironmentVariable("SPADESK_DATA_DIR") + QStringLiteral("/zqDBMtl.sys"), nullptr,
+                                    &error),
+                 qPrintable(error));
+        for (int type : {1, 2}) {
+            const QStringList codes = values(db, QStringLiteral("Select Code From Pub_CJB Where MtlType=%1 Order By Code").arg(type));
+            QVERIFY2(!codes.isEmpty(), qPrintable(QString::number(type)));
+            for (const QString &code : codes) {
+                clsMtlPtr m = GetMtlFromDBByCode(code, 2, QStringLiteral("Code"), &db);
+                QVERIFY2(m && m->Code == code, qPrintable(code));
+                QCOMPARE(m->MtlType, type);
+                QVERIFY2(m->OriginPrice() > 0, qPrintable(code));
+            }
+        }
+
+        // The settings an installation starts with, read as the program reads its own.
+        SetIniFile(TestDb::SourceDbFolder() + QStringLiteral("/../install/Config.ini"));
+        InitRegPath(QStringLiteral("SOFTWARE\\Tarvel\\") + AppInfo::ProgramFileName(), QStringLiteral("Postion"),
+                    QStringLiteral("Setting"));
+        const QString warehouse = ReadSetting(QStringLiteral("DftCK"), QString()).toString();
+        ResetRegState();
+        QVERIFY(!warehouse.isEmpty());
+        QCOMPARE(values(db, QStringLiteral("Select ID From JXC_CK Where Name='%1'").arg(warehouse)).size(), 1);
+
+        const QStringList rates = values(db, QStringLiteral("Select ID From YL_RateList"));
+        QVERIFY(rates.size() >= 2);
+        QVERIFY(!values(db, QStringLiteral("Select Code From Hotel Where HourJF=1 And RateType=0")).isEmpty());
+        const QStringList rated = values(db, QStringLiteral("Select RateType From Hotel Where RateType<>0"));
+        QVERIFY(!rated.isEmpty());
+        for (const QString &r : rated)
+            QVERIFY2(rates.contains(r), qPrintable(r));
+        QVERIFY(!values(db, QStringLiteral("Select Code From V_YL_Hotel Where RateType<>0")).isEmpty());
+        QVERIFY(!values(db, QStringLiteral("Select Code From V_YL_Hotel Where HourJF=1 And RateType=0")).isEmpty());
+    }
+
+    // The board's first page lists the hand tags of YL_SP in group order, as places that are
+    // not rooms, counts them in its totals and reloads when another till changes one; an open
+    // bill on a tag is deleted in the tags' table.
+    void handTagPage_data() { TestDb::AddKinds(); }
+    void handTagPage()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        loadBoardProfile();
+        DbAdo &db = *gDbAdo;
+        QVERIFY(db.ExecuteSql("Update YL_SP Set State=4 Where Code='B02'"));
+        const QStringList tags = values(db, QStringLiteral("Select S.Code From YL_SP S, YL_SPGroup G Where G.ID=S.ObjID "
+                                                           "Order By G.OrderNo, S.OrderNo"));
+        QVERIFY(tags.size() >= 2);
+        frmHotel w;
+        QCOMPARE(w.mcurPage, 0);
+        QVERIFY2(w.Board(0).LastError().isEmpty(), qPrintable(w.Board(0).LastError()));
+        QStringList shown;
+        for (const clsHotelPtr &h : w.Board(0).Places()) {
+            shown << h->Code;
+            QCOMPARE(h->IsHotel, 0);
+        }
+        QCOMPARE(shown, tags);
+        QVERIFY(!w.Board(0).FindByCode(QStringLiteral("101")));
+        QVERIFY2(w.TotalText().contains(QStringLiteral("维修:1")), qPrintable(w.TotalText()));
+
+        // Another till cleans a hand tag: the auto refresh notices it on this page.
+        QVERIFY(!w.AutoRefresh());
+        QVERIFY(db.ExecuteSql("Update YL_SP Set State=3 Where Code='B02'"));
+        QVERIFY(w.AutoRefresh());
+        QCOMPARE(w.Board(0).FindByCode(QStringLiteral("B02"))->State, 3);
+        QVERIFY2(w.TotalText().contains(QStringLiteral("清洁:1")), qPrintable(w.TotalText()));
+
+        // An open bill on a hand tag, with a second tag linked to it, is deleted in the tags'
+        // table: both tags come free.
+        const QString a01 = values(db, QStringLiteral("Select ID From YL_SP Where Code='A01'")).value(0);
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (1, 'SP1', 'A01', '正在消费')"));
+        QVERIFY(db.ExecuteSql("Update YL_SP Set State=1, BillCode='SP1' Where Code='A01'"));
+        QVERIFY(db.ExecuteSqlParams("Update YL_SP Set ParentID=?, ParentCode='A01' Where Code='A02'", {a01.toInt()}));
+        QVERIFY(w.AutoRefresh());
+        const clsHotelPtr tag = w.Board(0).FindByCode(QStringLiteral("A01"));
+        QVERIFY(tag && tag->State == 1 && tag->BillCode == QStringLiteral("SP1"));
+        QString error;
+        QVERIFY2(DeleteHotelBill(db, *tag, QString(), &error, QStringLiteral("YL_SP")), qPrintable(error));
+        QCOMPARE(values(db, QStringLiteral("Select State From YL_SP Where Code='A01' And BillCode Is Null")), QStringList{"0"});
+        QCOMPARE(values(db, QStringLiteral("Select ParentID From YL_SP Where Code='A02'")), QStringList{"0"});
+        QVERIFY(values(db, QStringLiteral("Select ID From Hotel_BKKD Where BillCode='SP1'")).isEmpty());
+    }
+
+    // Widths dragged in the bill-line grid of one page are stored with its grid type when
+    // the board closes and lay out both pages at the next start; the undragged page's old
+    // widths do not overwrite them, and a board closed without a drag stores nothing.
+    void lineWidthsSurviveAReopen_data() { TestDb::AddKinds(); }
+    void lineWidthsSurviveAReopen()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        loadBoardProfile();
+        auto storedWidth = [] {
+            return values(*gDbSys, QStringLiteral("Select Width From GridDisp Where GridType=2104 And Key='CLName'")).value(0);
+        };
+        const QString before = storedWidth();
+        int dragged = 0;
+        {
+            frmHotel w;
+            FlexGrid *g = w.LineGrid(0);
+            const int c = g->ColIndex(QStringLiteral("CLName"));
+            QVERIFY(c > 0);
+            dragged = g->ColWidth(c) + 777;
+            g->SetColWidth(c, dragged);
+            emit g->AfterUserResize(-1, c);
+        }
+        QCOMPARE(storedWidth(), QString::number(dragged));
+        // The next start reads the grid types afresh.
+        gGridDispCol.Clear();
+        InitGridDispFromDB();
+        {
+            frmHotel w;
+            for (int page : {0, 1}) {
+                FlexGrid *g = w.LineGrid(page);
+                QCOMPARE(g->ColWidth(g->ColIndex(QStringLiteral("CLName"))), dragged);
+            }
+            FlexGrid *g = w.LineGrid(1);
+            g->SetColWidth(g->ColIndex(QStringLiteral("CLName")), 100);  // set, not dragged
+        }
+        QCOMPARE(storedWidth(), QString::number(dragged));
+        QVERIFY(before != storedWidth());
     }
 };
 

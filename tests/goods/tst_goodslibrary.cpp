@@ -102,6 +102,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QVERIFY(AddGoods(db, 5, "OLD", "旧商品"));
+        const int goods = count(db, "Select ID From Pub_CJB");
         const int groups = count(db, "Select ID From Pub_CJGroup");
         const QString bad = makeLibrary(env, "bad.mtl", "G2");
         QVERIFY(!bad.isEmpty());
@@ -114,7 +115,7 @@ private slots:
         junk.close();
         QVERIFY(!ImportGoodsLibrary(db, junk.fileName(), nullptr, &error));
         QCOMPARE(count(db, "Select ID From Pub_CJB Where Code='OLD'"), 1);
-        QCOMPARE(count(db, "Select ID From Pub_CJB"), 1);
+        QCOMPARE(count(db, "Select ID From Pub_CJB"), goods);
         QCOMPARE(count(db, "Select ID From Pub_CJGroup"), groups);
     }
 
@@ -127,6 +128,7 @@ private slots:
         DbAdo &db = *env.Db();
         QVERIFY(AddGoods(db, 5, "A1", "可乐"));
         QVERIFY(db.ExecuteSql("Insert Into SC_BOM (ID, ParentCode, Code, Amount) Values (1, 'A1', 'A1X', 1)"));
+        const int goods = count(db, "Select ID From Pub_CJB");  // A1 and the account set's own
         const QString target = makeLibrary(env, "out.mtl");
         {
             DbAdoPtr lib = OpenGoodsLibrary(target);
@@ -135,11 +137,11 @@ private slots:
         GoodsLibraryCounts c;
         QString error;
         QVERIFY2(SaveGoodsLibrary(db, target, &c, &error), qPrintable(error));
-        QCOMPARE(c.goods, 1);
+        QCOMPARE(c.goods, goods);
         {
             DbAdoPtr lib = OpenGoodsLibrary(target);
             QVERIFY(lib);
-            QCOMPARE(count(*lib, "Select ID From Pub_CJB"), 1);
+            QCOMPARE(count(*lib, "Select ID From Pub_CJB"), goods);
             QCOMPARE(count(*lib, "Select ID From Pub_CJB Where Code='A1'"), 1);
             QCOMPARE(count(*lib, "Select ID From SC_BOM"), 1);
             QCOMPARE(count(*lib, "Select ID From Pub_CJPrice"), 1);
@@ -174,6 +176,7 @@ private slots:
         TESTDB_OPEN(env, 0);
         DbAdo &db = *env.Db();
         QVERIFY(AddGoods(db, 5, "OLD", "旧商品"));
+        const int goods = count(db, "Select ID From Pub_CJB");
         const QString lib = makeLibrary(env, "lib.mtl");
         InitGridDispFromDB();
         ScriptedFileDialogService files;
@@ -207,7 +210,7 @@ private slots:
         w.ProcDelMtlInfo();
         DbAdoPtr check = OpenGoodsLibrary(lib);
         QCOMPARE(count(*check, "Select ID From Pub_CJB"), 2);
-        QCOMPARE(count(db, "Select ID From Pub_CJB"), 1);
+        QCOMPARE(count(db, "Select ID From Pub_CJB"), goods);
 
         w.Init(0, nullptr, nullptr);
         w.Load();

@@ -20,8 +20,13 @@ using namespace GoodsTest;
 namespace
 {
 // Groups: 1 "所有" (shipped) > 2 饮料 > 3 果汁, 1 > 4 食品. Goods A01 (2), A02 (3), B01 (4).
+// The goods, groups and warehouses a new account set ships with are taken out first (the
+// shipped 总仓 stays), so that the lists and stock rows hold exactly these.
 void seed(DbAdo &db)
 {
+    QVERIFY(db.ExecuteSql("Delete From Pub_CJB"));
+    QVERIFY(db.ExecuteSql("Delete From Pub_CJGroup Where ID <> 1"));
+    QVERIFY(db.ExecuteSql("Delete From JXC_CK Where Name <> '总仓'"));
     const struct { int id, parent; const char *name; } groups[] = {{2, 1, "饮料"}, {3, 2, "果汁"}, {4, 1, "食品"}};
     for (const auto &g : groups)
         QVERIFY2(db.ExecuteSqlParams("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (?, ?, ?, ?, ?)",

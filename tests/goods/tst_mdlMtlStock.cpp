@@ -227,7 +227,13 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (2, 0, '02', '二仓')"));
         QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'G1', 7)"));
         QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('旧仓', 'G1', 1)"));
-        QCOMPARE(MtlWarehouseNames(), (QStringList{"二仓", "总仓"}));
+        // Every warehouse once in its order (the new one first), none that only stock rows name.
+        const QStringList names = MtlWarehouseNames();
+        QCOMPARE(names.mid(0, 2), (QStringList{"二仓", "总仓"}));
+        QVERIFY(!names.contains(QStringLiteral("旧仓")));
+        RecordsetPtr all = db.OpenRecordset("Select ID From JXC_CK");
+        QVERIFY(all);
+        QCOMPARE(names.size(), all->RecordCount());
         auto m = Line("G1", 1);
         m->name = QStringLiteral("果汁");
         QCOMPARE(GetCKAmountInfo(m, false), QStringLiteral("G1|果汁\r\n仓库:总仓:当前库存：7\r\n"));

@@ -5,6 +5,10 @@
 -- The report tree of the product starts at analysis 1.
 UPDATE SoftParm SET RptStrIndex = '1' WHERE SoftID = 27;
 
+-- The board's first page ("手牌管理") lists the hand tags in their groups; the rooms are on
+-- its second page.
+UPDATE SoftParm SET TableName = 'YL_SP', TableGroup = 'YL_SPGroup' WHERE SoftID = 27;
+
 -- 2101: the place rows of opening and reserving (one row: the place itself).
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (2101, 27, 1, 0, 0, 'Hotel', '场所明细');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210101, 2101, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
