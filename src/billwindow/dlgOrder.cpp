@@ -1,5 +1,6 @@
 #include "dlgOrder.h"
 
+#include "ComboItems.h"
 #include "ControlItems.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
@@ -11,6 +12,7 @@
 #include "PopWindows.h"
 #include "SecurityGrids.h"
 #include "WindowOpeners.h"
+#include "mdlCtrlLookup.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlDoc.h"
@@ -129,6 +131,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     top->addWidget(m_auth);
     m_form = new FormPanel(this);
     m_form->SetEvents(this);
+    m_form->SetOwnButtons(true);
     layout->addWidget(m_form);
 
     // The line toolbar and the quote toolbar above the line grid.
@@ -137,7 +140,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_lineBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_lineBar->addAction(QStringLiteral("增加"), this, [this] { menuItem(QStringLiteral("lineadd")); });
     m_lineBar->addAction(QStringLiteral("删除"), this, [this] { menuItem(QStringLiteral("linedelete")); });
-    m_lineBar->addAction(QStringLiteral("导出"), this, [this] { Button(QStringLiteral("Excel")); });
+    m_lineBar->addAction(QStringLiteral("导出"), this, [this] { ExportGrid(this, *m_grid, m_logic.mstrCaption); });
     bars->addWidget(m_lineBar);
     m_quoteBar = new QToolBar(this);
     m_quoteBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -206,14 +209,33 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
             Button(m_logic.mlngModal == 1 ? QStringLiteral("OK") : QStringLiteral("Save"));
         });
     connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, [this] { Button(QStringLiteral("Save")); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
-            [this] { Button(QStringLiteral("PrintPreview")); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, [this] {
+        if (m_logic.HotelMode && m_logic.HotelMode->Command() == 1164)
+            PrintNew();
+        else
+            Button(QStringLiteral("PrintPreview"));
+    });
 
     m_logic.OnShow = [this] { showBill(); };
     m_logic.PrintHost = this;
     m_logic.ShowFieldText = [this](const QString &field, const QString &text) {
         if (ControlItem *c = m_form->Items().GetItem(field))
             c->SetText(text);
+    };
+    m_logic.HeaderFieldNames = [this] {
+        QStringList names;
+        ControlItems &items = m_form->Items();
+        for (int i = 1; i <= items.Count(); ++i)
+            if (ControlItem *c = items.Item(i))
+                names << c->FieldName;
+        return names;
+    };
+    m_logic.HideLineColumn = [this](const QString &key, bool hidden) {
+        const int col = m_grid->ColIndex(key);
+        if (col > 0) {
+            m_grid->SetColHidden(col, hidden);
+            m_view->Refresh();
+        }
     };
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
         const bool ok = o.SaveControls(&m_form->Items());
@@ -317,6 +339,8 @@ void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
 {
     if (keyAscii != 13 || m_showing || m_logic.mbLocked)
         return;
+    if (hotelOrStaffEnter(item, keyAscii))
+        return;
     OrderWindow &w = m_logic;
     const QString field = item.FieldName.toLower();
     const QString text = item.Text().trimmed();
@@ -358,7 +382,13 @@ void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
 
 void dlgOrder::Click(ControlItem &item)
 {
-    if (m_showing || item.ControlType != 4 || m_logic.mbLocked)
+    if (m_showing || m_logic.mbLocked)
+        return;
+    if (item.ControlType == FieldKind::Combo || item.ControlType == FieldKind::Check) {
+        choice(item);
+        return;
+    }
+    if (item.ControlType != FieldKind::Button)
         return;
     const QString kind = m_logic.LookupClicked(item.FieldName);
     if (kind == QLatin1String("vender"))
@@ -370,13 +400,17 @@ void dlgOrder::Click(ControlItem &item)
     else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10"))
         PickGoods(this);
     else
-        notAvailable(item.FieldName);
+        // Contracts, dictionaries, attachments: the shared button rules.
+        CtrlItems_Click(m_form->Items(), item);
     m_logic.MarkChanged();
 }
 
 void dlgOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
 {
+    const QString kind = GetLookupFieldName(m_logic.mstrCurField).toLower();
     m_logic.SetControlText(sCode, sText, lID);
+    if (kind == QLatin1String("htcode") || kind == QLatin1String("projname"))
+        contractChosen(sText, lID);
 }
 
 void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
@@ -479,8 +513,8 @@ void dlgOrder::Button(const QString &key)
         w.ProcExec(w.Order().FlagE > 0 ? 0 : 1);
     } else if (k == QLatin1String("printpreview")) {
         print(0, w.Options.printDirect);
-    } else if (k == QLatin1String("excel")) {
-        ExportGrid(this, *m_grid, w.mstrCaption);
+    } else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
+        exportReport();
     } else if (k == QLatin1String("exit")) {
         close();
     } else if (QAction *a = Action(key)) {
@@ -564,6 +598,8 @@ void dlgOrder::LoadWindow()
         m_manualMode->setChecked(true);
     m_mergeCode->setVisible(w.mlngPropType == 1);
     m_printGroup->setVisible(gSoftID == 22);
+    if (w.HotelMode && w.HotelMode->Command() == 1164)
+        AddPrintNewButton();
     w.SetLoaded(true);
     w.mbChanged = false;
 }

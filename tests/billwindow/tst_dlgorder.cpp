@@ -3,6 +3,7 @@
 // toolbars of a bill type; the opener of the bill command ids.
 
 #include "Clock.h"
+#include "DlgOrderFixture.h"
 #include "ControlItems.h"
 #include "FlexGrid.h"
 #include "FormPanel.h"
@@ -23,19 +24,6 @@
 
 namespace
 {
-dlgOrder *openBill(int type)
-{
-    QSet<QWidget *> before;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        before.insert(t);
-    if (!gOpeners().bills.NewBill(type, type).Ok())
-        return nullptr;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<dlgOrder *>(t); d && !before.contains(t))
-            return d;
-    return nullptr;
-}
-
 // The header and one line as the user types them.
 void type(dlgOrder *w, const QString &party, double amount, double price)
 {

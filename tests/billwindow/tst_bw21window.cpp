@@ -1,0 +1,111 @@
+// The bill window's header in use: a lookup button opens its picker once and the answer
+// reaches the bill; Enter in the staff field finds the employee by code; the top toolbar's
+// export asks before saving a changed bill and exports the filled report, the line toolbar's
+// export the grid.
+
+#include "Clock.h"
+#include "DlgOrderFixture.h"
+#include "ControlItems.h"
+#include "FlexGrid.h"
+#include "FormHosts.h"
+#include "FormPanel.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "WindowOpeners.h"
+#include "dlgOrder.h"
+#include "mdlGrid.h"
+#include "mdlSoftParm.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace
+{
+ControlItem *itemOf(dlgOrder *w, const QString &field, int kind)
+{
+    ControlItems &items = w->Header().Items();
+    for (int i = 1; i <= items.Count(); ++i) {
+        ControlItem *c = items.Item(i);
+        if (c && c->ControlType == kind && c->FieldName.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return nullptr;
+}
+}  // namespace
+
+class TestBw21Window : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+    void cleanup() { ResetFormServices(); }
+
+    void header_data() { TestDb::AddKinds(); }
+    void header()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        gRun().OperatorName = QStringLiteral("张三");
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '甲供应商')", {}));
+        QVERIFY2(db.ExecuteSqlParams("Insert Into Pub_TypeDetail (ID, ObjID, Code, Name) Values (90008, 32, 'E01', '王五')", {}), qPrintable(db.LastError()));
+        RegisterBillWindowOpeners();
+
+        // The vendor's lookup button: one picker, whose answer becomes the bill's vendor.
+        dlgOrder *w = openBill(1);
+        QVERIFY(w);
+        int pickers = 0;
+        gFormServices().PickVender = [&](QWidget *host, int) {
+            ++pickers;
+            if (auto *h = qobject_cast<RecordPickHost *>(host))
+                h->SetControlText(QStringLiteral("V1"), QStringLiteral("甲供应商"), 1);
+        };
+        ControlItem *button = itemOf(w, QStringLiteral("Vender"), FieldKind::Button);
+        QVERIFY(button);
+        auto *b = qobject_cast<QAbstractButton *>(button->mCtrl.data());
+        QVERIFY(b);
+        b->click();
+        QCOMPARE(pickers, 1);
+        QCOMPARE(w->Logic().Order().Vender, QStringLiteral("甲供应商"));
+        QCOMPARE(w->Logic().Order().CustomerCode, QStringLiteral("V1"));
+        w->Logic().mbChanged = false;
+        w->close();
+
+        // Enter in the staff field: the employee with that code; the bill takes the name.
+        w = openBill(41);
+        QVERIFY(w);
+        ControlItem *emp = itemOf(w, QStringLiteral("EmpMan"), FieldKind::Combo);
+        QVERIFY(emp && emp->cmbBox);
+        emp->SetText(QStringLiteral("E01"));
+        QWidget *target = emp->cmbBox->lineEdit() ? static_cast<QWidget *>(emp->cmbBox->lineEdit()) : emp->cmbBox.data();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(emp->Text(), QStringLiteral("王五"));
+        QCOMPARE(w->Logic().Order().EmpMan, QStringLiteral("王五"));
+        QVERIFY(w->Logic().mbChanged);
+
+        // Export from the top toolbar on a changed bill: asked first; No exports nothing.
+        int exports = 0;
+        gFormServices().ExportRecord = [&](QWidget *, const QString &, Recordset &, Recordset &, const QMap<QString, QString> &,
+                                           const QString &) {
+            ++exports;
+            return true;
+        };
+        msgs.SetDefaultAnswer(MsgService::No);
+        w->Button(QStringLiteral("Excel"));
+        QVERIFY(msgs.LastText().contains(QStringLiteral("需先保存修改")));
+        QCOMPARE(exports, 0);
+        QCOMPARE(w->Logic().Order().ID, 0);
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestBw21Window)
+#include "tst_bw21window.moc"
