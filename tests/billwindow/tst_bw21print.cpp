@@ -137,11 +137,14 @@ bool kitchenData(DbAdo &db)
            && db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, GroupID) Values (2, 'G2', '炒饭', 11), "
                                   "(3, 'G3', '毛巾', 12), (4, 'G4', '面条', 11), (5, 'R1', '房间费', 12)",
                                   {})
-           && db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, MtlType, PrintFlag) Values "
-                                  "(1, 'K1', 1, 'G1', '可乐', 1, 0, 0), (2, 'K1', 2, 'G2', '炒饭', 2, 0, 0), "
-                                  "(3, 'K1', 3, 'G3', '毛巾', 1, 0, 0), (4, 'K1', 4, 'G4', '面条', 1, 0, 1), "
-                                  "(5, 'K1', 5, 'G2', '炒饭', 1, 0, 0), (6, 'K2', 1, 'G1', '可乐', 1, 0, 0), "
-                                  "(7, 'K1', 6, 'R1', '房间费', 1, 2, 0)",
+           && db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, CJPrice, SumP, MtlType, PrintFlag) "
+                                  "Values (1, 'K1', 1, 'G1', '可乐', 1, 5, 5, 0, 0), (2, 'K1', 2, 'G2', '炒饭', 2, 18, 36, 0, 0), "
+                                  "(3, 'K1', 3, 'G3', '毛巾', 1, 2, 2, 0, 0), (4, 'K1', 4, 'G4', '面条', 1, 15, 15, 0, 1), "
+                                  "(5, 'K1', 5, 'G2', '炒饭', 1, 18, 18, 0, 0), (6, 'K2', 1, 'G1', '可乐', 1, 5, 5, 0, 0), "
+                                  "(7, 'K1', 6, 'R1', '房间费', 1, 100, 100, 2, 0)",
+                                  {})
+           && db.ExecuteSqlParams("Insert Into Hotel_BKKD (ID, BillCode, Code, Name, BillMan, BillDate) "
+                                  "Values (1, 'K1', '101', '101房', '张三', '2024-05-06 07:08:09')",
                                   {});
 }
 }  // namespace
@@ -250,8 +253,8 @@ private slots:
         QVERIFY(msgs.LastText().contains(QStringLiteral("没有新增加的消费")));
 
         // A print that fails leaves the new line waiting.
-        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, Amount, MtlType, PrintFlag) "
-                                    "Values (8, 'K1', 7, 'G1', 1, 0, 0)",
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, CJPrice, SumP, MtlType, PrintFlag) "
+                                    "Values (8, 'K1', 7, 'G1', '可乐', 2, 5, 10, 0, 0)",
                                     {}));
         ok = false;
         QVERIFY(!w.ctl.ProcPrintNew());
