@@ -5,6 +5,7 @@
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
+#include "TillRace.h"
 #include "clsBill.h"
 #include "dlgOrder.h"
 #include "mdlGrid.h"
@@ -87,6 +88,45 @@ private slots:
             QCOMPARE(stockOf(db, "G1"), stockBefore);
             QCOMPARE(value(db, "Select Count(*) From JXC_IOCKCJB Where BillCode = ?", {first}), 1.0);
         }
+    }
+
+    // One station audits the earlier receipt while another builds it again: exactly one of
+    // them gets through, one receipt stays live and the stock counts it once.
+    void auditRace_data() { TestDb::AddKinds(); }
+    void auditRace()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Window order(db, 1);
+        QList<FollowUpResult> opened;
+        order.ctl.OpenFollowUp = [&](const FollowUpResult &r) { opened << r; };
+        order.enter({line("G1", 10, 5)});
+        order.header = [](clsOrder &o) { o.Vender = QStringLiteral("甲"); };
+        QVERIFY2(order.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        QVERIFY(order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")));
+        QCOMPARE(opened.size(), 1);
+        const QString first = opened[0].Bill.Header.Code;
+        clsOrder source = order.ctl.Order();
+        source.SetOrderType(1);
+        const QList<clsMtlPtr> lines = order.ctl.Lines;
+        // The auditing station shows the receipt it audits.
+        clsBill receipt;
+        QVERIFY(receipt.Load(31, first, &db));
+        const int firstId = receipt.Header.ID;
+        // A later row keeps the rebuilt receipt from taking the deleted one's ID.
+        QVERIFY(db.ExecuteSqlParams("Insert Into JXC_IOCK (ID, Code, OrderType) Values (?, 'X', 99)", {firstId + 100}));
+        bool audited = false, rebuilt = false;
+        const int passed = Race(env, [&](DbAdo &conn, int till) {
+            if (till == 1)
+                return audited = receipt.Audit(1, QString(), &conn);
+            FollowUpResult r;
+            return rebuilt = BuildLLDFromOrder(source, lines, 31, source.BillDate.left(10), r, &conn) && r.Built;
+        });
+        QCOMPARE(passed, 1);
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where OrderType = 31 And OldCode = ?", {source.Code}), 1.0);
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where ID = ? And CheckFlag = 1", {firstId}), audited ? 1.0 : 0.0);
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where ID = ?", {firstId}), rebuilt ? 0.0 : 1.0);
+        QCOMPARE(stockOf(db, "G1"), 10.0);
     }
 
     // For a look under a display (SPADESK_SHOT_DIR set): the purchase order's window refusing
