@@ -16,6 +16,21 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace
+{
+// A purchase order of 10 G1 at 5 saved in the window and its receipt built; the receipt's
+// code (empty when either failed), the receipts opened in opened.
+QString orderWithReceipt(Window &order, QList<FollowUpResult> &opened)
+{
+    order.ctl.OpenFollowUp = [&opened](const FollowUpResult &r) { opened << r; };
+    order.enter({line("G1", 10, 5)});
+    order.header = [](clsOrder &o) { o.Vender = QStringLiteral("甲供应商"); };
+    if (!order.ctl.ProcSaveOrder(false) || !order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")) || opened.size() != 1)
+        return QString();
+    return opened[0].Bill.Header.Code;
+}
+}  // namespace
+
 class TestBw21Derive : public QObject
 {
     Q_OBJECT
@@ -48,13 +63,8 @@ private slots:
         Window order(db, 1);
         QVERIFY(order.ok);
         QList<FollowUpResult> opened;
-        order.ctl.OpenFollowUp = [&](const FollowUpResult &r) { opened << r; };
-        order.enter({line("G1", 10, 5)});
-        order.header = [](clsOrder &o) { o.Vender = QStringLiteral("甲"); };
-        QVERIFY2(order.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
-        QVERIFY(order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")));
-        QCOMPARE(opened.size(), 1);
-        const QString first = opened[0].Bill.Header.Code;
+        const QString first = orderWithReceipt(order, opened);
+        QVERIFY2(!first.isEmpty(), qPrintable(msgs.LastText()));
         QCOMPARE(stockOf(db, "G1"), 10.0);
 
         clsBill receipt;
@@ -99,13 +109,8 @@ private slots:
         RecordingMsgService msgs;
         Window order(db, 1);
         QList<FollowUpResult> opened;
-        order.ctl.OpenFollowUp = [&](const FollowUpResult &r) { opened << r; };
-        order.enter({line("G1", 10, 5)});
-        order.header = [](clsOrder &o) { o.Vender = QStringLiteral("甲"); };
-        QVERIFY2(order.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
-        QVERIFY(order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")));
-        QCOMPARE(opened.size(), 1);
-        const QString first = opened[0].Bill.Header.Code;
+        const QString first = orderWithReceipt(order, opened);
+        QVERIFY2(!first.isEmpty(), qPrintable(msgs.LastText()));
         clsOrder source = order.ctl.Order();
         source.SetOrderType(1);
         const QList<clsMtlPtr> lines = order.ctl.Lines;
@@ -142,20 +147,15 @@ private slots:
         gSoftID = 0;
         InitGridDispFromDB();
         QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (1, 'G1', '毛巾', 0)", {}));
-        QString first;
         clsOrder stored;
         {
             RecordingMsgService msgs;
             Window order(db, 1);
-            order.enter({line("G1", 10, 5)});
-            order.header = [](clsOrder &o) { o.Vender = QStringLiteral("甲供应商"); };
-            QVERIFY(order.ctl.ProcSaveOrder(false));
             QList<FollowUpResult> opened;
-            order.ctl.OpenFollowUp = [&](const FollowUpResult &r) { opened << r; };
-            QVERIFY(order.ctl.ProcOperItem(QStringLiteral("buildcgrkd")));
-            QCOMPARE(opened.size(), 1);
+            const QString first = orderWithReceipt(order, opened);
+            QVERIFY(!first.isEmpty());
             clsBill receipt;
-            QVERIFY(receipt.Load(31, opened[0].Bill.Header.Code, &db));
+            QVERIFY(receipt.Load(31, first, &db));
             QVERIFY(receipt.Audit(1, QString(), &db));
             stored = order.ctl.Order();
         }
