@@ -7,6 +7,7 @@
 #include "FormPanel.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "OrderBatch.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "PopWindows.h"
@@ -568,6 +569,12 @@ void dlgOrder::LoadWindow()
         }
         auto *box = static_cast<QBoxLayout *>(layout());
         m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, box, box->indexOf(m_view), this);
+        // Header discount and tax reach the lines by the line entry's rules (goods that
+        // allow a discount, per-group discounts, stored lines untouched).
+        m_logic.ApplyHeaderToLines = [this](const QString &key, double value) {
+            takeLines();
+            UpdateLinesByHeader(m_lineEntry->Lines(), key, value);
+        };
     } else {
         m_view->hide();
     }

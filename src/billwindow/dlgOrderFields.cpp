@@ -54,6 +54,7 @@ bool dlgOrder::hotelOrStaffEnter(ControlItem &item, int &keyAscii)
         w.SetEmpMan(name);
         return tail();
     }
+    takeLines();
     switch (w.HotelFieldEnter(field, item.Text())) {
     case 1:
         return tail();
@@ -88,6 +89,7 @@ void dlgOrder::choice(ControlItem &item)
         bool cancel = false;
         Validate(item, cancel);
     } else {
+        takeLines();  // the lines as typed, before a choice acts on them
         w.HeaderChoice(item.FieldName, item.Text(), choiceData);
     }
     w.MarkChanged();

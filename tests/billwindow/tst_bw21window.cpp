@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
+#include "OrderLineBar.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
@@ -102,6 +103,48 @@ private slots:
         QVERIFY(msgs.LastText().contains(QStringLiteral("需先保存修改")));
         QCOMPARE(exports, 0);
         QCOMPARE(w->Logic().Order().ID, 0);
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+
+    // A discount type chosen in the header reaches the lines typed into the grid by the
+    // line entry's rules: goods that allow a discount, the per-group discounts; no line is
+    // lost on the way.
+    void discountChoice()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJGroup (ID, Code, Name) Values (10, 'D', '饮料')", {}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, GroupID, AgioFlag, SalePrice) Values "
+                                    "(1, 'G1', '可乐', 10, 1, 10), (2, 'G2', '毛巾', 0, 1, 10), (3, 'G3', '烟', 0, 0, 10)",
+                                    {}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_TypeDetail (ID, ObjID, Code, Name, Agio, Remark) "
+                                    "Values (90005, 40, 'Z1', '九折', 0.9, '饮料:0.8;')",
+                                    {}));
+        RegisterBillWindowOpeners();
+        dlgOrder *w = openBill(41);
+        QVERIFY(w);
+        auto *bar = w->findChild<OrderLineBar *>();
+        QVERIFY(bar);
+        for (const char *code : {"G1", "G2", "G3"}) {
+            auto m = clsMtl::New();
+            m->Code = QString::fromLatin1(code);
+            m->GroupName = code == QByteArray("G1") ? QStringLiteral("饮料") : QString();
+            m->SetAmount(1);
+            m->SetAgio(1);
+            m->SetCJPrice(10);
+            QVERIFY(bar->InsertMtl(m));
+        }
+        QVERIFY(w->Logic().HeaderChoice(QStringLiteral("agiotype"), QStringLiteral("九折"), 90005));
+        QMap<QString, double> agio;
+        for (const clsMtlPtr &m : w->Logic().Lines)
+            agio.insert(m->Code, m->Agio());
+        // G1 its group's discount, G2 the type's, G3 allows none.
+        QCOMPARE(agio, (QMap<QString, double>{{"G1", 0.8}, {"G2", 0.9}, {"G3", 1.0}}));
         w->Logic().mbChanged = false;
         w->close();
     }
