@@ -13,18 +13,39 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
 #include "mdlGrid.h"
 #include "mdlSoftParm.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 
 namespace
 {
+// A place adding consumption to its open guest bill K1.
+class AddingConsumption : public OrderHotelMode
+{
+public:
+    int saves = 0;
+    int Command() const override { return 1164; }
+    int LineKind() const override { return 1; }
+    QVariant PlaceValue(const QString &field) const override
+    {
+        return field.compare(QLatin1String("BillCode"), Qt::CaseInsensitive) == 0 ? QVariant(QStringLiteral("K1")) : QVariant();
+    }
+    void SetPlaceValue(const QString &, const QVariant &) override {}
+    void Load(dlgOrder &) override {}
+    bool Ok(dlgOrder &) override { return true; }
+    bool Save(dlgOrder &) override { return true; }
+    bool SaveLinesForPrint(dlgOrder &) override { return ++saves > 0; }
+};
+
 ControlItem *itemOf(dlgOrder *w, const QString &field, int kind)
 {
     ControlItems &items = w->Header().Items();
@@ -105,6 +126,56 @@ private slots:
         QCOMPARE(w->Logic().Order().ID, 0);
         w->Logic().mbChanged = false;
         w->close();
+    }
+
+    // Adding consumption at the front desk: the related-bill toolbar offers the print of new
+    // consumption (also Ctrl+P); it stores the lines first, then prints the lines not printed.
+    void printNew()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../Report"));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, PrintFlag) Values "
+                                    "(1, 'K1', 1, 'G1', '可乐', 1, 1), (2, 'K1', 2, 'G2', '炒饭', 2, 0)",
+                                    {}));
+        QStringList printed;
+        gFormServices().PrintRecord = [&](QWidget *, const QString &, Recordset &, Recordset &detail, const QMap<QString, QString> &,
+                                          int, int) {
+            for (detail.MoveFirst(); !detail.Eof(); detail.MoveNext())
+                printed << Vb::CStr(detail.Value(QStringLiteral("CLCode")));
+            return true;
+        };
+        auto place = std::make_shared<AddingConsumption>();
+        dlgOrder w;
+        QVERIFY(w.Logic().Init(nullptr, 41));
+        w.Logic().HotelMode = place;
+        w.Logic().SetMsgID(1164);
+        w.Logic().mstrDetailTable = QStringLiteral("Hotel_XFMX");
+        w.Logic().mstrRptFileName = QStringLiteral("前台结账单");
+        w.LoadWindow();
+        QAction *a = w.Action(QStringLiteral("printnew"));
+        QVERIFY(a);
+        QCOMPARE(a->toolTip(), QStringLiteral("打印新增加的消费(Ctrl+P)"));
+        if (!qEnvironmentVariable("SPADESK_SHOT_DIR").isEmpty()) {
+            w.show();
+            QTest::qWait(50);
+            w.grab().save(qEnvironmentVariable("SPADESK_SHOT_DIR") + QStringLiteral("/dlgOrder1164-printnew.png"));
+        }
+        a->trigger();
+        QCOMPARE(place->saves, 1);
+        QCOMPARE(printed, QStringList{"G2"});
+        QCOMPARE(Vb::CInt(db.OpenRecordsetParams("Select PrintFlag From Hotel_XFMX Where ID = 2", {})->Value(0)), 1);
+        w.Logic().mbChanged = false;
+
+        // An ordinary bill window has no such button.
+        dlgOrder plain;
+        QVERIFY(plain.Logic().Init(nullptr, 41));
+        plain.LoadWindow();
+        QVERIFY(!plain.Action(QStringLiteral("printnew")));
+        plain.Logic().mbChanged = false;
     }
 
     // A discount type chosen in the header reaches the lines typed into the grid by the
