@@ -10,6 +10,8 @@
 #include "mdlOrderTables.h"
 #include "mdlRelTables.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -67,6 +69,26 @@ void WireRecordForms()
         preview.SetDirectToPrint(directToPrint);
         preview.exec();
         return preview.LastError().isEmpty();
+    };
+
+    // The filled report of a record exported to a workbook by the print window.
+    gFormServices().ExportRecord = [](QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,
+                                      const QMap<QString, QString> &parms, const QString &workbookPath) {
+        const auto borrowed = [](Recordset &rs) { return RecordsetPtr(&rs, [](Recordset *) {}); };
+        QString target = workbookPath;
+        if (QFileInfo(target).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+            target += QLatin1Char('x');
+        const QDateTime before = QFileInfo(target).lastModified();
+        frmPreview preview(host);
+        preview.Init(0, templatePath, QString(), borrowed(main), borrowed(detail));
+        preview.SetExportExcel(1, target);
+        ReportParams params;
+        for (auto it = parms.cbegin(); it != parms.cend(); ++it)
+            params.Add(it.key(), it.value());
+        preview.SetParms(params);
+        preview.exec();
+        const QFileInfo written(target);
+        return preview.LastError().isEmpty() && written.exists() && written.lastModified() != before;
     };
 
     // The record forms write the operation log through the shell's writer.

@@ -5,6 +5,7 @@
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlOrderTables.h"
+#include "SqlName.h"
 
 namespace
 {
@@ -38,23 +39,49 @@ QString sourceWarehouse(const clsOrder &src)
 }
 
 // Removes the follow-up bills of type lngNewType made earlier from source code sCode (each
-// through the bill's own delete, so that its stock and references are recounted).
+// through the bill's own delete, so that its stock and references are recounted). An earlier
+// follow-up that was audited or executed meanwhile is a bill of its own standing: it refuses
+// the rebuild. A voided one has nothing left to undo and stays as it is.
 bool removeEarlier(const QString &sCode, int lngNewType, DbAdo &db, QString &why)
 {
-    const QString table = GetOrderTable(lngNewType);
-    if (table.isEmpty() || sCode.isEmpty())
+    const auto table = SqlName::Make(GetOrderTable(lngNewType));
+    if (!table || sCode.isEmpty())
         return true;
-    RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select Code From ") + table + QStringLiteral(" Where OldCode = ? And OrderType = ? Order By ID"),
-        {sCode, lngNewType});
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Code, CheckFlag, FlagE From ") + table->text()
+                                                 + QStringLiteral(" Where OldCode = ? And OrderType = ? Order By ID"),
+                                             {sCode, lngNewType});
     if (!rs) {
         why = db.LastError();
         return false;
     }
     QStringList codes;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        codes << Vb::CStr(rs->Value(0));
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QString code = Vb::CStr(rs->Value(0));
+        const int flagE = Vb::CInt(rs->Value(2));
+        if (flagE == -1)
+            continue;
+        if (Vb::CInt(rs->Value(1)) == 1 || flagE > 0) {
+            why = QStringLiteral("由本单生成的单据【") + code
+                  + (flagE > 0 ? QStringLiteral("】已经执行，不能重新生成！请先反执行该单据。")
+                               : QStringLiteral("】已经审核，不能重新生成！请先反审该单据。"));
+            return false;
+        }
+        codes << code;
+    }
     for (const QString &code : codes) {
+        // Claimed while still neither audited nor executed: another station auditing it now
+        // waits for this delete, or this rebuild finds it audited and stops.
+        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table->text()
+                                     + QStringLiteral(" Set CheckFlag = CheckFlag Where Code = ? And OrderType = ?"
+                                                      " And (CheckFlag Is Null Or CheckFlag <> 1) And (FlagE Is Null Or FlagE = 0)"),
+                                 {code, lngNewType})) {
+            why = db.LastError();
+            return false;
+        }
+        if (db.RowsAffected() != 1) {
+            why = QStringLiteral("由本单生成的单据【") + code + QStringLiteral("】已被其他用户审核、执行或删除，不能重新生成！");
+            return false;
+        }
         clsBill earlier;
         if (!earlier.Load(lngNewType, code, &db) || !earlier.Delete(&db)) {
             why = earlier.LastError();

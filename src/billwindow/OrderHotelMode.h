@@ -31,4 +31,15 @@ public:
     virtual bool Save(dlgOrder &window) = 0;
     // The window's one-second timer (the clock, the card reader).
     virtual void Tick(dlgOrder &) {}
+
+    // The place's computed amounts: the amount due and the change (money paid less the
+    // amount due, 2 decimals), as the place works them out from its current values.
+    virtual double DueMoney() const { return PlaceValue(QStringLiteral("SSMoney")).toDouble(); }
+    virtual double ChangeMoney() const { return PlaceValue(QStringLiteral("ZLMoney")).toDouble(); }
+    // The consumption lines of the guest bill stored from the window's grid before "print
+    // new consumption" reads the lines not printed yet; false (and nothing printed) when the
+    // save failed.
+    virtual bool SaveLinesForPrint(dlgOrder &) { return true; }
+    // The guest bill the window's consumption lines belong to (Hotel_XFMX.BillCode).
+    virtual QString GuestBillCode() const { return PlaceValue(QStringLiteral("BillCode")).toString(); }
 };

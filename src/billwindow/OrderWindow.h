@@ -25,6 +25,7 @@
 
 class DbAdo;
 class QWidget;
+struct PrintBillInput;
 
 // What the window needs of the rest of the system, replaceable by tests.
 struct OrderWindowServices
@@ -180,7 +181,8 @@ public:
 
     // ---- printing ----
     // Mode 0 prints (previewed, or straight to the printer with lngPrintDirect 1), mode 1
-    // opens the template in the designer; lngMergeCode 1 merges lines of one goods code.
+    // opens the template in the designer, mode 2 exports the filled report to a workbook;
+    // lngMergeCode 1 merges lines of one goods code. At the front desk the guest bill prints.
     // The print is counted, and with the option PrintExec the bill marked executed, only
     // after the report was printed; a bill printed before is printed again with the option
     // PrintOne only by an administrator. False when nothing was printed.
@@ -209,6 +211,44 @@ public:
     const clsOrder &Order() const { return mcOrder; }
     clsOrder &Order() { return mcOrder; }
     const OrderTypeInfo &TypeInfo() const { return mInfo; }
+
+    // ---- front-desk amounts, header choices, the staff lookup (OrderWindowFields.cpp) ----
+    // Copies the header's fields (name, text) into the working place before an Enter is
+    // handled, so that the place holds the operator's latest entries (fields it lacks are
+    // skipped). Nothing outside the front desk.
+    void TakePlaceFields(const QList<QPair<QString, QString>> &fields);
+    // Enter in a field of the front-desk amounts ("agio" at the front desk, "yzdays",
+    // "xzdays", "bkzfmoney", "djqmoney", "totalprice", "begindate"): 1 handled (outside the
+    // front desk the place's fields have nothing to change), 0 not one of these fields, -1
+    // a value refused (the user was told; nothing changed).
+    int HotelFieldEnter(const QString &field, const QString &text);
+    // The header's field names, for writing the place back into every field.
+    std::function<QStringList()> HeaderFieldNames;
+    // A choice in a header drop-down or check box (sktype, fktype, changetype, invoicetype,
+    // agiotype, memgrade, moneytype, hourjf) acting on the bill, the place and the lines;
+    // false when the choice was refused or names nothing (the bill is then not changed).
+    bool HeaderChoice(const QString &field, const QString &text, const QVariant &itemData);
+    // Hides or shows a column of the line grid by key (the view's).
+    std::function<void(const QString &key, bool hidden)> HideLineColumn;
+    // Recomputes the money of a receipt or payment bill from its fee lines (the view's).
+    std::function<void()> RecalcFeeTotals;
+    // The staff field's lookup: the name of the employee (dictionary 32) whose code is code;
+    // empty when there is none.
+    QString FindEmployee(const QString &code) const;
+    // The employee chosen in the staff field becomes the bill's (outside the front desk).
+    void SetEmpMan(const QString &name);
+
+    // ---- kitchen tickets and new consumption (OrderKitchen.cpp) ----
+    // One ticket per goods-group printer with the guest bill's lines not printed yet, each
+    // printed straight to the group's printer; exactly the lines of a ticket that printed
+    // are marked printed. False when a ticket could not be printed (the rest are still tried).
+    bool PrintKitchenTickets();
+    // Prints the consumption added since the last print (the guest bill's lines not yet
+    // printed, no room lines); they are marked printed once the print succeeded.
+    bool ProcPrintNew();
+    // Asks for the workbook the filled report is exported to (ProcPrintPreview mode 2; the
+    // save-file dialog when unset); empty: cancelled.
+    std::function<QString()> AskWorkbookPath;
 
     // The front-desk mode; null for an ordinary bill.
     std::shared_ptr<OrderHotelMode> HotelMode;
@@ -265,6 +305,15 @@ private:
     void show();
     void clearBill();
 
+    // The guest bill's print at the front desk (OrderKitchen.cpp).
+    bool printGuestBill(int lngMode, int lngPrintDirect, bool newOnly);
+    // The header and line rows of a print (the header serves as lines when there are none);
+    // false when they could not be read (logged and shown).
+    bool printRows(const PrintBillInput &in, int lngMode, RecordsetPtr &head, RecordsetPtr &lines);
+    // Mode 0 prints, 1 opens the designer, 2 exports to a workbook the user names (fileName
+    // proposed) through the registered services; false when nothing was printed or written.
+    bool printOrExport(int lngMode, int lngPrintDirect, const QString &path, Recordset &head, Recordset &lines,
+                       const QMap<QString, QString> &parms, const QString &fileName);
     OrderWindowServices m_services;
     QString mPrintedCode;  // the bill mlngPrintCount counts
     struct PartyDetail

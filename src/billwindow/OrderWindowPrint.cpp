@@ -48,6 +48,8 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
 {
     if (denied(7))
         return false;
+    if (HotelMode)
+        return printGuestBill(lngMode, lngPrintDirect, false);
     if (!mbHasOrder || mcOrder.ID == 0) {
         warn(QStringLiteral("当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！"));
         return false;
@@ -85,26 +87,9 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
     in.DetailTable = mstrDetailTable;
     in.OrderType = mlngOrderType;
     in.MergeCode = lngMergeCode == 1 && mlngPropType == 1;
-    RecordsetPtr head = GetPrintHeadSql(in, &db());
-    RecordsetPtr lines;
-    if (head && lngMode != 1 && !mstrDetailTable.isEmpty()) {
-        const QString sql = GetPrintDetailSql(in);
-        if (!sql.isEmpty() && !(lines = db().OpenRecordset(sql)))
-            head.reset();
-    }
-    if (!head) {
-        const QString why = db().LastError();
-        WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), why);
-        warn(why.isEmpty() ? QStringLiteral("无法完成此操作") : QStringLiteral("无法完成此操作\n") + why);
+    RecordsetPtr head, lines;
+    if (!printRows(in, lngMode, head, lines))
         return false;
-    }
-    if (!lines)
-        lines = head;
-    const auto &print = gFormServices().PrintRecord;
-    if (!print) {
-        ReportNotAvailable(mlngMsgID, QStringLiteral("打印"), kWindow);
-        return false;
-    }
     PrintParms parms;
     BuildRptParm(parms, mcOrder, mlngOrderType, mstrDetailTable, &db());
     parms.insert(QStringLiteral("OrderCaption"), mstrCaption);
@@ -113,7 +98,8 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
     parms.insert(QStringLiteral("BillMan"), mcOrder.BillMan);
     parms.insert(QStringLiteral("TotalPrice"), Vb::NumToText(mcOrder.TotalPrice));
     parms.insert(QStringLiteral("UserName"), gUserName);
-    if (!print(PrintHost, path, *head, *lines, parms, lngMode == 1 ? 1 : 0, lngMode == 0 ? lngPrintDirect : 0))
+    // Exporting neither counts as a print nor marks the bill.
+    if (!printOrExport(lngMode, lngPrintDirect, path, *head, *lines, parms, mcOrder.Code))
         return false;
     if (lngMode != 0 || mcOrder.FlagE == -1)
         return true;
@@ -150,4 +136,45 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
         }
     }
     return true;
+}
+
+bool OrderWindow::printRows(const PrintBillInput &in, int lngMode, RecordsetPtr &head, RecordsetPtr &lines)
+{
+    head = GetPrintHeadSql(in, &db());
+    lines.reset();
+    if (head && lngMode != 1 && !in.DetailTable.isEmpty()) {
+        const QString sql = GetPrintDetailSql(in);
+        if (!sql.isEmpty() && !(lines = db().OpenRecordset(sql)))
+            head.reset();
+    }
+    if (!head) {
+        const QString why = db().LastError();
+        WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), why);
+        warn(why.isEmpty() ? QStringLiteral("无法完成此操作") : QStringLiteral("无法完成此操作\n") + why);
+        return false;
+    }
+    if (!lines)
+        lines = head;
+    return true;
+}
+
+bool OrderWindow::printOrExport(int lngMode, int lngPrintDirect, const QString &path, Recordset &head, Recordset &lines,
+                                const QMap<QString, QString> &parms, const QString &fileName)
+{
+    if (lngMode == 2) {
+        const QString target = AskWorkbookPath ? AskWorkbookPath() : ShowSaveFileDialog(fileName, QStringLiteral("xls"));
+        if (target.isEmpty())
+            return false;
+        if (!gFormServices().ExportRecord) {
+            ReportNotAvailable(mlngMsgID, QStringLiteral("导出"), kWindow);
+            return false;
+        }
+        return gFormServices().ExportRecord(PrintHost, path, head, lines, parms, target);
+    }
+    const auto &print = gFormServices().PrintRecord;
+    if (!print) {
+        ReportNotAvailable(mlngMsgID, QStringLiteral("打印"), kWindow);
+        return false;
+    }
+    return print(PrintHost, path, head, lines, parms, lngMode == 1 ? 1 : 0, lngMode == 0 ? lngPrintDirect : 0);
 }

@@ -1,5 +1,6 @@
 #include "dlgOrder.h"
 
+#include "ComboItems.h"
 #include "ControlItems.h"
 #include "FlexGrid.h"
 #include "FormUtils.h"
@@ -11,11 +12,13 @@
 #include "FormPanel.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "OrderBatch.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "PopWindows.h"
 #include "SecurityGrids.h"
 #include "WindowOpeners.h"
+#include "mdlCtrlLookup.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlControl.h"
@@ -137,6 +140,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     top->addWidget(m_auth);
     m_form = new FormPanel(this);
     m_form->SetEvents(this);
+    m_form->SetOwnButtons(true);
     // The header over the line area, the line grid beside the detail grid: panes the user
     // may size, kept per window.
     m_mainSplit = new QSplitter(Qt::Vertical, this);
@@ -156,7 +160,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_lineBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_lineBar->addAction(QStringLiteral("增加"), this, [this] { menuItem(QStringLiteral("lineadd")); });
     m_lineBar->addAction(QStringLiteral("删除"), this, [this] { menuItem(QStringLiteral("linedelete")); });
-    m_lineBar->addAction(QStringLiteral("导出"), this, [this] { Button(QStringLiteral("Excel")); });
+    m_lineBar->addAction(QStringLiteral("导出"), this, [this] { ExportGrid(this, *m_grid, m_logic.mstrCaption); });
     bars->addWidget(m_lineBar);
     m_quoteBar = new QToolBar(this);
     m_quoteBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -242,8 +246,12 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
             Button(m_logic.mlngModal == 1 ? QStringLiteral("OK") : QStringLiteral("Save"));
         });
     connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, [this] { Button(QStringLiteral("Save")); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
-            [this] { Button(QStringLiteral("PrintPreview")); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, [this] {
+        if (m_logic.HotelMode && m_logic.HotelMode->Command() == 1164)
+            PrintNew();
+        else
+            Button(QStringLiteral("PrintPreview"));
+    });
 
     m_logic.OnShow = [this] { showBill(); };
     m_logic.PrintHost = this;
@@ -260,6 +268,21 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_logic.FieldText = [this](const QString &field) {
         const ControlItem *c = m_form->Items().GetItem(field);
         return c ? c->Text() : QString();
+    };
+    m_logic.HeaderFieldNames = [this] {
+        QStringList names;
+        ControlItems &items = m_form->Items();
+        for (int i = 1; i <= items.Count(); ++i)
+            if (ControlItem *c = items.Item(i))
+                names << c->FieldName;
+        return names;
+    };
+    m_logic.HideLineColumn = [this](const QString &key, bool hidden) {
+        const int col = m_grid->ColIndex(key);
+        if (col > 0) {
+            m_grid->SetColHidden(col, hidden);
+            m_view->Refresh();
+        }
     };
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
         // A required header field left empty refuses the save (its label says which).
@@ -370,6 +393,8 @@ void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
 {
     if (keyAscii != 13 || m_showing || m_logic.mbLocked)
         return;
+    if (hotelOrStaffEnter(item, keyAscii))
+        return;
     OrderWindow &w = m_logic;
     const QString field = item.FieldName.toLower();
     const QString text = item.Text().trimmed();
@@ -428,7 +453,13 @@ void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
 
 void dlgOrder::Click(ControlItem &item)
 {
-    if (m_showing || item.ControlType != 4 || m_logic.mbLocked)
+    if (m_showing || m_logic.mbLocked)
+        return;
+    if (item.ControlType == FieldKind::Combo || item.ControlType == FieldKind::Check) {
+        choice(item);
+        return;
+    }
+    if (item.ControlType != FieldKind::Button)
         return;
     const QString kind = m_logic.LookupClicked(item.FieldName);
     if (kind == QLatin1String("vender"))
@@ -442,13 +473,17 @@ void dlgOrder::Click(ControlItem &item)
         PickGoods(this);
     }
     else
-        notAvailable(item.FieldName);
+        // Contracts, dictionaries, attachments: the shared button rules.
+        CtrlItems_Click(m_form->Items(), item);
     m_logic.MarkChanged();
 }
 
 void dlgOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
 {
+    const QString kind = GetLookupFieldName(m_logic.mstrCurField).toLower();
     m_logic.SetControlText(sCode, sText, lID);
+    if (kind == QLatin1String("htcode") || kind == QLatin1String("projname"))
+        contractChosen(sText, lID);
 }
 
 void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
@@ -564,8 +599,8 @@ void dlgOrder::Button(const QString &key)
         w.ProcExec(w.Order().FlagE > 0 ? 0 : 1);
     } else if (k == QLatin1String("printpreview")) {
         print(0, w.Options.printDirect);
-    } else if (k == QLatin1String("excel")) {
-        ExportGrid(this, *m_grid, w.mstrCaption);
+    } else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
+        exportReport();
     } else if (k == QLatin1String("exit")) {
         close();
     } else if (QAction *a = Action(key)) {
@@ -622,6 +657,12 @@ void dlgOrder::LoadWindow()
         header.has = m_logic.HasField;
         header.text = m_logic.FieldText;
         header.setText = m_logic.ShowFieldText;
+        // Header discount and tax reach the lines by the line entry's rules (goods that
+        // allow a discount, per-group discounts, stored lines untouched).
+        m_logic.ApplyHeaderToLines = [this](const QString &key, double value) {
+            takeLines();
+            UpdateLinesByHeader(m_lineEntry->Lines(), key, value);
+        };
     } else {
         m_view->hide();
     }
@@ -656,6 +697,8 @@ void dlgOrder::LoadWindow()
     m_fzUnit->setChecked(MultiUnitSetting() == 1);
     m_showing = false;
     restorePanes();
+    if (w.HotelMode && w.HotelMode->Command() == 1164)
+        AddPrintNewButton();
     w.SetLoaded(true);
     w.mbChanged = false;
 }

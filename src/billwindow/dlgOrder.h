@@ -47,6 +47,10 @@ public:
     // a new line of the grid.
     void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
     bool InsertRelOrderInfo(const FlexGrid &) override { return false; }
+    // Front desk: stores the grid's consumption lines, then prints those not printed yet.
+    void PrintNew();
+    // The related-bill toolbar's button for it (adding consumption; once per window).
+    void AddPrintNewButton();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -68,6 +72,15 @@ private:
     void takeLines();
     void menuItem(const QString &key);
     void print(int mode, int direct);
+    // The filled report to a workbook; a changed unaudited bill is saved first when the user
+    // agrees.
+    void exportReport();
+    // Enter in the header fields of the front desk and the staff field (true: handled).
+    bool hotelOrStaffEnter(ControlItem &item, int &keyAscii);
+    // A drop-down choice or a check box of the header.
+    void choice(ControlItem &item);
+    // The contract picked for the contract fields: its values fill the header.
+    void contractChosen(const QString &name, int id);
     void relOrder(int kind);
     // The bill type's follow-up items in the "Oper" drop-down.
     void addOperItems();

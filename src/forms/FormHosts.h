@@ -69,6 +69,12 @@ struct FormServices
     std::function<bool(QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,
                        const QMap<QString, QString> &parms, int openType, int directToPrint)>
         PrintRecord;
+    // Fills the report template and exports it to the workbook at workbookPath (the print
+    // window's export, which then offers to open the file); false when nothing was written
+    // (the service told the user why).
+    std::function<bool(QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,
+                       const QMap<QString, QString> &parms, const QString &workbookPath)>
+        ExportRecord;
 };
 
 FormServices &gFormServices();

@@ -105,7 +105,8 @@ void FormPanel::Validate(ControlItem &i, bool &cancel)
 
 void FormPanel::Click(ControlItem &i)
 {
-    CtrlItems_Click(*m_items, i);
+    if (!(m_ownButtons && i.ControlType == FieldKind::Button))
+        CtrlItems_Click(*m_items, i);
     if (m_outer)
         m_outer->Click(i);
 }

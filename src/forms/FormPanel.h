@@ -23,6 +23,9 @@ public:
     void SetEvents(ControlItemsEvents *events) { m_outer = events; }
     // The object type handed to the drop-down lists of fields without a rule of their own.
     void SetObjType(int objType) { m_objType = objType; }
+    // The host answers its lookup buttons itself (the shared button rules would open a
+    // second picker before it); it may still call CtrlItems_Click for the others.
+    void SetOwnButtons(bool own) { m_ownButtons = own; }
 
     // Builds the input form of a document table (DBTblList / DBTblField) or the header of a
     // bill type (OrderListField) from the configuration database, replacing what was there.
@@ -51,6 +54,7 @@ private:
     QList<QPlainTextEdit *> m_remarks;
     ControlItemsEvents *m_outer = nullptr;
     int m_objType = 0;
+    bool m_ownButtons = false;
 };
 
 // The field layout rows of a document table / a bill type, ordered by Row, Col, with the

@@ -1,5 +1,7 @@
 #include "frmPreview.h"
 
+#include "clsPrint.h"
+
 #include "MsgService.h"
 #include "WindowOpeners.h"
 #include "ReportRenderer.h"
@@ -211,10 +213,14 @@ bool frmPreview::Load()
         }
     }
     if (m_directToPrint != 0) {
-        if (QPrinterInfo::defaultPrinter().isNull()) {
-            MsgBox(QStringLiteral("没有可用的打印机，无法打印。"), MsgService::OKOnly, MsgService::Exclamation);
+        if (QPrinterInfo::defaultPrinter().isNull() && clsPrint::ProgramPrinterName().isEmpty()) {
+            // Nothing was printed: the caller must not count it as printed.
+            m_error = QStringLiteral("没有可用的打印机，无法打印。");
+            MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
         } else {
             QPrinter printer(QPrinter::HighResolution);
+            // The printer the program switched to for this print (a ticket's printer).
+            clsPrint::ApplyProgramPrinter(printer);
             PrintNow(printer);
             // Only flag 1 closes the window: with any other value it stays in view rather
             // than hidden and forgotten.
@@ -266,13 +272,16 @@ void frmPreview::ShowSheet() { m_view->SetSheet(&m_sheet); }
 
 void frmPreview::PrintNow(QPrinter &printer)
 {
-    if (!ReportRenderer::Print(printer, m_sheet))
-        MsgBox(QStringLiteral("打印失败。"), MsgService::OKOnly, MsgService::Exclamation);
+    if (!ReportRenderer::Print(printer, m_sheet)) {
+        m_error = QStringLiteral("打印失败。");
+        MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
+    }
 }
 
 void frmPreview::OnPrint()
 {
     QPrinter printer(QPrinter::HighResolution);
+    clsPrint::ApplyProgramPrinter(printer);
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)

@@ -3,6 +3,7 @@
 // toolbars of a bill type; the opener of the bill command ids.
 
 #include "Clock.h"
+#include "DlgOrderFixture.h"
 #include "ControlItems.h"
 #include "DlgOrderFixture.h"
 #include "FlexGrid.h"

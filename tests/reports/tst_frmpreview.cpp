@@ -201,6 +201,8 @@ private slots:
         QVERIFY(frm.Load());
         QCOMPARE(m_msgs.LastText(), QStringLiteral("没有可用的打印机，无法打印。"));
         QVERIFY(!frm.ClosedByJob());
+        // The caller learns that nothing was printed (it must not count or mark the print).
+        QCOMPARE(frm.LastError(), QStringLiteral("没有可用的打印机，无法打印。"));
     }
 
     void folderNamesAreSafe_data()
