@@ -283,7 +283,7 @@ void HotelOrderMode::applyView(dlgOrder &window)
             else if (key == QLatin1String("Delete"))
                 entry->Lines().ProcAddDelMtl(4);
             else if (key == QLatin1String("PrintNew"))
-                window.Button(QStringLiteral("PrintPreview"));
+                window.Button(QStringLiteral("PrintPreview"));  // the mode's print
         });
     }
     mRelOperBar->setVisible(v.RelOperBarVisible);
@@ -632,7 +632,7 @@ void HotelOrderMode::afterOk(dlgOrder &window)
     if (w.mlngModal == 1)
         window.hide();
     if ((command == 1162 || command == 1164) && PrintAfterOpen() == 1)
-        window.Button(QStringLiteral("PrintPreview"));
+        Print(window);
     int next = 0;
     if (w.mlngRelOper == 1 && command == 1162)
         next = 1164;
@@ -668,6 +668,16 @@ bool HotelOrderMode::Save(dlgOrder &window)
     return true;
 }
 
+bool HotelOrderMode::Print(dlgOrder &window)
+{
+    mWindow = &window;
+    if (!gHotelSettleHooks().print) {
+        ReportNotAvailable(Command(), QStringLiteral("打印账单"), kWin);
+        return false;
+    }
+    return gHotelSettleHooks().print(*this, window);
+}
+
 void HotelOrderMode::Tick(dlgOrder &window)
 {
     if (mClock)
@@ -678,6 +688,11 @@ void HotelOrderMode::Tick(dlgOrder &window)
 
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)
 {
+    if (msgId == 1166 && !gHotelSettleHooks().IsSet()) {
+        // Settling is a part of its own; without it the cashier is told so at once.
+        ReportNotAvailable(1166, QStringLiteral("结账功能暂不可用"), kWin);
+        return OpenResult{};
+    }
     // One bill window at a time.
     if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
         open->close();
