@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -45,6 +46,17 @@ QString checkedName(const QString &name)
 {
     const auto n = SqlName::Make(name);
     return n ? n->text() : QString();
+}
+
+// Closes a bill window, with its frame when it sits in the main window's workspace.
+void closeWindow(QWidget *w)
+{
+    if (!w)
+        return;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        frame->close();
+    else
+        w->close();
 }
 
 bool skipped(const ControlItem &item)
@@ -81,6 +93,11 @@ bool HotelOrderMode::InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lng
     }
     if (!mType.TableProp.isEmpty())
         w.mstrDetailTable = mType.TableProp;
+    // An account set without places of the module's own kind keeps all its places in the
+    // rooms' table (the board lists them from there too).
+    DbAdo &db = Db();
+    if (!db.ViewExists(mType.TableGroupEx) && !db.TableExists(mType.TableGroupEx))
+        mType.TableGroupEx = QStringLiteral("v_Hotel");
     w.mbHotel = true;
     w.mbChanged = false;
     mBoard = cHotle;
@@ -148,6 +165,8 @@ void HotelOrderMode::Load(dlgOrder &window)
 
     QString error;
     const bool prepared = HotelModePrep::Prepare(command, mType, *mWork, *mBoard, mRoomFlag, mEnv, mView, &error);
+    if (!Db().TableExists(mView.PlaceTable))
+        mView.PlaceTable = QStringLiteral("Hotel");
     mPrintAfterOpen = mView.PrintAfterOpen;
     w.mlngRelOper = mView.MlngRelOper;
     buildControls(window);
@@ -629,8 +648,6 @@ void HotelOrderMode::afterOk(dlgOrder &window)
     OrderWindow &w = window.Logic();
     w.mRet = 1;
     const int command = Command();
-    if (w.mlngModal == 1)
-        window.hide();
     if ((command == 1162 || command == 1164) && PrintAfterOpen() == 1)
         Print(window);
     int next = 0;
@@ -653,8 +670,8 @@ void HotelOrderMode::afterOk(dlgOrder &window)
         auto open = OpenFollowUp;
         QTimer::singleShot(0, [open, place, next] { open(place, next); });
     }
-    // The window is done (the opener's next command closes a hidden one anyway).
-    window.close();
+    // The window is done.
+    closeWindow(&window);
 }
 
 bool HotelOrderMode::Save(dlgOrder &window)
@@ -694,8 +711,7 @@ OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)
         return OpenResult{};
     }
     // One bill window at a time.
-    if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
-        open->close();
+    closeWindow(MainWindow::FindWindow(QStringLiteral("dlgOrder")));
     auto *window = new dlgOrder(MainWindow::DialogParent());
     auto mode = std::make_shared<HotelOrderMode>();
     if (!mode->InitEx(*window, place, orderType, 1, 0, QString())) {

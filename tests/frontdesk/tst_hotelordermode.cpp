@@ -333,7 +333,8 @@ private slots:
     }
 
     // A write that fails (another till took the place meanwhile) keeps the window open with
-    // what was typed, and nothing is written.
+    // what was typed, and nothing is written. The place is a hand tag of an account set that
+    // keeps its hand tags with the rooms.
     void failedWriteKeepsWindow_data() { TestDb::AddKinds(); }
     void failedWriteKeepsWindow()
     {
@@ -341,7 +342,8 @@ private slots:
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         ModeWindow m;
-        QVERIFY(m.Open(StoredPlace(db, "201"), 1162));
+        QVERIFY(m.Open(StoredPlace(db, "201", 0), 1162));
+        QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("手牌号：201"));
         m.SetField("Customer", QStringLiteral("李四"));
         QVERIFY(!OpenPlace(db, "201").isEmpty());  // the other till
         const int bills = Scalar(db, "Select Count(*) From Hotel_BKKD").toInt();
