@@ -317,6 +317,8 @@ void HotelOrderMode::applyView(dlgOrder &window)
         place.applyTotals = [this](double total, double sumHK) {
             mWork->TotalPrice = total;
             mWork->TotalSumHK = sumHK;
+            if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
+                field->SetText(Vb::NumToText(total));
         };
     }
     if (v.LineKind == 3)
@@ -481,6 +483,18 @@ QList<clsMtlPtr> HotelOrderMode::lines() const
     return out;
 }
 
+void HotelOrderMode::takeLineTotals()
+{
+    // What is charged is what the lines come to, never a total shown before the last edit.
+    double total = 0, sumHK = 0;
+    for (const clsMtlPtr &m : lines()) {
+        total += m->SumP();
+        sumHK += m->SumHK();
+    }
+    mWork->TotalPrice = total;
+    mWork->TotalSumHK = sumHK;
+}
+
 bool HotelOrderMode::writeCommand(QString *error)
 {
     DbAdo &db = Db();
@@ -551,6 +565,7 @@ bool HotelOrderMode::SaveOrderEx()
         break;
     case 1164:
         SerialControls(false);
+        takeLineTotals();
         if (lines().isEmpty() && w.Lines.isEmpty()) {
             MsgBox(QStringLiteral("请输入消费项目！"), MsgService::OKOnly, MsgService::Exclamation);
             return false;
@@ -598,6 +613,7 @@ bool HotelOrderMode::SaveOrderEx()
     }
     case 1180:
         SerialControls(false);
+        takeLineTotals();
         if (!CheckTakeAway(work))
             return false;
         break;

@@ -101,6 +101,7 @@ private:
     QList<HotelPlaceRow> placeRows() const;
     QStringList leftCodes() const;
     QList<clsMtlPtr> lines() const;
+    void takeLineTotals();
     bool writeCommand(QString *error);
     void afterOk(dlgOrder &window);
 

@@ -395,6 +395,39 @@ private slots:
         QTRY_COMPARE(m.followUps, QList<int>{1166});
     }
 
+    // Take-away: the lines entered are charged; a payment short of them is refused and
+    // nothing is written.
+    void takeAway_data() { TestDb::AddKinds(); }
+    void takeAway()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
+        QCOMPARE(m.w->Action("OK")->text(), QStringLiteral("开始结账"));
+        QVERIFY(m.w->Action("Save")->isVisible());
+        auto drink = clsMtl::New();
+        drink->Code = QStringLiteral("Y01");
+        drink->name = QStringLiteral("可乐");
+        drink->SetAmount(2);
+        drink->SetAgio(1);
+        drink->SalePrice = drink->CostPrice = 5;  // the price a new line takes
+        m.w->LineEntry()->Lines().InsertMtl(drink, true);
+        QCOMPARE(m.Field("TotalPrice"), QStringLiteral("10"));
+        const QString bill = m.Field("BillCode");
+        m.SetField("BKZFMoney", "5");
+        m.w->Button("OK");
+        QCOMPARE(msgs.LastText(), QStringLiteral("付款金额不足!"));
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 0);
+        m.SetField("BKZFMoney", "20");
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {bill}).toDouble(), 10.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 1);
+    }
+
     // A deposit typed into the window goes to the guest bill under a deposit code of its own.
     void deposit_data() { TestDb::AddKinds(); }
     void deposit()
