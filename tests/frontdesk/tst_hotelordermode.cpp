@@ -109,6 +109,18 @@ QString OpenPlace(DbAdo &db, const QString &code)
     return codes.value(0);
 }
 
+// Two cokes at 5 (the price a new line takes).
+clsMtlPtr Drink()
+{
+    auto drink = clsMtl::New();
+    drink->Code = QStringLiteral("Y01");
+    drink->name = QStringLiteral("可乐");
+    drink->SetAmount(2);
+    drink->SetAgio(1);
+    drink->SalePrice = drink->CostPrice = 5;
+    return drink;
+}
+
 void Layouts()
 {
     gSoftID = 0;
@@ -378,13 +390,7 @@ private slots:
         QVERIFY(entry);
         const int before = m.w->Logic().Lines.size();  // the room-fee line
         QCOMPARE(before, 1);
-        auto drink = clsMtl::New();
-        drink->Code = QStringLiteral("Y01");
-        drink->name = QStringLiteral("可乐");
-        drink->SetAmount(2);
-        drink->SetAgio(1);
-        drink->SetCJPrice(5);
-        entry->Lines().InsertMtl(drink, true);
+        entry->Lines().InsertMtl(Drink(), true);
         QAction *jz = m.w->SaveAddBar()->findChild<QAction *>("JZ");
         QVERIFY(jz);
         jz->trigger();
@@ -396,7 +402,7 @@ private slots:
     }
 
     // Take-away: the lines entered are charged; a payment short of them is refused and
-    // nothing is written.
+    // nothing is written; a saved sale is not saved twice.
     void takeAway_data() { TestDb::AddKinds(); }
     void takeAway()
     {
@@ -407,13 +413,7 @@ private slots:
         QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
         QCOMPARE(m.w->Action("OK")->text(), QStringLiteral("开始结账"));
         QVERIFY(m.w->Action("Save")->isVisible());
-        auto drink = clsMtl::New();
-        drink->Code = QStringLiteral("Y01");
-        drink->name = QStringLiteral("可乐");
-        drink->SetAmount(2);
-        drink->SetAgio(1);
-        drink->SalePrice = drink->CostPrice = 5;  // the price a new line takes
-        m.w->LineEntry()->Lines().InsertMtl(drink, true);
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
         QCOMPARE(m.Field("TotalPrice"), QStringLiteral("10"));
         const QString bill = m.Field("BillCode");
         m.SetField("BKZFMoney", "5");
@@ -421,11 +421,18 @@ private slots:
         QCOMPARE(msgs.LastText(), QStringLiteral("付款金额不足!"));
         QVERIFY(m.w->isVisible());
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 0);
+        // Save (F9) writes and leaves the window open; saving the same sale again is refused.
         m.SetField("BKZFMoney", "20");
-        m.w->Button("OK");
-        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        msgs.Clear();
+        m.w->Button("Save");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {bill}).toDouble(), 10.0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 1);
+        m.w->Button("Save");
+        QVERIFY(msgs.LastText().contains(QStringLiteral("不能重复保存")));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 1);
     }
 
     // A deposit typed into the window goes to the guest bill under a deposit code of its own.
