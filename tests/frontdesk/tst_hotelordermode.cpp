@@ -20,6 +20,7 @@
 #include "dlgOrder.h"
 #include "mdlGrid.h"
 #include "mdlHotel.h"
+#include "mdlHotelMove.h"
 #include "mdlHotelWrite.h"
 #include "mdlSoftParm.h"
 
@@ -501,6 +502,62 @@ private slots:
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select BillCode From Hotel Where Code='102'").toString(), bill);
         QCOMPARE(Scalar(db, "Select Code From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("102"));
+    }
+
+    // Reserving a free place, editing a hand tag's guest data, splitting a merged bill and an
+    // expense, each confirmed in its window.
+    void otherCommands_data() { TestDb::AddKinds(); }
+    void otherCommands()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        {
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+            QCOMPARE(m.Field("RemainTimes").left(16), QStringLiteral("2024-03-10 15:28"));
+            m.SetField("Customer", QStringLiteral("王五"));
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Customer From Hotel_Order Where Code='201'").toString(), QStringLiteral("王五"));
+            QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
+        }
+        {
+            const QString bill = OpenPlace(db, "301");
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "301", 0), 1173));
+            QCOMPARE(m.Field("BillCode"), bill);
+            m.SetField("Customer", QStringLiteral("赵六"));
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("赵六"));
+        }
+        {
+            OpenPlace(db, "101");
+            OpenPlace(db, "102");
+            QString error;
+            QVERIFY2(HotelMerge(db, Place(db, "101"), {"102"}, QStringLiteral("Hotel"), &error), qPrintable(error));
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "101"), 1168));
+            QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // only the merged bill
+            QCOMPARE(m.mode->LeftList()->topLevelItem(0)->childCount(), 1);
+            m.w->Button("OK");  // nothing ticked
+            QVERIFY(m.w->isVisible());
+            m.mode->TickLeft("102");
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
+        }
+        {
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "302"), 1194));
+            m.SetField("TotalPrice", "30");
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where OrderCaption='费用开支'").toDouble(), 30.0);
+        }
     }
 
     // Settling belongs to its own part: without it the cashier is told it is not available;
