@@ -369,7 +369,15 @@ void HotelOrderMode::showLeftList(dlgOrder &window)
         mLeft->setHeaderLabels({mView.PlaceWord + QStringLiteral("号"), QStringLiteral("名称"), QStringLiteral("类型"),
                                 QStringLiteral("宾客姓名")});
         mLeft->setMinimumHeight(160);
-        window.ModeRow()->insertWidget(0, mLeft, 1);
+        // The list stands above the mode's row, in place of the line grid it replaces.
+        auto *box = qobject_cast<QBoxLayout *>(window.layout());
+        int at = box ? box->count() : 0;
+        for (int i = 0; box && i < box->count(); ++i)
+            if (box->itemAt(i)->layout() == window.ModeRow())
+                at = i;
+        if (box)
+            box->insertWidget(at, mLeft, 1);
+        window.LineView()->hide();
     }
     mLeft->clear();
     const QString source = checkedName(mType.TableGroupEx);
