@@ -561,7 +561,7 @@ private slots:
     }
 
     // Settling belongs to its own part: without it the cashier is told it is not available;
-    // with it, its load, OK and timer run.
+    // with it, its load, OK and timer run, and the bill prints when the box asks for it.
     void settleSeam()
     {
         TESTDB_OPEN(env, TestDb::Local);
@@ -584,11 +584,20 @@ private slots:
             return true;
         };
         gHotelSettleHooks().tick = [&](HotelOrderMode &, dlgOrder &) { calls << "tick"; };
+        gHotelSettleHooks().print = [&](HotelOrderMode &, dlgOrder &) {
+            calls << "print";
+            return true;
+        };
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1166));
+        auto *printAfter = m.w->findChild<QCheckBox *>("chkRelOper");
+        QVERIFY(printAfter->isVisible() && !printAfter->isChecked());
+        QCOMPARE(printAfter->text(), QStringLiteral("结帐后立刻打印账单"));
+        printAfter->setChecked(true);
         m.mode->Tick(*m.w);
         m.w->Button("OK");
-        QCOMPARE(calls, (QStringList{"load:101", "tick", "ok"}));
+        QCOMPARE(calls, (QStringList{"load:101", "tick", "ok", "print"}));
+        QCOMPARE(m.settings.value("chkRelOper1166").toInt(), 1);
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(m.reloads, 1);
     }
