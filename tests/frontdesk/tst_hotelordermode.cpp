@@ -7,6 +7,7 @@
 #include "ControlItems.h"
 #include "FlexGrid.h"
 #include "FormPanel.h"
+#include "FakeMainWindow.h"
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
 #include "HotelSettleSeam.h"
@@ -22,6 +23,8 @@
 #include "mdlHotel.h"
 #include "mdlHotelMove.h"
 #include "mdlHotelWrite.h"
+#include "frmHotel.h"
+#include "mdlHotelCmd.h"
 #include "mdlSoftParm.h"
 
 #include <QAction>
@@ -121,6 +124,27 @@ clsMtlPtr Drink()
     drink->SalePrice = drink->CostPrice = 5;
     return drink;
 }
+
+// A main window that finds the program's windows by name, as the real one does.
+struct Workspace : FakeMainWindow
+{
+    void ShowInWorkspace(QWidget *w) override { w->show(); }
+    QWidget *FindWindow(const QString &name) const override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static QList<dlgOrder *> BillWindows()
+    {
+        QList<dlgOrder *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgOrder *>(w); d && d->isVisible())
+                out << d;
+        return out;
+    }
+};
 
 void Layouts()
 {
@@ -558,6 +582,43 @@ private slots:
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
             QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where OrderCaption='费用开支'").toDouble(), 30.0);
         }
+    }
+
+    // The board's commands open the window in front-desk mode, one bill window at a time;
+    // expenses too; settling without its part says so and opens nothing.
+    void opener()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        Layouts();
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        Workspace main;
+        gSoftID = 27;
+        gSoftParm().TableName = QStringLiteral("Hotel");
+        gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
+        gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
+            return OpenHotelOrder(place, orderType, msgId);
+        };
+        QVERIFY(OpenHotelOrder(StoredPlace(db, "101"), 2102, 1162).Ok());
+        QVERIFY(OpenHotelOrder(StoredPlace(db, "102"), 2102, 1162).Ok());
+        QList<dlgOrder *> open = Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("Code").toString(), QStringLiteral("102"));
+
+        QVERIFY(OpenHotelOrder(StoredPlace(db, "101"), 2105, 1166).Ok());
+        QVERIFY(msgs.LastText().contains(QStringLiteral("结账功能暂不可用")));
+        QCOMPARE(Workspace::BillWindows(), open);
+
+        frmHotel board;
+        QVERIFY(board.FindPlace("301"));
+        QVERIFY(board.WinCmdMsg(1194));
+        open = Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->Logic().HotelMode->Command(), 1194);
+        QCOMPARE(open[0]->Logic().mbHotel, true);
+        for (dlgOrder *w : open)
+            delete w;
     }
 
     // Settling belongs to its own part: without it the cashier is told it is not available;
