@@ -212,6 +212,8 @@ public:
 
     // The front-desk mode; null for an ordinary bill.
     std::shared_ptr<OrderHotelMode> HotelMode;
+    // The line check of a save (quantities; blank lines dropped), for the front-desk mode.
+    bool IsValidMtl() { return isValidMtl(); }
 
     // Window members read by the view, tests and the later parts of the window.
     int mRet = 2;

@@ -572,12 +572,10 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
+        if (!w.IsValidMtl())
+            return false;
         SerialControls(false);
         takeLineTotals();
-        if (lines().isEmpty() && w.Lines.isEmpty()) {
-            MsgBox(QStringLiteral("请输入消费项目！"), MsgService::OKOnly, MsgService::Exclamation);
-            return false;
-        }
         break;
     case 1165:
         SerialControls(false);

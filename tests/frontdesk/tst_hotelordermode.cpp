@@ -424,6 +424,18 @@ private slots:
         QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), 2.0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 2);
         QTRY_COMPARE(m.followUps, QList<int>{1166});
+
+        // A line without a quantity is refused (the stock warning is on), and nothing stored.
+        gRun().AutoCKTip = 1;
+        ModeWindow z;
+        QVERIFY(z.Open(StoredPlace(db, "101"), 1164));
+        clsMtlPtr noQty = Drink();
+        noQty->SetAmount(0);
+        z.w->LineEntry()->Lines().InsertMtl(noQty, true);
+        z.w->Button("OK");
+        QVERIFY(msgs.LastText().contains(QStringLiteral("数量为0")));
+        QVERIFY(z.w->isVisible());
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 2);
     }
 
     // Take-away: the lines entered are charged; a payment short of them is refused and
