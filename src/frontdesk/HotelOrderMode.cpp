@@ -164,7 +164,7 @@ void HotelOrderMode::Load(dlgOrder &window)
         mWork->BKZFMoney = mWork->SSMoney();
 
     QString error;
-    const bool prepared = HotelModePrep::Prepare(command, mType, *mWork, *mBoard, mRoomFlag, mEnv, mView, &error);
+    const bool prepared = HotelModePrep::Prepare(command, mType, *mWork, mRoomFlag, mEnv, mView, &error);
     if (!Db().TableExists(mView.PlaceTable))
         mView.PlaceTable = QStringLiteral("Hotel");
     mPrintAfterOpen = mView.PrintAfterOpen;

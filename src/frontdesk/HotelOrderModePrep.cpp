@@ -127,8 +127,8 @@ void HotelModePrep::PaidDefaults(clsHotel &work)
     }
 }
 
-bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &work, const clsHotel &board,
-                            int &roomFlag, HotelModeEnv &env, HotelModeView &view, QString *error)
+bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &work, int &roomFlag, HotelModeEnv &env,
+                            HotelModeView &view, QString *error)
 {
     const QDateTime now = env.now ? env.now() : Clock::Now();
     const int module = env.ModuleId;
@@ -290,7 +290,6 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
     default:
         break;
     }
-    (void)board;
     // Common ending: the operator makes the bill.
     work.BillMan = env.Operator;
     if (work.BillDate.isEmpty())

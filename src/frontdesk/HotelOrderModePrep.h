@@ -110,8 +110,8 @@ public:
     // Prepares the command: fills work with its defaults and says what the window shows.
     // roomFlag may change (reserve on modules 26, 27, 29). False with *error when a step
     // failed (the steps before it stay, as the window does).
-    static bool Prepare(int command, const HotelBillType &type, clsHotel &work, const clsHotel &board, int &roomFlag,
-                        HotelModeEnv &env, HotelModeView &view, QString *error = nullptr);
+    static bool Prepare(int command, const HotelBillType &type, clsHotel &work, int &roomFlag, HotelModeEnv &env,
+                        HotelModeView &view, QString *error = nullptr);
     // The paid and change fields when the window opens: paid = amount due, or 0 with the
     // overpaid part as change when the amount due is negative.
     static void PaidDefaults(clsHotel &work);

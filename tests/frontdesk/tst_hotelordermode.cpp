@@ -280,7 +280,7 @@ private slots:
         int roomFlag = board.IsHotel;
         HotelModeView v;
         QString error;
-        QVERIFY2(HotelModePrep::Prepare(command, type, w, board, roomFlag, e, v, &error), qPrintable(error));
+        QVERIFY2(HotelModePrep::Prepare(command, type, w, roomFlag, e, v, &error), qPrintable(error));
         for (auto it = work.begin(); it != work.end(); ++it)
             QCOMPARE(Vb::CStr(w.Value(it.key())), Vb::CStr(it.value()));
         const QVariantMap got{{"LineKind", v.LineKind},
