@@ -260,6 +260,14 @@ void dlgOrder::Change(ControlItem &item)
 void dlgOrder::print(int mode, int direct)
 {
     OrderWindow &w = m_logic;
+    if (w.HotelMode) {
+        // A front-desk command prints the guest bill, through its mode.
+        if (mode == 0)
+            w.HotelMode->Print(*this);
+        else
+            notAvailable(QStringLiteral("报表设置"));
+        return;
+    }
     // An unaudited bill with changes is saved before it is printed.
     takeLines();
     if (w.HasOrder() && w.Order().CheckFlag == 0 && w.mbChanged && !w.ProcSaveOrder(false))
@@ -457,11 +465,6 @@ void dlgOrder::Button(const QString &key)
 {
     const QString k = key.toLower();
     OrderWindow &w = m_logic;
-    if (w.HotelMode && k == QLatin1String("printpreview")) {
-        // A front-desk command has no stored bill of the window's own: the mode prints.
-        w.HotelMode->Print(*this);
-        return;
-    }
     if (w.HotelMode && (k == QLatin1String("ok") || k == QLatin1String("save"))) {
         // The front-desk command: its checks and write (OK also hides and follows up).
         takeLines();
@@ -538,6 +541,8 @@ void dlgOrder::menuItem(const QString &key)
         }
     } else if (key == QLatin1String("printdirect"))
         print(0, 1);
+    else if (key == QLatin1String("printset") && w.HotelMode)
+        print(1, 0);
     else if (key == QLatin1String("printset"))
         w.ProcPrintPreview(1, 0, 0);
 }

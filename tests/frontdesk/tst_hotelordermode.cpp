@@ -668,8 +668,9 @@ private slots:
         QCOMPARE(printAfter->text(), QStringLiteral("结帐后立刻打印账单"));
         printAfter->setChecked(true);
         m.mode->Tick(*m.w);
+        m.w->Button("PrintPreview");  // the toolbar's print is the mode's
         m.w->Button("OK");
-        QCOMPARE(calls, (QStringList{"load:101", "tick", "ok", "print"}));
+        QCOMPARE(calls, (QStringList{"load:101", "tick", "print", "ok", "print"}));
         QCOMPARE(m.settings.value("chkRelOper1166").toInt(), 1);
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(m.reloads, 1);
