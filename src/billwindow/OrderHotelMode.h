@@ -42,4 +42,6 @@ public:
     virtual bool SaveLinesForPrint(dlgOrder &) { return true; }
     // The guest bill the window's consumption lines belong to (Hotel_XFMX.BillCode).
     virtual QString GuestBillCode() const { return PlaceValue(QStringLiteral("BillCode")).toString(); }
+    // Print (toolbar, Ctrl+P): the guest bill of the place; true when the mode printed.
+    virtual bool Print(dlgOrder &) { return false; }
 };

@@ -252,6 +252,8 @@ public:
 
     // The front-desk mode; null for an ordinary bill.
     std::shared_ptr<OrderHotelMode> HotelMode;
+    // The line check of a save (quantities; blank lines dropped), for the front-desk mode.
+    bool IsValidMtl() { return isValidMtl(); }
 
     // ---- header fields read by name (the view's; letter case ignored) ----
     std::function<bool(const QString &field)> HasField;

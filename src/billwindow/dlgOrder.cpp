@@ -33,12 +33,14 @@
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -179,6 +181,8 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     bars->addWidget(m_quoteBar);
     bars->addStretch();
     m_gridBox->addLayout(bars);
+    m_modeRow = new QHBoxLayout;
+    m_gridBox->addLayout(m_modeRow);
 
     m_grid = new FlexGrid;
     m_gridSplit = new QSplitter(Qt::Horizontal, gridArea);
@@ -211,6 +215,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
         opts->addWidget(w);
     opts->addStretch();
     layout->addLayout(opts);
+    m_optionsRow = opts;
     auto bind = [this](QCheckBox *box, int OrderWindowOptions::*member) {
         connect(box, &QCheckBox::toggled, this, [this, member](bool on) { m_logic.Options.*member = on ? 1 : 0; });
     };
@@ -331,6 +336,14 @@ void dlgOrder::Change(ControlItem &item)
 void dlgOrder::print(int mode, int direct)
 {
     OrderWindow &w = m_logic;
+    if (w.HotelMode) {
+        // A front-desk command prints the guest bill, through its mode.
+        if (mode == 0)
+            w.HotelMode->Print(*this);
+        else
+            notAvailable(QStringLiteral("报表设置"));
+        return;
+    }
     // An unaudited bill with changes is saved before it is printed.
     takeLines();
     if (w.HasOrder() && w.Order().CheckFlag == 0 && w.mbChanged && !w.ProcSaveOrder(false))
@@ -572,6 +585,17 @@ void dlgOrder::Button(const QString &key)
 {
     const QString k = key.toLower();
     OrderWindow &w = m_logic;
+    if (w.HotelMode && (k == QLatin1String("ok") || k == QLatin1String("save"))) {
+        // The front-desk command: its checks and write (OK also hides and follows up). An
+        // expense is the amount typed in its header: there are no fee lines to total.
+        if (w.HotelMode->LineKind() != 2)
+            takeLines();
+        if (k == QLatin1String("ok"))
+            w.HotelMode->Ok(*this);
+        else
+            w.HotelMode->Save(*this);
+        return;
+    }
     if (k == QLatin1String("add")) {
         w.ProcOrder(2, true);
     } else if (k == QLatin1String("edit")) {
@@ -602,7 +626,11 @@ void dlgOrder::Button(const QString &key)
     } else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
         exportReport();
     } else if (k == QLatin1String("exit")) {
-        close();
+        // In the main window's workspace the frame goes with the window (it asks first).
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
     } else if (QAction *a = Action(key)) {
         notAvailable(a->text());
     }
@@ -635,6 +663,8 @@ void dlgOrder::menuItem(const QString &key)
         }
     } else if (key == QLatin1String("printdirect"))
         print(0, 1);
+    else if (key == QLatin1String("printset") && w.HotelMode)
+        print(1, 0);
     else if (key == QLatin1String("printset"))
         w.ProcPrintPreview(1, 0, 0);
 }
@@ -645,6 +675,8 @@ void dlgOrder::LoadWindow()
     w.SetLoaded(false);
     setWindowTitle(w.WindowCaption());
     m_name->setText(w.mstrCaption);
+    if (w.HotelMode)
+        w.mlngPropType = w.HotelMode->LineKind();
     if (w.mlGridType != 0) {
         InitGridByType(*m_grid, w.mlGridType, true, w.mlngMsgID);
         m_grid->SetEditable(FlexGrid::edKbdMouse);
@@ -652,17 +684,20 @@ void dlgOrder::LoadWindow()
             InitGridByType(*m_detail, 92, true, 0);
             m_detailView->show();
         }
-        m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, m_gridBox, m_gridBox->indexOf(m_gridSplit), this);
-        OrderHeaderAccess &header = m_lineEntry->Lines().Header;
-        header.has = m_logic.HasField;
-        header.text = m_logic.FieldText;
-        header.setText = m_logic.ShowFieldText;
-        // Header discount and tax reach the lines by the line entry's rules (goods that
-        // allow a discount, per-group discounts, stored lines untouched).
-        m_logic.ApplyHeaderToLines = [this](const QString &key, double value) {
-            takeLines();
-            UpdateLinesByHeader(m_lineEntry->Lines(), key, value);
-        };
+        // Place rows (the front desk's open and reserve) are no lines to enter.
+        if (w.mlngPropType == 1 || w.mlngPropType == 2 || !w.HotelMode) {
+            m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, m_gridBox, m_gridBox->indexOf(m_gridSplit), this);
+            OrderHeaderAccess &header = m_lineEntry->Lines().Header;
+            header.has = m_logic.HasField;
+            header.text = m_logic.FieldText;
+            header.setText = m_logic.ShowFieldText;
+            // Header discount and tax reach the lines by the line entry's rules (goods that
+            // allow a discount, per-group discounts, stored lines untouched).
+            m_logic.ApplyHeaderToLines = [this](const QString &key, double value) {
+                takeLines();
+                UpdateLinesByHeader(m_lineEntry->Lines(), key, value);
+            };
+        }
     } else {
         m_view->hide();
     }
@@ -674,10 +709,21 @@ void dlgOrder::LoadWindow()
                                      QString(), &ok);
         return ok;
     });
-    w.InitOrderData();
-    addOperItems();
-    if (w.mlngModal == 1)
-        m_flag->setText(w.mstrMsg);
+    if (w.HotelMode) {
+        // A front-desk command instead of a bill; the clock runs while the window is open.
+        w.HotelMode->Load(*this);
+        m_hotelTimer = new QTimer(this);
+        connect(m_hotelTimer, &QTimer::timeout, this, [this] {
+            if (m_logic.HotelMode)
+                m_logic.HotelMode->Tick(*this);
+        });
+        m_hotelTimer->start(1000);
+    } else {
+        w.InitOrderData();
+        addOperItems();
+        if (w.mlngModal == 1)
+            m_flag->setText(w.mstrMsg);
+    }
     // The options, each box set from its stored value.
     w.LoadOptions();
     const OrderWindowOptions o = w.Options;
@@ -838,7 +884,8 @@ void dlgOrder::takeLines()
 void dlgOrder::closeEvent(QCloseEvent *event)
 {
     takeLines();
-    if (!m_logic.QueryClose()) {
+    // Closing a front-desk command without OK writes nothing: nothing to ask.
+    if (!m_logic.HotelMode && !m_logic.QueryClose()) {
         event->ignore();
         return;
     }
