@@ -86,7 +86,7 @@ private:
     clsHotel m_work;
     clsHotel m_board;
     SettlePrep m_prep;
-    std::unique_ptr<clsPayKinds> m_kinds;
+    std::unique_ptr<clsPayKinds> m_kinds = std::make_unique<clsPayKinds>(m_work);
     QString m_billMan;
     int m_orderType = 0;
     QString m_ss, m_paid, m_change;

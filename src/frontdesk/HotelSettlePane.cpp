@@ -1,6 +1,7 @@
 #include "HotelSettlePane.h"
 
 #include "ComboFill.h"
+#include "ControlItems.h"
 #include "HotelSettle.h"
 #include "VbRuntime.h"
 #include "mdlICCard.h"
@@ -140,7 +141,7 @@ void HotelSettlePane::build()
     kinds->addWidget(m_frameQD, 3, 0, 1, 3);
 
     // Payment fields.
-    auto *pay = new QGroupBox(QStringLiteral("收款"), this);
+    auto *pay = m_pay = new QGroupBox(QStringLiteral("收款"), this);
     auto *form = new QFormLayout(pay);
     m_ss = ReadOnly(pay);
     m_ss->setObjectName(QStringLiteral("SSMoney"));
@@ -228,7 +229,7 @@ void HotelSettlePane::Refresh()
         QTreeWidgetItem *main = nullptr;
         for (int row = 0; row < bills.size(); ++row) {
             const clsHotel &h = *bills[row];
-            const QStringList cells{h.Code, h.name, h.BillCode, Amount(h.TotalPrice)};
+            const QStringList cells{h.Code, h.name, h.BillCode, QString::number(h.TotalPrice, 'f', 2)};
             QTreeWidgetItem *item = nullptr;
             if (main && h.ParentID != 0 && h.ParentID == bills[main->data(0, Qt::UserRole).toInt()]->ID)
                 item = new QTreeWidgetItem(main, cells);
@@ -251,6 +252,8 @@ void HotelSettlePane::Refresh()
     }
     m_card->setText(m_logic.CardCode);
     m_customer->setText(m_logic.Work().Customer);
+    setHeader("customercode", m_logic.CardCode);
+    setHeader("Customer", m_logic.Work().Customer);
     m_remark->setText(m_logic.Remark);
     showKinds();
     showAmounts();
@@ -264,7 +267,8 @@ void HotelSettlePane::showLines(int row)
     m_lines->setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r) {
         const clsMtl &m = *lines[r];
-        const QStringList cells{m.name, Amount(m.Amount()), Amount(m.CJPrice()), Amount(m.SumP()), m.CodeEx, m.XFDate};
+        const QStringList cells{m.name,   Amount(m.Amount()), QString::number(m.CJPrice(), 'f', 2),
+                                QString::number(m.SumP(), 'f', 2), m.CodeEx, m.XFDate};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c >= 1 && c <= 3)
@@ -288,6 +292,7 @@ void HotelSettlePane::showKinds()
         m_gz->setText(k.GZText());
     const QSignalBlocker block(m_mode);
     m_mode->setCurrentText(m_logic.SKMode);
+    setHeader("SKMode", m_logic.SKMode);
 }
 
 void HotelSettlePane::showAmounts()
@@ -295,12 +300,67 @@ void HotelSettlePane::showAmounts()
     m_ss->setText(m_logic.SSText());
     m_paid->setText(m_logic.PaidText());
     m_change->setText(m_logic.ChangeText());
+    setHeader("SSMoney", m_logic.SSText());
+    setHeader("BKZFMoney", m_logic.PaidText());
+    setHeader("ZLMoney", m_logic.ChangeText());
+}
+
+ControlItem *HotelSettlePane::header(const char *field) const
+{
+    return m_header ? m_header->GetItem(QString::fromLatin1(field)) : nullptr;
+}
+
+void HotelSettlePane::setHeader(const char *field, const QString &text)
+{
+    if (ControlItem *item = header(field); item && item->Text() != text)
+        item->SetText(text);
+}
+
+void HotelSettlePane::BindHeader(ControlItems &items)
+{
+    m_header = &items;
+    if (ControlItem *paid = header("BKZFMoney"); paid && paid->txtBox) {
+        // The payment is typed in the header: the pane's own fields are not shown.
+        m_pay->setVisible(false);
+        connect(paid->txtBox, &QLineEdit::textEdited, this, [this](const QString &text) {
+            m_logic.SetPaidText(text);
+            m_change->setText(m_logic.ChangeText());
+            setHeader("ZLMoney", m_logic.ChangeText());
+        });
+    }
+    if (ControlItem *mode = header("SKMode"); mode && mode->cmbBox)
+        connect(mode->cmbBox, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+            m_logic.SKMode = text;
+            const QSignalBlocker block(m_mode);
+            m_mode->setCurrentText(text);
+        });
+    if (ControlItem *card = header("customercode"); card && card->txtBox) {
+        connect(card->txtBox, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
+        connect(card->txtBox, &QLineEdit::returnPressed, this, [this, card] {
+            if (!card->Text().isEmpty() && m_logic.FillMember(m_db, card->Text()))
+                Refresh();
+        });
+    }
+    Refresh();
+}
+
+void HotelSettlePane::takeTyped()
+{
+    m_logic.Remark = m_remark->text();
+    m_logic.CardCode = m_card->text();
+    if (ControlItem *item = header("Remark"))
+        m_logic.Remark = item->Text();
+    if (ControlItem *item = header("customercode"))
+        m_logic.CardCode = item->Text();
+    if (ControlItem *item = header("SKMode"))
+        m_logic.SKMode = item->Text();
+    if (ControlItem *item = header("BKZFMoney"); item && item->Text() != m_logic.PaidText())
+        m_logic.SetPaidText(item->Text());
 }
 
 bool HotelSettlePane::Settle()
 {
-    m_logic.Remark = m_remark->text();
-    m_logic.CardCode = m_card->text();
+    takeTyped();
     if (!m_logic.Ok(m_db))
         return false;
     m_timer->stop();
@@ -326,7 +386,8 @@ void HotelSettlePane::SetOkButtonVisible(bool visible)
 void HotelSettlePane::UseRelOperBox(QCheckBox *box)
 {
     m_relOper->setVisible(false);
-    box->setChecked(m_logic.RelOper);
+    m_logic.RelOper = box->isChecked();
+    m_relOper->setChecked(m_logic.RelOper);
     connect(box, &QCheckBox::toggled, this, [this](bool on) {
         m_logic.RelOper = on;
         const QSignalBlocker block(m_relOper);

@@ -10,6 +10,8 @@
 #include <array>
 #include <memory>
 
+class ControlItem;
+class ControlItems;
 class DbAdo;
 class HotelSettle;
 class QCheckBox;
@@ -44,6 +46,9 @@ public:
     void SetOkButtonVisible(bool visible);
     // The print-after-settle box of the window takes the place of the pane's own.
     void UseRelOperBox(QCheckBox *box);
+    // The window's header fields of the payment ("SSMoney", "BKZFMoney", "ZLMoney", "SKMode",
+    // "customercode", "Customer", "Remark", those it has) take the place of the pane's own.
+    void BindHeader(ControlItems &items);
 
     QTreeWidget *BillList() const { return m_left; }
     QTableWidget *LineList() const { return m_lines; }
@@ -77,6 +82,9 @@ private:
     void showLines(int row);
     void showAmounts();
     void showKinds();
+    ControlItem *header(const char *field) const;
+    void setHeader(const char *field, const QString &text);
+    void takeTyped();
 
     std::unique_ptr<HotelSettle> m_owned;
     HotelSettle &m_logic;
@@ -95,5 +103,7 @@ private:
     QLineEdit *m_card = nullptr, *m_customer = nullptr, *m_remark = nullptr;
     QCheckBox *m_relOper = nullptr, *m_bCard = nullptr;
     QPushButton *m_ok = nullptr;
+    QGroupBox *m_pay = nullptr;
+    ControlItems *m_header = nullptr;
     QTimer *m_timer = nullptr;
 };
