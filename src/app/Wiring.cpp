@@ -15,6 +15,7 @@
 #include "mdlDbConn.h"
 #include "frmGoods.h"
 #include "frmHotel.h"
+#include "HotelOrderMode.h"
 #include "frmPreview.h"
 #include "mdlHotelCmd.h"
 #include "mdlGrid.h"
@@ -48,6 +49,11 @@ void WireApplication()
     gShellHooks().InitRateList = [] {
         if (gDbAdo)
             InitRateList(*gDbAdo);
+    };
+
+    // The board's guest-bill commands open the bill window in its front-desk mode.
+    gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
+        return OpenHotelOrder(place, orderType, msgId);
     };
 
     // The front desk's sheets (the shift handover) print through the print window.

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -156,6 +157,8 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     bars->addWidget(m_quoteBar);
     bars->addStretch();
     layout->addLayout(bars);
+    m_modeRow = new QHBoxLayout;
+    layout->addLayout(m_modeRow);
 
     m_grid = new FlexGrid;
     m_view = new FlexGridView(m_grid, this);
@@ -181,6 +184,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
         opts->addWidget(w);
     opts->addStretch();
     layout->addLayout(opts);
+    m_optionsRow = opts;
     auto bind = [this](QCheckBox *box, int OrderWindowOptions::*member) {
         connect(box, &QCheckBox::toggled, this, [this, member](bool on) { m_logic.Options.*member = on ? 1 : 0; });
     };
@@ -452,6 +456,15 @@ void dlgOrder::Button(const QString &key)
 {
     const QString k = key.toLower();
     OrderWindow &w = m_logic;
+    if (w.HotelMode && (k == QLatin1String("ok") || k == QLatin1String("save"))) {
+        // The front-desk command: its checks and write (OK also hides and follows up).
+        takeLines();
+        if (k == QLatin1String("ok"))
+            w.HotelMode->Ok(*this);
+        else
+            w.HotelMode->Save(*this);
+        return;
+    }
     if (k == QLatin1String("add")) {
         w.ProcOrder(2, true);
     } else if (k == QLatin1String("edit")) {
@@ -525,6 +538,8 @@ void dlgOrder::LoadWindow()
     w.SetLoaded(false);
     setWindowTitle(w.WindowCaption());
     m_name->setText(w.mstrCaption);
+    if (w.HotelMode)
+        w.mlngPropType = w.HotelMode->LineKind();
     if (w.mlGridType != 0) {
         InitGridByType(*m_grid, w.mlGridType, true, w.mlngMsgID);
         m_grid->SetEditable(FlexGrid::edKbdMouse);
@@ -533,7 +548,9 @@ void dlgOrder::LoadWindow()
             m_detailView->show();
         }
         auto *box = static_cast<QBoxLayout *>(layout());
-        m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, box, box->indexOf(m_view), this);
+        // Place rows (the front desk's open and reserve) are no lines to enter.
+        if (w.mlngPropType == 1 || w.mlngPropType == 2 || !w.HotelMode)
+            m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, box, box->indexOf(m_view), this);
     } else {
         m_view->hide();
     }
@@ -545,10 +562,21 @@ void dlgOrder::LoadWindow()
                                      QString(), &ok);
         return ok;
     });
-    w.InitOrderData();
-    addOperItems();
-    if (w.mlngModal == 1)
-        m_flag->setText(w.mstrMsg);
+    if (w.HotelMode) {
+        // A front-desk command instead of a bill; the clock runs while the window is open.
+        w.HotelMode->Load(*this);
+        m_hotelTimer = new QTimer(this);
+        connect(m_hotelTimer, &QTimer::timeout, this, [this] {
+            if (m_logic.HotelMode)
+                m_logic.HotelMode->Tick(*this);
+        });
+        m_hotelTimer->start(1000);
+    } else {
+        w.InitOrderData();
+        addOperItems();
+        if (w.mlngModal == 1)
+            m_flag->setText(w.mstrMsg);
+    }
     // The options, each box set from its stored value.
     w.LoadOptions();
     const OrderWindowOptions o = w.Options;
@@ -679,7 +707,8 @@ void dlgOrder::takeLines()
 void dlgOrder::closeEvent(QCloseEvent *event)
 {
     takeLines();
-    if (!m_logic.QueryClose()) {
+    // Closing a front-desk command without OK writes nothing: nothing to ask.
+    if (!m_logic.HotelMode && !m_logic.QueryClose()) {
         event->ignore();
         return;
     }

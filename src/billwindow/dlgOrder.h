@@ -15,6 +15,8 @@ class FlexGridView;
 class FormPanel;
 class OrderLineBar;
 class QAction;
+class QBoxLayout;
+class QTimer;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -38,6 +40,19 @@ public:
     QAction *Action(const QString &key) const { return m_actions.value(key.toLower()); }
     FlexGrid &LineGrid() { return *m_grid; }
     FormPanel &Header() { return *m_form; }
+    // Parts of the window the front-desk mode rearranges.
+    QLabel *FlagLabel() const { return m_flag; }
+    QToolBar *TopBar() const { return m_top; }
+    QToolBar *SaveAddBar() const { return m_saveBar; }
+    QToolBar *LineBar() const { return m_lineBar; }
+    QToolBar *QuoteBar() const { return m_quoteBar; }
+    FlexGridView *LineView() const { return m_view; }
+    OrderLineBar *LineEntry() const { return m_lineEntry; }
+    QCheckBox *ShowCodeBox() const { return m_showCode; }
+    QCheckBox *ShowFZBox() const { return m_showFZ; }
+    // A row above the line grid and the options row below it, for the mode's own controls.
+    QBoxLayout *ModeRow() const { return m_modeRow; }
+    QBoxLayout *OptionsRow() const { return m_optionsRow; }
 
     // Answers of the pickers the header's lookup buttons open.
     void SetControlText(const QString &sCode, const QString &sText, int lID) override;
@@ -86,6 +101,8 @@ private:
     QRadioButton *m_scanMode = nullptr, *m_manualMode = nullptr;
     bool m_showing = false;
     OrderLineBar *m_lineEntry = nullptr;  // line entry over the grid
+    QBoxLayout *m_modeRow = nullptr, *m_optionsRow = nullptr;
+    QTimer *m_hotelTimer = nullptr;  // the front-desk mode's one-second timer
 };
 
 // Registers the bill window's opener (the command ids of bill types) and its pop-up windows.

@@ -142,6 +142,22 @@ QString DateOrText(const QVariant &v)
         return Vb::DateText(v.toDateTime());
     return v.toString();
 }
+
+// A member from a value as a record load converts it.
+void Assign(clsHotel &h, const HotelField &f, const QVariant &v)
+{
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_reference_t<decltype(h.*member)>;
+            if constexpr (std::is_same_v<T, int>)
+                h.*member = int(Vb::Val(v.toString()));
+            else if constexpr (std::is_same_v<T, double>)
+                h.*member = Vb::Val(v.toString());
+            else
+                h.*member = DateOrText(v);
+        },
+        f.member);
+}
 }
 
 double clsHotel::YHMoney() const
@@ -370,18 +386,7 @@ void clsHotel::Serial(bool bLoad, Recordset &rs)
             continue;
         auto field = rs.Fields(index);
         if (bLoad) {
-            const QVariant v = field.Value();
-            std::visit(
-                [&](auto member) {
-                    using T = std::remove_reference_t<decltype(this->*member)>;
-                    if constexpr (std::is_same_v<T, int>)
-                        this->*member = int(Vb::Val(v.toString()));
-                    else if constexpr (std::is_same_v<T, double>)
-                        this->*member = Vb::Val(v.toString());
-                    else
-                        this->*member = DateOrText(v);
-                },
-                f.member);
+            Assign(*this, f, field.Value());
         } else {
             if (std::string_view(f.column) == "GateKeyCode" || std::string_view(f.column) == "ID")
                 continue;  // the door key is the lock system's; the key column is the table's
@@ -514,4 +519,25 @@ QVariantMap clsHotel::Values(const QStringList &columns) const
             f.member);
     }
     return out;
+}
+
+QVariant clsHotel::Value(const QString &column) const
+{
+    for (const HotelField &f : HotelFields()) {
+        if (column.compare(QLatin1String(f.column), Qt::CaseInsensitive) != 0)
+            continue;
+        return std::visit([&](auto member) { return QVariant(this->*member); }, f.member);
+    }
+    return QVariant();
+}
+
+bool clsHotel::SetValue(const QString &column, const QVariant &v)
+{
+    for (const HotelField &f : HotelFields()) {
+        if (column.compare(QLatin1String(f.column), Qt::CaseInsensitive) != 0)
+            continue;
+        Assign(*this, f, v);
+        return true;
+    }
+    return false;
 }

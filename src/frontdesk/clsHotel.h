@@ -140,6 +140,10 @@ public:
     // The values Serial would write into a row of a table with these columns (letter case
     // ignored), by column name; an empty text is null.
     QVariantMap Values(const QStringList &columns) const;
+    // One member by its column name (letter case ignored): invalid when there is none; a
+    // set converts the value as a record load does and is false for an unknown column.
+    QVariant Value(const QString &column) const;
+    bool SetValue(const QString &column, const QVariant &value);
 
     // Whole clock minutes from BeginDate to the clock's now (ok false when not a date).
     qint64 MinutesSinceBegin(bool *ok = nullptr) const;

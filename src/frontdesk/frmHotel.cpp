@@ -510,11 +510,6 @@ void frmHotel::ProcHotelCmd(int &id)
         ChangeStateOfCurrent(*h);
         return;
     }
-    if (id == 1194) {
-        ReportOpenResult(OpenWith(gOpeners().bills.NewBill, orderType, 1194), id,
-                         QString::fromUtf8(BoardCommandOf(id).caption), kWin);
-        return;
-    }
     if (!OpensFrontDeskBill(id))
         return;
     clsHotelPtr place = h->Clone();

@@ -114,7 +114,7 @@ bool OpensFrontDeskBill(int id)
 {
     switch (id) {
     case 1162: case 1163: case 1164: case 1165: case 1166: case 1167: case 1168:
-    case 1171: case 1173: case 1180:
+    case 1171: case 1173: case 1180: case 1194:
         return true;
     default:
         return false;

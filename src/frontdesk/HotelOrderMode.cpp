@@ -1,0 +1,703 @@
+#include "HotelOrderMode.h"
+
+#include "ComboFill.h"
+#include "ControlItems.h"
+#include "DbAdo.h"
+#include "FlexGrid.h"
+#include "FlexGridView.h"
+#include "FormPanel.h"
+#include "HotelSettleSeam.h"
+#include "MainWindowService.h"
+#include "MsgService.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
+#include "SqlDialect.h"
+#include "SqlName.h"
+#include "VbRuntime.h"
+#include "dlgOrder.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlHotel.h"
+#include "mdlHotelCheck.h"
+#include "mdlHotelMove.h"
+#include "mdlGridLoad.h"
+#include "mdlGrid.h"
+#include "mdlSoftParm.h"
+#include "frmHotel.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace
+{
+const QString kWin = QStringLiteral("dlgOrder");
+
+// A table or view name of the bill type's definition, checked; empty when it is none.
+QString checkedName(const QString &name)
+{
+    const auto n = SqlName::Make(name);
+    return n ? n->text() : QString();
+}
+
+bool skipped(const ControlItem &item)
+{
+    return item.ControlType == FieldKind::Label || item.ControlType == FieldKind::Button ||
+           item.ControlType == FieldKind::UpDown;
+}
+}  // namespace
+
+HotelSettleHooks &gHotelSettleHooks()
+{
+    static HotelSettleHooks hooks;
+    return hooks;
+}
+
+HotelOrderMode::HotelOrderMode() : mEnv(HotelModeEnv::Default()) {}
+
+HotelOrderMode::~HotelOrderMode() = default;
+
+DbAdo &HotelOrderMode::Db() const { return mEnv.db ? *mEnv.db : *gDbAdo; }
+
+bool HotelOrderMode::InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lngOrderType, int lngModal,
+                            int lngObjID, const QString &strMsg)
+{
+    OrderWindow &w = window.Logic();
+    if (!cHotle) {
+        WriteErrLog(kWin, QStringLiteral("InitEx"), QStringLiteral("cHotle"), QStringLiteral("没有位置"));
+        return false;
+    }
+    if (!ReadHotelBillType(lngOrderType, mType) || !w.Init(nullptr, lngOrderType, lngModal, lngObjID, strMsg)) {
+        WriteErrLog(kWin, QStringLiteral("InitEx"), QStringLiteral("cHotle"),
+                    QStringLiteral("单据类型不存在或定义不完整：") + QString::number(lngOrderType));
+        return false;
+    }
+    if (!mType.TableProp.isEmpty())
+        w.mstrDetailTable = mType.TableProp;
+    w.mbHotel = true;
+    w.mbChanged = false;
+    mBoard = cHotle;
+    mWork = cHotle->Clone();
+    // The clone starts a bill of its own; the state and what the window reads stay the place's.
+    mWork->State = cHotle->State;
+    mRoomFlag = cHotle->IsHotel;
+    mWindow = &window;
+    w.HotelMode = shared_from_this();
+    return true;
+}
+
+int HotelOrderMode::Command() const { return mWindow ? mWindow->Logic().mlngMsgID : mView.Command; }
+
+int HotelOrderMode::LineKind() const
+{
+    switch (Command()) {
+    case 1162:
+    case 1163:
+        return 3;
+    case 1194:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+QVariant HotelOrderMode::PlaceValue(const QString &field) const { return mWork ? mWork->Value(field) : QVariant(); }
+
+void HotelOrderMode::SetPlaceValue(const QString &field, const QVariant &value)
+{
+    if (mWork)
+        mWork->SetValue(field, value);
+}
+
+void HotelOrderMode::SerialControls(bool load)
+{
+    if (!mWindow || !mWork)
+        return;
+    ControlItems &items = mWindow->Header().Items();
+    for (int i = 1; i <= items.Count(); ++i) {
+        ControlItem *item = items.Item(i);
+        if (!item || skipped(*item))
+            continue;
+        if (load) {
+            const QVariant v = mWork->Value(item->FieldName);
+            if (v.isValid())
+                item->SetText(Vb::CStr(v));
+        } else {
+            mWork->SetValue(item->FieldName, item->Text().trimmed());
+        }
+    }
+}
+
+void HotelOrderMode::Load(dlgOrder &window)
+{
+    mWindow = &window;
+    OrderWindow &w = window.Logic();
+    const int command = Command();
+    // The audit fields and the bill toolbars of the ordinary window are not used here.
+    window.LineBar()->setVisible(false);
+    window.QuoteBar()->setVisible(false);
+    if (mWork->BKZFMoney == 0)
+        mWork->BKZFMoney = mWork->SSMoney();
+
+    QString error;
+    const bool prepared = HotelModePrep::Prepare(command, mType, *mWork, *mBoard, mRoomFlag, mEnv, mView, &error);
+    mPrintAfterOpen = mView.PrintAfterOpen;
+    w.mlngRelOper = mView.MlngRelOper;
+    buildControls(window);
+    applyView(window);
+    if (!prepared)
+        WriteErrLog(kWin, QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=") + QString::number(command), error);
+    if (prepared && command == 1166 && gHotelSettleHooks().load)
+        gHotelSettleHooks().load(*this, window);
+
+    SerialControls(true);
+    ControlItems &items = window.Header().Items();
+    // The account and the payment mode start at the first entry of their lists.
+    for (const QString &field : {QStringLiteral("inaccount"), QStringLiteral("skmode")}) {
+        ControlItem *item = items.GetItem(field);
+        if (item && item->cmbBox) {
+            LoadCmbList(item->cmbBox, field, true, 0);
+            if (item->cmbBox->count() > 0)
+                item->cmbBox->setCurrentIndex(0);
+        }
+    }
+    window.setWindowTitle(mView.Caption);
+    if (ControlItem *paid = items.GetItem(QStringLiteral("BKZFMoney"))) {
+        HotelModePrep::PaidDefaults(*mWork);
+        paid->SetText(Vb::NumToText(mWork->BKZFMoney));
+        if (QLineEdit *edit = paid->txtBox) {
+            edit->setFocus();
+            edit->selectAll();
+        }
+        if (ControlItem *change = items.GetItem(QStringLiteral("ZLMoney")))
+            change->SetText(Vb::NumToText(mWork->ZLMoney));
+    }
+}
+
+void HotelOrderMode::buildControls(dlgOrder &window)
+{
+    if (mClock)
+        return;
+    QBoxLayout *row = window.ModeRow();
+    mClock = new QLabel(&window);
+    mClock->setObjectName(QStringLiteral("lblDate"));
+    row->addWidget(mClock);
+    mTip = new QLabel(&window);
+    mTip->setObjectName(QStringLiteral("lblTipMsg"));
+    mTip->setStyleSheet(QStringLiteral("color: red"));
+    row->addWidget(mTip);
+    mRelOperBar = new QToolBar(&window);
+    mRelOperBar->setObjectName(QStringLiteral("tbrRelOper"));
+    mRelOperBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    row->addWidget(mRelOperBar);
+    row->addStretch();
+
+    QBoxLayout *opts = window.OptionsRow();
+    mRelOper = new QCheckBox(&window);
+    mRelOper->setObjectName(QStringLiteral("chkRelOper"));
+    opts->insertWidget(0, mRelOper);
+    mPrintOrder = new QCheckBox(QStringLiteral("开单后立即打印单据"), &window);
+    mPrintOrder->setObjectName(QStringLiteral("chkPrintOrder"));
+    opts->insertWidget(1, mPrintOrder);
+    // The print-after-open option is kept as soon as it changes.
+    QObject::connect(mPrintOrder, &QCheckBox::toggled, &window, [this](bool on) {
+        mPrintAfterOpen = on ? 1 : 0;
+        if (mEnv.writeSetting)
+            mEnv.writeSetting(HotelModePrep::PrintOrderSetting(mType.ID), mPrintAfterOpen);
+    });
+}
+
+void HotelOrderMode::applyView(dlgOrder &window)
+{
+    const HotelModeView &v = mView;
+    // The top toolbar: confirm (and save where the command keeps the window open), print, exit.
+    static const QStringList shown{QStringLiteral("OK"), QStringLiteral("Exit"), QStringLiteral("Save"),
+                                   QStringLiteral("PrintPreview")};
+    for (QAction *a : window.TopBar()->actions()) {
+        const QString key = a->objectName();
+        a->setVisible(shown.contains(key) && (key != QLatin1String("Save") || v.SaveVisible) &&
+                      (key != QLatin1String("PrintPreview") || v.Command == 1164 || v.Command == 1166));
+    }
+    if (QAction *ok = window.Action(QStringLiteral("OK")))
+        ok->setText(v.OkCaption);
+    // The second toolbar: the "JZ" button of add consumption (OK, then settle).
+    QToolBar *bar1 = window.SaveAddBar();
+    if (QAction *saveAdd = window.Action(QStringLiteral("SaveAdd")))
+        saveAdd->setVisible(false);
+    if (v.JZVisible) {
+        QAction *jz = bar1->addAction(QStringLiteral("结账"));
+        jz->setObjectName(QStringLiteral("JZ"));
+        jz->setToolTip(QStringLiteral("增加消费后立即结账"));
+        QObject::connect(jz, &QAction::triggered, &window, [this, &window] {
+            window.Logic().mlngRelOper = 1;
+            window.Button(QStringLiteral("OK"));
+        });
+    }
+    bar1->setVisible(v.JZVisible);
+
+    QLabel *flag = window.FlagLabel();
+    flag->setText(v.FlagCaption);
+    QFont f = flag->font();
+    f.setPointSize(v.FlagFontSize);
+    flag->setFont(f);
+    flag->setStyleSheet(QString());
+    flag->setVisible(v.FlagVisible && !v.FlagCaption.isEmpty());
+
+    mClock->setText(v.ClockText);
+    mTip->setText(v.TipText);
+    mTip->setVisible(!v.TipText.isEmpty());
+    mRelOper->setText(v.RelOperCaption);
+    mRelOper->setChecked(v.RelOperChecked);
+    mRelOper->setVisible(v.RelOperVisible);
+    {
+        const QSignalBlocker quiet(mPrintOrder);
+        mPrintOrder->setChecked(v.PrintOrderChecked);
+    }
+    mPrintOrder->setVisible(v.PrintOrderVisible);
+    window.ShowCodeBox()->setVisible(v.ShowCodeVisible);
+    window.ShowFZBox()->setVisible(v.ShowCodeVisible);
+
+    // The consumption buttons act through the window's line entry.
+    mRelOperBar->clear();
+    for (const HotelModeButton &b : v.RelOperButtons) {
+        QAction *a = mRelOperBar->addAction(b.Caption);
+        a->setObjectName(b.Key);
+        if (!b.Tip.isEmpty())
+            a->setToolTip(b.Tip);
+        const QString key = b.Key;
+        QObject::connect(a, &QAction::triggered, &window, [&window, key] {
+            OrderLineBar *entry = window.LineEntry();
+            if (!entry)
+                return;
+            if (key == QLatin1String("Add"))
+                entry->Lines().ProcAddDelMtl(2);
+            else if (key == QLatin1String("AddLike"))
+                entry->Lines().ProcReturnMtl();
+            else if (key == QLatin1String("Delete"))
+                entry->Lines().ProcAddDelMtl(4);
+            else if (key == QLatin1String("PrintNew"))
+                window.Button(QStringLiteral("PrintPreview"));
+        });
+    }
+    mRelOperBar->setVisible(v.RelOperBarVisible);
+
+    if (OrderLineBar *entry = window.LineEntry()) {
+        OrderLinePlace &place = entry->Lines().Place;
+        place.present = true;
+        place.Code = mWork->Code;
+        place.OrderCaption = mWork->OrderCaption;
+        place.Agio = mWork->Agio;
+        place.Deposit = mWork->YJMoney;
+        place.applyTotals = [this](double total, double sumHK) {
+            mWork->TotalPrice = total;
+            mWork->TotalSumHK = sumHK;
+        };
+    }
+    if (v.LineKind == 3)
+        showPlaceRows(window);
+    if (v.LoadBillLines)
+        showLines(window);
+    if (v.LeftList != HotelModeView::Left::None)
+        showLeftList(window);
+}
+
+void HotelOrderMode::showPlaceRows(dlgOrder &window)
+{
+    FlexGrid &grid = window.LineGrid();
+    grid.SetRows(grid.FixedRows());
+    const QString table = checkedName(mView.PlaceRowTable);
+    if (!mView.PlaceRowCode.isEmpty() && !table.isEmpty())
+        LoadGridBySQL(grid, Db(),
+                      QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=") + SqlText(mView.PlaceRowCode));
+    window.LineView()->Refresh();
+}
+
+void HotelOrderMode::showLines(dlgOrder &window)
+{
+    OrderWindow &w = window.Logic();
+    w.Lines.clear();
+    const QString table = checkedName(mType.TableProp);
+    RecordsetPtr rs = table.isEmpty() ? RecordsetPtr()
+                                      : Db().OpenRecordsetParams(QStringLiteral("Select * From ") + table +
+                                                                     QStringLiteral(" Where BillCode=? Order By OrderNo, ID"),
+                                                                 {mWork->BillCode});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        clsMtlPtr m = clsMtl::New();
+        m->Serial(true, *rs);
+        m->IsSaved = true;
+        w.Lines << m;
+    }
+    if (OrderLineBar *entry = window.LineEntry()) {
+        entry->Lines().ShowLines();
+        entry->Refresh();
+    }
+}
+
+void HotelOrderMode::showLeftList(dlgOrder &window)
+{
+    if (!mLeft) {
+        mLeft = new QTreeWidget(&window);
+        mLeft->setObjectName(QStringLiteral("grdLeft"));
+        mLeft->setHeaderLabels({mView.PlaceWord + QStringLiteral("号"), QStringLiteral("名称"), QStringLiteral("类型"),
+                                QStringLiteral("宾客姓名")});
+        mLeft->setMinimumHeight(160);
+        window.ModeRow()->insertWidget(0, mLeft, 1);
+    }
+    mLeft->clear();
+    const QString source = checkedName(mType.TableGroupEx);
+    if (source.isEmpty())
+        return;
+    QString sql = QStringLiteral("Select * From ") + source + QStringLiteral(" Where State=1 And ParentID=0");
+    QVariantList params;
+    if (mView.LeftList == HotelModeView::Left::Merge) {
+        sql += QStringLiteral(" And Code<>?");
+        params << mBoard->Code;
+    }
+    sql += QStringLiteral(" Order By ObjID, OrderNo, Code");
+    RecordsetPtr rs = Db().OpenRecordsetParams(sql, params);
+    QList<clsHotelPtr> mains;
+    if (rs)
+        for (const clsHotelPtr &h : clsHotel::ReadAll(*rs))
+            mains << h;
+    auto item = [](const clsHotel &h) {
+        auto *it = new QTreeWidgetItem(QStringList{h.Code, h.name, h.GroupName, h.Customer});
+        it->setData(0, Qt::UserRole, h.Code);
+        it->setCheckState(0, Qt::Unchecked);
+        return it;
+    };
+    for (const clsHotelPtr &m : mains) {
+        RecordsetPtr kids = Db().OpenRecordsetParams(QStringLiteral("Select * From ") + source +
+                                                         QStringLiteral(" Where ParentID=? Order By OrderNo, Code"),
+                                                     {m->ID});
+        const auto children = kids ? clsHotel::ReadAll(*kids) : std::vector<clsHotelPtr>{};
+        // Splitting lists only the merged bills.
+        if (mView.LeftList == HotelModeView::Left::Split && children.empty())
+            continue;
+        QTreeWidgetItem *top = item(*m);
+        if (mView.LeftList == HotelModeView::Left::Split)
+            top->setData(0, Qt::CheckStateRole, QVariant());
+        for (const clsHotelPtr &c : children) {
+            QTreeWidgetItem *child = item(*c);
+            if (mView.LeftList == HotelModeView::Left::Merge)
+                child->setData(0, Qt::CheckStateRole, QVariant());
+            top->addChild(child);
+        }
+        mLeft->addTopLevelItem(top);
+    }
+    mLeft->expandAll();
+    mLeft->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+QStringList HotelOrderMode::leftCodes() const
+{
+    QStringList codes;
+    if (!mLeft)
+        return codes;
+    for (QTreeWidgetItemIterator it(mLeft); *it; ++it)
+        if ((*it)->data(0, Qt::CheckStateRole).isValid() && (*it)->checkState(0) == Qt::Checked)
+            codes << (*it)->data(0, Qt::UserRole).toString();
+    return codes;
+}
+
+void HotelOrderMode::TickLeft(const QString &code, bool on)
+{
+    if (!mLeft)
+        return;
+    for (QTreeWidgetItemIterator it(mLeft); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == code && (*it)->data(0, Qt::CheckStateRole).isValid())
+            (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<HotelPlaceRow> HotelOrderMode::placeRows() const
+{
+    QList<HotelPlaceRow> rows;
+    if (!mWindow)
+        return rows;
+    FlexGrid &grid = mWindow->LineGrid();
+    auto cell = [&](int r, const char *key) {
+        const int c = grid.ColIndex(QString::fromLatin1(key));
+        return c < 0 ? QString() : grid.TextMatrix(r, c).trimmed();
+    };
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString code = cell(r, "Code");
+        if (code.isEmpty())
+            continue;
+        HotelPlaceRow row;
+        row.Code = code;
+        row.Name = cell(r, "Name");
+        row.GroupName = cell(r, "GroupName");
+        if (code == mWork->Code) {
+            // The place being opened: the prices the window prepared and the cashier kept.
+            row.Agio = mWork->Agio;
+            row.OriginPrice = mWork->OriginPrice;
+            row.Price = mWork->Price;
+            row.RateType = mWork->RateType;
+            row.HourJF = mWork->HourJF;
+        } else {
+            row.Price = Vb::Val(cell(r, "Price"));
+            const double agio = Vb::Val(cell(r, "Agio"));
+            row.Agio = agio == 0 ? 1 : agio;
+            row.OriginPrice = row.Price;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QList<clsMtlPtr> HotelOrderMode::lines() const
+{
+    QList<clsMtlPtr> out;
+    if (!mWindow)
+        return out;
+    for (const clsMtlPtr &m : mWindow->Logic().Lines)
+        if (m && (!m->Code.isEmpty() || !m->name.isEmpty()))
+            out << m;
+    return out;
+}
+
+bool HotelOrderMode::writeCommand(QString *error)
+{
+    DbAdo &db = Db();
+    const int command = Command();
+    clsHotel &work = *mWork;
+    HotelWriteContext ctx;
+    ctx.ModuleId = mEnv.ModuleId;
+    ctx.RoomFlag = mRoomFlag;
+    ctx.BillMan = mEnv.Operator;
+    ctx.PlaceTable = mView.PlaceTable;
+    HotelLinesSave opt;
+    opt.BillMan = mEnv.Operator;
+    switch (command) {
+    case 1162:
+        return HotelOpen(db, work, *mBoard, placeRows(), ctx, nullptr, error);
+    case 1163:
+        return HotelReserve(db, work, *mBoard, placeRows(), ctx, error);
+    case 1164:
+        return HotelAddConsume(db, work, *mBoard, lines(), opt, error);
+    case 1165:
+        return HotelTakeDeposit(db, work, *mBoard, error);
+    case 1167:
+        return HotelMerge(db, work, leftCodes(), mView.PlaceTable, error);
+    case 1168:
+        return HotelSplit(db, leftCodes(), mView.PlaceTable, error);
+    case 1171: {
+        RoomChange change;
+        change.BillMan = mEnv.Operator;
+        change.PlaceTable = mView.PlaceTable;
+        if (work.GroupName != mBoard->GroupName)
+            change.DeleteOldLines =
+                MsgBox(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"), MsgService::YesNo,
+                       MsgService::Question) == MsgService::Yes;
+        return HotelChangeRoom(db, *mBoard, work, change, error);
+    }
+    case 1173:
+        return HotelSaveGuest(db, work, *mBoard, error);
+    case 1180:
+        return HotelTakeAway(db, work, *mBoard, lines(), opt, error);
+    case 1194:
+        return HotelExpense(db, work, mEnv.Operator, error);
+    default:
+        return true;
+    }
+}
+
+bool HotelOrderMode::SaveOrderEx()
+{
+    if (!mWindow || !mWork)
+        return false;
+    OrderWindow &w = mWindow->Logic();
+    const int command = Command();
+    clsHotel &work = *mWork;
+    const int module = mEnv.ModuleId;
+    switch (command) {
+    case 1162:
+        if (module == 21 || mRoomFlag != 0)
+            work.IsHotel = 1;
+        work.FlagF = 2;
+        work.RZState = QStringLiteral("正在消费");
+        SerialControls(false);
+        // The follow-up box is the cashier's choice wherever it is shown, and kept.
+        if (mRelOper && mView.RelOperVisible) {
+            w.mlngRelOper = mRelOper->isChecked() ? 1 : 0;
+            if (mEnv.writeSetting)
+                mEnv.writeSetting(HotelModePrep::RelOperSetting(1162), w.mlngRelOper);
+        }
+        break;
+    case 1164:
+        SerialControls(false);
+        if (lines().isEmpty() && w.Lines.isEmpty()) {
+            MsgBox(QStringLiteral("请输入消费项目！"), MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
+        break;
+    case 1165:
+        SerialControls(false);
+        if (work.YJMoney == 0)
+            work.YJMoney = work.TotalPrice;
+        break;
+    case 1167:
+        if (!CheckMerge())
+            return false;
+        SerialControls(false);
+        if (work.Code != mBoard->Code) {
+            const QString table = (module == 24 && work.IsHotel == 0) ? QStringLiteral("YL_Hotel") : mType.TableGroupEx;
+            clsHotelPtr main = GetHotelByCode(Db(), work.Code, table, QStringLiteral("Code"));
+            if (!main) {
+                MsgBox(mView.PlaceWord + QStringLiteral("号") + work.Code + QStringLiteral(" 不存在，请重新输入！"),
+                       MsgService::OKOnly, MsgService::Exclamation);
+                return false;
+            }
+            mWork = main;
+        }
+        if (leftCodes().isEmpty()) {
+            MsgBox(QStringLiteral("请选择要并入的") + mView.PlaceWord + QStringLiteral("！"), MsgService::OKOnly,
+                   MsgService::Exclamation);
+            return false;
+        }
+        break;
+    case 1168:
+        if (leftCodes().isEmpty()) {
+            MsgBox(QStringLiteral("请选择要拆分的") + mView.PlaceWord + QStringLiteral("！"), MsgService::OKOnly,
+                   MsgService::Exclamation);
+            return false;
+        }
+        break;
+    case 1171: {
+        SerialControls(false);
+        const double price = work.Price;
+        const QString code = work.Code;
+        if (!CheckChangeRoom(Db(), *mBoard, work, code, price, mView.PlaceWord, mType.TableGroupEx, module))
+            return false;
+        break;
+    }
+    case 1180:
+        SerialControls(false);
+        if (!CheckTakeAway(work))
+            return false;
+        break;
+    case 1194:
+        SerialControls(false);
+        work.OrderCaption = QStringLiteral("费用开支");
+        break;
+    default:
+        SerialControls(false);
+        break;
+    }
+    w.mbChanged = false;
+    w.mbSaved = true;
+    QString error;
+    if (!writeCommand(&error)) {
+        // Nothing of the command stays; the window keeps what was typed.
+        MsgBox(error.isEmpty() ? QStringLiteral("保存失败！") : error, MsgService::OKOnly, MsgService::Exclamation);
+        w.mbSaved = false;
+        return false;
+    }
+    if (ReloadBoard)
+        ReloadBoard();
+    return true;
+}
+
+bool HotelOrderMode::Ok(dlgOrder &window)
+{
+    mWindow = &window;
+    bool done = false;
+    if (Command() == 1166) {
+        if (!gHotelSettleHooks().ok) {
+            ReportNotAvailable(1166, QStringLiteral("结账功能暂不可用"), kWin);
+            return false;
+        }
+        done = gHotelSettleHooks().ok(*this, window);
+        if (done && ReloadBoard)
+            ReloadBoard();
+    } else {
+        done = SaveOrderEx();
+    }
+    if (done)
+        afterOk(window);
+    return done;
+}
+
+void HotelOrderMode::afterOk(dlgOrder &window)
+{
+    OrderWindow &w = window.Logic();
+    w.mRet = 1;
+    const int command = Command();
+    if (w.mlngModal == 1)
+        window.hide();
+    if ((command == 1162 || command == 1164) && PrintAfterOpen() == 1)
+        window.Button(QStringLiteral("PrintPreview"));
+    int next = 0;
+    if (w.mlngRelOper == 1 && command == 1162)
+        next = 1164;
+    else if (w.mlngRelOper == 1 && command == 1164)
+        next = 1166;
+    if (next != 0 && OpenFollowUp) {
+        // The follow-up opens on the place as it now stands, once this window is done.
+        clsHotelPtr place = mWork->Clone();
+        place->State = 1;
+        place->IsHotel = mRoomFlag;
+        if (command == 1162 && !mBoard->Code.isEmpty()) {
+            clsHotelPtr stored = GetHotelByCode(Db(), mBoard->Code, mType.TableGroupEx, QStringLiteral("Code"));
+            if (stored) {
+                stored->IsHotel = mRoomFlag;
+                place = stored;
+            }
+        }
+        auto open = OpenFollowUp;
+        QTimer::singleShot(0, [open, place, next] { open(place, next); });
+    }
+    // The window is done (the opener's next command closes a hidden one anyway).
+    window.close();
+}
+
+bool HotelOrderMode::Save(dlgOrder &window)
+{
+    mWindow = &window;
+    if (Command() == 1166)
+        return Ok(window);
+    if (!SaveOrderEx())
+        return false;
+    window.Logic().mRet = 1;
+    return true;
+}
+
+void HotelOrderMode::Tick(dlgOrder &window)
+{
+    if (mClock)
+        mClock->setText(QStringLiteral("时间:") + QChar(13) + Vb::DateText(mEnv.now ? mEnv.now() : QDateTime::currentDateTime()));
+    if (Command() == 1166 && gHotelSettleHooks().tick)
+        gHotelSettleHooks().tick(*this, window);
+}
+
+OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)
+{
+    // One bill window at a time.
+    if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
+        open->close();
+    auto *window = new dlgOrder(MainWindow::DialogParent());
+    auto mode = std::make_shared<HotelOrderMode>();
+    if (!mode->InitEx(*window, place, orderType, 1, 0, QString())) {
+        delete window;
+        return OpenResult::Fail(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(orderType));
+    }
+    window->Logic().SetMsgID(msgId);
+    mode->OpenFollowUp = [](const clsHotelPtr &p, int id) {
+        const int type = GetHotelOrderType(id, p->IsHotel, gSoftID);
+        const OpenResult r = OpenHotelOrder(p, type, id);
+        ReportOpenResult(r, id, QString(), kWin);
+    };
+    mode->ReloadBoard = [] {
+        if (auto *board = qobject_cast<frmHotel *>(MainWindow::FindWindow(QStringLiteral("frmHotel"))))
+            board->LoadMainRs();
+    };
+    window->LoadWindow();
+    MainWindow::ShowInWorkspace(window);
+    return OpenResult{};
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The front-desk mode of the bill window: one front-desk command (open, reserve, add
+// consumption, deposit, settle, merge, split, change place, guest data, take-away,
+// expenses) carried out on one place. The board hands in its place object; the window works
+// on a copy of it (the working place object) and keeps the board's as it was. What the
+// window shows for a command is worked out by HotelModePrep (no display needed); this class
+// puts it on the window, reads the header back on OK and runs the command's checks and its
+// write (src/frontdesk mdlHotelWrite / mdlHotelMove / mdlHotelCheck).
+
+#include "HotelOrderModePrep.h"
+#include "OrderHotelMode.h"
+#include "WindowOpeners.h"
+#include "clsHotel.h"
+#include "mdlHotelWrite.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class DbAdo;
+class FlexGrid;
+class QCheckBox;
+class QLabel;
+class QToolBar;
+class QTreeWidget;
+class dlgOrder;
+
+class HotelOrderMode : public OrderHotelMode, public std::enable_shared_from_this<HotelOrderMode>
+{
+public:
+    HotelOrderMode();
+    ~HotelOrderMode() override;
+
+    // Enters the mode on window: the bill type's definition lngOrderType, a working copy of
+    // cHotle and the board's object kept, the room flag from the place. False (logged) when
+    // the bill type's definition is missing. lngModal 1: the window hides after OK.
+    bool InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lngOrderType, int lngModal = 1, int lngObjID = 0,
+                const QString &strMsg = QString());
+    // Overrides the room flag taken from the place (before the window is shown).
+    void SetKDModal(int lType) { mRoomFlag = lType; }
+
+    // ---- OrderHotelMode ----
+    int Command() const override;
+    int LineKind() const override;
+    QVariant PlaceValue(const QString &field) const override;
+    void SetPlaceValue(const QString &field, const QVariant &value) override;
+    void Load(dlgOrder &window) override;
+    bool Ok(dlgOrder &window) override;
+    bool Save(dlgOrder &window) override;
+    void Tick(dlgOrder &window) override;
+
+    // ---- what the settle part and the tests reach ----
+    clsHotel &Work() { return *mWork; }                 // the working place object
+    const clsHotel &Board() const { return *mBoard; }   // the place as the board handed it in
+    clsHotelPtr WorkPtr() const { return mWork; }
+    clsHotelPtr BoardPtr() const { return mBoard; }
+    void SetWork(const clsHotelPtr &place) { mWork = place; }
+    dlgOrder *Window() const { return mWindow; }
+    const HotelBillType &BillType() const { return mType; }
+    const HotelModeView &View() const { return mView; }
+    int RoomFlag() const { return mRoomFlag; }
+    int ModuleId() const { return mEnv.ModuleId; }
+    const QString &PlaceWord() const { return mView.PlaceWord; }
+    const QString &PlaceTable() const { return mView.PlaceTable; }
+    DbAdo &Db() const;
+    HotelModeEnv &Env() { return mEnv; }
+
+    // Header fields <-> working place object (load true: into the fields).
+    void SerialControls(bool load);
+    // The window's controls of the mode (null until Load ran).
+    QCheckBox *RelOperBox() const { return mRelOper; }
+    QCheckBox *PrintOrderBox() const { return mPrintOrder; }
+    QLabel *TipLabel() const { return mTip; }
+    QLabel *ClockLabel() const { return mClock; }
+    QToolBar *RelOperBar() const { return mRelOperBar; }
+    // The left list of merge and split (grdLeft): ticks a listed place.
+    QTreeWidget *LeftList() const { return mLeft; }
+    void TickLeft(const QString &code, bool on = true);
+    // The print-after-open option (chkPrintOrder).
+    int PrintAfterOpen() const { return mPrintOrder ? mPrintAfterOpen : 0; }
+
+    // The command's checks and write without the window's follow-up (hide, print, next
+    // command): the OK and Save of the window run it. True when the command went through.
+    bool SaveOrderEx();
+
+    // Opens the follow-up window of the same place (open → add consumption, add
+    // consumption → settle); the board's opener by default.
+    std::function<void(const clsHotelPtr &place, int msgId)> OpenFollowUp;
+    // Tells the board that the places changed (its reload); set by the opener.
+    std::function<void()> ReloadBoard;
+
+private:
+    void buildControls(dlgOrder &window);
+    void applyView(dlgOrder &window);
+    void showPlaceRows(dlgOrder &window);
+    void showLines(dlgOrder &window);
+    void showLeftList(dlgOrder &window);
+    QList<HotelPlaceRow> placeRows() const;
+    QStringList leftCodes() const;
+    QList<clsMtlPtr> lines() const;
+    bool writeCommand(QString *error);
+    void afterOk(dlgOrder &window);
+
+    HotelModeEnv mEnv;
+    HotelBillType mType;
+    HotelModeView mView;
+    clsHotelPtr mWork, mBoard;
+    QPointer<dlgOrder> mWindow;
+    int mRoomFlag = 0;
+    int mPrintAfterOpen = 0;
+    QCheckBox *mRelOper = nullptr, *mPrintOrder = nullptr;
+    QLabel *mTip = nullptr, *mClock = nullptr;
+    QToolBar *mRelOperBar = nullptr;
+    QTreeWidget *mLeft = nullptr;
+};
+
+// Opens the bill window in its front-desk mode for the place, bill type and command over the
+// main window (any open bill window is closed first), shown without blocking.
+OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId);

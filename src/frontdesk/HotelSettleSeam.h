@@ -1,0 +1,25 @@
+#pragma once
+// The settle command (1166) of the bill window's front-desk mode is a part of its own: the
+// payment boxes, the list of the bills settled together, the card poll and the settlement
+// write. It plugs into the mode here; while nothing is registered the mode tells the
+// cashier that settling is not available yet.
+
+#include <functional>
+
+class HotelOrderMode;
+class dlgOrder;
+
+struct HotelSettleHooks
+{
+    // Prepares the window for settling (after the mode's common preparation).
+    std::function<void(HotelOrderMode &, dlgOrder &)> load;
+    // OK / F8: the settle checks and the write; false keeps the window open as typed.
+    std::function<bool(HotelOrderMode &, dlgOrder &)> ok;
+    // The window's one-second timer while settling (the card reader).
+    std::function<void(HotelOrderMode &, dlgOrder &)> tick;
+
+    bool IsSet() const { return bool(load) || bool(ok); }
+};
+
+// The registered settle part (one per run; start-up fills it, tests replace it).
+HotelSettleHooks &gHotelSettleHooks();
