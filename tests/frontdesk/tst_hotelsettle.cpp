@@ -9,7 +9,9 @@
 #include "FakeCardReader.h"
 #include "FormHosts.h"
 #include "FrontdeskMoneyTest.h"
+#include "HotelOrderMode.h"
 #include "HotelSettle.h"
+#include "HotelSettleHooks.h"
 #include "HotelSettlePane.h"
 #include "MsgService.h"
 #include "Recordset.h"
@@ -17,6 +19,12 @@
 #include "ReportSheet.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "dlgOrder.h"
+#include "ControlItems.h"
+#include "FormPanel.h"
+#include "mdlGrid.h"
+#include "mdlHotel.h"
+#include "mdlSoftParm.h"
 #include "mdlHotelWrite.h"
 #include "mdlICCard.h"
 #include "mdlParmSet.h"
@@ -119,6 +127,39 @@ bool NothingWritten(DbAdo &db)
            Count(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'") == 1 &&
            Count(db, "Select State From Hotel Where Code='101'") == 1;
 }
+
+// The bill window in its front-desk mode for a command on the place of that code.
+struct FrontDeskWindow
+{
+    QPointer<dlgOrder> w;
+    std::shared_ptr<HotelOrderMode> mode;
+
+    bool Open(DbAdo &db, const QString &code, int msgId)
+    {
+        clsHotelPtr place = GetHotelByCode(db, code, QStringLiteral("v_Hotel"), QStringLiteral("Code"));
+        if (!place)
+            return false;
+        place->IsHotel = 1;  // a guest room
+        w = new dlgOrder;
+        mode = std::make_shared<HotelOrderMode>();
+        mode->Env().ModuleId = 27;
+        mode->Env().Operator = QStringLiteral("收银员");
+        mode->Env().now = [] { return Clock::Now(); };
+        if (!mode->InitEx(*w, place, GetHotelOrderType(msgId, place->IsHotel, 27)))
+            return false;
+        w->Logic().SetMsgID(msgId);
+        mode->OpenFollowUp = [](const clsHotelPtr &, int) {};
+        w->LoadWindow();
+        w->show();
+        return true;
+    }
+    QString Field(const char *field) const
+    {
+        ControlItem *c = w->Header().Items().GetItem(QString::fromLatin1(field));
+        return c ? c->Text() : QStringLiteral("<none>");
+    }
+    ~FrontDeskWindow() { delete w.data(); }
+};
 
 QString PdfText(const QString &path)
 {
@@ -398,6 +439,66 @@ private slots:
         HotelSettle next;
         QVERIFY(Open(db, next));
         QVERIFY(next.RelOper);
+    }
+
+    // Through the bill window: a room opened with 1162 is settled with 1166; the settle
+    // controls take the line grid's place, OK writes the payment, frees the room and prints
+    // the receipt; the window is done.
+    void throughTheWindow_data() { TestDb::AddKinds(); }
+    void throughTheWindow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RegisterHotelSettle();
+        QString templ, code;
+        gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &,
+                                          const QMap<QString, QString> &, int, int) {
+            templ = path;
+            code = main.Value("BillCode").toString();
+            return true;
+        };
+        RecordingMsgService msg;
+        {
+            FrontDeskWindow open;
+            QVERIFY(open.Open(db, "101", 1162));
+            open.w->Button("OK");
+            QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+            QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 1);
+        }
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        auto *pane = settle.w->findChild<HotelSettlePane *>();
+        QVERIFY(pane);
+        QVERIFY(pane->isVisibleTo(settle.w));
+        QVERIFY(!pane->OkButton()->isVisibleTo(settle.w));
+        QCOMPARE(pane->BillList()->topLevelItemCount(), 1);
+        QCOMPARE(pane->BillList()->topLevelItem(0)->text(0), QStringLiteral("101"));
+        QCOMPARE(pane->LineList()->rowCount(), 1);
+        const QString paymentCode = pane->Logic().Work().BillCode;
+        QVERIFY(paymentCode.startsWith("JZ"));
+        QCOMPARE(settle.Field("BillCode"), paymentCode);
+        // The opening took a deposit of 200 on a room charged 30 by the hour: nothing to pay,
+        // 170 back, in the header's payment fields.
+        QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("0"));
+        QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("170"));
+        QCOMPARE(pane->Logic().SSText(), QStringLiteral("-170"));
+        settle.mode->RelOperBox()->setChecked(true);
+        QVERIFY(msg.calls.isEmpty());
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
+        QCOMPARE(Scalar(db, "Select BillCode From Hotel_SFB").toString(), paymentCode);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 30.0);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), -170.0);
+        QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
+        QCOMPARE(templ, SettleReceiptTemplate());
+        QCOMPARE(code, paymentCode);
+        QVERIFY(!settle.w || !settle.w->isVisible());
     }
 };
 

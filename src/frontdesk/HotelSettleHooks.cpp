@@ -1,0 +1,90 @@
+// The settle command of the bill window's front-desk mode: the settle controls go into the
+// window's mode row when it loads, and its OK settles through them.
+
+#include "HotelSettleHooks.h"
+
+#include "FlexGridView.h"
+#include "HotelOrderMode.h"
+#include "HotelSettle.h"
+#include "HotelSettlePane.h"
+#include "HotelSettleSeam.h"
+#include "RunValues.h"
+#include "mdlFile.h"
+#include "FormPanel.h"
+#include "dlgOrder.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace
+{
+// The box layout below root that holds widget.
+QBoxLayout *LayoutOf(QLayout *root, QWidget *widget)
+{
+    if (!root)
+        return nullptr;
+    if (root->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout *>(root);
+    for (int i = 0; i < root->count(); ++i)
+        if (QBoxLayout *found = LayoutOf(root->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+// The settle controls of a window (one per window; they go with it).
+HotelSettlePane *PaneOf(dlgOrder &window)
+{
+    return window.findChild<HotelSettlePane *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Load(HotelOrderMode &mode, dlgOrder &window)
+{
+    if (HotelSettlePane *old = PaneOf(window))
+        delete old;
+    auto logic = std::make_unique<HotelSettle>();
+    QString error;
+    const QString billMan = mode.Env().Operator.isEmpty() ? gUserName : mode.Env().Operator;
+    const bool loaded = logic->Load(mode.Db(), mode.Board(), mode.ModuleId(), mode.BillType().ID, billMan, &error);
+    if (loaded)
+        *mode.WorkPtr() = logic->Work();  // the header shows the settlement's code and totals
+    else
+        WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=1166"), error);
+    auto *pane = new HotelSettlePane(std::move(logic), mode.Db(), &window);
+    pane->SetOkButtonVisible(false);
+    // The settle controls stand where the line grid was: they list the bills and their lines.
+    if (QTreeWidget *left = mode.LeftList())
+        left->setVisible(false);
+    FlexGridView *lines = window.LineView();
+    QBoxLayout *box = lines ? LayoutOf(window.layout(), lines) : nullptr;
+    if (box) {
+        box->insertWidget(box->indexOf(lines), pane, 1);
+        lines->setVisible(false);
+    } else {
+        window.ModeRow()->addWidget(pane, 1);
+    }
+    if (QCheckBox *relOper = mode.RelOperBox())
+        pane->UseRelOperBox(relOper);
+    pane->BindHeader(window.Header().Items());
+}
+
+bool Ok(HotelOrderMode &mode, dlgOrder &window)
+{
+    HotelSettlePane *pane = PaneOf(window);
+    if (!pane)
+        return false;
+    if (QCheckBox *relOper = mode.RelOperBox())
+        window.Logic().mlngRelOper = relOper->isChecked() ? 1 : 0;
+    if (!pane->Settle())
+        return false;
+    *mode.WorkPtr() = pane->Logic().Work();
+    return true;
+}
+}
+
+void RegisterHotelSettle()
+{
+    HotelSettleHooks &hooks = gHotelSettleHooks();
+    hooks.load = Load;
+    hooks.ok = Ok;
+}
