@@ -176,6 +176,19 @@ bool HotelSettle::FillMember(DbAdo &db, const QString &code)
     return true;
 }
 
+void HotelSettle::TakeHeader(const clsHotel &typed)
+{
+    m_work.QDMoney = typed.QDMoney;
+    m_work.DJQMoney = typed.DJQMoney;
+    m_work.InAccount = typed.InAccount;
+    m_work.Customer = typed.Customer;
+    m_work.Custom1 = typed.Custom1;
+    m_work.Custom2 = typed.Custom2;
+    m_work.Custom3 = typed.Custom3;
+    m_work.Custom4 = typed.Custom4;
+    Remark = typed.Remark;
+}
+
 void HotelSettle::readBack(clsHotel &h) const
 {
     h.BKZFMoney = Vb::Val(m_paid);

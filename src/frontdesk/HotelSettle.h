@@ -72,6 +72,10 @@ public:
     // phone, sex, discount); an unknown number is told and changes nothing.
     bool FillMember(DbAdo &db, const QString &code);
 
+    // The fields a cashier types in the window's header besides the payment (signed and
+    // voucher amounts, guest name, account, remark, free texts), as the header reads back.
+    void TakeHeader(const clsHotel &typed);
+
     // ---- OK ----
     // Stores the print-after-settle choice, runs the checks (questions and refusals through
     // the message service) and writes the settlement. False: nothing was written, the

@@ -487,6 +487,7 @@ private slots:
         QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("170"));
         QCOMPARE(pane->Logic().SSText(), QStringLiteral("-170"));
         settle.mode->RelOperBox()->setChecked(true);
+        settle.w->Header().Items().GetItem("Customer")->SetText(QStringLiteral("张三"));
         QVERIFY(msg.calls.isEmpty());
         settle.w->Button("OK");
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
@@ -496,6 +497,7 @@ private slots:
         QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), -170.0);
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));
         QCOMPARE(templ, SettleReceiptTemplate());
         QCOMPARE(code, paymentCode);
         QVERIFY(!settle.w || !settle.w->isVisible());
