@@ -187,6 +187,9 @@ void HotelSettle::TakeHeader(const clsHotel &typed)
     m_work.Custom3 = typed.Custom3;
     m_work.Custom4 = typed.Custom4;
     Remark = typed.Remark;
+    // A settlement redone may change its total.
+    if (m_prep.TotalEditable)
+        m_work.TotalPrice = typed.TotalPrice;
 }
 
 void HotelSettle::readBack(clsHotel &h) const

@@ -73,7 +73,8 @@ public:
     bool FillMember(DbAdo &db, const QString &code);
 
     // The fields a cashier types in the window's header besides the payment (signed and
-    // voucher amounts, guest name, account, remark, free texts), as the header reads back.
+    // voucher amounts, guest name, account, remark, free texts; the total of a settlement
+    // redone), as the header reads back.
     void TakeHeader(const clsHotel &typed);
 
     // ---- OK ----

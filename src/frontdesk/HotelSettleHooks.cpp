@@ -3,6 +3,7 @@
 
 #include "HotelSettleHooks.h"
 
+#include "ControlItems.h"
 #include "FlexGridView.h"
 #include "HotelOrderMode.h"
 #include "HotelSettle.h"
@@ -66,6 +67,14 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     if (QCheckBox *relOper = mode.RelOperBox())
         pane->UseRelOperBox(relOper);
     pane->BindHeader(window.Header().Items());
+    // The chosen bill is the window's object.
+    QObject::connect(pane, &HotelSettlePane::rowChosen, &window, [&window](int id) { window.Logic().mlngObjID = id; });
+    // The total of a settlement redone can be corrected in the header.
+    if (ControlItem *total = window.Header().Items().GetItem(QStringLiteral("TotalPrice"));
+        total && pane->Logic().Prep().TotalEditable) {
+        total->SetLocked(false);
+        total->SetEnabled(true);
+    }
 }
 
 bool Ok(HotelOrderMode &mode, dlgOrder &window)

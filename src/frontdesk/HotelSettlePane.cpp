@@ -205,7 +205,9 @@ void HotelSettlePane::build()
     setLayout(top);
 
     connect(m_left, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        showLines(item ? item->data(0, Qt::UserRole).toInt() : -1);
+        const int row = item ? item->data(0, Qt::UserRole).toInt() : -1;
+        showLines(row);
+        emit rowChosen(m_logic.RowObjectId(row));
     });
     setTabOrder(m_paid, m_mode);
 

@@ -73,6 +73,8 @@ public:
 signals:
     // The settlement was written (and printed as asked): the window may close.
     void settled();
+    // A bill of the list was chosen: its ID (0 for none).
+    void rowChosen(int objectId);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -307,6 +307,43 @@ private slots:
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
     }
 
+    // A settlement opened again (from its payment row) keeps its code, may correct its total
+    // and replaces its payment row instead of adding one.
+    void redo_data() { TestDb::AddKinds(); }
+    void redo()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(Stay(db, 0));
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        RecordingMsgService msg;
+        QVERIFY(s.Ok(db));
+        const QString code = s.Work().BillCode;
+
+        RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {code});
+        QVERIFY(rs && !rs->Eof());
+        clsHotel payment;
+        payment.Serial(true, *rs);
+        HotelSettle again;
+        QString error;
+        QVERIFY2(again.Load(db, payment, 27, kOrderType, "收银员", &error), qPrintable(error));
+        QVERIFY(again.Prep().TotalEditable);
+        QVERIFY(!again.Kinds().Enabled(clsPayKinds::GZ));
+        QCOMPARE(again.Work().BillCode, code);
+        QCOMPARE(again.Prep().Caption, QStringLiteral("结账单号：") + code);
+        clsHotel typed = again.Work();
+        typed.TotalPrice = 150;
+        again.TakeHeader(typed);
+        again.SetPaidText("150");
+        QVERIFY(again.Ok(db));
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 150.0);
+    }
+
     // Refusals write nothing and keep the window as typed; the same window settles once the
     // cashier corrects it.
     void refusedKeepsWindow_data()
