@@ -31,4 +31,6 @@ public:
     virtual bool Save(dlgOrder &window) = 0;
     // The window's one-second timer (the clock, the card reader).
     virtual void Tick(dlgOrder &) {}
+    // Print (toolbar, Ctrl+P): the guest bill of the place; true when the mode printed.
+    virtual bool Print(dlgOrder &) { return false; }
 };

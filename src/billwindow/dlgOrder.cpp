@@ -456,6 +456,11 @@ void dlgOrder::Button(const QString &key)
 {
     const QString k = key.toLower();
     OrderWindow &w = m_logic;
+    if (w.HotelMode && k == QLatin1String("printpreview")) {
+        // A front-desk command has no stored bill of the window's own: the mode prints.
+        w.HotelMode->Print(*this);
+        return;
+    }
     if (w.HotelMode && (k == QLatin1String("ok") || k == QLatin1String("save"))) {
         // The front-desk command: its checks and write (OK also hides and follows up).
         takeLines();

@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -45,6 +46,17 @@ QString checkedName(const QString &name)
 {
     const auto n = SqlName::Make(name);
     return n ? n->text() : QString();
+}
+
+// Closes a bill window, with its frame when it sits in the main window's workspace.
+void closeWindow(QWidget *w)
+{
+    if (!w)
+        return;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        frame->close();
+    else
+        w->close();
 }
 
 bool skipped(const ControlItem &item)
@@ -81,6 +93,11 @@ bool HotelOrderMode::InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lng
     }
     if (!mType.TableProp.isEmpty())
         w.mstrDetailTable = mType.TableProp;
+    // An account set without places of the module's own kind keeps all its places in the
+    // rooms' table (the board lists them from there too).
+    DbAdo &db = Db();
+    if (!db.ViewExists(mType.TableGroupEx) && !db.TableExists(mType.TableGroupEx))
+        mType.TableGroupEx = QStringLiteral("v_Hotel");
     w.mbHotel = true;
     w.mbChanged = false;
     mBoard = cHotle;
@@ -148,6 +165,8 @@ void HotelOrderMode::Load(dlgOrder &window)
 
     QString error;
     const bool prepared = HotelModePrep::Prepare(command, mType, *mWork, *mBoard, mRoomFlag, mEnv, mView, &error);
+    if (!Db().TableExists(mView.PlaceTable))
+        mView.PlaceTable = QStringLiteral("Hotel");
     mPrintAfterOpen = mView.PrintAfterOpen;
     w.mlngRelOper = mView.MlngRelOper;
     buildControls(window);
@@ -283,7 +302,7 @@ void HotelOrderMode::applyView(dlgOrder &window)
             else if (key == QLatin1String("Delete"))
                 entry->Lines().ProcAddDelMtl(4);
             else if (key == QLatin1String("PrintNew"))
-                window.Button(QStringLiteral("PrintPreview"));
+                window.Button(QStringLiteral("PrintPreview"));  // the mode's print
         });
     }
     mRelOperBar->setVisible(v.RelOperBarVisible);
@@ -298,6 +317,8 @@ void HotelOrderMode::applyView(dlgOrder &window)
         place.applyTotals = [this](double total, double sumHK) {
             mWork->TotalPrice = total;
             mWork->TotalSumHK = sumHK;
+            if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
+                field->SetText(Vb::NumToText(total));
         };
     }
     if (v.LineKind == 3)
@@ -462,6 +483,18 @@ QList<clsMtlPtr> HotelOrderMode::lines() const
     return out;
 }
 
+void HotelOrderMode::takeLineTotals()
+{
+    // What is charged is what the lines come to, never a total shown before the last edit.
+    double total = 0, sumHK = 0;
+    for (const clsMtlPtr &m : lines()) {
+        total += m->SumP();
+        sumHK += m->SumHK();
+    }
+    mWork->TotalPrice = total;
+    mWork->TotalSumHK = sumHK;
+}
+
 bool HotelOrderMode::writeCommand(QString *error)
 {
     DbAdo &db = Db();
@@ -532,6 +565,7 @@ bool HotelOrderMode::SaveOrderEx()
         break;
     case 1164:
         SerialControls(false);
+        takeLineTotals();
         if (lines().isEmpty() && w.Lines.isEmpty()) {
             MsgBox(QStringLiteral("请输入消费项目！"), MsgService::OKOnly, MsgService::Exclamation);
             return false;
@@ -579,6 +613,7 @@ bool HotelOrderMode::SaveOrderEx()
     }
     case 1180:
         SerialControls(false);
+        takeLineTotals();
         if (!CheckTakeAway(work))
             return false;
         break;
@@ -629,10 +664,8 @@ void HotelOrderMode::afterOk(dlgOrder &window)
     OrderWindow &w = window.Logic();
     w.mRet = 1;
     const int command = Command();
-    if (w.mlngModal == 1)
-        window.hide();
     if ((command == 1162 || command == 1164) && PrintAfterOpen() == 1)
-        window.Button(QStringLiteral("PrintPreview"));
+        Print(window);
     int next = 0;
     if (w.mlngRelOper == 1 && command == 1162)
         next = 1164;
@@ -653,8 +686,8 @@ void HotelOrderMode::afterOk(dlgOrder &window)
         auto open = OpenFollowUp;
         QTimer::singleShot(0, [open, place, next] { open(place, next); });
     }
-    // The window is done (the opener's next command closes a hidden one anyway).
-    window.close();
+    // The window is done.
+    closeWindow(&window);
 }
 
 bool HotelOrderMode::Save(dlgOrder &window)
@@ -668,6 +701,16 @@ bool HotelOrderMode::Save(dlgOrder &window)
     return true;
 }
 
+bool HotelOrderMode::Print(dlgOrder &window)
+{
+    mWindow = &window;
+    if (!gHotelSettleHooks().print) {
+        ReportNotAvailable(Command(), QStringLiteral("打印账单"), kWin);
+        return false;
+    }
+    return gHotelSettleHooks().print(*this, window);
+}
+
 void HotelOrderMode::Tick(dlgOrder &window)
 {
     if (mClock)
@@ -678,9 +721,13 @@ void HotelOrderMode::Tick(dlgOrder &window)
 
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)
 {
+    if (msgId == 1166 && !gHotelSettleHooks().IsSet()) {
+        // Settling is a part of its own; without it the cashier is told so at once.
+        ReportNotAvailable(1166, QStringLiteral("结账功能暂不可用"), kWin);
+        return OpenResult{};
+    }
     // One bill window at a time.
-    if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
-        open->close();
+    closeWindow(MainWindow::FindWindow(QStringLiteral("dlgOrder")));
     auto *window = new dlgOrder(MainWindow::DialogParent());
     auto mode = std::make_shared<HotelOrderMode>();
     if (!mode->InitEx(*window, place, orderType, 1, 0, QString())) {

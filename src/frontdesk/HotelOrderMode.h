@@ -50,6 +50,7 @@ public:
     bool Ok(dlgOrder &window) override;
     bool Save(dlgOrder &window) override;
     void Tick(dlgOrder &window) override;
+    bool Print(dlgOrder &window) override;
 
     // ---- what the settle part and the tests reach ----
     clsHotel &Work() { return *mWork; }                 // the working place object
@@ -100,6 +101,7 @@ private:
     QList<HotelPlaceRow> placeRows() const;
     QStringList leftCodes() const;
     QList<clsMtlPtr> lines() const;
+    void takeLineTotals();
     bool writeCommand(QString *error);
     void afterOk(dlgOrder &window);
 

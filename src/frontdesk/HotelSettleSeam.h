@@ -17,6 +17,9 @@ struct HotelSettleHooks
     std::function<bool(HotelOrderMode &, dlgOrder &)> ok;
     // The window's one-second timer while settling (the card reader).
     std::function<void(HotelOrderMode &, dlgOrder &)> tick;
+    // Prints the guest bill of the place (print after opening, the add-consumption window's
+    // print, the toolbar's print); false when nothing was printed.
+    std::function<bool(HotelOrderMode &, dlgOrder &)> print;
 
     bool IsSet() const { return bool(load) || bool(ok); }
 };

@@ -1,0 +1,534 @@
+// The bill window's front-desk mode: what each command prepares (codes, dates, prices, the
+// boxes shown and their stored defaults), and commands carried out through the window on
+// both engines (open, add consumption, deposit, merge, change of room), a failed write that
+// keeps the window as typed, and the settle part's seam.
+
+#include "Clock.h"
+#include "ControlItems.h"
+#include "FlexGrid.h"
+#include "FormPanel.h"
+#include "FrontdeskMoneyTest.h"
+#include "HotelOrderMode.h"
+#include "HotelSettleSeam.h"
+#include "MsgService.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "dlgOrder.h"
+#include "mdlGrid.h"
+#include "mdlHotel.h"
+#include "mdlHotelWrite.h"
+#include "mdlSoftParm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace
+{
+using namespace FdTest;
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(15, 0, 0));
+
+// A window in front-desk mode on a place of the test account set, with the settings the
+// test gives and the follow-up commands it asks for recorded.
+struct ModeWindow
+{
+    QPointer<dlgOrder> w;
+    std::shared_ptr<HotelOrderMode> mode;
+    QMap<QString, QVariant> settings;
+    QList<int> followUps;
+    int reloads = 0;
+
+    bool Open(const clsHotelPtr &place, int msgId, int module = 27)
+    {
+        w = new dlgOrder;
+        mode = std::make_shared<HotelOrderMode>();
+        HotelModeEnv &env = mode->Env();
+        env.ModuleId = module;
+        env.Operator = QStringLiteral("收银员");
+        env.now = [] { return kNow; };
+        env.readSetting = [this](const QString &name, const QVariant &def) { return settings.value(name, def); };
+        env.writeSetting = [this](const QString &name, const QVariant &v) { settings.insert(name, v); };
+        if (!mode->InitEx(*w, place, GetHotelOrderType(msgId, place->IsHotel, module)))
+            return false;
+        w->Logic().SetMsgID(msgId);
+        mode->OpenFollowUp = [this](const clsHotelPtr &, int id) { followUps << id; };
+        mode->ReloadBoard = [this] { ++reloads; };
+        w->LoadWindow();
+        w->show();
+        return true;
+    }
+    ~ModeWindow() { delete w.data(); }
+
+    void SetField(const QString &field, const QString &text)
+    {
+        ControlItem *c = w->Header().Items().GetItem(field);
+        QVERIFY2(c, qPrintable(field));
+        c->SetText(text);
+    }
+    QString Field(const QString &field) const
+    {
+        ControlItem *c = w->Header().Items().GetItem(field);
+        return c ? c->Text() : QString();
+    }
+};
+
+clsHotelPtr StoredPlace(DbAdo &db, const QString &code, int isHotel = 1)
+{
+    clsHotelPtr h = GetHotelByCode(db, code, QStringLiteral("v_Hotel"), QStringLiteral("Code"));
+    if (h)
+        h->IsHotel = isHotel;
+    return h;
+}
+
+// Opens a place directly (the state the other commands start from).
+QString OpenPlace(DbAdo &db, const QString &code)
+{
+    clsHotel board = Place(db, code);
+    clsHotel work = board;
+    HotelPlaceRow r;
+    r.Code = board.Code;
+    r.Name = board.name;
+    r.GroupName = board.GroupName;
+    r.OriginPrice = r.Price = board.PriceDay;
+    HotelWriteContext ctx;
+    ctx.RoomFlag = 1;
+    ctx.BillMan = QStringLiteral("收银员");
+    QStringList codes;
+    QString error;
+    if (!HotelOpen(db, work, board, {r}, ctx, &codes, &error))
+        qWarning() << error;
+    return codes.value(0);
+}
+
+void Layouts()
+{
+    gSoftID = 0;
+    InitGridDispFromDB();
+}
+}  // namespace
+
+// A window test on the engine of the row: the account set, the run reset, the grid layouts.
+#define WINDOW_TEST_OPEN(env)  \
+    QFETCH(int, kind);         \
+    TESTDB_OPEN(env, kind);    \
+    setUp();                   \
+    Layouts()
+
+class TestHotelOrderMode : public QObject
+{
+    Q_OBJECT
+    // The clock and the operator (again after an account set was opened).
+    static void setUp()
+    {
+        Clock::SetFixed(kNow);
+        gRun().OperatorName = QStringLiteral("收银员");
+    }
+
+private slots:
+    void init()
+    {
+        ResetRunState();
+        gHotelSettleHooks() = HotelSettleHooks{};
+        setUp();
+    }
+    void cleanup() { gHotelSettleHooks() = HotelSettleHooks{}; }
+
+    // What a command prepares: work's defaults and what the window shows. Place fields set
+    // on the object handed in; expected work fields and view properties.
+    void prepare_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("orderList");
+        QTest::addColumn<QVariantMap>("place");
+        QTest::addColumn<QVariantMap>("settings");
+        QTest::addColumn<QVariantMap>("work");
+        QTest::addColumn<QVariantMap>("view");
+        const QVariantMap room{{"Code", "101"}, {"IsHotel", 1}, {"PriceDay", 168}, {"PriceHour", 30}, {"PriceYJ", 200},
+                               {"GroupName", "标准间"}};
+        auto with = [](QVariantMap m, const QVariantMap &more) {
+            for (auto it = more.begin(); it != more.end(); ++it)
+                m.insert(it.key(), it.value());
+            return m;
+        };
+        struct Case
+        {
+            const char *name;
+            int command, module, orderList;
+            QVariantMap place, settings, work, view;
+        };
+        const QList<Case> cases = {
+            {"open reserved place takes table prices", 1162, 27, 2102,
+             with(room, {{"State", 2}, {"PriceYJ", 1}, {"PriceDay", 2}}), {},
+             {{"PriceYJ", 200}, {"PriceDay", 168}, {"YJMoney", 200}, {"OriginPrice", 30}, {"Price", 30}, {"BillCode", "NEW"},
+              {"EndDate", "2024-03-11 15:00:00"}, {"BillMan", "收银员"}},
+             {{"LineKind", 3}, {"RelOperVisible", true}, {"RelOperChecked", true}, {"PrintOrderVisible", true}}},
+            {"open day room on module 21", 1162, 21, 2102, room, {},
+             {{"OriginPrice", 168}, {"Price", 168}, {"YZDays", 1}, {"YJMoney", 200}, {"Agio", 1}},
+             {{"RelOperVisible", false}, {"PrintOrderVisible", true}, {"PlaceWord", "房间"}, {"PlaceTable", "Hotel"}}},
+            {"open hourly room on module 21", 1162, 21, 2102, with(room, {{"HourJF", 1}}), {},
+             {{"OriginPrice", 30}}, {}},
+            {"open table on module 22, follow-up stored off", 1162, 22, 2102,
+             with(room, {{"IsHotel", 0}}), {{"chkRelOper1162", 0}, {"dlgOrderchkPrintOrder2102", 1}},
+             {{"OriginPrice", 30}},
+             {{"RelOperVisible", true}, {"RelOperChecked", false}, {"PrintOrderChecked", true}, {"PlaceWord", "餐桌"},
+              {"PlaceTable", "ZQ_Table"}}},
+            {"open hand tag on module 26", 1162, 26, 2602, with(room, {{"IsHotel", 0}, {"Code", "A01"}}), {},
+             {}, {{"RelOperChecked", true}, {"PlaceWord", "手牌"}, {"PlaceTable", "YL_SP"}, {"FlagCaption", "手牌号：A01"}}},
+            {"reserve on module 21 holds 1.2 days", 1163, 21, 2101, room, {},
+             {{"RemainTimes", "2024-03-11 19:48:00"}, {"BeginDate", "2024-03-11 15:00:00"},
+              {"EndDate", "2024-03-12 15:00:00"}, {"CusCount", 1}, {"BillCode", "NEW"}},
+             {{"LineKind", 3}}},
+            {"reserve hand tag on module 26 as a room, 0.02 day", 1163, 26, 2601, with(room, {{"IsHotel", 0}}), {},
+             {{"RemainTimes", "2024-03-10 15:28:48"}, {"IsHotel", 1}},
+             {{"PlaceWord", "房间"}, {"PlaceTable", "Hotel"}, {"RoomFlag", 1}}},
+            {"edited reservation keeps code and dates", 1163, 21, 2101,
+             with(room, {{"FlagF", 3}, {"BillCode", "YD-OLD"}, {"BeginDate", "2024-04-01 10:00:00"}}), {},
+             {{"BillCode", "YD-OLD"}, {"BeginDate", "2024-04-01 10:00:00"}}, {}},
+            {"deposit takes a code of the deposit table", 1165, 27, 2104,
+             with(room, {{"BillCode", "KD1"}, {"YJMoney", 50}, {"TotalPrice", 80}}), {},
+             {{"BillCode", "NEW"}, {"YJMoney", 0}, {"TotalPrice", 0}, {"XZDays", 0}}, {{"CodeTable", "Hotel_YJGL"}}},
+            {"change room shows the tip for rooms", 1171, 27, 2110, room, {}, {},
+             {{"TipVisible", true}, {"FlagCaption", "原房间号：101类型：标准间"}}},
+            {"change hand tag has no tip", 1171, 26, 2610, with(room, {{"IsHotel", 0}}), {}, {}, {{"TipVisible", false}}},
+            {"a command of no steps gets the common ones", 1170, 27, 2102, room, {}, {{"BillMan", "收银员"}},
+             {{"LineKind", 1}, {"FlagCaption", "房间号：101"}, {"RelOperVisible", false}}},
+        };
+        for (int kind : {0, 1})
+            for (const Case &c : cases)
+                QTest::addRow("%s %s", kind ? "postgres" : "sqlite", c.name)
+                    << kind << c.command << c.module << c.orderList << c.place << c.settings << c.work << c.view;
+    }
+    void prepare()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(int, module);
+        QFETCH(int, orderList);
+        QFETCH(QVariantMap, place);
+        QFETCH(QVariantMap, settings);
+        QFETCH(QVariantMap, work);
+        QFETCH(QVariantMap, view);
+        TESTDB_OPEN(env, kind);
+        setUp();
+        HotelBillType type;
+        QVERIFY(ReadHotelBillType(orderList, type));
+        clsHotel board;
+        for (auto it = place.begin(); it != place.end(); ++it)
+            QVERIFY(board.SetValue(it.key(), it.value()));
+        clsHotel w = *board.Clone();
+        w.State = board.State;
+        HotelModeEnv e;
+        e.ModuleId = module;
+        e.Operator = QStringLiteral("收银员");
+        e.db = env.Db().get();
+        e.now = [] { return kNow; };
+        e.readSetting = [&](const QString &name, const QVariant &def) { return settings.value(name, def); };
+        QString codeTable;
+        e.newCode = [&](const QString &table, const QString &, const QString &, const QString &, const QString &,
+                        const QString &) {
+            codeTable = table;
+            return QStringLiteral("NEW");
+        };
+        int roomFlag = board.IsHotel;
+        HotelModeView v;
+        QString error;
+        QVERIFY2(HotelModePrep::Prepare(command, type, w, board, roomFlag, e, v, &error), qPrintable(error));
+        for (auto it = work.begin(); it != work.end(); ++it)
+            QCOMPARE(Vb::CStr(w.Value(it.key())), Vb::CStr(it.value()));
+        const QVariantMap got{{"LineKind", v.LineKind},
+                              {"RelOperVisible", v.RelOperVisible},
+                              {"RelOperChecked", v.RelOperChecked},
+                              {"PrintOrderVisible", v.PrintOrderVisible},
+                              {"PrintOrderChecked", v.PrintOrderChecked},
+                              {"PlaceWord", v.PlaceWord},
+                              {"PlaceTable", v.PlaceTable},
+                              {"FlagCaption", v.FlagCaption},
+                              {"TipVisible", !v.TipText.isEmpty()},
+                              {"RoomFlag", roomFlag},
+                              {"CodeTable", codeTable}};
+        for (auto it = view.begin(); it != view.end(); ++it)
+            QCOMPARE(got.value(it.key()).toString(), it.value().toString());
+        // The board's object is never the one prepared.
+        QCOMPARE(board.BillCode, place.value("BillCode").toString());
+    }
+
+    // Paid and change when the window opens: what is due, or nothing due and the overpaid
+    // part back.
+    void paidDefaults_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("change");
+        QTest::newRow("due") << 100.0 << 30.0 << 70.0 << 0.0;
+        QTest::newRow("overpaid") << 20.0 << 50.0 << 0.0 << 30.0;
+    }
+    void paidDefaults()
+    {
+        QFETCH(double, total);
+        QFETCH(double, deposit);
+        QFETCH(double, paid);
+        QFETCH(double, change);
+        clsHotel h;
+        h.TotalPrice = total;
+        h.YJMoney = deposit;
+        HotelModePrep::PaidDefaults(h);
+        QCOMPARE(h.BKZFMoney, paid);
+        QCOMPARE(h.ZLMoney, change);
+    }
+
+    // Opening a room through the window: the place taken, the guest bill written with what
+    // was typed; the follow-up box is the cashier's choice and is kept.
+    void openThroughWindow_data() { TestDb::AddKinds(); }
+    void openThroughWindow()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
+        auto *relOper = m.w->findChild<QCheckBox *>("chkRelOper");
+        QVERIFY(relOper && relOper->isVisible() && relOper->isChecked());
+        QCOMPARE(relOper->text(), QStringLiteral("开单后立即增加消费"));
+        QVERIFY(m.w->findChild<QCheckBox *>("chkPrintOrder")->isVisible());
+        QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("房间号：101"));
+        QVERIFY(m.w->windowTitle().contains(QStringLiteral("F8确定")));
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(g.Rows() - g.FixedRows(), 1);
+        QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex("Code")), QStringLiteral("101"));
+
+        m.SetField("Customer", QStringLiteral("张三"));
+        relOper->setChecked(false);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(m.w->Logic().mRet, 1);
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 1);
+        const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("张三"));
+        QCOMPARE(Scalar(db, "Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
+        QCOMPARE(m.reloads, 1);
+        QVERIFY(m.followUps.isEmpty());
+        QCOMPARE(m.settings.value("chkRelOper1162").toInt(), 0);
+
+        // Ticked: the add-consumption window follows.
+        ModeWindow n;
+        n.settings = m.settings;
+        QVERIFY(n.Open(StoredPlace(db, "102"), 1162));
+        QVERIFY(!n.w->findChild<QCheckBox *>("chkRelOper")->isChecked());
+        n.w->findChild<QCheckBox *>("chkRelOper")->setChecked(true);
+        n.w->Button("OK");
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
+        QTRY_COMPARE(n.followUps, QList<int>{1164});
+    }
+
+    // A write that fails (another till took the place meanwhile) keeps the window open with
+    // what was typed, and nothing is written. The place is a hand tag of an account set that
+    // keeps its hand tags with the rooms.
+    void failedWriteKeepsWindow_data() { TestDb::AddKinds(); }
+    void failedWriteKeepsWindow()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "201", 0), 1162));
+        QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("手牌号：201"));
+        m.SetField("Customer", QStringLiteral("李四"));
+        QVERIFY(!OpenPlace(db, "201").isEmpty());  // the other till
+        const int bills = Scalar(db, "Select Count(*) From Hotel_BKKD").toInt();
+        m.w->Button("OK");
+        QVERIFY(msgs.LastText().contains(QStringLiteral("201")));
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(m.w->Logic().mRet, 2);
+        QCOMPARE(m.Field("Customer"), QStringLiteral("李四"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), bills);
+        QCOMPARE(m.reloads, 0);
+    }
+
+    // Adding a drink to an open bill through the window's line entry; "JZ" goes on to settle.
+    void addConsumption_data() { TestDb::AddKinds(); }
+    void addConsumption()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");
+        QVERIFY(!bill.isEmpty());
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        QCOMPARE(m.Field("BillCode"), bill);
+        auto *bar = m.w->findChild<QToolBar *>("tbrRelOper");
+        QVERIFY(bar && bar->isVisible());
+        QStringList keys;
+        for (QAction *a : bar->actions())
+            keys << a->objectName();
+        QCOMPARE(keys, (QStringList{"Add", "AddLike", "Delete", "PrintNew"}));
+        OrderLineBar *entry = m.w->LineEntry();
+        QVERIFY(entry);
+        const int before = m.w->Logic().Lines.size();  // the room-fee line
+        QCOMPARE(before, 1);
+        auto drink = clsMtl::New();
+        drink->Code = QStringLiteral("Y01");
+        drink->name = QStringLiteral("可乐");
+        drink->SetAmount(2);
+        drink->SetAgio(1);
+        drink->SetCJPrice(5);
+        entry->Lines().InsertMtl(drink, true);
+        QAction *jz = m.w->SaveAddBar()->findChild<QAction *>("JZ");
+        QVERIFY(jz);
+        jz->trigger();
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), 2.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 2);
+        QTRY_COMPARE(m.followUps, QList<int>{1166});
+    }
+
+    // Take-away: the lines entered are charged; a payment short of them is refused and
+    // nothing is written.
+    void takeAway_data() { TestDb::AddKinds(); }
+    void takeAway()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
+        QCOMPARE(m.w->Action("OK")->text(), QStringLiteral("开始结账"));
+        QVERIFY(m.w->Action("Save")->isVisible());
+        auto drink = clsMtl::New();
+        drink->Code = QStringLiteral("Y01");
+        drink->name = QStringLiteral("可乐");
+        drink->SetAmount(2);
+        drink->SetAgio(1);
+        drink->SalePrice = drink->CostPrice = 5;  // the price a new line takes
+        m.w->LineEntry()->Lines().InsertMtl(drink, true);
+        QCOMPARE(m.Field("TotalPrice"), QStringLiteral("10"));
+        const QString bill = m.Field("BillCode");
+        m.SetField("BKZFMoney", "5");
+        m.w->Button("OK");
+        QCOMPARE(msgs.LastText(), QStringLiteral("付款金额不足!"));
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 0);
+        m.SetField("BKZFMoney", "20");
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {bill}).toDouble(), 10.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 1);
+    }
+
+    // A deposit typed into the window goes to the guest bill under a deposit code of its own.
+    void deposit_data() { TestDb::AddKinds(); }
+    void deposit()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1165));
+        QVERIFY(m.Field("BillCode") != bill);
+        m.SetField("YJMoney", "80");
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {bill}).toDouble(), 80.0);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 80.0);
+        QCOMPARE(m.mode->Board().BillCode, bill);
+    }
+
+    // Merging: the cashier ticks the place to merge and confirms; "No" writes nothing.
+    void merge_data() { TestDb::AddKinds(); }
+    void merge()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        OpenPlace(db, "101");
+        OpenPlace(db, "102");
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1167));
+        QVERIFY(m.mode->LeftList());
+        QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // 102 only: the main place is not offered
+        m.mode->TickLeft("102");
+        msgs.Answer(MsgService::No);
+        m.w->Button("OK");
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 0);
+        msgs.Answer(MsgService::Yes);
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 1);
+    }
+
+    // Changing rooms: the new code typed in the header; the old place freed, the new one
+    // holds the bill.
+    void changeRoom_data() { TestDb::AddKinds(); }
+    void changeRoom()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1171));
+        QVERIFY(m.w->findChild<QLabel *>("lblTipMsg")->isVisible());
+        m.SetField("Code", "101");
+        m.w->Button("OK");
+        QVERIFY(msgs.LastText().contains(QStringLiteral("相同")));
+        QVERIFY(m.w->isVisible());
+        m.SetField("Code", "102");
+        m.w->Button("OK");  // same type: confirmed by the default Yes
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select BillCode From Hotel Where Code='102'").toString(), bill);
+        QCOMPARE(Scalar(db, "Select Code From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("102"));
+    }
+
+    // Settling belongs to its own part: without it the cashier is told it is not available;
+    // with it, its load, OK and timer run.
+    void settleSeam()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        Layouts();
+        DbAdo &db = *env.Db();
+        OpenPlace(db, "101");
+        RecordingMsgService msgs;
+        {
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "101"), 1166));
+            m.w->Button("OK");
+            QVERIFY(msgs.LastText().contains(QStringLiteral("结账功能暂不可用")));
+            QVERIFY(m.w->isVisible());
+        }
+        QStringList calls;
+        gHotelSettleHooks().load = [&](HotelOrderMode &mode, dlgOrder &) { calls << "load:" + mode.Board().Code; };
+        gHotelSettleHooks().ok = [&](HotelOrderMode &, dlgOrder &) {
+            calls << "ok";
+            return true;
+        };
+        gHotelSettleHooks().tick = [&](HotelOrderMode &, dlgOrder &) { calls << "tick"; };
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1166));
+        m.mode->Tick(*m.w);
+        m.w->Button("OK");
+        QCOMPARE(calls, (QStringList{"load:101", "tick", "ok"}));
+        QCOMPARE(m.w->Logic().mRet, 1);
+        QCOMPARE(m.reloads, 1);
+    }
+};
+
+QTEST_MAIN(TestHotelOrderMode)
+#include "tst_hotelordermode.moc"
