@@ -235,7 +235,12 @@ QString SettleReceiptTemplate()
     return gRun().DftPathRpt + QStringLiteral("/酒店管理/宾客结账.tab");
 }
 
-bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, SettleReceipt &out, QString *error)
+namespace
+{
+// The header row (by its code) and the lines of the bills in the order given, each bill's in
+// its own order.
+bool LoadPrintRows(DbAdo &db, const QString &mainSql, const QString &code, const QStringList &bills,
+                   SettleReceipt &out, QString *error)
 {
     auto fail = [&](const QString &text) {
         if (error)
@@ -243,20 +248,11 @@ bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, 
         return false;
     };
     out = SettleReceipt();
-    out.main = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_SFB Where BillCode=?"), {paid.BillCode});
+    out.main = db.OpenRecordsetParams(mainSql, {code});
     if (!out.main)
         return fail(db.LastError());
     if (out.main->Eof())
-        return fail(QStringLiteral("结账单[") + paid.BillCode + QStringLiteral("]不存在！"));
-
-    // The lines in the order of the listed bills, each bill's in its own order.
-    QStringList bills, places;
-    for (const clsHotelPtr &h : prep.Bills) {
-        if (!h->BillCode.isEmpty() && !bills.contains(h->BillCode))
-            bills << h->BillCode;
-        if (!h->Code.isEmpty() && !places.contains(h->Code))
-            places << h->Code;
-    }
+        return fail(QStringLiteral("单据[") + code + QStringLiteral("]不存在！"));
     QStringList marks, order;
     QVariantList params;
     for (int i = 0; i < bills.size(); ++i) {
@@ -275,8 +271,40 @@ bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, 
     out.detail = db.OpenRecordsetParams(sql, params);
     if (!out.detail)
         return fail(db.LastError());
-
     BuildRptParm(out.parms, clsOrder(), 0, QString(), &db);
+    return true;
+}
+
+bool PrintRows(QWidget *host, const QString &path, const SettleReceipt &r, int direct, const QString &caption)
+{
+    const auto &print = gFormServices().PrintRecord;
+    if (!print) {
+        ReportNotAvailable(kSettleCommand, caption, QStringLiteral("HotelSettle"));
+        return false;
+    }
+    return print(host, path, *r.main, *r.detail, r.parms, 0, direct);
+}
+
+bool TemplateExists(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    return false;
+}
+}
+
+bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, SettleReceipt &out, QString *error)
+{
+    QStringList bills, places;
+    for (const clsHotelPtr &h : prep.Bills) {
+        if (!h->BillCode.isEmpty() && !bills.contains(h->BillCode))
+            bills << h->BillCode;
+        if (!h->Code.isEmpty() && !places.contains(h->Code))
+            places << h->Code;
+    }
+    if (!LoadPrintRows(db, QStringLiteral("Select * From Hotel_SFB Where BillCode=?"), paid.BillCode, bills, out, error))
+        return false;
     const clsHotelPtr first = prep.Bills.isEmpty() ? nullptr : prep.Bills.first();
     out.parms.insert(QStringLiteral("placecodes"), places.join(QLatin1Char(',')));
     out.parms.insert(QStringLiteral("begindate"), first ? first->BeginDate : QString());
@@ -292,26 +320,46 @@ bool PrintSettleReceipt(QWidget *host, DbAdo &db, const clsHotel &paid, const Se
 {
     const QString notPrinted = QStringLiteral("结账已经完成，但结账单没有打印");
     const QString path = SettleReceiptTemplate();
-    if (!QFileInfo::exists(path)) {
-        Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    if (!TemplateExists(path))
         return false;
-    }
     SettleReceipt r;
     QString error;
     if (!LoadSettleReceipt(db, paid, prep, r, &error)) {
         Warn(notPrinted + QStringLiteral("：") + error);
         return false;
     }
-    const auto &print = gFormServices().PrintRecord;
-    if (!print) {
-        ReportNotAvailable(kSettleCommand, QStringLiteral("结账单"), QStringLiteral("HotelSettle"));
-        return false;
-    }
-    if (!print(host, path, *r.main, *r.detail, r.parms, 0, direct)) {
+    if (!PrintRows(host, path, r, direct, QStringLiteral("结账单"))) {
         Warn(notPrinted + QStringLiteral("。"));
         return false;
     }
     return true;
+}
+
+QString GuestBillTemplate()
+{
+    return gRun().DftPathRpt + QStringLiteral("/酒店管理/宾客账单.tab");
+}
+
+bool LoadGuestBill(DbAdo &db, const QString &billCode, SettleReceipt &out, QString *error)
+{
+    if (!LoadPrintRows(db, QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), billCode, {billCode}, out, error))
+        return false;
+    out.parms.insert(QStringLiteral("placecodes"), Vb::CStr(out.main->Value(QStringLiteral("Code"))));
+    return true;
+}
+
+bool PrintGuestBill(QWidget *host, DbAdo &db, const QString &billCode, int direct)
+{
+    const QString path = GuestBillTemplate();
+    if (!TemplateExists(path))
+        return false;
+    SettleReceipt r;
+    QString error;
+    if (!LoadGuestBill(db, billCode, r, &error)) {
+        Warn(QStringLiteral("账单没有打印：") + error);
+        return false;
+    }
+    return PrintRows(host, path, r, direct, QStringLiteral("打印账单"));
 }
 
 bool FillSettleReceipt(DbAdo &db, const QString &templatePath, const clsHotel &paid, const SettlePrep &prep,

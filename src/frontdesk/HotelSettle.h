@@ -120,6 +120,12 @@ bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, 
 // to the printer when direct is 1); false with the cashier told why. The settlement stays.
 bool PrintSettleReceipt(QWidget *host, DbAdo &db, const clsHotel &paid, const SettlePrep &prep, int direct);
 
+// The guest bill of a stay still open (its row and lines), printed through the print window
+// from "酒店管理/宾客账单.tab"; false with the cashier told why.
+QString GuestBillTemplate();
+bool LoadGuestBill(DbAdo &db, const QString &billCode, SettleReceipt &out, QString *error = nullptr);
+bool PrintGuestBill(QWidget *host, DbAdo &db, const QString &billCode, int direct);
+
 // Fills the template with the receipt (a fresh sheet of templatePath); and the same written
 // as a PDF file.
 bool FillSettleReceipt(DbAdo &db, const QString &templatePath, const clsHotel &paid, const SettlePrep &prep,

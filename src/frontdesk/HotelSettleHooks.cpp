@@ -1,5 +1,6 @@
-// The settle command of the bill window's front-desk mode: the settle controls go into the
-// window's mode row when it loads, and its OK settles through them.
+// The settle command of the bill window's front-desk mode: the settle controls take the
+// line grid's place when it loads, and its OK settles through them; the mode's print gives
+// the guest bill or the settlement's receipt.
 
 #include "HotelSettleHooks.h"
 
@@ -91,6 +92,18 @@ bool Ok(HotelOrderMode &mode, dlgOrder &window)
     *mode.WorkPtr() = pane->Logic().Work();
     return true;
 }
+
+// The window's print: the receipt of a settlement written in it, else the guest bill of the
+// place (after opening, while consuming, before settling).
+bool Print(HotelOrderMode &mode, dlgOrder &window)
+{
+    const int direct = window.Logic().Options.printDirect;
+    if (HotelSettlePane *pane = PaneOf(window); pane && pane->Logic().Settled())
+        return PrintSettleReceipt(&window, mode.Db(), pane->Logic().Work(), pane->Logic().Prep(), direct);
+    const QString bill = mode.Command() == 1162 || mode.Board().BillCode.isEmpty() ? mode.Work().BillCode
+                                                                                    : mode.Board().BillCode;
+    return PrintGuestBill(&window, mode.Db(), bill, direct);
+}
 }
 
 void RegisterHotelSettle()
@@ -98,4 +111,5 @@ void RegisterHotelSettle()
     HotelSettleHooks &hooks = gHotelSettleHooks();
     hooks.load = Load;
     hooks.ok = Ok;
+    hooks.print = Print;
 }

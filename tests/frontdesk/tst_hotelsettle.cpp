@@ -492,10 +492,12 @@ private slots:
         InitGridDispFromDB();
         RegisterHotelSettle();
         QString templ, code;
-        gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &,
+        int lines = 0;
+        gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
                                           const QMap<QString, QString> &, int, int) {
             templ = path;
             code = main.Value("BillCode").toString();
+            lines = detail.RecordCount();
             return true;
         };
         RecordingMsgService msg;
@@ -523,6 +525,14 @@ private slots:
         QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("0"));
         QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("170"));
         QCOMPARE(pane->Logic().SSText(), QStringLiteral("-170"));
+        // Before settling the toolbar's print gives the guest bill.
+        settle.w->Button("PrintPreview");
+        QCOMPARE(templ, GuestBillTemplate());
+        QVERIFY(QFileInfo::exists(templ));
+        QCOMPARE(code, Place(db, "101").BillCode);
+        QCOMPARE(lines, 1);
+        templ.clear();
+
         settle.mode->RelOperBox()->setChecked(true);
         settle.w->Header().Items().GetItem("Customer")->SetText(QStringLiteral("张三"));
         QVERIFY(msg.calls.isEmpty());
