@@ -307,6 +307,37 @@ private slots:
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
     }
 
+    // The on-account box takes digits and a point only; once its number is above the bill
+    // each further key deletes instead; the amounts follow what is left.
+    void onAccountBox()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(Stay(db, 50));
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        QLineEdit *gz = pane.GZMoneyEdit();
+        QVERIFY(!pane.GZFrame()->isVisibleTo(&pane));
+        pane.KindBox(clsPayKinds::GZ)->click();
+        QCOMPARE(gz->text(), QStringLiteral("130"));
+        gz->selectAll();
+        QTest::keyClicks(gz, "1x2-0");
+        QCOMPARE(gz->text(), QStringLiteral("120"));
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("10"));   // 180 - 50 - 120
+        QTest::keyClicks(gz, "0");
+        QCOMPARE(gz->text(), QStringLiteral("1200"));
+        QTest::keyClicks(gz, "5");   // above the bill: deletes
+        QCOMPARE(gz->text(), QStringLiteral("120"));
+        QCOMPARE(s.Work().GZMoney, 120.0);
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("10"));
+        pane.KindBox(clsPayKinds::GZ)->click();
+        QVERIFY(!pane.GZFrame()->isVisibleTo(&pane));
+        QCOMPARE(gz->text(), QStringLiteral("0"));
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("130"));
+    }
+
     // A settlement opened again (from its payment row) keeps its code, may correct its total
     // and replaces its payment row instead of adding one.
     void redo_data() { TestDb::AddKinds(); }
