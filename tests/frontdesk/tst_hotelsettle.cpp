@@ -115,6 +115,12 @@ void SetUp()
     gRun().DftPathRpt = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
 }
 
+// A stay with that deposit and its settle window.
+bool StayAndOpen(DbAdo &db, double deposit, HotelSettle &s)
+{
+    return Stay(db, deposit) && Open(db, s);
+}
+
 int Count(DbAdo &db, const char *sql)
 {
     return Scalar(db, QString::fromUtf8(sql)).toInt();
@@ -206,9 +212,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        QVERIFY(Stay(db, deposit));
         HotelSettle s;
-        QVERIFY(Open(db, s));
+        QVERIFY(StayAndOpen(db, deposit, s));
         HotelSettlePane pane(s, db);
         QTEST(pane.DueEdit()->text(), "due");
         QTEST(pane.PaidEdit()->text(), "paid");
@@ -314,9 +319,8 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         SetUp();
         DbAdo &db = *env.Db();
-        QVERIFY(Stay(db, 50));
         HotelSettle s;
-        QVERIFY(Open(db, s));
+        QVERIFY(StayAndOpen(db, 50, s));
         HotelSettlePane pane(s, db);
         QLineEdit *gz = pane.GZMoneyEdit();
         QVERIFY(!pane.GZFrame()->isVisibleTo(&pane));
@@ -347,9 +351,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        QVERIFY(Stay(db, 0));
         HotelSettle s;
-        QVERIFY(Open(db, s));
+        QVERIFY(StayAndOpen(db, 0, s));
         RecordingMsgService msg;
         QVERIFY(s.Ok(db));
         const QString code = s.Work().BillCode;
@@ -397,9 +400,8 @@ private slots:
         SetUp();
         DbAdo &db = *env.Db();
         QVERIFY(AddMember(db, 100));
-        QVERIFY(Stay(db, 0));
         HotelSettle s;
-        QVERIFY(Open(db, s));
+        QVERIFY(StayAndOpen(db, 0, s));
         HotelSettlePane pane(s, db);
         pane.RelOperBox()->setChecked(true);
         if (case_ == "short") {
@@ -457,9 +459,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        QVERIFY(Stay(db, 50));
         HotelSettle s;
-        QVERIFY(Open(db, s));
+        QVERIFY(StayAndOpen(db, 50, s));
         HotelSettlePane pane(s, db);
         pane.RelOperBox()->setChecked(true);
         pane.PaidEdit()->clear();
