@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -500,7 +501,11 @@ void dlgOrder::Button(const QString &key)
     } else if (k == QLatin1String("excel")) {
         ExportGrid(this, *m_grid, w.mstrCaption);
     } else if (k == QLatin1String("exit")) {
-        close();
+        // In the main window's workspace the frame goes with the window (it asks first).
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
     } else if (QAction *a = Action(key)) {
         notAvailable(a->text());
     }

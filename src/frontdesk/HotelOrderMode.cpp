@@ -369,7 +369,15 @@ void HotelOrderMode::showLeftList(dlgOrder &window)
         mLeft->setHeaderLabels({mView.PlaceWord + QStringLiteral("号"), QStringLiteral("名称"), QStringLiteral("类型"),
                                 QStringLiteral("宾客姓名")});
         mLeft->setMinimumHeight(160);
-        window.ModeRow()->insertWidget(0, mLeft, 1);
+        // The list stands above the mode's row, in place of the line grid it replaces.
+        auto *box = qobject_cast<QBoxLayout *>(window.layout());
+        int at = box ? box->count() : 0;
+        for (int i = 0; box && i < box->count(); ++i)
+            if (box->itemAt(i)->layout() == window.ModeRow())
+                at = i;
+        if (box)
+            box->insertWidget(at, mLeft, 1);
+        window.LineView()->hide();
     }
     mLeft->clear();
     const QString source = checkedName(mType.TableGroupEx);
@@ -648,6 +656,12 @@ bool HotelOrderMode::Ok(dlgOrder &window)
             ReportNotAvailable(1166, QStringLiteral("结账功能暂不可用"), kWin);
             return false;
         }
+        // "Print after settling" is the cashier's choice, kept for the next settlement.
+        if (mRelOper && mView.RelOperVisible) {
+            window.Logic().mlngRelOper = mRelOper->isChecked() ? 1 : 0;
+            if (mEnv.writeSetting)
+                mEnv.writeSetting(HotelModePrep::RelOperSetting(1166), window.Logic().mlngRelOper);
+        }
         done = gHotelSettleHooks().ok(*this, window);
         if (done && ReloadBoard)
             ReloadBoard();
@@ -664,7 +678,7 @@ void HotelOrderMode::afterOk(dlgOrder &window)
     OrderWindow &w = window.Logic();
     w.mRet = 1;
     const int command = Command();
-    if ((command == 1162 || command == 1164) && PrintAfterOpen() == 1)
+    if (((command == 1162 || command == 1164) && PrintAfterOpen() == 1) || (command == 1166 && w.mlngRelOper == 1))
         Print(window);
     int next = 0;
     if (w.mlngRelOper == 1 && command == 1162)

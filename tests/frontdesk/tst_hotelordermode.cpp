@@ -20,6 +20,7 @@
 #include "dlgOrder.h"
 #include "mdlGrid.h"
 #include "mdlHotel.h"
+#include "mdlHotelMove.h"
 #include "mdlHotelWrite.h"
 #include "mdlSoftParm.h"
 
@@ -107,6 +108,18 @@ QString OpenPlace(DbAdo &db, const QString &code)
     if (!HotelOpen(db, work, board, {r}, ctx, &codes, &error))
         qWarning() << error;
     return codes.value(0);
+}
+
+// Two cokes at 5 (the price a new line takes).
+clsMtlPtr Drink()
+{
+    auto drink = clsMtl::New();
+    drink->Code = QStringLiteral("Y01");
+    drink->name = QStringLiteral("可乐");
+    drink->SetAmount(2);
+    drink->SetAgio(1);
+    drink->SalePrice = drink->CostPrice = 5;
+    return drink;
 }
 
 void Layouts()
@@ -378,13 +391,7 @@ private slots:
         QVERIFY(entry);
         const int before = m.w->Logic().Lines.size();  // the room-fee line
         QCOMPARE(before, 1);
-        auto drink = clsMtl::New();
-        drink->Code = QStringLiteral("Y01");
-        drink->name = QStringLiteral("可乐");
-        drink->SetAmount(2);
-        drink->SetAgio(1);
-        drink->SetCJPrice(5);
-        entry->Lines().InsertMtl(drink, true);
+        entry->Lines().InsertMtl(Drink(), true);
         QAction *jz = m.w->SaveAddBar()->findChild<QAction *>("JZ");
         QVERIFY(jz);
         jz->trigger();
@@ -396,7 +403,7 @@ private slots:
     }
 
     // Take-away: the lines entered are charged; a payment short of them is refused and
-    // nothing is written.
+    // nothing is written; a saved sale is not saved twice.
     void takeAway_data() { TestDb::AddKinds(); }
     void takeAway()
     {
@@ -407,13 +414,7 @@ private slots:
         QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
         QCOMPARE(m.w->Action("OK")->text(), QStringLiteral("开始结账"));
         QVERIFY(m.w->Action("Save")->isVisible());
-        auto drink = clsMtl::New();
-        drink->Code = QStringLiteral("Y01");
-        drink->name = QStringLiteral("可乐");
-        drink->SetAmount(2);
-        drink->SetAgio(1);
-        drink->SalePrice = drink->CostPrice = 5;  // the price a new line takes
-        m.w->LineEntry()->Lines().InsertMtl(drink, true);
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
         QCOMPARE(m.Field("TotalPrice"), QStringLiteral("10"));
         const QString bill = m.Field("BillCode");
         m.SetField("BKZFMoney", "5");
@@ -421,11 +422,18 @@ private slots:
         QCOMPARE(msgs.LastText(), QStringLiteral("付款金额不足!"));
         QVERIFY(m.w->isVisible());
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 0);
+        // Save (F9) writes and leaves the window open; saving the same sale again is refused.
         m.SetField("BKZFMoney", "20");
-        m.w->Button("OK");
-        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        msgs.Clear();
+        m.w->Button("Save");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {bill}).toDouble(), 10.0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 1);
+        m.w->Button("Save");
+        QVERIFY(msgs.LastText().contains(QStringLiteral("不能重复保存")));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 1);
     }
 
     // A deposit typed into the window goes to the guest bill under a deposit code of its own.
@@ -496,8 +504,64 @@ private slots:
         QCOMPARE(Scalar(db, "Select Code From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("102"));
     }
 
+    // Reserving a free place, editing a hand tag's guest data, splitting a merged bill and an
+    // expense, each confirmed in its window.
+    void otherCommands_data() { TestDb::AddKinds(); }
+    void otherCommands()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        {
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+            QCOMPARE(m.Field("RemainTimes").left(16), QStringLiteral("2024-03-10 15:28"));
+            m.SetField("Customer", QStringLiteral("王五"));
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Customer From Hotel_Order Where Code='201'").toString(), QStringLiteral("王五"));
+            QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
+        }
+        {
+            const QString bill = OpenPlace(db, "301");
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "301", 0), 1173));
+            QCOMPARE(m.Field("BillCode"), bill);
+            m.SetField("Customer", QStringLiteral("赵六"));
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("赵六"));
+        }
+        {
+            OpenPlace(db, "101");
+            OpenPlace(db, "102");
+            QString error;
+            QVERIFY2(HotelMerge(db, Place(db, "101"), {"102"}, QStringLiteral("Hotel"), &error), qPrintable(error));
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "101"), 1168));
+            QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // only the merged bill
+            QCOMPARE(m.mode->LeftList()->topLevelItem(0)->childCount(), 1);
+            m.w->Button("OK");  // nothing ticked
+            QVERIFY(m.w->isVisible());
+            m.mode->TickLeft("102");
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
+        }
+        {
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "302"), 1194));
+            m.SetField("TotalPrice", "30");
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where OrderCaption='费用开支'").toDouble(), 30.0);
+        }
+    }
+
     // Settling belongs to its own part: without it the cashier is told it is not available;
-    // with it, its load, OK and timer run.
+    // with it, its load, OK and timer run, and the bill prints when the box asks for it.
     void settleSeam()
     {
         TESTDB_OPEN(env, TestDb::Local);
@@ -520,11 +584,20 @@ private slots:
             return true;
         };
         gHotelSettleHooks().tick = [&](HotelOrderMode &, dlgOrder &) { calls << "tick"; };
+        gHotelSettleHooks().print = [&](HotelOrderMode &, dlgOrder &) {
+            calls << "print";
+            return true;
+        };
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1166));
+        auto *printAfter = m.w->findChild<QCheckBox *>("chkRelOper");
+        QVERIFY(printAfter->isVisible() && !printAfter->isChecked());
+        QCOMPARE(printAfter->text(), QStringLiteral("结帐后立刻打印账单"));
+        printAfter->setChecked(true);
         m.mode->Tick(*m.w);
         m.w->Button("OK");
-        QCOMPARE(calls, (QStringList{"load:101", "tick", "ok"}));
+        QCOMPARE(calls, (QStringList{"load:101", "tick", "ok", "print"}));
+        QCOMPARE(m.settings.value("chkRelOper1166").toInt(), 1);
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(m.reloads, 1);
     }
