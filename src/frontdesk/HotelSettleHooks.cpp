@@ -54,6 +54,7 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
         WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=1166"), error);
     auto *pane = new HotelSettlePane(std::move(logic), mode.Db(), &window);
     pane->SetOkButtonVisible(false);
+    pane->SetPrintAfterSettle(false);  // the window prints after its OK
     // The settle controls stand where the line grid was: they list the bills and their lines.
     if (QTreeWidget *left = mode.LeftList())
         left->setVisible(false);

@@ -366,7 +366,7 @@ bool HotelSettlePane::Settle()
     if (!m_logic.Ok(m_db))
         return false;
     m_timer->stop();
-    if (m_logic.RelOper)
+    if (m_printAfter && m_logic.RelOper)
         PrintSettleReceipt(this, m_db, m_logic.Work(), m_logic.Prep(), 0);
     emit settled();
     return true;

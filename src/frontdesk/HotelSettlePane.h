@@ -44,6 +44,8 @@ public:
     void PollCard();
     // The OK button of the pane itself (hidden where the window's toolbar has one).
     void SetOkButtonVisible(bool visible);
+    // Whether OK prints the receipt itself (not where the window prints after OK).
+    void SetPrintAfterSettle(bool on) { m_printAfter = on; }
     // The print-after-settle box of the window takes the place of the pane's own.
     void UseRelOperBox(QCheckBox *box);
     // The window's header fields of the payment ("SSMoney", "BKZFMoney", "ZLMoney", "SKMode",
@@ -108,4 +110,5 @@ private:
     QGroupBox *m_pay = nullptr;
     ControlItems *m_header = nullptr;
     QTimer *m_timer = nullptr;
+    bool m_printAfter = true;
 };

@@ -524,9 +524,10 @@ private slots:
         InitGridDispFromDB();
         RegisterHotelSettle();
         QString templ, code;
-        int lines = 0;
+        int lines = 0, prints = 0;
         gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
                                           const QMap<QString, QString> &, int, int) {
+            ++prints;
             templ = path;
             code = main.Value("BillCode").toString();
             lines = detail.RecordCount();
@@ -564,6 +565,7 @@ private slots:
         QCOMPARE(code, Place(db, "101").BillCode);
         QCOMPARE(lines, 1);
         templ.clear();
+        prints = 0;
 
         settle.mode->RelOperBox()->setChecked(true);
         settle.w->Header().Items().GetItem("Customer")->SetText(QStringLiteral("张三"));
@@ -577,6 +579,7 @@ private slots:
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));
+        QCOMPARE(prints, 1);
         QCOMPARE(templ, SettleReceiptTemplate());
         QCOMPARE(code, paymentCode);
         QVERIFY(!settle.w || !settle.w->isVisible());
