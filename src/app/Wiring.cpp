@@ -16,6 +16,7 @@
 #include "frmGoods.h"
 #include "frmHotel.h"
 #include "HotelOrderMode.h"
+#include "HotelSettleHooks.h"
 #include "frmPreview.h"
 #include "mdlHotelCmd.h"
 #include "mdlGrid.h"
@@ -55,6 +56,7 @@ void WireApplication()
     gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
         return OpenHotelOrder(place, orderType, msgId);
     };
+    RegisterHotelSettle();
 
     // The front desk's sheets (the shift handover) print through the print window.
     gFrontDeskServices().PrintSheet = [](QWidget *owner, const QString &path, const RecordsetPtr &main,

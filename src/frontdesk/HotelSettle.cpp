@@ -1,0 +1,386 @@
+#include "HotelSettle.h"
+
+#include "DbAdo.h"
+#include "FormHosts.h"
+#include "MsgService.h"
+#include "OrderWindow.h"
+#include "OrderWindowOptions.h"
+#include "Recordset.h"
+#include "ReportRenderer.h"
+#include "ReportSheet.h"
+#include "RunValues.h"
+#include "VbRuntime.h"
+#include "WindowOpeners.h"
+#include "mdlCmbList.h"
+#include "mdlHotelCheck.h"
+#include "mdlOrderPrint.h"
+#include "mdlReg.h"
+
+#include <QFileInfo>
+
+namespace
+{
+constexpr int kSettleCommand = 1166;
+
+QString Money(double v)
+{
+    return Vb::NumToText(Vb::Round(v, 2));
+}
+
+void Warn(const QString &text)
+{
+    MsgBox(text, MsgService::OKOnly, MsgService::Exclamation);
+}
+}
+
+QString HotelSettle::RelOperSetting()
+{
+    return QStringLiteral("chkRelOper") + QString::number(kSettleCommand);
+}
+
+bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int orderType, const QString &billMan,
+                       QString *error)
+{
+    m_board = board;
+    m_work = board;
+    m_billMan = billMan;
+    m_orderType = orderType;
+    m_settled = false;
+    m_loaded = false;
+    m_prep = SettlePrep();
+    if (!PrepareSettle(db, m_work, moduleId, billMan, m_prep, error))
+        return false;
+    m_work.BillMan = billMan;
+
+    // The payment mode starts at the first entry of its list, whatever the place held.
+    const ComboItems modes = CmbListFor(QStringLiteral("skmode")).items;
+    if (!modes.isEmpty())
+        m_work.SKMode = modes.first().text;
+    SKMode = m_work.SKMode;
+    CardCode = m_work.CustomerCode;
+    Remark = m_work.Remark;
+
+    // A guest who has paid more than the bill (deposits) hands over nothing and gets the
+    // difference back.
+    const double due = m_work.SSMoney();
+    m_work.BKZFMoney = due >= 0 ? due : 0;
+    m_work.ZLMoney = due >= 0 ? 0 : -due;
+    m_ss = Money(due);
+    m_paid = Money(m_work.BKZFMoney);
+    m_change = Money(m_work.GetZLMoney());
+
+    m_kinds = std::make_unique<clsPayKinds>(m_work);
+    m_kinds->SetEnabled(clsPayKinds::GZ, m_prep.AllowOnAccount);
+
+    RelOper = ReadSetting(RelOperSetting(), 0).toInt() == 1;
+    BCard = ReadSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), orderType), 0).toInt() == 1;
+    m_loaded = true;
+    return true;
+}
+
+bool HotelSettle::IsMainRow(int row) const
+{
+    if (row < 0 || row >= m_prep.Bills.size())
+        return false;
+    const clsHotelPtr &h = m_prep.Bills[row];
+    if (h->ID == 0)
+        return false;
+    for (const clsHotelPtr &other : m_prep.Bills)
+        if (other != h && other->ParentID == h->ID)
+            return true;
+    return false;
+}
+
+int HotelSettle::RowObjectId(int row) const
+{
+    return row >= 0 && row < m_prep.Bills.size() ? m_prep.Bills[row]->ID : 0;
+}
+
+QList<clsMtlPtr> HotelSettle::LinesOf(int row) const
+{
+    if (row < 0 || row >= m_prep.Bills.size() || IsMainRow(row))
+        return m_prep.Lines;
+    const QString bill = m_prep.Bills[row]->BillCode;
+    QList<clsMtlPtr> out;
+    for (const clsMtlPtr &m : m_prep.Lines)
+        if (m->BillCode == bill)
+            out << m;
+    return out;
+}
+
+void HotelSettle::SetPaidText(const QString &text)
+{
+    if (!m_kinds)
+        return;
+    m_paid = text;
+    m_work.BKZFMoney = Vb::Val(text);
+    m_change = Money(m_work.GetZLMoney());
+}
+
+void HotelSettle::takeKindAmounts()
+{
+    m_ss = Money(m_kinds->HeaderSSMoney());
+    m_paid = Money(m_kinds->HeaderBKZFMoney());
+    m_change = Money(m_kinds->HeaderZLMoney());
+    SKMode = m_work.SKMode;
+}
+
+void HotelSettle::SetKind(int kind, bool on)
+{
+    if (!m_kinds)
+        return;
+    m_work.SKMode = SKMode;
+    m_kinds->SetTick(kind, on);
+    takeKindAmounts();
+}
+
+void HotelSettle::SetGZText(const QString &text)
+{
+    if (!m_kinds)
+        return;
+    m_kinds->SetGZText(text);
+    takeKindAmounts();
+}
+
+void HotelSettle::SignedOK(const QString &text)
+{
+    if (!m_kinds)
+        return;
+    m_kinds->SignedOK(text);
+    takeKindAmounts();
+}
+
+bool HotelSettle::FillMember(DbAdo &db, const QString &code)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Member Where Code=?"), {code});
+    if (!rs)
+        return false;
+    if (rs->Eof()) {
+        Warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
+        return false;
+    }
+    auto text = [&](const char *column) { return Vb::CStr(rs->Value(QString::fromLatin1(column))); };
+    m_work.CustomerCode = text("Code");
+    m_work.Customer = text("Name");
+    const QList<QPair<QString clsHotel::*, const char *>> details{
+        {&clsHotel::CusGrade, "MemGrade"}, {&clsHotel::CusAddress, "HomeAddress"}, {&clsHotel::IDNumber, "IDNumber"},
+        {&clsHotel::IDClass, "IDClass"},   {&clsHotel::Tel, "Phone"},              {&clsHotel::Sex, "Sex"}};
+    for (const auto &[field, column] : details)
+        if (rs->HasField(QString::fromLatin1(column)))
+            m_work.*field = text(column);
+    double agio = 0;
+    // A member without a discount of his own keeps the bill's.
+    if (rs->HasField(QStringLiteral("YHAgio")) && OrderWindow::ParseDiscount(text("YHAgio"), agio))
+        m_work.Agio = agio;
+    CardCode = m_work.CustomerCode;
+    return true;
+}
+
+void HotelSettle::TakeHeader(const clsHotel &typed)
+{
+    m_work.QDMoney = typed.QDMoney;
+    m_work.DJQMoney = typed.DJQMoney;
+    m_work.InAccount = typed.InAccount;
+    m_work.Customer = typed.Customer;
+    m_work.Custom1 = typed.Custom1;
+    m_work.Custom2 = typed.Custom2;
+    m_work.Custom3 = typed.Custom3;
+    m_work.Custom4 = typed.Custom4;
+    Remark = typed.Remark;
+    // A settlement redone may change its total.
+    if (m_prep.TotalEditable)
+        m_work.TotalPrice = typed.TotalPrice;
+}
+
+void HotelSettle::readBack(clsHotel &h) const
+{
+    h.BKZFMoney = Vb::Val(m_paid);
+    h.ZLMoney = Vb::Val(m_change);
+    h.SKMode = SKMode;
+    h.CustomerCode = CardCode;
+    h.Remark = Remark;
+}
+
+bool HotelSettle::Ok(DbAdo &db)
+{
+    if (!m_loaded) {
+        Warn(QStringLiteral("结账单据还未准备好，不能结账！"));
+        return false;
+    }
+    if (m_settled) {
+        Warn(QStringLiteral("该账单已经结账！"));
+        return false;
+    }
+    WriteSetting(RelOperSetting(), RelOper ? 1 : 0);
+    WriteSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), m_orderType), BCard ? 1 : 0);
+    // The checks and the write work on a copy: a refusal keeps the window as it was typed.
+    clsHotel trial = m_work;
+    readBack(trial);
+    if (!CheckSettle(db, trial, m_kinds->GZText(), trial.CustomerCode))
+        return false;
+    QString error;
+    if (!SettleHotel(db, trial, m_board, m_prep, m_billMan, &error)) {
+        Warn(error.isEmpty() ? QStringLiteral("结账没有完成，请重新结账！") : error);
+        return false;
+    }
+    m_work = trial;
+    m_settled = true;
+    return true;
+}
+
+// ---- receipt ----
+
+QString SettleReceiptTemplate()
+{
+    return gRun().DftPathRpt + QStringLiteral("/酒店管理/宾客结账.tab");
+}
+
+namespace
+{
+// The header row (by its code) and the lines of the bills in the order given, each bill's in
+// its own order.
+bool LoadPrintRows(DbAdo &db, const QString &mainSql, const QString &code, const QStringList &bills,
+                   SettleReceipt &out, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    out = SettleReceipt();
+    out.main = db.OpenRecordsetParams(mainSql, {code});
+    if (!out.main)
+        return fail(db.LastError());
+    if (out.main->Eof())
+        return fail(QStringLiteral("单据[") + code + QStringLiteral("]不存在！"));
+    QStringList marks, order;
+    QVariantList params;
+    for (int i = 0; i < bills.size(); ++i) {
+        marks << QStringLiteral("?");
+        params << bills[i];
+    }
+    for (int i = 0; i < bills.size(); ++i) {
+        order << QStringLiteral(" When ? Then ") + QString::number(i);
+        params << bills[i];
+    }
+    const QString sql = bills.isEmpty()
+                            ? QStringLiteral("Select * From Hotel_XFMX Where 1=0")
+                            : QStringLiteral("Select * From Hotel_XFMX Where BillCode In (") + marks.join(QLatin1Char(',')) +
+                                  QStringLiteral(") Order By Case BillCode") + order.join(QString()) +
+                                  QStringLiteral(" End, OrderNo, ID");
+    out.detail = db.OpenRecordsetParams(sql, params);
+    if (!out.detail)
+        return fail(db.LastError());
+    BuildRptParm(out.parms, clsOrder(), 0, QString(), &db);
+    return true;
+}
+
+bool PrintRows(QWidget *host, const QString &path, const SettleReceipt &r, int direct, const QString &caption)
+{
+    const auto &print = gFormServices().PrintRecord;
+    if (!print) {
+        ReportNotAvailable(kSettleCommand, caption, QStringLiteral("HotelSettle"));
+        return false;
+    }
+    return print(host, path, *r.main, *r.detail, r.parms, 0, direct);
+}
+
+bool TemplateExists(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    return false;
+}
+}
+
+bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, SettleReceipt &out, QString *error)
+{
+    QStringList bills, places;
+    for (const clsHotelPtr &h : prep.Bills) {
+        if (!h->BillCode.isEmpty() && !bills.contains(h->BillCode))
+            bills << h->BillCode;
+        if (!h->Code.isEmpty() && !places.contains(h->Code))
+            places << h->Code;
+    }
+    if (!LoadPrintRows(db, QStringLiteral("Select * From Hotel_SFB Where BillCode=?"), paid.BillCode, bills, out, error))
+        return false;
+    const clsHotelPtr first = prep.Bills.isEmpty() ? nullptr : prep.Bills.first();
+    out.parms.insert(QStringLiteral("placecodes"), places.join(QLatin1Char(',')));
+    out.parms.insert(QStringLiteral("begindate"), first ? first->BeginDate : QString());
+    out.parms.insert(QStringLiteral("enddate"), paid.EndDate);
+    out.parms.insert(QStringLiteral("cuscount"), QString::number(first ? first->CusCount : paid.CusCount));
+    out.parms.insert(QStringLiteral("bkzfmoney"), Money(paid.BKZFMoney));
+    out.parms.insert(QStringLiteral("zlmoney"), Money(paid.ZLMoney));
+    out.parms.insert(QStringLiteral("billman"), paid.BillMan);
+    return true;
+}
+
+bool PrintSettleReceipt(QWidget *host, DbAdo &db, const clsHotel &paid, const SettlePrep &prep, int direct)
+{
+    const QString notPrinted = QStringLiteral("结账已经完成，但结账单没有打印");
+    const QString path = SettleReceiptTemplate();
+    if (!TemplateExists(path))
+        return false;
+    SettleReceipt r;
+    QString error;
+    if (!LoadSettleReceipt(db, paid, prep, r, &error)) {
+        Warn(notPrinted + QStringLiteral("：") + error);
+        return false;
+    }
+    if (!PrintRows(host, path, r, direct, QStringLiteral("结账单"))) {
+        Warn(notPrinted + QStringLiteral("。"));
+        return false;
+    }
+    return true;
+}
+
+QString GuestBillTemplate()
+{
+    return gRun().DftPathRpt + QStringLiteral("/酒店管理/宾客账单.tab");
+}
+
+bool LoadGuestBill(DbAdo &db, const QString &billCode, SettleReceipt &out, QString *error)
+{
+    if (!LoadPrintRows(db, QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), billCode, {billCode}, out, error))
+        return false;
+    out.parms.insert(QStringLiteral("placecodes"), Vb::CStr(out.main->Value(QStringLiteral("Code"))));
+    return true;
+}
+
+bool PrintGuestBill(QWidget *host, DbAdo &db, const QString &billCode, int direct)
+{
+    const QString path = GuestBillTemplate();
+    if (!TemplateExists(path))
+        return false;
+    SettleReceipt r;
+    QString error;
+    if (!LoadGuestBill(db, billCode, r, &error)) {
+        Warn(QStringLiteral("账单没有打印：") + error);
+        return false;
+    }
+    return PrintRows(host, path, r, direct, QStringLiteral("打印账单"));
+}
+
+bool FillSettleReceipt(DbAdo &db, const QString &templatePath, const clsHotel &paid, const SettlePrep &prep,
+                       ReportSheet &sheet, QString *error)
+{
+    if (!sheet.Load(templatePath, error))
+        return false;
+    SettleReceipt r;
+    if (!LoadSettleReceipt(db, paid, prep, r, error))
+        return false;
+    const ReportTable main = ReportTable::FromRecordset(r.main.get());
+    const ReportTable detail = ReportTable::FromRecordset(r.detail.get());
+    ReportParams params;
+    for (auto it = r.parms.cbegin(); it != r.parms.cend(); ++it)
+        params.Add(it.key(), it.value());
+    return sheet.Fill(&main, &detail, params, nullptr, QString(), error);
+}
+
+bool ExportSettleReceiptPdf(DbAdo &db, const QString &templatePath, const clsHotel &paid, const SettlePrep &prep,
+                            const QString &pdfPath, QString *error)
+{
+    ReportSheet sheet;
+    return FillSettleReceipt(db, templatePath, paid, prep, sheet, error) && ReportRenderer::ExportPdf(sheet, pdfPath, error);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The settle window of a guest bill, without a display: what it lists (the bill with the
+// bills of its linked places, or the guest bills of an earlier settlement) and shows (the
+// amount due, paid and change, the settlement kinds, the member), the member card read on
+// the window's tick, and its OK: the checks, then the settlement in one transaction. A
+// settlement that is refused or fails writes nothing and leaves every value as the cashier
+// typed it. The receipt of a settlement prints from its stored rows; a receipt that cannot
+// print never undoes the settlement.
+
+#include "clsHotel.h"
+#include "clsPayKinds.h"
+#include "mdlSettle.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class DbAdo;
+class QWidget;
+class Recordset;
+class ReportSheet;
+
+class HotelSettle
+{
+public:
+    // Setting that keeps the print-after-settle box ("chkRelOper" and the settle command).
+    static QString RelOperSetting();
+
+    // Prepares the settlement of board (the place as the board holds it, or an earlier
+    // payment): lists, totals, a new payment code, the payment defaults, the stored options.
+    // orderType is the window's bill type (its options are kept under it). False with *error
+    // when the bills could not be read; the window then cannot settle.
+    bool Load(DbAdo &db, const clsHotel &board, int moduleId, int orderType, const QString &billMan,
+              QString *error = nullptr);
+    bool Loaded() const { return m_loaded; }
+
+    clsHotel &Work() { return m_work; }
+    const clsHotel &Work() const { return m_work; }
+    const clsHotel &Board() const { return m_board; }
+    const SettlePrep &Prep() const { return m_prep; }
+    clsPayKinds &Kinds() { return *m_kinds; }
+
+    // ---- the left list and the lines ----
+    // Rows of the left list (the bills of Prep()); a row whose place has linked places
+    // listed below it is a main row.
+    bool IsMainRow(int row) const;
+    // The row's ID (the window's object id); 0 without a row.
+    int RowObjectId(int row) const;
+    // The lines shown for a chosen row: its bill's lines, or all of them for a main row or
+    // no row (-1).
+    QList<clsMtlPtr> LinesOf(int row) const;
+
+    // ---- payment fields (the header's texts) ----
+    QString SSText() const { return m_ss; }
+    QString PaidText() const { return m_paid; }
+    QString ChangeText() const { return m_change; }
+    // The money the guest hands over; the change follows it.
+    void SetPaidText(const QString &text);
+    // A settlement-kind box or the on-account box changed: the shown amounts follow it.
+    void SetKind(int kind, bool on);
+    void SetGZText(const QString &text);
+    void SignedOK(const QString &text);
+
+    QString SKMode;        // payment mode ("skmode"; the first of its list at load)
+    QString CardCode;      // member card ("customercode")
+    QString Remark;        // reason of a free or returned bill
+    bool RelOper = false;  // 结帐后立刻打印账单
+    bool BCard = false;    // 结账时自动退房卡
+
+    // The member of a card number fills the bill's guest (code, name, grade, address, id,
+    // phone, sex, discount); an unknown number is told and changes nothing.
+    bool FillMember(DbAdo &db, const QString &code);
+
+    // The fields a cashier types in the window's header besides the payment (signed and
+    // voucher amounts, guest name, account, remark, free texts; the total of a settlement
+    // redone), as the header reads back.
+    void TakeHeader(const clsHotel &typed);
+
+    // ---- OK ----
+    // Stores the print-after-settle choice, runs the checks (questions and refusals through
+    // the message service) and writes the settlement. False: nothing was written, the
+    // window's values are as they were typed, and the cashier has been told why.
+    bool Ok(DbAdo &db);
+    bool Settled() const { return m_settled; }
+
+private:
+    void takeKindAmounts();
+    void readBack(clsHotel &h) const;
+
+    clsHotel m_work;
+    clsHotel m_board;
+    SettlePrep m_prep;
+    std::unique_ptr<clsPayKinds> m_kinds = std::make_unique<clsPayKinds>(m_work);
+    QString m_billMan;
+    int m_orderType = 0;
+    QString m_ss, m_paid, m_change;
+    bool m_loaded = false;
+    bool m_settled = false;
+};
+
+// ---- the settlement receipt ----
+
+// The receipt template: "酒店管理/宾客结账.tab" in the report folder.
+QString SettleReceiptTemplate();
+
+// What a receipt prints: the payment row (main), the settled lines in the order of the
+// listed bills (detail) and named values (place codes, paid, change, stay's start, the
+// company rows "l_…").
+struct SettleReceipt
+{
+    std::shared_ptr<Recordset> main;
+    std::shared_ptr<Recordset> detail;
+    QMap<QString, QString> parms;
+};
+bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, SettleReceipt &out,
+                       QString *error = nullptr);
+
+// Prints the receipt of a written settlement through the print window over host (directly
+// to the printer when direct is 1); false with the cashier told why. The settlement stays.
+bool PrintSettleReceipt(QWidget *host, DbAdo &db, const clsHotel &paid, const SettlePrep &prep, int direct);
+
+// The guest bill of a stay still open (its row and lines), printed through the print window
+// from "酒店管理/宾客账单.tab"; false with the cashier told why.
+QString GuestBillTemplate();
+bool LoadGuestBill(DbAdo &db, const QString &billCode, SettleReceipt &out, QString *error = nullptr);
+bool PrintGuestBill(QWidget *host, DbAdo &db, const QString &billCode, int direct);
+
+// Fills the template with the receipt (a fresh sheet of templatePath); and the same written
+// as a PDF file.
+bool FillSettleReceipt(DbAdo &db, const QString &templatePath, const clsHotel &paid, const SettlePrep &prep,
+                       ReportSheet &sheet, QString *error = nullptr);
+bool ExportSettleReceiptPdf(DbAdo &db, const QString &templatePath, const clsHotel &paid, const SettlePrep &prep,
+                            const QString &pdfPath, QString *error = nullptr);

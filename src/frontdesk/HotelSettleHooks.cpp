@@ -1,0 +1,116 @@
+// The settle command of the bill window's front-desk mode: the settle controls take the
+// line grid's place when it loads, and its OK settles through them; the mode's print gives
+// the guest bill or the settlement's receipt.
+
+#include "HotelSettleHooks.h"
+
+#include "ControlItems.h"
+#include "FlexGridView.h"
+#include "HotelOrderMode.h"
+#include "HotelSettle.h"
+#include "HotelSettlePane.h"
+#include "HotelSettleSeam.h"
+#include "RunValues.h"
+#include "mdlFile.h"
+#include "FormPanel.h"
+#include "dlgOrder.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace
+{
+// The box layout below root that holds widget.
+QBoxLayout *LayoutOf(QLayout *root, QWidget *widget)
+{
+    if (!root)
+        return nullptr;
+    if (root->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout *>(root);
+    for (int i = 0; i < root->count(); ++i)
+        if (QBoxLayout *found = LayoutOf(root->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+// The settle controls of a window (one per window; they go with it).
+HotelSettlePane *PaneOf(dlgOrder &window)
+{
+    return window.findChild<HotelSettlePane *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Load(HotelOrderMode &mode, dlgOrder &window)
+{
+    if (HotelSettlePane *old = PaneOf(window))
+        delete old;
+    auto logic = std::make_unique<HotelSettle>();
+    QString error;
+    const QString billMan = mode.Env().Operator.isEmpty() ? gUserName : mode.Env().Operator;
+    const bool loaded = logic->Load(mode.Db(), mode.Board(), mode.ModuleId(), mode.BillType().ID, billMan, &error);
+    if (loaded)
+        *mode.WorkPtr() = logic->Work();  // the header shows the settlement's code and totals
+    else
+        WriteErrLog(QStringLiteral("dlgOrder"), QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=1166"), error);
+    auto *pane = new HotelSettlePane(std::move(logic), mode.Db(), &window);
+    pane->SetOkButtonVisible(false);
+    pane->SetPrintAfterSettle(false);  // the window prints after its OK
+    // The settle controls stand where the line grid was: they list the bills and their lines.
+    if (QTreeWidget *left = mode.LeftList())
+        left->setVisible(false);
+    FlexGridView *lines = window.LineView();
+    QBoxLayout *box = lines ? LayoutOf(window.layout(), lines) : nullptr;
+    if (box) {
+        box->insertWidget(box->indexOf(lines), pane, 1);
+        lines->setVisible(false);
+    } else {
+        window.ModeRow()->addWidget(pane, 1);
+    }
+    if (QCheckBox *relOper = mode.RelOperBox())
+        pane->UseRelOperBox(relOper);
+    pane->BindHeader(window.Header().Items());
+    // The chosen bill is the window's object.
+    QObject::connect(pane, &HotelSettlePane::rowChosen, &window, [&window](int id) { window.Logic().mlngObjID = id; });
+    // The total of a settlement redone can be corrected in the header.
+    if (ControlItem *total = window.Header().Items().GetItem(QStringLiteral("TotalPrice"));
+        total && pane->Logic().Prep().TotalEditable) {
+        total->SetLocked(false);
+        total->SetEnabled(true);
+    }
+}
+
+bool Ok(HotelOrderMode &mode, dlgOrder &window)
+{
+    HotelSettlePane *pane = PaneOf(window);
+    if (!pane)
+        return false;
+    if (QCheckBox *relOper = mode.RelOperBox())
+        window.Logic().mlngRelOper = relOper->isChecked() ? 1 : 0;
+    mode.SerialControls(false);
+    pane->Logic().TakeHeader(mode.Work());
+    if (!pane->Settle())
+        return false;
+    *mode.WorkPtr() = pane->Logic().Work();
+    return true;
+}
+
+// The window's print: the receipt of a settlement written in it, else the guest bill of the
+// place (after opening, while consuming, before settling).
+bool Print(HotelOrderMode &mode, dlgOrder &window)
+{
+    const int direct = window.Logic().Options.printDirect;
+    if (HotelSettlePane *pane = PaneOf(window); pane && pane->Logic().Settled())
+        return PrintSettleReceipt(&window, mode.Db(), pane->Logic().Work(), pane->Logic().Prep(), direct);
+    const QString bill = mode.Command() == 1162 || mode.Board().BillCode.isEmpty() ? mode.Work().BillCode
+                                                                                    : mode.Board().BillCode;
+    return PrintGuestBill(&window, mode.Db(), bill, direct);
+}
+}
+
+void RegisterHotelSettle()
+{
+    HotelSettleHooks &hooks = gHotelSettleHooks();
+    hooks.load = Load;
+    hooks.ok = Ok;
+    hooks.print = Print;
+}

@@ -1,0 +1,418 @@
+#include "HotelSettlePane.h"
+
+#include "ComboFill.h"
+#include "ControlItems.h"
+#include "HotelSettle.h"
+#include "VbRuntime.h"
+#include "mdlICCard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+QLineEdit *ReadOnly(QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QString Amount(double v)
+{
+    return Vb::NumToText(v);
+}
+}
+
+HotelSettlePane::HotelSettlePane(HotelSettle &logic, DbAdo &db, QWidget *parent)
+    : QWidget(parent), m_logic(logic), m_db(db)
+{
+    build();
+}
+
+HotelSettlePane::HotelSettlePane(std::unique_ptr<HotelSettle> logic, DbAdo &db, QWidget *parent)
+    : QWidget(parent), m_owned(std::move(logic)), m_logic(*m_owned), m_db(db)
+{
+    build();
+}
+
+HotelSettlePane::~HotelSettlePane() = default;
+
+void HotelSettlePane::build()
+{
+    setObjectName(QStringLiteral("HotelSettlePane"));
+    m_flag = new QLabel(this);
+    QFont flagFont = m_flag->font();
+    flagFont.setPointSize(9);
+    m_flag->setFont(flagFont);
+
+    // The listed bills and the lines of the chosen one.
+    m_left = new QTreeWidget(this);
+    m_left->setObjectName(QStringLiteral("grdLeft"));
+    m_left->setHeaderLabels({QStringLiteral("房台"), QStringLiteral("名称"), QStringLiteral("账单号"),
+                             QStringLiteral("消费金额")});
+    m_left->setRootIsDecorated(true);
+    m_lines = new QTableWidget(0, 6, this);
+    m_lines->setObjectName(QStringLiteral("grdPage"));
+    m_lines->setHorizontalHeaderLabels({QStringLiteral("项目"), QStringLiteral("数量"), QStringLiteral("单价"),
+                                        QStringLiteral("金额"), QStringLiteral("技师"), QStringLiteral("开始时间")});
+    m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lines->verticalHeader()->setVisible(false);
+    m_lines->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_lines->horizontalHeader()->setStretchLastSection(true);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(m_left);
+    split->addWidget(m_lines);
+    split->setStretchFactor(1, 2);
+
+    // Settlement kinds.
+    auto *frameFkType = new QGroupBox(QStringLiteral("结账方式"), this);
+    frameFkType->setObjectName(QStringLiteral("frameFkType"));
+    const QStringList captions{QStringLiteral("签单"), QStringLiteral("挂账"), QStringLiteral("免费"),
+                               QStringLiteral("退单"), QStringLiteral("退押金"), QStringLiteral("开发票")};
+    auto *kinds = new QGridLayout(frameFkType);
+    for (int i = 0; i < 6; ++i) {
+        m_kind[size_t(i)] = new QCheckBox(captions[i], frameFkType);
+        m_kind[size_t(i)]->setObjectName(QStringLiteral("chkFkType%1").arg(i));
+        kinds->addWidget(m_kind[size_t(i)], i / 3, i % 3);
+        connect(m_kind[size_t(i)], &QCheckBox::clicked, this, [this, i](bool on) {
+            m_logic.SetKind(i, on);
+            showKinds();
+            showAmounts();
+        });
+    }
+    m_frameGZ = new QGroupBox(QStringLiteral("请输入挂账金额"), frameFkType);
+    m_frameGZ->setObjectName(QStringLiteral("FrameGZ"));
+    auto *gzLayout = new QHBoxLayout(m_frameGZ);
+    m_gz = new QLineEdit(m_frameGZ);
+    m_gz->setObjectName(QStringLiteral("txtGZMoney"));
+    m_gz->installEventFilter(this);
+    gzLayout->addWidget(m_gz);
+    connect(m_gz, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_logic.SetGZText(text);
+        showAmounts();
+    });
+    kinds->addWidget(m_frameGZ, 2, 0, 1, 3);
+
+    m_frameQD = new QGroupBox(QStringLiteral("签单"), frameFkType);
+    m_frameQD->setObjectName(QStringLiteral("frameQD"));
+    auto *qd = new QFormLayout(m_frameQD);
+    m_user = new QLineEdit(m_frameQD);
+    m_pwd = new QLineEdit(m_frameQD);
+    m_pwd->setEchoMode(QLineEdit::Password);
+    m_qdMoney = new QLineEdit(m_frameQD);
+    m_qdMoney->setObjectName(QStringLiteral("txtQDMoney"));
+    qd->addRow(QStringLiteral("用户"), m_user);
+    qd->addRow(QStringLiteral("密码"), m_pwd);
+    qd->addRow(QStringLiteral("签单金额"), m_qdMoney);
+    auto *qdButtons = new QHBoxLayout;
+    m_qdOk = new QPushButton(QStringLiteral("确定"), m_frameQD);
+    m_qdExit = new QPushButton(QStringLiteral("关闭"), m_frameQD);
+    qdButtons->addStretch();
+    qdButtons->addWidget(m_qdOk);
+    qdButtons->addWidget(m_qdExit);
+    qd->addRow(qdButtons);
+    connect(m_qdOk, &QPushButton::clicked, this, [this] {
+        m_logic.SignedOK(m_qdMoney->text());
+        showKinds();
+        showAmounts();
+    });
+    connect(m_qdExit, &QPushButton::clicked, this, [this] {
+        m_logic.Kinds().HideFrameQD();
+        showKinds();
+    });
+    kinds->addWidget(m_frameQD, 3, 0, 1, 3);
+
+    // Payment fields.
+    auto *pay = m_pay = new QGroupBox(QStringLiteral("收款"), this);
+    auto *form = new QFormLayout(pay);
+    m_ss = ReadOnly(pay);
+    m_ss->setObjectName(QStringLiteral("SSMoney"));
+    m_paid = new QLineEdit(pay);
+    m_paid->setObjectName(QStringLiteral("BKZFMoney"));
+    m_paid->setAlignment(Qt::AlignRight);
+    m_change = ReadOnly(pay);
+    m_change->setObjectName(QStringLiteral("ZLMoney"));
+    m_mode = new QComboBox(pay);
+    m_mode->setObjectName(QStringLiteral("SKMode"));
+    LoadCmbList(m_mode, QStringLiteral("skmode"));
+    m_card = new QLineEdit(pay);
+    m_card->setObjectName(QStringLiteral("customercode"));
+    m_customer = new QLineEdit(pay);
+    m_customer->setReadOnly(true);
+    m_remark = new QLineEdit(pay);
+    m_remark->setObjectName(QStringLiteral("Remark"));
+    form->addRow(QStringLiteral("应收金额"), m_ss);
+    form->addRow(QStringLiteral("实收金额"), m_paid);
+    form->addRow(QStringLiteral("找零"), m_change);
+    form->addRow(QStringLiteral("付款方式"), m_mode);
+    form->addRow(QStringLiteral("会员卡号"), m_card);
+    form->addRow(QStringLiteral("会员"), m_customer);
+    form->addRow(QStringLiteral("备注"), m_remark);
+    connect(m_paid, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_logic.SetPaidText(text);
+        m_change->setText(m_logic.ChangeText());
+    });
+    connect(m_mode, &QComboBox::currentTextChanged, this, [this](const QString &text) { m_logic.SKMode = text; });
+    connect(m_card, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
+    connect(m_card, &QLineEdit::returnPressed, this, [this] {
+        if (!m_card->text().isEmpty() && m_logic.FillMember(m_db, m_card->text()))
+            Refresh();
+    });
+    connect(m_remark, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.Remark = text; });
+
+    m_relOper = new QCheckBox(QStringLiteral("结帐后立刻打印账单"), this);
+    m_relOper->setObjectName(QStringLiteral("chkRelOper"));
+    m_bCard = new QCheckBox(QStringLiteral("结账时自动退房卡"), this);
+    m_bCard->setObjectName(QStringLiteral("chkBCard"));
+    connect(m_relOper, &QCheckBox::toggled, this, [this](bool on) { m_logic.RelOper = on; });
+    connect(m_bCard, &QCheckBox::toggled, this, [this](bool on) { m_logic.BCard = on; });
+    m_ok = new QPushButton(QStringLiteral("结账"), this);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { Settle(); });
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(frameFkType);
+    right->addWidget(pay);
+    right->addWidget(m_relOper);
+    right->addWidget(m_bCard);
+    right->addStretch();
+    right->addWidget(m_ok);
+
+    auto *top = new QHBoxLayout;
+    auto *leftCol = new QVBoxLayout;
+    leftCol->addWidget(m_flag);
+    leftCol->addWidget(split, 1);
+    top->addLayout(leftCol, 1);
+    top->addLayout(right);
+    setLayout(top);
+
+    connect(m_left, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        const int row = item ? item->data(0, Qt::UserRole).toInt() : -1;
+        showLines(row);
+        emit rowChosen(m_logic.RowObjectId(row));
+    });
+    setTabOrder(m_paid, m_mode);
+
+    // The card reader is read every second while the pane is shown.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &HotelSettlePane::PollCard);
+    if (ICCardReaderPresent())
+        m_timer->start();
+
+    Refresh();
+}
+
+void HotelSettlePane::Refresh()
+{
+    m_flag->setText(m_logic.Prep().Caption);
+    {
+        const QSignalBlocker block(m_left);
+        m_left->clear();
+        const auto &bills = m_logic.Prep().Bills;
+        QTreeWidgetItem *main = nullptr;
+        for (int row = 0; row < bills.size(); ++row) {
+            const clsHotel &h = *bills[row];
+            const QStringList cells{h.Code, h.name, h.BillCode, QString::number(h.TotalPrice, 'f', 2)};
+            QTreeWidgetItem *item = nullptr;
+            if (main && h.ParentID != 0 && h.ParentID == bills[main->data(0, Qt::UserRole).toInt()]->ID)
+                item = new QTreeWidgetItem(main, cells);
+            else
+                item = new QTreeWidgetItem(m_left, cells);
+            item->setData(0, Qt::UserRole, row);
+            if (m_logic.IsMainRow(row))
+                main = item;
+        }
+        m_left->expandAll();
+        for (int c = 0; c < m_left->columnCount(); ++c)
+            m_left->resizeColumnToContents(c);
+    }
+    showLines(-1);
+    {
+        const QSignalBlocker b1(m_mode), b2(m_relOper), b3(m_bCard);
+        m_mode->setCurrentText(m_logic.SKMode);
+        m_relOper->setChecked(m_logic.RelOper);
+        m_bCard->setChecked(m_logic.BCard);
+    }
+    m_card->setText(m_logic.CardCode);
+    m_customer->setText(m_logic.Work().Customer);
+    setHeader("customercode", m_logic.CardCode);
+    setHeader("Customer", m_logic.Work().Customer);
+    m_remark->setText(m_logic.Remark);
+    showKinds();
+    showAmounts();
+    m_paid->setFocus();
+    m_paid->selectAll();
+}
+
+void HotelSettlePane::showLines(int row)
+{
+    const QList<clsMtlPtr> lines = m_logic.LinesOf(row);
+    m_lines->setRowCount(int(lines.size()));
+    for (int r = 0; r < lines.size(); ++r) {
+        const clsMtl &m = *lines[r];
+        const QStringList cells{m.name,   Amount(m.Amount()), QString::number(m.CJPrice(), 'f', 2),
+                                QString::number(m.SumP(), 'f', 2), m.CodeEx, m.XFDate};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c >= 1 && c <= 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_lines->setItem(r, c, item);
+        }
+    }
+}
+
+void HotelSettlePane::showKinds()
+{
+    clsPayKinds &k = m_logic.Kinds();
+    for (int i = 0; i < 6; ++i) {
+        const QSignalBlocker block(m_kind[size_t(i)]);
+        m_kind[size_t(i)]->setChecked(k.Ticked(i));
+        m_kind[size_t(i)]->setEnabled(k.Enabled(i));
+    }
+    m_frameGZ->setVisible(k.FrameGZVisible());
+    m_frameQD->setVisible(k.FrameQDVisible());
+    if (m_gz->text() != k.GZText())
+        m_gz->setText(k.GZText());
+    const QSignalBlocker block(m_mode);
+    m_mode->setCurrentText(m_logic.SKMode);
+    setHeader("SKMode", m_logic.SKMode);
+}
+
+void HotelSettlePane::showAmounts()
+{
+    m_ss->setText(m_logic.SSText());
+    m_paid->setText(m_logic.PaidText());
+    m_change->setText(m_logic.ChangeText());
+    setHeader("SSMoney", m_logic.SSText());
+    setHeader("BKZFMoney", m_logic.PaidText());
+    setHeader("ZLMoney", m_logic.ChangeText());
+}
+
+ControlItem *HotelSettlePane::header(const char *field) const
+{
+    return m_header ? m_header->GetItem(QString::fromLatin1(field)) : nullptr;
+}
+
+void HotelSettlePane::setHeader(const char *field, const QString &text)
+{
+    if (ControlItem *item = header(field); item && item->Text() != text)
+        item->SetText(text);
+}
+
+void HotelSettlePane::BindHeader(ControlItems &items)
+{
+    m_header = &items;
+    if (ControlItem *paid = header("BKZFMoney"); paid && paid->txtBox) {
+        // The payment is typed in the header: the pane's own fields are not shown.
+        m_pay->setVisible(false);
+        connect(paid->txtBox, &QLineEdit::textEdited, this, [this](const QString &text) {
+            m_logic.SetPaidText(text);
+            m_change->setText(m_logic.ChangeText());
+            setHeader("ZLMoney", m_logic.ChangeText());
+        });
+    }
+    if (ControlItem *mode = header("SKMode"); mode && mode->cmbBox)
+        connect(mode->cmbBox, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+            m_logic.SKMode = text;
+            const QSignalBlocker block(m_mode);
+            m_mode->setCurrentText(text);
+        });
+    if (ControlItem *card = header("customercode"); card && card->txtBox) {
+        connect(card->txtBox, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
+        connect(card->txtBox, &QLineEdit::returnPressed, this, [this, card] {
+            if (!card->Text().isEmpty() && m_logic.FillMember(m_db, card->Text()))
+                Refresh();
+        });
+    }
+    Refresh();
+}
+
+void HotelSettlePane::takeTyped()
+{
+    m_logic.Remark = m_remark->text();
+    m_logic.CardCode = m_card->text();
+    if (ControlItem *item = header("Remark"))
+        m_logic.Remark = item->Text();
+    if (ControlItem *item = header("customercode"))
+        m_logic.CardCode = item->Text();
+    if (ControlItem *item = header("SKMode"))
+        m_logic.SKMode = item->Text();
+    if (ControlItem *item = header("BKZFMoney"); item && item->Text() != m_logic.PaidText())
+        m_logic.SetPaidText(item->Text());
+}
+
+bool HotelSettlePane::Settle()
+{
+    takeTyped();
+    if (!m_logic.Ok(m_db))
+        return false;
+    m_timer->stop();
+    if (m_printAfter && m_logic.RelOper)
+        PrintSettleReceipt(this, m_db, m_logic.Work(), m_logic.Prep(), 0);
+    emit settled();
+    return true;
+}
+
+void HotelSettlePane::PollCard()
+{
+    PollICCard(*m_timer, [this](const QString &cardNo) {
+        if (m_logic.FillMember(m_db, cardNo))
+            Refresh();
+    });
+}
+
+void HotelSettlePane::SetOkButtonVisible(bool visible)
+{
+    m_ok->setVisible(visible);
+}
+
+void HotelSettlePane::UseRelOperBox(QCheckBox *box)
+{
+    m_relOper->setVisible(false);
+    m_logic.RelOper = box->isChecked();
+    m_relOper->setChecked(m_logic.RelOper);
+    connect(box, &QCheckBox::toggled, this, [this](bool on) {
+        m_logic.RelOper = on;
+        const QSignalBlocker block(m_relOper);
+        m_relOper->setChecked(on);
+    });
+}
+
+bool HotelSettlePane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_gz && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->text().size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        QChar c = key->key() == Qt::Key_Backspace ? QChar(8) : key->text().at(0);
+        if (!m_logic.Kinds().FilterGZKey(c))
+            return true;
+        if (c == QChar(8) && key->key() != Qt::Key_Backspace) {
+            m_gz->backspace();
+            m_logic.SetGZText(m_gz->text());
+            showAmounts();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+

@@ -1,0 +1,590 @@
+// The settle window of a guest bill: what it shows when it opens (a deposit above the bill
+// gives change, not a negative payment), its OK by cash, member card (read from the reader on
+// the window's tick) and on account, a short payment refused with nothing written and the
+// window kept as typed, and the receipt that follows a settlement (to the print window, to
+// PDF, and a print that fails without undoing the settlement).
+
+#include "CardReader.h"
+#include "Clock.h"
+#include "FakeCardReader.h"
+#include "FormHosts.h"
+#include "FrontdeskMoneyTest.h"
+#include "HotelOrderMode.h"
+#include "HotelSettle.h"
+#include "HotelSettleHooks.h"
+#include "HotelSettlePane.h"
+#include "MsgService.h"
+#include "Recordset.h"
+#include "RunState.h"
+#include "ReportSheet.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "dlgOrder.h"
+#include "ControlItems.h"
+#include "FormPanel.h"
+#include "mdlGrid.h"
+#include "mdlHotel.h"
+#include "mdlSoftParm.h"
+#include "mdlHotelWrite.h"
+#include "mdlICCard.h"
+#include "mdlParmSet.h"
+#include "mdlReg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace
+{
+using namespace FdTest;
+
+constexpr int kOrderType = 2105;
+
+// A stay on room 101 (168 a day) with a deposit and two drinks at 6: the bill is 180.
+bool Stay(DbAdo &db, double deposit)
+{
+    const clsHotel board = Place(db, "101");
+    clsHotel work = board;
+    work.YJMoney = deposit;
+    HotelWriteContext ctx;
+    ctx.RoomFlag = 1;
+    ctx.BillMan = "收银员";
+    HotelPlaceRow row;
+    row.Code = board.Code;
+    row.Name = board.name;
+    row.GroupName = board.GroupName;
+    row.OriginPrice = row.Price = board.PriceDay;
+    QString error;
+    if (!HotelOpen(db, work, board, {row}, ctx, nullptr, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    const clsHotel open = Place(db, "101");
+    QList<clsMtlPtr> lines;
+    RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_XFMX Where BillCode=?", {open.BillCode});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        clsMtlPtr l = clsMtl::New();
+        l->Serial(true, *rs);
+        l->IsSaved = true;
+        lines << l;
+    }
+    clsMtlPtr drink = clsMtl::New();
+    drink->Code = drink->name = "D1";
+    drink->SetAmount(2);
+    drink->SetOriginPrice(6);
+    lines << drink;
+    HotelLinesSave opt;
+    opt.BillMan = "收银员";
+    if (!HotelAddConsume(db, open, open, lines, opt, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+bool AddMember(DbAdo &db, double balance)
+{
+    return db.ExecuteSql(QStringLiteral("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
+                                        "Values (1, '12345', '会员甲', %1, '可用', '金卡')").arg(balance)) &&
+           db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, %1, 0)").arg(balance));
+}
+
+bool Open(DbAdo &db, HotelSettle &s)
+{
+    QString error;
+    const bool ok = s.Load(db, Place(db, "101"), 27, kOrderType, "收银员", &error);
+    if (!ok)
+        qWarning("%s", qPrintable(error));
+    return ok;
+}
+
+// What the program has after login: money in cents, the clock, the report folder.
+void SetUp()
+{
+    gParmSet().MoneyLen = 2;
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
+    gRun().DftPathRpt = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
+}
+
+// A stay with that deposit and its settle window.
+bool StayAndOpen(DbAdo &db, double deposit, HotelSettle &s)
+{
+    return Stay(db, deposit) && Open(db, s);
+}
+
+int Count(DbAdo &db, const char *sql)
+{
+    return Scalar(db, QString::fromUtf8(sql)).toInt();
+}
+
+// Nothing of a settlement is in the database: the stay is still open.
+bool NothingWritten(DbAdo &db)
+{
+    return Count(db, "Select Count(*) From Hotel_SFB") == 0 &&
+           Count(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'") == 1 &&
+           Count(db, "Select State From Hotel Where Code='101'") == 1;
+}
+
+// The bill window in its front-desk mode for a command on the place of that code.
+struct FrontDeskWindow
+{
+    QPointer<dlgOrder> w;
+    std::shared_ptr<HotelOrderMode> mode;
+
+    bool Open(DbAdo &db, const QString &code, int msgId)
+    {
+        clsHotelPtr place = GetHotelByCode(db, code, QStringLiteral("v_Hotel"), QStringLiteral("Code"));
+        if (!place)
+            return false;
+        place->IsHotel = 1;  // a guest room
+        w = new dlgOrder;
+        mode = std::make_shared<HotelOrderMode>();
+        mode->Env().ModuleId = 27;
+        mode->Env().Operator = QStringLiteral("收银员");
+        mode->Env().now = [] { return Clock::Now(); };
+        if (!mode->InitEx(*w, place, GetHotelOrderType(msgId, place->IsHotel, 27)))
+            return false;
+        w->Logic().SetMsgID(msgId);
+        mode->OpenFollowUp = [](const clsHotelPtr &, int) {};
+        w->LoadWindow();
+        w->show();
+        return true;
+    }
+    QString Field(const char *field) const
+    {
+        ControlItem *c = w->Header().Items().GetItem(QString::fromLatin1(field));
+        return c ? c->Text() : QStringLiteral("<none>");
+    }
+    ~FrontDeskWindow() { delete w.data(); }
+};
+
+QString PdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+}
+
+class TestHotelSettle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunState();
+        ResetICCardState();
+    }
+    void cleanup()
+    {
+        ResetICCardState();
+        CardReaders::Use(nullptr);
+    }
+
+    // The window opens with the amount due as the money paid; a deposit above the bill shows
+    // nothing to pay and the difference as change, and settles so.
+    void opensWithDue_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("sqlite no deposit") << 0 << 0.0 << "180" << "180" << "0";
+        QTest::newRow("sqlite deposit above the bill") << 0 << 210.0 << "-30" << "0" << "30";
+        QTest::newRow("postgres deposit above the bill") << 1 << 210.0 << "-30" << "0" << "30";
+    }
+    void opensWithDue()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, deposit);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        HotelSettle s;
+        QVERIFY(StayAndOpen(db, deposit, s));
+        HotelSettlePane pane(s, db);
+        QTEST(pane.DueEdit()->text(), "due");
+        QTEST(pane.PaidEdit()->text(), "paid");
+        QTEST(pane.ChangeEdit()->text(), "change");
+        QCOMPARE(pane.FlagLabel()->text(), QStringLiteral("消费金额：180"));
+        QCOMPARE(pane.PayModeBox()->currentText(), QStringLiteral("现金"));
+        QCOMPARE(pane.OkButton()->text(), QStringLiteral("结账"));
+        QCOMPARE(pane.BillList()->topLevelItemCount(), 1);
+        QCOMPARE(pane.LineList()->rowCount(), 2);
+        QVERIFY(!pane.RelOperBox()->isChecked());   // no stored choice yet
+        QVERIFY(!pane.KindBox(clsPayKinds::TYJ)->isEnabled());
+
+        RecordingMsgService msg;
+        QVERIFY(pane.Settle());
+        QVERIFY(msg.calls.isEmpty());
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), 180.0 - deposit);
+        QCOMPARE(Scalar(db, "Select SKMode From Hotel_SFB").toString(), QStringLiteral("现金"));
+        QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
+        QCOMPARE(ReadSetting(HotelSettle::RelOperSetting(), -1).toInt(), 0);
+    }
+
+    // OK by cash, by member card read from the reader on the window's tick, and on account:
+    // one payment row with the kind and the card's part, the place freed, the card charged
+    // exactly what it paid.
+    void settleBy_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("jsState");
+        QTest::addColumn<QString>("skMode");
+        QTest::addColumn<double>("cardPart");
+        QTest::addColumn<double>("balance");
+        for (int k : {0, 1}) {
+            const char *e = k == 0 ? "sqlite " : "postgres ";
+            QTest::newRow(QByteArray(e).append("cash").constData())
+                << k << "cash" << "已结账" << "现金" << 0.0 << 500.0;
+            QTest::newRow(QByteArray(e).append("card").constData())
+                << k << "card" << "已结账" << "储值卡扣除" << 130.0 << 370.0;
+            QTest::newRow(QByteArray(e).append("on account").constData())
+                << k << "account" << "挂账" << "现金" << 0.0 << 500.0;
+        }
+    }
+    void settleBy()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(AddMember(db, 500));
+        QVERIFY(Stay(db, 50));
+        auto reader = std::make_shared<FakeCardReader>();
+        CardReaders::Use(reader);
+        LoadICCardKey();
+        QVERIFY(OpenICCardReader());
+
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        QVERIFY(pane.Timer()->isActive());
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("130"));
+        RecordingMsgService msg;
+        if (how == "card") {
+            pane.PollCard();   // no card yet
+            QVERIFY(pane.CardEdit()->text().isEmpty());
+            reader->PutCard("00000000000000000000000000012345");
+            pane.PollCard();
+            QCOMPARE(pane.CardEdit()->text(), QStringLiteral("12345"));
+            QCOMPARE(s.Work().Customer, QStringLiteral("会员甲"));
+            QCOMPARE(s.Work().CusGrade, QStringLiteral("金卡"));
+            QVERIFY(pane.Timer()->isActive());
+            pane.PayModeBox()->setCurrentText("储值卡扣除");
+        } else if (how == "account") {
+            pane.KindBox(clsPayKinds::GZ)->click();
+            QVERIFY(pane.GZFrame()->isVisibleTo(&pane));
+            QCOMPARE(pane.GZMoneyEdit()->text(), QStringLiteral("130"));
+            QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("0"));
+            QCOMPARE(pane.DueEdit()->text(), QStringLiteral("0"));
+            QVERIFY(pane.KindBox(clsPayKinds::TYJ)->isEnabled());
+        }
+        QVERIFY(msg.calls.isEmpty());
+        QVERIFY(pane.Settle());
+        QVERIFY(msg.calls.isEmpty());
+        QVERIFY(s.Settled());
+        QVERIFY(!pane.Timer()->isActive());
+
+        RecordsetPtr pay = db.OpenRecordset("Select JSState, SKMode, CZKMoney, TotalPrice, BillCode From Hotel_SFB");
+        QVERIFY(pay && !pay->Eof());
+        QTEST(pay->Fields(0).Text(), "jsState");
+        QTEST(pay->Fields(1).Text(), "skMode");
+        QTEST(pay->Fields(2).Value().toDouble(), "cardPart");
+        QCOMPARE(pay->Fields(3).Value().toDouble(), 180.0);
+        QCOMPARE(pay->Fields(4).Text(), s.Work().BillCode);
+        QTEST(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), "balance");
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
+        QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
+    }
+
+    // The on-account box takes digits and a point only; once its number is above the bill
+    // each further key deletes instead; the amounts follow what is left.
+    void onAccountBox()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        SetUp();
+        DbAdo &db = *env.Db();
+        HotelSettle s;
+        QVERIFY(StayAndOpen(db, 50, s));
+        HotelSettlePane pane(s, db);
+        QLineEdit *gz = pane.GZMoneyEdit();
+        QVERIFY(!pane.GZFrame()->isVisibleTo(&pane));
+        pane.KindBox(clsPayKinds::GZ)->click();
+        QCOMPARE(gz->text(), QStringLiteral("130"));
+        gz->selectAll();
+        QTest::keyClicks(gz, "1x2-0");
+        QCOMPARE(gz->text(), QStringLiteral("120"));
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("10"));   // 180 - 50 - 120
+        QTest::keyClicks(gz, "0");
+        QCOMPARE(gz->text(), QStringLiteral("1200"));
+        QTest::keyClicks(gz, "5");   // above the bill: deletes
+        QCOMPARE(gz->text(), QStringLiteral("120"));
+        QCOMPARE(s.Work().GZMoney, 120.0);
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("10"));
+        pane.KindBox(clsPayKinds::GZ)->click();
+        QVERIFY(!pane.GZFrame()->isVisibleTo(&pane));
+        QCOMPARE(gz->text(), QStringLiteral("0"));
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("130"));
+    }
+
+    // A settlement opened again (from its payment row) keeps its code, may correct its total
+    // and replaces its payment row instead of adding one.
+    void redo_data() { TestDb::AddKinds(); }
+    void redo()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        HotelSettle s;
+        QVERIFY(StayAndOpen(db, 0, s));
+        RecordingMsgService msg;
+        QVERIFY(s.Ok(db));
+        const QString code = s.Work().BillCode;
+
+        RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {code});
+        QVERIFY(rs && !rs->Eof());
+        clsHotel payment;
+        payment.Serial(true, *rs);
+        HotelSettle again;
+        QString error;
+        QVERIFY2(again.Load(db, payment, 27, kOrderType, "收银员", &error), qPrintable(error));
+        QVERIFY(again.Prep().TotalEditable);
+        QVERIFY(!again.Kinds().Enabled(clsPayKinds::GZ));
+        QCOMPARE(again.Work().BillCode, code);
+        QCOMPARE(again.Prep().Caption, QStringLiteral("结账单号：") + code);
+        clsHotel typed = again.Work();
+        typed.TotalPrice = 150;
+        again.TakeHeader(typed);
+        again.SetPaidText("150");
+        QVERIFY(again.Ok(db));
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 150.0);
+    }
+
+    // Refusals write nothing and keep the window as typed; the same window settles once the
+    // cashier corrects it.
+    void refusedKeepsWindow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("case_");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sqlite short payment") << 0 << "short" << "付款金额不足!";
+        QTest::newRow("postgres short payment") << 1 << "short" << "付款金额不足!";
+        QTest::newRow("sqlite free without reason") << 0 << "free" << "请在备注处输入免费或退单的原因!";
+        QTest::newRow("sqlite card balance short") << 0 << "card" << "卡内余额为[";
+        QTest::newRow("postgres stale window") << 1 << "stale" << "其他收银台";
+    }
+    void refusedKeepsWindow()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, case_);
+        QFETCH(QString, message);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(AddMember(db, 100));
+        HotelSettle s;
+        QVERIFY(StayAndOpen(db, 0, s));
+        HotelSettlePane pane(s, db);
+        pane.RelOperBox()->setChecked(true);
+        if (case_ == "short") {
+            pane.PaidEdit()->clear();
+            QTest::keyClicks(pane.PaidEdit(), "179.99");
+            QCOMPARE(pane.ChangeEdit()->text(), QStringLiteral("-0.01"));
+        } else if (case_ == "free") {
+            pane.KindBox(clsPayKinds::MF)->click();
+            QVERIFY(pane.KindBox(clsPayKinds::TYJ)->isChecked());
+        } else if (case_ == "card") {
+            pane.CardEdit()->setText("12345");
+            QTest::keyClick(pane.CardEdit(), Qt::Key_Return);
+            pane.PayModeBox()->setCurrentText("储值卡扣除");
+        } else {
+            // Another till adds a drink after this window opened.
+            QVERIFY(db.ExecuteSql("Update Hotel_XFMX Set Amount=3, SumP=18 Where CLCode='D1'"));
+        }
+        const QString paid = pane.PaidEdit()->text();
+        const QString mode = pane.PayModeBox()->currentText();
+        const QString jsState = s.Work().JSState;
+        const QString code = s.Work().BillCode;
+        RecordingMsgService msg;
+        bool printed = false;
+        gFormServices().PrintRecord = [&](QWidget *, const QString &, Recordset &, Recordset &,
+                                          const QMap<QString, QString> &, int, int) { return printed = true; };
+        QVERIFY(!pane.Settle());
+        QVERIFY2(msg.LastText().contains(message), qPrintable(msg.LastText()));
+        QVERIFY(!printed);
+        QVERIFY(NothingWritten(db));
+        QVERIFY(!s.Settled());
+        QCOMPARE(pane.PaidEdit()->text(), paid);
+        QCOMPARE(pane.PayModeBox()->currentText(), mode);
+        QCOMPARE(s.Work().JSState, jsState);
+        QCOMPARE(s.Work().BillCode, code);
+
+        if (case_ == "short") {
+            pane.PaidEdit()->clear();
+            QTest::keyClicks(pane.PaidEdit(), "200");
+            QCOMPARE(pane.ChangeEdit()->text(), QStringLiteral("20"));
+            msg.Clear();
+            QVERIFY(pane.Settle());
+            QVERIFY(msg.calls.isEmpty());
+            QVERIFY(printed);
+            QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
+            QCOMPARE(Scalar(db, "Select BillCode From Hotel_SFB").toString(), code);
+        }
+    }
+
+    // The receipt: the print window gets the payment row and its lines; in PDF it holds the
+    // payment code and the total; a print that fails says so and the settlement stays.
+    void receipt_data() { TestDb::AddKinds(); }
+    void receipt()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        HotelSettle s;
+        QVERIFY(StayAndOpen(db, 50, s));
+        HotelSettlePane pane(s, db);
+        pane.RelOperBox()->setChecked(true);
+        pane.PaidEdit()->clear();
+        QTest::keyClicks(pane.PaidEdit(), "150");
+
+        QString templ, mainCode, paid;
+        QStringList lines;
+        gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
+                                          const QMap<QString, QString> &parms, int openType, int) {
+            templ = path;
+            mainCode = main.Value("BillCode").toString();
+            for (detail.MoveFirst(); !detail.Eof(); detail.MoveNext())
+                lines << detail.Value("CLName").toString();
+            paid = parms.value("bkzfmoney") + "/" + parms.value("zlmoney") + "/" + parms.value("placecodes");
+            Q_UNUSED(openType);
+            return false;   // the print window failed
+        };
+        RecordingMsgService msg;
+        QVERIFY(pane.Settle());
+        QCOMPARE(templ, SettleReceiptTemplate());
+        QVERIFY(templ.endsWith("/酒店管理/宾客结账.tab"));
+        QCOMPARE(mainCode, s.Work().BillCode);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.contains("D1"));
+        QCOMPARE(paid, QStringLiteral("150/20/101"));
+        QVERIFY(msg.Saw("结账已经完成，但结账单没有打印。"));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
+        QCOMPARE(ReadSetting(HotelSettle::RelOperSetting(), 0).toInt(), 1);
+
+        // The sheet holds the payment's code; its PDF the place and the amounts.
+        ReportSheet sheet;
+        QString error;
+        QVERIFY2(FillSettleReceipt(db, SettleReceiptTemplate(), s.Work(), s.Prep(), sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.Text(3, 1), QStringLiteral("单号：") + s.Work().BillCode);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("receipt.pdf");
+        QVERIFY2(ExportSettleReceiptPdf(db, SettleReceiptTemplate(), s.Work(), s.Prep(), pdf, &error),
+                 qPrintable(error));
+        const QString text = PdfText(pdf).normalized(QString::NormalizationForm_KC);
+        for (const char *want : {"宾客结账单", "JZ", "101", "主房间费", "180.00", "130.00", "现金"})
+            QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
+
+        // The next settle window starts with the stored choice.
+        QVERIFY(Stay(db, 0));
+        HotelSettle next;
+        QVERIFY(Open(db, next));
+        QVERIFY(next.RelOper);
+    }
+
+    // Through the bill window: a room opened with 1162 is settled with 1166; the settle
+    // controls take the line grid's place, OK writes the payment, frees the room and prints
+    // the receipt; the window is done.
+    void throughTheWindow_data() { TestDb::AddKinds(); }
+    void throughTheWindow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RegisterHotelSettle();
+        QString templ, code;
+        int lines = 0, prints = 0;
+        gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
+                                          const QMap<QString, QString> &, int, int) {
+            ++prints;
+            templ = path;
+            code = main.Value("BillCode").toString();
+            lines = detail.RecordCount();
+            return true;
+        };
+        RecordingMsgService msg;
+        {
+            FrontDeskWindow open;
+            QVERIFY(open.Open(db, "101", 1162));
+            open.w->Button("OK");
+            QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+            QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 1);
+        }
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        auto *pane = settle.w->findChild<HotelSettlePane *>();
+        QVERIFY(pane);
+        QVERIFY(pane->isVisibleTo(settle.w));
+        QVERIFY(!pane->OkButton()->isVisibleTo(settle.w));
+        QCOMPARE(pane->BillList()->topLevelItemCount(), 1);
+        QCOMPARE(pane->BillList()->topLevelItem(0)->text(0), QStringLiteral("101"));
+        QCOMPARE(pane->LineList()->rowCount(), 1);
+        const QString paymentCode = pane->Logic().Work().BillCode;
+        QVERIFY(paymentCode.startsWith("JZ"));
+        QCOMPARE(settle.Field("BillCode"), paymentCode);
+        // The opening took a deposit of 200 on a room charged 30 by the hour: nothing to pay,
+        // 170 back, in the header's payment fields.
+        QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("0"));
+        QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("170"));
+        QCOMPARE(pane->Logic().SSText(), QStringLiteral("-170"));
+        // Before settling the toolbar's print gives the guest bill.
+        settle.w->Button("PrintPreview");
+        QCOMPARE(templ, GuestBillTemplate());
+        QVERIFY(QFileInfo::exists(templ));
+        QCOMPARE(code, Place(db, "101").BillCode);
+        QCOMPARE(lines, 1);
+        templ.clear();
+        prints = 0;
+
+        settle.mode->RelOperBox()->setChecked(true);
+        settle.w->Header().Items().GetItem("Customer")->SetText(QStringLiteral("张三"));
+        QVERIFY(msg.calls.isEmpty());
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
+        QCOMPARE(Scalar(db, "Select BillCode From Hotel_SFB").toString(), paymentCode);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 30.0);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), -170.0);
+        QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));
+        QCOMPARE(prints, 1);
+        QCOMPARE(templ, SettleReceiptTemplate());
+        QCOMPARE(code, paymentCode);
+        QVERIFY(!settle.w || !settle.w->isVisible());
+    }
+};
+
+QTEST_MAIN(TestHotelSettle)
+#include "tst_hotelsettle.moc"
