@@ -37,7 +37,8 @@ QBoxLayout *LayoutOf(QLayout *root, QWidget *widget)
 // The settle controls of a window (one per window; they go with it).
 HotelSettlePane *PaneOf(dlgOrder &window)
 {
-    return window.findChild<HotelSettlePane *>(QString(), Qt::FindDirectChildrenOnly);
+    // Wherever the window's layout put it (it stands in the line grid's place).
+    return window.findChild<HotelSettlePane *>();
 }
 
 void Load(HotelOrderMode &mode, dlgOrder &window)
