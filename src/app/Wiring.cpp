@@ -9,6 +9,7 @@
 #include "SysDataServices.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
+#include "dlgImpData.h"
 #include "ShellHooks.h"
 #include "clsRate.h"
 #include "mdlICCard.h"
@@ -36,6 +37,7 @@ void WireApplication()
     RegisterBillWindowOpeners();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
+    RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
 
     // The member-card reader: PC/SC when its client library is on this machine.

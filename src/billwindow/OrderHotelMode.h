@@ -5,9 +5,14 @@
 // layer above the window, implements this interface and hands it to the window before it is
 // shown; the window asks it at its load, OK, save and timer. Absent in the ordinary mode.
 
+#include "OrderPlaceRows.h"
+#include "clsMtl.h"
+
 #include <QString>
 #include <QVariant>
+#include <functional>
 
+class QWidget;
 class dlgOrder;
 
 class OrderHotelMode
@@ -31,4 +36,17 @@ public:
     virtual bool Save(dlgOrder &window) = 0;
     // The window's one-second timer (the clock, the card reader).
     virtual void Tick(dlgOrder &) {}
+
+    // ---- the navigation tree ----
+    // A service item (kind "js": the technician list) or a room item (kind "fj": the room
+    // picker) chosen in the tree: the front desk opens its picker over owner and hands the
+    // finished line to addLine. False when it offers no picker for the kind.
+    virtual bool PickLine(QWidget * /*owner*/, const clsMtlPtr & /*pending*/, const QString & /*kind*/,
+                          const std::function<void(const clsMtlPtr &line)> & /*addLine*/)
+    {
+        return false;
+    }
+    // A place of the item table by its code, as a row of the line grid (open and reserve
+    // commands), its price recomputed; null when there is none.
+    virtual OrderPlaceRowPtr PlaceRow(const QString & /*code*/, const QString & /*table*/) { return {}; }
 };

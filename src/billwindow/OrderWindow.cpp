@@ -118,6 +118,7 @@ void OrderWindow::InitOrderData()
             Lines = stored.Lines;
             Fees = stored.Fees;
             CertLines = stored.CertLines;
+            AntiCodes = stored.AntiCodes;
             show();
         } else {
             // A preset bill from its opener: its party fields carry over to a new bill.
@@ -202,6 +203,7 @@ void OrderWindow::clearBill()
     Lines.clear();
     Fees.clear();
     CertLines.clear();
+    AntiCodes.clear();
     CodeText.clear();
     DateText.clear();
     mbLocked = false;
@@ -264,6 +266,7 @@ clsBill OrderWindow::billOfWindow(int operType) const
     bill.Lines = Lines;
     bill.Fees = Fees;
     bill.CertLines = CertLines;
+    bill.AntiCodes = AntiCodes;
     return bill;
 }
 
@@ -632,6 +635,7 @@ void OrderWindow::FindOrder(int lDirection)
     Lines = stored.Lines;
     Fees = stored.Fees;
     CertLines = stored.CertLines;
+    AntiCodes = stored.AntiCodes;
     mlngOperType = 3;
     show();
     mbChanged = false;

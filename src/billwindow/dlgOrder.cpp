@@ -6,8 +6,11 @@
 #include "FormPanel.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "OrderGridTools.h"
+#include "OrderImpBarCode.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
+#include "OrderNavPane.h"
 #include "PopWindows.h"
 #include "SecurityGrids.h"
 #include "WindowOpeners.h"
@@ -138,6 +141,12 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_lineBar->addAction(QStringLiteral("增加"), this, [this] { menuItem(QStringLiteral("lineadd")); });
     m_lineBar->addAction(QStringLiteral("删除"), this, [this] { menuItem(QStringLiteral("linedelete")); });
     m_lineBar->addAction(QStringLiteral("导出"), this, [this] { Button(QStringLiteral("Excel")); });
+    QAction *impCodes = m_lineBar->addAction(QStringLiteral("导入卡号"), this, [this] {
+        if (OrderLines *lines = LineEntry(); lines && !m_logic.mbLocked)
+            ProcImpBarCodeList(*lines, this);
+    });
+    impCodes->setObjectName(QStringLiteral("ImpBarCode"));
+    m_actions.insert(QStringLiteral("impbarcode"), impCodes);
     bars->addWidget(m_lineBar);
     m_quoteBar = new QToolBar(this);
     m_quoteBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -374,6 +383,8 @@ void dlgOrder::Click(ControlItem &item)
     m_logic.MarkChanged();
 }
 
+OrderLines *dlgOrder::LineEntry() const { return m_lineEntry ? &m_lineEntry->Lines() : nullptr; }
+
 void dlgOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
 {
     m_logic.SetControlText(sCode, sText, lID);
@@ -534,6 +545,10 @@ void dlgOrder::LoadWindow()
         }
         auto *box = static_cast<QBoxLayout *>(layout());
         m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, box, box->indexOf(m_view), this);
+        m_gridTools = new OrderGridTools(m_lineEntry->Lines(), m_view, m_lineEntry->Lines().SumGrid, *m_detail,
+                                         m_detailView, box, this);
+        m_gridTools->FindGoods = [this] { m_lineEntry->ProcFindMtl(); };
+        m_navPane = new OrderNavPane(m_lineEntry->Lines(), m_view, box, this);
     } else {
         m_view->hide();
     }
@@ -564,6 +579,9 @@ void dlgOrder::LoadWindow()
         m_manualMode->setChecked(true);
     m_mergeCode->setVisible(w.mlngPropType == 1);
     m_printGroup->setVisible(gSoftID == 22);
+    Action(QStringLiteral("ImpBarCode"))->setVisible(m_lineEntry && w.mlngPropType == 1);
+    if (m_navPane)
+        m_navPane->Load();
     w.SetLoaded(true);
     w.mbChanged = false;
 }
@@ -589,6 +607,8 @@ void dlgOrder::showBill()
             m_lineEntry->Refresh();
         m_view->Refresh();
     }
+    if (m_gridTools)
+        m_gridTools->ShowBill();
     if (w.mlDetailGridType == 92) {
         m_detail->SetRows(m_detail->FixedRows());
         for (const OrderReview &r : w.Reviews) {
@@ -653,6 +673,8 @@ void dlgOrder::takeLines()
     OrderWindow &w = m_logic;
     if (w.mlGridType == 0 || w.mlngPropType != 1)
         return;
+    if (m_gridTools)
+        m_gridTools->TakeLines();
     if (m_lineEntry) {
         // The line objects carry every edit already: they are the lines.
         m_lineEntry->Lines().TakeLines();

@@ -13,7 +13,10 @@
 class FlexGrid;
 class FlexGridView;
 class FormPanel;
+class OrderGridTools;
 class OrderLineBar;
+class OrderLines;
+class OrderNavPane;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -38,6 +41,12 @@ public:
     QAction *Action(const QString &key) const { return m_actions.value(key.toLower()); }
     FlexGrid &LineGrid() { return *m_grid; }
     FormPanel &Header() { return *m_form; }
+    // The line entry over the line grid, the front-desk panes beside it (navigation tree,
+    // left list) and the grid's tools (cell buttons, date picker, code lines); null when the
+    // bill type has no line grid.
+    OrderLines *LineEntry() const;
+    OrderNavPane *NavPane() const { return m_navPane; }
+    OrderGridTools *GridTools() const { return m_gridTools; }
 
     // Answers of the pickers the header's lookup buttons open.
     void SetControlText(const QString &sCode, const QString &sText, int lID) override;
@@ -86,6 +95,8 @@ private:
     QRadioButton *m_scanMode = nullptr, *m_manualMode = nullptr;
     bool m_showing = false;
     OrderLineBar *m_lineEntry = nullptr;  // line entry over the grid
+    OrderNavPane *m_navPane = nullptr;
+    OrderGridTools *m_gridTools = nullptr;
 };
 
 // Registers the bill window's opener (the command ids of bill types) and its pop-up windows.

@@ -1,0 +1,76 @@
+#include "FrontdeskNavPickers.h"
+
+#include "FlexGrid.h"
+#include "VbRuntime.h"
+#include "dlgHotel.h"
+#include "mdlHotel.h"
+
+HotelPlaceRow::HotelPlaceRow(clsHotelPtr hotel) : m_hotel(std::move(hotel)) { take(); }
+
+void HotelPlaceRow::take()
+{
+    Code = m_hotel->Code;
+    Agio = m_hotel->Agio;
+    OriginPrice = m_hotel->OriginPrice;
+    Price = m_hotel->Price;
+    HourJF = m_hotel->HourJF;
+    RateType = m_hotel->RateType;
+}
+
+void HotelPlaceRow::push() const
+{
+    m_hotel->Agio = Agio;
+    m_hotel->OriginPrice = OriginPrice;
+    m_hotel->Price = Price;
+    m_hotel->HourJF = HourJF;
+    m_hotel->RateType = RateType;
+}
+
+void HotelPlaceRow::UpdatePrice()
+{
+    push();
+    m_hotel->UpdatePrice();
+    take();
+}
+
+void HotelPlaceRow::SerialGridRow(FlexGrid &grid, int row) const
+{
+    // Edits that set the price or the list price directly reach the place here.
+    push();
+    QStringList keys;
+    for (int c = 0; c < grid.Cols(); ++c)
+        keys << grid.ColKey(c);
+    const QVariantMap values = m_hotel->Values(keys);
+    static const QStringList kept{QStringLiteral("ID"), QStringLiteral("OrderType"), QStringLiteral("ObjID"),
+                                  QStringLiteral("ParentCode")};
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const QString key = grid.ColKey(c);
+        if (key.isEmpty() || kept.contains(key, Qt::CaseInsensitive))
+            continue;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it.key().compare(key, Qt::CaseInsensitive) == 0) {
+                grid.SetTextMatrix(row, c, Vb::CStr(it.value()));
+                break;
+            }
+        }
+    }
+}
+
+OrderPlaceRowPtr HotelPlaceRowByCode(DbAdo &db, const QString &code, const QString &table)
+{
+    const clsHotelPtr hotel = GetHotelByCode(db, code, table, QStringLiteral("Code"));
+    if (!hotel)
+        return {};
+    auto row = std::make_shared<HotelPlaceRow>(hotel);
+    row->UpdatePrice();
+    return row;
+}
+
+bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind, const HotelLineChoices &choices,
+                   const std::function<void(const clsMtlPtr &)> &addLine)
+{
+    if (!pending || kind.compare(QLatin1String("fj"), Qt::CaseInsensitive) != 0)
+        return false;
+    dlgHotel::PickRoomLine(*pending, choices, addLine, owner);
+    return true;
+}
