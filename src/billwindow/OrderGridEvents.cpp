@@ -218,3 +218,23 @@ void DatePickEscape(OrderLines &lines, DatePickState &state)
     }
     state.shown = false;
 }
+
+LineTip LineTipFor(OrderLines &lines, int row, int col)
+{
+    FlexGrid &grid = lines.Grid();
+    LineTip tip;
+    if (col < 0 || col >= grid.Cols())
+        return tip;
+    const QString key = grid.ColKey(col);
+    if (key == QLatin1String("CLName")) {
+        const clsMtlPtr m = lines.IsDataRow(row) ? grid.RowObject<clsMtl>(row) : clsMtlPtr();
+        if (!m || lines.IsFrontDesk() || m->name.isEmpty())
+            return tip;
+        tip.kind = LineTip::Stock;
+        tip.text = GetCKAmountInfo(m, false, lines.Db());
+    } else if (key == QLatin1String("Remark")) {
+        tip.text = row >= 0 && row < grid.Rows() ? grid.TextMatrix(row, col) : QString();
+        tip.kind = tip.text.isEmpty() ? LineTip::Keep : LineTip::Remark;
+    }
+    return tip;
+}

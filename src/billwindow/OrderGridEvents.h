@@ -80,3 +80,16 @@ bool DatePickStart(OrderLines &lines, int row, int col, bool &cancel, DatePickSt
 void DatePickChange(OrderLines &lines, const DatePickState &state, const QDate &value);
 // Esc: the cell gets its old text back.
 void DatePickEscape(OrderLines &lines, DatePickState &state);
+
+// ---- the tip over the line grid ----
+
+// What the tip shows for a selected cell (AfterSelChange): the stock of a goods line by
+// warehouse beside its name cell (not at the front desk), the whole text of a remark under
+// its cell. Keep: an empty remark leaves the tip as it is.
+struct LineTip
+{
+    enum Kind { Hide, Stock, Remark, Keep };
+    Kind kind = Hide;
+    QString text;
+};
+LineTip LineTipFor(OrderLines &lines, int row, int col);

@@ -6,12 +6,12 @@
 #include "OrderLines.h"
 #include "dlgPrice.h"
 #include "mdlGrid.h"
-#include "mdlGridTotal.h"
 #include "mdlPopList.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
@@ -102,9 +102,19 @@ OrderGridTools::OrderGridTools(OrderLines &lines, FlexGridView *view, FlexGrid *
             m_sum->SetColWidth(col, m_lines.Grid().ColWidth(col));
     });
     connect(&grid, &FlexGrid::BeforeUserResize, this, [this](int, int, bool &cancel) {
-        if (m_date && m_date->isVisible())
+        if ((m_date && m_date->isVisible()) || (m_tip && m_tip->isVisible()))
             cancel = true;
     });
+
+    // The tip: the stock of the goods beside the name cell, a long remark under its cell.
+    m_tip = new QLabel(m_view->viewport());
+    m_tip->setObjectName(QStringLiteral("lblTip"));
+    m_tip->setFrameShape(QFrame::Box);
+    m_tip->setAutoFillBackground(true);
+    m_tip->setStyleSheet(QStringLiteral("background: #ffffe1; padding: 2px;"));
+    m_tip->setWordWrap(false);
+    m_tip->hide();
+    connect(&grid, &FlexGrid::AfterSelChange, this, [this](int, int, int row, int col) { showTip(row, col); });
 
     // The date picker over a date cell.
     m_date = new QDateEdit(m_view->viewport());
@@ -126,6 +136,8 @@ OrderGridTools::OrderGridTools(OrderLines &lines, FlexGridView *view, FlexGrid *
             DatePickEscape(m_lines, m_dateState);
         m_dateState.shown = false;
         m_date->hide();
+        if (key != 0)
+            m_tip->hide();
         m_view->Refresh();
         if (key != 0)
             m_view->setFocus();
@@ -152,7 +164,7 @@ OrderGridTools::OrderGridTools(OrderLines &lines, FlexGridView *view, FlexGrid *
             m_view->Refresh();
         });
         connect(&m_detail, &FlexGrid::AfterEdit, this, [this](int, int) {
-            SetGridTotalRow(m_detail, *m_detailSum);
+            RefreshSumGrid(m_detail, *m_detailSum);
             m_detailSumView->Refresh();
         });
         connect(&m_detail, &FlexGrid::AfterUserResize, this, [this](int, int col) {
@@ -183,6 +195,32 @@ void OrderGridTools::startDate(int row, int col, bool &cancel)
     m_date->setFocus();
 }
 
+void OrderGridTools::showTip(int row, int col)
+{
+    const LineTip tip = LineTipFor(m_lines, row, col);
+    if (tip.kind == LineTip::Keep)
+        return;
+    if (tip.kind == LineTip::Hide) {
+        m_tip->hide();
+        return;
+    }
+    const QRect cell = m_view->visualRect(m_view->model()->index(row - m_lines.Grid().FixedRows(), col));
+    m_tip->setText(tip.text);
+    m_tip->setWordWrap(tip.kind == LineTip::Remark);
+    QSize size = m_tip->sizeHint();
+    if (tip.kind == LineTip::Remark) {
+        size.setWidth(cell.width());
+        size.setHeight(m_tip->heightForWidth(cell.width()) + 8);
+    }
+    // Below the cell when the grid has room, else above its bottom edge.
+    const int left = tip.kind == LineTip::Stock ? cell.right() : cell.left();
+    const int top = cell.bottom() + size.height() <= m_view->viewport()->height() ? cell.bottom()
+                                                                                  : cell.bottom() - size.height();
+    m_tip->setGeometry(QRect(QPoint(left, top), size));
+    m_tip->show();
+    m_tip->raise();
+}
+
 void OrderGridTools::MarkButtons()
 {
     FlexGrid &grid = m_lines.Grid();
@@ -209,7 +247,7 @@ void OrderGridTools::ShowBill()
     const OrderWindow &w = m_lines.Window();
     ShowCodeLines(m_detail, w.Order().Code, w.AntiCodes);
     m_detail.SetEditable(w.mbLocked ? FlexGrid::edNone : FlexGrid::edKbdMouse);
-    SetGridTotalRow(m_detail, *m_detailSum);
+    RefreshSumGrid(m_detail, *m_detailSum);
     m_detailView->Refresh();
     m_detailSumView->Refresh();
 }

@@ -15,6 +15,7 @@ class FlexGridView;
 class OrderLines;
 class QBoxLayout;
 class QDateEdit;
+class QLabel;
 class QWidget;
 
 class OrderGridTools : public QObject
@@ -36,11 +37,13 @@ public:
     void TakeLines();
     bool CodeLinesShown() const { return m_codeLines; }
     QDateEdit *DatePicker() const { return m_date; }
+    QLabel *Tip() const { return m_tip; }
     // The button pictures in the current cell (goods code, price) and none elsewhere.
     void MarkButtons();
 
 private:
     void startDate(int row, int col, bool &cancel);
+    void showTip(int row, int col);
 
     OrderLines &m_lines;
     FlexGridView *m_view;
@@ -51,6 +54,7 @@ private:
     FlexGridView *m_detailSumView = nullptr;
     QWidget *m_window;
     QDateEdit *m_date = nullptr;
+    QLabel *m_tip = nullptr;  // lblTip
     DatePickState m_dateState;
     bool m_codeLines = false;
     int m_buttonRow = -1, m_buttonCol = -1;

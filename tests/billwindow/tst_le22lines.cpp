@@ -416,6 +416,21 @@ private slots:
         QCOMPARE(d.ctl.Order().TotalPrice, 9.0);
         QVERIFY(d.grid.IsSelected(r));
 
+        // The tip: the goods' stock beside its name, a remark in full, nothing at the front desk.
+        const int name = d.grid.ColIndex(QStringLiteral("CLName")), remark = d.grid.ColIndex(QStringLiteral("Remark"));
+        LineTip tip = LineTipFor(*d.lines, r, name);
+        QCOMPARE(tip.kind, LineTip::Stock);
+        QVERIFY(tip.text.contains(QLatin1String("G1")));
+        QCOMPARE(LineTipFor(*d.lines, r, remark).kind, LineTip::Keep);
+        d.grid.SetTextMatrix(r, remark, QStringLiteral("送货上门，下午三点前"));
+        tip = LineTipFor(*d.lines, r, remark);
+        QCOMPARE(tip.kind, LineTip::Remark);
+        QCOMPARE(tip.text, QStringLiteral("送货上门，下午三点前"));
+        QCOMPARE(LineTipFor(*d.lines, r, code).kind, LineTip::Hide);
+        d.ctl.mbHotel = true;
+        QCOMPARE(LineTipFor(*d.lines, r, name).kind, LineTip::Hide);
+        d.ctl.mbHotel = false;
+
         // The price button.
         const int price = d.grid.ColIndex(QStringLiteral("CJPrice"));
         QVERIFY(price >= 0);

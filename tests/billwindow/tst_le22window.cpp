@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -124,11 +125,22 @@ private slots:
         QCOMPARE(lines.GridLines().first()->Amount(), 4.0);
         QCOMPARE(dlg->Logic().Order().TotalPrice, 24.0);
 
-        lines.Grid().SetRow(lines.Grid().FixedRows());
+        int lineRow = -1;
+        for (int r = lines.Grid().FixedRows(); r < lines.Grid().Rows() && lineRow < 0; ++r)
+            if (lines.LineAt(r))
+                lineRow = r;
+        lines.Grid().SetRow(lineRow);
         lines.Grid().SetCol(lines.Grid().ColIndex(QStringLiteral("CLCode")));
-        tools->MarkButtons();
-        QVERIFY(lines.Grid().Cell(FlexGrid::cpPicture, lines.Grid().FixedRows(), lines.Grid().Col()).isValid());
+        QVERIFY(lines.Grid().Cell(FlexGrid::cpPicture, lineRow, lines.Grid().Col()).isValid());
         shot(dlg, QStringLiteral("le22-codelines"));
+
+        // The goods name shows its stock beside the cell.
+        lines.Grid().SetCol(lines.Grid().ColIndex(QStringLiteral("CLName")));
+        QVERIFY(tools->Tip()->isVisible());
+        QVERIFY(tools->Tip()->text().contains(QLatin1String("G1")));
+        shot(dlg, QStringLiteral("le22-tip"));
+        lines.Grid().SetCol(lines.Grid().ColIndex(QStringLiteral("Amount")));
+        QVERIFY(!tools->Tip()->isVisible());
 
         dlg->Button(QStringLiteral("Save"));
         QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功保存到数据库中!"));
