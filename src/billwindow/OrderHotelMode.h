@@ -15,6 +15,17 @@
 class QWidget;
 class dlgOrder;
 
+// The front desk's pickers and place rows for the navigation tree, registered at start-up;
+// the default bodies of OrderHotelMode use them.
+struct HotelModeServices
+{
+    std::function<bool(QWidget *owner, const clsMtlPtr &pending, const QString &kind,
+                       const std::function<void(const clsMtlPtr &line)> &addLine)>
+        pickLine;
+    std::function<OrderPlaceRowPtr(const QString &code, const QString &table)> placeRow;
+};
+HotelModeServices &HotelModeDefaults();
+
 class OrderHotelMode
 {
 public:
@@ -41,12 +52,17 @@ public:
     // A service item (kind "js": the technician list) or a room item (kind "fj": the room
     // picker) chosen in the tree: the front desk opens its picker over owner and hands the
     // finished line to addLine. False when it offers no picker for the kind.
-    virtual bool PickLine(QWidget * /*owner*/, const clsMtlPtr & /*pending*/, const QString & /*kind*/,
-                          const std::function<void(const clsMtlPtr &line)> & /*addLine*/)
+    virtual bool PickLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind,
+                          const std::function<void(const clsMtlPtr &line)> &addLine)
     {
-        return false;
+        const auto &pick = HotelModeDefaults().pickLine;
+        return pick && pick(owner, pending, kind, addLine);
     }
     // A place of the item table by its code, as a row of the line grid (open and reserve
     // commands), its price recomputed; null when there is none.
-    virtual OrderPlaceRowPtr PlaceRow(const QString & /*code*/, const QString & /*table*/) { return {}; }
+    virtual OrderPlaceRowPtr PlaceRow(const QString &code, const QString &table)
+    {
+        const auto &place = HotelModeDefaults().placeRow;
+        return place ? place(code, table) : OrderPlaceRowPtr();
+    }
 };

@@ -20,6 +20,12 @@ constexpr int kOpen = 1162, kReserve = 1163, kConsume = 1164, kMerge = 1167, kSp
 bool isGoodsTree(const QString &tableGroup) { return tableGroup.compare(QLatin1String("pub_cjgroup"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
+HotelModeServices &HotelModeDefaults()
+{
+    static HotelModeServices services;
+    return services;
+}
+
 NavTreeTables ReadNavTreeTables(int lngID, DbAdo *configDb)
 {
     NavTreeTables t;

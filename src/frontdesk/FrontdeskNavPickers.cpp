@@ -1,6 +1,8 @@
 #include "FrontdeskNavPickers.h"
 
 #include "FlexGrid.h"
+#include "OrderHotelMode.h"
+#include "mdlDbConn.h"
 #include "VbRuntime.h"
 #include "dlgHotel.h"
 #include "mdlHotel.h"
@@ -73,4 +75,18 @@ bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind
         return false;
     dlgHotel::PickRoomLine(*pending, choices, addLine, owner);
     return true;
+}
+
+void RegisterNavPickers(std::function<std::optional<int>()> rateType)
+{
+    HotelModeServices &s = HotelModeDefaults();
+    s.placeRow = [](const QString &code, const QString &table) {
+        return gDbAdo ? HotelPlaceRowByCode(*gDbAdo, code, table) : OrderPlaceRowPtr();
+    };
+    s.pickLine = [rateType](QWidget *owner, const clsMtlPtr &pending, const QString &kind,
+                            const std::function<void(const clsMtlPtr &)> &addLine) {
+        HotelLineChoices choices;
+        choices.rateType = rateType;
+        return PickHotelLine(owner, pending, kind, choices, addLine);
+    };
 }

@@ -2,7 +2,7 @@
 // The front desk's side of the bill window's navigation tree: a place chosen in the tree as
 // a place row of the line grid (the place object behind it keeps its own pricing), and the
 // pickers a service or room item asks for. The front-desk mode of the window answers
-// OrderHotelMode::PlaceRow and PickLine with these.
+// OrderHotelMode::PlaceRow and PickLine with these (registered as their defaults).
 
 #include "OrderPlaceRows.h"
 #include "clsHotel.h"
@@ -10,6 +10,7 @@
 #include "mdlHotelLines.h"
 
 #include <functional>
+#include <optional>
 
 class DbAdo;
 class QWidget;
@@ -40,3 +41,7 @@ OrderPlaceRowPtr HotelPlaceRowByCode(DbAdo &db, const QString &code, const QStri
 // have yet (false, the window says so).
 bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind, const HotelLineChoices &choices,
                    const std::function<void(const clsMtlPtr &)> &addLine);
+
+// Registers the place rows and pickers above as the front-desk mode's defaults (the account
+// connection; rateType chooses a room-fee line's charging, unset: none is asked).
+void RegisterNavPickers(std::function<std::optional<int>()> rateType);

@@ -5,6 +5,7 @@
 #include "FlexGrid.h"
 #include "FrontdeskNavPickers.h"
 #include "LineGridFixture.h"
+#include "OrderHotelMode.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
 #include "RunState.h"
@@ -65,6 +66,37 @@ private slots:
         QCOMPARE(hotel->Agio, 0.5);
         QCOMPARE(cell("Agio"), QStringLiteral("0.5"));
         QVERIFY(w.mbChanged);
+    }
+
+    // A front-desk mode that does not answer for itself uses the registered place rows and
+    // pickers: a place by its code; no technician list, so a service is not offered.
+    void registeredDefaults_data() { TestDb::AddKinds(); }
+    void registeredDefaults()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(env.Db()->ExecuteSql("Insert Into Hotel (ID, ObjID, OrderNo, Code, Name, State, PriceDay, Agio) "
+                                     "Values (922, 1, 9, 'B202', 'B202房', 0, 200, 1)"));
+        struct Mode : OrderHotelMode
+        {
+            int Command() const override { return 1162; }
+            int LineKind() const override { return 3; }
+            QVariant PlaceValue(const QString &) const override { return {}; }
+            void SetPlaceValue(const QString &, const QVariant &) override {}
+            void Load(dlgOrder &) override {}
+            bool Ok(dlgOrder &) override { return true; }
+            bool Save(dlgOrder &) override { return true; }
+        } mode;
+        HotelModeDefaults() = {};
+        QVERIFY(!mode.PlaceRow(QStringLiteral("B202"), QStringLiteral("Hotel")));
+        RegisterNavPickers({});
+        const OrderPlaceRowPtr place = mode.PlaceRow(QStringLiteral("B202"), QStringLiteral("Hotel"));
+        QVERIFY(place);
+        QCOMPARE(place->Price, 200.0);
+        bool added = false;
+        QVERIFY(!mode.PickLine(nullptr, clsMtl::New(), QStringLiteral("js"), [&](const clsMtlPtr &) { added = true; }));
+        QVERIFY(!added);
+        HotelModeDefaults() = {};
     }
 };
 
