@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 
 namespace
 {
@@ -129,6 +130,14 @@ OrderGridTools::OrderGridTools(OrderLines &lines, FlexGridView *view, FlexGrid *
         DatePickChange(m_lines, m_dateState, d);
         m_view->Refresh();
     });
+    // The picker and the tip belong to their cell: scrolling the grid closes them (the date
+    // picked so far stays).
+    for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            m_dateState.shown = false;
+            m_date->hide();
+            m_tip->hide();
+        });
     m_date->installEventFilter(new DateKeys(m_date, [this](int key) {
         if (!m_dateState.shown)
             return;

@@ -11,6 +11,7 @@
 namespace
 {
 constexpr int kMaxBookCols = 64;
+constexpr int kColTwips = 1800;
 
 QStringList splitLine(const QString &line)
 {
@@ -91,6 +92,7 @@ void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStrin
     grid.SetRows(2 + int(rows.size()));
     for (int c = 0; c < cols; ++c) {
         grid.SetColKey(c, QString());
+        grid.SetColWidth(c, kColTwips);
         grid.SetTextMatrix(0, c, QStringLiteral("第%1列").arg(c + 1));
         grid.SetTextMatrix(1, c, QString());
         grid.SetColComboList(c, QLatin1Char('|') + targets.join(QLatin1Char('|')));

@@ -4,6 +4,7 @@
 // makes one line per code.
 
 #include "FlexGrid.h"
+#include "LineGridFixture.h"
 #include "OrderImpBarCode.h"
 #include "OrderLines.h"
 #include "RunState.h"
@@ -137,6 +138,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(window->LoadFile(writeFile(dir, "cards.csv", "C0001,储值卡\nC0002,储值卡\n")));
         window->Table().SetTextMatrix(1, 0, QStringLiteral("BarCode"));
+        shot(window, QStringLiteral("le22-impdata"));
         QVERIFY(window->Import());
         QCOMPARE(lines.GridLines().size(), 2);
         QCOMPARE(lines.GridLines().at(1)->BarCode, QStringLiteral("C0002"));
