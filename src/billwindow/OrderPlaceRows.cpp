@@ -59,3 +59,29 @@ void PlaceValidateEdit(OrderLines &lines, int row, int col)
         grid.SetEditText(grid.TextMatrix(row, col));
     lines.Window().mbChanged = true;
 }
+
+void PlaceRowsByHeader(OrderLines &lines, const QString &key, double value)
+{
+    FlexGrid &grid = lines.Grid();
+    const int priceCol = grid.ColIndex(QStringLiteral("Price"));
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const OrderPlaceRowPtr place = grid.RowObject<OrderPlaceRow>(r);
+        if (!place)
+            continue;
+        auto show = [&](const char *colKey, const QString &text) {
+            const int c = grid.ColIndex(QLatin1String(colKey));
+            if (c >= 0)
+                grid.SetTextMatrix(r, c, text);
+        };
+        if (key.compare(QLatin1String("Cess"), Qt::CaseInsensitive) == 0) {
+            place->Cess = value;
+            show("Cess", Vb::NumToText(value));
+        } else if (key.compare(QLatin1String("Agio"), Qt::CaseInsensitive) == 0) {
+            place->Agio = value;
+            place->UpdatePrice();
+            show("Agio", Vb::NumToText(value));
+            if (priceCol > 0)
+                grid.SetTextMatrix(r, priceCol, Vb::NumToText(Vb::Round(place->Price, 4)));
+        }
+    }
+}

@@ -20,6 +20,7 @@ public:
     double Agio = 1;
     double OriginPrice = 0;
     double Price = 0;
+    double Cess = 0;
     int HourJF = 0;
     int RateType = 0;
 
@@ -33,3 +34,7 @@ using OrderPlaceRowPtr = std::shared_ptr<OrderPlaceRow>;
 // The validate-edit of a place row: the typed text (the grid's edit text) goes into the place,
 // its prices follow, the row is rewritten and the bill marked changed. Never refuses.
 void PlaceValidateEdit(OrderLines &lines, int row, int col);
+// A header value for every place row (the header's discount or tax rate): "Agio" reprices
+// each place and shows its discount and price, "Cess" shows the tax rate; other keys change
+// nothing.
+void PlaceRowsByHeader(OrderLines &lines, const QString &key, double value);

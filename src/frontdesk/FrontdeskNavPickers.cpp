@@ -15,6 +15,7 @@ void HotelPlaceRow::take()
     Agio = m_hotel->Agio;
     OriginPrice = m_hotel->OriginPrice;
     Price = m_hotel->Price;
+    Cess = m_hotel->Cess;
     HourJF = m_hotel->HourJF;
     RateType = m_hotel->RateType;
 }
@@ -24,6 +25,7 @@ void HotelPlaceRow::push() const
     m_hotel->Agio = Agio;
     m_hotel->OriginPrice = OriginPrice;
     m_hotel->Price = Price;
+    m_hotel->Cess = Cess;
     m_hotel->HourJF = HourJF;
     m_hotel->RateType = RateType;
 }

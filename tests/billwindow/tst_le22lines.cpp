@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "LineGridFixture.h"
 #include "MsgService.h"
+#include "OrderBatch.h"
 #include "OrderGridEvents.h"
 #include "OrderHotelMode.h"
 #include "OrderLineEdit.h"
@@ -305,6 +306,35 @@ private slots:
         d.nav->Select(1);
         QCOMPARE(d.grid.Rows(), 1);
         QVERIFY(!left.RowHidden(2));
+    }
+
+    // The header's discount reprices every place (price to 4 decimals, halves to even) and its
+    // tax rate shows in every row; other keys and a grid without the column change nothing.
+    void placeHeaderValues()
+    {
+        TestEnv env;
+        Desk d(nullptr);
+        d.ctl.mlngPropType = 3;
+        keyedGrid(d.grid, {"N", "Code", "Agio", "Price", "Cess"});
+        d.grid.SetRows(3);
+        QList<OrderPlaceRowPtr> places;
+        for (double origin : {200.0, 33.33}) {
+            auto p = std::make_shared<OrderPlaceRow>();
+            p->OriginPrice = origin;
+            p->UpdatePrice();
+            d.grid.SetRowObject(int(places.size()) + 1, p);
+            places << p;
+        }
+        UpdateLinesByHeader(*d.lines, QStringLiteral("Agio"), 0.85);
+        QCOMPARE(places[0]->Price, 170.0);
+        QCOMPARE(d.cell(1, "Agio"), QStringLiteral("0.85"));
+        QCOMPARE(d.cell(1, "Price"), QStringLiteral("170"));
+        QCOMPARE(d.cell(2, "Price"), QStringLiteral("28.3305"));
+        UpdateLinesByHeader(*d.lines, QStringLiteral("Cess"), 0.06);
+        QCOMPARE(places[1]->Cess, 0.06);
+        QCOMPARE(d.cell(2, "Cess"), QStringLiteral("0.06"));
+        UpdateLinesByHeader(*d.lines, QStringLiteral("Amount"), 2);
+        QCOMPARE(places[0]->Price, 170.0);
     }
 
     // Edits of a place row: discount, list price and price follow one another, the charging
