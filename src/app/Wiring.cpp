@@ -9,6 +9,11 @@
 #include "SysDataServices.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
+#include "dlgImpData.h"
+#include "dlgInput.h"
+#include "FrontdeskNavPickers.h"
+#include "MainWindowService.h"
+#include "VbRuntime.h"
 #include "ShellHooks.h"
 #include "clsRate.h"
 #include "mdlICCard.h"
@@ -38,7 +43,17 @@ void WireApplication()
     RegisterBillWindowOpeners();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
+    RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
+    // A room-fee line from the bill window's tree asks how the room is charged.
+    RegisterNavPickers([]() -> std::optional<int> {
+        dlgInput dlg(MainWindow::DialogParent());
+        dlg.Init(4);
+        if (dlg.ShowModal() != 1)
+            return std::nullopt;
+        const QVariant id = dlg.cmbEdit->currentData();
+        return id.isValid() ? id.toInt() : int(Vb::Val(dlg.cmbEdit->currentText()));
+    });
 
     // The member-card reader: PC/SC when its client library is on this machine.
     gShellHooks().ICCardReaderPresent = [] { return ICCardReaderPresent(); };

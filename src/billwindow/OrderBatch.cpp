@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "OrderLines.h"
+#include "OrderPlaceRows.h"
 #include "OrderTotals.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -33,7 +34,14 @@ void UpdateLinesByHeader(OrderLines &lines, const QString &key, double value)
 {
     FlexGrid &g = lines.Grid();
     OrderWindow &w = lines.Window();
-    if (g.ColIndex(key) < 0 || w.mlngPropType != 1)
+    if (g.ColIndex(key) < 0)
+        return;
+    if (w.mlngPropType == 3) {
+        PlaceRowsByHeader(lines, key, value);
+        lines.LinesChanged();
+        return;
+    }
+    if (w.mlngPropType != 1)
         return;
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         const clsMtlPtr m = lines.LineAt(r);

@@ -53,20 +53,24 @@ bool listed(const FlexGrid &d, const QString &code)
     return false;
 }
 
-void addCodeLine(OrderLines &lines, const clsMtl &m, const QString &s, int pieces)
+void appendCodeLine(FlexGrid &d, const QString &billCode, const AntiCodeRow &row)
 {
-    FlexGrid &d = *lines.DetailGrid;
     const int r = d.Rows();
     d.SetRows(r + 1);
     auto put = [&](const char *key, const QString &text) {
         if (const int c = col(d, key); c >= 0)
             d.SetTextMatrix(r, c, text);
     };
-    put("BillCode", lines.Window().Order().Code);
-    put("CLCode", m.Code);
-    put("AntiCode", s);
-    put("BarCode", m.BarCode);
-    put("Amount", QString::number(pieces));
+    put("BillCode", billCode);
+    put("CLCode", row.CLCode);
+    put("AntiCode", row.AntiCode);
+    put("BarCode", row.BarCode);
+    put("Amount", Vb::NumToText(row.Amount));
+}
+
+void addCodeLine(OrderLines &lines, const clsMtl &m, const QString &s, int pieces)
+{
+    appendCodeLine(*lines.DetailGrid, lines.Window().Order().Code, AntiCodeRow{m.Code, m.BarCode, s, double(pieces)});
 }
 
 // The open goods line of the cursor row (a returned line or a negative twin takes no codes).
@@ -238,4 +242,25 @@ bool InsertMtlByAntiCode(OrderLines &lines, const QString &s, int mode)
     }
     lines.LinesChanged();
     return true;
+}
+
+void ShowCodeLines(FlexGrid &detail, const QString &billCode, const QList<AntiCodeRow> &rows)
+{
+    detail.SetRows(detail.FixedRows());
+    for (const AntiCodeRow &r : rows)
+        appendCodeLine(detail, billCode, r);
+}
+
+QList<AntiCodeRow> TakeCodeLines(const FlexGrid &detail)
+{
+    QList<AntiCodeRow> rows;
+    const int cCode = col(detail, "CLCode"), cBar = col(detail, "BarCode"), cAnti = col(detail, "AntiCode"),
+              cAmount = col(detail, "Amount");
+    auto text = [&](int r, int c) { return c >= 0 ? detail.TextMatrix(r, c) : QString(); };
+    for (int r = detail.FixedRows(); r < detail.Rows(); ++r) {
+        const AntiCodeRow row{text(r, cCode), text(r, cBar), text(r, cAnti), Vb::Val(text(r, cAmount))};
+        if (!row.AntiCode.isEmpty() || !row.CLCode.isEmpty())
+            rows << row;
+    }
+    return rows;
 }

@@ -5,10 +5,26 @@
 // layer above the window, implements this interface and hands it to the window before it is
 // shown; the window asks it at its load, OK, save and timer. Absent in the ordinary mode.
 
+#include "OrderPlaceRows.h"
+#include "clsMtl.h"
+
 #include <QString>
 #include <QVariant>
+#include <functional>
 
+class QWidget;
 class dlgOrder;
+
+// The front desk's pickers and place rows for the navigation tree, registered at start-up;
+// the default bodies of OrderHotelMode use them.
+struct HotelModeServices
+{
+    std::function<bool(QWidget *owner, const clsMtlPtr &pending, const QString &kind,
+                       const std::function<void(const clsMtlPtr &line)> &addLine)>
+        pickLine;
+    std::function<OrderPlaceRowPtr(const QString &code, const QString &table)> placeRow;
+};
+HotelModeServices &HotelModeDefaults();
 
 class OrderHotelMode
 {
@@ -44,4 +60,21 @@ public:
     virtual QString GuestBillCode() const { return PlaceValue(QStringLiteral("BillCode")).toString(); }
     // Print (toolbar, Ctrl+P): the guest bill of the place; true when the mode printed.
     virtual bool Print(dlgOrder &) { return false; }
+    // ---- the navigation tree ----
+    // A service item (kind "js": the technician list) or a room item (kind "fj": the room
+    // picker) chosen in the tree: the front desk opens its picker over owner and hands the
+    // finished line to addLine. False when it offers no picker for the kind.
+    virtual bool PickLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind,
+                          const std::function<void(const clsMtlPtr &line)> &addLine)
+    {
+        const auto &pick = HotelModeDefaults().pickLine;
+        return pick && pick(owner, pending, kind, addLine);
+    }
+    // A place of the item table by its code, as a row of the line grid (open and reserve
+    // commands), its price recomputed; null when there is none.
+    virtual OrderPlaceRowPtr PlaceRow(const QString &code, const QString &table)
+    {
+        const auto &place = HotelModeDefaults().placeRow;
+        return place ? place(code, table) : OrderPlaceRowPtr();
+    }
 };

@@ -2,7 +2,9 @@
 
 #include "FlexGrid.h"
 #include "MsgService.h"
+#include "OrderGridEvents.h"
 #include "OrderLines.h"
+#include "OrderPlaceRows.h"
 #include "OrderTotals.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
@@ -13,6 +15,7 @@
 #include "mdlOrderLog.h"
 #include "mdlOrderTables.h"
 #include "mdlRecordText.h"
+#include "mdlSysData.h"
 
 #include <QSet>
 
@@ -30,8 +33,10 @@ double numberOf(QString &typed)
     return v;
 }
 
-// The id a drop-down entry carries (the column's list "#id;text|..."), else the text's number.
-int comboId(const FlexGrid &grid, int col, const QString &typed)
+int comboId(const FlexGrid &grid, int col, const QString &typed) { return LineComboId(grid, col, typed); }
+}  // namespace
+
+int LineComboId(const FlexGrid &grid, int col, const QString &typed)
 {
     const FlexGrid::ComboListInfo info = FlexGrid::ParseComboList(grid.ColComboList(col));
     for (int i = 0; i < info.texts.size() && i < info.values.size(); ++i)
@@ -40,7 +45,7 @@ int comboId(const FlexGrid &grid, int col, const QString &typed)
     return int(Vb::CLng(Vb::Val(typed)));
 }
 
-clsMtlPtr lineOfRow(FlexGrid &grid, int row)
+clsMtlPtr LineOfGridRow(FlexGrid &grid, int row)
 {
     clsMtlPtr m = grid.RowObject<clsMtl>(row);
     if (!m) {
@@ -50,6 +55,10 @@ clsMtlPtr lineOfRow(FlexGrid &grid, int row)
     }
     return m;
 }
+
+namespace
+{
+clsMtlPtr lineOfRow(FlexGrid &grid, int row) { return LineOfGridRow(grid, row); }
 
 void roomPriceLog(OrderLines &lines, const clsMtl &m, const QString &cell, const QString &typed)
 {
@@ -347,11 +356,19 @@ void LineValidateEdit(OrderLines &lines, int row, int col, bool &cancel)
     QString typed = grid.EditText();
     OrderWindow &w = lines.Window();
     try {
-        if (typed.trimmed() == QLatin1String("编辑...")) {
-            // The dictionary editor is not part of the bill window yet: the cell keeps its text.
-            MsgBox(NotAvailableText(QStringLiteral("编辑...")), MsgService::OKOnly, MsgService::Information);
-            cancel = true;
-            return;
+        if (typed.trimmed() == QStringLiteral("编辑...")) {
+            // The column's dictionary opens for editing; its chosen entry is what was typed, a
+            // cancel leaves the cell empty. Without the dictionary window the cell keeps its text.
+            const DictionaryPicker &pick = GetDictionaryPicker();
+            if (!pick) {
+                MsgBox(NotAvailableText(QStringLiteral("编辑...")), MsgService::OKOnly, MsgService::Information);
+                cancel = true;
+                return;
+            }
+            const DictionaryPick request{QString::number(GetTypeListID(grid.ColKey(col))) + QLatin1Char('K'),
+                                         QStringLiteral("Pub_TypeDetail"), false};
+            QString name;
+            typed = pick(nullptr, request, name) ? name : QString();
         }
         switch (w.mlngPropType) {
         case 1:
@@ -359,6 +376,11 @@ void LineValidateEdit(OrderLines &lines, int row, int col, bool &cancel)
             break;
         case 2:
             validateFee(lines, row, col, cancel, typed);
+            break;
+        case 3:
+            grid.SetEditText(typed);
+            PlaceValidateEdit(lines, row, col);
+            typed = grid.EditText();
             break;
         case 4:
             validateVoucher(lines, row, col, typed);

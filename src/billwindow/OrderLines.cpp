@@ -76,26 +76,29 @@ double OrderLines::BillAgio() const
 
 void OrderLines::RefreshSumRow()
 {
-    if (!SumGrid)
-        return;
-    FlexGrid &sum = *SumGrid;
-    // The sum row has the line grid's columns, one row and nothing fixed.
-    if (sum.Cols() != m_grid.Cols() || sum.Rows() != 1) {
+    if (SumGrid)
+        RefreshSumGrid(m_grid, *SumGrid);
+}
+
+void RefreshSumGrid(const FlexGrid &data, FlexGrid &sum)
+{
+    // The sum row has the data grid's columns, one row and nothing fixed.
+    if (sum.Cols() != data.Cols() || sum.Rows() != 1) {
         sum.SetFixedRows(0);
         sum.SetFixedCols(0);
         sum.SetRows(1);
-        sum.SetCols(m_grid.Cols());
-        for (int c = 0; c < m_grid.Cols(); ++c) {
-            sum.SetColKey(c, m_grid.ColKey(c));
-            sum.SetColDataType(c, m_grid.ColDataType(c));
-            sum.SetColFormat(c, m_grid.ColFormat(c));
-            sum.SetColWidth(c, m_grid.ColWidth(c));
-            sum.SetColHidden(c, m_grid.ColHidden(c));
+        sum.SetCols(data.Cols());
+        for (int c = 0; c < data.Cols(); ++c) {
+            sum.SetColKey(c, data.ColKey(c));
+            sum.SetColDataType(c, data.ColDataType(c));
+            sum.SetColFormat(c, data.ColFormat(c));
+            sum.SetColWidth(c, data.ColWidth(c));
+            sum.SetColHidden(c, data.ColHidden(c));
         }
     }
     for (int c = 0; c < sum.Cols(); ++c)
         sum.SetTextMatrix(0, c, QString());
-    SetGridTotalRow(m_grid, sum);
+    SetGridTotalRow(data, sum);
 }
 
 void OrderLines::LinesChanged()

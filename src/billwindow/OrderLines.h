@@ -156,6 +156,9 @@ private:
     OrderLineServices m_services;
 };
 
+// Refills a one-row sum grid from a data grid, laid out with the data grid's columns first.
+void RefreshSumGrid(const FlexGrid &data, FlexGrid &sum);
+
 // The business side of a bill type: 2 for the sales side (sales orders, sales stock bills,
 // front-desk bills), 1 otherwise.
 int OrderBusinessType(int orderType);

@@ -118,6 +118,7 @@ void OrderWindow::InitOrderData()
             Lines = stored.Lines;
             Fees = stored.Fees;
             CertLines = stored.CertLines;
+            AntiCodes = stored.AntiCodes;
             show();
         } else {
             // A preset bill from its opener: its party fields carry over to a new bill.
@@ -203,6 +204,7 @@ void OrderWindow::clearBill()
     Lines.clear();
     Fees.clear();
     CertLines.clear();
+    AntiCodes.clear();
     CodeText.clear();
     DateText.clear();
     mbLocked = false;
@@ -265,6 +267,7 @@ clsBill OrderWindow::billOfWindow(int operType) const
     bill.Lines = Lines;
     bill.Fees = Fees;
     bill.CertLines = CertLines;
+    bill.AntiCodes = AntiCodes;
     return bill;
 }
 
@@ -634,6 +637,7 @@ void OrderWindow::FindOrder(int lDirection)
     Lines = stored.Lines;
     Fees = stored.Fees;
     CertLines = stored.CertLines;
+    AntiCodes = stored.AntiCodes;
     mlngOperType = 3;
     show();
     mbChanged = false;

@@ -97,6 +97,7 @@ public:
     QList<clsMtlPtr> Lines;           // line grid, goods lines
     QList<QVariantMap> CertLines;     // line grid, voucher lines
     QList<clsFee> Fees;               // line grid, fee lines
+    QList<AntiCodeRow> AntiCodes;     // detail grid, anti-counterfeit code lines
     // Copies the generated header fields into the bill; false when they do not convert.
     std::function<bool(clsOrder &)> TakeHeaderFields;
     // Shows the bill again (fields, lines, flags, command states).

@@ -13,8 +13,11 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "OrderBatch.h"
+#include "OrderGridTools.h"
+#include "OrderImpBarCode.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
+#include "OrderNavPane.h"
 #include "PopWindows.h"
 #include "SecurityGrids.h"
 #include "WindowOpeners.h"
@@ -163,6 +166,12 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_lineBar->addAction(QStringLiteral("增加"), this, [this] { menuItem(QStringLiteral("lineadd")); });
     m_lineBar->addAction(QStringLiteral("删除"), this, [this] { menuItem(QStringLiteral("linedelete")); });
     m_lineBar->addAction(QStringLiteral("导出"), this, [this] { ExportGrid(this, *m_grid, m_logic.mstrCaption); });
+    QAction *impCodes = m_lineBar->addAction(QStringLiteral("导入卡号"), this, [this] {
+        if (OrderLines *lines = Lines(); lines && !m_logic.mbLocked)
+            ProcImpBarCodeList(*lines, this);
+    });
+    impCodes->setObjectName(QStringLiteral("ImpBarCode"));
+    m_actions.insert(QStringLiteral("impbarcode"), impCodes);
     bars->addWidget(m_lineBar);
     m_quoteBar = new QToolBar(this);
     m_quoteBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -491,6 +500,8 @@ void dlgOrder::Click(ControlItem &item)
     m_logic.MarkChanged();
 }
 
+OrderLines *dlgOrder::Lines() const { return m_lineEntry ? &m_lineEntry->Lines() : nullptr; }
+
 void dlgOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
 {
     const QString kind = GetLookupFieldName(m_logic.mstrCurField).toLower();
@@ -697,6 +708,10 @@ void dlgOrder::LoadWindow()
                 takeLines();
                 UpdateLinesByHeader(m_lineEntry->Lines(), key, value);
             };
+            m_gridTools = new OrderGridTools(m_lineEntry->Lines(), m_view, m_lineEntry->Lines().SumGrid, *m_detail,
+                                             m_detailView, m_gridBox, this);
+            m_gridTools->FindGoods = [this] { m_lineEntry->ProcFindMtl(); };
+            m_navPane = new OrderNavPane(m_lineEntry->Lines(), m_view, m_gridBox, this);
         }
     } else {
         m_view->hide();
@@ -745,6 +760,9 @@ void dlgOrder::LoadWindow()
     restorePanes();
     if (w.HotelMode && w.HotelMode->Command() == 1164)
         AddPrintNewButton();
+    Action(QStringLiteral("ImpBarCode"))->setVisible(m_lineEntry && w.mlngPropType == 1);
+    if (m_navPane)
+        m_navPane->Load();
     w.SetLoaded(true);
     w.mbChanged = false;
 }
@@ -784,6 +802,8 @@ void dlgOrder::showBill()
             m_lineEntry->Refresh();
         m_view->Refresh();
     }
+    if (m_gridTools)
+        m_gridTools->ShowBill();
     if (w.mlDetailGridType == 92) {
         m_detail->SetRows(m_detail->FixedRows());
         for (const OrderReview &r : w.Reviews) {
@@ -858,6 +878,8 @@ void dlgOrder::takeLines()
     }
     if (w.mlGridType == 0 || w.mlngPropType != 1)
         return;
+    if (m_gridTools)
+        m_gridTools->TakeLines();
     if (m_lineEntry) {
         // The line objects carry every edit already: they are the lines.
         m_lineEntry->Lines().TakeLines();

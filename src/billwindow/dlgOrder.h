@@ -13,7 +13,10 @@
 class FlexGrid;
 class FlexGridView;
 class FormPanel;
+class OrderGridTools;
 class OrderLineBar;
+class OrderLines;
+class OrderNavPane;
 class QAction;
 class QBoxLayout;
 class QTimer;
@@ -55,6 +58,12 @@ public:
     // A row above the line grid and the options row below it, for the mode's own controls.
     QBoxLayout *ModeRow() const { return m_modeRow; }
     QBoxLayout *OptionsRow() const { return m_optionsRow; }
+    // The line entry over the line grid, the front-desk panes beside it (navigation tree,
+    // left list) and the grid's tools (cell buttons, date picker, code lines); null when the
+    // bill type has no line grid.
+    OrderLines *Lines() const;
+    OrderNavPane *NavPane() const { return m_navPane; }
+    OrderGridTools *GridTools() const { return m_gridTools; }
 
     // Answers of the pickers the header's lookup buttons open.
     void SetControlText(const QString &sCode, const QString &sText, int lID) override;
@@ -129,6 +138,8 @@ private:
     QString m_goodsField;  // the header goods field whose lookup asked the goods picker
     QBoxLayout *m_modeRow = nullptr, *m_optionsRow = nullptr;
     QTimer *m_hotelTimer = nullptr;  // the front-desk mode's one-second timer
+    OrderNavPane *m_navPane = nullptr;
+    OrderGridTools *m_gridTools = nullptr;
 };
 
 // Registers the bill window's opener (the command ids of bill types) and its pop-up windows.

@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "FlexGrid.h"
+#include "LineGridFixture.h"
 #include "OrderBarcode.h"
 #include "OrderBatch.h"
 #include "OrderCodeLines.h"
@@ -108,17 +109,6 @@ clsMtlPtr goods(DbAdo &db, const QString &code)
         m->Serial(true, *rs);
     m->SetAmount(1);  // as the picker hands it over
     return m;
-}
-
-// A grid of plain keyed columns, one fixed row, no fixed column.
-void keyedGrid(FlexGrid &g, const QStringList &keys)
-{
-    g.SetFixedRows(1);
-    g.SetFixedCols(0);
-    g.SetRows(1);
-    g.SetCols(int(keys.size()));
-    for (int c = 0; c < keys.size(); ++c)
-        g.SetColKey(c, keys[c]);
 }
 
 // A stored line of a guest bill, as the front desk loads it.

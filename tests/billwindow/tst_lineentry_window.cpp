@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
+#include "LineGridFixture.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "RunState.h"
@@ -25,26 +26,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
-namespace
-{
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("SPADESK_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    QTest::qWait(300);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-void enter(QLineEdit *box, const QString &text)
-{
-    box->setText(text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-}  // namespace
 
 class TestLineEntryWindow : public QObject
 {

@@ -1,0 +1,126 @@
+#include "mdlImpData.h"
+
+#include "FlexGrid.h"
+#include "VbRuntime.h"
+#include "clsExcel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace
+{
+constexpr int kMaxBookCols = 64;
+constexpr int kColTwips = 1800;
+
+QStringList splitLine(const QString &line)
+{
+    for (QChar sep : {QLatin1Char('\t'), QLatin1Char(','), QLatin1Char(';')})
+        if (line.contains(sep))
+            return line.split(sep);
+    return {line};
+}
+
+bool readText(const QString &path, QList<QStringList> &rows, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    // Files written by older programs are GBK; UTF-8 is tried first.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder gbk("GB18030");
+        if (gbk.isValid())
+            text = gbk(bytes);
+    }
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        if (!line.trimmed().isEmpty())
+            rows << splitLine(line);
+    }
+    return true;
+}
+
+bool readBook(const QString &path, QList<QStringList> &rows, QString *error)
+{
+    clsExcel book;
+    if (!book.OpenExcelBook(path)) {
+        if (error)
+            *error = book.LastError();
+        return false;
+    }
+    for (int r = 1;; ++r) {
+        QStringList cells;
+        int last = 0;
+        for (int c = 1; c <= kMaxBookCols; ++c) {
+            const QString v = Vb::CStr(book.GetCellByColumn(1, r, c)).trimmed();
+            cells << v;
+            if (!v.isEmpty())
+                last = c;
+        }
+        if (last == 0)
+            break;
+        rows << cells.mid(0, last);
+    }
+    book.CloseExcel(false);
+    return true;
+}
+}  // namespace
+
+bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *error)
+{
+    rows.clear();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx"))
+        return readBook(path, rows, error);
+    return readText(path, rows, error);
+}
+
+void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets)
+{
+    int cols = 1;
+    for (const QStringList &r : rows)
+        cols = qMax(cols, int(r.size()));
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    grid.SetCols(cols);
+    grid.SetRows(2 + int(rows.size()));
+    for (int c = 0; c < cols; ++c) {
+        grid.SetColKey(c, QString());
+        grid.SetColWidth(c, kColTwips);
+        grid.SetTextMatrix(0, c, QStringLiteral("第%1列").arg(c + 1));
+        grid.SetTextMatrix(1, c, QString());
+        grid.SetColComboList(c, QLatin1Char('|') + targets.join(QLatin1Char('|')));
+    }
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < rows[i].size(); ++c)
+            grid.SetTextMatrix(2 + i, c, rows[i][c]);
+}
+
+QString PrepareImport(FlexGrid &grid)
+{
+    const int match = grid.FixedRows();
+    if (grid.Rows() <= match + 1)
+        return QStringLiteral("无数据内容可导入！      ");
+    bool matched = false;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const QString target = grid.TextMatrix(match, c).trimmed();
+        grid.SetColKey(c, target);
+        matched = matched || !target.isEmpty();
+    }
+    if (!matched)
+        return QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！      ");
+    bool chosen = false;
+    for (int r = match + 1; r < grid.Rows(); ++r)
+        chosen = chosen || grid.IsSelected(r);
+    grid.SetIsSelected(match, false);
+    if (!chosen)
+        for (int r = match + 1; r < grid.Rows(); ++r)
+            grid.SetIsSelected(r, true);
+    return QString();
+}

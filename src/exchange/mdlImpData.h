@@ -1,0 +1,24 @@
+#pragma once
+// The rows of an import: a text file (one row a line, cells split by tabs, else commas, else
+// semicolons) or the first sheet of a workbook (.xls, .xlsx; rows up to the first empty row)
+// laid into a grid whose first data row holds the column matching (a drop-down of the target
+// columns in each cell). Import checks the matching and marks the rows to import.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class FlexGrid;
+
+// The cells of a file's rows; false with *error when it cannot be read.
+bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *error);
+
+// Lays the rows into grid: a fixed caption row ("第1列" ...), the matching row (empty cells
+// whose drop-down lists targets) and one row per read row.
+void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets);
+
+// Readies the grid for its import: each matched column takes its target as key, and the rows
+// to import are selected (the chosen data rows, else every row after the matching row).
+// Returns the refusal ("无数据内容可导入！      ", "请至少选定一列匹配，在第一行中下拉选择，再导入！      ")
+// or the empty text.
+QString PrepareImport(FlexGrid &grid);

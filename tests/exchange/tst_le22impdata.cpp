@@ -1,0 +1,150 @@
+// The import window of a bar-code list: files read as rows (text split by tabs or commas, a
+// workbook's first sheet up to its first empty row), the matching row checked, the chosen
+// rows (else all) handed over; on both engines the "导入卡号" road from a purchase receipt
+// makes one line per code.
+
+#include "FlexGrid.h"
+#include "LineGridFixture.h"
+#include "OrderImpBarCode.h"
+#include "OrderLines.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "clsExcel.h"
+#include "dlgImpData.h"
+#include "mdlGrid.h"
+#include "mdlImpData.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+}  // namespace
+
+class TestLe22ImpData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunState();
+        SetImportWindowOpener({});
+    }
+
+    // Text lines split by tabs, commas or semicolons, blank lines skipped; a workbook's rows
+    // end at the first empty one.
+    void readFiles()
+    {
+        QTemporaryDir dir;
+        QList<QStringList> rows;
+        QVERIFY(ReadImportFile(writeFile(dir, "a.txt", "C0001\tA\r\n\nC0002,B\nC0003;C\n"), rows, nullptr));
+        QCOMPARE(rows, (QList<QStringList>{{"C0001", "A"}, {"C0002", "B"}, {"C0003", "C"}}));
+
+        clsExcel book;
+        const QString xlsx = dir.filePath("b.xlsx");
+        QVERIFY(book.NewExcelBook(xlsx));
+        book.WriteToCellByColumn(QStringLiteral("卡号"), 1, 1, 1);
+        book.WriteToCellByColumn(QStringLiteral("K1"), 1, 1, 2);
+        book.WriteToCellByColumn(5, 1, 2, 2);
+        book.WriteToCellByColumn(QStringLiteral("K9"), 1, 1, 4);
+        QVERIFY(book.CloseExcel(true));
+        QVERIFY(ReadImportFile(xlsx, rows, nullptr));
+        QCOMPARE(rows, (QList<QStringList>{{"卡号"}, {"K1", "5"}}));
+
+        QString error;
+        QVERIFY(!ReadImportFile(dir.filePath("none.txt"), rows, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // Nothing loaded, nothing matched: refused with the window's messages. A matched column
+    // takes its target's key; without a choice every row after the matching row goes.
+    void prepare()
+    {
+        TestEnv env;
+        dlgImpData w;
+        int calls = 0;
+        QList<int> handed;
+        ImportWindowRequest r;
+        r.fieldName = QStringLiteral("BarCode");
+        r.importRows = [&](FlexGrid &g) {
+            ++calls;
+            handed.clear();
+            for (int i = 0; i < g.SelectedRows(); ++i)
+                handed << g.SelectedRow(i);
+            QCOMPARE(g.ColKey(1), QStringLiteral("BarCode"));
+        };
+        w.InitEx(r);
+        QVERIFY(!w.Import());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("无数据内容可导入！      "));
+        QTemporaryDir dir;
+        QVERIFY(w.LoadFile(writeFile(dir, "a.txt", "1\tC0001\n2\tC0002\n3\tC0003\n")));
+        FlexGrid &t = w.Table();
+        QCOMPARE(t.Rows(), 5);
+        QVERIFY(!w.Import());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！      "));
+        QCOMPARE(calls, 0);
+        t.SetTextMatrix(1, 1, QStringLiteral("BarCode"));
+        QVERIFY(w.Import());
+        QCOMPARE(handed, (QList<int>{2, 3, 4}));
+        for (int row = 2; row < 5; ++row)
+            t.SetIsSelected(row, row == 3);
+        t.SetIsSelected(1, true);
+        QVERIFY(w.Import());
+        QCOMPARE(handed, QList<int>{3});
+    }
+
+    // "导入卡号" on a purchase receipt: without the window the user is told; with it, the
+    // codes of the file become lines of the goods typed in the quick-entry boxes.
+    void importCodes_data() { TestDb::AddKinds(); }
+    void importCodes()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        InitGridDispFromDB();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
+                              "Values (1, 'G1', '储值卡', '张', 50, 100, 1)"));
+        OrderWindow w(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
+        QVERIFY(w.Init(nullptr, 31));
+        w.SetMsgID(31);
+        w.InitOrderData();
+        FlexGrid grid, sum;
+        InitGridByType(grid, w.mlGridType, true, 31);
+        OrderLineServices s;
+        s.db = &db;
+        s.openFile = [](const QString &) {};
+        OrderLines lines(w, grid, s);
+        lines.SumGrid = &sum;
+        lines.Quick.CLCode = QStringLiteral("G1");
+        lines.Quick.Amount = QStringLiteral("1");
+        lines.Quick.Price = QStringLiteral("50");
+        QWidget owner;
+
+        ProcImpBarCodeList(lines, &owner);
+        QCOMPARE(env.msg.calls.size(), 1);
+        RegisterImportDataWindow();
+        ProcImpBarCodeList(lines, &owner);
+        auto *window = owner.findChild<dlgImpData *>();
+        QVERIFY(window);
+        QTemporaryDir dir;
+        QVERIFY(window->LoadFile(writeFile(dir, "cards.csv", "C0001,储值卡\nC0002,储值卡\n")));
+        window->Table().SetTextMatrix(1, 0, QStringLiteral("BarCode"));
+        shot(window, QStringLiteral("le22-impdata"));
+        QVERIFY(window->Import());
+        QCOMPARE(lines.GridLines().size(), 2);
+        QCOMPARE(lines.GridLines().at(1)->BarCode, QStringLiteral("C0002"));
+        QCOMPARE(w.Order().TotalPrice, 100.0);
+    }
+};
+
+QTEST_MAIN(TestLe22ImpData)
+#include "tst_le22impdata.moc"
