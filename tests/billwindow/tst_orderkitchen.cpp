@@ -348,4 +348,4 @@ private slots:
 };
 
 QTEST_MAIN(TestBw21Print)
-#include "tst_bw21print.moc"
+#include "tst_orderkitchen.moc"

@@ -223,4 +223,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLe22Window)
-#include "tst_le22window.moc"
+#include "tst_navtreewindow.moc"

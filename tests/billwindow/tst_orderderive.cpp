@@ -180,4 +180,4 @@ private slots:
 };
 
 QTEST_MAIN(TestBw21Derive)
-#include "tst_bw21derive.moc"
+#include "tst_orderderive.moc"

@@ -147,4 +147,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLe22ImpData)
-#include "tst_le22impdata.moc"
+#include "tst_impdata.moc"

@@ -601,4 +601,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLe22Lines)
-#include "tst_le22lines.moc"
+#include "tst_navtree.moc"

@@ -484,4 +484,4 @@ private slots:
 };
 
 QTEST_MAIN(TestBw20)
-#include "tst_bw20.moc"
+#include "tst_orderwindowparts.moc"

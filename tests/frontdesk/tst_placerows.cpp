@@ -101,4 +101,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLe22PlaceRows)
-#include "tst_le22placerows.moc"
+#include "tst_placerows.moc"

@@ -222,4 +222,4 @@ private slots:
 };
 
 QTEST_MAIN(TestBw21Window)
-#include "tst_bw21window.moc"
+#include "tst_orderfieldswindow.moc"

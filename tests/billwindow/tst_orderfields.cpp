@@ -214,4 +214,4 @@ private slots:
 };
 
 QTEST_MAIN(TestBw21Fields)
-#include "tst_bw21fields.moc"
+#include "tst_orderfields.moc"
