@@ -174,10 +174,8 @@ private slots:
     void init()
     {
         ResetRunState();
-        gHotelSettleHooks() = HotelSettleHooks{};
         setUp();
     }
-    void cleanup() { gHotelSettleHooks() = HotelSettleHooks{}; }
 
     // What a command prepares: work's defaults and what the window shows. Place fields set
     // on the object handed in; expected work fields and view properties.
