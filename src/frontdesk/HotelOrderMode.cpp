@@ -308,6 +308,7 @@ void HotelOrderMode::applyView(dlgOrder &window)
     mRelOperBar->setVisible(v.RelOperBarVisible);
 
     if (OrderLineBar *entry = window.LineEntry()) {
+        entry->setVisible(v.LineEntryVisible);
         OrderLinePlace &place = entry->Lines().Place;
         place.present = true;
         place.Code = mWork->Code;
