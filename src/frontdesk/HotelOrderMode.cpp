@@ -146,10 +146,25 @@ void HotelOrderMode::SerialControls(bool load)
             const QVariant v = mWork->Value(item->FieldName);
             if (v.isValid())
                 item->SetText(Vb::CStr(v));
-        } else {
+        } else if (!mShown.contains(item->FieldName) || mShown.value(item->FieldName) != item->Text()) {
+            // Only what the cashier changed: a field left alone (a date box showing today
+            // for an empty date) keeps the place object's value.
             mWork->SetValue(item->FieldName, item->Text().trimmed());
         }
     }
+    if (load)
+        rememberShown();
+}
+
+void HotelOrderMode::rememberShown()
+{
+    mShown.clear();
+    if (!mWindow)
+        return;
+    ControlItems &items = mWindow->Header().Items();
+    for (int i = 1; i <= items.Count(); ++i)
+        if (ControlItem *item = items.Item(i); item && !skipped(*item))
+            mShown.insert(item->FieldName, item->Text());
 }
 
 void HotelOrderMode::Load(dlgOrder &window)
@@ -198,6 +213,7 @@ void HotelOrderMode::Load(dlgOrder &window)
         if (ControlItem *change = items.GetItem(QStringLiteral("ZLMoney")))
             change->SetText(Vb::NumToText(mWork->ZLMoney));
     }
+    rememberShown();
 }
 
 void HotelOrderMode::buildControls(dlgOrder &window)

@@ -565,6 +565,8 @@ private slots:
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("赵六"));
+            // A field the cashier left alone writes nothing: no booked leave date appears.
+            QCOMPARE(Scalar(db, "Select YDLKDate From Hotel_BKKD Where BillCode=?", {bill}).toString(), QString());
         }
         {
             OpenPlace(db, "101");
