@@ -200,6 +200,7 @@ void HotelOrderMode::Load(dlgOrder &window)
             LoadCmbList(item->cmbBox, field, true, 0);
             if (item->cmbBox->count() > 0)
                 item->cmbBox->setCurrentIndex(0);
+            mWork->SetValue(field, item->Text().trimmed());  // what the window shows is what is saved
         }
     }
     window.setWindowTitle(mView.Caption);

@@ -486,6 +486,9 @@ private slots:
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
         QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {bill}).toDouble(), 80.0);
         QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 80.0);
+        // The payment mode shown (the list's first entry) is the one stored.
+        QCOMPARE(Scalar(db, "Select SKMode From Hotel_YJGL Where RelBillCode=?", {bill}).toString(), m.Field("SKMode"));
+        QVERIFY(!m.Field("SKMode").isEmpty());
         QCOMPARE(m.mode->Board().BillCode, bill);
     }
 
