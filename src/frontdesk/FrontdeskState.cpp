@@ -1,5 +1,6 @@
 #include "FrontdeskState.h"
 
+#include "HotelSettleSeam.h"
 #include "clsRate.h"
 #include "mdlHotelCmd.h"
 #include "mdlICCard.h"
@@ -11,4 +12,5 @@ void ResetFrontdeskState()
     ResetICCardState();
     ResetFrontDeskServices();
     SetSettleStepHook(nullptr);
+    gHotelSettleHooks() = HotelSettleHooks{};
 }

@@ -146,10 +146,25 @@ void HotelOrderMode::SerialControls(bool load)
             const QVariant v = mWork->Value(item->FieldName);
             if (v.isValid())
                 item->SetText(Vb::CStr(v));
-        } else {
+        } else if (!mShown.contains(item->FieldName) || mShown.value(item->FieldName) != item->Text()) {
+            // Only what the cashier changed: a field left alone (a date box showing today
+            // for an empty date) keeps the place object's value.
             mWork->SetValue(item->FieldName, item->Text().trimmed());
         }
     }
+    if (load)
+        rememberShown();
+}
+
+void HotelOrderMode::rememberShown()
+{
+    mShown.clear();
+    if (!mWindow)
+        return;
+    ControlItems &items = mWindow->Header().Items();
+    for (int i = 1; i <= items.Count(); ++i)
+        if (ControlItem *item = items.Item(i); item && !skipped(*item))
+            mShown.insert(item->FieldName, item->Text());
 }
 
 void HotelOrderMode::Load(dlgOrder &window)
@@ -185,6 +200,7 @@ void HotelOrderMode::Load(dlgOrder &window)
             LoadCmbList(item->cmbBox, field, true, 0);
             if (item->cmbBox->count() > 0)
                 item->cmbBox->setCurrentIndex(0);
+            mWork->SetValue(field, item->Text().trimmed());  // what the window shows is what is saved
         }
     }
     window.setWindowTitle(mView.Caption);
@@ -198,6 +214,7 @@ void HotelOrderMode::Load(dlgOrder &window)
         if (ControlItem *change = items.GetItem(QStringLiteral("ZLMoney")))
             change->SetText(Vb::NumToText(mWork->ZLMoney));
     }
+    rememberShown();
 }
 
 void HotelOrderMode::buildControls(dlgOrder &window)
@@ -307,6 +324,8 @@ void HotelOrderMode::applyView(dlgOrder &window)
     }
     mRelOperBar->setVisible(v.RelOperBarVisible);
 
+    if (OrderLineBar *entry = window.LineEntry())
+        entry->setVisible(v.LineEntryVisible);
     // Consumption lines make the place's totals; an expense is the amount typed in its header.
     if (OrderLineBar *entry = window.LineEntry(); entry && LineKind() == 1) {
         OrderLinePlace &place = entry->Lines().Place;

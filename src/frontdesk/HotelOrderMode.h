@@ -13,6 +13,7 @@
 #include "clsHotel.h"
 #include "mdlHotelWrite.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -68,7 +69,8 @@ public:
     DbAdo &Db() const;
     HotelModeEnv &Env() { return mEnv; }
 
-    // Header fields <-> working place object (load true: into the fields).
+    // Header fields <-> working place object (load true: into the fields; false: the fields
+    // changed since they were shown into the object).
     void SerialControls(bool load);
     // The window's controls of the mode (null until Load ran).
     QCheckBox *RelOperBox() const { return mRelOper; }
@@ -102,6 +104,7 @@ private:
     QStringList leftCodes() const;
     QList<clsMtlPtr> lines() const;
     void takeLineTotals();
+    void rememberShown();
     bool writeCommand(QString *error);
     void afterOk(dlgOrder &window);
 
@@ -116,6 +119,7 @@ private:
     QLabel *mTip = nullptr, *mClock = nullptr;
     QToolBar *mRelOperBar = nullptr;
     QTreeWidget *mLeft = nullptr;
+    QHash<QString, QString> mShown;  // header texts as last shown, by field
 };
 
 // Opens the bill window in its front-desk mode for the place, bill type and command over the

@@ -84,6 +84,7 @@ struct HotelModeView
     bool SaveVisible = false;
     bool AuditVisible = false;
     bool ShowCodeVisible = false;  // chkShowCode, chkShowFZInPut
+    bool LineEntryVisible = false;  // the quick-entry row (commands that take lines)
     // Rows of the line grid: the place row(s) of open/reserve (table and code), the bill's
     // lines for add consumption.
     QString PlaceRowTable, PlaceRowCode;

@@ -174,10 +174,8 @@ private slots:
     void init()
     {
         ResetRunState();
-        gHotelSettleHooks() = HotelSettleHooks{};
         setUp();
     }
-    void cleanup() { gHotelSettleHooks() = HotelSettleHooks{}; }
 
     // What a command prepares: work's defaults and what the window shows. Place fields set
     // on the object handed in; expected work fields and view properties.
@@ -503,6 +501,9 @@ private slots:
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
         QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {bill}).toDouble(), 80.0);
         QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 80.0);
+        // The payment mode shown (the list's first entry) is the one stored.
+        QCOMPARE(Scalar(db, "Select SKMode From Hotel_YJGL Where RelBillCode=?", {bill}).toString(), m.Field("SKMode"));
+        QVERIFY(!m.Field("SKMode").isEmpty());
         QCOMPARE(m.mode->Board().BillCode, bill);
     }
 
@@ -582,6 +583,8 @@ private slots:
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("赵六"));
+            // A field the cashier left alone writes nothing: no booked leave date appears.
+            QCOMPARE(Scalar(db, "Select YDLKDate From Hotel_BKKD Where BillCode=?", {bill}).toString(), QString());
         }
         {
             OpenPlace(db, "101");
