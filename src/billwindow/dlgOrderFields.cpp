@@ -70,7 +70,7 @@ void dlgOrder::choice(ControlItem &item)
 {
     OrderWindow &w = m_logic;
     const QString field = item.FieldName.toLower();
-    if (item.ControlType == FieldKind::Combo && item.Text().trimmed() == QLatin1String("...置空"))
+    if (item.ControlType == FieldKind::Combo && item.Text().trimmed() == QStringLiteral("...置空"))
         item.SetText(QString());
     QVariant choiceData;
     if (item.ControlType == FieldKind::Combo && item.ListIndex() >= 0)

@@ -918,13 +918,13 @@ bool InputExController::ProcPrintPreview(int lOpenType, int lDirectToPrint)
             MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
-    if (QFileInfo(path).completeBaseName() == QLatin1String("工程项目财务结算单") && lOpenType == 0) {
+    if (QFileInfo(path).completeBaseName() == QStringLiteral("工程项目财务结算单") && lOpenType == 0) {
         QString state;
         if (mAdoRs && mAdoRs->RecordCount() > 0) {
             mAdoRs->MoveFirst();
             state = mAdoRs->Value(QStringLiteral("WGState")).toString();
         }
-        if (state != QLatin1String("完工")) {
+        if (state != QStringLiteral("完工")) {
             msg(QStringLiteral("项目信息还有未完善的部分，具体请查看该项目属性页对应项目结算信息,建议先做完该项目的项目审核工作再打印!"),
                 MsgService::OKOnly, MsgService::Exclamation);
             return false;
@@ -1372,7 +1372,7 @@ void InputExController::SetControlText(const QString &sCode, const QString &sTex
         RecordsetPtr seal = GetRsByID(lID, &db(), QStringLiteral("HT_YZB"));
         if (!seal || seal->RecordCount() == 0)
             return;
-        if (seal->Value(QStringLiteral("YZState")).toString() != QLatin1String("正常")) {
+        if (seal->Value(QStringLiteral("YZState")).toString() != QStringLiteral("正常")) {
             msg(QStringLiteral("印章【") + sCode + QStringLiteral("】不是正常状态,请选择完好状态印章！"), MsgService::OKOnly,
                 MsgService::Exclamation);
             return;
@@ -1667,7 +1667,7 @@ void InputExController::Change(ControlItem &item)
             set("syenddate", DateText(QDateTime(date("rzdate").date().addMonths(3), QTime(0, 0))));
         else if (f == QLatin1String("birthday") && has("txdate"))
             set("txdate", DateText(QDateTime(date("birthday").date().addYears(
-                                                 itemText(QStringLiteral("sex")) == QLatin1String("男") ? 60 : 50),
+                                                 itemText(QStringLiteral("sex")) == QStringLiteral("男") ? 60 : 50),
                                              QTime(0, 0))));
         else if (f == QLatin1String("datel"))
             CalcNextDateCtrl(*m_items);
@@ -1684,7 +1684,7 @@ void InputExController::Click(ControlItem &item)
     switch (item.ControlType) {
     case FieldKind::Combo:
         if (f == QLatin1String("jystate"))
-            m_inspectionDone = item.Text() != QLatin1String("在检");
+            m_inspectionDone = item.Text() != QStringLiteral("在检");
         else if (isOneOf(f, {"groupid", "objid", "objname"})) {
             m_parentId = item.SelectedItemData();
             if (mlngGridType == 6053)
@@ -1693,7 +1693,7 @@ void InputExController::Click(ControlItem &item)
                     n->SetEnabled(false);
                 }
         } else if (f == QLatin1String("zciotype") && mlngGridType == 6027) {
-            AddLikeVisible = item.Text() != QLatin1String("借出");
+            AddLikeVisible = item.Text() != QStringLiteral("借出");
             OkEnabled = !AddLikeVisible;
         }
         CtrlItems_Click(*m_items, item);

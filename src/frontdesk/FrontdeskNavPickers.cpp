@@ -4,7 +4,9 @@
 #include "OrderHotelMode.h"
 #include "mdlDbConn.h"
 #include "VbRuntime.h"
+#include "dlgFWS.h"
 #include "dlgHotel.h"
+#include "dlgJSPick.h"
 #include "mdlHotel.h"
 
 HotelPlaceGridRow::HotelPlaceGridRow(clsHotelPtr hotel) : m_hotel(std::move(hotel)) { take(); }
@@ -73,10 +75,17 @@ OrderPlaceRowPtr HotelPlaceRowByCode(DbAdo &db, const QString &code, const QStri
 bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind, const HotelLineChoices &choices,
                    const std::function<void(const clsMtlPtr &)> &addLine)
 {
-    if (!pending || kind.compare(QLatin1String("fj"), Qt::CaseInsensitive) != 0)
+    if (!pending)
         return false;
-    dlgHotel::PickRoomLine(*pending, choices, addLine, owner);
-    return true;
+    if (kind.compare(QLatin1String("fj"), Qt::CaseInsensitive) == 0) {
+        dlgHotel::PickRoomLine(*pending, choices, addLine, owner);
+        return true;
+    }
+    if (kind.compare(QLatin1String("js"), Qt::CaseInsensitive) == 0 && gDbAdo) {
+        dlgJSPick::PickTechnicianLine(*gDbAdo, *pending, choices, addLine, owner);
+        return true;
+    }
+    return false;
 }
 
 void RegisterNavPickers(std::function<std::optional<int>()> rateType)
@@ -89,6 +98,7 @@ void RegisterNavPickers(std::function<std::optional<int>()> rateType)
                             const std::function<void(const clsMtlPtr &)> &addLine) {
         HotelLineChoices choices;
         choices.rateType = rateType;
+        choices.technicianOptions = [owner](clsMtl &line) { return dlgFWS::Ask(line, owner); };
         return PickHotelLine(owner, pending, kind, choices, addLine);
     };
 }

@@ -36,9 +36,8 @@ private:
 // there is none.
 OrderPlaceRowPtr HotelPlaceRowByCode(DbAdo &db, const QString &code, const QString &table);
 
-// The picker of a tree item: "fj" opens the room picker over owner and hands the room-fee
-// line to addLine (true); "js" needs the technician list, which the front desk does not
-// have yet (false, the window says so).
+// The picker of a tree item: "fj" opens the room picker, "js" the technician list, over
+// owner, and hands the new line to addLine (true); any other kind picks nothing (false).
 bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind, const HotelLineChoices &choices,
                    const std::function<void(const clsMtlPtr &)> &addLine);
 

@@ -316,13 +316,8 @@ bool dlgHotel::PickRoomLine(const clsMtl &pending, const HotelLineChoices &choic
     dlg.Init(29, parent);
     bool added = false;
     dlg.OnPick = [&](const QString &code, const QString &name) {
-        clsMtlPtr line = MakeHotelLine(pending, QStringLiteral("fj"), code, name, QVariant(), choices);
-        if (!line)
-            return false;
-        if (addLine)
-            addLine(line);
-        added = true;
-        return true;
+        added = HandBackHotelLine(pending, QStringLiteral("fj"), code, name, QVariant(), choices, addLine);
+        return added;
     };
     dlg.exec();
     return added;

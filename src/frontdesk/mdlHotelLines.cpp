@@ -67,6 +67,18 @@ clsMtlPtr MakeHotelLine(const clsMtl &pending, const QString &kind, const QStrin
     return line;
 }
 
+bool HandBackHotelLine(const clsMtl &pending, const QString &kind, const QString &code, const QString &name,
+                       const QVariant &parm, const HotelLineChoices &choices,
+                       const std::function<void(const clsMtlPtr &)> &addLine)
+{
+    const clsMtlPtr line = MakeHotelLine(pending, kind, code, name, parm, choices);
+    if (!line)
+        return false;
+    if (addLine)
+        addLine(line);
+    return true;
+}
+
 void TechnicianOptions::Load()
 {
     rotation = true;

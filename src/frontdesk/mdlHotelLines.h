@@ -39,6 +39,12 @@ struct HotelLineChoices
 clsMtlPtr MakeHotelLine(const clsMtl &pending, const QString &kind, const QString &code, const QString &name,
                         const QVariant &parm, const HotelLineChoices &choices);
 
+// A picker's answer as a line: the line MakeHotelLine makes goes to addLine. True when a
+// line was made.
+bool HandBackHotelLine(const clsMtl &pending, const QString &kind, const QString &code, const QString &name,
+                       const QVariant &parm, const HotelLineChoices &choices,
+                       const std::function<void(const clsMtlPtr &)> &addLine);
+
 // What the technician-options dialog shows and sets. Load reads the stored options; the busy
 // flag changes the run at once (SetBusy); Apply writes the confirmed choice into the line,
 // the run and the stored settings.

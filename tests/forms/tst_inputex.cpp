@@ -15,6 +15,7 @@
 #include "RunValues.h"
 #include "SqlDialect.h"
 #include "TestDb.h"
+#include "VbRuntime.h"
 #include "mdlDbSys.h"
 #include "mdlGrid.h"
 #include "mdlDataBase.h"
@@ -237,6 +238,8 @@ private slots:
     void goodsPickerForDetailRows();
     void equipmentBarCodes();
     void pickedValues();
+    void retirementFollowsSex_data();
+    void retirementFollowsSex();
     void windowOverController();
     void recordWriterOfTheTable();
 };
@@ -749,6 +752,42 @@ void TestInputEx::pickedValues()
     // A name inside a longer listed name counts as listed.
     QCOMPARE(c.Items()->GetItem("AuthManList")->Text(), QStringLiteral("王小明,李"));
     QVERIFY(c.Changed());
+}
+
+void TestInputEx::retirementFollowsSex_data()
+{
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<int>("years");
+    QTest::newRow("男") << QStringLiteral("男") << 60;
+    QTest::newRow("女") << QStringLiteral("女") << 50;
+}
+
+// The retirement date is the birthday plus the years of the sex typed in Chinese.
+void TestInputEx::retirementFollowsSex()
+{
+    QFETCH(QString, sex);
+    QFETCH(int, years);
+    TESTDB_OPEN(tdb, TestDb::Local);
+    DbAdo &db = *tdb.Db();
+    QVERIFY(makeDetailDocument(db));
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE T_Doc ADD Sex TEXT(10);\nALTER TABLE T_Doc ADD BirthDay DATETIME;\n"
+                                   "ALTER TABLE T_Doc ADD TXDate DATETIME;")));
+    const QString field = QStringLiteral(
+        "INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, "
+        "DataFormat, IsLocked, \"NotNull\", OrderNo) VALUES (%1, 9001, '%2', '%3', %4, %5, 2, 1, 1, 0, 0, 0, 0, 0, %1)");
+    QVERIFY(gDbSys->ExecuteSql(field.arg(91).arg("Sex", "性别").arg(0).arg(4)));
+    QVERIFY(gDbSys->ExecuteSql(field.arg(92).arg("BirthDay", "出生日期").arg(2).arg(5)));
+    QVERIFY(gDbSys->ExecuteSql(field.arg(93).arg("TXDate", "退休日期").arg(2).arg(6)));
+    Host h;
+    InputExController c(allowAll());
+    c.Init(2, 9001, 0);
+    QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+    setText(c, "Sex", sex);
+    ControlItem *birthday = c.Items()->GetItem("BirthDay");
+    QVERIFY(birthday);
+    birthday->SetText(QStringLiteral("1980-05-01"));
+    c.Change(*birthday);
+    QCOMPARE(Vb::CDate(c.Items()->GetItem("TXDate")->Text()).date(), QDate(1980 + years, 5, 1));
 }
 
 void TestInputEx::windowOverController()

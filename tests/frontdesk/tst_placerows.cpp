@@ -69,7 +69,8 @@ private slots:
     }
 
     // A front-desk mode that does not answer for itself uses the registered place rows and
-    // pickers: a place by its code; no technician list, so a service is not offered.
+    // pickers: a place by its code; an item that is neither a service nor a room asks for no
+    // picker.
     void registeredDefaults_data() { TestDb::AddKinds(); }
     void registeredDefaults()
     {
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(place);
         QCOMPARE(place->Price, 200.0);
         bool added = false;
-        QVERIFY(!mode.PickLine(nullptr, clsMtl::New(), QStringLiteral("js"), [&](const clsMtlPtr &) { added = true; }));
+        QVERIFY(!mode.PickLine(nullptr, clsMtl::New(), QStringLiteral("xx"), [&](const clsMtlPtr &) { added = true; }));
         QVERIFY(!added);
         HotelModeDefaults() = {};
     }
