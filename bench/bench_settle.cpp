@@ -2,7 +2,8 @@
 // the lines frozen, the bill's totals from its lines, the card debit, the payment row, the
 // place freed, the member's totals and grade), against its floor: the same statements run
 // directly on the driver with bound values (on the server the payment insert under a
-// savepoint, as a key another till took must undo only that insert). On the local file and,
+// savepoint, as a key another till took must undo only that insert; every place table freed).
+// On the local file and,
 // when SPADESK_PG_HOST is set, on the PostgreSQL server. Each settlement runs inside a transaction that is rolled back
 // outside the timing, so every repetition meets the same open bill. Goal: at most 1.5.
 //
@@ -165,7 +166,12 @@ void direct(benchmark::State &state, int kind)
                       {1, QStringLiteral("JZ1"), QStringLiteral("M1"), QStringLiteral("储值卡扣除"), amount, now,
                        QStringLiteral("收银员"), QStringLiteral("已结账"), amount, 0, 0, amount, amount, QVariant(), QVariant()}) &&
                   (kind == TestDb::Local || plain("RELEASE SAVEPOINT payment")) &&
+                  // Every place table of the account set: rooms, entertainment rooms, hand tags.
                   run("Update Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
+                      {0, QStringLiteral("B1")}) &&
+                  run("Update YL_Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
+                      {0, QStringLiteral("B1")}) &&
+                  run("Update YL_SP Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
                       {0, QStringLiteral("B1")}) &&
                   run("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), (Select Coalesce(Sum(-1*"
                       "TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And (FlagE Is Null Or FlagE > -1)), (Select "
