@@ -3,9 +3,9 @@
 // place freed, the member's totals and grade), against its floor: the same statements run
 // directly on the driver with bound values (on the server the payment insert under a
 // savepoint, as a key another till took must undo only that insert; every place table freed).
-// On the local file and,
-// when SPADESK_PG_HOST is set, on the PostgreSQL server. Each settlement runs inside a transaction that is rolled back
-// outside the timing, so every repetition meets the same open bill. Goal: at most 1.5.
+// On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Each
+// settlement runs inside a transaction that is rolled back outside the timing, so every
+// repetition meets the same open bill. Goal: at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
