@@ -148,10 +148,10 @@ public:
     void SetHeaderCess(const QString &text);
     // The member with that card code becomes the bill's party (his discount the bill's).
     bool UpdateByCustomerCode(const QString &code);
-    // The name of the party whose byColumn ("Code" or "Name") is text, within the operator's
-    // groups (a filter of the rights layer); empty when there is none.
+    // The name (or another column) of the party whose byColumn ("Code" or "Name") is text,
+    // within the operator's groups (a filter of the rights layer); empty when there is none.
     QString FindPartyName(const QString &table, const QString &byColumn, const QString &text,
-                          const QString &groupFilter) const;
+                          const QString &groupFilter, const QString &column = QStringLiteral("Name")) const;
     // The contact details of the bill's customer or vendor from its master row.
     bool UpdateCustomerInfo();
     bool UpdateVenderInfo();
@@ -223,6 +223,16 @@ public:
     // front desk the place's fields have nothing to change), 0 not one of these fields, -1
     // a value refused (the user was told; nothing changed).
     int HotelFieldEnter(const QString &field, const QString &text);
+    // The guest of the working place from a member or party row (code, name, grade, address,
+    // papers, telephone, sex; its discount, when it has one, priced into the place and the
+    // lines), shown in the header. False outside the front desk.
+    bool TakeGuestRow(Recordset &rs);
+    // Enter in the guest's name ("customer": a member by name) or in "vender" (a party by
+    // code) at the front desk: the row found, or the one whose code pick chose from the table
+    // (the typed text in, the code out), becomes the place's guest. False when nothing was
+    // taken (the text stays as typed).
+    using PartyPicker = std::function<bool(const QString &table, QString &code, const QString &filter)>;
+    bool HotelGuestEnter(const QString &field, const QString &text, const PartyPicker &pick);
     // The header's field names, for writing the place back into every field.
     std::function<QStringList()> HeaderFieldNames;
     // A choice in a header drop-down or check box (sktype, fktype, changetype, invoicetype,
@@ -325,6 +335,8 @@ private:
         QString name, column;
     };
     void applyToLines(const QString &key, double value);
+    // The front-desk discount: the place's price from its list price, the lines too.
+    void setPlaceDiscount(double agio);
     void fillDetails(Recordset &row, const QList<PartyDetail> &fields);
     bool partyDetails(const QString &table, const QString &name, const QList<PartyDetail> &fields);
     QMap<QString, QString> mPartyFilled;  // the detail fields the last party filled in

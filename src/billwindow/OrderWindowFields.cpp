@@ -6,6 +6,8 @@
 #include "OrderWindow.h"
 
 #include "DbAdo.h"
+#include "Recordset.h"
+#include "mdlRights.h"
 #include "MsgService.h"
 #include "VbRuntime.h"
 
@@ -33,6 +35,76 @@ void OrderWindow::TakePlaceFields(const QList<QPair<QString, QString>> &fields)
     }
 }
 
+void OrderWindow::setPlaceDiscount(double agio)
+{
+    OrderHotelMode &place = *HotelMode;
+    place.SetPlaceValue(QStringLiteral("Agio"), agio);
+    const double origin = placeNumber(place, "HourJF") == 1 ? placeNumber(place, "PriceHour") : placeNumber(place, "PriceDay");
+    place.SetPlaceValue(QStringLiteral("OriginPrice"), origin);
+    place.SetPlaceValue(QStringLiteral("Price"), origin * agio);
+    if (ShowFieldText)
+        ShowFieldText(QStringLiteral("Price"), Vb::NumToText(origin * agio));
+    applyToLines(QStringLiteral("Agio"), agio);
+}
+
+bool OrderWindow::TakeGuestRow(Recordset &rs)
+{
+    if (!HotelMode)
+        return false;
+    // The place's guest field and the row's column for it; the member list keeps the
+    // telephone, address and papers under names of its own (the second column).
+    static const char *const kGuest[][3] = {
+        {"CustomerCode", "Code", nullptr}, {"Customer", "Name", nullptr},          {"CusGrade", "MemGrade", nullptr},
+        {"CusAddress", "HomeAddress", "Address"}, {"IDNumber", "IDNumber", "IDCard"}, {"IDClass", "IDClass", nullptr},
+        {"Tel", "Phone", "Tel"},            {"Sex", "Sex", nullptr}};
+    for (const auto &g : kGuest) {
+        QString column = QString::fromLatin1(g[1]);
+        if (!rs.HasField(column) && g[2])
+            column = QString::fromLatin1(g[2]);
+        if (!rs.HasField(column))
+            continue;
+        const QString field = QString::fromLatin1(g[0]);
+        const QString value = Vb::CStr(rs.Value(column));
+        HotelMode->SetPlaceValue(field, value);
+        if (ShowFieldText)
+            ShowFieldText(field, value);
+    }
+    double agio = 0;
+    // A guest without a discount of his own keeps the place's.
+    if (rs.HasField(QStringLiteral("YHAgio")) && ParseDiscount(Vb::CStr(rs.Value(QStringLiteral("YHAgio"))), agio)) {
+        setPlaceDiscount(agio);
+        if (ShowFieldText)
+            ShowFieldText(QStringLiteral("Agio"), Vb::NumToText(agio));
+    }
+    mbChanged = true;
+    return true;
+}
+
+bool OrderWindow::HotelGuestEnter(const QString &field, const QString &text, const PartyPicker &pick)
+{
+    if (!HotelMode || text.isEmpty())
+        return false;
+    const bool vender = is(field, "vender");
+    const QString table = vender ? QStringLiteral("Pub_Vender") : QStringLiteral("Member");
+    const QString filter = GetPermInFilter(vender ? QStringLiteral("Pub_VenGroup") : QStringLiteral("Mem_Group"),
+                                           QStringLiteral("GroupID"), 0);
+    QString code = FindPartyName(table, vender ? QStringLiteral("Code") : QStringLiteral("Name"), text, filter,
+                                 QStringLiteral("Code"));
+    if (code.isEmpty()) {
+        code = text;
+        if (!pick || !pick(table, code, filter) || code.isEmpty())
+            return false;
+    }
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code = ?"),
+                                               {code});
+    if (!rs || rs->Eof())
+        return false;
+    TakeGuestRow(*rs);
+    if (vender)
+        UpdateVenderInfo();
+    return true;
+}
+
 int OrderWindow::HotelFieldEnter(const QString &field, const QString &text)
 {
     const QString f = field.toLower();
@@ -51,12 +123,7 @@ int OrderWindow::HotelFieldEnter(const QString &field, const QString &text)
             MsgBox(kDiscountRule, MsgService::OKOnly, MsgService::Exclamation);
             return -1;
         }
-        place->SetPlaceValue(QStringLiteral("Agio"), agio);
-        const double origin = placeNumber(*place, "HourJF") == 1 ? placeNumber(*place, "PriceHour") : placeNumber(*place, "PriceDay");
-        place->SetPlaceValue(QStringLiteral("OriginPrice"), origin);
-        place->SetPlaceValue(QStringLiteral("Price"), origin * agio);
-        show("Price", origin * agio);
-        applyToLines(QStringLiteral("Agio"), agio);
+        setPlaceDiscount(agio);
         return 1;
     }
     if (f == QLatin1String("yzdays") || f == QLatin1String("xzdays")) {

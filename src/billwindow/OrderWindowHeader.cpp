@@ -133,10 +133,11 @@ bool OrderWindow::partyDetails(const QString &table, const QString &name, const 
 }
 
 QString OrderWindow::FindPartyName(const QString &table, const QString &byColumn, const QString &text,
-                                   const QString &groupFilter) const
+                                   const QString &groupFilter, const QString &column) const
 {
     const QString filter = groupFilter.trimmed().isEmpty() ? QStringLiteral("1=1") : groupFilter;
-    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select Name From ") + table + QStringLiteral(" Where ") + byColumn
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select ") + column + QStringLiteral(" From ") + table
+                                                   + QStringLiteral(" Where ") + byColumn
                                                    + QStringLiteral(" = ? And ") + filter + QStringLiteral(" Order By ID"),
                                                {text});
     return rs && !rs->Eof() ? Vb::CStr(rs->Value(0)) : QString();

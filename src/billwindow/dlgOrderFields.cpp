@@ -38,6 +38,18 @@ bool dlgOrder::hotelOrStaffEnter(ControlItem &item, int &keyAscii)
         }
         w.TakePlaceFields(fields);
     }
+    if (w.HotelMode && (field == QLatin1String("vender") || field == QLatin1String("customer")) && !text.isEmpty()) {
+        QWidget *box = item.mCtrl;
+        const bool taken = w.HotelGuestEnter(field, text, [box](const QString &table, QString &code, const QString &filter) {
+            QString name;
+            return ShowPopListByTextBox(box, code, table, name, filter) && !name.isEmpty();
+        });
+        if (!taken) {
+            keyAscii = 0;
+            return true;  // no choice: the typed text stays, the focus too
+        }
+        return tail();
+    }
     if (field == QLatin1String("empman")) {
         if (text.isEmpty())
             return tail();

@@ -116,6 +116,73 @@ private slots:
             QCOMPARE(ln->Agio(), result == 1 ? 0.8 : 1.0);  // the lines follow the place's discount
     }
 
+    // The guest typed at the front desk: a member by name, a party by code, or the one
+    // chosen in the list when the text finds none; the guest's discount prices the place and
+    // the lines. Nothing chosen, or outside the front desk: nothing taken.
+    void hotelGuest_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picked");  // the list's answer; "" cancels it
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<QString>("guest");   // "code/name/tel/grade/agio/price" of the place after
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s member by name", engine)
+                << kind << "customer" << "王五" << "" << true << "M01/王五/139/金卡/0.8/240";
+            QTest::addRow("%s member chosen", engine)
+                << kind << "Customer" << "王" << "M01" << true << "M01/王五/139/金卡/0.8/240";
+            QTest::addRow("%s list cancelled", engine) << kind << "customer" << "赵" << "" << true << "////1/0";
+            QTest::addRow("%s party by code", engine)
+                << kind << "vender" << "V01" << "" << true << "V01/供应商甲///1/0";
+            QTest::addRow("%s not at the front desk", engine) << kind << "customer" << "王五" << "" << false << "";
+        }
+    }
+    void hotelGuest()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        QFETCH(bool, front);
+        QFETCH(QString, guest);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        login();
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, Tel, MemGrade, YHAgio) Values (71, 'M01', '王五', '139', '金卡', 0.8)"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_Vender (ID, Code, Name) Values (72, 'V01', '供应商甲')"));
+        Window w(db, 41);
+        QVERIFY(w.ok);
+        auto p = place();
+        for (const char *f : {"CustomerCode", "Customer", "Tel", "CusGrade"})
+            p->values.insert(QString::fromLatin1(f).toLower(), QString());
+        if (front)
+            w.ctl.HotelMode = p;
+        QMap<QString, QString> header;
+        w.ctl.ShowFieldText = [&](const QString &f, const QString &t) { header[f] = t; };
+        auto ln = clsMtl::New();
+        ln->SetAgio(1);
+        w.ctl.Lines = {ln};
+        int asked = 0;
+        const bool taken = w.ctl.HotelGuestEnter(field, typed, [&](const QString &, QString &code, const QString &) {
+            ++asked;
+            code = picked;
+            return !picked.isEmpty();
+        });
+        QCOMPARE(taken, front && !guest.startsWith(QLatin1Char('/')));
+        QCOMPARE(asked, front && (typed == QStringLiteral("王") || typed == QStringLiteral("赵")) ? 1 : 0);
+        if (!front)
+            return;
+        auto text = [&](const char *f) { return p->values.value(QString::fromLatin1(f).toLower()).toString(); };
+        QCOMPARE(QStringList({text("CustomerCode"), text("Customer"), text("Tel"), text("CusGrade"), text("Agio"),
+                              text("Price")}).join(QLatin1Char('/')),
+                 guest);
+        QCOMPARE(ln->Agio(), p->values.value(QStringLiteral("agio")).toDouble());
+        if (taken)
+            QCOMPARE(header.value(QStringLiteral("Customer")), guest.section(QLatin1Char('/'), 1, 1));
+    }
+
     // Outside the front desk the place's fields change nothing; the discount is the bill's.
     void ordinaryEnter()
     {
