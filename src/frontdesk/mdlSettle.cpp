@@ -110,8 +110,11 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
     QString why;
     if (work.JSState != kOnAccount && work.FlagF != 3) {
         const int mainId = work.ParentID != 0 ? work.ParentID : work.ID;
-        const QString main = QStringLiteral("Select * From v_Hotel Where State=1 And ID=? Order By ObjID, OrderNo");
-        const QString kids = QStringLiteral("Select * From v_Hotel Where State=1 And ParentID=? And ID<>? Order By ObjID, OrderNo");
+        // The place's own list: a hand tag's ID may also be a room's.
+        const QString view = PlaceViewOf(db, work);
+        const QString main = QStringLiteral("Select * From ") + view + QStringLiteral(" Where State=1 And ID=? Order By ObjID, OrderNo");
+        const QString kids =
+            QStringLiteral("Select * From ") + view + QStringLiteral(" Where State=1 And ParentID=? And ID<>? Order By ObjID, OrderNo");
         if (!LoadRows(db, main, {mainId}, prep.Bills, &why))
             return Fail(proc, why, error);
         int parent = mainId;

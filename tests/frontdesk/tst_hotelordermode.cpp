@@ -125,27 +125,6 @@ clsMtlPtr Drink()
     return drink;
 }
 
-// A main window that finds the program's windows by name, as the real one does.
-struct Workspace : FakeMainWindow
-{
-    void ShowInWorkspace(QWidget *w) override { w->show(); }
-    QWidget *FindWindow(const QString &name) const override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    static QList<dlgOrder *> BillWindows()
-    {
-        QList<dlgOrder *> out;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<dlgOrder *>(w); d && d->isVisible())
-                out << d;
-        return out;
-    }
-};
-
 void Layouts()
 {
     gSoftID = 0;

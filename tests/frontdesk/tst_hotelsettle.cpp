@@ -167,14 +167,6 @@ struct FrontDeskWindow
     ~FrontDeskWindow() { delete w.data(); }
 };
 
-QString PdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 }
 
 class TestHotelSettle : public QObject
@@ -499,7 +491,7 @@ private slots:
         const QString pdf = dir.filePath("receipt.pdf");
         QVERIFY2(ExportSettleReceiptPdf(db, SettleReceiptTemplate(), s.Work(), s.Prep(), pdf, &error),
                  qPrintable(error));
-        const QString text = PdfText(pdf).normalized(QString::NormalizationForm_KC);
+        const QString text = PdfText(pdf);
         for (const char *want : {"宾客结账单", "JZ", "101", "主房间费", "180.00", "130.00", "现金"})
             QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
 
