@@ -326,7 +326,9 @@ void HotelOrderMode::applyView(dlgOrder &window)
 
     if (OrderLineBar *entry = window.LineEntry())
         entry->setVisible(v.LineEntryVisible);
-    // Consumption lines make the place's totals; an expense is the amount typed in its header.
+    // Consumption lines make the place's totals where the window holds them all (adding
+    // consumption, a take-away); elsewhere its grid holds none of the bill's lines and the
+    // totals stay the place's. An expense is the amount typed in its header.
     if (OrderLineBar *entry = window.LineEntry(); entry && LineKind() == 1) {
         OrderLinePlace &place = entry->Lines().Place;
         place.present = true;
@@ -334,12 +336,14 @@ void HotelOrderMode::applyView(dlgOrder &window)
         place.OrderCaption = mWork->OrderCaption;
         place.Agio = mWork->Agio;
         place.Deposit = mWork->YJMoney;
-        place.applyTotals = [this](double total, double sumHK) {
-            mWork->TotalPrice = total;
-            mWork->TotalSumHK = sumHK;
-            if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
-                field->SetText(Vb::NumToText(total));
-        };
+        place.applyTotals = nullptr;
+        if (v.LoadBillLines || v.Command == 1180)
+            place.applyTotals = [this](double total, double sumHK) {
+                mWork->TotalPrice = total;
+                mWork->TotalSumHK = sumHK;
+                if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
+                    field->SetText(Vb::NumToText(total));
+            };
     }
     if (v.LineKind == 3)
         showPlaceRows(window);

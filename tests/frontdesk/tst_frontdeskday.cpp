@@ -12,6 +12,7 @@
 #include "ControlItems.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
+#include "FlexGridView.h"
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
 #include "HotelSettle.h"
@@ -20,6 +21,7 @@
 #include "MsgService.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
+#include "OrderNavPane.h"
 #include "PasswordHash.h"
 #include "Recordset.h"
 #include "RunState.h"
@@ -30,6 +32,7 @@
 #include "dlgHotelJBGL.h"
 #include "dlgOrder.h"
 #include "frmHotel.h"
+#include "mdlColor.h"
 #include "mdlGrid.h"
 #include "mdlHotel.h"
 #include "mdlHotelCmd.h"
@@ -47,6 +50,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -162,10 +166,10 @@ struct Day
             QStringLiteral("Select S.TotalPrice, S.YJMoney, S.SSMoney, S.CZKMoney, S.GZMoney, S.SKMode, S.JSState "
                            "From Hotel_SFB S Inner Join Hotel_BKKD B On B.RelBillCode=S.BillCode Where B.BillCode=?"),
             {bill});
-        QStringList out;
+        QStringList row;
         for (int i = 0; rs && !rs->Eof() && i < rs->FieldCount(); ++i)
-            out << (i < 5 ? Vb::NumToText(Vb::Round(Vb::Val(rs->Fields(i).Text()), 2)) : rs->Fields(i).Text());
-        return out;
+            row << (i < 5 ? Vb::NumToText(Vb::Round(Vb::Val(rs->Fields(i).Text()), 2)) : rs->Fields(i).Text());
+        return row;
     }
     double BillTotal(const QString &bill)
     {
@@ -220,6 +224,7 @@ private slots:
         gSoftID = 27;
         InitSoftParm();
         InitGridDispFromDB();
+        InitGridColorDispFromDB();
         gParmSet().MoneyLen = 2;
         gUserName = QStringLiteral("Admin");
         gRun().OperatorName = gUserName;
@@ -316,6 +321,8 @@ private slots:
             QVERIFY(fee);
             entry->Lines().InsertMtl(fee, true);
             d.Shot(w, "consume-A01-lines");
+            for (QWidget *x : {static_cast<QWidget *>(w->LineView()), static_cast<QWidget *>(w->NavPane()), w->LineView()->parentWidget()})
+                qInfo() << "GEOM" << x->objectName() << x->metaObject()->className() << x->geometry() << x->isVisible() << x->mapTo(w, QPoint(0,0));
             CONFIRM(d, w, 0);
         }
         // Drinks on A02 and A03 at 10:15.
@@ -387,6 +394,8 @@ private slots:
             QVERIFY(w);
             auto *pane = w->findChild<HotelSettlePane *>();
             QVERIFY(pane);
+            QCOMPARE(pane->BillList()->topLevelItem(0)->text(3), QStringLiteral("240.00"));
+            QCOMPARE(Day::Field(w, "ZLMoney"), QStringLiteral("60"));
             w->findChild<QCheckBox *>("chkRelOper")->setChecked(true);
             CONFIRM(d, w, 0);
         }
@@ -413,6 +422,10 @@ private slots:
             QTest::keyClicks(card->txtBox, "12345");
             QTest::keyClick(card->txtBox, Qt::Key_Return);
             QCOMPARE(Day::Field(w, "Customer"), QStringLiteral("会员甲"));
+            // The window still shows the hand tag's settlement.
+            QCOMPARE(Day::Field(w, "Code"), QStringLiteral("A01"));
+            QCOMPARE(Day::Field(w, "TotalPrice"), QStringLiteral("582"));
+            QCOMPARE(w->FlagLabel()->text(), QStringLiteral("手牌号：A01"));
             ControlItem *mode = w->Header().Items().GetItem("SKMode");
             QVERIFY(mode && mode->cmbBox);
             QVERIFY(mode->cmbBox->findText(QStringLiteral("储值卡扣除")) >= 0);

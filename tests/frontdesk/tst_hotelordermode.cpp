@@ -346,6 +346,36 @@ private slots:
         QTRY_COMPARE(n.followUps, QList<int>{1164});
     }
 
+    // A member card number typed in the header (Enter) makes the member the guest of the
+    // place; the header goes on showing the place, and the opening stores the member.
+    void memberCardFillsGuest_data() { TestDb::AddKinds(); }
+    void memberCardFillsGuest()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
+                              "Values (1, '12345', '会员甲', 100, '可用', '金卡')"));
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
+        const QString bill = m.Field("BillCode");
+        ControlItem *card = m.w->Header().Items().GetItem("customercode");
+        QVERIFY(card && card->txtBox);
+        QTest::keyClicks(card->txtBox, "12345");
+        QTest::keyClick(card->txtBox, Qt::Key_Return);
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(m.Field("Customer"), QStringLiteral("会员甲"));
+        QCOMPARE(m.Field("Code"), QStringLiteral("101"));
+        QCOMPARE(m.Field("BillCode"), bill);
+        QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("房间号：101"));
+        m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        const QString stored = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
+        QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("12345"));
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("会员甲"));
+    }
+
     // A write that fails (another till took the place meanwhile) keeps the window open with
     // what was typed, and nothing is written. The place is a hand tag of the hand-tag table.
     void failedWriteKeepsWindow_data() { TestDb::AddKinds(); }

@@ -560,7 +560,14 @@ private slots:
         prints = 0;
 
         settle.mode->RelOperBox()->setChecked(true);
-        settle.w->Header().Items().GetItem("Customer")->SetText(QStringLiteral("张三"));
+        // Enter in a header field leaves the bill's total as it is (the line grid the
+        // settle controls stand in for holds no lines).
+        ControlItem *customer = settle.w->Header().Items().GetItem("Customer");
+        QVERIFY(customer && customer->txtBox);
+        customer->SetText(QStringLiteral("张三"));
+        QTest::keyClick(customer->txtBox, Qt::Key_Return);
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("30"));
+        QCOMPARE(settle.mode->Work().TotalPrice, 30.0);
         QVERIFY(msg.calls.isEmpty());
         settle.w->Button("OK");
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));

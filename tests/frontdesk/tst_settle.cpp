@@ -146,7 +146,8 @@ private slots:
     }
 
     // The settle window of a linked place lists the main place first, its linked places after
-    // it, and all their lines; the totals cover them all; a payment code is reserved.
+    // it, each with its total as it stands now, and all their lines; the totals cover them
+    // all; a payment code is reserved.
     void prepare_data() { TestDb::AddKinds(); }
     void prepare()
     {
@@ -155,12 +156,16 @@ private slots:
         init();
         DbAdo &db = *env.Db();
         QVERIFY(Stay(db, 50));
+        // Totals stored before the last lines: the list shows them as computed now.
+        QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set TotalPrice=0"));
         Settle s;
         QString error;
         QVERIFY2(Prepare(db, "102", s, &error), qPrintable(error));
         QCOMPARE(s.prep.Bills.size(), 2);
         QCOMPARE(s.prep.Bills[0]->Code, QStringLiteral("101"));
         QCOMPARE(s.prep.Bills[1]->Code, QStringLiteral("102"));
+        QCOMPARE(s.prep.Bills[0]->TotalPrice, 168.0 + 100);
+        QCOMPARE(s.prep.Bills[1]->TotalPrice, 168.0 + 12);
         QCOMPARE(s.prep.Lines.size(), 4);
         QCOMPARE(s.work.TotalPrice, 168.0 + 168 + 12 + 100);
         QCOMPARE(s.work.YJMoney, 50.0);
