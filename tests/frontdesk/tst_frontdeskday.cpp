@@ -21,7 +21,6 @@
 #include "MsgService.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
-#include "OrderNavPane.h"
 #include "PasswordHash.h"
 #include "Recordset.h"
 #include "RunState.h"
@@ -321,8 +320,8 @@ private slots:
             QVERIFY(fee);
             entry->Lines().InsertMtl(fee, true);
             d.Shot(w, "consume-A01-lines");
-            for (QWidget *x : {static_cast<QWidget *>(w->LineView()), static_cast<QWidget *>(w->NavPane()), w->LineView()->parentWidget()})
-                qInfo() << "GEOM" << x->objectName() << x->metaObject()->className() << x->geometry() << x->isVisible() << x->mapTo(w, QPoint(0,0));
+            // The lines stand beside the goods tree, not squeezed out by it.
+            QVERIFY(w->LineView()->width() > 300);
             CONFIRM(d, w, 0);
         }
         // Drinks on A02 and A03 at 10:15.
