@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QSplitter>
 #include <QTreeWidget>
 
 namespace
@@ -59,14 +60,18 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     // The settle controls stand where the line grid was: they list the bills and their lines.
     if (QTreeWidget *left = mode.LeftList())
         left->setVisible(false);
+    // With the panes the grid shares (the navigation pane beside it) and its totals row.
     FlexGridView *lines = window.LineView();
-    QBoxLayout *box = lines ? LayoutOf(window.layout(), lines) : nullptr;
+    QWidget *area = lines && qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
+    QBoxLayout *box = area && area->parentWidget() ? LayoutOf(area->parentWidget()->layout(), area) : nullptr;
     if (box) {
-        box->insertWidget(box->indexOf(lines), pane, 1);
-        lines->setVisible(false);
+        box->insertWidget(box->indexOf(area), pane, 1);
+        area->setVisible(false);
     } else {
         window.ModeRow()->addWidget(pane, 1);
     }
+    if (QWidget *sum = window.findChild<QWidget *>(QStringLiteral("grdSum")))
+        sum->setVisible(false);
     if (QCheckBox *relOper = mode.RelOperBox())
         pane->UseRelOperBox(relOper);
     pane->BindHeader(window.Header().Items());

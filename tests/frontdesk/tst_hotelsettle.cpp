@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "FakeCardReader.h"
 #include "FormHosts.h"
+#include "FlexGridView.h"
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
 #include "HotelSettle.h"
@@ -538,6 +539,10 @@ private slots:
         auto *pane = settle.w->findChild<HotelSettlePane *>();
         QVERIFY(pane);
         QVERIFY(pane->isVisibleTo(settle.w));
+        // In place of the line grid, its neighbours and its totals row.
+        QVERIFY(!settle.w->LineView()->isVisibleTo(settle.w));
+        QVERIFY(!settle.w->findChild<QWidget *>("grdSum")->isVisibleTo(settle.w));
+        QVERIFY(pane->height() > 200);
         QVERIFY(!pane->OkButton()->isVisibleTo(settle.w));
         QCOMPARE(pane->BillList()->topLevelItemCount(), 1);
         QCOMPARE(pane->BillList()->topLevelItem(0)->text(0), QStringLiteral("101"));
