@@ -12,6 +12,7 @@
 #include "ControlItems.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
+#include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
@@ -459,6 +460,10 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 3);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(StopJS,0)<>1").toInt(), 0);
         CHECK_TOTALS(d);
+        // The board shows the place last worked on as it now stands.
+        QCOMPARE(d.board->CurrentHotel()->Code, QStringLiteral("A02"));
+        QCOMPARE(d.board->CurrentHotel()->State, 0);
+        QCOMPARE(d.board->LineGrid(0)->Rows(), d.board->LineGrid(0)->FixedRows());
         d.Shot(d.board.get(), "board-evening");
 
         // 8. The handover at 18:00 to 小李.
