@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -401,7 +402,7 @@ void HotelOrderMode::showLeftList(dlgOrder &window)
                 at = i;
         if (box)
             box->insertWidget(at, mLeft, 1);
-        window.LineView()->hide();
+        HideLineArea(window);
     }
     mLeft->clear();
     const QString source = checkedName(mType.TableGroupEx);
@@ -753,6 +754,18 @@ void HotelOrderMode::Tick(dlgOrder &window)
         mClock->setText(QStringLiteral("时间:") + QChar(13) + Vb::DateText(mEnv.now ? mEnv.now() : QDateTime::currentDateTime()));
     if (Command() == 1166 && gHotelSettleHooks().tick)
         gHotelSettleHooks().tick(*this, window);
+}
+
+QWidget *HideLineArea(dlgOrder &window)
+{
+    QWidget *lines = window.LineView();
+    if (!lines)
+        return nullptr;
+    QWidget *area = qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
+    area->setVisible(false);
+    if (QWidget *sum = window.findChild<QWidget *>(QStringLiteral("grdSum")))
+        sum->setVisible(false);
+    return area;
 }
 
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)

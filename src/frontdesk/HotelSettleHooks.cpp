@@ -5,7 +5,6 @@
 #include "HotelSettleHooks.h"
 
 #include "ControlItems.h"
-#include "FlexGridView.h"
 #include "HotelOrderMode.h"
 #include "HotelSettle.h"
 #include "HotelSettlePane.h"
@@ -17,7 +16,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QSplitter>
 #include <QTreeWidget>
 
 namespace
@@ -60,18 +58,12 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     // The settle controls stand where the line grid was: they list the bills and their lines.
     if (QTreeWidget *left = mode.LeftList())
         left->setVisible(false);
-    // With the panes the grid shares (the navigation pane beside it) and its totals row.
-    FlexGridView *lines = window.LineView();
-    QWidget *area = lines && qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
+    QWidget *area = HideLineArea(window);
     QBoxLayout *box = area && area->parentWidget() ? LayoutOf(area->parentWidget()->layout(), area) : nullptr;
-    if (box) {
+    if (box)
         box->insertWidget(box->indexOf(area), pane, 1);
-        area->setVisible(false);
-    } else {
+    else
         window.ModeRow()->addWidget(pane, 1);
-    }
-    if (QWidget *sum = window.findChild<QWidget *>(QStringLiteral("grdSum")))
-        sum->setVisible(false);
     if (QCheckBox *relOper = mode.RelOperBox())
         pane->UseRelOperBox(relOper);
     pane->BindHeader(window.Header().Items());

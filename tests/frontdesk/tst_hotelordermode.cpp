@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "ControlItems.h"
 #include "FlexGrid.h"
+#include "OrderNavPane.h"
+#include "FlexGridView.h"
 #include "FormPanel.h"
 #include "FakeMainWindow.h"
 #include "FrontdeskMoneyTest.h"
@@ -529,6 +531,10 @@ private slots:
         QVERIFY(m.Open(StoredPlace(db, "101"), 1167));
         QVERIFY(m.mode->LeftList());
         QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // 102 only: the main place is not offered
+        // The list stands in place of the line grid and the panes beside it.
+        QVERIFY(m.mode->LeftList()->isVisibleTo(m.w));
+        QVERIFY(!m.w->LineView()->isVisibleTo(m.w));
+        QVERIFY(!m.w->NavPane()->isVisibleTo(m.w));
         m.mode->TickLeft("102");
         msgs.Answer(MsgService::No);
         m.w->Button("OK");
