@@ -29,6 +29,7 @@
 #include "mdlHotelCmd.h"
 #include "mdlSoftParm.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -437,6 +438,13 @@ private slots:
         QCOMPARE(keys, (QStringList{"Add", "AddLike", "Delete", "PrintNew"}));
         OrderLineBar *entry = m.w->LineEntry();
         QVERIFY(entry);
+        // The goods tree stands beside the lines; the sum row stays under the lines' columns.
+        QVERIFY(m.w->NavPane()->isVisibleTo(m.w));
+        auto *sum = m.w->findChild<QAbstractScrollArea *>("grdSum");
+        QVERIFY(sum);
+        auto left = [&](QAbstractScrollArea *v) { return v->viewport()->mapTo(m.w, QPoint(0, 0)).x(); };
+        QTRY_COMPARE(left(sum), left(m.w->LineView()));
+        QVERIFY(left(m.w->LineView()) > m.w->NavPane()->mapTo(m.w, QPoint(0, 0)).x());
         const int before = m.w->Logic().Lines.size();  // the room-fee line
         QCOMPARE(before, 1);
         entry->Lines().InsertMtl(Drink(), true);
