@@ -248,12 +248,17 @@ private slots:
                 return false;
             }
             d.receipts << pdf;
+            if (!d.shots.isEmpty())
+                QFile::copy(pdf, QDir(d.shots).filePath(QFileInfo(pdf).fileName()));
             return true;
         };
         gFrontDeskServices().PrintSheet = [&](QWidget *, const QString &path, const RecordsetPtr &, const RecordsetPtr &,
                                               int, int, QString *error) {
             d.handoverPdf = d.out.filePath(QStringLiteral("handover.pdf"));
-            return ExportHandoverPdf(db, path, d.handoverPdf, error);
+            const bool ok = ExportHandoverPdf(db, path, d.handoverPdf, error);
+            if (ok && !d.shots.isEmpty())
+                QFile::copy(d.handoverPdf, QDir(d.shots).filePath(QStringLiteral("handover.pdf")));
+            return ok;
         };
         QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
                               "Values (1, '12345', '会员甲', 1000, '可用', '金卡')"));
