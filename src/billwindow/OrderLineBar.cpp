@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUrl>
 
 namespace
@@ -71,10 +73,23 @@ OrderLineBar::OrderLineBar(OrderWindow &window, FlexGrid &grid, FlexGridView *vi
     row->addStretch();
     layout->insertWidget(viewIndex, this);
 
-    m_sumView = new FlexGridView(m_sum.get(), parent);
+    // The sum row sits in a row of its own, so that it can stand under the grid's columns.
+    m_sumRow = new QWidget(parent);
+    auto *sumBox = new QHBoxLayout(m_sumRow);
+    sumBox->setContentsMargins(0, 0, 0, 0);
+    m_sumView = new FlexGridView(m_sum.get(), m_sumRow);
     m_sumView->setMaximumHeight(28);
     m_sumView->setObjectName(QStringLiteral("grdSum"));
-    layout->insertWidget(viewIndex + 2, m_sumView);
+    sumBox->addWidget(m_sumView);
+    layout->insertWidget(viewIndex + 2, m_sumRow);
+    // One row without bars of its own (they took its height): it scrolls with the grid.
+    m_sumView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sumView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_view) {
+        m_view->installEventFilter(this);
+        connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_sumView->horizontalScrollBar(),
+                &QScrollBar::setValue);
+    }
 
     connect(browse, &QPushButton::clicked, this, [this] { OpenPicker(); });
     connect(m_code, &QLineEdit::returnPressed, this, [this] {
@@ -132,6 +147,22 @@ OrderLineBar::OrderLineBar(OrderWindow &window, FlexGrid &grid, FlexGridView *vi
         }
         menu.exec(m_view->mapToGlobal(at));
     });
+}
+
+bool OrderLineBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        alignSumRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OrderLineBar::alignSumRow()
+{
+    const QWidget *top = window();
+    const int left = m_view->mapTo(top, QPoint(0, 0)).x() - m_sumRow->mapTo(top, QPoint(0, 0)).x();
+    const int right = m_sumRow->mapTo(top, QPoint(m_sumRow->width(), 0)).x() -
+                      m_view->mapTo(top, QPoint(m_view->width(), 0)).x();
+    m_sumRow->layout()->setContentsMargins(qMax(0, left), 0, qMax(0, right), 0);
 }
 
 OrderLineBar::~OrderLineBar()

@@ -49,7 +49,12 @@ public:
     void RunCommand(int id, const QString &caption);
     void ProcFindMtl();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The sum row stands under the line grid's columns, also where a pane stands beside it.
+    void alignSumRow();
     void takeBoxes();
     void showBoxes();
     void changed();
@@ -59,6 +64,7 @@ private:
     FlexGrid &m_grid;
     FlexGridView *m_view;
     std::unique_ptr<FlexGrid> m_sum;
+    QWidget *m_sumRow = nullptr;
     FlexGridView *m_sumView = nullptr;
     std::unique_ptr<OrderLines> m_lines;
     QLineEdit *m_barCode = nullptr, *m_code = nullptr, *m_name = nullptr, *m_unit = nullptr, *m_amount = nullptr,

@@ -9,6 +9,8 @@
 
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace
 {
 const QString kMain = QStringLiteral("elcRight");
@@ -31,9 +33,15 @@ void RestoreOrderPanes(int id, QSplitter *mainSplit, QSplitter *gridSplit, bool 
         state = 1;
         RegLoadSaveElasticPos(OrderWindowOptions::SettingName(kGrid, id), gridSplit, 5, 1, state);
     } else {
+        // The detail grid is the last pane; its room goes to the line grid just before it
+        // (a navigation pane may stand first). Panes not laid out yet are left to their
+        // stretch: sizes of nothing would collapse the grid for good.
         QList<int> sizes = gridSplit->sizes();
-        sizes[0] += sizes[1];
-        sizes[1] = 0;
+        if (std::all_of(sizes.cbegin(), sizes.cend(), [](int size) { return size == 0; }))
+            return;
+        const qsizetype detail = sizes.size() - 1;
+        sizes[detail - 1] += sizes[detail];
+        sizes[detail] = 0;
         gridSplit->setSizes(sizes);
     }
 }

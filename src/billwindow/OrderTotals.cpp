@@ -34,7 +34,9 @@ void CalcOrderMtlPrice(OrderLines &lines)
     if (w.mlngOrderType == 47)
         order.TotalJF = t.sumJF;
     const OrderHeaderAccess &h = lines.Header;
-    if (h.has) {
+    // A front-desk window's header shows its place: the place takes the lines' totals when
+    // they are the whole bill (applyTotals), and the header follows the place.
+    if (h.has && !w.mbHotel) {
         auto put = [&h](const QString &field, double v) {
             if (h.has(field))
                 h.setText(field, Vb::NumToText(v));

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -326,7 +327,9 @@ void HotelOrderMode::applyView(dlgOrder &window)
 
     if (OrderLineBar *entry = window.LineEntry())
         entry->setVisible(v.LineEntryVisible);
-    // Consumption lines make the place's totals; an expense is the amount typed in its header.
+    // Consumption lines make the place's totals where the window holds them all (adding
+    // consumption, a take-away); elsewhere its grid holds none of the bill's lines and the
+    // totals stay the place's. An expense is the amount typed in its header.
     if (OrderLineBar *entry = window.LineEntry(); entry && LineKind() == 1) {
         OrderLinePlace &place = entry->Lines().Place;
         place.present = true;
@@ -334,12 +337,14 @@ void HotelOrderMode::applyView(dlgOrder &window)
         place.OrderCaption = mWork->OrderCaption;
         place.Agio = mWork->Agio;
         place.Deposit = mWork->YJMoney;
-        place.applyTotals = [this](double total, double sumHK) {
-            mWork->TotalPrice = total;
-            mWork->TotalSumHK = sumHK;
-            if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
-                field->SetText(Vb::NumToText(total));
-        };
+        place.applyTotals = nullptr;
+        if (v.LoadBillLines || v.Command == 1180)
+            place.applyTotals = [this](double total, double sumHK) {
+                mWork->TotalPrice = total;
+                mWork->TotalSumHK = sumHK;
+                if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
+                    field->SetText(Vb::NumToText(total));
+            };
     }
     if (v.LineKind == 3)
         showPlaceRows(window);
@@ -397,7 +402,7 @@ void HotelOrderMode::showLeftList(dlgOrder &window)
                 at = i;
         if (box)
             box->insertWidget(at, mLeft, 1);
-        window.LineView()->hide();
+        HideLineArea(window);
     }
     mLeft->clear();
     const QString source = checkedName(mType.TableGroupEx);
@@ -749,6 +754,18 @@ void HotelOrderMode::Tick(dlgOrder &window)
         mClock->setText(QStringLiteral("时间:") + QChar(13) + Vb::DateText(mEnv.now ? mEnv.now() : QDateTime::currentDateTime()));
     if (Command() == 1166 && gHotelSettleHooks().tick)
         gHotelSettleHooks().tick(*this, window);
+}
+
+QWidget *HideLineArea(dlgOrder &window)
+{
+    QWidget *lines = window.LineView();
+    if (!lines)
+        return nullptr;
+    QWidget *area = qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
+    area->setVisible(false);
+    if (QWidget *sum = window.findChild<QWidget *>(QStringLiteral("grdSum")))
+        sum->setVisible(false);
+    return area;
 }
 
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)

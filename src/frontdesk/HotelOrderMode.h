@@ -26,6 +26,7 @@ class QCheckBox;
 class QLabel;
 class QToolBar;
 class QTreeWidget;
+class QWidget;
 class dlgOrder;
 
 class HotelOrderMode : public OrderHotelMode, public std::enable_shared_from_this<HotelOrderMode>
@@ -121,6 +122,11 @@ private:
     QTreeWidget *mLeft = nullptr;
     QHash<QString, QString> mShown;  // header texts as last shown, by field
 };
+
+// Hides the window's line-grid area (the line grid with the panes beside it) and its totals
+// row where a command shows something else in their place; returns the area (null without a
+// line grid).
+QWidget *HideLineArea(dlgOrder &window);
 
 // Opens the bill window in its front-desk mode for the place, bill type and command over the
 // main window (any open bill window is closed first), shown without blocking.

@@ -5,7 +5,6 @@
 #include "HotelSettleHooks.h"
 
 #include "ControlItems.h"
-#include "FlexGridView.h"
 #include "HotelOrderMode.h"
 #include "HotelSettle.h"
 #include "HotelSettlePane.h"
@@ -59,14 +58,12 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     // The settle controls stand where the line grid was: they list the bills and their lines.
     if (QTreeWidget *left = mode.LeftList())
         left->setVisible(false);
-    FlexGridView *lines = window.LineView();
-    QBoxLayout *box = lines ? LayoutOf(window.layout(), lines) : nullptr;
-    if (box) {
-        box->insertWidget(box->indexOf(lines), pane, 1);
-        lines->setVisible(false);
-    } else {
+    QWidget *area = HideLineArea(window);
+    QBoxLayout *box = area && area->parentWidget() ? LayoutOf(area->parentWidget()->layout(), area) : nullptr;
+    if (box)
+        box->insertWidget(box->indexOf(area), pane, 1);
+    else
         window.ModeRow()->addWidget(pane, 1);
-    }
     if (QCheckBox *relOper = mode.RelOperBox())
         pane->UseRelOperBox(relOper);
     pane->BindHeader(window.Header().Items());

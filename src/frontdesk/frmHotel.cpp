@@ -322,6 +322,12 @@ int frmHotel::LoadMainRs()
     p.tiles->SetRow(-1);
     p.tiles->SetCol(-1);
     p.tiles->SetRedraw(1);
+    // The details and lines beside the tiles show the place as it now stands (settled,
+    // moved, merged), not the object of the last load.
+    if (mCurHotel) {
+        mCurHotel = p.board.FindByCode(mCurHotel->Code);
+        ShowCurrent();
+    }
     UpdateTotalMsg();
     return int(changed.size());
 }
@@ -377,8 +383,15 @@ void frmHotel::SelectTile(int page, int row, int col)
     if (!h)
         return;
     mCurHotel = h;
+    ShowCurrent();
+}
+
+void frmHotel::ShowCurrent()
+{
+    clsHotel none;
+    clsHotel &h = mCurHotel ? *mCurHotel : none;
     if (gDbAdo)
-        lblStatus->setText(h->GetDetailText(gSoftID, *gDbAdo).replace(QChar(13), QChar(10)));
+        lblStatus->setText(h.GetDetailText(gSoftID, *gDbAdo).replace(QChar(13), QChar(10)));
     LoadProp();
 }
 

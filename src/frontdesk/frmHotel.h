@@ -93,6 +93,8 @@ private:
     // Fits the rows of the given tiles (every row without).
     void FitRows(int page, const QList<int> *tiles = nullptr);
     void SelectTile(int page, int row, int col);
+    // The selected place's details and bill lines (none selected: empty).
+    void ShowCurrent();
     void Tick();
     void RunPlaceAction();
     void ChangeStateOfCurrent(clsHotel &h);

@@ -213,11 +213,16 @@ bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billC
            db.RowsAffected() == 1;
 }
 
+QString PlaceViewOf(DbAdo &db, const clsHotel &hotel)
+{
+    return hotel.IsHotel != 0 || !db.ViewExists(QStringLiteral("v_YL_SP")) ? QStringLiteral("v_Hotel")
+                                                                           : QStringLiteral("v_YL_SP");
+}
+
 bool CalcHotels(DbAdo &db, clsHotel &hotel, bool recompute, QString *error)
 {
     const QString proc = QStringLiteral("CalcHotels");
-    const QString view = hotel.IsHotel != 0 || !db.ViewExists(QStringLiteral("v_YL_SP")) ? QStringLiteral("v_Hotel")
-                                                                                            : QStringLiteral("v_YL_SP");
+    const QString view = PlaceViewOf(db, hotel);
     QString sql;
     QVariantList params;
     if (hotel.ParentID != 0) {

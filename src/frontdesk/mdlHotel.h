@@ -50,6 +50,10 @@ bool ClaimPlaceForBill(DbAdo &db, const QString &placeCode, const QString &billC
                        int parentId = 0, const QString &parentCode = QString(),
                        const QString &placeTable = QStringLiteral("Hotel"));
 
+// The list the place's row and its linked places are read from: the rooms' view for a room,
+// the hand tags' view otherwise (IDs repeat across the place tables).
+QString PlaceViewOf(DbAdo &db, const clsHotel &hotel);
+
 // Sums the deposits and totals of the open bills of the place's group (the place, its main
 // place, the other places linked to that and its own linked places) into hotel; with
 // recompute each bill's totals are refreshed first. False (hotel unchanged) on failure.

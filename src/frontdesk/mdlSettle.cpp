@@ -110,18 +110,11 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
     QString why;
     if (work.JSState != kOnAccount && work.FlagF != 3) {
         const int mainId = work.ParentID != 0 ? work.ParentID : work.ID;
-        const QString main = QStringLiteral("Select * From v_Hotel Where State=1 And ID=? Order By ObjID, OrderNo");
-        const QString kids = QStringLiteral("Select * From v_Hotel Where State=1 And ParentID=? And ID<>? Order By ObjID, OrderNo");
-        if (!LoadRows(db, main, {mainId}, prep.Bills, &why))
-            return Fail(proc, why, error);
-        int parent = mainId;
-        if (prep.Bills.isEmpty()) {
-            parent = work.ID;
-            if (!LoadRows(db, main, {work.ID}, prep.Bills, &why))
-                return Fail(proc, why, error);
-        }
-        if (!LoadRows(db, kids, {parent, parent}, prep.Bills, &why))
-            return Fail(proc, why, error);
+        // The place's own list: a hand tag's ID may also be a room's.
+        const QString view = PlaceViewOf(db, work);
+        const QString main = QStringLiteral("Select * From ") + view + QStringLiteral(" Where State=1 And ID=? Order By ObjID, OrderNo");
+        const QString kids =
+            QStringLiteral("Select * From ") + view + QStringLiteral(" Where State=1 And ParentID=? And ID<>? Order By ObjID, OrderNo");
         if (!CalcHotels(db, work, true, error))
             return false;
         if (moduleId == 21 || moduleId == 22 || moduleId == 24 || moduleId == 29) {
@@ -133,6 +126,17 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
                     return false;
             }
         }
+        // The bills are listed with the totals just computed, not those they had before.
+        if (!LoadRows(db, main, {mainId}, prep.Bills, &why))
+            return Fail(proc, why, error);
+        int parent = mainId;
+        if (prep.Bills.isEmpty()) {
+            parent = work.ID;
+            if (!LoadRows(db, main, {work.ID}, prep.Bills, &why))
+                return Fail(proc, why, error);
+        }
+        if (!LoadRows(db, kids, {parent, parent}, prep.Bills, &why))
+            return Fail(proc, why, error);
         prep.Caption = QStringLiteral("消费金额：") + Vb::NumToText(work.TotalSumHK);
     } else {
         prep.AllowOnAccount = false;

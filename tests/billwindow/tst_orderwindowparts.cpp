@@ -6,6 +6,7 @@
 #include "ControlItems.h"
 #include "DlgOrderFixture.h"
 #include "FlexGrid.h"
+#include "FlexGridView.h"
 #include "FormPanel.h"
 #include "OrderFeeGrid.h"
 #include "OrderHeaderGoods.h"
@@ -419,7 +420,9 @@ private slots:
         auto *main = w->findChild<QSplitter *>(QStringLiteral("elcMain"));
         auto *grid = w->findChild<QSplitter *>(QStringLiteral("elcGrid"));
         QVERIFY(main && grid);
-        QCOMPARE(grid->sizes().value(1), 0);
+        // The detail grid (the last pane) stays collapsed; the line grid has the room.
+        QCOMPARE(grid->sizes().last(), 0);
+        QVERIFY(grid->sizes().value(grid->indexOf(w->LineView())) > 300);
         // The quick-entry boxes show with 辅助输入; the multi-unit box never shows.
         auto *bar = w->findChild<OrderLineBar *>();
         QVERIFY(bar && !bar->isVisible());

@@ -1,10 +1,16 @@
 #pragma once
-// Small helpers of the front-desk money tests: a scalar query, a place as the board holds
-// it, and two tills released together.
+// Small helpers of the front-desk tests: a scalar query, a place as the board holds it, two
+// tills released together, a main window that shows and finds the program's windows, and
+// the text of a PDF the program wrote.
 
+#include "FakeMainWindow.h"
 #include "TestDb.h"
 #include "TillRace.h"
+#include "dlgOrder.h"
 #include "mdlHotel.h"
+
+#include <QApplication>
+#include <QProcess>
 
 namespace FdTest
 {
@@ -22,4 +28,35 @@ inline clsHotel Place(DbAdo &db, const QString &code)
 
 // Two tills released together (the one race helper of the front-desk tests).
 using ::Race;
+
+// A main window that finds the program's windows by name, as the real one does.
+struct Workspace : FakeMainWindow
+{
+    void ShowInWorkspace(QWidget *w) override { w->show(); }
+    QWidget *FindWindow(const QString &name) const override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static QList<dlgOrder *> BillWindows()
+    {
+        QList<dlgOrder *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgOrder *>(w); d && d->isVisible())
+                out << d;
+        return out;
+    }
+};
+
+// The text of a PDF (pdftotext, compatibility forms folded).
+inline QString PdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
 }

@@ -213,6 +213,20 @@ private slots:
         QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 0).toLongLong(), gBackColor(1));
         QVERIFY2(tiles->RowHeight(0) > rowHeight, "the row grows for the tile's fourth line");
         QCOMPARE(w.LoadMainRs(), 0);
+
+        // The details beside the tiles follow the selected place through reloads: its bill
+        // shows once opened and goes once settled.
+        QVERIFY(w.FindPlace("101"));
+        QVERIFY(w.StatusText().contains(QStringLiteral("赵六")));
+        QVERIFY(env.Db()->ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, Amount, SumP) "
+                                     "Values (1, 'B1', 'Y01', '可乐', 1, 5)"));
+        w.LoadMainRs();
+        QCOMPARE(w.LineGrid(0)->Rows() - w.LineGrid(0)->FixedRows(), 1);
+        QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=0, BillCode=Null Where Code='101'"));
+        w.LoadMainRs();
+        QCOMPARE(w.CurrentHotel()->State, 0);
+        QVERIFY2(!w.StatusText().contains(QStringLiteral("赵六")), qPrintable(w.StatusText()));
+        QCOMPARE(w.LineGrid(0)->Rows(), w.LineGrid(0)->FixedRows());
     }
 
     // The room-state dialog answers; the state is written only while the place still has the

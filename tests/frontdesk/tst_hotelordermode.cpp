@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "ControlItems.h"
 #include "FlexGrid.h"
+#include "OrderNavPane.h"
+#include "FlexGridView.h"
 #include "FormPanel.h"
 #include "FakeMainWindow.h"
 #include "FrontdeskMoneyTest.h"
@@ -27,6 +29,7 @@
 #include "mdlHotelCmd.h"
 #include "mdlSoftParm.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -124,27 +127,6 @@ clsMtlPtr Drink()
     drink->SalePrice = drink->CostPrice = 5;
     return drink;
 }
-
-// A main window that finds the program's windows by name, as the real one does.
-struct Workspace : FakeMainWindow
-{
-    void ShowInWorkspace(QWidget *w) override { w->show(); }
-    QWidget *FindWindow(const QString &name) const override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    static QList<dlgOrder *> BillWindows()
-    {
-        QList<dlgOrder *> out;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<dlgOrder *>(w); d && d->isVisible())
-                out << d;
-        return out;
-    }
-};
 
 void Layouts()
 {
@@ -367,6 +349,36 @@ private slots:
         QTRY_COMPARE(n.followUps, QList<int>{1164});
     }
 
+    // A member card number typed in the header (Enter) makes the member the guest of the
+    // place; the header goes on showing the place, and the opening stores the member.
+    void memberCardFillsGuest_data() { TestDb::AddKinds(); }
+    void memberCardFillsGuest()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
+                              "Values (1, '12345', '会员甲', 100, '可用', '金卡')"));
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
+        const QString bill = m.Field("BillCode");
+        ControlItem *card = m.w->Header().Items().GetItem("customercode");
+        QVERIFY(card && card->txtBox);
+        QTest::keyClicks(card->txtBox, "12345");
+        QTest::keyClick(card->txtBox, Qt::Key_Return);
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(m.Field("Customer"), QStringLiteral("会员甲"));
+        QCOMPARE(m.Field("Code"), QStringLiteral("101"));
+        QCOMPARE(m.Field("BillCode"), bill);
+        QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("房间号：101"));
+        m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        const QString stored = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
+        QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("12345"));
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("会员甲"));
+    }
+
     // A write that fails (another till took the place meanwhile) keeps the window open with
     // what was typed, and nothing is written. The place is a hand tag of the hand-tag table.
     void failedWriteKeepsWindow_data() { TestDb::AddKinds(); }
@@ -426,6 +438,13 @@ private slots:
         QCOMPARE(keys, (QStringList{"Add", "AddLike", "Delete", "PrintNew"}));
         OrderLineBar *entry = m.w->LineEntry();
         QVERIFY(entry);
+        // The goods tree stands beside the lines; the sum row stays under the lines' columns.
+        QVERIFY(m.w->NavPane()->isVisibleTo(m.w));
+        auto *sum = m.w->findChild<QAbstractScrollArea *>("grdSum");
+        QVERIFY(sum);
+        auto left = [&](QAbstractScrollArea *v) { return v->viewport()->mapTo(m.w, QPoint(0, 0)).x(); };
+        QTRY_COMPARE(left(sum), left(m.w->LineView()));
+        QVERIFY(left(m.w->LineView()) > m.w->NavPane()->mapTo(m.w, QPoint(0, 0)).x());
         const int before = m.w->Logic().Lines.size();  // the room-fee line
         QCOMPARE(before, 1);
         entry->Lines().InsertMtl(Drink(), true);
@@ -520,6 +539,10 @@ private slots:
         QVERIFY(m.Open(StoredPlace(db, "101"), 1167));
         QVERIFY(m.mode->LeftList());
         QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // 102 only: the main place is not offered
+        // The list stands in place of the line grid and the panes beside it.
+        QVERIFY(m.mode->LeftList()->isVisibleTo(m.w));
+        QVERIFY(!m.w->LineView()->isVisibleTo(m.w));
+        QVERIFY(!m.w->NavPane()->isVisibleTo(m.w));
         m.mode->TickLeft("102");
         msgs.Answer(MsgService::No);
         m.w->Button("OK");

@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "FakeCardReader.h"
 #include "FormHosts.h"
+#include "FlexGridView.h"
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
 #include "HotelSettle.h"
@@ -167,14 +168,6 @@ struct FrontDeskWindow
     ~FrontDeskWindow() { delete w.data(); }
 };
 
-QString PdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 }
 
 class TestHotelSettle : public QObject
@@ -499,7 +492,7 @@ private slots:
         const QString pdf = dir.filePath("receipt.pdf");
         QVERIFY2(ExportSettleReceiptPdf(db, SettleReceiptTemplate(), s.Work(), s.Prep(), pdf, &error),
                  qPrintable(error));
-        const QString text = PdfText(pdf).normalized(QString::NormalizationForm_KC);
+        const QString text = PdfText(pdf);
         for (const char *want : {"宾客结账单", "JZ", "101", "主房间费", "180.00", "130.00", "现金"})
             QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
 
@@ -546,6 +539,10 @@ private slots:
         auto *pane = settle.w->findChild<HotelSettlePane *>();
         QVERIFY(pane);
         QVERIFY(pane->isVisibleTo(settle.w));
+        // In place of the line grid, its neighbours and its totals row.
+        QVERIFY(!settle.w->LineView()->isVisibleTo(settle.w));
+        QVERIFY(!settle.w->findChild<QWidget *>("grdSum")->isVisibleTo(settle.w));
+        QVERIFY(pane->height() > 200);
         QVERIFY(!pane->OkButton()->isVisibleTo(settle.w));
         QCOMPARE(pane->BillList()->topLevelItemCount(), 1);
         QCOMPARE(pane->BillList()->topLevelItem(0)->text(0), QStringLiteral("101"));
@@ -568,7 +565,14 @@ private slots:
         prints = 0;
 
         settle.mode->RelOperBox()->setChecked(true);
-        settle.w->Header().Items().GetItem("Customer")->SetText(QStringLiteral("张三"));
+        // Enter in a header field leaves the bill's total as it is (the line grid the
+        // settle controls stand in for holds no lines).
+        ControlItem *customer = settle.w->Header().Items().GetItem("Customer");
+        QVERIFY(customer && customer->txtBox);
+        customer->SetText(QStringLiteral("张三"));
+        QTest::keyClick(customer->txtBox, Qt::Key_Return);
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("30"));
+        QCOMPARE(settle.mode->Work().TotalPrice, 30.0);
         QVERIFY(msg.calls.isEmpty());
         settle.w->Button("OK");
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));

@@ -11,6 +11,7 @@
 #include "clsPayKinds.h"
 #include "MsgService.h"
 #include "mdlDbConn.h"
+#include "mdlHotel.h"
 #include "mdlHotelCheck.h"
 #include "mdlHotelWrite.h"
 #include "mdlParmSet.h"
@@ -145,7 +146,8 @@ private slots:
     }
 
     // The settle window of a linked place lists the main place first, its linked places after
-    // it, and all their lines; the totals cover them all; a payment code is reserved.
+    // it, each with its total as it stands now, and all their lines; the totals cover them
+    // all; a payment code is reserved.
     void prepare_data() { TestDb::AddKinds(); }
     void prepare()
     {
@@ -154,18 +156,70 @@ private slots:
         init();
         DbAdo &db = *env.Db();
         QVERIFY(Stay(db, 50));
+        // Totals stored before the last lines: the list shows them as computed now.
+        QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set TotalPrice=0"));
         Settle s;
         QString error;
         QVERIFY2(Prepare(db, "102", s, &error), qPrintable(error));
         QCOMPARE(s.prep.Bills.size(), 2);
         QCOMPARE(s.prep.Bills[0]->Code, QStringLiteral("101"));
         QCOMPARE(s.prep.Bills[1]->Code, QStringLiteral("102"));
+        QCOMPARE(s.prep.Bills[0]->TotalPrice, 168.0 + 100);
+        QCOMPARE(s.prep.Bills[1]->TotalPrice, 168.0 + 12);
         QCOMPARE(s.prep.Lines.size(), 4);
         QCOMPARE(s.work.TotalPrice, 168.0 + 168 + 12 + 100);
         QCOMPARE(s.work.YJMoney, 50.0);
         QVERIFY(s.work.BillCode.startsWith("JZ"));
         QVERIFY(s.prep.AllowOnAccount);
         QVERIFY(s.prep.Caption.startsWith("消费金额："));
+    }
+
+    // A hand tag whose ID is also a room's: settling the tag lists and closes the tag's bill
+    // only; the room's stay stays open.
+    void handTagSharingARoomsId_data() { TestDb::AddKinds(); }
+    void handTagSharingARoomsId()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        const clsHotel room = Place(db, "401");
+        clsHotelPtr tag = GetHotelByCode(db, QStringLiteral("A01"), QStringLiteral("v_YL_SP"), QStringLiteral("Code"));
+        QVERIFY(tag);
+        QCOMPARE(tag->ID, room.ID);
+        QCOMPARE(tag->IsHotel, 0);
+        QString error;
+        HotelWriteContext ctx;
+        ctx.BillMan = "收银员";
+        {
+            clsHotel work = room;
+            ctx.RoomFlag = 1;
+            QVERIFY2(HotelOpen(db, work, room, {Row(room)}, ctx, nullptr, &error), qPrintable(error));
+        }
+        {
+            clsHotel work = *tag;
+            ctx.RoomFlag = 0;
+            ctx.PlaceTable = QStringLiteral("YL_SP");
+            QVERIFY2(HotelOpen(db, work, *tag, {Row(*tag)}, ctx, nullptr, &error), qPrintable(error));
+        }
+        tag = GetHotelByCode(db, QStringLiteral("A01"), QStringLiteral("v_YL_SP"), QStringLiteral("Code"));
+        HotelLinesSave opt;
+        opt.BillMan = "收银员";
+        QVERIFY2(HotelAddConsume(db, *tag, *tag, {Goods("D1", 2, 6)}, opt, &error), qPrintable(error));
+
+        Settle s;
+        s.board = *tag;
+        s.work = s.board;
+        QVERIFY2(PrepareSettle(db, s.work, 27, "收银员", s.prep, &error), qPrintable(error));
+        QCOMPARE(s.prep.Bills.size(), 1);
+        QCOMPARE(s.prep.Bills[0]->Code, QStringLiteral("A01"));
+        QCOMPARE(s.work.TotalPrice, 12.0);
+        s.work.BKZFMoney = s.work.SSMoney();
+        QVERIFY2(SettleHotel(db, s.work, s.board, s.prep, "收银员", &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select State From YL_SP Where Code='A01'").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='401'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select RZState From Hotel_BKKD Where Code='401'").toString(), QStringLiteral("正在消费"));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 12.0);
     }
 
     // Cash for a linked stay with a member discount given on one line in the window.

@@ -1,0 +1,511 @@
+// One whole front-desk day on the template places, through the board's commands and the
+// windows they open, with the clock moved forward between steps: a room and three hand tags
+// opened, drinks, a timed massage with a technician and a room fee added to a hand tag, a
+// deposit on the room, two hand-tag bills merged, the room changed, the bills settled by
+// cash, member card and on account with the receipt as a PDF, and the shift handed over with
+// its sheet as a PDF. After every step the database is checked, so a fault anywhere on the
+// road shows where it happens.
+//
+// With SPADESK_DAY_SHOTS set to a folder, every window is saved there as it is used.
+
+#include "Clock.h"
+#include "ControlItems.h"
+#include "FormHosts.h"
+#include "FormPanel.h"
+#include "FlexGrid.h"
+#include "FlexGridView.h"
+#include "FrontdeskMoneyTest.h"
+#include "HotelOrderMode.h"
+#include "HotelSettle.h"
+#include "HotelSettleHooks.h"
+#include "HotelSettlePane.h"
+#include "MsgService.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
+#include "PasswordHash.h"
+#include "Recordset.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "WindowOpeners.h"
+#include "dlgHotelJBGL.h"
+#include "dlgOrder.h"
+#include "frmHotel.h"
+#include "mdlColor.h"
+#include "mdlGrid.h"
+#include "mdlHotel.h"
+#include "mdlHotelCmd.h"
+#include "mdlHotelLines.h"
+#include "mdlParmSet.h"
+#include "mdlReg.h"
+#include "mdlShift.h"
+#include "mdlSoftParm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+using namespace FdTest;
+
+const QDate kDay(2024, 3, 10);
+
+// The bill window the last command opened (one at a time).
+dlgOrder *BillWindow() { return Workspace::BillWindows().value(0); }
+
+double Money(DbAdo &db, const QString &sql, const QVariantList &p = {})
+{
+    return Vb::Round(Vb::Val(Scalar(db, sql, p).toString()), 2);
+}
+
+// A goods item as the line entry takes it from the goods picker.
+clsMtlPtr Goods(const QString &code, const QString &name, int type, double amount, double price)
+{
+    auto m = clsMtl::New();
+    m->Code = code;
+    m->name = name;
+    m->MtlType = type;
+    m->SetAmount(amount);
+    m->SetAgio(1);
+    m->SetOriginPrice(price);
+    m->SetCJPrice(price);
+    m->SalePrice = price;
+    return m;
+}
+
+// The day's fixture: the account set, the board, the windows' services, the shots.
+struct Day
+{
+    TestDb &env;
+    DbAdo &db;
+    Workspace main;
+    std::unique_ptr<frmHotel> board;
+    QString shots;
+    QTemporaryDir out;
+    QStringList receipts;    // PDFs written by the settle window's print
+    QString handoverPdf;
+    int shotNo = 0;
+
+    explicit Day(TestDb &e) : env(e), db(*e.Db()) {}
+
+    void At(int h, int m) { Clock::SetFixed(QDateTime(kDay, QTime(h, m, 0))); }
+
+    void Shot(QWidget *w, const QString &name)
+    {
+        if (shots.isEmpty() || !w)
+            return;
+        QDir().mkpath(shots);
+        QCoreApplication::processEvents();
+        w->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(++shotNo, 2, 10, QChar('0')).arg(name)));
+    }
+
+    // Selects the place on its page of the board (0 hand tags, 1 rooms).
+    bool Select(const QString &code)
+    {
+        const int page = code.at(0).isDigit() ? 1 : 0;
+        board->findChild<QTabWidget *>()->setCurrentIndex(page);
+        return board->FindPlace(code);
+    }
+
+    // The board's command on the place: the bill window it opened.
+    dlgOrder *Command(const QString &code, int id, const QString &shot)
+    {
+        if (!Select(code))
+            return nullptr;
+        board->WinCmdMsg(id);
+        dlgOrder *w = BillWindow();
+        if (w) {
+            Shot(board.get(), shot + QStringLiteral("-board"));
+            Shot(w, shot);
+        }
+        return w;
+    }
+
+    static void SetField(dlgOrder *w, const QString &field, const QString &text)
+    {
+        ControlItem *c = w->Header().Items().GetItem(field);
+        QVERIFY2(c, qPrintable(field));
+        c->SetText(text);
+    }
+    static QString Field(dlgOrder *w, const QString &field)
+    {
+        ControlItem *c = w->Header().Items().GetItem(field);
+        return c ? c->Text() : QString();
+    }
+
+    QString Bill(const QString &code)
+    {
+        const QString table = code.at(0).isDigit() ? QStringLiteral("Hotel") : QStringLiteral("YL_SP");
+        return Scalar(db, QStringLiteral("Select BillCode From ") + table + QStringLiteral(" Where Code=?"), {code}).toString();
+    }
+    int State(const QString &code)
+    {
+        const QString table = code.at(0).isDigit() ? QStringLiteral("Hotel") : QStringLiteral("YL_SP");
+        return Scalar(db, QStringLiteral("Select State From ") + table + QStringLiteral(" Where Code=?"), {code}).toInt();
+    }
+    double LinesTotal(const QString &bill)
+    {
+        return Money(db, QStringLiteral("Select Sum(SumP) From Hotel_XFMX Where BillCode=?"), {bill});
+    }
+    // The payment row that settled the guest bill: total, deposit, amount due, card part,
+    // on-account part, mode and state.
+    QStringList Payment(const QString &bill)
+    {
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select S.TotalPrice, S.YJMoney, S.SSMoney, S.CZKMoney, S.GZMoney, S.SKMode, S.JSState "
+                           "From Hotel_SFB S Inner Join Hotel_BKKD B On B.RelBillCode=S.BillCode Where B.BillCode=?"),
+            {bill});
+        QStringList row;
+        for (int i = 0; rs && !rs->Eof() && i < rs->FieldCount(); ++i)
+            row << (i < 5 ? Vb::NumToText(Vb::Round(Vb::Val(rs->Fields(i).Text()), 2)) : rs->Fields(i).Text());
+        return row;
+    }
+    double BillTotal(const QString &bill)
+    {
+        return Money(db, QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode=?"), {bill});
+    }
+};
+
+// OK in the bill window: the command goes through with the number of questions given and
+// no other message, and the window closes.
+#define CONFIRM(day, w, questions)                                                                              \
+    do {                                                                                                         \
+        (day).env.msg.Clear();                                                                                   \
+        (w)->Button("OK");                                                                                       \
+        QVERIFY2((day).env.msg.calls.size() == (questions), qPrintable((day).env.msg.LastText()));              \
+        QVERIFY2(!BillWindow(), qPrintable((day).env.msg.LastText()));                                           \
+    } while (false)
+
+// Every guest bill's total is the sum of its lines.
+#define CHECK_TOTALS(day)                                                                                        \
+    do {                                                                                                         \
+        RecordsetPtr all_ = (day).db.OpenRecordset(QStringLiteral("Select BillCode From Hotel_BKKD"));          \
+        QVERIFY(all_);                                                                                           \
+        for (; !all_->Eof(); all_->MoveNext()) {                                                                 \
+            const QString b_ = all_->Fields(0).Text();                                                           \
+            QVERIFY2(qAbs((day).BillTotal(b_) - (day).LinesTotal(b_)) < 0.005,                                    \
+                     qPrintable(b_ + QStringLiteral(": ") + QString::number((day).BillTotal(b_)) +                \
+                                QStringLiteral(" / lines ") + QString::number((day).LinesTotal(b_))));           \
+        }                                                                                                        \
+    } while (false)
+}  // namespace
+
+class TestFrontdeskDay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void day_data() { TestDb::AddKinds(); }
+    void day()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env);
+        DbAdo &db = d.db;
+        d.shots = qEnvironmentVariable("SPADESK_DAY_SHOTS");
+        if (!d.shots.isEmpty())
+            d.shots = QDir(d.shots).filePath(kind ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
+        RecordingMsgService &msgs = env.msg;
+
+        // What the program has after login on the front-desk module.
+        d.At(9, 0);
+        gSoftID = 27;
+        InitSoftParm();
+        InitGridDispFromDB();
+        InitGridColorDispFromDB();
+        gParmSet().MoneyLen = 2;
+        gUserName = QStringLiteral("Admin");
+        gRun().OperatorName = gUserName;
+        gRun().HourMinutes = 50;
+        gRun().DftPathRpt = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
+        gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
+            return OpenHotelOrder(place, orderType, msgId);
+        };
+        RegisterHotelSettle();
+        RegisterShiftHandover();
+        // The print window writes what it was given as a PDF.
+        gFormServices().PrintRecord = [&](QWidget *host, const QString &path, Recordset &, Recordset &,
+                                          const QMap<QString, QString> &, int, int) {
+            auto *pane = host ? host->findChild<HotelSettlePane *>() : nullptr;
+            if (!pane || !pane->Logic().Settled())
+                return false;
+            const QString pdf = d.out.filePath(pane->Logic().Work().BillCode + QStringLiteral(".pdf"));
+            QString error;
+            if (!ExportSettleReceiptPdf(db, path, pane->Logic().Work(), pane->Logic().Prep(), pdf, &error)) {
+                qWarning() << error;
+                return false;
+            }
+            d.receipts << pdf;
+            if (!d.shots.isEmpty())
+                QFile::copy(pdf, QDir(d.shots).filePath(QFileInfo(pdf).fileName()));
+            return true;
+        };
+        gFrontDeskServices().PrintSheet = [&](QWidget *, const QString &path, const RecordsetPtr &, const RecordsetPtr &,
+                                              int, int, QString *error) {
+            d.handoverPdf = d.out.filePath(QStringLiteral("handover.pdf"));
+            const bool ok = ExportHandoverPdf(db, path, d.handoverPdf, error);
+            if (ok && !d.shots.isEmpty())
+                QFile::copy(d.handoverPdf, QDir(d.shots).filePath(QStringLiteral("handover.pdf")));
+            return ok;
+        };
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
+                              "Values (1, '12345', '会员甲', 1000, '可用', '金卡')"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 1000, 0)"));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) "
+                                    "Values (60, 1, 60, ?, ?, ?)",
+                                    {QStringLiteral("小李"), QStringLiteral("小李"), HashPassword("123")}));
+
+        d.board = std::make_unique<frmHotel>();
+        d.board->resize(1280, 800);
+        d.board->show();
+        d.Shot(d.board.get(), "board-morning");
+
+        // 1. Opening: room 401 and hand tags A01..A03, each with its guest.
+        struct Guest
+        {
+            const char *code, *name;
+            int h, m;
+        };
+        const Guest guests[] = {{"401", "张先生", 9, 0}, {"A01", "李先生", 9, 5}, {"A02", "王先生", 9, 10}, {"A03", "赵先生", 9, 15}};
+        for (const Guest &g : guests) {
+            d.At(g.h, g.m);
+            dlgOrder *w = d.Command(g.code, 1162, QStringLiteral("open-") + g.code);
+            QVERIFY2(w, g.code);
+            Day::SetField(w, "Customer", QString::fromUtf8(g.name));
+            if (QCheckBox *follow = w->findChild<QCheckBox *>("chkRelOper"))
+                follow->setChecked(false);
+            CONFIRM(d, w, 0);
+            QCOMPARE(d.State(g.code), 1);
+            const QString bill = d.Bill(g.code);
+            QVERIFY2(!bill.isEmpty(), g.code);
+            QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QString::fromUtf8(g.name));
+            QCOMPARE(Scalar(db, "Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
+        }
+        const QString room = d.Bill("401"), a1 = d.Bill("A01"), a2 = d.Bill("A02"), a3 = d.Bill("A03");
+        QCOMPARE(QSet<QString>({room, a1, a2, a3}).size(), 4);
+        CHECK_TOTALS(d);
+
+        // 2. Consumption on A01 at 10:00: two cokes, a massage by technician 01 on the clock,
+        // and the fee of karaoke room K03 by the hour.
+        d.At(10, 0);
+        {
+            dlgOrder *w = d.Command("A01", 1164, "consume-A01");
+            QVERIFY(w);
+            OrderLineBar *entry = w->LineEntry();
+            QVERIFY(entry);
+            entry->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+            clsMtlPtr massage = Goods("S01", QStringLiteral("足疗"), clsMtl::mtService, 1, 98);
+            massage->Price1 = 30;
+            massage->Price2 = 45;
+            HotelLineChoices choices;
+            choices.technicianOptions = [](clsMtl &line) {
+                TechnicianOptions o;
+                o.Load();
+                o.rotation = true;
+                o.stopJS = 0;  // charged by the time on the clock
+                o.SetBusy(true);
+                return o.Apply(line);
+            };
+            clsMtlPtr js = MakeHotelLine(*massage, "js", "01", QStringLiteral("1号技师"), 1, choices);
+            QVERIFY(js);
+            entry->Lines().InsertMtl(js, true);
+            clsMtlPtr fee = MakeHotelLine(*Goods("FJF", QStringLiteral("房间费"), clsMtl::mtRoom, 1, 60), "fj", "K03",
+                                          "K03", QVariant(), HotelLineChoices());
+            QVERIFY(fee);
+            entry->Lines().InsertMtl(fee, true);
+            d.Shot(w, "consume-A01-lines");
+            // The lines stand beside the goods tree, not squeezed out by it.
+            QVERIFY(w->LineView()->width() > 300);
+            CONFIRM(d, w, 0);
+        }
+        // Drinks on A02 and A03 at 10:15.
+        d.At(10, 15);
+        for (const auto &[code, goods] : {std::pair{QStringLiteral("A02"), Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 3, 8)},
+                                          std::pair{QStringLiteral("A03"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 20)}}) {
+            dlgOrder *w = d.Command(code, 1164, QStringLiteral("consume-") + code);
+            QVERIFY(w);
+            w->LineEntry()->Lines().InsertMtl(goods, true);
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.BillTotal(a2), 24.0);
+        QCOMPARE(d.BillTotal(a3), 20.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {a1}).toInt(), 3);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {a1}), 10.0);
+        QCOMPARE(Scalar(db, "Select CodeEx From Hotel_XFMX Where BillCode=? And CLCode='S01'", {a1}).toString(),
+                 QStringLiteral("01"));
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("忙"));
+        CHECK_TOTALS(d);
+
+        // 3. A deposit of 300 on the room at 10:30.
+        d.At(10, 30);
+        {
+            dlgOrder *w = d.Command("401", 1165, "deposit-401");
+            QVERIFY(w);
+            Day::SetField(w, "YJMoney", "300");
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(Money(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {room}), 300.0);
+        QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {room}), 300.0);
+
+        // 4. A03 joins A02's bill at 11:00.
+        d.At(11, 0);
+        {
+            dlgOrder *w = d.Command("A02", 1167, "merge-A02");
+            QVERIFY(w);
+            auto mode = std::static_pointer_cast<HotelOrderMode>(w->Logic().HotelMode);
+            mode->TickLeft("A03");
+            d.Shot(w, "merge-A02-ticked");
+            msgs.Answer(MsgService::Yes);
+            CONFIRM(d, w, 1);
+        }
+        const int a2Id = Scalar(db, "Select ID From YL_SP Where Code='A02'").toInt();
+        QCOMPARE(Scalar(db, "Select ParentID From YL_SP Where Code='A03'").toInt(), a2Id);
+        QCOMPARE(d.State("A03"), 1);
+        CHECK_TOTALS(d);
+
+        // 5. The guest of 401 moves to 402 at 11:30.
+        d.At(11, 30);
+        {
+            dlgOrder *w = d.Command("401", 1171, "change-401");
+            QVERIFY(w);
+            Day::SetField(w, "Code", "402");
+            msgs.Answer(MsgService::Yes);
+            CONFIRM(d, w, 1);
+        }
+        QCOMPARE(d.State("401"), 0);
+        QCOMPARE(d.State("402"), 1);
+        QCOMPARE(d.Bill("402"), room);
+        QCOMPARE(Scalar(db, "Select Code From Hotel_BKKD Where BillCode=?", {room}).toString(), QStringLiteral("402"));
+        QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {room}), 300.0);
+        CHECK_TOTALS(d);
+
+        // 6. Settling at 13:00: the room by cash (receipt printed), A01 by member card, A02 with
+        // A03 on account.
+        d.At(13, 0);
+        {
+            dlgOrder *w = d.Command("402", 1166, "settle-402");
+            QVERIFY(w);
+            auto *pane = w->findChild<HotelSettlePane *>();
+            QVERIFY(pane);
+            QCOMPARE(pane->BillList()->topLevelItem(0)->text(3), QStringLiteral("240.00"));
+            QCOMPARE(Day::Field(w, "ZLMoney"), QStringLiteral("60"));
+            w->findChild<QCheckBox *>("chkRelOper")->setChecked(true);
+            CONFIRM(d, w, 0);
+        }
+        // Four hours at 60; the deposit of 300 covers it and 60 goes back.
+        QCOMPARE(d.State("402"), 0);
+        QCOMPARE(d.BillTotal(room), 240.0);
+        QCOMPARE(d.Payment(room), (QStringList{"240", "300", "-60", "0", "0", "现金", "已结账"}));
+        QCOMPARE(Scalar(db, "Select RZState From Hotel_BKKD Where BillCode=?", {room}).toString(), QStringLiteral("已经离店"));
+        QCOMPARE(d.receipts.size(), 1);
+        QVERIFY(QFileInfo(d.receipts[0]).size() > 0);
+        {
+            const QString text = PdfText(d.receipts[0]);
+            for (const char *want : {"宾客结账单", "402", "240.00", "300.00"})
+                QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
+        }
+        {
+            dlgOrder *w = d.Command("A01", 1166, "settle-A01");
+            QVERIFY(w);
+            auto *pane = w->findChild<HotelSettlePane *>();
+            QVERIFY(pane);
+            // The card number and the payment mode are typed in the window's header.
+            ControlItem *card = w->Header().Items().GetItem("customercode");
+            QVERIFY(card && card->txtBox);
+            QTest::keyClicks(card->txtBox, "12345");
+            QTest::keyClick(card->txtBox, Qt::Key_Return);
+            QCOMPARE(Day::Field(w, "Customer"), QStringLiteral("会员甲"));
+            // The window still shows the hand tag's settlement.
+            QCOMPARE(Day::Field(w, "Code"), QStringLiteral("A01"));
+            QCOMPARE(Day::Field(w, "TotalPrice"), QStringLiteral("582"));
+            QCOMPARE(w->FlagLabel()->text(), QStringLiteral("手牌号：A01"));
+            ControlItem *mode = w->Header().Items().GetItem("SKMode");
+            QVERIFY(mode && mode->cmbBox);
+            QVERIFY(mode->cmbBox->findText(QStringLiteral("储值卡扣除")) >= 0);
+            mode->cmbBox->setCurrentText(QStringLiteral("储值卡扣除"));
+            d.Shot(w, "settle-A01-card");
+            CONFIRM(d, w, 0);
+        }
+        // The cokes 10, the massage 4 clocks of 50 minutes (10:00 to 13:00) at 98, K03 three
+        // hours at 60: the card pays all of it.
+        QCOMPARE(d.State("A01"), 0);
+        QCOMPARE(d.BillTotal(a1), 10.0 + 392 + 180);
+        QCOMPARE(Money(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='S01'", {a1}), 4.0);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='K03'", {a1}), 180.0);
+        QCOMPARE(d.Payment(a1), (QStringList{"582", "0", "582", "582", "0", "储值卡扣除", "已结账"}));
+        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 1000.0 - 582);
+        QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {a1}).toString(), QStringLiteral("12345"));
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
+        {
+            dlgOrder *w = d.Command("A02", 1166, "settle-A02");
+            QVERIFY(w);
+            auto *pane = w->findChild<HotelSettlePane *>();
+            QVERIFY(pane);
+            pane->KindBox(clsPayKinds::GZ)->click();
+            d.Shot(w, "settle-A02-account");
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.State("A02"), 0);
+        QCOMPARE(d.State("A03"), 0);
+        QCOMPARE(d.Payment(a2), (QStringList{"44", "0", "0", "0", "44", "现金", "挂账"}));
+        QCOMPARE(d.Payment(a3), d.Payment(a2));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 3);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(StopJS,0)<>1").toInt(), 0);
+        CHECK_TOTALS(d);
+        // The board shows the place last worked on as it now stands.
+        QCOMPARE(d.board->CurrentHotel()->Code, QStringLiteral("A02"));
+        QCOMPARE(d.board->CurrentHotel()->State, 0);
+        QCOMPARE(d.board->LineGrid(0)->Rows(), d.board->LineGrid(0)->FixedRows());
+        d.Shot(d.board.get(), "board-evening");
+
+        // 8. The handover at 18:00 to 小李.
+        d.At(18, 0);
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<dlgHotelJBGL *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            driven = true;
+            d.Shot(dlg, "handover");
+            dlg->SetSuccessor(QStringLiteral("小李"), QStringLiteral("123"));
+            dlg->SaveSetting();
+            d.Shot(dlg, "handover-done");
+            dlg->accept();
+        });
+        d.board->ToolbarClick("jbgl");
+        QVERIFY(driven);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 1);
+        QCOMPARE(gUserName, QStringLiteral("小李"));
+        QVERIFY(QFileInfo(d.handoverPdf).size() > 0);
+
+        // Cash of the shift: the deposit of 300 less the 60 given back; the card and the
+        // account are not cash.
+        RecordsetPtr jb = db.OpenRecordset("Select JBMan, BillMan, YJMoney, BBSKMoney, BBHJMoney, SJMoney, JJMoney From Hotel_JBGL");
+        QVERIFY(jb && !jb->Eof());
+        QStringList got;
+        for (int i = 0; i < 7; ++i)
+            got << (i < 2 ? jb->Fields(i).Text() : Vb::NumToText(Vb::Val(jb->Fields(i).Text())));
+        QCOMPARE(got, (QStringList{"Admin", "小李", "300", "240", "240", "240", "0"}));
+        {
+            const QString text = PdfText(d.handoverPdf);
+            for (const char *want : {"交班", "小李", "240.00"})
+                QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
+        }
+    }
+};
+
+QTEST_MAIN(TestFrontdeskDay)
+#include "tst_frontdeskday.moc"
