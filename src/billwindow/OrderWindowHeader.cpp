@@ -94,26 +94,10 @@ bool OrderWindow::UpdateByCustomerCode(const QString &code)
         warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
         return false;
     }
-    if (HotelMode) {
-        // A front-desk command: the member becomes the guest of the place being worked on;
-        // the header keeps showing that place, not the window's own bill.
-        static const char *const kGuest[][2] = {{"CustomerCode", "Code"}, {"Customer", "Name"}, {"CusGrade", "MemGrade"},
-                                                {"CusAddress", "HomeAddress"}, {"IDNumber", "IDNumber"},
-                                                {"IDClass", "IDClass"}, {"Tel", "Phone"}, {"Sex", "Sex"}};
-        auto take = [this](const QString &field, const QVariant &value) {
-            HotelMode->SetPlaceValue(field, value);
-            if (ShowFieldText)
-                ShowFieldText(field, Vb::CStr(value));
-        };
-        for (const auto &g : kGuest)
-            if (rs->HasField(QString::fromLatin1(g[1])))
-                take(QString::fromLatin1(g[0]), Vb::CStr(rs->Value(QString::fromLatin1(g[1]))));
-        double agio = 0;
-        if (rs->HasField(QStringLiteral("YHAgio")) && ParseDiscount(Vb::CStr(rs->Value(QStringLiteral("YHAgio"))), agio))
-            take(QStringLiteral("Agio"), agio);
-        mbChanged = true;
-        return true;
-    }
+    // A front-desk command: the member becomes the guest of the place being worked on; the
+    // header keeps showing that place, not the window's own bill.
+    if (HotelMode)
+        return TakeGuestRow(*rs);
     if (TakeHeaderFields)
         TakeHeaderFields(mcOrder);
     // The member's code stays the bill's party code: a customer of the same name does not
