@@ -488,8 +488,14 @@ void ReportSheet::ApplyParams(const ReportParams &params)
         if (names.isEmpty())
             continue;
         if (!names.contains(QLatin1Char('|'))) {
-            if (params.Contains(names))
+            if (params.Contains(names)) {
                 it->text = ValueText(params.Value(names));
+                // A money parameter is shown with the cell's decimals, as a field would be.
+                bool isNumber = false;
+                const double d = it->text.toDouble(&isNumber);
+                if (isNumber && it->decimals >= 0)
+                    it->text = NumberText(d, it->decimals);
+            }
             continue;
         }
         QString text;

@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(s.Text(s.Rows(), 1), QStringLiteral("张三"));
     }
 
+    // A parameter cell with decimals shows a number the way a field cell does; a text stays.
+    void parameterDecimals()
+    {
+        ReportSheet s;
+        s.CellRef(1, 1).userString = QStringLiteral("zlmoney");
+        s.CellRef(1, 1).decimals = 2;
+        s.CellRef(2, 1).userString = QStringLiteral("billman");
+        s.CellRef(2, 1).decimals = 2;
+        s.CellRef(3, 1).userString = QStringLiteral("bkzfmoney");
+        ReportParams p;
+        p.Add(QStringLiteral("zlmoney"), QStringLiteral("60"));
+        p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
+        p.Add(QStringLiteral("bkzfmoney"), QStringLiteral("582.5"));
+        const ReportTable lines = BillLines(1);
+        QVERIFY(s.Fill(nullptr, &lines, p));
+        QCOMPARE(s.Text(1, 1), QStringLiteral("60.00"));
+        QCOMPARE(s.Text(2, 1), QStringLiteral("张三"));
+        QCOMPARE(s.Text(3, 1), QStringLiteral("582.5"));
+    }
+
     void badFormulaIsReported()
     {
         ReportSheet s;
