@@ -1,5 +1,7 @@
 #include "HotelOrderModePrep.h"
 
+#include "mdlHotelWrite.h"
+
 #include "Clock.h"
 #include "DbAdo.h"
 #include "RunValues.h"
@@ -169,7 +171,10 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
             work.PriceYJ = place->PriceYJ;
             work.PriceDay = place->PriceDay;
         }
-        if (!needCode(type.TableName, today, work.BillCode))
+        // The code shown is the one the place's guest bill is stored under: the place's code
+        // and the time, unique while the place is claimed.
+        work.BillCode = db ? NewFrontDeskCode(*db, QStringLiteral("Hotel_BKKD"), work.Code) : QString();
+        if (work.BillCode.isEmpty() && !needCode(type.TableName, today, work.BillCode))
             return false;
         work.BillDate = Vb::DateText(now);
         work.EndDate = after(now, 1);

@@ -98,6 +98,16 @@ clsMtl RoomFeeLine(const QString &code, const QString &name, const QString &bill
     return m;
 }
 
+namespace
+{
+// True also when the question cannot be asked: a code that may be taken is not reused.
+bool BillCodeTaken(DbAdo &db, const QString &code)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode=?"), {code});
+    return !rs || rs->Eof() || Vb::Val(rs->Fields(0).Text()) != 0;
+}
+}  // namespace
+
 QString NewFrontDeskCode(DbAdo &db, const QString &table, const QString &prefix)
 {
     const std::optional<SqlName> name = SqlName::Make(table);
@@ -128,10 +138,14 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
     QStringList made;
     // The claims first: every place only while free or reserved, each under its new code.
     for (const HotelPlaceRow &r : rows) {
-        const QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_BKKD"), r.Code);
+        const bool main = r.Code == work.Code;
+        // The main place keeps the code its window showed while no bill has it: codes begin
+        // with the place's code, so only a till claiming this same place could take it.
+        const bool shown = main && work.BillCode.size() > r.Code.size() && work.BillCode.startsWith(r.Code) &&
+                           !BillCodeTaken(db, work.BillCode);
+        const QString code = shown ? work.BillCode : NewFrontDeskCode(db, QStringLiteral("Hotel_BKKD"), r.Code);
         if (code.isEmpty())
             return Fail(db.LastError(), error);
-        const bool main = r.Code == work.Code;
         if (!ClaimPlaceForBill(db, r.Code, code, main ? 0 : work.ID, main ? QString() : work.Code, ctx.PlaceTable))
             return Fail(r.Code + QStringLiteral("已被其他收银台开单或不是可供状态，请刷新后再试！"), error);
         made << code;

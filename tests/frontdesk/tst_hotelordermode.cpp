@@ -185,9 +185,11 @@ private slots:
             QVariantMap place, settings, work, view;
         };
         const QList<Case> cases = {
+            // An opening shows the code its guest bill is stored under: the place's and the time.
             {"open reserved place takes table prices", 1162, 27, 2102,
              with(room, {{"State", 2}, {"PriceYJ", 1}, {"PriceDay", 2}}), {},
-             {{"PriceYJ", 200}, {"PriceDay", 168}, {"YJMoney", 200}, {"OriginPrice", 30}, {"Price", 30}, {"BillCode", "NEW"},
+             {{"PriceYJ", 200}, {"PriceDay", 168}, {"YJMoney", 200}, {"OriginPrice", 30}, {"Price", 30},
+              {"BillCode", "101240310150000"},
               {"EndDate", "2024-03-11 15:00:00"}, {"BillMan", "收银员"}},
              {{"LineKind", 3}, {"RelOperVisible", true}, {"RelOperChecked", true}, {"PrintOrderVisible", true}}},
             {"open day room on module 21", 1162, 21, 2102, room, {},
@@ -327,11 +329,15 @@ private slots:
 
         m.SetField("Customer", QStringLiteral("张三"));
         relOper->setChecked(false);
+        const QString shown = m.Field("BillCode");
+        QVERIFY(shown.startsWith(QStringLiteral("101")));
         m.w->Button("OK");
         QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 1);
         const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
+        // The guest bill is stored under the code the window showed.
+        QCOMPARE(bill, shown);
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("张三"));
         QCOMPARE(Scalar(db, "Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
         QCOMPARE(m.reloads, 1);

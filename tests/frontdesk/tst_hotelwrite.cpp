@@ -94,6 +94,47 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), bills);
     }
 
+    // The main place's guest bill keeps the code its window showed, unless a bill has it or
+    // it is not a code of that place; the other places get codes of their own.
+    void openKeepsShownCode_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("kept");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s free", e) << kind << "101240310080000" << false << true;
+            QTest::addRow("%s taken", e) << kind << "101240310080000" << true << false;
+            QTest::addRow("%s another place's", e) << kind << "102240310080000" << false << false;
+            QTest::addRow("%s the place code alone", e) << kind << "101" << false << false;
+        }
+    }
+    void openKeepsShownCode()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        QFETCH(bool, taken);
+        QFETCH(bool, kept);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        if (taken)
+            QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (900, ?, '101', '已经离店')",
+                                        {shown}));
+        clsHotel board = Place(db, "101");
+        clsHotel work = board;
+        work.BillCode = shown;
+        QStringList codes;
+        QString error;
+        QVERIFY2(HotelOpen(db, work, board, {Row(board), Row(Place(db, "102"))}, Ctx(), &codes, &error), qPrintable(error));
+        QCOMPARE(codes[0] == shown, kept);
+        QVERIFY(codes[0].startsWith(QStringLiteral("101")) && codes[0].size() > 3);
+        QVERIFY(codes[1].startsWith(QStringLiteral("102")) && codes[1] != shown);
+        QCOMPARE(Scalar(db, "Select BillCode From Hotel Where Code='101'").toString(), codes[0]);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where BillCode=? And RZState='正在消费'", {codes[0]}).toInt(), 1);
+    }
+
     // Two tills open the same free place: exactly one bill.
     void openRace()
     {
