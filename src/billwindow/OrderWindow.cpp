@@ -438,7 +438,7 @@ bool OrderWindow::serialOrder(clsOrder &cOrder)
     cOrder.BillMan = gUserName;
     cOrder.Branch.clear();
     cOrder.OrderCaption = mstrCaption;
-    bool ok = !TakeHeaderFields || TakeHeaderFields(cOrder);
+    bool ok = (!CheckHeaderFields || CheckHeaderFields()) && (!TakeHeaderFields || TakeHeaderFields(cOrder));
     cOrder.RealSFMoney = cOrder.TotalPrice * (cOrder.Agio == 0 ? 1 : cOrder.Agio);
     if (cOrder.TotalPrice == 0 && ok) {
         if (mlngOrderType == 71) {

@@ -100,6 +100,9 @@ public:
     QList<AntiCodeRow> AntiCodes;     // detail grid, anti-counterfeit code lines
     // Copies the generated header fields into the bill; false when they do not convert.
     std::function<bool(clsOrder &)> TakeHeaderFields;
+    // Before a save takes the header: false (the user told which field) refuses it. Header
+    // actions that only read the typed fields do not ask it.
+    std::function<bool()> CheckHeaderFields;
     // Shows the bill again (fields, lines, flags, command states).
     std::function<void()> OnShow;
     // Marks an edit by the user (header field or line), once loading is over.

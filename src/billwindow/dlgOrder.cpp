@@ -298,10 +298,9 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
             m_view->Refresh();
         }
     };
+    // A required header field left empty refuses the save (its label says which).
+    m_logic.CheckHeaderFields = [this] { return CheckNotNullCtrls(m_form->Items()); };
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
-        // A required header field left empty refuses the save (its label says which).
-        if (!CheckNotNullCtrls(m_form->Items()))
-            return false;
         // The fee lines' money is the bill's total, whatever a header field shows.
         const double fees = o.TotalPrice;
         const bool ok = o.SaveControls(&m_form->Items());

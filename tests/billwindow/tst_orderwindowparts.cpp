@@ -353,6 +353,20 @@ private slots:
         QVERIFY(typeCell(g, row, QStringLiteral("FeeName"), QStringLiteral("押金")));
         QVERIFY(typeCell(g, row, QStringLiteral("BCSFMoney"), QStringLiteral("30")));
         QCOMPARE(w->Logic().Order().TotalPrice, 30.0);
+        // A header action before the save takes what was typed and refuses nothing, though
+        // a required field is still empty.
+        ControlItem *customer = w->Header().Items().GetItem(QStringLiteral("Customer"));
+        ControlItem *remark = w->Header().Items().GetItem(QStringLiteral("Remark"));
+        QVERIFY(customer && remark);
+        customer->SetText(QStringLiteral("甲客户"));
+        remark->NotNull = 1;
+        msgs.Clear();
+        w->Logic().SetEmpMan(QStringLiteral("张三"));
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(w->Logic().Order().Customer, QStringLiteral("甲客户"));
+        QCOMPARE(w->Logic().Order().EmpMan, QStringLiteral("张三"));
+        remark->NotNull = 0;
+        customer->SetText(QString());
         // The customer is required: refused with the field's label, nothing stored.
         w->Button(QStringLiteral("Save"));
         QVERIFY2(msgs.LastText().endsWith(QStringLiteral("不能为空")) && msgs.LastText().startsWith(QStringLiteral("客户")),
