@@ -131,6 +131,8 @@ void HotelSettlePane::build()
     qd->addRow(qdButtons);
     connect(m_qdOk, &QPushButton::clicked, this, [this] {
         m_logic.SignedOK(m_qdMoney->text());
+        // The header's field is what OK reads back: it shows the signed amount too.
+        setHeader("QDMoney", Vb::NumToText(m_logic.Work().QDMoney));
         showKinds();
         showAmounts();
     });

@@ -506,6 +506,46 @@ private slots:
     // Through the bill window: a room opened with 1162 is settled with 1166; the settle
     // controls take the line grid's place, OK writes the payment, frees the room and prints
     // the receipt; the window is done.
+    // The signed amount confirmed in the signing frame is shown in the header and stored
+    // with the payment (OK reads the header back).
+    void signedAmountThroughTheWindow_data() { TestDb::AddKinds(); }
+    void signedAmountThroughTheWindow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RegisterHotelSettle();
+        gFormServices().PrintRecord = [](QWidget *, const QString &, Recordset &, Recordset &,
+                                         const QMap<QString, QString> &, int, int) { return true; };
+        RecordingMsgService msg;
+        {
+            FrontDeskWindow open;
+            QVERIFY(open.Open(db, "101", 1162));
+            open.w->Button("OK");
+            QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        }
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        auto *frame = settle.w->findChild<QGroupBox *>("frameQD");
+        QVERIFY(frame);
+        auto *amount = frame->findChild<QLineEdit *>("txtQDMoney");
+        QVERIFY(amount);
+        amount->setText(QStringLiteral("20"));
+        QPushButton *confirm = nullptr;
+        for (QPushButton *b : frame->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("确定"))
+                confirm = b;
+        QVERIFY(confirm);
+        confirm->click();
+        QCOMPARE(settle.Field("QDMoney"), QStringLiteral("20"));
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select QDMoney From Hotel_SFB").toDouble(), 20.0);
+    }
+
     void throughTheWindow_data() { TestDb::AddKinds(); }
     void throughTheWindow()
     {
