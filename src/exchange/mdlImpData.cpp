@@ -83,23 +83,27 @@ bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *erro
 
 void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets)
 {
+    // Column 0 numbers the rows (an import writes its marks there); the source columns follow.
     int cols = 1;
     for (const QStringList &r : rows)
         cols = qMax(cols, int(r.size()));
     grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetCols(cols);
+    grid.SetFixedCols(1);
+    grid.SetCols(cols + 1);
     grid.SetRows(2 + int(rows.size()));
-    for (int c = 0; c < cols; ++c) {
+    grid.SetColKey(0, QString());
+    for (int c = 1; c <= cols; ++c) {
         grid.SetColKey(c, QString());
         grid.SetColWidth(c, kColTwips);
-        grid.SetTextMatrix(0, c, QStringLiteral("第%1列").arg(c + 1));
+        grid.SetTextMatrix(0, c, QStringLiteral("第%1列").arg(c));
         grid.SetTextMatrix(1, c, QString());
         grid.SetColComboList(c, QLatin1Char('|') + targets.join(QLatin1Char('|')));
     }
-    for (int i = 0; i < rows.size(); ++i)
+    for (int i = 0; i < rows.size(); ++i) {
+        grid.SetTextMatrix(2 + i, 0, QString::number(i + 1));
         for (int c = 0; c < rows[i].size(); ++c)
-            grid.SetTextMatrix(2 + i, c, rows[i][c]);
+            grid.SetTextMatrix(2 + i, c + 1, rows[i][c]);
+    }
 }
 
 QString PrepareImport(FlexGrid &grid)
@@ -108,7 +112,7 @@ QString PrepareImport(FlexGrid &grid)
     if (grid.Rows() <= match + 1)
         return QStringLiteral("无数据内容可导入！      ");
     bool matched = false;
-    for (int c = 0; c < grid.Cols(); ++c) {
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
         const QString target = grid.TextMatrix(match, c).trimmed();
         grid.SetColKey(c, target);
         matched = matched || !target.isEmpty();

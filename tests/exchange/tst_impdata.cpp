@@ -137,11 +137,14 @@ private slots:
         QVERIFY(window);
         QTemporaryDir dir;
         QVERIFY(window->LoadFile(writeFile(dir, "cards.csv", "C0001,储值卡\nC0002,储值卡\n")));
-        window->Table().SetTextMatrix(1, 0, QStringLiteral("BarCode"));
+        // Column 0 numbers the rows; the file's columns follow.
+        window->Table().SetTextMatrix(1, 1, QStringLiteral("BarCode"));
         shot(window, QStringLiteral("le22-impdata"));
         QVERIFY(window->Import());
         QCOMPARE(lines.GridLines().size(), 2);
         QCOMPARE(lines.GridLines().at(1)->BarCode, QStringLiteral("C0002"));
+        // The import marks its rows in the number column; the codes stay for another import.
+        QCOMPARE(window->Table().TextMatrix(3, 1), QStringLiteral("C0002"));
         QCOMPARE(w.Order().TotalPrice, 100.0);
     }
 };
