@@ -482,6 +482,8 @@ bool frmHotel::WinCmdMsg(int iMsgID, const QVariant &wParam, const QVariant &)
     const BoardCommand cmd = BoardCommandOf(iMsgID);
     switch (cmd.kind) {
     case BoardCmdKind::Nothing:
+        // A command the board has nothing behind (财务管理 and the like) says so.
+        ReportNotAvailable(iMsgID, wParam.toString(), kWin);
         return true;
     case BoardCmdKind::Look:
         DisplayCommand(iMsgID);
@@ -853,8 +855,6 @@ void frmHotel::ToolbarClick(const QString &key)
             ReportNotAvailable(b.msgId, caption, kWin);
         } else if (k == QLatin1String("jbgl")) {
             ReportOpenResult(OpenWith(o.frontDesk.ShiftHandover), b.msgId, caption, kWin);
-        } else if (BoardCommandOf(b.msgId).kind == BoardCmdKind::Nothing) {
-            ReportNotAvailable(b.msgId, caption, kWin);
         } else {
             WinCmdMsg(b.msgId, caption);
         }

@@ -202,6 +202,11 @@ private slots:
         QVERIFY(!w.FindPlace("999"));
         QVERIFY(env.msg.LastText().contains(QStringLiteral("999")));
 
+        // A forwarded command the board has nothing behind says so.
+        env.msg.Clear();
+        QVERIFY(w.WinCmdMsg(1181, QStringLiteral("财务管理")));
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("财务管理")), qPrintable(env.msg.LastText()));
+
         // Another till opens 101: only that tile is repainted on the auto refresh.
         QVERIFY(!w.AutoRefresh());
         const int rowHeight = tiles->RowHeight(0);
