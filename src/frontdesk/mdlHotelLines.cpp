@@ -4,6 +4,8 @@
 #include "VbRuntime.h"
 #include "mdlReg.h"
 
+#include <cmath>
+
 namespace
 {
 // A number typed by the user: the whole text (blanks aside) must be one.
@@ -11,7 +13,8 @@ std::optional<double> StrictNumber(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" convert too, but are no quantity.
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

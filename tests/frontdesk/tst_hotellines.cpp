@@ -273,6 +273,8 @@ private slots:
         QTest::newRow("clocks empty") << "" << "50";
         QTest::newRow("clocks 0") << "0" << "50";
         QTest::newRow("clocks with letters") << "2x" << "50";
+        QTest::newRow("clocks nan") << "nan" << "50";
+        QTest::newRow("minutes inf") << "1" << "inf";
         QTest::newRow("minutes empty") << "1" << "";
         QTest::newRow("minutes 0") << "1" << "0.4";
     }
