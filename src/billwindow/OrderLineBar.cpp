@@ -194,7 +194,7 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
         }
         return;
     }
-    MsgBox(NotAvailableText(caption), MsgService::OKOnly, MsgService::Information);
+    ReportNotAvailable(m_lines->Window().mlngMsgID, caption, QStringLiteral("dlgOrder"));
 }
 
 void OrderLineBar::Refresh()

@@ -361,7 +361,7 @@ void LineValidateEdit(OrderLines &lines, int row, int col, bool &cancel)
             // cancel leaves the cell empty. Without the dictionary window the cell keeps its text.
             const DictionaryPicker &pick = GetDictionaryPicker();
             if (!pick) {
-                MsgBox(NotAvailableText(QStringLiteral("编辑...")), MsgService::OKOnly, MsgService::Information);
+                ReportNotAvailable(w.mlngMsgID, QStringLiteral("编辑..."), QStringLiteral("dlgOrder"));
                 cancel = true;
                 return;
             }

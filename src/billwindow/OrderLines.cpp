@@ -258,8 +258,11 @@ void OrderLines::ProcAddDelMtl(int iType)
                 }
             }
         }
-        GridDelSelRows(m_grid, QString(), 0);
-        CalcOrderMtlPrice(*this);
+        // Deleted lines are a change of the bill: closing asks whether to keep it.
+        if (GridDelSelRows(m_grid, QString(), 0))
+            LinesChanged();
+        else
+            CalcOrderMtlPrice(*this);
     } else {
         return;
     }

@@ -285,9 +285,11 @@ private slots:
         // An unsaved line goes after the confirmation, and the totals follow.
         fd.grid.Select(fd.row(2), 1);
         msgs.Clear();
+        fd.lines->Window().mbChanged = false;
         fd.lines->ProcAddDelMtl(4);
         QCOMPARE(fd.count(), 3);
         QCOMPARE(fd.total(), 30.0 + 8.0 + 4.0);
+        QVERIFY(fd.lines->Window().mbChanged);  // closing asks whether to keep it
     }
 
     // A return keeps the line (已退单) and books a negative twin at exactly its price and
