@@ -120,6 +120,8 @@ void clsPayKinds::SignedOK(const QString &text)
     m_zlMoney = m_h.GetZLMoney();
 }
 
+bool PaidByCard(const QString &skMode) { return skMode == kCard; }
+
 double CardPart(clsHotel &hotel)
 {
     if (hotel.SKMode != kCard)

@@ -60,6 +60,8 @@ private:
 // (after deposit, on-account, signed and voucher parts) when the payment mode is the card,
 // else 0.
 double CardPart(clsHotel &hotel);
+// True for the stored-value card's payment mode ("储值卡扣除").
+bool PaidByCard(const QString &skMode);
 
 // The stored-value card check before a settlement: with the payment mode "储值卡扣除" the
 // card must exist, be usable, hold at least the part paid by card and, when it has a

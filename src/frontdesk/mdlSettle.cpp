@@ -201,6 +201,8 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         work.JSState = kSettled;
     }
     const double cardPart = CardPart(work);
+    QString oldMember;  // a settlement done again: its member and what its card paid
+    double oldCard = 0;
 
     DbTransaction tx(db);
     if (!tx.IsActive())
@@ -225,11 +227,26 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         if (db.RowsAffected() < 1)
             return Fail(proc, QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"), error);
     } else {
-        // A settled bill done again replaces its payment row.
+        // A settled bill done again replaces its payment row; what its card paid goes back to
+        // the card, which then pays its part of the new settlement like any other.
+        RecordsetPtr old = db.OpenRecordsetParams(
+            QStringLiteral("Select CustomerCode, CZKMoney, SKMode From Hotel_SFB Where BillCode=?"), {work.BillCode});
+        if (!old)
+            return Fail(proc, db.LastError(), error);
+        if (!old->Eof()) {
+            oldMember = Vb::CStr(old->Value(QStringLiteral("CustomerCode")));
+            if (PaidByCard(Vb::CStr(old->Value(QStringLiteral("SKMode")))))
+                oldCard = Vb::Round(Vb::Val(Vb::CStr(old->Value(QStringLiteral("CZKMoney")))), 2);
+        }
         if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}))
             return Fail(proc, db.LastError(), error);
         if (db.RowsAffected() < 1)
             return Fail(proc, QStringLiteral("该结账单已被其他收银台更改，请刷新后再试！"), error);
+        if (oldCard > 0 && !oldMember.isEmpty() &&
+            !db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE+?, TotalXFCZK=Coalesce(TotalXFCZK,0)-? "
+                                                "Where Code=?"),
+                                 {oldCard, oldCard, oldMember}))
+            return Fail(proc, db.LastError(), error);
     }
     Step("claimed");
 
@@ -293,7 +310,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     }
 
     // The card pays exactly its part, only while the balance covers it.
-    if (cardPart > 0 && !prep.TotalEditable && !DebitMemberCard(db, work.CustomerCode, cardPart, error))
+    if (cardPart > 0 && !DebitMemberCard(db, work.CustomerCode, cardPart, error))
         return false;
     Step("card");
 
@@ -331,8 +348,10 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     }
     Step("places");
 
-    if ((wasOpen || payingOnAccount) && !work.CustomerCode.isEmpty() &&
-        !UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), work.CustomerCode, db, error))
+    if (!work.CustomerCode.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), work.CustomerCode, db, error))
+        return false;
+    if (!oldMember.isEmpty() && oldMember != work.CustomerCode &&
+        !UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), oldMember, db, error))
         return false;
     Step("member");
     if (!tx.Commit())

@@ -434,6 +434,58 @@ private slots:
         QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 600.0);
     }
 
+    // A settlement done again: what its card paid goes back to the card, and the card pays
+    // the new settlement's part only while its balance covers it.
+    void settledAgainMovesTheCard_data() { TestDb::AddKinds(); }
+    void settledAgainMovesTheCard()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE) Values (1, 'M1', '会员', 1000)"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 1000, 0)"));
+        QVERIFY(Stay(db, 0));
+        Settle s;
+        QString error;
+        QVERIFY2(Prepare(db, "101", s, &error), qPrintable(error));
+        s.work.SKMode = "储值卡扣除";
+        s.work.CustomerCode = "M1";
+        s.work.BKZFMoney = s.work.SSMoney();
+        const double due = s.work.SSMoney();
+        QVERIFY(due > 0);
+        QVERIFY2(SettleHotel(db, s.work, s.board, s.prep, "收银员", &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 1000 - due);
+        const QString code = s.work.BillCode;
+
+        auto again = [&](const QString &mode, double total) {
+            RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {code});
+            if (!rs || rs->Eof())
+                return false;
+            Settle p;
+            p.board.Serial(true, *rs);
+            p.work = p.board;
+            p.work.FlagF = 3;
+            if (!PrepareSettle(db, p.work, 27, "收银员", p.prep, &error) || !p.prep.TotalEditable)
+                return false;
+            p.work.TotalPrice = total;
+            p.work.SKMode = mode;
+            p.work.BKZFMoney = p.work.SSMoney();
+            return SettleHotel(db, p.work, p.board, p.prep, "收银员", &error);
+        };
+        // Done again in cash: the card has its money back.
+        QVERIFY2(again("现金", due), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 1000.0);
+        // By card again: charged once more.
+        QVERIFY2(again("储值卡扣除", due), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 1000 - due);
+        QCOMPARE(Scalar(db, "Select CZKMoney From Hotel_SFB Where BillCode=?", {code}).toDouble(), due);
+        // A total beyond what the card holds is refused; the earlier settlement stands.
+        QVERIFY(!again("储值卡扣除", 5000));
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 1000 - due);
+        QCOMPARE(Scalar(db, "Select CZKMoney From Hotel_SFB Where BillCode=?", {code}).toDouble(), due);
+    }
+
     // Two tills settle the same stay: exactly one payment.
     void settleRace()
     {
