@@ -327,6 +327,9 @@ void HotelOrderMode::applyView(dlgOrder &window)
 
     if (OrderLineBar *entry = window.LineEntry())
         entry->setVisible(v.LineEntryVisible);
+    // An expense is the amount typed in its header: no line grid offers lines it would not keep.
+    if (Command() == 1194)
+        HideLineArea(window);
     // Consumption lines make the place's totals where the window holds them all (adding
     // consumption, a take-away); elsewhere its grid holds none of the bill's lines and the
     // totals stay the place's. An expense is the amount typed in its header.

@@ -295,7 +295,7 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
     default:
         break;
     }
-    view.LineEntryVisible = command == 1164 || command == 1166 || command == 1180 || command == 1194;
+    view.LineEntryVisible = command == 1164 || command == 1166 || command == 1180;
     // Common ending: the operator makes the bill.
     work.BillMan = env.Operator;
     if (work.BillDate.isEmpty())

@@ -635,6 +635,8 @@ private slots:
         {
             ModeWindow m;
             QVERIFY(m.Open(StoredPlace(db, "302"), 1194));
+            // The amount is typed in the header; no line grid offers lines it would not keep.
+            QVERIFY(!m.w->LineView()->isVisibleTo(m.w));
             m.SetField("TotalPrice", "30");
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
