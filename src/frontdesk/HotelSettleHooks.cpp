@@ -67,6 +67,9 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     if (QCheckBox *relOper = mode.RelOperBox())
         pane->UseRelOperBox(relOper);
     pane->BindHeader(window.Header().Items());
+    // The window keeps its options when it closes: the card choice is one of them.
+    QObject::connect(pane->BCardBox(), &QCheckBox::toggled, &window,
+                     [&window](bool on) { window.Logic().Options.bCard = on ? 1 : 0; });
     // The chosen bill is the window's object.
     QObject::connect(pane, &HotelSettlePane::rowChosen, &window, [&window](int id) { window.Logic().mlngObjID = id; });
     // The total of a settlement redone can be corrected in the header.

@@ -12,6 +12,7 @@
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
 #include "HotelSettle.h"
+#include "OrderWindowOptions.h"
 #include "HotelSettleHooks.h"
 #include "HotelSettlePane.h"
 #include "MsgService.h"
@@ -541,9 +542,17 @@ private slots:
         QVERIFY(confirm);
         confirm->click();
         QCOMPARE(settle.Field("QDMoney"), QStringLiteral("20"));
+        // The card choice outlives the window, which stores its options as it closes.
+        auto *pane = settle.w->findChild<HotelSettlePane *>();
+        QVERIFY(pane);
+        pane->BCardBox()->setChecked(true);
+        const int billType = settle.mode->BillType().ID;
         settle.w->Button("OK");
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Scalar(db, "Select QDMoney From Hotel_SFB").toDouble(), 20.0);
+        if (settle.w)
+            settle.w->close();
+        QCOMPARE(ReadSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), billType), 0).toInt(), 1);
     }
 
     void throughTheWindow_data() { TestDb::AddKinds(); }
