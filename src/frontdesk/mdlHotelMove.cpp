@@ -62,12 +62,38 @@ bool Relink(DbAdo &db, const QString &placeTable, const QStringList &codes,
 
 bool HotelMerge(DbAdo &db, const clsHotel &main, const QStringList &codes, const QString &placeTable, QString *error)
 {
-    return Relink(
-        db, placeTable, codes,
-        [&](const QString &code) {
-            return code == main.Code ? std::pair<int, QString>(0, QString()) : std::pair<int, QString>(main.ID, main.Code);
-        },
-        QStringLiteral("已结账或已不是消费状态，不能合并，请刷新后再试！"), error);
+    std::optional<SqlName> t;
+    if (!Table(placeTable, t, error))
+        return false;
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    // The claim: the main place still holds its bill (another till may have settled it).
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() +
+                                 QStringLiteral(" Set ParentID=0, ParentCode=NULL Where ID=? And State=1 And BillCode=?"),
+                             {main.ID, main.BillCode}))
+        return Fail(db.LastError(), error);
+    if (db.RowsAffected() != 1)
+        return Fail(main.Code + QStringLiteral("已结账或已不是消费状态，不能合并，请刷新后再试！"), error);
+    const QString refusal = QStringLiteral("已结账或已不是消费状态，不能合并，请刷新后再试！");
+    for (const QString &code : codes) {
+        if (code == main.Code)
+            continue;
+        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() +
+                                     QStringLiteral(" Set ParentID=?, ParentCode=? Where Code=? And State=1"),
+                                 {main.ID, main.Code, code}))
+            return Fail(db.LastError(), error);
+        if (db.RowsAffected() != 1)
+            return Fail(code + refusal, error);
+        // The places merged into it follow it: the settlement gathers one level of places.
+        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() +
+                                     QStringLiteral(" Set ParentID=?, ParentCode=? Where ParentCode=? And State=1"),
+                                 {main.ID, main.Code, code}))
+            return Fail(db.LastError(), error);
+    }
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
 }
 
 bool HotelSplit(DbAdo &db, const QStringList &codes, const QString &placeTable, QString *error)

@@ -71,6 +71,20 @@ private slots:
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where Code='201'").toString(), QStringLiteral("101"));
         QVERIFY(!HotelMerge(db, a, {"101"}, "Hotel; Drop", &error));
+
+        // A group merged into another brings its own merged places along.
+        const clsHotel b = Place(db, "102");
+        QVERIFY2(HotelMerge(db, b, {"101"}, "Hotel", &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where Code='101'").toString(), QStringLiteral("102"));
+        QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where Code='201'").toString(), QStringLiteral("102"));
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='201'").toInt(), b.ID);
+
+        // A main place another till has settled meanwhile takes nothing in.
+        QVERIFY(Open(db, {"202"}));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=0, BillCode=NULL Where Code='102'"));
+        QVERIFY(!HotelMerge(db, b, {"202"}, "Hotel", &error));
+        QVERIFY(error.contains("102"));
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='202'").toInt(), 0);
     }
 
     // The same room type: the bill and its room line follow the room, nothing else changes;
