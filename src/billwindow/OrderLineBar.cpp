@@ -1,4 +1,6 @@
 #include "OrderLineBar.h"
+#include "mdlGridCombo.h"
+#include "dlgGridSet.h"
 
 #include "FlexGrid.h"
 #include "FlexGridView.h"
@@ -179,6 +181,18 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
     }
     if (id == 1262) {
         ProcFindMtl();
+        return;
+    }
+    if (id == 1061) {  // 批量修改: the selected lines' cells and their line items
+        if (GridBatchEditMtl(m_grid, m_lines->Window().mlGridType)) {
+            m_lines->LinesChanged();
+            m_lines->RefreshSumRow();
+            changed();
+        }
+        return;
+    }
+    if (id == 1261) {  // 显示隐藏列
+        dlgGridSet::ShowFor(window(), &m_grid, m_lines->Window().mlGridType, 0, m_lines->SumGrid);
         return;
     }
     if (id == 5) {  // F3: to the bar-code box

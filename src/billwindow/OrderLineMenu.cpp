@@ -154,9 +154,6 @@ bool ExecLineCommand(OrderLines &lines, int id)
     case 1062:
         lines.ProcAddDelMtl(4);
         return true;
-    case 1202:
-        // Identifies the room line; there is nothing to change on it yet.
-        return true;
     default:
         return false;
     }

@@ -7,6 +7,7 @@
 #include "MsgService.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
+#include "WindowOpeners.h"
 #include "mdlComboDict.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -29,7 +30,8 @@ bool askBatch(const FlexGrid &grid, const QString &msg, const QString &table, Ba
               const QString &proc)
 {
     if (!g_dialog) {
-        WriteErrLog(kModule, proc, QString(), QStringLiteral("没有批量修改对话框"));
+        // Without the dialog the command has nothing to ask with: the user is told so.
+        ReportNotAvailable(0, QStringLiteral("批量修改"), kModule + QLatin1Char('.') + proc);
         return false;
     }
     return g_dialog->Ask(msg, table, BatchEditFieldItems(grid), choice);

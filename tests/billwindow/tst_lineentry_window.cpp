@@ -12,6 +12,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "dlgGridSet.h"
 #include "dlgOrder.h"
 #include "mdlGrid.h"
 #include "mdlParmSet.h"
@@ -127,8 +128,14 @@ private slots:
         QVERIFY(lines.Grid().IsEditing());
         QCOMPARE(lines.Grid().ColKey(lines.Grid().EditCol()), QStringLiteral("Amount"));
         lines.Grid().CancelEdit();
-        bar->RunCommand(1261, QStringLiteral("显示隐藏列"));
+        bar->RunCommand(1202, QStringLiteral("修改数量"));
         QVERIFY(env.msg.LastText().contains(QStringLiteral("此功能在当前版本中不可用")));
+        // The column settings open over the line grid.
+        bar->RunCommand(1261, QStringLiteral("显示隐藏列"));
+        bool columns = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            columns = columns || qobject_cast<dlgGridSet *>(w) || w->findChild<dlgGridSet *>();
+        QVERIFY(columns);
 
         dlg->Logic().mbChanged = false;
         delete dlg;

@@ -119,6 +119,12 @@ private slots:
         QVERIFY(!GridBatchEdit(g, "T_Batch", ""));
         QCOMPARE(names(db), QStringLiteral("O'Neil/7,O'Neil/7,N3/0"));
         BatchEdit::Install(nullptr);
+
+        // Without the dialog the command says it is not available and changes nothing.
+        tdb.msg.Clear();
+        QVERIFY(!GridBatchEdit(g, "T_Batch", ""));
+        QVERIFY2(tdb.msg.LastText().contains(QStringLiteral("批量修改")), qPrintable(tdb.msg.LastText()));
+        QCOMPARE(names(db), QStringLiteral("O'Neil/7,O'Neil/7,N3/0"));
     }
 };
 
