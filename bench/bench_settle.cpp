@@ -155,7 +155,7 @@ void direct(benchmark::State &state, int kind)
                       {QStringLiteral("B1")}) &&
                   run("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?", {amount, amount, QStringLiteral("B1")}) &&
                   run("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? Where Code=? And "
-                      "Coalesce(UseFlag,'可用')='可用' And TotalJE>=?",
+                      "Coalesce(NullIf(UseFlag,''),'可用')='可用' And TotalJE>=?",
                       {amount, amount, QStringLiteral("M1"), amount}) &&
                   // On the server a key another till took must undo only the insert, so that the
                   // next number can be tried: the insert runs under a savepoint.

@@ -648,7 +648,7 @@ bool HotelOrderMode::SaveOrderEx()
     case 1180:
         SerialControls(false);
         takeLineTotals();
-        if (!CheckTakeAway(work))
+        if (!CheckTakeAway(Db(), work))
             return false;
         break;
     case 1194:

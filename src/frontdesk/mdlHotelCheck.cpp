@@ -49,11 +49,12 @@ bool CheckSettle(DbAdo &db, clsHotel &work, const QString &gzText, const QString
     return IsCanJZ(db, work, cardCode, work.SKMode);
 }
 
-bool CheckTakeAway(clsHotel &work)
+bool CheckTakeAway(DbAdo &db, clsHotel &work)
 {
     if (work.GetZLMoney() < 0)
         return Refuse(QStringLiteral("付款金额不足!"));
-    return true;
+    // Paid by card: the card must be usable, cover it and, with a password, be unlocked.
+    return IsCanJZ(db, work, work.CustomerCode, work.SKMode);
 }
 
 bool CheckMerge()

@@ -14,8 +14,9 @@ class DbAdo;
 // work.EndDate and work.SKMode as the settlement will store them.
 bool CheckSettle(DbAdo &db, clsHotel &work, const QString &gzText, const QString &cardCode);
 
-// Take-away: the money paid covers the amount due.
-bool CheckTakeAway(clsHotel &work);
+// Take-away: the money paid covers the amount due, and a card paying it passes the card
+// check (usable, covering it, its password given).
+bool CheckTakeAway(DbAdo &db, clsHotel &work);
 
 // Merge: the cashier confirms that the main bill pays for the others.
 bool CheckMerge();

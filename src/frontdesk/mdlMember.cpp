@@ -87,7 +87,7 @@ bool DebitMemberCard(DbAdo &db, const QString &code, double amount, QString *err
     if (amount <= 0)
         return true;
     if (!db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? "
-                                            "Where Code=? And Coalesce(UseFlag,'可用')='可用' And TotalJE>=?"),
+                                            "Where Code=? And Coalesce(NullIf(UseFlag,''),'可用')='可用' And TotalJE>=?"),
                              {amount, amount, code, amount - 0.004}))
         return Fail(proc, db.LastError(), error);
     if (db.RowsAffected() != 1)

@@ -140,6 +140,10 @@ private slots:
         QVERIFY(!DebitMemberCard(db, "C2", 1, &error));
         QVERIFY(!DebitMemberCard(db, "", 1, &error));
         QCOMPARE(Scalar(db, "Select TotalJE From Member Where Code='C2'").toDouble(), 100.0);
+        // An empty state is a usable card, as the card check reads it.
+        QVERIFY(Exec(db, {"Insert Into Member (ID, Code, Name, TotalJE, UseFlag) Values (3, 'C3', 'c', 100, '')"}));
+        QVERIFY2(DebitMemberCard(db, "C3", 30, &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where Code='C3'").toDouble(), 70.0);
     }
 
     // Two tills debit 80 each from a card holding 100: exactly one succeeds.

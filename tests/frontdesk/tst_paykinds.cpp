@@ -206,6 +206,19 @@ private slots:
         QVERIFY(msg.Saw("密码不正确，请重新输入,无法结账!"));
         msg.AnswerInput("Ab1");
         QVERIFY(IsCanJZ(db, h, "M2", card));
+
+        // A take-away paid by card passes the same check: a wrong password refuses it.
+        clsHotel t = Bill(50, 0);
+        t.SKMode = card;
+        t.CustomerCode = "M2";
+        t.BKZFMoney = 50;
+        msg.AnswerInput("nope");
+        QVERIFY(!CheckTakeAway(db, t));
+        QVERIFY(msg.Saw("密码不正确，请重新输入,无法结账!"));
+        t.CustomerCode = "M3";
+        QVERIFY(!CheckTakeAway(db, t));
+        t.SKMode = "现金";
+        QVERIFY(CheckTakeAway(db, t));
     }
 };
 
