@@ -64,6 +64,12 @@ void SetStatusText(const QString &text)
     if (MainWindowService *m = InstalledMainWindow())
         m->SetStatusText(text);
 }
+
+void OperatorChanged()
+{
+    if (MainWindowService *m = InstalledMainWindow())
+        m->OperatorChanged();
+}
 }  // namespace MainWindow
 
 namespace Progress

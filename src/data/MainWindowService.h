@@ -43,6 +43,8 @@ public:
     // ---- status bar ----
     // The first panel's text.
     virtual void SetStatusText(const QString &text) { (void)text; }
+    // The operator changed (a shift handed over): the window shows the new one.
+    virtual void OperatorChanged() {}
 };
 
 // How the registry finds the main window: called at each use, so a main window created
@@ -61,6 +63,7 @@ QWidget *FindWindow(const QString &name);
 void CloseActiveWindow();
 bool OpenModule(int softId);
 void SetStatusText(const QString &text);
+void OperatorChanged();
 }
 
 namespace Progress

@@ -197,6 +197,8 @@ bool dlgHotelJBGL::SaveSetting()
     gUserName = in.successor.trimmed();
     SetLoginResult(gUserName, 1);
     InitUserRights();
+    // Wherever the handover was started from, the main window shows the new operator.
+    MainWindow::OperatorChanged();
     MsgBox(r.message, MsgService::OKOnly, MsgService::Exclamation);
     m_handedOver = true;
     cmdOK->setEnabled(false);

@@ -218,7 +218,6 @@ End ownAction(frmMain &main, int id, const QString &caption)
         const OpenResult r = OpenWith(o.frontDesk.ShiftHandover);
         if (!ReportOpenResult(r, id, caption, kSource) || r.result != 1)
             return Stop;
-        main.ShowOperator();
         return Pass;
     }
     case 1175:

@@ -57,6 +57,7 @@ public:
     void CloseActiveWindow() override;
     bool OpenModule(int softId) override;
     void SetStatusText(const QString &text) override;
+    void OperatorChanged() override { ShowOperator(); }
 
     // ---- windows ----
     // Adds a window to the workspace and shows it; the workspace owns it.

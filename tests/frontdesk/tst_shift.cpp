@@ -8,6 +8,7 @@
 #include "RunValues.h"
 #include "VbRuntime.h"
 #include "TestDb.h"
+#include "FakeMainWindow.h"
 #include "dlgHotelJBGL.h"
 #include "mdlReg.h"
 #include "mdlShift.h"
@@ -217,9 +218,11 @@ private slots:
 
         dlg.SetSuccessor("小李", "123");
         env.msg.Clear();
+        FakeMainWindow main;
         QVERIFY(dlg.SaveSetting());
         QCOMPARE(dlg.mRet, 1);
         QCOMPARE(gUserName, QStringLiteral("小李"));
+        QCOMPARE(main.operatorChanges, 1);  // the main window shows the new operator
         QCOMPARE(gUserID, 60);
         QVERIFY(env.msg.Saw(QStringLiteral("交班成功！当前当班人员为[小李]")));
         QCOMPARE(ReadSetting("UserName", QString()).toString(), QStringLiteral("小李"));

@@ -22,6 +22,8 @@ struct FakeMainWindow : MainWindowService
     void SetProgressValue(int v) override { progress << QString::number(v); }
     void SetProgressOff(const QString &) override { progress << QStringLiteral("off"); }
     void CloseActiveWindow() override { ++closedActive; }
+    int operatorChanges = 0;
+    void OperatorChanged() override { ++operatorChanges; }
     bool OpenModule(int softId) override
     {
         openedModules << softId;
