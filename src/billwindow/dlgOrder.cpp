@@ -291,6 +291,11 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
                 names << c->FieldName;
         return names;
     };
+    // A header choice on a receipt or payment bill (its discount) recomputes it from its fee lines.
+    m_logic.RecalcFeeTotals = [this] {
+        if (m_lineEntry)
+            CalcOrderFeePrice(m_lineEntry->Lines());
+    };
     m_logic.HideLineColumn = [this](const QString &key, bool hidden) {
         const int col = m_grid->ColIndex(key);
         if (col > 0) {

@@ -353,6 +353,11 @@ private slots:
         QVERIFY(typeCell(g, row, QStringLiteral("FeeName"), QStringLiteral("押金")));
         QVERIFY(typeCell(g, row, QStringLiteral("BCSFMoney"), QStringLiteral("30")));
         QCOMPARE(w->Logic().Order().TotalPrice, 30.0);
+        // A header choice recomputes the bill from its fee lines.
+        QVERIFY(w->Logic().RecalcFeeTotals);
+        w->Logic().Order().TotalPrice = 0;
+        w->Logic().RecalcFeeTotals();
+        QCOMPARE(w->Logic().Order().TotalPrice, 30.0);
         // A header action before the save takes what was typed and refuses nothing, though
         // a required field is still empty.
         ControlItem *customer = w->Header().Items().GetItem(QStringLiteral("Customer"));
