@@ -172,8 +172,6 @@ public:
     // Shows a text in the header field of that name (the view's).
     std::function<void(const QString &field, const QString &text)> ShowFieldText;
     QString mstrCurField;
-    // A goods item picked for the bill (the line entry's insertion when set).
-    std::function<void(const clsMtlPtr &line)> PickedLine;
 
     // ---- related bills ----
     bool IsExistRelOrder() const;

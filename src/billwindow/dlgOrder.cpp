@@ -532,8 +532,11 @@ void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
             return;
         }
     }
-    if (m_logic.PickedLine) {
-        m_logic.PickedLine(m);
+    if (m_lineEntry) {
+        // The line entry's insertion: the bill's discount, the sum row, the bill's totals.
+        m_lineEntry->InsertMtl(m);
+        takeLines();
+        m_logic.MarkChanged();
         return;
     }
     takeLines();
