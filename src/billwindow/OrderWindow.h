@@ -345,3 +345,7 @@ private:
     clsOrder mcOrder;
     bool mbHasOrder = false;
 };
+
+// The guest fields of a place (CustomerCode, Customer, CusGrade, CusAddress, IDNumber, IDClass,
+// Tel, Sex) from a member or party row, as field and text; columns the row lacks are left out.
+QList<QPair<QString, QString>> GuestFieldsOf(Recordset &rs);

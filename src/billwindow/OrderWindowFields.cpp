@@ -47,24 +47,30 @@ void OrderWindow::setPlaceDiscount(double agio)
     applyToLines(QStringLiteral("Agio"), agio);
 }
 
-bool OrderWindow::TakeGuestRow(Recordset &rs)
+QList<QPair<QString, QString>> GuestFieldsOf(Recordset &rs)
 {
-    if (!HotelMode)
-        return false;
     // The place's guest field and the row's column for it; the member list keeps the
     // telephone, address and papers under names of its own (the second column).
     static const char *const kGuest[][3] = {
         {"CustomerCode", "Code", nullptr}, {"Customer", "Name", nullptr},          {"CusGrade", "MemGrade", nullptr},
         {"CusAddress", "HomeAddress", "Address"}, {"IDNumber", "IDNumber", "IDCard"}, {"IDClass", "IDClass", nullptr},
         {"Tel", "Phone", "Tel"},            {"Sex", "Sex", nullptr}};
+    QList<QPair<QString, QString>> fields;
     for (const auto &g : kGuest) {
         QString column = QString::fromLatin1(g[1]);
         if (!rs.HasField(column) && g[2])
             column = QString::fromLatin1(g[2]);
-        if (!rs.HasField(column))
-            continue;
-        const QString field = QString::fromLatin1(g[0]);
-        const QString value = Vb::CStr(rs.Value(column));
+        if (rs.HasField(column))
+            fields.append({QString::fromLatin1(g[0]), Vb::CStr(rs.Value(column))});
+    }
+    return fields;
+}
+
+bool OrderWindow::TakeGuestRow(Recordset &rs)
+{
+    if (!HotelMode)
+        return false;
+    for (const auto &[field, value] : GuestFieldsOf(rs)) {
         HotelMode->SetPlaceValue(field, value);
         if (ShowFieldText)
             ShowFieldText(field, value);

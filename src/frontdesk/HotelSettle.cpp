@@ -160,14 +160,8 @@ bool HotelSettle::FillMember(DbAdo &db, const QString &code)
         return false;
     }
     auto text = [&](const char *column) { return Vb::CStr(rs->Value(QString::fromLatin1(column))); };
-    m_work.CustomerCode = text("Code");
-    m_work.Customer = text("Name");
-    const QList<QPair<QString clsHotel::*, const char *>> details{
-        {&clsHotel::CusGrade, "MemGrade"}, {&clsHotel::CusAddress, "HomeAddress"}, {&clsHotel::IDNumber, "IDNumber"},
-        {&clsHotel::IDClass, "IDClass"},   {&clsHotel::Tel, "Phone"},              {&clsHotel::Sex, "Sex"}};
-    for (const auto &[field, column] : details)
-        if (rs->HasField(QString::fromLatin1(column)))
-            m_work.*field = text(column);
+    for (const auto &[field, value] : GuestFieldsOf(*rs))
+        m_work.SetValue(field, value);
     double agio = 0;
     // A member without a discount of his own keeps the bill's.
     if (rs->HasField(QStringLiteral("YHAgio")) && OrderWindow::ParseDiscount(text("YHAgio"), agio))

@@ -95,8 +95,8 @@ bool Stay(DbAdo &db, double deposit)
 
 bool AddMember(DbAdo &db, double balance)
 {
-    return db.ExecuteSql(QStringLiteral("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
-                                        "Values (1, '12345', '会员甲', %1, '可用', '金卡')").arg(balance)) &&
+    return db.ExecuteSql(QStringLiteral("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade, Tel) "
+                                        "Values (1, '12345', '会员甲', %1, '可用', '金卡', '13900000000')").arg(balance)) &&
            db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, %1, 0)").arg(balance));
 }
 
@@ -278,6 +278,7 @@ private slots:
             QCOMPARE(pane.CardEdit()->text(), QStringLiteral("12345"));
             QCOMPARE(s.Work().Customer, QStringLiteral("会员甲"));
             QCOMPARE(s.Work().CusGrade, QStringLiteral("金卡"));
+            QCOMPARE(s.Work().Tel, QStringLiteral("13900000000"));  // the member list's own column
             QVERIFY(pane.Timer()->isActive());
             pane.PayModeBox()->setCurrentText("储值卡扣除");
         } else if (how == "account") {
