@@ -131,6 +131,8 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
     }
     r.successorId = Vb::CInt(rs->Fields(QStringLiteral("ID")).Value());
     const QString successorName = Vb::CStr(rs->Fields(QStringLiteral("Name")).Value());
+    // The successor logs in here: an old-style stored password is brought up to date, as at login.
+    UpgradeStoredPassword(db, r.successorId, Vb::CStr(rs->Fields(QStringLiteral("Pwd")).Value()), password);
 
     DbTransaction tx(db);
     ShiftSums sums;

@@ -12,6 +12,7 @@
 #include "dlgHotelJBGL.h"
 #include "mdlReg.h"
 #include "mdlShift.h"
+#include "mdlString.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -161,6 +162,20 @@ private slots:
         in.successor = "小王";
         in.password = "";
         QCOMPARE(int(SaveHandover(db, next, in, kNow.addSecs(3600)).kind), int(HandoverResult::Done));
+
+        // A successor whose password is still in the older scrambled form takes over and
+        // keeps it as a hash from then on, as at login.
+        AddUser(db, 62, "小赵", EncryptString("456"));
+        ShiftSums third;
+        QVERIFY(LoadShift(db, "", kNow.addSecs(7200), &third));
+        in.oper = "小王";
+        in.successor = "小赵";
+        in.password = "456";
+        QCOMPARE(int(SaveHandover(db, third, in, kNow.addSecs(7200)).kind), int(HandoverResult::Done));
+        RecordsetPtr pwd = db.OpenRecordset("Select Pwd From Sys_Users Where ID=62");
+        QVERIFY(pwd && !pwd->Eof());
+        QVERIFY(IsPasswordHash(pwd->Value(0).toString()));
+        QVERIFY(VerifyPassword(pwd->Value(0).toString(), "456"));
     }
 
     // With a department only its rows count, and its previous handover is its own.
