@@ -720,6 +720,10 @@ bool OrderWindow::ProcOperItem(const QString &key)
         show();
         return true;
     }
+    // A build this bill type has nothing behind (a sales order's delivery): the caller says
+    // it is not available rather than nothing happening.
+    if (!r.Built && r.Message.isEmpty())
+        return false;
     // The build changed what the source has executed: shown as stored.
     if (r.Built)
         InitOrderData();

@@ -234,6 +234,17 @@ private slots:
         QVERIFY(!order.ctl.ProcOperItem(QStringLiteral("SelYSD")));
         QCOMPARE(opened.size(), 2);
         QCOMPARE(receipts(), 1.0);
+
+        // A sales order's delivery item builds nothing in this version: the caller is told
+        // so (the window then says it is not available), nothing is written.
+        Window sale(db, 2);
+        QVERIFY(sale.ok);
+        sale.enter({line("G1", 1, 5)});
+        sale.header = [](clsOrder &o) { o.Customer = QStringLiteral("乙"); };
+        QVERIFY2(sale.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        QVERIFY(!sale.ctl.ProcOperItem(QStringLiteral("buildxsckd")));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where OrderType = 41"), 0.0);
     }
 
     // A stocktake's new prices become the goods' sale prices, the later line winning.
