@@ -44,8 +44,8 @@ private slots:
         InitGridDispFromDB();
         gParmSet().PrintOne = 1;
         gParmSet().AllowZeroKC = 1;
-        // The installed templates beside the data folder.
-        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../Report"));
+        // The templates as the build lays them out, in the program folder.
+        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../bin/Report"));
         QVERIFY(QFileInfo::exists(gRun().DftPathRpt + QStringLiteral("/销售单.tab")));
         QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice, SalePrice) Values (1, 'G1', '毛巾', 0, 12)", {}));
         RecordingMsgService msgs;

@@ -137,7 +137,7 @@ private slots:
         gSoftID = 0;
         InitGridDispFromDB();
         RecordingMsgService msgs;
-        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../Report"));
+        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../bin/Report"));
         QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, PrintFlag) Values "
                                     "(1, 'K1', 1, 'G1', '可乐', 1, 1), (2, 'K1', 2, 'G2', '炒饭', 2, 0)",
                                     {}));

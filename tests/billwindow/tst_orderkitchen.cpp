@@ -101,10 +101,10 @@ void recordPrints(QList<Job> &jobs, std::function<bool(const Job &)> ok)
     };
 }
 
-// The templates installed beside the data folder.
+// The templates as the build lays them out, in the program folder.
 void installedReports()
 {
-    gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../Report"));
+    gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../bin/Report"));
 }
 
 // The window adding consumption to the place's guest bill, printing through the front
