@@ -276,7 +276,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override
     {
-        v->syncNow();
+        // Only a pending batch of changes is brought over: a sync asks both viewports to
+        // paint again, so syncing on every paint would paint the header without end.
+        if (v->m_syncPending)
+            v->syncNow();
         FlexGrid *g = v->Grid();
         QPainter p(viewport());
         p.setClipRect(e->rect());

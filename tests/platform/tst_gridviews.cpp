@@ -82,6 +82,40 @@ private slots:
         QVERIFY(!view.grab().isNull());
     }
 
+    // A shown grid with nothing changing paints nothing more once it has settled: its
+    // header's painting never asks for another paint.
+    void idleGridPaintsNothing()
+    {
+        FlexGrid g;
+        layOut(g, 5);
+        FlexGridView view(&g);
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(200);
+        struct Counter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        view.viewport()->installEventFilter(&counter);
+        view.horizontalHeader()->viewport()->installEventFilter(&counter);
+        QTest::qWait(500);
+        QCOMPARE(counter.paints, 0);
+        // A change paints again, once.
+        g.SetTextMatrix(2, 1, QStringLiteral("改"));
+        QTest::qWait(200);
+        QVERIFY(counter.paints > 0);
+        const int afterChange = counter.paints;
+        QTest::qWait(300);
+        QCOMPARE(counter.paints, afterChange);
+    }
+
     void editsGoThroughTheGridsProtocol()
     {
         FlexGridView view;
