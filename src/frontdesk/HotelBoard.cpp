@@ -5,6 +5,7 @@
 #include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
+#include "mdlHotelLines.h"
 
 int HotelBoard::BoardColumns(double storedWidth, int &tileWidth)
 {
@@ -12,6 +13,13 @@ int HotelBoard::BoardColumns(double storedWidth, int &tileWidth)
         tileWidth = 600;
     const int cols = int(Vb::Round((storedWidth - 200) / tileWidth, 0));
     return cols < 8 ? 8 : cols;
+}
+
+int HotelBoard::FittingColumns(double widthTwips, int &tileWidth)
+{
+    if (tileWidth <= 0)
+        tileWidth = 600;
+    return qMax(1, int(widthTwips / tileWidth));
 }
 
 QString HotelBoard::BoardSql(const QString &placeList, const QString &permCondition, int objId)
@@ -103,18 +111,22 @@ QHash<int, int> HotelBoard::StateCounts(DbAdo &db, const QString &placeTable, bo
     return counts;
 }
 
-QString HotelBoard::TotalsText(const QHash<int, int> &counts, const QString &placeWord)
+QString HotelBoard::TotalsText(const QHash<int, int> &counts, const QString &placeWord, int softId)
 {
-    int total = 0;
-    for (int n : counts)
-        total += n;
-    QString s = QStringLiteral("%1总数:%2").arg(placeWord).arg(total);
-    for (int state = 0; state <= 6; ++state)
-        s += QStringLiteral("  ") + clsHotel::StateText(state) + QLatin1Char(':') + QString::number(counts.value(state));
-    const int occupied = counts.value(1);
-    if (total > 0)
-        s += QStringLiteral("  出租率:") + Vb::NumToText(Vb::Round(100.0 * occupied / total, 1)) + QLatin1Char('%');
-    return s;
+    return PickerTotalsText(counts, placeWord, softId == 21 ? QStringLiteral("总入住率:") : QStringLiteral("上座率:"));
+}
+
+QString HotelBoard::TotalsTable(int softId, int page)
+{
+    switch (softId) {
+    case 21: return QStringLiteral("Hotel");
+    case 22: return QStringLiteral("ZQ_Table");
+    case 24: return QStringLiteral("YL_Hotel");
+    case 26:
+    case 27:
+    case 29: return page >= 1 ? QStringLiteral("Hotel") : QStringLiteral("YL_SP");
+    default: return QStringLiteral("YL_SP");
+    }
 }
 
 QString HotelBoard::ChangeProbe(DbAdo &db, const QString &placeTable)

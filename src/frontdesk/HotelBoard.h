@@ -19,6 +19,9 @@ public:
     // Tile columns for the stored grid width (twips): (width - 200) / tile width, halves to
     // even, at least 8. A tile width of 0 becomes 600 (kept in tileWidth).
     static int BoardColumns(double storedWidth, int &tileWidth);
+    // Tile columns that fit a shown width (twips) whole: as many tiles as fit, at least one.
+    // A tile width of 0 becomes 600 as above.
+    static int FittingColumns(double widthTwips, int &tileWidth);
     // The page's query: all permitted places by group order, or one group's.
     static QString BoardSql(const QString &placeList, const QString &permCondition, int objId);
     // The place list of a module table: its view (v_ + table) when the table is a plain
@@ -35,8 +38,13 @@ public:
 
     // Count of places per state over the whole place table (state -> count).
     static QHash<int, int> StateCounts(DbAdo &db, const QString &placeTable, bool *ok = nullptr);
-    // "总数:8  可供:5 开单:1 ..." for the totals label.
-    static QString TotalsText(const QHash<int, int> &counts, const QString &placeWord);
+    // The totals label: the place word's total, the free, occupied, reserved, cleaning and
+    // disabled counts, and the occupancy ("总入住率:" on the rooms module, else "上座率:");
+    // empty when the table holds no places (the label then keeps its text).
+    static QString TotalsText(const QHash<int, int> &counts, const QString &placeWord, int softId);
+    // The place table the totals count, by module and page: the whole table, whatever
+    // group the page shows.
+    static QString TotalsTable(int softId, int page);
 
     // A short fingerprint of a place table (the rooms unless named) and the guest-bill
     // tables; differs when a reload could show something new.

@@ -41,7 +41,10 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QCursor>
+#include <QEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -132,6 +135,7 @@ frmHotel::~frmHotel()
     WriteSetting(kWin + QStringLiteral("CurObjID1"), m_pages[1].objId);
     WriteSetting(kWin + QStringLiteral("CurTab"), mcurPage);
     WriteSetting(QStringLiteral("AutoRefreshTimes"), int(Vb::Val(txtAutoRefreshTimes->text())));
+    WriteSetting(kWin + QStringLiteral("grdPageWidth"), mGridWidth);
     // Both pages lay their line grids out as one grid type: storing a grid whose columns
     // were not dragged would put its old widths back over those dragged on the other page.
     for (Page &p : m_pages)
@@ -173,6 +177,7 @@ void frmHotel::BuildUi()
         p.tiles->SetRowHeightMin(1000);
         p.tiles->SetEditable(FlexGrid::edNone);
         p.tilesView = new FlexGridView(p.tiles, right);
+        p.tilesView->viewport()->installEventFilter(this);
         p.lines = new FlexGrid(this);
         p.lines->SetName(QStringLiteral("grdProp"));
         InitGridByType(*p.lines, kBoardLineGridType, true, 0);
@@ -241,6 +246,7 @@ void frmHotel::BuildUi()
     lblTotalMsg->setWordWrap(true);
     (new QVBoxLayout(boxTotal))->addWidget(lblTotalMsg);
     lblTime = new QLabel(side);
+    lblTime->setObjectName(QStringLiteral("shortCapttionTime"));
     auto *form = new QGridLayout;
     txtCode = new QLineEdit(side);
     txtCode->setObjectName(QStringLiteral("txtCode"));
@@ -303,25 +309,21 @@ int frmHotel::LoadMainRs()
     if (!p.board.Load(*gDbAdo, sql, mShowState, &changed))
         return 0;
     const int n = int(p.board.Places().size());
-    const int rows = (n + mCols - 1) / mCols;
-    p.tiles->SetRedraw(0);
-    const bool newLayout = n != oldCount || p.tiles->Cols() != mCols;
-    if (newLayout) {
-        p.tiles->SetRows(0);
-        p.tiles->SetCols(mCols);
-        p.tiles->SetRows(rows);
-        for (int c = 0; c < mCols; ++c) {
-            p.tiles->SetColWidth(c, mTileWidth);
-            p.tiles->SetColAlignment(c, FlexGrid::alLeftCenter);
+    mCols = ColumnsNow();
+    if (n != oldCount || p.tiles->Cols() != mCols) {
+        LayoutTiles(mcurPage);
+    } else {
+        // Painting stays on: each changed tile repaints its own cell, and nothing else of
+        // the board is painted again (a board shows all day on a front-desk screen).
+        for (int index : changed)
+            PaintTile(mcurPage, index);
+        // Only the rows of repainted tiles can need another height.
+        FitRows(mcurPage, &changed);
+        if (p.tiles->Row() != -1 || p.tiles->Col() != -1) {
+            p.tiles->SetRow(-1);
+            p.tiles->SetCol(-1);
         }
     }
-    for (int index : changed)
-        PaintTile(mcurPage, index);
-    // Only the rows of repainted tiles can need another height, unless the rows were made anew.
-    FitRows(mcurPage, newLayout ? nullptr : &changed);
-    p.tiles->SetRow(-1);
-    p.tiles->SetCol(-1);
-    p.tiles->SetRedraw(1);
     // The details and lines beside the tiles show the place as it now stands (settled,
     // moved, merged), not the object of the last load.
     if (mCurHotel) {
@@ -330,6 +332,63 @@ int frmHotel::LoadMainRs()
     }
     UpdateTotalMsg();
     return int(changed.size());
+}
+
+void frmHotel::LayoutTiles(int page)
+{
+    Page &p = m_pages[page];
+    const int n = int(p.board.Places().size());
+    p.tiles->SetRedraw(0);
+    p.tiles->SetRows(0);
+    p.tiles->SetCols(mCols);
+    p.tiles->SetRows((n + mCols - 1) / mCols);
+    for (int c = 0; c < mCols; ++c) {
+        p.tiles->SetColWidth(c, mTileWidth);
+        p.tiles->SetColAlignment(c, FlexGrid::alLeftCenter);
+    }
+    for (int i = 0; i < n; ++i)
+        PaintTile(page, i);
+    FitRows(page);
+    p.tiles->SetRow(-1);
+    p.tiles->SetCol(-1);
+    p.tiles->SetRedraw(1);
+}
+
+int frmHotel::ColumnsNow()
+{
+    // The tile view as laid out; room for the vertical scroll bar is kept even while it is
+    // hidden, so that its coming and going does not change the columns. Before the view is
+    // shown, the width stored at the last close.
+    const FlexGridView *view = m_pages[mcurPage].tilesView;
+    if (!view->isVisible() || view->viewport()->width() <= 0)
+        return HotelBoard::BoardColumns(mGridWidth, mTileWidth);
+    int px = view->viewport()->width();
+    if (!view->verticalScrollBar()->isVisible())
+        px -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    return HotelBoard::FittingColumns(view->PixelsToTwipsX(px), mTileWidth);
+}
+
+void frmHotel::FollowWidth()
+{
+    const int cols = ColumnsNow();
+    if (cols == mCols)
+        return;
+    mCols = cols;
+    // The page shown is laid out at once, the other one when it is shown (its load sees
+    // the changed column count).
+    LayoutTiles(mcurPage);
+}
+
+bool frmHotel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        // The width of the first page's tiles is kept for the next opening.
+        if (watched == m_pages[0].tilesView->viewport())
+            mGridWidth = m_pages[0].tilesView->PixelsToTwipsX(m_pages[0].tilesView->width());
+        if (watched == m_pages[mcurPage].tilesView->viewport())
+            FollowWidth();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmHotel::FitRows(int page, const QList<int> *tiles)
@@ -352,7 +411,9 @@ void frmHotel::FitRows(int page, const QList<int> *tiles)
         int lines = 1;
         for (int c = 0; c < p.tiles->Cols(); ++c)
             lines = qMax(lines, int(p.tiles->TextMatrix(r, c).count(QChar(10))) + 1);
-        p.tiles->SetRowHeight(r, qMax(mRowHeightMin, lines * lineTwips + 120));
+        const int height = qMax(mRowHeightMin, lines * lineTwips + 120);
+        if (p.tiles->RowHeight(r) != height)
+            p.tiles->SetRowHeight(r, height);
     }
 }
 
@@ -436,10 +497,12 @@ void frmHotel::UpdateTotalMsg()
 {
     if (!gDbAdo)
         return;
-    const QString table = m_pages[mcurPage].placeList.startsWith(QStringLiteral("v_"), Qt::CaseInsensitive)
-                              ? m_pages[mcurPage].placeList.mid(2)
-                              : m_pages[mcurPage].placeList;
-    lblTotalMsg->setText(HotelBoard::TotalsText(HotelBoard::StateCounts(*gDbAdo, table), mPlaceWord));
+    bool ok = false;
+    const QHash<int, int> counts = HotelBoard::StateCounts(*gDbAdo, HotelBoard::TotalsTable(gSoftID, mcurPage), &ok);
+    const QString text = ok ? HotelBoard::TotalsText(counts, mPlaceWord, gSoftID) : QString();
+    // A failed count or an empty table leaves the last totals standing.
+    if (!text.isEmpty())
+        lblTotalMsg->setText(QString(text).replace(QString(2, QChar(13)), QString(QChar(10))).replace(QChar(13), QChar(10)));
 }
 
 QString frmHotel::StatusText() const { return lblStatus->text(); }
@@ -712,9 +775,10 @@ void frmHotel::DisplayCommand(int id)
     } else {
         mTileWidth = dlg.Value();
         WriteSetting(QStringLiteral("grdColWidth"), mTileWidth);
-        FlexGrid *g = m_pages[0].tiles;
-        for (int c = g->FixedCols(); c < g->Cols(); ++c)
-            g->SetColWidth(c, mTileWidth);
+        // The columns follow the new width on both pages at once.
+        mCols = ColumnsNow();
+        for (int i = 0; i < 2; ++i)
+            LayoutTiles(i);
     }
 }
 

@@ -67,6 +67,8 @@ public:
     QString PlaceWord() const { return mPlaceWord; }
     int ShowState() const { return mShowState; }
     int TileWidth() const { return mTileWidth; }
+    int Columns() const { return mCols; }
+    FlexGridView *TileView(int page) const { return m_pages[page].tilesView; }
     void SelectPlace(const clsHotelPtr &h);
     // Runs the auto-refresh check now: reloads when the probe changed. True when reloaded.
     bool AutoRefresh();
@@ -90,6 +92,13 @@ private:
     void BuildUi();
     void InitPage(int page);
     void PaintTile(int page, int index);
+    // Lays the page's tiles out in the current column count and paints every tile.
+    void LayoutTiles(int page);
+    // The columns for the tile view's width now (the stored width before it is shown).
+    int ColumnsNow();
+    // A changed width of the tile view lays the tiles out again when the columns change.
+    void FollowWidth();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Fits the rows of the given tiles (every row without).
     void FitRows(int page, const QList<int> *tiles = nullptr);
     void SelectTile(int page, int row, int col);

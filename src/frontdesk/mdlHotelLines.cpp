@@ -135,7 +135,7 @@ int PickerColumns(double widthTwips)
     return cols < 1 ? 1 : cols;
 }
 
-QString PickerTotalsText(const QHash<int, int> &counts, const QString &placeWord)
+QString PickerTotalsText(const QHash<int, int> &counts, const QString &placeWord, const QString &rateWord)
 {
     int total = 0;
     for (int n : counts)
@@ -148,7 +148,7 @@ QString PickerTotalsText(const QHash<int, int> &counts, const QString &placeWord
            QString::number(counts.value(0)) + sep + QStringLiteral("当前占用:") + QString::number(counts.value(1)) + sep +
            QStringLiteral("当前预订:") + QString::number(counts.value(2)) + sep + QStringLiteral("当前清理:") +
            QString::number(counts.value(3)) + sep + QStringLiteral("当前停用:") + QString::number(counts.value(6)) + sep +
-           QStringLiteral("上座率:") + Vb::NumToText(occupancy) + QLatin1Char('%');
+           rateWord + Vb::NumToText(occupancy) + QLatin1Char('%');
 }
 
 QString PickerRefusal(int state)

@@ -72,9 +72,11 @@ public:
 // Tile columns of the place picker for a grid width in twips: one per 1200 twips less one,
 // halves to even, and at least one.
 int PickerColumns(double widthTwips);
-// The picker's totals label from the counts per state over the whole place table; empty
-// when there are no places (the label then keeps its text). Parts are separated by two CRs.
-QString PickerTotalsText(const QHash<int, int> &counts, const QString &placeWord);
+// The totals label of the picker and the board from the counts per state over the whole
+// place table; empty when there are no places (the label then keeps its text). Parts are
+// separated by two CRs; the last is the occupancy after rateWord, to two decimals.
+QString PickerTotalsText(const QHash<int, int> &counts, const QString &placeWord,
+                         const QString &rateWord = QStringLiteral("上座率:"));
 // The refusal of a place that cannot be picked (state not free), empty when it can.
 QString PickerRefusal(int state);
 

@@ -4,14 +4,20 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "FlexGrid.h"
+#include "FlexGridView.h"
 #include "HotelBoard.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "dlgHotelCmd.h"
 #include "dlgHotelEdit.h"
+#include "mdlHotelCmd.h"
 #include "frmHotel.h"
 #include "mdlColor.h"
 #include "mdlSoftParm.h"
 
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace
@@ -21,6 +27,19 @@ namespace
 void useTheEightRooms(DbAdo &db)
 {
     QVERIFY(db.ExecuteSql("Delete From Hotel Where ObjID Not In (1, 2, 3)"));
+}
+
+// The bath module: as shipped, hand tags on the first page, rooms on the second. The clock
+// stands still (the account-set fixture set it going).
+void useBathModule(const QString &placeTable = QStringLiteral("YL_SP"), const QString &groupTable = QStringLiteral("YL_SPGroup"))
+{
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
+    gSoftID = 27;
+    gSoftParm().TableName = placeTable;
+    gSoftParm().TableGroup = groupTable;
+    gSoftParm().TableColor = QStringLiteral("Sys_Color");
+    gSoftParm().ColorObjID = 27;
+    InitGridColorDispFromDB();
 }
 }  // namespace
 
@@ -54,6 +73,59 @@ private slots:
         QFETCH(int, tileAfter);
         QCOMPARE(HotelBoard::BoardColumns(width, tile), cols);
         QCOMPARE(tile, tileAfter);
+    }
+
+    // Counts of the free, occupied, reserved, cleaning and disabled places; repair and held
+    // count only in the total; the occupancy to two decimals, worded by module.
+    void totals_data()
+    {
+        QTest::addColumn<QList<int>>("perState");  // count of states 0..6
+        QTest::addColumn<int>("softId");
+        QTest::addColumn<QString>("expected");
+        const QString cr2 = QStringLiteral("\r\r");
+        QTest::newRow("rooms module") << QList<int>{6, 3, 0, 0, 1, 0, 0} << 21
+                                      << QStringLiteral("房间总数:10") + cr2 + QStringLiteral("当前可供:6") + cr2 +
+                                             QStringLiteral("当前占用:3") + cr2 + QStringLiteral("当前预订:0") + cr2 +
+                                             QStringLiteral("当前清理:0") + cr2 + QStringLiteral("当前停用:0") + cr2 +
+                                             QStringLiteral("总入住率:30%");
+        QTest::newRow("bath module") << QList<int>{6, 3, 0, 0, 1, 0, 0} << 27
+                                     << QStringLiteral("房间总数:10") + cr2 + QStringLiteral("当前可供:6") + cr2 +
+                                            QStringLiteral("当前占用:3") + cr2 + QStringLiteral("当前预订:0") + cr2 +
+                                            QStringLiteral("当前清理:0") + cr2 + QStringLiteral("当前停用:0") + cr2 +
+                                            QStringLiteral("上座率:30%");
+        QTest::newRow("every state") << QList<int>{1, 1, 1, 1, 1, 1, 1} << 27
+                                     << QStringLiteral("房间总数:7") + cr2 + QStringLiteral("当前可供:1") + cr2 +
+                                            QStringLiteral("当前占用:1") + cr2 + QStringLiteral("当前预订:1") + cr2 +
+                                            QStringLiteral("当前清理:1") + cr2 + QStringLiteral("当前停用:1") + cr2 +
+                                            QStringLiteral("上座率:14.29%");
+        QTest::newRow("a third") << QList<int>{2, 1, 0, 0, 0, 0, 0} << 21 << QStringLiteral("总入住率:33.33%");
+        QTest::newRow("an eighth") << QList<int>{7, 1, 0, 0, 0, 0, 0} << 27 << QStringLiteral("上座率:12.5%");
+        QTest::newRow("no places") << QList<int>{0, 0, 0, 0, 0, 0, 0} << 27 << QString();
+    }
+    void totals()
+    {
+        QFETCH(QList<int>, perState);
+        QFETCH(int, softId);
+        QFETCH(QString, expected);
+        QHash<int, int> counts;
+        for (int state = 0; state < perState.size(); ++state)
+            if (perState[state])
+                counts[state] = perState[state];
+        const QString text = HotelBoard::TotalsText(counts, QStringLiteral("房间"), softId);
+        if (expected.isEmpty())
+            QCOMPARE(text, QString());
+        else
+            QVERIFY2(text.endsWith(expected), qPrintable(text));
+    }
+
+    void totalsTable()
+    {
+        QCOMPARE(HotelBoard::TotalsTable(21, 0), QStringLiteral("Hotel"));
+        QCOMPARE(HotelBoard::TotalsTable(22, 1), QStringLiteral("ZQ_Table"));
+        QCOMPARE(HotelBoard::TotalsTable(24, 0), QStringLiteral("YL_Hotel"));
+        QCOMPARE(HotelBoard::TotalsTable(27, 0), QStringLiteral("YL_SP"));
+        QCOMPARE(HotelBoard::TotalsTable(27, 1), QStringLiteral("Hotel"));
+        QCOMPARE(HotelBoard::TotalsTable(28, 1), QStringLiteral("YL_SP"));
     }
 
     void sql()
@@ -105,8 +177,8 @@ private slots:
         const QHash<int, int> counts = HotelBoard::StateCounts(db, "Hotel");
         QCOMPARE(counts.value(0), 5);
         QCOMPARE(counts.value(1), 1);
-        const QString totals = HotelBoard::TotalsText(counts, "房间");
-        QVERIFY2(totals.startsWith(QStringLiteral("房间总数:8  可供:5  开单:1  预订:0  清洁:1  维修:1")), qPrintable(totals));
+        const QString totals = HotelBoard::TotalsText(counts, "房间", 27);
+        QVERIFY2(totals.startsWith(QStringLiteral("房间总数:8\r\r当前可供:5\r\r当前占用:1")), qPrintable(totals));
         QVERIFY(!HotelBoard::StateCounts(db, "Hotel; Drop Table Hotel").value(0));
     }
 
@@ -167,13 +239,7 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));  // the fixture set the clock going
-        gSoftID = 27;
-        gSoftParm().TableName = QStringLiteral("Hotel");
-        gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
-        gSoftParm().TableColor = QStringLiteral("Sys_Color");
-        gSoftParm().ColorObjID = 27;
-        InitGridColorDispFromDB();
+        useBathModule(QStringLiteral("Hotel"), QStringLiteral("Hotel_Group"));
         useTheEightRooms(*env.Db());
         QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=2 Where Code='202'"));
         frmHotel w;
@@ -188,7 +254,14 @@ private slots:
         QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 2).toLongLong(), gBackColor(3));
         QCOMPARE(tiles->Cell(FlexGrid::cpBackColor, 0, 5).toLongLong(), gBackColor(2));
         QVERIFY(gBackColor(2) != gBackColor(3));
-        QVERIFY2(w.TotalText().contains(QStringLiteral("预订:1")), qPrintable(w.TotalText()));
+        // On this module the first page's totals count the hand tags (all free), whatever
+        // place list the page shows; the rooms page counts the rooms.
+        QVERIFY2(w.TotalText().startsWith(QStringLiteral("房间总数:8\n当前可供:8\n当前占用:0\n当前预订:0")),
+                 qPrintable(w.TotalText()));
+        QVERIFY2(w.TotalText().endsWith(QStringLiteral("\n上座率:0%")), qPrintable(w.TotalText()));
+        w.findChild<QTabWidget *>()->setCurrentIndex(1);
+        QVERIFY2(w.TotalText().contains(QStringLiteral("当前预订:1\n当前清理:1\n")), qPrintable(w.TotalText()));
+        w.findChild<QTabWidget *>()->setCurrentIndex(0);
 
         QVERIFY(w.FindPlace("202"));
         QVERIFY(w.CurrentHotel());
@@ -232,6 +305,118 @@ private slots:
         QCOMPARE(w.CurrentHotel()->State, 0);
         QVERIFY2(!w.StatusText().contains(QStringLiteral("赵六")), qPrintable(w.StatusText()));
         QCOMPARE(w.LineGrid(0)->Rows(), w.LineGrid(0)->FixedRows());
+    }
+
+    // Shown, the tiles take as many columns as fit the tile view: no tile lies beyond its
+    // right edge on either page, a narrower board lays them out again at once, and so does
+    // a changed tile width, on both pages.
+    void tilesFitTheShownWidth()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        useBathModule();
+        frmHotel w;
+        QCOMPARE(w.Columns(), 10);  // the stored width (the default) until shown
+        auto *tabs = w.findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        auto allTilesInView = [&](int page) {
+            FlexGridView *view = w.TileView(page);
+            if (view->horizontalScrollBar()->maximum() != 0)
+                return QStringLiteral("scrolls sideways");
+            const int n = int(w.Board(page).Places().size());
+            if (n == 0)
+                return QStringLiteral("no tiles");
+            for (int i = 0; i < n; ++i) {
+                const QRect r = view->visualRect(view->model()->index(i / w.Columns(), i % w.Columns()));
+                if (r.isEmpty() || r.left() < 0 || r.right() >= view->viewport()->width())
+                    return QStringLiteral("tile %1 outside the view").arg(w.Board(page).Places()[size_t(i)]->Code);
+            }
+            return QString();
+        };
+        for (const QSize size : {QSize(1100, 650), QSize(900, 650)}) {
+            w.resize(size);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            for (int page : {0, 1}) {
+                tabs->setCurrentIndex(page);
+                QTest::qWait(50);
+                const QString problem = allTilesInView(page);
+                QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1x%2 page %3: %4")
+                                                           .arg(size.width()).arg(size.height()).arg(page).arg(problem)));
+            }
+        }
+        const int narrow = w.Columns();
+        QVERIFY(narrow >= 2 && narrow < 8);
+
+        // Wider tiles: fewer columns, on both pages at once.
+        HotelDialogRunner() = [](QDialog &d) {
+            auto *dlg = qobject_cast<dlgHotelGridSet *>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->SetValue(1800);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(w.WinCmdMsg(4));
+        QVERIFY2(w.Columns() < narrow, qPrintable(QStringLiteral("%1 -> %2, tile %3").arg(narrow).arg(w.Columns()).arg(w.TileWidth())));
+        for (int page : {0, 1}) {
+            QCOMPARE(w.TileGrid(page)->Cols(), w.Columns());
+            QCOMPARE(w.TileGrid(page)->ColWidth(0), 1800);
+            QCOMPARE(w.TileGrid(page)->TextMatrix(0, 0).section(QLatin1Char('\n'), 0, 0),
+                     w.Board(page).Places().front()->Code);
+        }
+        QTest::qWait(50);
+        QVERIFY2(allTilesInView(1).isEmpty(), qPrintable(allTilesInView(1)));
+    }
+
+    // A board left alone paints nothing but its clock: no grid, tree or totals paint again,
+    // and an auto refresh that finds nothing new paints nothing either; a place another
+    // till changed repaints its own tile only.
+    void idleBoardPaintsOnlyTheClock()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        useBathModule();
+        Clock::UseSystem();
+        frmHotel w;
+        w.findChild<QLineEdit *>(QStringLiteral("txtAutoRefreshTimes"))->setText(QStringLiteral("1"));
+        w.resize(1100, 650);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(300);
+        QWidget *clock = w.findChild<QWidget *>(QStringLiteral("shortCapttionTime"));
+        QVERIFY(clock);
+        struct Counter : QObject
+        {
+            QHash<QObject *, QList<QRect>> paints;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    paints[o] << static_cast<QPaintEvent *>(e)->rect();
+                return false;
+            }
+        } counter;
+        qApp->installEventFilter(&counter);
+        QTest::qWait(2300);
+        for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
+            auto *widget = qobject_cast<QWidget *>(it.key());
+            QVERIFY2(widget && (widget == clock || widget->isAncestorOf(clock)),
+                     qPrintable(QStringLiteral("%1 painted %2 times while idle")
+                                    .arg(QString::fromLatin1(it.key()->metaObject()->className()))
+                                    .arg(it.value().size())));
+        }
+
+        // Another till opens A02: the next refresh repaints that tile alone.
+        counter.paints.clear();
+        QVERIFY(env.Db()->ExecuteSql("Update YL_SP Set State=3 Where Code='A02'"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.Board(0).FindByCode(QStringLiteral("A02"))->State, 3, 3000);
+        QTest::qWait(100);
+        FlexGridView *view = w.TileView(0);
+        const QRect tile = view->visualRect(view->model()->index(0, 1));
+        const QList<QRect> tilePaints = counter.paints.value(view->viewport());
+        QVERIFY(!tilePaints.isEmpty());
+        for (const QRect &r : tilePaints)
+            QVERIFY2(tile.contains(r), qPrintable(QStringLiteral("painted %1,%2 %3x%4 for the tile at %5,%6")
+                                                     .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                                     .arg(tile.x()).arg(tile.y())));
+        qApp->removeEventFilter(&counter);
     }
 
     // The room-state dialog answers; the state is written only while the place still has the

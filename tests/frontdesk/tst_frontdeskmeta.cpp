@@ -388,14 +388,16 @@ private slots:
         }
         QCOMPARE(shown, tags);
         QVERIFY(!w.Board(0).FindByCode(QStringLiteral("101")));
-        QVERIFY2(w.TotalText().contains(QStringLiteral("维修:1")), qPrintable(w.TotalText()));
+        // The tag under repair counts only in the total.
+        QVERIFY2(w.TotalText().startsWith(QStringLiteral("房间总数:%1\n当前可供:%2\n").arg(tags.size()).arg(tags.size() - 1)),
+                 qPrintable(w.TotalText()));
 
         // Another till cleans a hand tag: the auto refresh notices it on this page.
         QVERIFY(!w.AutoRefresh());
         QVERIFY(db.ExecuteSql("Update YL_SP Set State=3 Where Code='B02'"));
         QVERIFY(w.AutoRefresh());
         QCOMPARE(w.Board(0).FindByCode(QStringLiteral("B02"))->State, 3);
-        QVERIFY2(w.TotalText().contains(QStringLiteral("清洁:1")), qPrintable(w.TotalText()));
+        QVERIFY2(w.TotalText().contains(QStringLiteral("当前清理:1")), qPrintable(w.TotalText()));
 
         // An open bill on a hand tag, with a second tag linked to it, is deleted in the tags'
         // table: both tags come free.
