@@ -600,11 +600,11 @@ private slots:
         const QString paymentCode = pane->Logic().Work().BillCode;
         QVERIFY(paymentCode.startsWith("JZ"));
         QCOMPARE(settle.Field("BillCode"), paymentCode);
-        // The opening took a deposit of 200 on a room charged 30 by the hour: nothing to pay,
-        // 170 back, in the header's payment fields.
+        // The opening took a deposit of 200 on a room of 168 a day: nothing to pay, 32 back,
+        // in the header's payment fields.
         QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("0"));
-        QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("170"));
-        QCOMPARE(pane->Logic().SSText(), QStringLiteral("-170"));
+        QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("32"));
+        QCOMPARE(pane->Logic().SSText(), QStringLiteral("-32"));
         // Before settling the toolbar's print gives the guest bill.
         settle.w->Button("PrintPreview");
         QCOMPARE(templ, GuestBillTemplate());
@@ -621,15 +621,15 @@ private slots:
         QVERIFY(customer && customer->txtBox);
         customer->SetText(QStringLiteral("张三"));
         QTest::keyClick(customer->txtBox, Qt::Key_Return);
-        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("30"));
-        QCOMPARE(settle.mode->Work().TotalPrice, 30.0);
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("168"));
+        QCOMPARE(settle.mode->Work().TotalPrice, 168.0);
         QVERIFY(msg.calls.isEmpty());
         settle.w->Button("OK");
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
         QCOMPARE(Scalar(db, "Select BillCode From Hotel_SFB").toString(), paymentCode);
-        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 30.0);
-        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), -170.0);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 168.0);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), -32.0);
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));
