@@ -772,6 +772,12 @@ void HotelOrderMode::Tick(dlgOrder &window)
         gHotelSettleHooks().tick(*this, window);
 }
 
+void HotelOrderMode::MemberChosen(const QString &code)
+{
+    if (Command() == 1166 && mWindow && gHotelSettleHooks().member)
+        gHotelSettleHooks().member(*this, *mWindow, code);
+}
+
 QWidget *HideLineArea(dlgOrder &window)
 {
     QWidget *lines = window.LineView();
