@@ -14,6 +14,14 @@
 
 #include <QRegularExpression>
 
+bool TakesBillAgio(clsMtl &m, bool frontDesk, DbAdo *db)
+{
+    m.AgioFlag = GetMtlAgioFlag(m.Code, db);
+    if (frontDesk && m.IsRoom == 1)
+        m.AgioFlag = 1;
+    return m.AgioFlag == 1;
+}
+
 void UpdateMtlAgio(clsMtl &cMtl, double dAgio, const QString &strAgioList)
 {
     cMtl.SetAgio(dAgio);
@@ -50,10 +58,7 @@ void UpdateLinesByHeader(OrderLines &lines, const QString &key, double value)
         if (key == QLatin1String("Cess")) {
             m->Cess = value;
         } else if (key == QLatin1String("Agio")) {
-            m->AgioFlag = GetMtlAgioFlag(m->Code, lines.Db());
-            if (w.mbHotel && m->IsRoom == 1)
-                m->AgioFlag = 1;
-            if (m->AgioFlag == 1)
+            if (TakesBillAgio(*m, w.mbHotel, lines.Db()))
                 UpdateMtlAgio(*m, value, w.Order().Remark);
         } else if (key == QLatin1String("Amount")) {
             m->SetAmount(value * m->Amount());

@@ -8,10 +8,15 @@
 
 #include <QString>
 
+class DbAdo;
 class OrderLines;
 
 // key "Agio", "Cess" or "Amount" (a quantity factor); nothing when the grid lacks the column.
 void UpdateLinesByHeader(OrderLines &lines, const QString &key, double value);
+// Whether a line takes a discount given for the whole bill (a header or member discount):
+// its goods' own flag, read into the line's AgioFlag; at the front desk a room line always
+// takes it.
+bool TakesBillAgio(clsMtl &m, bool frontDesk, DbAdo *db);
 // The line's discount: the entry of its goods group in the list ("group:discount;" entries,
 // the whole group name compared), else dAgio.
 void UpdateMtlAgio(clsMtl &cMtl, double dAgio, const QString &strAgioList);

@@ -47,6 +47,9 @@ public:
     virtual bool Save(dlgOrder &window) = 0;
     // The window's one-second timer (the clock, the card reader).
     virtual void Tick(dlgOrder &) {}
+    // A member was chosen in the header (card number or name) and copied into the place: a
+    // command that settles lines of its own applies the member (discount) to them too.
+    virtual void MemberChosen(const QString &) {}
 
     // The place's computed amounts: the amount due and the change (money paid less the
     // amount due, 2 decimals), as the place works them out from its current values.

@@ -108,6 +108,8 @@ bool OrderWindow::HotelGuestEnter(const QString &field, const QString &text, con
     TakeGuestRow(*rs);
     if (vender)
         UpdateVenderInfo();
+    else
+        HotelMode->MemberChosen(code);
     return true;
 }
 

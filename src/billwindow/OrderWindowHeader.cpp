@@ -96,8 +96,11 @@ bool OrderWindow::UpdateByCustomerCode(const QString &code)
     }
     // A front-desk command: the member becomes the guest of the place being worked on; the
     // header keeps showing that place, not the window's own bill.
-    if (HotelMode)
-        return TakeGuestRow(*rs);
+    if (HotelMode) {
+        const bool taken = TakeGuestRow(*rs);
+        HotelMode->MemberChosen(code);
+        return taken;
+    }
     if (TakeHeaderFields)
         TakeHeaderFields(mcOrder);
     // The member's code stays the bill's party code: a customer of the same name does not

@@ -72,6 +72,18 @@ OrderPlaceRowPtr HotelPlaceRowByCode(DbAdo &db, const QString &code, const QStri
     return row;
 }
 
+bool LoadHotelInfo(FlexGrid &grid, DbAdo &db, const QString &table, const QString &code)
+{
+    const OrderPlaceRowPtr place = HotelPlaceRowByCode(db, code, table);
+    if (!place)
+        return false;
+    const int row = grid.Rows();
+    grid.SetRows(row + 1);
+    grid.SetRowObject(row, place);
+    place->SerialGridRow(grid, row);
+    return true;
+}
+
 bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind, const HotelLineChoices &choices,
                    const std::function<void(const clsMtlPtr &)> &addLine)
 {

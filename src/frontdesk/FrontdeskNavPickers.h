@@ -35,6 +35,10 @@ private:
 // The place of the table with that code as a place row, its price recomputed; null when
 // there is none.
 OrderPlaceRowPtr HotelPlaceRowByCode(DbAdo &db, const QString &code, const QString &table);
+// Appends that place to the grid as a place row: its price recomputed, every field the grid
+// has a column for shown, the place kept as the row's object (so the row's edits and the
+// command's write go through it). False when there is no such place.
+bool LoadHotelInfo(FlexGrid &grid, DbAdo &db, const QString &table, const QString &code);
 
 // The picker of a tree item: "fj" opens the room picker, "js" the technician list, over
 // owner, and hands the new line to addLine (true); any other kind picks nothing (false).

@@ -24,6 +24,7 @@
 #include "mdlGrid.h"
 #include "mdlSoftParm.h"
 #include "frmHotel.h"
+#include "FrontdeskNavPickers.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -362,9 +363,15 @@ void HotelOrderMode::showPlaceRows(dlgOrder &window)
     FlexGrid &grid = window.LineGrid();
     grid.SetRows(grid.FixedRows());
     const QString table = checkedName(mView.PlaceRowTable);
-    if (!mView.PlaceRowCode.isEmpty() && !table.isEmpty())
-        LoadGridBySQL(grid, Db(),
-                      QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=") + SqlText(mView.PlaceRowCode));
+    if (!mView.PlaceRowCode.isEmpty() && !table.isEmpty()) {
+        // An opening shows the place as its table holds it (its own price by the day or by
+        // the hour, its discount and rate type); that row is what the opening writes.
+        if (mView.Command == 1162)
+            LoadHotelInfo(grid, Db(), table, mView.PlaceRowCode);
+        else
+            LoadGridBySQL(grid, Db(),
+                          QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=") + SqlText(mView.PlaceRowCode));
+    }
     window.LineView()->Refresh();
 }
 
@@ -490,8 +497,14 @@ QList<HotelPlaceRow> HotelOrderMode::placeRows() const
         row.Code = code;
         row.Name = cell(r, "Name");
         row.GroupName = cell(r, "GroupName");
-        if (code == mWork->Code) {
-            // The place being opened: the prices the window prepared and the cashier kept.
+        if (const OrderPlaceRowPtr place = grid.RowObject<OrderPlaceRow>(r)) {
+            // What the row shows: the place's own prices, discount and rate type.
+            row.Agio = place->Agio == 0 ? 1 : place->Agio;
+            row.OriginPrice = place->OriginPrice;
+            row.Price = place->Price;
+            row.RateType = place->RateType;
+            row.HourJF = place->HourJF;
+        } else if (code == mWork->Code) {
             row.Agio = mWork->Agio;
             row.OriginPrice = mWork->OriginPrice;
             row.Price = mWork->Price;
@@ -757,6 +770,12 @@ void HotelOrderMode::Tick(dlgOrder &window)
         mClock->setText(QStringLiteral("时间:") + QChar(13) + Vb::DateText(mEnv.now ? mEnv.now() : QDateTime::currentDateTime()));
     if (Command() == 1166 && gHotelSettleHooks().tick)
         gHotelSettleHooks().tick(*this, window);
+}
+
+void HotelOrderMode::MemberChosen(const QString &code)
+{
+    if (Command() == 1166 && mWindow && gHotelSettleHooks().member)
+        gHotelSettleHooks().member(*this, *mWindow, code);
 }
 
 QWidget *HideLineArea(dlgOrder &window)

@@ -52,6 +52,7 @@ public:
     bool Ok(dlgOrder &window) override;
     bool Save(dlgOrder &window) override;
     void Tick(dlgOrder &window) override;
+    void MemberChosen(const QString &code) override;
     bool Print(dlgOrder &window) override;
 
     // ---- what the settle part and the tests reach ----

@@ -164,8 +164,22 @@ bool HotelSettle::FillMember(DbAdo &db, const QString &code)
         m_work.SetValue(field, value);
     double agio = 0;
     // A member without a discount of his own keeps the bill's.
-    if (rs->HasField(QStringLiteral("YHAgio")) && OrderWindow::ParseDiscount(text("YHAgio"), agio))
+    if (rs->HasField(QStringLiteral("YHAgio")) && OrderWindow::ParseDiscount(text("YHAgio"), agio)) {
         m_work.Agio = agio;
+        // The member's discount reaches the lines being settled, so what is due (and what
+        // the card pays) is the discounted total.
+        const double oldDue = m_work.SSMoney();
+        if (SettleLinesAgio(db, m_prep, m_work, m_board, agio)) {
+            const double due = m_work.SSMoney();
+            // Money the cashier has not typed yet follows the amount due.
+            if (m_paid == Money(qMax(0.0, oldDue))) {
+                m_work.BKZFMoney = qMax(0.0, due);
+                m_paid = Money(m_work.BKZFMoney);
+            }
+            m_ss = Money(due);
+            m_change = Money(m_work.GetZLMoney());
+        }
+    }
     CardCode = m_work.CustomerCode;
     return true;
 }

@@ -95,6 +95,14 @@ bool Ok(HotelOrderMode &mode, dlgOrder &window)
     return true;
 }
 
+// A member typed in the window's header is the settlement's member: the lines the pane
+// settles take the member's discount.
+void Member(HotelOrderMode &, dlgOrder &window, const QString &code)
+{
+    if (HotelSettlePane *pane = PaneOf(window))
+        pane->TakeMember(code);
+}
+
 // The window's print: the receipt of a settlement written in it, else the guest bill of the
 // place (after opening, while consuming, before settling).
 bool Print(HotelOrderMode &mode, dlgOrder &window)
@@ -113,5 +121,6 @@ void RegisterHotelSettle()
     HotelSettleHooks &hooks = gHotelSettleHooks();
     hooks.load = Load;
     hooks.ok = Ok;
+    hooks.member = Member;
     hooks.print = Print;
 }

@@ -174,10 +174,7 @@ void HotelSettlePane::build()
     });
     connect(m_mode, &QComboBox::currentTextChanged, this, [this](const QString &text) { m_logic.SKMode = text; });
     connect(m_card, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
-    connect(m_card, &QLineEdit::returnPressed, this, [this] {
-        if (!m_card->text().isEmpty() && m_logic.FillMember(m_db, m_card->text()))
-            Refresh();
-    });
+    connect(m_card, &QLineEdit::returnPressed, this, [this] { TakeMember(m_card->text()); });
     connect(m_remark, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.Remark = text; });
 
     m_relOper = new QCheckBox(QStringLiteral("结帐后立刻打印账单"), this);
@@ -258,6 +255,10 @@ void HotelSettlePane::Refresh()
     m_customer->setText(m_logic.Work().Customer);
     setHeader("customercode", m_logic.CardCode);
     setHeader("Customer", m_logic.Work().Customer);
+    // What the lines come to (a member's discount lowers it); a settlement redone keeps
+    // the total the cashier typed.
+    if (!m_logic.Prep().TotalEditable)
+        setHeader("TotalPrice", Amount(m_logic.Work().TotalPrice));
     m_remark->setText(m_logic.Remark);
     showKinds();
     showAmounts();
@@ -338,13 +339,10 @@ void HotelSettlePane::BindHeader(ControlItems &items)
             const QSignalBlocker block(m_mode);
             m_mode->setCurrentText(text);
         });
-    if (ControlItem *card = header("customercode"); card && card->txtBox) {
+    // Enter in the header's card field is the window's: it hands the member over
+    // (TakeMember).
+    if (ControlItem *card = header("customercode"); card && card->txtBox)
         connect(card->txtBox, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
-        connect(card->txtBox, &QLineEdit::returnPressed, this, [this, card] {
-            if (!card->Text().isEmpty() && m_logic.FillMember(m_db, card->Text()))
-                Refresh();
-        });
-    }
     Refresh();
 }
 
@@ -371,6 +369,14 @@ bool HotelSettlePane::Settle()
     if (m_printAfter && m_logic.RelOper)
         PrintSettleReceipt(this, m_db, m_logic.Work(), m_logic.Prep(), 0);
     emit settled();
+    return true;
+}
+
+bool HotelSettlePane::TakeMember(const QString &code)
+{
+    if (code.isEmpty() || !m_logic.FillMember(m_db, code))
+        return false;
+    Refresh();
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     bool Settle();
     // One tick of the window's timer: a card on the reader fills the member.
     void PollCard();
+    // The member of that card number (typed in the window's header) fills the bill's guest
+    // and discount.
+    bool TakeMember(const QString &code);
     // The OK button of the pane itself (hidden where the window's toolbar has one).
     void SetOkButtonVisible(bool visible);
     // Whether OK prints the receipt itself (not where the window prints after OK).

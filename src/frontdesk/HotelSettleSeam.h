@@ -4,6 +4,7 @@
 // write. It plugs into the mode here; while nothing is registered the mode tells the
 // cashier that settling is not available yet.
 
+#include <QString>
 #include <functional>
 
 class HotelOrderMode;
@@ -17,6 +18,9 @@ struct HotelSettleHooks
     std::function<bool(HotelOrderMode &, dlgOrder &)> ok;
     // The window's one-second timer while settling (the card reader).
     std::function<void(HotelOrderMode &, dlgOrder &)> tick;
+    // A member chosen in the window's header: the settlement takes the member (its discount
+    // on the lines settled).
+    std::function<void(HotelOrderMode &, dlgOrder &, const QString &code)> member;
     // Prints the guest bill of the place (print after opening, the add-consumption window's
     // print, the toolbar's print); false when nothing was printed.
     std::function<bool(HotelOrderMode &, dlgOrder &)> print;

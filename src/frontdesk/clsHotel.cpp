@@ -341,7 +341,9 @@ QString clsHotel::GetChildCodeList(DbAdo &db)
 std::shared_ptr<clsHotel> clsHotel::Clone() const
 {
     auto c = std::make_shared<clsHotel>(*this);
-    // The copy keeps a new object's values for what the bill window must not inherit.
+    // The copy keeps a new object's values for what the bill window must not inherit. The
+    // rate type is the place's own and goes with it: a room charged by a rate type is billed
+    // by that rate, not by the day rule.
     const clsHotel fresh;
     c->ObjID = fresh.ObjID;
     c->ForeColor = fresh.ForeColor;
@@ -362,7 +364,6 @@ std::shared_ptr<clsHotel> clsHotel::Clone() const
     c->OutCK = fresh.OutCK;
     c->InAccount = fresh.InAccount;
     c->OutAccount = fresh.OutAccount;
-    c->RateType = fresh.RateType;
     c->FJCount = fresh.FJCount;
     c->IsKTV = fresh.IsKTV;
     c->GZMoney = fresh.GZMoney;

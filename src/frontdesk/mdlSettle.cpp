@@ -13,6 +13,7 @@
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
 #include "mdlOrderTotals.h"
+#include "OrderBatch.h"
 
 #include <QHash>
 #include <QMap>
@@ -162,6 +163,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
             m->Serial(true, *rs);
             m->IsSaved = true;
             prep.Lines << m;
+            prep.Stored.insert(m->ID, {m->Clone(), Vb::Val(rs->Fields(QStringLiteral("SumP")).Text())});
         }
     }
     if (work.FlagF == 3) {
@@ -173,6 +175,37 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         if (!ok || work.BillCode.isEmpty())
             return Fail(proc, db.LastError(), error);
     }
+    return true;
+}
+
+bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel &board, double agio)
+{
+    if (!board.JSState.isEmpty() || work.FlagF == 3)
+        return false;
+    QMap<QString, double> sums;
+    for (clsMtlPtr &m : prep.Lines) {
+        const auto stored = prep.Stored.constFind(m->ID);
+        if (stored == prep.Stored.constEnd())
+            continue;
+        const clsMtl &was = *stored->Line;
+        clsMtlPtr line = was.Clone();
+        line->IsSaved = true;
+        // A line given away or returned keeps its figures; so does one already cheaper.
+        const bool takes = was.TDFlag == 0 && was.Agio() != 0 && agio < was.Agio() && TakesBillAgio(*line, true, &db);
+        if (takes) {
+            UpdateMtlAgio(*line, agio, QString());
+            line->IsSaved = false;
+        }
+        m = line;
+        sums[m->BillCode] += m->IsSaved ? stored->SumP : m->SumP();
+    }
+    // As the settlement adds them up: each bill to the cent, then the bills together.
+    double total = 0;
+    for (const clsHotelPtr &b : prep.Bills) {
+        b->TotalPrice = Vb::Round(sums.value(b->BillCode), 2);
+        total += b->TotalPrice;
+    }
+    work.TotalPrice = Vb::Round(total, 2);
     return true;
 }
 

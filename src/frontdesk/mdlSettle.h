@@ -10,16 +10,25 @@
 #include "clsHotel.h"
 #include "clsMtl.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
 
 class DbAdo;
 
+// A line of the bills as it is stored: what a discount given at settlement starts from.
+struct SettleStoredLine
+{
+    clsMtlPtr Line;
+    double SumP = 0;
+};
+
 struct SettlePrep
 {
     QList<clsHotelPtr> Bills;   // the listed places (open bills) or guest bills (earlier settlement)
     QList<clsMtlPtr> Lines;     // their lines, bill by bill, each in OrderNo order
+    QHash<int, SettleStoredLine> Stored;  // each line as loaded, by its ID
     QString Caption;            // "消费金额：…" or "结账单号：…"
     bool AllowOnAccount = true; // false for a bill already on account or settled
     bool TotalEditable = false; // a settled bill being redone
@@ -31,6 +40,14 @@ struct SettlePrep
 // work a new payment ID and code unless a settled bill is redone.
 bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billMan, SettlePrep &prep,
                    QString *error = nullptr);
+
+// A member's discount on the lines of an open bill being settled: each line that takes a
+// bill discount (its goods' flag; a room line always) and is not cheaper already is priced
+// at it and will be written as settled; the others stay as stored. Every bill's total and
+// work's TotalPrice become what the lines then come to. Starts from the stored lines each
+// time, so a second card replaces the first one's discount. False (nothing changed) for the
+// payment of a bill settled before, whose lines are not settled again.
+bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel &board, double agio);
 
 // The state settled places take: 3 (cleaning) when the option txtJF8 is above 0, else 0.
 int SettledPlaceState();

@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(c->Code, QStringLiteral("101"));
         QCOMPARE(c->TotalPrice, 88.0);
         QCOMPARE(c->Custom5, QStringLiteral("x"));
-        QCOMPARE(c->RateType, 0);
+        QCOMPARE(c->RateType, 3);  // a room charged by a rate type stays so in the bill window
         QVERIFY(!c->IsKTV);
         QCOMPARE(c->GZMoney, 0.0);
     }

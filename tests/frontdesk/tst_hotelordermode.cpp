@@ -355,6 +355,68 @@ private slots:
         QTRY_COMPARE(n.followUps, QList<int>{1164});
     }
 
+    // An opening from the board stores the place as its row shows it: its own day price
+    // unless it is charged by the hour, its own discount and its own rate type, whatever the
+    // board (module) it was opened on.
+    void openStoresPlacePrices_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("lineName");
+        QTest::addColumn<double>("originPrice");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<int>("rateType");
+        for (int k : {0, 1}) {
+            const char *e = k == 0 ? "sqlite " : "postgres ";
+            auto row = [&](const char *name) -> QTestData & { return QTest::newRow(QByteArray(e).append(name).constData()); };
+            row("day room on a hand-tag board") << k << "101" << 27 << "" << "主房间费" << 168.0 << 168.0 << 0;
+            row("day room on the rooms board") << k << "101" << 21 << "" << "主房间费" << 168.0 << 168.0 << 0;
+            row("hourly room with its rate type") << k << "403" << 27 << "" << "钟点房" << 40.0 << 40.0 << 1;
+            row("day room charged by a rate type")
+                << k << "102" << 27 << "Update Hotel Set RateType=1 Where Code='102'" << "主房间费" << 168.0 << 168.0 << 1;
+            row("room with a discount of its own")
+                << k << "201" << 27 << "Update Hotel Set Agio=0.5 Where Code='201'" << "主房间费" << 388.0 << 194.0 << 0;
+        }
+    }
+    void openStoresPlacePrices()
+    {
+        WINDOW_TEST_OPEN(env);
+        QFETCH(QString, code);
+        QFETCH(int, module);
+        QFETCH(QString, setUp);
+        QFETCH(double, originPrice);
+        QFETCH(double, price);
+        QFETCH(int, rateType);
+        DbAdo &db = *env.Db();
+        if (!setUp.isEmpty())
+            QVERIFY(db.ExecuteSql(setUp));
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, code), 1162, module));
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(g.Rows() - g.FixedRows(), 1);
+        QCOMPARE(Vb::Val(g.TextMatrix(g.FixedRows(), g.ColIndex("Price"))), price);
+        QCOMPARE(Vb::Val(g.TextMatrix(g.FixedRows(), g.ColIndex("RateType"))), double(rateType));
+        if (auto *relOper = m.w->findChild<QCheckBox *>("chkRelOper"))
+            relOper->setChecked(false);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        const QString bill = Scalar(db, "Select BillCode From Hotel Where Code=?", {code}).toString();
+        QVERIFY(!bill.isEmpty());
+        RecordsetPtr b = db.OpenRecordsetParams("Select OriginPrice, Price, RateType From Hotel_BKKD Where BillCode=?", {bill});
+        QVERIFY(b && !b->Eof());
+        QCOMPARE(b->Fields(0).Value().toDouble(), originPrice);
+        QCOMPARE(b->Fields(1).Value().toDouble(), price);
+        QCOMPARE(b->Fields(2).Value().toInt(), rateType);
+        RecordsetPtr l = db.OpenRecordsetParams("Select CLName, RateType, Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill});
+        QVERIFY(l && !l->Eof());
+        QTEST(l->Fields(0).Text(), "lineName");
+        QCOMPARE(l->Fields(1).Value().toInt(), rateType);
+        QCOMPARE(l->Fields(2).Value().toDouble(), price / originPrice);
+    }
+
     // A member card number typed in the header (Enter) makes the member the guest of the
     // place; the header goes on showing the place, and the opening stores the member.
     void memberCardFillsGuest_data() { TestDb::AddKinds(); }

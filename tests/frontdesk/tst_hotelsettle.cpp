@@ -21,6 +21,7 @@
 #include "ReportSheet.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "VbRuntime.h"
 #include "dlgOrder.h"
 #include "ControlItems.h"
 #include "FormPanel.h"
@@ -169,6 +170,34 @@ struct FrontDeskWindow
     ~FrontDeskWindow() { delete w.data(); }
 };
 
+// A card reader on the till (no card on it yet); null when the card module did not open it.
+std::shared_ptr<FakeCardReader> UseFakeReader()
+{
+    auto reader = std::make_shared<FakeCardReader>();
+    CardReaders::Use(reader);
+    LoadICCardKey();
+    return OpenICCardReader() ? reader : nullptr;
+}
+
+// The windows as the program wires them (grid layouts, the settle part, a print that
+// succeeds), and room 101 opened from the board through the bill window.
+bool OpenRoomThroughTheWindow(DbAdo &db)
+{
+    gSoftID = 0;
+    InitGridDispFromDB();
+    RegisterHotelSettle();
+    gFormServices().PrintRecord = [](QWidget *, const QString &, Recordset &, Recordset &,
+                                     const QMap<QString, QString> &, int, int) { return true; };
+    RecordingMsgService msg;
+    FrontDeskWindow open;
+    if (!open.Open(db, "101", 1162))
+        return false;
+    open.w->Button("OK");
+    if (!msg.calls.isEmpty())
+        qWarning("%s", qPrintable(msg.LastText()));
+    return msg.calls.isEmpty() && Count(db, "Select State From Hotel Where Code='101'") == 1;
+}
+
 }
 
 class TestHotelSettle : public QObject
@@ -259,10 +288,8 @@ private slots:
         DbAdo &db = *env.Db();
         QVERIFY(AddMember(db, 500));
         QVERIFY(Stay(db, 50));
-        auto reader = std::make_shared<FakeCardReader>();
-        CardReaders::Use(reader);
-        LoadICCardKey();
-        QVERIFY(OpenICCardReader());
+        const auto reader = UseFakeReader();
+        QVERIFY(reader);
 
         HotelSettle s;
         QVERIFY(Open(db, s));
@@ -305,6 +332,88 @@ private slots:
         QTEST(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), "balance");
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
+    }
+
+    // A member's discount (0.8) reaches the lines being settled: the room line and goods that
+    // take discounts are priced at it (a line already cheaper keeps its own), the amount due
+    // follows, the card pays the discounted total and the settled lines are stored so. A
+    // second reading of the card gives the same figures, not a discount on the discount.
+    void memberDiscount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("drinkFlag");     // the drink's goods may be discounted
+        QTest::addColumn<double>("roomAgio");   // the room line's own discount
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("roomSum");
+        QTest::addColumn<double>("drinkSum");
+        for (int k : {0, 1}) {
+            const char *e = k == 0 ? "sqlite " : "postgres ";
+            auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(QByteArray(e).append(name).constData());
+            };
+            // Room 168 and two drinks at 6, a deposit of 50.
+            row("typed, every line discounted") << k << "typed" << 1 << 1.0 << 144.0 << 134.4 << 9.6;
+            row("read, drink without discount") << k << "card" << 0 << 1.0 << 146.4 << 134.4 << 12.0;
+            row("typed, room cheaper already") << k << "typed" << 1 << 0.5 << 93.6 << 84.0 << 9.6;
+        }
+    }
+    void memberDiscount()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        QFETCH(int, drinkFlag);
+        QFETCH(double, roomAgio);
+        QFETCH(double, total);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(AddMember(db, 500));
+        QVERIFY(db.ExecuteSql("Update Member Set YHAgio=0.8 Where ID=1"));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, AgioFlag) Values (1, 'D1', 'D1', %1)")
+                                  .arg(drinkFlag)));
+        QVERIFY(Stay(db, 50));
+        if (roomAgio != 1)
+            QVERIFY(db.ExecuteSql(QStringLiteral("Update Hotel_XFMX Set Agio=%1, CJPrice=%2, Price=%2 Where IsRoom=1")
+                                      .arg(roomAgio)
+                                      .arg(168 * roomAgio)));
+        const auto reader = UseFakeReader();
+        QVERIFY(reader);
+
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        const double before = s.Work().TotalPrice;
+        RecordingMsgService msg;
+        for (int reading = 0; reading < 2; ++reading) {
+            if (how == "typed") {
+                pane.CardEdit()->setText("12345");
+                QTest::keyClick(pane.CardEdit(), Qt::Key_Return);
+            } else {
+                reader->PutCard("00000000000000000000000000012345");
+                pane.PollCard();
+                reader->TakeCard();
+                pane.PollCard();
+            }
+            QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+            QCOMPARE(s.Work().Customer, QStringLiteral("会员甲"));
+            QCOMPARE(s.Work().TotalPrice, total);
+            QCOMPARE(pane.DueEdit()->text(), Vb::NumToText(total - 50));
+            QCOMPARE(pane.PaidEdit()->text(), Vb::NumToText(total - 50));
+        }
+        QVERIFY(total < before);
+        QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), QString::number(total, 'f', 2));
+        pane.PayModeBox()->setCurrentText("储值卡扣除");
+        QVERIFY(pane.Settle());
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), total);
+        QCOMPARE(Scalar(db, "Select CZKMoney From Hotel_SFB").toDouble(), total - 50);
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 500 - (total - 50));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD").toDouble(), total);
+        QTEST(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), "roomSum");
+        QTEST(Scalar(db, "Select SumP From Hotel_XFMX Where CLCode='D1'").toDouble(), "drinkSum");
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_XFMX Where StopJS=1"), 2);
     }
 
     // The on-account box takes digits and a point only; once its number is above the bill
@@ -517,18 +626,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        gSoftID = 0;
-        InitGridDispFromDB();
-        RegisterHotelSettle();
-        gFormServices().PrintRecord = [](QWidget *, const QString &, Recordset &, Recordset &,
-                                         const QMap<QString, QString> &, int, int) { return true; };
+        QVERIFY(OpenRoomThroughTheWindow(db));
         RecordingMsgService msg;
-        {
-            FrontDeskWindow open;
-            QVERIFY(open.Open(db, "101", 1162));
-            open.w->Button("OK");
-            QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
-        }
         FrontDeskWindow settle;
         QVERIFY(settle.Open(db, "101", 1166));
         auto *frame = settle.w->findChild<QGroupBox *>("frameQD");
@@ -554,6 +653,50 @@ private slots:
         if (settle.w)
             settle.w->close();
         QCOMPARE(ReadSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), billType), 0).toInt(), 1);
+    }
+
+    // A room opened from the board and settled by a member with a discount: the card number
+    // typed in the header discounts the room line, the header shows the discounted total and
+    // amount due, and the card pays exactly that.
+    void memberPaysDiscountedThroughTheWindow_data() { TestDb::AddKinds(); }
+    void memberPaysDiscountedThroughTheWindow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(AddMember(db, 500));
+        QVERIFY(db.ExecuteSql("Update Member Set YHAgio=0.8 Where ID=1"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set PriceYJ=0 Where Code='101'"));  // no deposit
+        QVERIFY(OpenRoomThroughTheWindow(db));
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("168"));
+        ControlItem *card = settle.w->Header().Items().GetItem("customercode");
+        QVERIFY(card && card->txtBox);
+        QTest::keyClicks(card->txtBox, "12345");
+        QTest::keyClick(card->txtBox, Qt::Key_Return);
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(settle.Field("Customer"), QStringLiteral("会员甲"));
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("134.4"));
+        QCOMPARE(settle.Field("SSMoney"), QStringLiteral("134.4"));
+        QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("134.4"));
+        auto *pane = settle.w->findChild<HotelSettlePane *>();
+        QVERIFY(pane);
+        QCOMPARE(pane->LineList()->item(0, 3)->text(), QStringLiteral("134.40"));
+        ControlItem *mode = settle.w->Header().Items().GetItem("SKMode");
+        QVERIFY(mode && mode->cmbBox);
+        mode->cmbBox->setCurrentText(QStringLiteral("储值卡扣除"));
+        settle.mode->RelOperBox()->setChecked(false);
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 134.4);
+        QCOMPARE(Scalar(db, "Select CZKMoney From Hotel_SFB").toDouble(), 134.4);
+        QCOMPARE(Scalar(db, "Select SKMode From Hotel_SFB").toString(), QStringLiteral("储值卡扣除"));
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 365.6);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), 134.4);
+        QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where IsRoom=1").toDouble(), 0.8);
     }
 
     void throughTheWindow_data() { TestDb::AddKinds(); }
@@ -600,11 +743,11 @@ private slots:
         const QString paymentCode = pane->Logic().Work().BillCode;
         QVERIFY(paymentCode.startsWith("JZ"));
         QCOMPARE(settle.Field("BillCode"), paymentCode);
-        // The opening took a deposit of 200 on a room charged 30 by the hour: nothing to pay,
-        // 170 back, in the header's payment fields.
+        // The opening took a deposit of 200 on a room of 168 a day: nothing to pay, 32 back,
+        // in the header's payment fields.
         QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("0"));
-        QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("170"));
-        QCOMPARE(pane->Logic().SSText(), QStringLiteral("-170"));
+        QCOMPARE(settle.Field("ZLMoney"), QStringLiteral("32"));
+        QCOMPARE(pane->Logic().SSText(), QStringLiteral("-32"));
         // Before settling the toolbar's print gives the guest bill.
         settle.w->Button("PrintPreview");
         QCOMPARE(templ, GuestBillTemplate());
@@ -621,15 +764,15 @@ private slots:
         QVERIFY(customer && customer->txtBox);
         customer->SetText(QStringLiteral("张三"));
         QTest::keyClick(customer->txtBox, Qt::Key_Return);
-        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("30"));
-        QCOMPARE(settle.mode->Work().TotalPrice, 30.0);
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("168"));
+        QCOMPARE(settle.mode->Work().TotalPrice, 168.0);
         QVERIFY(msg.calls.isEmpty());
         settle.w->Button("OK");
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
         QCOMPARE(Scalar(db, "Select BillCode From Hotel_SFB").toString(), paymentCode);
-        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 30.0);
-        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), -170.0);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 168.0);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), -32.0);
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));

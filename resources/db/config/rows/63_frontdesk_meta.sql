@@ -26,6 +26,8 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210113, 2101, 13, 'State', '状态', '状态', 600, 3, 7, '', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210114, 2101, 14, 'BillCode', '账单号', '账单号', 1600, 8, 1, '', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210115, 2101, 15, 'ObjID', '分组', '分组', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210116, 2101, 16, 'OriginPrice', '原价', '原价', 900, 5, 7, '0.00', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210117, 2101, 17, 'RateType', '计费方式', '计费方式', 900, 3, 7, '', 0, 0, 0, 'tpRead');
 
 -- 2104: the bill lines of a guest bill, on the board beside the tiles and in the bill window.
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (2104, 27, 1, 0, 0, 'Hotel_XFMX', '消费明细');
