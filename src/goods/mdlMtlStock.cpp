@@ -79,6 +79,24 @@ QString stockRowsWhere(const QStringList &codes)
     return QStringLiteral(" Where CKName = ? And CLCode In (") + marks(codes.size()) + QLatin1Char(')');
 }
 
+// Claims the stock rows of the codes in the warehouse and sets each to the sum of its
+// movements (0 without any). The claim comes first: the sum that follows sees every
+// movement committed before the claim was granted. The sum is one grouped query with the
+// warehouse and codes as values, so that the engines read the movement views by their
+// indexes (a sum correlated with each stock row would scan every movement per row).
+bool recountRows(DbAdo &db, const QString &ck, const QStringList &codes)
+{
+    const QVariantList args = params({ck}, codes);
+    return db.ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = 0") + stockRowsWhere(codes), args)
+           && db.ExecuteSqlParams(
+               QStringLiteral("Update JXC_CKCJB Set Amount = V.SumAmount From (Select CkName, CLCode, "
+                              "Sum(Amount*IOType) As SumAmount From v_cjkcYL Where CkName = ? And CLCode In (")
+                   + marks(codes.size())
+                   + QStringLiteral(") Group By CkName, CLCode) V Where JXC_CKCJB.CKName = V.CkName And "
+                                    "JXC_CKCJB.CLCode = V.CLCode"),
+               args);
+}
+
 bool loadWarehouses(DbAdo &db)
 {
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo"));
@@ -202,15 +220,7 @@ bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *
     DbTransaction tr(*conn);
     const QString where = stockRowsWhere(codes);
     const QVariantList args = params({ck}, codes);
-    // Claim the rows first; the recount that follows then sees every movement committed
-    // before the claim was granted.
-    if (!conn->ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + where, args))
-        return fail(conn->LastError());
-    if (!conn->ExecuteSqlParams(
-            QStringLiteral("Update JXC_CKCJB Set Amount = (Select Coalesce(Sum(V.Amount*V.IOType), 0) From v_cjkcYL V "
-                           "Where V.CkName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode)")
-                + where,
-            args))
+    if (!recountRows(*conn, ck, codes))
         return fail(conn->LastError());
 
     QHash<QString, double> stock;
@@ -246,14 +256,7 @@ bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *
             }
             if (!inserted) {
                 // Another workstation added the row first: recount into its row.
-                const QString one = QStringLiteral(" Where CKName = ? And CLCode = ?");
-                if (!conn->ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + one, {ck, c})
-                    || !conn->ExecuteSqlParams(
-                        QStringLiteral("Update JXC_CKCJB Set Amount = (Select Coalesce(Sum(V.Amount*V.IOType), 0) "
-                                       "From v_cjkcYL V Where V.CkName = JXC_CKCJB.CKName And V.CLCode = "
-                                       "JXC_CKCJB.CLCode)")
-                            + one,
-                        {ck, c}))
+                if (!recountRows(*conn, ck, {c}))
                     return fail(conn->LastError());
             }
         }
