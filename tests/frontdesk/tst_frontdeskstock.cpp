@@ -168,6 +168,33 @@ private slots:
         QCOMPARE(Scalar(db, "Select BillCode From Hotel_XFMX Where CLCode='K01'").toString(), holder);
     }
 
+    // Two tills sell the same drinks at once, one with a stock row (D1, 20 in stock) and one
+    // without (D3): the stock takes both sales, whichever commits first.
+    void stockRace_data() { TestDb::AddKinds(); }
+    void stockRace()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSqlParams("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, Amount) "
+                                    "Values (1, 'RK1', 1, ?, 'D1', 20)",
+                                    {kDesk}));
+        QCOMPARE(Recounted(db, kDesk, "D1"), 20.0);
+        const QString bills[] = {OpenPlace(db, "101"), OpenPlace(db, "102")};
+        const int sold = Race(env, [&](DbAdo &c, int till) {
+            QString error;
+            const bool ok = Consume(c, till == 1 ? "101" : "102",
+                                    Stored(c, bills[till - 1]) << Goods("D1", till) << Goods("D3", 2 * till), kDesk, &error);
+            if (!ok)
+                qWarning("till %d: %s", till, qPrintable(error));
+            return ok;
+        });
+        QCOMPARE(sold, 2);
+        QCOMPARE(Stock(db, kDesk, "D1"), 20.0 - 1 - 2);
+        QCOMPARE(Stock(db, kDesk, "D3"), -2.0 - 4);
+    }
+
     // A day of drinks D1 and D2 from the front desk's warehouse (20 and 10 in stock): after
     // every step the stock row is the stock before minus what is sold plus what came back,
     // and the recount of all movements says the same.
