@@ -53,36 +53,9 @@ void AddStockPlace(StockPlaces &places, const QString &ck, const QString &code)
 
 bool ClaimStockRows(const StockPlaces &places, DbAdo &db)
 {
-    const QString proc = QStringLiteral("ClaimStockRows");
-    for (const auto &[ck, codes] : places) {
-        const QString where = QStringLiteral(" Where CKName = ? And CLCode In (") + marks(codes.size()) + QLatin1Char(')');
-        const QVariantList args = withCodes({ck}, codes);
-        if (!db.ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + where, args))
-            return fail(db, proc, ck);
-        if (db.RowsAffected() == codes.size())
-            continue;
-        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select CLCode From JXC_CKCJB") + where, args);
-        if (!rs)
-            return fail(db, proc, ck);
-        QStringList present;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            present << Vb::CStr(rs->Value(0));
-        for (const QString &code : codes) {
-            if (present.contains(code, Qt::CaseInsensitive))
-                continue;
-            bool added;
-            {
-                // Another workstation may add the same row first: then claim its row.
-                DbContinueOnError goOn(db);
-                added = db.ExecuteSqlParams(
-                    QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values (?, ?, 0, '1')"), {ck, code});
-            }
-            if (!added
-                && !db.ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1' Where CKName = ? And CLCode = ?"),
-                                        {ck, code}))
-                return fail(db, proc, ck);
-        }
-    }
+    for (const auto &[ck, codes] : places)
+        if (!ClaimMtlStockRows(ck, codes, db))
+            return fail(db, QStringLiteral("ClaimStockRows"), ck);
     return true;
 }
 

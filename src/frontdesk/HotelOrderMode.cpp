@@ -556,6 +556,7 @@ bool HotelOrderMode::writeCommand(QString *error)
     ctx.PlaceTable = mView.PlaceTable;
     HotelLinesSave opt;
     opt.BillMan = mEnv.Operator;
+    opt.CKName = mEnv.Warehouse;
     switch (command) {
     case 1162:
         return HotelOpen(db, work, *mBoard, placeRows(), ctx, nullptr, error);

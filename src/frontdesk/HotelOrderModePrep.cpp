@@ -79,6 +79,7 @@ HotelModeEnv HotelModeEnv::Default()
     HotelModeEnv env;
     env.ModuleId = gSoftID;
     env.Operator = gUserName;
+    env.Warehouse = gRun().DftCK;
     env.db = gDbAdo.get();
     env.now = [] { return Clock::Now(); };
     env.readSetting = [](const QString &name, const QVariant &def) { return ReadSetting(name, def); };

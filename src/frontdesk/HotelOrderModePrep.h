@@ -38,6 +38,7 @@ struct HotelModeEnv
 {
     int ModuleId = 27;
     QString Operator;
+    QString Warehouse;    // the warehouse goods sold here leave ("DftCK")
     DbAdo *db = nullptr;  // the account connection when null
     std::function<QDateTime()> now;
     std::function<QVariant(const QString &name, const QVariant &def)> readSetting;

@@ -670,7 +670,7 @@ void frmHotel::ProcDelOrder()
         return;
     }
     QString error;
-    if (!DeleteHotelBill(*gDbAdo, *h, ReadSetting(QStringLiteral("DftCK"), QString()).toString(), &error, PlaceTable())) {
+    if (!DeleteHotelBill(*gDbAdo, *h, gUserName, &error, PlaceTable())) {
         MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
         LoadMainRs();
         return;

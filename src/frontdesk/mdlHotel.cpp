@@ -8,11 +8,13 @@
 #include "clsRate.h"
 #include "mdlDataBase.h"
 #include "mdlFile.h"
-#include "mdlMtlStock.h"
+#include "mdlHotelWrite.h"
 #include "mdlOrderLog.h"
 #include "SqlName.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace
 {
@@ -27,12 +29,61 @@ bool Fail(const QString &proc, const QString &text, QString *error)
     return false;
 }
 
-// Goods whose stock moves: not services, places, room fees, fees or the top-up line.
-bool IsStockGoods(const clsMtl &m)
+const QString kBoxTaken = QStringLiteral("已被其他账单占用或不是可供状态，请选择可供的房间！");
+
+// The places sold as items among the lines (their codes, once each, in code order).
+QStringList BoxCodes(const QList<clsMtlPtr> &lines)
 {
-    return (m.MtlType == clsMtl::mtGoods || m.MtlType == clsMtl::mtDish) && m.IsRoom == 0 &&
-           !m.Code.isEmpty() && m.name != kTopUpName;
+    QStringList codes;
+    for (const clsMtlPtr &m : lines)
+        if (m && m->MtlType == clsMtl::mtRoom && !m->Code.isEmpty() && !codes.contains(m->Code, Qt::CaseInsensitive))
+            codes << m->Code;
+    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return codes;
 }
+
+// Claims a place sold as an item for the bill: free → occupied with the bill's code. A code
+// that names no place holds nothing and passes, as does a place this bill holds already.
+bool ClaimBox(DbAdo &db, const QString &code, const QString &billCode, QString *why)
+{
+    if (!db.ExecuteSqlParams(QStringLiteral("Update YL_Hotel Set State=1, BillCode=? Where Code=? And State=0"),
+                             {billCode, code})) {
+        *why = db.LastError();
+        return false;
+    }
+    if (db.RowsAffected() == 1)
+        return true;
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select State, BillCode From YL_Hotel Where Code=?"), {code});
+    if (!rs) {
+        *why = db.LastError();
+        return false;
+    }
+    if (rs->Eof() || (Vb::CInt(rs->Fields(0).Value()) == 1 && rs->Fields(1).Text().compare(billCode, Qt::CaseInsensitive) == 0))
+        return true;
+    *why = QStringLiteral("房间[") + code + QStringLiteral("]") + kBoxTaken;
+    return false;
+}
+
+// Frees a place sold as an item that the bill no longer sells, unless it is the bill's own place.
+bool FreeBox(DbAdo &db, const QString &code, const QString &billCode)
+{
+    return db.ExecuteSqlParams(QStringLiteral("Update YL_Hotel Set State=0, BillCode=NULL Where Code=? And State=1 "
+                                              "And BillCode=? And Code Not In (Select Code From Hotel_BKKD Where "
+                                              "BillCode=? And Code Is Not Null)"),
+                               {code, billCode, billCode});
+}
+}
+
+bool IsHotelStockLine(const clsMtl &m)
+{
+    return (m.MtlType == clsMtl::mtGoods || m.MtlType == clsMtl::mtDish) && m.IsRoom == 0 && !m.Code.isEmpty() &&
+           m.name != kTopUpName;
+}
+
+void AddHotelStockPlace(StockPlaces &places, const clsMtl &m)
+{
+    if (IsHotelStockLine(m) && !Vb::Trim(m.CKName).isEmpty())
+        AddStockPlace(places, m.CKName, m.Code);
 }
 
 int GetHotelOrderType(int msgId, int roomFlag, int moduleId)
@@ -136,48 +187,59 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
         const clsMtlPtr &m = lines[i];
         m->BillCode = billCode;
         m->BillMan = opt.BillMan;
-        m->CKName = opt.CKName;
         m->OrderNo = i + 1;
         m->PrintFlag = m->IsSaved ? 1 : 0;
         if (m->ID > 0)
             byId.insert(m->ID, m);
     }
-
-    QList<clsMtlPtr> recount;
-    QSet<QString> recountCodes;
-    auto addRecount = [&](const clsMtl &m) {
-        if (IsStockGoods(m) && !recountCodes.contains(m.Code)) {
-            recountCodes.insert(m.Code);
-            auto c = std::make_shared<clsMtl>();
-            c->Code = m.Code;
-            c->name = m.name;
-            recount << c;
-        }
-    };
-
-    // Stored lines: rewritten in place when still listed, deleted otherwise.
-    QSet<int> stored;
+    QList<clsMtlPtr> stored;
     for (; !rs->Eof(); rs->MoveNext()) {
-        clsMtl old;
-        old.Serial(true, *rs);
-        addRecount(old);
-        const int id = old.ID;
-        auto it = byId.constFind(id);
+        clsMtlPtr old = clsMtl::New();
+        old->Serial(true, *rs);
+        stored << old;
+    }
+
+    // The places sold as items first: a place the bill newly sells is claimed (refused when
+    // another bill holds it), one it no longer sells is freed.
+    const QStringList boxesBefore = BoxCodes(stored);
+    const QStringList boxesAfter = BoxCodes(lines);
+    for (const QString &code : boxesAfter) {
+        QString why;
+        if (!boxesBefore.contains(code, Qt::CaseInsensitive) && !ClaimBox(db, code, billCode, &why))
+            return Fail(proc, why, error);
+    }
+    for (const QString &code : boxesBefore)
+        if (!boxesAfter.contains(code, Qt::CaseInsensitive) && !FreeBox(db, code, billCode))
+            return Fail(proc, db.LastError(), error);
+
+    // Goods leave the warehouse their line was sold from: a stored line keeps its warehouse,
+    // a new one takes the default. Both the warehouses before and after are recounted.
+    StockPlaces moved;
+    QSet<int> kept;
+    rs->MoveFirst();
+    for (const clsMtlPtr &old : stored) {
+        AddHotelStockPlace(moved, *old);
+        auto it = byId.constFind(old->ID);
         if (it == byId.constEnd()) {
             if (!rs->Delete())
                 return Fail(proc, rs->LastError(), error);
-            continue;
+        } else {
+            kept.insert(old->ID);
+            (*it)->CKName = Vb::Trim(old->CKName).isEmpty() ? opt.CKName : old->CKName;
+            if (!(*it)->Serial(false, *rs, clsMtl::SkipID) || !rs->Update())
+                return Fail(proc, rs->LastError(), error);
         }
-        stored.insert(id);
-        if (!(*it)->Serial(false, *rs, clsMtl::SkipID) || !rs->Update())
-            return Fail(proc, rs->LastError(), error);
+        rs->MoveNext();
     }
 
     // New lines get new ids; a service line sends its technician.
     for (const clsMtlPtr &m : lines) {
-        addRecount(*m);
-        if (m->ID > 0 && stored.contains(m->ID))
+        if (m->ID > 0 && kept.contains(m->ID)) {
+            AddHotelStockPlace(moved, *m);
             continue;
+        }
+        m->CKName = opt.CKName;
+        AddHotelStockPlace(moved, *m);
         rs->AddNew();
         if (!m->Serial(false, *rs, clsMtl::SkipID))
             return Fail(proc, rs->LastError(), error);
@@ -191,7 +253,7 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
                         error);
     }
 
-    if (!recount.isEmpty() && !opt.CKName.isEmpty() && !UpdateMtlsCKKC(opt.CKName, recount, &db))
+    if (!RecountStock(moved, db))
         return Fail(proc, db.LastError(), error);
     if (!CalcHotel(db, billCode, nullptr, error))
         return false;
@@ -332,7 +394,7 @@ clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &sourc
     return h;
 }
 
-bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error, const QString &placeTable)
+bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, QString *error, const QString &placeTable)
 {
     const QString proc = QStringLiteral("ProcDelOrder");
     if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
@@ -353,40 +415,62 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QStrin
         return Fail(proc, QStringLiteral("该单据已被其他收银台更改，请刷新后再试！"), error);
 
     RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select CLCode, CLName, MtlType, IsRoom, CodeEx, StopJS From Hotel_XFMX Where BillCode=?"),
+        QStringLiteral("Select CLCode, CLName, MtlType, IsRoom, CodeEx, StopJS, CKName From Hotel_XFMX Where BillCode=?"),
         {hotel.BillCode});
     if (!rs)
         return Fail(proc, db.LastError(), error);
-    QList<clsMtlPtr> goods;
-    QSet<QString> seen;
+    StockPlaces goods;
     for (; !rs->Eof(); rs->MoveNext()) {
         clsMtl m;
         m.Serial(true, *rs);
         if (m.MtlType == clsMtl::mtService && m.StopJS != 1 && !m.CodeEx.isEmpty() && !SetJSIdle(db, m.CodeEx))
             return Fail(proc, db.LastError(), error);
-        if (IsStockGoods(m) && !seen.contains(m.Code)) {
-            seen.insert(m.Code);
-            auto c = std::make_shared<clsMtl>();
-            c->Code = m.Code;
-            goods << c;
-        }
+        AddHotelStockPlace(goods, m);
+    }
+    // What each payment mode took as deposit goes back in that mode, from this shift.
+    RecordsetPtr deposits = db.OpenRecordsetParams(
+        QStringLiteral("Select SKMode, OutDepartMent, Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? "
+                       "Group By SKMode, OutDepartMent Order By SKMode, OutDepartMent"),
+        {hotel.BillCode});
+    if (!deposits)
+        return Fail(proc, db.LastError(), error);
+    for (; !deposits->Eof(); deposits->MoveNext()) {
+        const double held = Vb::Round(Vb::Val(deposits->Fields(2).Text()), 2);
+        if (held == 0)
+            continue;
+        const QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
+        if (code.isEmpty())
+            return Fail(proc, db.LastError(), error);
+        const QString mode = deposits->Fields(0).Text();
+        const QVariant dept = deposits->Fields(1).Value();
+        const QVariantMap refund{{QStringLiteral("BillCode"), code},
+                                 {QStringLiteral("RelBillCode"), hotel.BillCode},
+                                 {QStringLiteral("TotalPrice"), -held},
+                                 {QStringLiteral("SKMode"), mode.isEmpty() ? QStringLiteral("现金") : mode},
+                                 {QStringLiteral("BillMan"), billMan.isEmpty() ? QVariant() : QVariant(billMan)},
+                                 {QStringLiteral("BillDate"), Clock::Now()},
+                                 {QStringLiteral("OutDepartMent"), dept}};
+        QString why;
+        if (InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), refund, QString(), &why) == 0)
+            return Fail(proc, why, error);
     }
     const QList<std::pair<QString, QVariantList>> statements = {
         {QStringLiteral("Update ") + places->text() + QStringLiteral(" Set ParentID=0, ParentCode=NULL Where ParentID=? And ParentCode=?"),
          {hotel.ID, hotel.Code}},
         {QStringLiteral("Update Hotel_BKKD Set ParentCode=NULL Where ParentCode=? And BillCode<>? And RZState='正在消费'"),
          {hotel.Code, hotel.BillCode}},
-        {QStringLiteral("Delete From Hotel_YJGL Where RelBillCode=?"), {hotel.BillCode}},
+        {QStringLiteral("Update YL_Hotel Set State=0, BillCode=NULL Where State=1 And BillCode=?"), {hotel.BillCode}},
         {QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {hotel.BillCode}},
         {QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {hotel.BillCode}},
     };
     for (const auto &[sql, params] : statements)
         if (!db.ExecuteSqlParams(sql, params))
             return Fail(proc, db.LastError(), error);
-    if (!goods.isEmpty() && !ck.isEmpty() && !UpdateMtlsCKKC(ck, goods, &db))
+    if (!RecountStock(goods, db))
         return Fail(proc, db.LastError(), error);
+    // Logged whatever the log setting: a deleted bill takes its money and goods with it.
+    AddLogInfoEx(hotel.Code, QStringLiteral("删除单据") + hotel.BillCode, QStringLiteral("删除单据"), 1, &db);
     if (!tx.Commit())
         return Fail(proc, db.LastError(), error);
-    AddLogInfoEx(hotel.Code, QStringLiteral("删除单据") + hotel.BillCode, QStringLiteral("删除单据"), 0, &db);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "clsHotel.h"
 #include "RunValues.h"
 #include "clsMtl.h"
+#include "mdlOrderStock.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +22,16 @@ int GetHotelOrderType(int msgId, int roomFlag, int moduleId);
 // hotel when given. False with *error when nothing was stored.
 bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel = nullptr, QString *error = nullptr);
 
+// A front-desk line that moves stock: goods or a dish, not a room fee, with a goods code, not
+// the minimum-consumption top-up. It leaves the warehouse the line names (CKName).
+bool IsHotelStockLine(const clsMtl &m);
+// Adds the line's warehouse and goods to places when it moves stock and names a warehouse.
+void AddHotelStockPlace(StockPlaces &places, const clsMtl &m);
+
 struct HotelLinesSave
 {
     QString BillMan;        // the operator saving
-    QString CKName;         // the default warehouse ("DftCK")
+    QString CKName;         // the warehouse of new lines: the default warehouse ("DftCK")
     // "ChageJSState": a new service line makes its technician busy; the run's setting
     bool ChangeJSState = gRun().ChageJSState != 0;
 };
@@ -32,9 +39,12 @@ struct HotelLinesSave
 // Rewrites the stored lines of billCode to lines, in grid order, in one transaction: a line
 // whose ID is a stored line of the bill is updated in place, any other is inserted under a
 // new ID (written back into the line), stored lines no longer listed are deleted. OrderNo
-// becomes the position (1-based), PrintFlag 1 for lines saved before. New service lines send
-// their technician (only while idle); the stock of real goods is recounted over the codes
-// before and after. Then the totals. On any failure nothing of it stays.
+// becomes the position (1-based), PrintFlag 1 for lines saved before. A place sold as an
+// item (a line of kind 2) that the bill newly sells is claimed in YL_Hotel (free → occupied
+// with the bill's code; refused when another bill holds it), one no longer sold is freed.
+// New service lines send their technician (only while idle). New lines take the warehouse
+// opt.CKName, stored ones keep theirs; the stock of their goods is recounted in the
+// warehouses before and after. Then the totals. On any failure nothing of it stays.
 bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &lines,
                     const HotelLinesSave &opt, QString *error = nullptr);
 
@@ -68,8 +78,10 @@ bool DelMinConsumeLine(DbAdo &db, const clsHotel &hotel);
 clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &source, const QString &field);
 // Deletes the open guest bill of the place in one transaction: claims the place back to
 // free (only while it still holds this open bill), unlinks its linked places, frees the
-// technicians of its running services, removes its lines and deposits and recounts the
-// stock of its goods in ck. Refuses a place without a bill. The operation is logged.
-// placeTable holds the place and its linked places (the rooms unless named).
-bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &ck, QString *error = nullptr,
+// places it sold as items and the technicians of its running services, removes its lines
+// and recounts the stock of their goods. Its deposits stay on record: each payment mode's
+// deposit is given back by a refund row written by billMan, so the shift's cash still
+// shows what came in and went out. Refuses a place without a bill. The deletion is always
+// logged. placeTable holds the place and its linked places (the rooms unless named).
+bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, QString *error = nullptr,
                      const QString &placeTable = QStringLiteral("Hotel"));

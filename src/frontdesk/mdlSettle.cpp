@@ -314,11 +314,19 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
             return Fail(proc, QStringLiteral("账单消费已变化（") + Vb::NumToText(Vb::Round(total, 2)) +
                                   QStringLiteral("），可能其他收银台刚增加了消费，请重新打开结账窗口！"),
                         error);
-        if (work.JSState == QStringLiteral("退单")) {
+        const bool returned = work.JSState == QStringLiteral("退单");
+        if (returned) {
             if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {board.BillCode}))
                 return Fail(proc, db.LastError(), error);
             sums.remove(board.BillCode);
         }
+        // Goods whose quantity the window changed, and those of a returned bill, move stock.
+        StockPlaces moved;
+        for (const clsMtlPtr &m : prep.Lines)
+            if (!m->IsSaved || (returned && m->BillCode == board.BillCode))
+                AddHotelStockPlace(moved, *m);
+        if (!RecountStock(moved, db))
+            return Fail(proc, db.LastError(), error);
         for (const QString &code : bills) {
             const auto s = sums.value(code, {0.0, 0.0});
             if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?"),

@@ -79,6 +79,22 @@ QString stockRowsWhere(const QStringList &codes)
     return QStringLiteral(" Where CKName = ? And CLCode In (") + marks(codes.size()) + QLatin1Char(')');
 }
 
+// Sets the claimed stock rows of the codes that have movements to the sum of them. The sum
+// is one grouped query with the warehouse and codes as values, so that the engines read the
+// movement views by their indexes (a sum correlated with each stock row would scan every
+// movement per row).
+bool sumRows(DbAdo &db, const QString &ck, const QStringList &codes)
+{
+    const QVariantList args = params({ck}, codes);
+    return db.ExecuteSqlParams(
+        QStringLiteral("Update JXC_CKCJB Set Amount = V.SumAmount From (Select CkName, CLCode, "
+                       "Sum(Amount*IOType) As SumAmount From v_cjkcYL Where CkName = ? And CLCode In (")
+            + marks(codes.size())
+            + QStringLiteral(") Group By CkName, CLCode) V Where JXC_CKCJB.CKName = V.CkName And "
+                             "JXC_CKCJB.CLCode = V.CLCode"),
+        args);
+}
+
 bool loadWarehouses(DbAdo &db)
 {
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo"));
@@ -185,12 +201,51 @@ bool IsValidMtlEx(const QString &strCK, const clsMtlPtr &cMtl, int lDirection, D
     return IsValidMtls(strCK, {cMtl}, lDirection, db);
 }
 
+bool ClaimMtlStockRows(const QString &strCK, const QStringList &codes, DbAdo &db, bool zero)
+{
+    const QString ck = Vb::Trim(strCK);
+    if (codes.isEmpty() || ck.isEmpty())
+        return true;
+    const QString where = stockRowsWhere(codes);
+    const QVariantList args = params({ck}, codes);
+    const QString claim = QStringLiteral("Update JXC_CKCJB Set GG = '1'") + (zero ? QStringLiteral(", Amount = 0") : QString());
+    if (!db.ExecuteSqlParams(claim + where, args))
+        return false;
+    if (db.RowsAffected() == codes.size())
+        return true;
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select CLCode From JXC_CKCJB") + where, args);
+    if (!rs)
+        return false;
+    QSet<QString> present;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        present.insert(codeKey(Vb::CStr(rs->Value(0))));
+    for (const QString &code : codes) {
+        if (present.contains(codeKey(code)))
+            continue;
+        // Another workstation may add the same row first: its insert then waits for that
+        // one to end, fails, and the claim below takes the row.
+        DbContinueOnError goOn(db);
+        db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values (?, ?, 0, '1')"),
+                            {ck, code});
+    }
+    // Again over all of them: a row that another workstation added after the first claim
+    // is claimed now, so that no one rewrites it while this transaction counts.
+    if (!db.ExecuteSqlParams(claim + where, args))
+        return false;
+    if (db.RowsAffected() < codes.size()) {
+        db.SetLastError(QStringLiteral("仓库[") + ck + QStringLiteral("]的库存行无法写入"));
+        return false;
+    }
+    return true;
+}
+
 bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *db)
 {
     DbAdo *conn = MtlAccountDb(db);
     const QString ck = Vb::Trim(strCK);
     const QStringList codes = distinctCodes(lines);
-    if (codes.isEmpty())
+    // Goods kept in no named warehouse have no stock row to keep.
+    if (codes.isEmpty() || ck.isEmpty())
         return true;
     auto fail = [&](const QString &why) {
         WriteErrLog(kModule, QStringLiteral("UpdateMtlCKKC"), ck, why);
@@ -200,66 +255,17 @@ bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *
         return fail(QStringLiteral("没有数据库连接"));
 
     DbTransaction tr(*conn);
-    const QString where = stockRowsWhere(codes);
-    const QVariantList args = params({ck}, codes);
-    // Claim the rows first; the recount that follows then sees every movement committed
-    // before the claim was granted.
-    if (!conn->ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + where, args))
+    // The claim first (each row's stock starts again from 0): the sum that follows sees
+    // every movement committed before the claim was granted.
+    if (!ClaimMtlStockRows(ck, codes, *conn, true) || !sumRows(*conn, ck, codes))
         return fail(conn->LastError());
-    if (!conn->ExecuteSqlParams(
-            QStringLiteral("Update JXC_CKCJB Set Amount = (Select Coalesce(Sum(V.Amount*V.IOType), 0) From v_cjkcYL V "
-                           "Where V.CkName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode)")
-                + where,
-            args))
-        return fail(conn->LastError());
-
     QHash<QString, double> stock;
-    auto readStock = [&]() {
-        RecordsetPtr rs = conn->OpenRecordsetParams(QStringLiteral("Select CLCode, Amount From JXC_CKCJB") + where, args);
-        if (!rs)
-            return false;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            stock.insert(codeKey(Vb::CStr(rs->Value(0))), Vb::Val(Vb::CStr(rs->Value(1))));
-        return true;
-    };
-    if (!readStock())
+    RecordsetPtr rs = conn->OpenRecordsetParams(QStringLiteral("Select CLCode, Amount From JXC_CKCJB") + stockRowsWhere(codes),
+                                                params({ck}, codes));
+    if (!rs)
         return fail(conn->LastError());
-
-    QStringList missing;
-    for (const QString &c : codes) {
-        if (!stock.contains(codeKey(c)))
-            missing.append(c);
-    }
-    if (!missing.isEmpty()) {
-        QHash<QString, double> sums;
-        if (!groupedSums(*conn, QStringLiteral("v_cjkcYL"), ck, missing, nullptr, sums))
-            return fail(conn->LastError());
-        for (const QString &c : missing) {
-            const double amount = sums.value(codeKey(c));
-            bool inserted;
-            {
-                // The insert may fail on a row added meanwhile, and the recount goes on.
-                DbContinueOnError goOn(*conn);
-                inserted = conn->ExecuteSqlParams(
-                    QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values (?, ?, ?, '1')"),
-                    {ck, c, amount});
-            }
-            if (!inserted) {
-                // Another workstation added the row first: recount into its row.
-                const QString one = QStringLiteral(" Where CKName = ? And CLCode = ?");
-                if (!conn->ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set GG = '1'") + one, {ck, c})
-                    || !conn->ExecuteSqlParams(
-                        QStringLiteral("Update JXC_CKCJB Set Amount = (Select Coalesce(Sum(V.Amount*V.IOType), 0) "
-                                       "From v_cjkcYL V Where V.CkName = JXC_CKCJB.CKName And V.CLCode = "
-                                       "JXC_CKCJB.CLCode)")
-                            + one,
-                        {ck, c}))
-                    return fail(conn->LastError());
-            }
-        }
-        if (!readStock())
-            return fail(conn->LastError());
-    }
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        stock.insert(codeKey(Vb::CStr(rs->Value(0))), Vb::Val(Vb::CStr(rs->Value(1))));
     for (const clsMtlPtr &m : lines) {
         if (m)
             m->CurCkSumAmount = stock.value(codeKey(m->Code));

@@ -40,10 +40,18 @@ bool IsValidMtlEx(const QString &strCK, const clsMtlPtr &cMtl, int lDirection, D
 // All lines of a bill; the first refusal is shown.
 bool IsValidMtls(const QString &strCK, const QList<clsMtlPtr> &lines, int lDirection, DbAdo *db = nullptr);
 
+// Claims the stock rows of the goods codes in the warehouse (its name trimmed; a missing row
+// is added with stock 0; with zero every claimed row's stock is set to 0; a warehouse without
+// a name has no rows and claims nothing): a second
+// workstation claiming the same rows waits here until this transaction ends and then sees
+// its movements. False with db.LastError() when a statement failed.
+bool ClaimMtlStockRows(const QString &strCK, const QStringList &codes, DbAdo &db, bool zero = false);
+
 // Recounts the goods of the lines in the warehouse (its name trimmed) from all movements,
 // writes each count into JXC_CKCJB (GG "1"; a missing row is added) and into the lines'
-// CurCkSumAmount. One transaction (joining the caller's). False when a statement failed
-// (logged; the caller's transaction then rolls back).
+// CurCkSumAmount; a warehouse without a name keeps no stock rows and is left alone. One
+// transaction (joining the caller's). False when a statement failed (logged; the caller's
+// transaction then rolls back).
 bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *db = nullptr);
 bool UpdateMtlCKKC(const QString &strCK, const clsMtlPtr &cMtl, DbAdo *db = nullptr);
 

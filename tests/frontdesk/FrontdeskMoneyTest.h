@@ -1,13 +1,14 @@
 #pragma once
-// Small helpers of the front-desk tests: a scalar query, a place as the board holds it, two
-// tills released together, a main window that shows and finds the program's windows, and
-// the text of a PDF the program wrote.
+// Small helpers of the front-desk tests: a scalar query, a place as the board holds it, a
+// room opened directly, two tills released together, a main window that shows and finds the
+// program's windows, and the text of a PDF the program wrote.
 
 #include "FakeMainWindow.h"
 #include "TestDb.h"
 #include "TillRace.h"
 #include "dlgOrder.h"
 #include "mdlHotel.h"
+#include "mdlHotelWrite.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -24,6 +25,27 @@ inline clsHotel Place(DbAdo &db, const QString &code)
 {
     clsHotelPtr h = GetHotelByCode(db, code, QStringLiteral("v_Hotel"), QStringLiteral("Code"));
     return h ? *h : clsHotel();
+}
+
+// Opens a room directly at its day price (the state the other commands start from); the
+// new guest bill's code, empty when the opening failed.
+inline QString OpenPlace(DbAdo &db, const QString &code)
+{
+    clsHotel board = Place(db, code);
+    clsHotel work = board;
+    HotelPlaceRow r;
+    r.Code = board.Code;
+    r.Name = board.name;
+    r.GroupName = board.GroupName;
+    r.OriginPrice = r.Price = board.PriceDay;
+    HotelWriteContext ctx;
+    ctx.RoomFlag = 1;
+    ctx.BillMan = QStringLiteral("收银员");
+    QStringList codes;
+    QString error;
+    if (!HotelOpen(db, work, board, {r}, ctx, &codes, &error))
+        qWarning("%s", qPrintable(error));
+    return codes.value(0);
 }
 
 // Two tills released together (the one race helper of the front-desk tests).

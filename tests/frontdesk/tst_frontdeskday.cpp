@@ -229,6 +229,7 @@ private slots:
         gUserName = QStringLiteral("Admin");
         gRun().OperatorName = gUserName;
         gRun().HourMinutes = 50;
+        gRun().DftCK = QStringLiteral("前台仓");
         gRun().DftPathRpt = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
         gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
             return OpenHotelOrder(place, orderType, msgId);
@@ -346,6 +347,10 @@ private slots:
         QCOMPARE(Scalar(db, "Select CodeEx From Hotel_XFMX Where BillCode=? And CLCode='S01'", {a1}).toString(),
                  QStringLiteral("01"));
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("忙"));
+        // K03 is A01's while its fee runs; the drinks left the front desk's warehouse.
+        QCOMPARE(Scalar(db, "Select BillCode From YL_Hotel Where Code='K03' And State=1").toString(), a1);
+        for (const auto &[code, sold] : {std::pair{"Y01", 2.0}, std::pair{"Y02", 3.0}, std::pair{"Y03", 1.0}})
+            QCOMPARE(Money(db, "Select Amount From JXC_CKCJB Where CKName='前台仓' And CLCode=?", {QString::fromUtf8(code)}), -sold);
         CHECK_TOTALS(d);
 
         // 3. A deposit of 300 on the room at 10:30.
@@ -448,6 +453,7 @@ private slots:
         QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 1000.0 - 582);
         QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {a1}).toString(), QStringLiteral("12345"));
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
+        QCOMPARE(Scalar(db, "Select State From YL_Hotel Where Code='K03'").toInt(), 0);
         {
             dlgOrder *w = d.Command("A02", 1166, "settle-A02");
             QVERIFY(w);

@@ -61,6 +61,7 @@ struct ModeWindow
         HotelModeEnv &env = mode->Env();
         env.ModuleId = module;
         env.Operator = QStringLiteral("收银员");
+        env.Warehouse = QStringLiteral("前台仓");
         env.now = [] { return kNow; };
         env.readSetting = [this](const QString &name, const QVariant &def) { return settings.value(name, def); };
         env.writeSetting = [this](const QString &name, const QVariant &v) { settings.insert(name, v); };
@@ -94,26 +95,6 @@ clsHotelPtr StoredPlace(DbAdo &db, const QString &code, int isHotel = 1)
     if (h)
         h->IsHotel = isHotel;
     return h;
-}
-
-// Opens a place directly (the state the other commands start from).
-QString OpenPlace(DbAdo &db, const QString &code)
-{
-    clsHotel board = Place(db, code);
-    clsHotel work = board;
-    HotelPlaceRow r;
-    r.Code = board.Code;
-    r.Name = board.name;
-    r.GroupName = board.GroupName;
-    r.OriginPrice = r.Price = board.PriceDay;
-    HotelWriteContext ctx;
-    ctx.RoomFlag = 1;
-    ctx.BillMan = QStringLiteral("收银员");
-    QStringList codes;
-    QString error;
-    if (!HotelOpen(db, work, board, {r}, ctx, &codes, &error))
-        qWarning() << error;
-    return codes.value(0);
 }
 
 // Two cokes at 5 (the price a new line takes).
@@ -523,6 +504,10 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
         QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), 2.0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 2);
+        // The drinks leave the till's warehouse.
+        QCOMPARE(Scalar(db, "Select CKName From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toString(),
+                 QStringLiteral("前台仓"));
+        QCOMPARE(Scalar(db, "Select Amount From JXC_CKCJB Where CKName='前台仓' And CLCode='Y01'").toDouble(), -2.0);
         QTRY_COMPARE(m.followUps, QList<int>{1166});
 
         // A line without a quantity is refused (the stock warning is on), and nothing stored.
@@ -567,6 +552,7 @@ private slots:
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {bill}).toDouble(), 10.0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Amount From JXC_CKCJB Where CKName='前台仓' And CLCode='Y01'").toDouble(), -2.0);
         m.w->Button("Save");
         QVERIFY(msgs.LastText().contains(QStringLiteral("不能重复保存")));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 1);

@@ -3,10 +3,12 @@
 
 #include "Clock.h"
 #include "RunState.h"
+#include "RunValues.h"
 #include "TestDb.h"
 #include "clsHotel.h"
 #include "mdlHotel.h"
 #include "mdlHotelUpkeep.h"
+#include "VbRuntime.h"
 
 #include <QtTest>
 
@@ -139,8 +141,9 @@ private slots:
     }
 
     // Deleting the open bill of 201 (202 linked to it): the place is free, 202 keeps its own
-    // bill unlinked, the technician is idle, the lines and deposit are gone; a second delete
-    // and a place without a bill are refused.
+    // bill unlinked, the technician is idle and the box it sold free, the lines are gone;
+    // the deposits stay, each mode's given back by a refund row, and the deletion is logged
+    // though logging is off. A second delete and a place without a bill are refused.
     void deleteBill_data() { TestDb::AddKinds(); }
     void deleteBill()
     {
@@ -153,13 +156,18 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, ParentCode, RZState) Values (2, 'B6', '202', '201', '正在消费')"));
         QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, StopJS, CodeEx, Amount) Values (1, 'B5', 'S1', 1, 0, '01', 1)"));
         QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, Amount) Values (2, 'B6', 'G1', 0, 1)"));
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice) Values (1, 'YJ1', 'B5', 200)"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode) Values (1, 'YJ1', 'B5', 200, '现金')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode) Values (2, 'YJ2', 'B5', 150, '银行卡')"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode) Values (3, 'YJ3', 'B5', -50, '现金')"));
         QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
+        QVERIFY(db.ExecuteSql("Update YL_Hotel Set State=1, BillCode='B5' Where Code='K01'"));
+        gRun().AutoLog = 0;
 
         clsHotelPtr h = GetHotelByCode(db, "201", "v_Hotel", "Code");
         QVERIFY(h);
         QString error;
-        QVERIFY2(DeleteHotelBill(db, *h, QString(), &error), qPrintable(error));
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(9, 0, 0)));
+        QVERIFY2(DeleteHotelBill(db, *h, QStringLiteral("收银员"), &error), qPrintable(error));
         QCOMPARE(StateOf(db, "201"), 0);
         QVERIFY(Scalar(db, "Select BillCode From Hotel Where Code='201'").toString().isEmpty());
         QCOMPARE(StateOf(db, "202"), 1);
@@ -167,7 +175,19 @@ private slots:
         QVERIFY(Scalar(db, "Select ParentCode From Hotel_BKKD Where BillCode='B6'").toString().isEmpty());
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 1);
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select State From YL_Hotel Where Code='K01'").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where ID In (1, 2, 3)").toInt(), 3);
+        RecordsetPtr refunds = db.OpenRecordset("Select SKMode, TotalPrice, BillMan, BillDate, RelBillCode From Hotel_YJGL "
+                                                "Where ID>3 Order By SKMode");
+        QVERIFY(refunds);
+        QStringList got;
+        for (; !refunds->Eof(); refunds->MoveNext())
+            got << QStringList{refunds->Fields(0).Text(), Vb::NumToText(refunds->Fields(1).Value().toDouble()),
+                               refunds->Fields(2).Text(), Vb::DateText(refunds->Fields(3).Value().toDateTime()),
+                               refunds->Fields(4).Text()}
+                       .join('|');
+        QCOMPARE(got, (QStringList{"现金|-150|收银员|2024-03-11 09:00:00|B5", "银行卡|-150|收银员|2024-03-11 09:00:00|B5"}));
+        QCOMPARE(Scalar(db, "Select Count(*) From Sys_Log Where Action='删除单据' And Operation='删除单据B5'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 1);
 
         QVERIFY(!DeleteHotelBill(db, *h, QString(), &error));   // already gone

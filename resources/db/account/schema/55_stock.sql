@@ -82,23 +82,7 @@ CREATE TABLE JXC_IOCKCJBAnti (
 );
 CREATE INDEX ix_JXC_IOCKCJBAnti_Code ON JXC_IOCKCJBAnti (AntiCode);
 
--- The lines of a voided bill (EditFlag -1) move no stock and execute nothing: the views
--- leave them out.
--- Stock movement lines of bills with their bill's caption and type: the stock check sums
--- them without the bill being saved, the reference guard and the returns read them.
-CREATE VIEW v_cjio AS SELECT L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType, L.RelBillCode, L.SumP,
-  L.ID, H.OrderCaption, H.OrderType
-  FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
-  WHERE L.EditFlag IS NULL OR L.EditFlag > -1;
--- Every stock movement: the recount sums them.
-CREATE VIEW v_cjkcYL AS SELECT CKName AS CkName, CLCode, BillCode, Amount, IOType FROM JXC_IOCKCJB
-  WHERE EditFlag IS NULL OR EditFlag > -1;
--- Every stock movement with its bill's type and date and the line's cost: the moving
--- average replays them in bill order.
-CREATE VIEW v_cjkc AS SELECT L.ID, L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType, L.CostPrice,
-  H.OrderType, H.BillDate
-  FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
-  WHERE L.EditFlag IS NULL OR L.EditFlag > -1;
+-- The stock views, which also read the front desk's lines, follow its tables (63_stock_views).
 
 -- Lines of receipt and payment bills: each settles part of one related bill.
 CREATE TABLE JXC_SFDetail (

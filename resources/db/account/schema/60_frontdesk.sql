@@ -82,6 +82,8 @@ CREATE TABLE Hotel_XFMX (
   CusText2 TEXT(100)
 );
 CREATE INDEX ix_Hotel_XFMX_BillCode ON Hotel_XFMX (BillCode);
+-- The stock recount sums the goods sold per warehouse and goods.
+CREATE INDEX ix_Hotel_XFMX_CK ON Hotel_XFMX (CKName, CLCode);
 
 -- Reservations: one row per reserved place.
 CREATE TABLE Hotel_Order (
