@@ -9,6 +9,7 @@
 #include "HotelSettleSeam.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "SqlDialect.h"
@@ -64,6 +65,26 @@ bool skipped(const ControlItem &item)
 {
     return item.ControlType == FieldKind::Label || item.ControlType == FieldKind::Button ||
            item.ControlType == FieldKind::UpDown;
+}
+
+// The caption the cashier sees beside a header field (its field name when it has none).
+QString fieldCaption(const QWidget &header, const ControlItems &items, const ControlItem &item)
+{
+    QString caption = items.LabelCaption(item.FieldName).trimmed();
+    if (caption.isEmpty()) {
+        const QString name = QStringLiteral("lbl") + item.FieldName;
+        for (const QLabel *label : header.findChildren<QLabel *>())
+            if (label->objectName().endsWith(item.FieldName, Qt::CaseInsensitive) &&
+                label->objectName().startsWith(QLatin1String("lbl"), Qt::CaseInsensitive) &&
+                label->objectName().size() >= name.size()) {
+                caption = label->text().trimmed();
+                break;
+            }
+    }
+    // Without the marks a label may carry: a colon, the star of a required field.
+    while (caption.endsWith(u':') || caption.endsWith(QChar(0xFF1A)) || caption.endsWith(u'*'))
+        caption = caption.chopped(1).trimmed();
+    return caption.isEmpty() ? item.FieldName : caption;
 }
 }  // namespace
 
@@ -134,27 +155,54 @@ void HotelOrderMode::SetPlaceValue(const QString &field, const QVariant &value)
         mWork->SetValue(field, value);
 }
 
-void HotelOrderMode::SerialControls(bool load)
+bool HotelOrderMode::SerialControls(bool load)
 {
     if (!mWindow || !mWork)
-        return;
+        return false;
     ControlItems &items = mWindow->Header().Items();
+    if (load) {
+        for (int i = 1; i <= items.Count(); ++i) {
+            ControlItem *item = items.Item(i);
+            if (!item || skipped(*item))
+                continue;
+            const QVariant v = mWork->Value(item->FieldName);
+            if (v.isValid())
+                item->SetText(Vb::CStr(v));
+        }
+        rememberShown();
+        return true;
+    }
+    // Only what the cashier changed: a field left alone (a date box showing today for an
+    // empty date) keeps the place object's value. Every changed number is checked before
+    // anything is taken, so a refused field leaves the place object as it was.
+    QList<QPair<QString, QVariant>> changed;
     for (int i = 1; i <= items.Count(); ++i) {
         ControlItem *item = items.Item(i);
         if (!item || skipped(*item))
             continue;
-        if (load) {
-            const QVariant v = mWork->Value(item->FieldName);
-            if (v.isValid())
-                item->SetText(Vb::CStr(v));
-        } else if (!mShown.contains(item->FieldName) || mShown.value(item->FieldName) != item->Text()) {
-            // Only what the cashier changed: a field left alone (a date box showing today
-            // for an empty date) keeps the place object's value.
-            mWork->SetValue(item->FieldName, item->Text().trimmed());
+        if (mShown.contains(item->FieldName) && mShown.value(item->FieldName) == item->Text())
+            continue;
+        const QVariant current = mWork->Value(item->FieldName);
+        const int type = current.typeId();
+        if (type == QMetaType::Double || type == QMetaType::Int) {
+            QString message;
+            const QString caption = fieldCaption(mWindow->Header(), items, *item);
+            const std::optional<double> v = type == QMetaType::Int
+                                                ? TakeWholeNumberInput(item->Text(), caption, &message)
+                                                : TakeNumberInput(item->Text(), caption, &message);
+            if (!v) {
+                MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+                item->SetFocus();
+                return false;
+            }
+            changed.append({item->FieldName, type == QMetaType::Int ? QVariant(int(*v)) : QVariant(*v)});
+        } else {
+            changed.append({item->FieldName, item->Text().trimmed()});
         }
     }
-    if (load)
-        rememberShown();
+    for (const auto &[field, value] : changed)
+        mWork->SetValue(field, value);
+    return true;
 }
 
 void HotelOrderMode::rememberShown()
@@ -591,7 +639,8 @@ bool HotelOrderMode::SaveOrderEx()
             work.IsHotel = 1;
         work.FlagF = 2;
         work.RZState = QStringLiteral("正在消费");
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         // The follow-up box is the cashier's choice wherever it is shown, and kept.
         if (mRelOper && mView.RelOperVisible) {
             w.mlngRelOper = mRelOper->isChecked() ? 1 : 0;
@@ -600,20 +649,19 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl())
+        if (!w.IsValidMtl() || !SerialControls(false))
             return false;
-        SerialControls(false);
         takeLineTotals();
         break;
     case 1165:
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         if (work.YJMoney == 0)
             work.YJMoney = work.TotalPrice;
         break;
     case 1167:
-        if (!CheckMerge())
+        if (!CheckMerge() || !SerialControls(false))
             return false;
-        SerialControls(false);
         if (work.Code != mBoard->Code) {
             const QString table = (module == 24 && work.IsHotel == 0) ? QStringLiteral("YL_Hotel") : mType.TableGroupEx;
             clsHotelPtr main = GetHotelByCode(Db(), work.Code, table, QStringLiteral("Code"));
@@ -638,7 +686,8 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1171: {
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         const double price = work.Price;
         const QString code = work.Code;
         if (!CheckChangeRoom(Db(), *mBoard, work, code, price, mView.PlaceWord, mType.TableGroupEx, module))
@@ -646,7 +695,8 @@ bool HotelOrderMode::SaveOrderEx()
         break;
     }
     case 1180:
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         takeLineTotals();
         if (!CheckTakeAway(Db(), work))
             return false;
@@ -656,7 +706,8 @@ bool HotelOrderMode::SaveOrderEx()
         work.OrderCaption = QStringLiteral("费用开支");
         break;
     default:
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         break;
     }
     w.mbChanged = false;

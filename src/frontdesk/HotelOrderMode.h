@@ -71,8 +71,9 @@ public:
     HotelModeEnv &Env() { return mEnv; }
 
     // Header fields <-> working place object (load true: into the fields; false: the fields
-    // changed since they were shown into the object).
-    void SerialControls(bool load);
+    // changed since they were shown into the object). Reading back, a changed number field
+    // that is no number in range is named in a message and nothing is taken (false).
+    bool SerialControls(bool load);
     // The window's controls of the mode (null until Load ran).
     QCheckBox *RelOperBox() const { return mRelOper; }
     QCheckBox *PrintOrderBox() const { return mPrintOrder; }

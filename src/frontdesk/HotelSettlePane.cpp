@@ -100,15 +100,26 @@ void HotelSettlePane::build()
     }
     m_frameGZ = new QGroupBox(QStringLiteral("请输入挂账金额"), frameFkType);
     m_frameGZ->setObjectName(QStringLiteral("FrameGZ"));
-    auto *gzLayout = new QHBoxLayout(m_frameGZ);
+    auto *gzLayout = new QFormLayout(m_frameGZ);
     m_gz = new QLineEdit(m_frameGZ);
     m_gz->setObjectName(QStringLiteral("txtGZMoney"));
+    m_gz->setAlignment(Qt::AlignRight);
+    // Room for any amount of the business with its decimals, whatever the font.
+    m_gz->setMinimumWidth(m_gz->fontMetrics().horizontalAdvance(QStringLiteral("-0000000000.00")) + 16);
     m_gz->installEventFilter(this);
-    gzLayout->addWidget(m_gz);
+    m_gzMan = new QComboBox(m_frameGZ);
+    m_gzMan->setObjectName(QStringLiteral("cmbGZMan"));
+    m_gzMan->setEditable(true);
+    m_gzMan->setInsertPolicy(QComboBox::NoInsert);
+    m_gzMan->setMinimumWidth(m_gz->minimumWidth());
+    m_gzMan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    gzLayout->addRow(QStringLiteral("金额"), m_gz);
+    gzLayout->addRow(QStringLiteral("挂账单位/个人"), m_gzMan);
     connect(m_gz, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_logic.SetGZText(text);
         showAmounts();
     });
+    connect(m_gzMan, &QComboBox::editTextChanged, this, [this](const QString &text) { m_logic.Debtor = text.trimmed(); });
     kinds->addWidget(m_frameGZ, 2, 0, 1, 3);
 
     m_frameQD = new QGroupBox(QStringLiteral("签单"), frameFkType);
@@ -130,7 +141,11 @@ void HotelSettlePane::build()
     qdButtons->addWidget(m_qdExit);
     qd->addRow(qdButtons);
     connect(m_qdOk, &QPushButton::clicked, this, [this] {
-        m_logic.SignedOK(m_qdMoney->text());
+        if (!m_logic.SignedOK(m_qdMoney->text())) {
+            m_qdMoney->setFocus();
+            m_qdMoney->selectAll();
+            return;
+        }
         // The header's field is what OK reads back: it shows the signed amount too.
         setHeader("QDMoney", Vb::NumToText(m_logic.Work().QDMoney));
         showKinds();
@@ -290,7 +305,16 @@ void HotelSettlePane::showKinds()
         m_kind[size_t(i)]->setChecked(k.Ticked(i));
         m_kind[size_t(i)]->setEnabled(k.Enabled(i));
     }
-    m_frameGZ->setVisible(k.FrameGZVisible());
+    const bool showGZ = k.FrameGZVisible();
+    if (showGZ && !m_frameGZ->isVisibleTo(this)) {
+        // Put on account: the guest (or the company) owes unless the cashier names a party.
+        const QSignalBlocker block(m_gzMan);
+        m_gzMan->clear();
+        m_gzMan->addItems(m_logic.DebtorChoices(m_db));
+        m_logic.Debtor = m_logic.ProposedDebtor();
+        m_gzMan->setEditText(m_logic.Debtor);
+    }
+    m_frameGZ->setVisible(showGZ);
     m_frameQD->setVisible(k.FrameQDVisible());
     if (m_gz->text() != k.GZText())
         m_gz->setText(k.GZText());

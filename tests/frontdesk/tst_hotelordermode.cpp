@@ -521,6 +521,17 @@ private slots:
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1165));
         QVERIFY(m.Field("BillCode") != bill);
+        // A deposit that is no number is refused by the field's name and nothing is written.
+        for (const char *typed : {"abc", "2x", "5a0", "-1e308", "nan"}) {
+            msgs.Clear();
+            m.SetField("YJMoney", QString::fromUtf8(typed));
+            m.w->Button("OK");
+            QVERIFY2(m.w->isVisible(), typed);
+            QCOMPARE(msgs.calls.size(), 1);
+            QVERIFY2(msgs.LastText().startsWith(QStringLiteral("押金金额：")), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}).toInt(), 0);
+            QCOMPARE(m.mode->Work().YJMoney, 0.0);
+        }
         m.SetField("YJMoney", "80");
         m.w->Button("OK");
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
@@ -635,8 +646,7 @@ private slots:
         {
             ModeWindow m;
             QVERIFY(m.Open(StoredPlace(db, "302"), 1194));
-            // The amount is typed in the header; no line grid offers lines it would not keep.
-            QVERIFY(!m.w->LineView()->isVisibleTo(m.w));
+            // An amount typed in the header alone is the expense.
             m.SetField("TotalPrice", "30");
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
