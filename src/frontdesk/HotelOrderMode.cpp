@@ -375,12 +375,11 @@ void HotelOrderMode::applyView(dlgOrder &window)
 
     if (OrderLineBar *entry = window.LineEntry())
         entry->setVisible(v.LineEntryVisible);
-    // An expense is the amount typed in its header: no line grid offers lines it would not keep.
     if (Command() == 1194)
-        HideLineArea(window);
+        showFeeLines(window);
     // Consumption lines make the place's totals where the window holds them all (adding
     // consumption, a take-away); elsewhere its grid holds none of the bill's lines and the
-    // totals stay the place's. An expense is the amount typed in its header.
+    // totals stay the place's. An expense's fee lines make its amount as they are typed.
     if (OrderLineBar *entry = window.LineEntry(); entry && LineKind() == 1) {
         OrderLinePlace &place = entry->Lines().Place;
         place.present = true;
@@ -403,6 +402,68 @@ void HotelOrderMode::applyView(dlgOrder &window)
         showLines(window);
     if (v.LeftList != HotelModeView::Left::None)
         showLeftList(window);
+}
+
+void HotelOrderMode::showFeeLines(dlgOrder &window)
+{
+    // An expense starts with one empty fee line; a line typed into the last row opens the next.
+    FlexGrid &grid = window.LineGrid();
+    grid.SetRows(grid.FixedRows() + 1);
+    grid.SetEditable(FlexGrid::edKbdMouse);
+    if (!mFeeRowsWired) {
+        mFeeRowsWired = true;
+        QObject::connect(&grid, &FlexGrid::AfterEdit, &window, [&grid](int row, int) {
+            if (row != grid.Rows() - 1)
+                return;
+            for (int c = 0; c < grid.Cols(); ++c)
+                if (!grid.TextMatrix(row, c).trimmed().isEmpty()) {
+                    grid.SetRows(grid.Rows() + 1);
+                    return;
+                }
+        });
+    }
+    window.LineView()->Refresh();
+}
+
+bool HotelOrderMode::feeLines(QList<QVariantMap> *out, QString *error) const
+{
+    out->clear();
+    if (!mWindow)
+        return true;
+    FlexGrid &grid = mWindow->LineGrid();
+    const int nameCol = grid.ColIndex(QStringLiteral("CLName"));
+    const int moneyCol = grid.ColIndex(QStringLiteral("SumP"));
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString name = nameCol < 0 ? QString() : grid.TextMatrix(r, nameCol).trimmed();
+        const QString money = moneyCol < 0 ? QString() : grid.TextMatrix(r, moneyCol).trimmed();
+        if (name.isEmpty() && ParseNumberInput(money).value_or(1) == 0)
+            continue;  // nothing typed, or only a 0
+        const QString where = QStringLiteral("第") + QString::number(r - grid.FixedRows() + 1) + QStringLiteral("行");
+        if (name.isEmpty()) {
+            *error = where + QStringLiteral("费用项目不能为空！");
+            return false;
+        }
+        // The line as the grid lays it out, by column key; numbers as numbers.
+        QVariantMap line;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const QString key = grid.ColKey(c);
+            if (key.isEmpty() || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                continue;
+            const QString text = grid.TextMatrix(r, c).trimmed();
+            const int type = grid.ColDataType(c);
+            if (type == FlexGrid::dtDouble || type == FlexGrid::dtLong) {
+                const std::optional<double> v =
+                    TakeNumberInput(text, where + grid.TextMatrix(0, c).trimmed(), error);
+                if (!v)
+                    return false;
+                line.insert(key, *v);
+            } else {
+                line.insert(key, text);
+            }
+        }
+        *out << line;
+    }
+    return true;
 }
 
 void HotelOrderMode::showPlaceRows(dlgOrder &window)
@@ -618,8 +679,12 @@ bool HotelOrderMode::writeCommand(QString *error)
         return HotelSaveGuest(db, work, *mBoard, error);
     case 1180:
         return HotelTakeAway(db, work, *mBoard, lines(), opt, error);
-    case 1194:
-        return HotelExpense(db, work, mEnv.Operator, error);
+    case 1194: {
+        QList<QVariantMap> fees;
+        if (!feeLines(&fees, error))
+            return false;
+        return HotelExpense(db, work, mEnv.Operator, fees, checkedName(mType.TableProp), error);
+    }
     default:
         return true;
     }
@@ -701,10 +766,19 @@ bool HotelOrderMode::SaveOrderEx()
         if (!CheckTakeAway(Db(), work))
             return false;
         break;
-    case 1194:
-        SerialControls(false);
+    case 1194: {
+        if (!SerialControls(false))
+            return false;
         work.OrderCaption = QStringLiteral("费用开支");
+        // A fee line that cannot be stored is told before anything is written.
+        QList<QVariantMap> fees;
+        QString why;
+        if (!feeLines(&fees, &why)) {
+            MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
         break;
+    }
     default:
         if (!SerialControls(false))
             return false;

@@ -102,6 +102,10 @@ private:
     void showPlaceRows(dlgOrder &window);
     void showLines(dlgOrder &window);
     void showLeftList(dlgOrder &window);
+    void showFeeLines(dlgOrder &window);
+    // The expense's fee lines of the grid by column key (rows without item and money left
+    // out); false with *error naming the row and column that cannot be stored.
+    bool feeLines(QList<QVariantMap> *out, QString *error) const;
     QList<HotelPlaceRow> placeRows() const;
     QStringList leftCodes() const;
     QList<clsMtlPtr> lines() const;
@@ -122,6 +126,7 @@ private:
     QToolBar *mRelOperBar = nullptr;
     QTreeWidget *mLeft = nullptr;
     QHash<QString, QString> mShown;  // header texts as last shown, by field
+    bool mFeeRowsWired = false;
 };
 
 // Hides the window's line-grid area (the line grid with the panes beside it) and its totals

@@ -653,6 +653,46 @@ private slots:
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
             QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where OrderCaption='费用开支'").toDouble(), 30.0);
         }
+        {
+            // Fee lines typed into the grid: each stored under the expense's code, the amount
+            // their sum; a money cell that is no number is refused by its column.
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "302"), 1194));
+            QVERIFY(m.w->LineView()->isVisibleTo(m.w));
+            FlexGrid &g = m.w->LineGrid();
+            const auto type = [&g](int line, const char *key, const QString &text) {
+                if (!g.BeginEdit(g.FixedRows() + line, g.ColIndex(QString::fromLatin1(key))))
+                    return false;
+                g.SetEditText(text);
+                return g.CommitEdit();
+            };
+            QCOMPARE(g.Rows() - g.FixedRows(), 1);
+            QVERIFY(type(0, "CLName", QStringLiteral("买菜")));
+            QCOMPARE(g.Rows() - g.FixedRows(), 2);  // the next line is ready
+            msgs.Clear();
+            QVERIFY(!type(0, "SumP", QStringLiteral("45元")));
+            QVERIFY2(msgs.LastText().startsWith(QStringLiteral("金额：")), qPrintable(msgs.LastText()));
+            QVERIFY(type(0, "SumP", QStringLiteral("45")));
+            QVERIFY(type(1, "CLName", QStringLiteral("洗衣粉")));
+            QVERIFY(type(1, "SumP", QStringLiteral("20")));
+            QCOMPARE(m.Field("TotalPrice"), QStringLiteral("65"));
+            // A line with money but no item is told before anything is written.
+            QVERIFY(type(2, "SumP", QStringLiteral("3")));
+            msgs.Clear();
+            m.w->Button("OK");
+            QVERIFY(m.w->isVisible());
+            QCOMPARE(msgs.LastText(), QStringLiteral("第3行费用项目不能为空！"));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
+            QVERIFY(type(2, "SumP", QString()));
+            const QString code = m.Field("BillCode");
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {code}).toDouble(), 65.0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {code}).toInt(), 2);
+            QCOMPARE(Scalar(db, "Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {code}).toDouble(), 65.0);
+            QCOMPARE(Scalar(db, "Select CLName From Hotel_XFMX Where BillCode=? And OrderNo=1", {code}).toString(),
+                     QStringLiteral("买菜"));
+        }
     }
 
     // The board's commands open the window in front-desk mode, one bill window at a time;
