@@ -120,26 +120,33 @@ void HotelSettlePane::build()
         showAmounts();
     });
     connect(m_gzMan, &QComboBox::editTextChanged, this, [this](const QString &text) { m_logic.Debtor = text.trimmed(); });
-    kinds->addWidget(m_frameGZ, 2, 0, 1, 3);
+    // The frames stand beside the boxes, not below them: the pane is only a few lines high
+    // where it takes the line grid's place, and a frame below the boxes would be crushed.
+    kinds->addWidget(m_frameGZ, 0, 3, 2, 1);
 
     m_frameQD = new QGroupBox(QStringLiteral("签单"), frameFkType);
     m_frameQD->setObjectName(QStringLiteral("frameQD"));
-    auto *qd = new QFormLayout(m_frameQD);
+    // Two lines of two fields each, so that the frame keeps its height in the low pane.
+    auto *qd = new QGridLayout(m_frameQD);
     m_user = new QLineEdit(m_frameQD);
     m_pwd = new QLineEdit(m_frameQD);
     m_pwd->setEchoMode(QLineEdit::Password);
     m_qdMoney = new QLineEdit(m_frameQD);
     m_qdMoney->setObjectName(QStringLiteral("txtQDMoney"));
-    qd->addRow(QStringLiteral("用户"), m_user);
-    qd->addRow(QStringLiteral("密码"), m_pwd);
-    qd->addRow(QStringLiteral("签单金额"), m_qdMoney);
+    m_qdMoney->setAlignment(Qt::AlignRight);
+    m_qdMoney->setMinimumWidth(m_gz->minimumWidth());
+    qd->addWidget(new QLabel(QStringLiteral("用户"), m_frameQD), 0, 0);
+    qd->addWidget(m_user, 0, 1);
+    qd->addWidget(new QLabel(QStringLiteral("密码"), m_frameQD), 0, 2);
+    qd->addWidget(m_pwd, 0, 3);
+    qd->addWidget(new QLabel(QStringLiteral("签单金额"), m_frameQD), 1, 0);
+    qd->addWidget(m_qdMoney, 1, 1);
     auto *qdButtons = new QHBoxLayout;
     m_qdOk = new QPushButton(QStringLiteral("确定"), m_frameQD);
     m_qdExit = new QPushButton(QStringLiteral("关闭"), m_frameQD);
-    qdButtons->addStretch();
     qdButtons->addWidget(m_qdOk);
     qdButtons->addWidget(m_qdExit);
-    qd->addRow(qdButtons);
+    qd->addLayout(qdButtons, 1, 2, 1, 2);
     connect(m_qdOk, &QPushButton::clicked, this, [this] {
         if (!m_logic.SignedOK(m_qdMoney->text())) {
             m_qdMoney->setFocus();
@@ -155,7 +162,7 @@ void HotelSettlePane::build()
         m_logic.Kinds().HideFrameQD();
         showKinds();
     });
-    kinds->addWidget(m_frameQD, 3, 0, 1, 3);
+    kinds->addWidget(m_frameQD, 0, 4, 2, 1);
 
     // Payment fields.
     auto *pay = m_pay = new QGroupBox(QStringLiteral("收款"), this);
