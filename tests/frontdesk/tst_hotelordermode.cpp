@@ -657,8 +657,12 @@ private slots:
             // Fee lines typed into the grid: each stored under the expense's code, the amount
             // their sum; a money cell that is no number is refused by its column.
             ModeWindow m;
-            QVERIFY(m.Open(StoredPlace(db, "302"), 1194));
+            clsHotelPtr place = StoredPlace(db, "302");
+            place->BillDate = QStringLiteral("2024-03-09 08:00:00");  // its guest's arrival
+            QVERIFY(m.Open(place, 1194));
             QVERIFY(m.w->LineView()->isVisibleTo(m.w));
+            // Paid now, not when the place's guest came.
+            QCOMPARE(m.Field("BillDate").left(16), Vb::DateText(kNow).left(16));
             FlexGrid &g = m.w->LineGrid();
             const auto type = [&g](int line, const char *key, const QString &text) {
                 if (!g.BeginEdit(g.FixedRows() + line, g.ColIndex(QString::fromLatin1(key))))
