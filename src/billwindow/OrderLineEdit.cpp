@@ -2,6 +2,7 @@
 
 #include "FlexGrid.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "OrderGridEvents.h"
 #include "OrderLines.h"
 #include "OrderPlaceRows.h"
@@ -25,12 +26,42 @@ const QString kValidate = QStringLiteral("grdPage_ValidateEdit");
 
 bool ask(const QString &text) { return MsgBox(text, MsgService::YesNo, MsgService::Question) == MsgService::Yes; }
 
-// The typed text as the number the line stores, and the text the cell then shows.
+// The typed text as the number the line stores, and the text the cell then shows. The text
+// has passed numberCellRefused first.
 double numberOf(QString &typed)
 {
-    const double v = Vb::Val(typed);
+    const double v = ParseNumberInput(typed).value_or(0);
     typed = Vb::NumToText(v);
     return v;
+}
+
+// The cells of goods and fee lines that hold a quantity, a price, a rate or an amount.
+bool isNumberCell(const QString &key)
+{
+    static const QSet<QString> keys{
+        QStringLiteral("Amount"),   QStringLiteral("UBAmount"),  QStringLiteral("UAmount1"), QStringLiteral("UAmount2"),
+        QStringLiteral("AmountExec"), QStringLiteral("OriginPrice"), QStringLiteral("CostPrice"),
+        QStringLiteral("UPrice1"),  QStringLiteral("UPrice2"),   QStringLiteral("CJPrice"),  QStringLiteral("Price"),
+        QStringLiteral("Agio"),     QStringLiteral("Cess"),      QStringLiteral("JF"),       QStringLiteral("SumP"),
+        QStringLiteral("CusVal1"),  QStringLiteral("CusVal2"),   QStringLiteral("CusVal3"),
+        QStringLiteral("BCSFMoney")};
+    return keys.contains(key);
+}
+
+// A number cell takes a number inside the limits or nothing: the cashier is told which column
+// refused it and the editor stays open with the text typed.
+bool numberCellRefused(const FlexGrid &grid, int col, const QString &typed)
+{
+    if (!isNumberCell(grid.ColKey(col)))
+        return false;
+    QString caption = grid.FixedRows() > 0 ? grid.TextMatrix(0, col).trimmed() : QString();
+    if (caption.isEmpty())
+        caption = grid.ColKey(col);
+    QString message;
+    if (TakeNumberInput(typed, caption, &message))
+        return false;
+    MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+    return true;
 }
 
 int comboId(const FlexGrid &grid, int col, const QString &typed) { return LineComboId(grid, col, typed); }
@@ -116,7 +147,7 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
     } else if (key == QLatin1String("BarCode")) {
         m->BarCode = typed.trimmed();
     } else if (key == QLatin1String("Amount")) {
-        const double v = Vb::Val(typed);
+        const double v = ParseNumberInput(typed).value_or(0);
         if ((w.mlngOrderType == 41 || w.mlngOrderType == 48) && !m->RelBillCode.isEmpty() && v > m->UnAmountExec) {
             if (!ask(QStringLiteral("您输入的出库数量[") + Vb::NumToText(v) + QStringLiteral("]已超出该订单的未执行数量[") +
                      Vb::NumToText(m->UnAmountExec) + QStringLiteral("]您确认保存吗？"))) {
@@ -173,7 +204,7 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
     } else if (key == QLatin1String("JF")) {
         m->JF = numberOf(typed);
     } else if (key == QLatin1String("SumP")) {
-        const double v = Vb::Val(typed);
+        const double v = ParseNumberInput(typed).value_or(0);
         if (v == 0 || v == Vb::Val(cell))
             return false;
         m->UpdateSumP(numberOf(typed));
@@ -264,7 +295,7 @@ void validateFee(OrderLines &lines, int row, int col, bool &cancel, QString &typ
     }
     const QString key = grid.ColKey(col);
     if (key == QLatin1String("BCSFMoney")) {
-        if (!f->fee.RelBillCode.isEmpty() && Vb::Val(typed) > f->fee.WSFMoney) {
+        if (!f->fee.RelBillCode.isEmpty() && ParseNumberInput(typed).value_or(0) > f->fee.WSFMoney) {
             MsgBox(QStringLiteral("本次收付金额不能大于未收付的金额"), MsgService::OKOnly, MsgService::Exclamation);
             cancel = true;
             return;
@@ -278,6 +309,8 @@ void validateFee(OrderLines &lines, int row, int col, bool &cancel, QString &typ
         f->fee.FeeType = typed;
     } else if (key == QLatin1String("FeeName")) {
         f->fee.FeeName = typed;
+    } else if (isNumberCell(key) && !typed.trimmed().isEmpty()) {
+        numberOf(typed);  // shown as the number it is
     }
     grid.SetTextMatrix(row, col, typed);
     CalcOrderFeePrice(lines);
@@ -369,6 +402,10 @@ void LineValidateEdit(OrderLines &lines, int row, int col, bool &cancel)
                                          QStringLiteral("Pub_TypeDetail"), false};
             QString name;
             typed = pick(nullptr, request, name) ? name : QString();
+        }
+        if ((w.mlngPropType == 1 || w.mlngPropType == 2) && numberCellRefused(grid, col, typed)) {
+            cancel = true;
+            return;
         }
         switch (w.mlngPropType) {
         case 1:

@@ -1,6 +1,7 @@
 #include "OrderTotals.h"
 
 #include "FlexGrid.h"
+#include "NumberInput.h"
 #include "OrderLines.h"
 #include "VbRuntime.h"
 #include "mdlGridTotal.h"
@@ -58,15 +59,18 @@ void CalcOrderMtlPrice(OrderLines &lines)
 void CalcOrderFeePrice(OrderLines &lines)
 {
     FlexGrid &g = lines.Grid();
-    const int col = g.ColIndex(QStringLiteral("BCSFMoney"));
+    int col = g.ColIndex(QStringLiteral("BCSFMoney"));
+    // Fee lines that settle no bill (a front-desk expense) carry their money as "SumP".
+    const bool byCell = col < 0 && (col = g.ColIndex(QStringLiteral("SumP"))) >= 0;
     double sum = 0;
     bool any = false;
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (const FeeRowPtr f = lines.FeeAt(r)) {
+        const FeeRowPtr f = byCell ? FeeRowPtr() : lines.FeeAt(r);
+        if (f) {
             sum += f->fee.BCSFMoney;
             any = true;
         } else if (col >= 0) {
-            sum += Vb::Val(g.TextMatrix(r, col));
+            sum += ParseNumberInput(g.TextMatrix(r, col)).value_or(0);
             any = true;
         }
     }

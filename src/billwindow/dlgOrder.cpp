@@ -605,7 +605,7 @@ void dlgOrder::Button(const QString &key)
     OrderWindow &w = m_logic;
     if (w.HotelMode && (k == QLatin1String("ok") || k == QLatin1String("save"))) {
         // The front-desk command: its checks and write (OK also hides and follows up). An
-        // expense is the amount typed in its header: there are no fee lines to total.
+        // expense's fee lines are read from the grid by the front desk itself.
         if (w.HotelMode->LineKind() != 2)
             takeLines();
         if (k == QLatin1String("ok"))

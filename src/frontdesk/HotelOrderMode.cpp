@@ -9,6 +9,7 @@
 #include "HotelSettleSeam.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "SqlDialect.h"
@@ -65,6 +66,26 @@ bool skipped(const ControlItem &item)
 {
     return item.ControlType == FieldKind::Label || item.ControlType == FieldKind::Button ||
            item.ControlType == FieldKind::UpDown;
+}
+
+// The caption the cashier sees beside a header field (its field name when it has none).
+QString fieldCaption(const QWidget &header, const ControlItems &items, const ControlItem &item)
+{
+    QString caption = items.LabelCaption(item.FieldName).trimmed();
+    if (caption.isEmpty()) {
+        const QString name = QStringLiteral("lbl") + item.FieldName;
+        for (const QLabel *label : header.findChildren<QLabel *>())
+            if (label->objectName().endsWith(item.FieldName, Qt::CaseInsensitive) &&
+                label->objectName().startsWith(QLatin1String("lbl"), Qt::CaseInsensitive) &&
+                label->objectName().size() >= name.size()) {
+                caption = label->text().trimmed();
+                break;
+            }
+    }
+    // Without the marks a label may carry: a colon, the star of a required field.
+    while (caption.endsWith(u':') || caption.endsWith(QChar(0xFF1A)) || caption.endsWith(u'*'))
+        caption = caption.chopped(1).trimmed();
+    return caption.isEmpty() ? item.FieldName : caption;
 }
 }  // namespace
 
@@ -135,27 +156,54 @@ void HotelOrderMode::SetPlaceValue(const QString &field, const QVariant &value)
         mWork->SetValue(field, value);
 }
 
-void HotelOrderMode::SerialControls(bool load)
+bool HotelOrderMode::SerialControls(bool load)
 {
     if (!mWindow || !mWork)
-        return;
+        return false;
     ControlItems &items = mWindow->Header().Items();
+    if (load) {
+        for (int i = 1; i <= items.Count(); ++i) {
+            ControlItem *item = items.Item(i);
+            if (!item || skipped(*item))
+                continue;
+            const QVariant v = mWork->Value(item->FieldName);
+            if (v.isValid())
+                item->SetText(Vb::CStr(v));
+        }
+        rememberShown();
+        return true;
+    }
+    // Only what the cashier changed: a field left alone (a date box showing today for an
+    // empty date) keeps the place object's value. Every changed number is checked before
+    // anything is taken, so a refused field leaves the place object as it was.
+    QList<QPair<QString, QVariant>> changed;
     for (int i = 1; i <= items.Count(); ++i) {
         ControlItem *item = items.Item(i);
         if (!item || skipped(*item))
             continue;
-        if (load) {
-            const QVariant v = mWork->Value(item->FieldName);
-            if (v.isValid())
-                item->SetText(Vb::CStr(v));
-        } else if (!mShown.contains(item->FieldName) || mShown.value(item->FieldName) != item->Text()) {
-            // Only what the cashier changed: a field left alone (a date box showing today
-            // for an empty date) keeps the place object's value.
-            mWork->SetValue(item->FieldName, item->Text().trimmed());
+        if (mShown.contains(item->FieldName) && mShown.value(item->FieldName) == item->Text())
+            continue;
+        const QVariant current = mWork->Value(item->FieldName);
+        const int type = current.typeId();
+        if (type == QMetaType::Double || type == QMetaType::Int) {
+            QString message;
+            const QString caption = fieldCaption(mWindow->Header(), items, *item);
+            const std::optional<double> v = type == QMetaType::Int
+                                                ? TakeWholeNumberInput(item->Text(), caption, &message)
+                                                : TakeNumberInput(item->Text(), caption, &message);
+            if (!v) {
+                MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+                item->SetFocus();
+                return false;
+            }
+            changed.append({item->FieldName, type == QMetaType::Int ? QVariant(int(*v)) : QVariant(*v)});
+        } else {
+            changed.append({item->FieldName, item->Text().trimmed()});
         }
     }
-    if (load)
-        rememberShown();
+    for (const auto &[field, value] : changed)
+        mWork->SetValue(field, value);
+    return true;
 }
 
 void HotelOrderMode::rememberShown()
@@ -328,12 +376,11 @@ void HotelOrderMode::applyView(dlgOrder &window)
 
     if (OrderLineBar *entry = window.LineEntry())
         entry->setVisible(v.LineEntryVisible);
-    // An expense is the amount typed in its header: no line grid offers lines it would not keep.
     if (Command() == 1194)
-        HideLineArea(window);
+        showFeeLines(window);
     // Consumption lines make the place's totals where the window holds them all (adding
     // consumption, a take-away); elsewhere its grid holds none of the bill's lines and the
-    // totals stay the place's. An expense is the amount typed in its header.
+    // totals stay the place's. An expense's fee lines make its amount as they are typed.
     if (OrderLineBar *entry = window.LineEntry(); entry && LineKind() == 1) {
         OrderLinePlace &place = entry->Lines().Place;
         place.present = true;
@@ -356,6 +403,68 @@ void HotelOrderMode::applyView(dlgOrder &window)
         showLines(window);
     if (v.LeftList != HotelModeView::Left::None)
         showLeftList(window);
+}
+
+void HotelOrderMode::showFeeLines(dlgOrder &window)
+{
+    // An expense starts with one empty fee line; a line typed into the last row opens the next.
+    FlexGrid &grid = window.LineGrid();
+    grid.SetRows(grid.FixedRows() + 1);
+    grid.SetEditable(FlexGrid::edKbdMouse);
+    if (!mFeeRowsWired) {
+        mFeeRowsWired = true;
+        QObject::connect(&grid, &FlexGrid::AfterEdit, &window, [&grid](int row, int) {
+            if (row != grid.Rows() - 1)
+                return;
+            for (int c = 0; c < grid.Cols(); ++c)
+                if (!grid.TextMatrix(row, c).trimmed().isEmpty()) {
+                    grid.SetRows(grid.Rows() + 1);
+                    return;
+                }
+        });
+    }
+    window.LineView()->Refresh();
+}
+
+bool HotelOrderMode::feeLines(QList<QVariantMap> *out, QString *error) const
+{
+    out->clear();
+    if (!mWindow)
+        return true;
+    FlexGrid &grid = mWindow->LineGrid();
+    const int nameCol = grid.ColIndex(QStringLiteral("CLName"));
+    const int moneyCol = grid.ColIndex(QStringLiteral("SumP"));
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString name = nameCol < 0 ? QString() : grid.TextMatrix(r, nameCol).trimmed();
+        const QString money = moneyCol < 0 ? QString() : grid.TextMatrix(r, moneyCol).trimmed();
+        if (name.isEmpty() && ParseNumberInput(money).value_or(1) == 0)
+            continue;  // nothing typed, or only a 0
+        const QString where = QStringLiteral("第") + QString::number(r - grid.FixedRows() + 1) + QStringLiteral("行");
+        if (name.isEmpty()) {
+            *error = where + QStringLiteral("费用项目不能为空！");
+            return false;
+        }
+        // The line as the grid lays it out, by column key; numbers as numbers.
+        QVariantMap line;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const QString key = grid.ColKey(c);
+            if (key.isEmpty() || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                continue;
+            const QString text = grid.TextMatrix(r, c).trimmed();
+            const int type = grid.ColDataType(c);
+            if (type == FlexGrid::dtDouble || type == FlexGrid::dtLong) {
+                const std::optional<double> v =
+                    TakeNumberInput(text, where + grid.TextMatrix(0, c).trimmed(), error);
+                if (!v)
+                    return false;
+                line.insert(key, *v);
+            } else {
+                line.insert(key, text);
+            }
+        }
+        *out << line;
+    }
+    return true;
 }
 
 void HotelOrderMode::showPlaceRows(dlgOrder &window)
@@ -584,8 +693,12 @@ bool HotelOrderMode::writeCommand(QString *error)
         return HotelSaveGuest(db, work, *mBoard, error);
     case 1180:
         return HotelTakeAway(db, work, *mBoard, lines(), opt, error);
-    case 1194:
-        return HotelExpense(db, work, mEnv.Operator, error);
+    case 1194: {
+        QList<QVariantMap> fees;
+        if (!feeLines(&fees, error))
+            return false;
+        return HotelExpense(db, work, mEnv.Operator, fees, checkedName(mType.TableProp), error);
+    }
     default:
         return true;
     }
@@ -605,7 +718,8 @@ bool HotelOrderMode::SaveOrderEx()
             work.IsHotel = 1;
         work.FlagF = 2;
         work.RZState = QStringLiteral("正在消费");
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         // The follow-up box is the cashier's choice wherever it is shown, and kept.
         if (mRelOper && mView.RelOperVisible) {
             w.mlngRelOper = mRelOper->isChecked() ? 1 : 0;
@@ -614,20 +728,19 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl())
+        if (!w.IsValidMtl() || !SerialControls(false))
             return false;
-        SerialControls(false);
         takeLineTotals();
         break;
     case 1165:
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         if (work.YJMoney == 0)
             work.YJMoney = work.TotalPrice;
         break;
     case 1167:
-        if (!CheckMerge())
+        if (!CheckMerge() || !SerialControls(false))
             return false;
-        SerialControls(false);
         if (work.Code != mBoard->Code) {
             const QString table = (module == 24 && work.IsHotel == 0) ? QStringLiteral("YL_Hotel") : mType.TableGroupEx;
             clsHotelPtr main = GetHotelByCode(Db(), work.Code, table, QStringLiteral("Code"));
@@ -652,7 +765,8 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1171: {
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         const double price = work.Price;
         const QString code = work.Code;
         if (!CheckChangeRoom(Db(), *mBoard, work, code, price, mView.PlaceWord, mType.TableGroupEx, module))
@@ -660,17 +774,28 @@ bool HotelOrderMode::SaveOrderEx()
         break;
     }
     case 1180:
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         takeLineTotals();
         if (!CheckTakeAway(Db(), work))
             return false;
         break;
-    case 1194:
-        SerialControls(false);
+    case 1194: {
+        if (!SerialControls(false))
+            return false;
         work.OrderCaption = QStringLiteral("费用开支");
+        // A fee line that cannot be stored is told before anything is written.
+        QList<QVariantMap> fees;
+        QString why;
+        if (!feeLines(&fees, &why)) {
+            MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
         break;
+    }
     default:
-        SerialControls(false);
+        if (!SerialControls(false))
+            return false;
         break;
     }
     w.mbChanged = false;

@@ -72,8 +72,9 @@ public:
     HotelModeEnv &Env() { return mEnv; }
 
     // Header fields <-> working place object (load true: into the fields; false: the fields
-    // changed since they were shown into the object).
-    void SerialControls(bool load);
+    // changed since they were shown into the object). Reading back, a changed number field
+    // that is no number in range is named in a message and nothing is taken (false).
+    bool SerialControls(bool load);
     // The window's controls of the mode (null until Load ran).
     QCheckBox *RelOperBox() const { return mRelOper; }
     QCheckBox *PrintOrderBox() const { return mPrintOrder; }
@@ -102,6 +103,10 @@ private:
     void showPlaceRows(dlgOrder &window);
     void showLines(dlgOrder &window);
     void showLeftList(dlgOrder &window);
+    void showFeeLines(dlgOrder &window);
+    // The expense's fee lines of the grid by column key (rows without item and money left
+    // out); false with *error naming the row and column that cannot be stored.
+    bool feeLines(QList<QVariantMap> *out, QString *error) const;
     QList<HotelPlaceRow> placeRows() const;
     QStringList leftCodes() const;
     QList<clsMtlPtr> lines() const;
@@ -122,6 +127,7 @@ private:
     QToolBar *mRelOperBar = nullptr;
     QTreeWidget *mLeft = nullptr;
     QHash<QString, QString> mShown;  // header texts as last shown, by field
+    bool mFeeRowsWired = false;
 };
 
 // Hides the window's line-grid area (the line grid with the panes beside it) and its totals

@@ -292,6 +292,8 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
         view.LineKind = 2;
         if (!needCode(type.TableName, today, work.BillCode))
             return false;
+        // An expense is paid now, whatever place it was started from (not when its guest came).
+        work.BillDate = Vb::DateText(now);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "FormHosts.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "OrderWindow.h"
 #include "OrderWindowOptions.h"
 #include "Recordset.h"
@@ -142,12 +143,38 @@ void HotelSettle::SetGZText(const QString &text)
     takeKindAmounts();
 }
 
-void HotelSettle::SignedOK(const QString &text)
+bool HotelSettle::SignedOK(const QString &text)
 {
     if (!m_kinds)
-        return;
+        return false;
+    QString message;
+    if (!TakeNumberInput(text, QStringLiteral("签单金额"), &message)) {
+        Warn(message);
+        return false;
+    }
     m_kinds->SignedOK(text);
     takeKindAmounts();
+    return true;
+}
+
+QString HotelSettle::ProposedDebtor() const
+{
+    return !m_work.Customer.trimmed().isEmpty() ? m_work.Customer.trimmed() : m_work.CorpName.trimmed();
+}
+
+QStringList HotelSettle::DebtorChoices(DbAdo &db) const
+{
+    QStringList names;
+    for (const QString &own : {m_work.Customer.trimmed(), m_work.CorpName.trimmed()})
+        if (!own.isEmpty() && !names.contains(own))
+            names << own;
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Name From Pub_Customer Order By OrderNo, Code"));
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString name = Vb::CStr(rs->Fields(0).Value()).trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
 }
 
 bool HotelSettle::FillMember(DbAdo &db, const QString &code)
@@ -219,6 +246,16 @@ bool HotelSettle::Ok(DbAdo &db)
         Warn(QStringLiteral("该账单已经结账！"));
         return false;
     }
+    // The typed amounts are numbers or the cashier is told which one is not.
+    {
+        QString message;
+        const bool onAccount = m_work.JSState == QStringLiteral("挂账");
+        if (!TakeNumberInput(m_paid, QStringLiteral("宾客支付"), &message) ||
+            (onAccount && !TakeNumberInput(m_kinds->GZText(), QStringLiteral("挂账金额"), &message))) {
+            Warn(message);
+            return false;
+        }
+    }
     WriteSetting(RelOperSetting(), RelOper ? 1 : 0);
     WriteSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), m_orderType), BCard ? 1 : 0);
     // The checks and the write work on a copy: a refusal keeps the window as it was typed.
@@ -227,7 +264,7 @@ bool HotelSettle::Ok(DbAdo &db)
     if (!CheckSettle(db, trial, m_kinds->GZText(), trial.CustomerCode))
         return false;
     QString error;
-    if (!SettleHotel(db, trial, m_board, m_prep, m_billMan, &error)) {
+    if (!SettleHotel(db, trial, m_board, m_prep, m_billMan, &error, Debtor)) {
         Warn(error.isEmpty() ? QStringLiteral("结账没有完成，请重新结账！") : error);
         return false;
     }

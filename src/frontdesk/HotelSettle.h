@@ -60,7 +60,13 @@ public:
     // A settlement-kind box or the on-account box changed: the shown amounts follow it.
     void SetKind(int kind, bool on);
     void SetGZText(const QString &text);
-    void SignedOK(const QString &text);
+    // The signed-bill OK: false (the cashier told, nothing taken) when the amount is no number.
+    bool SignedOK(const QString &text);
+    // Who owes what goes on account: the guest or a party. Proposed: the guest's name, else
+    // the guest's company; the names offered besides them are the parties of the account set.
+    QString Debtor;
+    QString ProposedDebtor() const;
+    QStringList DebtorChoices(DbAdo &db) const;
 
     QString SKMode;        // payment mode ("skmode"; the first of its list at load)
     QString CardCode;      // member card ("customercode")

@@ -87,7 +87,8 @@ bool Ok(HotelOrderMode &mode, dlgOrder &window)
         return false;
     if (QCheckBox *relOper = mode.RelOperBox())
         window.Logic().mlngRelOper = relOper->isChecked() ? 1 : 0;
-    mode.SerialControls(false);
+    if (!mode.SerialControls(false))
+        return false;
     pane->Logic().TakeHeader(mode.Work());
     if (!pane->Settle())
         return false;

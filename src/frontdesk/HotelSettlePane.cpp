@@ -100,37 +100,59 @@ void HotelSettlePane::build()
     }
     m_frameGZ = new QGroupBox(QStringLiteral("请输入挂账金额"), frameFkType);
     m_frameGZ->setObjectName(QStringLiteral("FrameGZ"));
-    auto *gzLayout = new QHBoxLayout(m_frameGZ);
+    auto *gzLayout = new QFormLayout(m_frameGZ);
     m_gz = new QLineEdit(m_frameGZ);
     m_gz->setObjectName(QStringLiteral("txtGZMoney"));
+    m_gz->setAlignment(Qt::AlignRight);
+    // Room for any amount of the business with its decimals, whatever the font.
+    m_gz->setMinimumWidth(m_gz->fontMetrics().horizontalAdvance(QStringLiteral("-0000000000.00")) + 16);
     m_gz->installEventFilter(this);
-    gzLayout->addWidget(m_gz);
+    m_gzMan = new QComboBox(m_frameGZ);
+    m_gzMan->setObjectName(QStringLiteral("cmbGZMan"));
+    m_gzMan->setEditable(true);
+    m_gzMan->setInsertPolicy(QComboBox::NoInsert);
+    m_gzMan->setMinimumWidth(m_gz->minimumWidth());
+    m_gzMan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    gzLayout->addRow(QStringLiteral("金额"), m_gz);
+    gzLayout->addRow(QStringLiteral("挂账单位/个人"), m_gzMan);
     connect(m_gz, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_logic.SetGZText(text);
         showAmounts();
     });
-    kinds->addWidget(m_frameGZ, 2, 0, 1, 3);
+    connect(m_gzMan, &QComboBox::editTextChanged, this, [this](const QString &text) { m_logic.Debtor = text.trimmed(); });
+    // The frames stand beside the boxes, not below them: the pane is only a few lines high
+    // where it takes the line grid's place, and a frame below the boxes would be crushed.
+    kinds->addWidget(m_frameGZ, 0, 3, 2, 1);
 
     m_frameQD = new QGroupBox(QStringLiteral("签单"), frameFkType);
     m_frameQD->setObjectName(QStringLiteral("frameQD"));
-    auto *qd = new QFormLayout(m_frameQD);
+    // Two lines of two fields each, so that the frame keeps its height in the low pane.
+    auto *qd = new QGridLayout(m_frameQD);
     m_user = new QLineEdit(m_frameQD);
     m_pwd = new QLineEdit(m_frameQD);
     m_pwd->setEchoMode(QLineEdit::Password);
     m_qdMoney = new QLineEdit(m_frameQD);
     m_qdMoney->setObjectName(QStringLiteral("txtQDMoney"));
-    qd->addRow(QStringLiteral("用户"), m_user);
-    qd->addRow(QStringLiteral("密码"), m_pwd);
-    qd->addRow(QStringLiteral("签单金额"), m_qdMoney);
+    m_qdMoney->setAlignment(Qt::AlignRight);
+    m_qdMoney->setMinimumWidth(m_gz->minimumWidth());
+    qd->addWidget(new QLabel(QStringLiteral("用户"), m_frameQD), 0, 0);
+    qd->addWidget(m_user, 0, 1);
+    qd->addWidget(new QLabel(QStringLiteral("密码"), m_frameQD), 0, 2);
+    qd->addWidget(m_pwd, 0, 3);
+    qd->addWidget(new QLabel(QStringLiteral("签单金额"), m_frameQD), 1, 0);
+    qd->addWidget(m_qdMoney, 1, 1);
     auto *qdButtons = new QHBoxLayout;
     m_qdOk = new QPushButton(QStringLiteral("确定"), m_frameQD);
     m_qdExit = new QPushButton(QStringLiteral("关闭"), m_frameQD);
-    qdButtons->addStretch();
     qdButtons->addWidget(m_qdOk);
     qdButtons->addWidget(m_qdExit);
-    qd->addRow(qdButtons);
+    qd->addLayout(qdButtons, 1, 2, 1, 2);
     connect(m_qdOk, &QPushButton::clicked, this, [this] {
-        m_logic.SignedOK(m_qdMoney->text());
+        if (!m_logic.SignedOK(m_qdMoney->text())) {
+            m_qdMoney->setFocus();
+            m_qdMoney->selectAll();
+            return;
+        }
         // The header's field is what OK reads back: it shows the signed amount too.
         setHeader("QDMoney", Vb::NumToText(m_logic.Work().QDMoney));
         showKinds();
@@ -140,7 +162,7 @@ void HotelSettlePane::build()
         m_logic.Kinds().HideFrameQD();
         showKinds();
     });
-    kinds->addWidget(m_frameQD, 3, 0, 1, 3);
+    kinds->addWidget(m_frameQD, 0, 4, 2, 1);
 
     // Payment fields.
     auto *pay = m_pay = new QGroupBox(QStringLiteral("收款"), this);
@@ -291,7 +313,16 @@ void HotelSettlePane::showKinds()
         m_kind[size_t(i)]->setChecked(k.Ticked(i));
         m_kind[size_t(i)]->setEnabled(k.Enabled(i));
     }
-    m_frameGZ->setVisible(k.FrameGZVisible());
+    const bool showGZ = k.FrameGZVisible();
+    if (showGZ && !m_frameGZ->isVisibleTo(this)) {
+        // Put on account: the guest (or the company) owes unless the cashier names a party.
+        const QSignalBlocker block(m_gzMan);
+        m_gzMan->clear();
+        m_gzMan->addItems(m_logic.DebtorChoices(m_db));
+        m_logic.Debtor = m_logic.ProposedDebtor();
+        m_gzMan->setEditText(m_logic.Debtor);
+    }
+    m_frameGZ->setVisible(showGZ);
     m_frameQD->setVisible(k.FrameQDVisible());
     if (m_gz->text() != k.GZText())
         m_gz->setText(k.GZText());

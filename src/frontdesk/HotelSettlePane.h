@@ -59,6 +59,7 @@ public:
     QTableWidget *LineList() const { return m_lines; }
     QCheckBox *KindBox(int kind) const { return m_kind[size_t(kind)]; }
     QLineEdit *GZMoneyEdit() const { return m_gz; }
+    QComboBox *GZManBox() const { return m_gzMan; }
     QGroupBox *GZFrame() const { return m_frameGZ; }
     QGroupBox *SignedFrame() const { return m_frameQD; }
     QLineEdit *SignedAmountEdit() const { return m_qdMoney; }
@@ -102,6 +103,7 @@ private:
     std::array<QCheckBox *, 6> m_kind{};
     QGroupBox *m_frameGZ = nullptr;
     QLineEdit *m_gz = nullptr;
+    QComboBox *m_gzMan = nullptr;
     QGroupBox *m_frameQD = nullptr;
     QLineEdit *m_user = nullptr, *m_pwd = nullptr, *m_qdMoney = nullptr;
     QPushButton *m_qdOk = nullptr, *m_qdExit = nullptr;

@@ -44,7 +44,9 @@ void clsPayKinds::Click(int kind)
             SetTick(TD, false);
             m_h.JSState = QStringLiteral("挂账");
             m_h.BKZFMoney = 0;
-            SetGZText(Vb::NumToText(Vb::Round(m_h.TotalPrice - m_h.YJMoney - m_h.QDMoney - m_h.DJQMoney, 2)));
+            // What is still due goes on account; a deposit above the bill leaves nothing due
+            // (the guest gets change), never a negative credit.
+            SetGZText(Vb::NumToText(qMax(0.0, Vb::Round(m_h.TotalPrice - m_h.YJMoney - m_h.QDMoney - m_h.DJQMoney, 2))));
             m_frameGZ = true;
         } else {
             SetTick(TYJ, false);

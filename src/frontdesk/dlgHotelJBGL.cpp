@@ -4,6 +4,7 @@
 #include "DbAdo.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "Recordset.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -50,7 +51,11 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
         txtField[i]->setAlignment(Qt::AlignRight);
         grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i]), framJBGL), 1 + i / 2, (i % 2) * 2);
         grid->addWidget(txtField[i], 1 + i / 2, (i % 2) * 2 + 1);
-        connect(txtField[i], &QLineEdit::textChanged, this, [this, i] { FieldChanged(i); });
+        // The rule runs when the cashier has finished a field (Enter, Tab, a click elsewhere):
+        // setting the other field while a digit is being typed would rewrite the field being
+        // typed in.
+        if (i >= 4)
+            connect(txtField[i], &QLineEdit::editingFinished, this, [this, i] { FieldChanged(i); });
     }
     grid->addWidget(new QLabel(QStringLiteral("本班合计金额=前班结余金额+本班结算金额 "), framJBGL), 5, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("注意：储值卡消费不包含在营业款总额中"), framJBGL), 6, 0, 1, 4);
@@ -117,7 +122,6 @@ void dlgHotelJBGL::LoadSetting()
 void dlgHotelJBGL::ShowSums()
 {
     lblMsg->setText(ShiftMessage(m_sums, gUserName, m_dept).replace(QChar(13), QChar(10)));
-    m_settingField = true;
     if (m_sums.hasPrev)
         txtField[0]->setText(Num(m_sums.carried));
     else
@@ -125,7 +129,6 @@ void dlgHotelJBGL::ShowSums()
     txtField[1]->setText(Num(m_sums.deposits));
     txtField[2]->setText(Num(m_sums.settled));
     txtField[3]->setText(Num(m_sums.total));
-    m_settingField = false;
     // Handed in starts at the total; the rule then carries the petty cash alone.
     txtField[4]->setText(txtField[3]->text());
     FieldChanged(4);
@@ -140,14 +143,31 @@ void dlgHotelJBGL::SetFieldText(int index, double value)
 
 void dlgHotelJBGL::FieldChanged(int index)
 {
-    if (m_settingField)
+    // A field that is no number changes nothing here; the handover names it.
+    const std::optional<double> total = ParseNumberInput(txtField[3]->text());
+    const std::optional<double> petty = ParseNumberInput(txtField[5]->text());
+    const std::optional<double> handedIn = ParseNumberInput(txtField[4]->text());
+    const std::optional<double> carried = ParseNumberInput(txtField[6]->text());
+    if (!total || !petty)
         return;
-    const double total = Vb::Val(txtField[3]->text());
-    const double petty = Vb::Val(txtField[5]->text());
-    if (index == 4 || index == 5)
-        SetFieldText(6, CarriedToNext(total, Vb::Val(txtField[4]->text()), petty));
-    else if (index == 6)
-        SetFieldText(4, HandedInFor(total, Vb::Val(txtField[6]->text()), petty));
+    if ((index == 4 || index == 5) && handedIn)
+        SetFieldText(6, CarriedToNext(*total, *handedIn, *petty));
+    else if (index == 6 && carried)
+        SetFieldText(4, HandedInFor(*total, *carried, *petty));
+}
+
+bool dlgHotelJBGL::TakeField(int index, double *value)
+{
+    QString message;
+    const std::optional<double> v = TakeNumberInput(txtField[index]->text(), QString::fromUtf8(kLabels[index]), &message);
+    if (!v) {
+        MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+        txtField[index]->setFocus();
+        txtField[index]->selectAll();
+        return false;
+    }
+    *value = *v;
+    return true;
 }
 
 void dlgHotelJBGL::SetSuccessor(const QString &name, const QString &pwd)
@@ -166,12 +186,13 @@ bool dlgHotelJBGL::SaveSetting()
     if (!gDbAdo)
         return false;
     HandoverInput in;
+    double petty = 0;
+    if (!TakeField(4, &in.handedIn) || !TakeField(5, &petty) || !TakeField(6, &in.carried))
+        return false;
     in.dept = m_dept;
     in.oper = gUserName;
     in.successor = cmbUserID->currentText();
     in.password = txtPwd->text();
-    in.handedIn = Vb::Val(txtField[4]->text());
-    in.carried = Vb::Val(txtField[6]->text());
     in.remark = txtRemark->text();
     const HandoverResult r = SaveHandover(*gDbAdo, m_sums, in, Clock::Now());
     switch (r.kind) {
@@ -199,7 +220,7 @@ bool dlgHotelJBGL::SaveSetting()
     InitUserRights();
     // Wherever the handover was started from, the main window shows the new operator.
     MainWindow::OperatorChanged();
-    MsgBox(r.message, MsgService::OKOnly, MsgService::Exclamation);
+    MsgBox(r.message, MsgService::OKOnly, MsgService::Information);
     m_handedOver = true;
     cmdOK->setEnabled(false);
     PrintHandover(0, 0);

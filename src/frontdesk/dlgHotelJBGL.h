@@ -36,7 +36,10 @@ public:
     const ShiftSums &Sums() const { return m_sums; }
 
 private:
+    // The field rule, run when field index (4, 5 or 6) has been committed.
     void FieldChanged(int index);
+    // The number in field index, or a message naming the field (false).
+    bool TakeField(int index, double *value);
     void SetFieldText(int index, double value);
     void ShowSums();
 
@@ -49,7 +52,6 @@ private:
     ShiftSums m_sums;
     QString m_dept;
     bool m_handedOver = false;
-    bool m_settingField = false;
 };
 
 // Registers the handover as the main window's shift command.

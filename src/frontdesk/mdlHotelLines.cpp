@@ -1,5 +1,6 @@
 #include "mdlHotelLines.h"
 
+#include "NumberInput.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
 #include "mdlReg.h"
@@ -11,10 +12,11 @@ namespace
 // A number typed by the user: the whole text (blanks aside) must be one.
 std::optional<double> StrictNumber(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    // "nan" and "inf" convert too, but are no quantity.
-    if (!ok || !std::isfinite(v))
+    // An empty box is no answer here, and a quantity stays inside the typed-number limits.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<double> v = ParseNumberInput(text);
+    if (!v || std::abs(*v) > kNumberInputLimit)
         return std::nullopt;
     return v;
 }

@@ -373,18 +373,62 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
     return true;
 }
 
-bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, QString *error)
+bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, const QList<QVariantMap> &lines,
+                  const QString &lineTable, QString *error)
 {
     if (work.BillCode.isEmpty())
         return Fail(QStringLiteral("没有单据号"), error);
+    const auto table = SqlName::Make(lineTable);
+    if (!table)
+        return Fail(QStringLiteral("费用明细表名称不正确：") + lineTable, error);
     work.OrderCaption = QStringLiteral("费用开支");
     work.BillMan = billMan;
     if (work.BillDate.isEmpty())
         work.BillDate = Vb::DateText(Clock::Now());
+    if (!lines.isEmpty()) {
+        double total = 0;
+        for (const QVariantMap &line : lines)
+            total += line.value(QStringLiteral("SumP")).toDouble();
+        work.TotalPrice = clsMtl::RoundMoney(total);  // as the window totals the lines
+    }
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
     QString why;
-    work.ID = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), work.Values(db.TableColumns(QStringLiteral("Hotel_SFB"))),
-                             QString(), &why);
-    if (work.ID == 0)
-        return Fail(why, error);
+    // The claim: the expense's code is new; a second save of the same expense is refused.
+    const int id = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), work.Values(db.TableColumns(QStringLiteral("Hotel_SFB"))),
+                                  QString(), &why);
+    if (id == 0)
+        return Fail(why.isEmpty() ? db.LastError() : why, error);
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Hotel_SFB Where BillCode=?"), {work.BillCode});
+    if (!rs || rs->Eof())
+        return Fail(db.LastError(), error);
+    if (Vb::Val(rs->Fields(0).Text()) != 1)
+        return Fail(QStringLiteral("该单据已保存，不能重复保存！"), error);
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From ") + table->text() + QStringLiteral(" Where BillCode=?"),
+                             {work.BillCode}))
+        return Fail(db.LastError(), error);
+    const QStringList columns = db.TableColumns(table->text());
+    int orderNo = 0;
+    for (const QVariantMap &line : lines) {
+        // By column name: what the table has of the line, then the line's bill, place and maker.
+        QVariantMap row;
+        const auto put = [&](const QString &key, const QVariant &value) {
+            for (const QString &c : columns)
+                if (c.compare(key, Qt::CaseInsensitive) == 0 && c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+                    row.insert(c, value);
+        };
+        for (auto it = line.cbegin(); it != line.cend(); ++it)
+            put(it.key(), it.value());
+        put(QStringLiteral("BillCode"), work.BillCode);
+        put(QStringLiteral("OrderNo"), ++orderNo);
+        put(QStringLiteral("BillMan"), billMan);
+        put(QStringLiteral("XFDate"), Vb::CDate(work.BillDate));
+        if (InsertNewIDRow(db, table->text(), row, QString(), &why) == 0)
+            return Fail(why.isEmpty() ? db.LastError() : why, error);
+    }
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    work.ID = id;
     return true;
 }

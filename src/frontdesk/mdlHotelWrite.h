@@ -88,5 +88,9 @@ bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString 
 bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
                    const HotelLinesSave &opt, QString *error = nullptr);
 
-// Expenses: one payment row captioned "费用开支" per confirmation.
-bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, QString *error = nullptr);
+// Expenses: one payment row captioned "费用开支" per confirmation, with its fee lines (each a
+// row of the line table by column name: what was paid for, how much, a remark) in the same
+// transaction; with lines the expense's amount is their sum. The payment row is written
+// first and a code already saved is refused, so a second OK never doubles an expense.
+bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, const QList<QVariantMap> &lines = {},
+                  const QString &lineTable = QStringLiteral("Hotel_XFMX"), QString *error = nullptr);

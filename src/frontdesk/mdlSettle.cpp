@@ -210,7 +210,7 @@ bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel
 }
 
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep, const QString &billMan,
-                 QString *error)
+                 QString *error, const QString &debtor)
 {
     const QString proc = QStringLiteral("SavePropEx");
     if (work.BillCode.isEmpty() || prep.Bills.isEmpty())
@@ -362,6 +362,8 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         QVariantMap row = work.Values(PaymentColumns(db));
         row.insert(QStringLiteral("SSMoney"), work.SSMoney());
         row.insert(QStringLiteral("CZKMoney"), Vb::Round(cardPart, 2));
+        if (work.JSState == kOnAccount && !debtor.trimmed().isEmpty())
+            row.insert(QStringLiteral("Customer"), debtor.trimmed());
         work.ID = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why);
         if (work.ID == 0)
             return Fail(proc, why, error);

@@ -54,9 +54,11 @@ int SettledPlaceState();
 
 // Writes the settlement of prep. work is the payment (its BillCode, JSState, SKMode, GZMoney,
 // mbTYJ, YJMoney, TotalPrice, customer ...); board is the place or payment the window was
-// opened for. work.JSState becomes "已结账" when empty, work.ID the payment row's ID.
+// opened for. work.JSState becomes "已结账" when empty, work.ID the payment row's ID. On
+// account, debtor (the guest or a party) is who owes: the payment row's Customer, the guest's
+// own name when empty; the guest bills keep the guest.
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep,
-                 const QString &billMan, QString *error = nullptr);
+                 const QString &billMan, QString *error = nullptr, const QString &debtor = QString());
 
 // For tests: called with the name of each step of a settlement as it is reached.
 void SetSettleStepHook(std::function<void(const char *)> hook);

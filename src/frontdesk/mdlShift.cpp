@@ -10,7 +10,6 @@
 
 namespace
 {
-const QString kNoShift = QStringLiteral("1900-01-01");
 
 // Appends the department condition and its value when a department is set.
 QString WithDept(QString sql, const QString &dept, QVariantList &params)
@@ -30,6 +29,29 @@ bool Fail(DbAdo &db, QString *error)
 }
 
 double Money(const QVariant &v) { return Vb::RoundMoney(Vb::Val(Vb::CStr(v))); }
+
+// The first shift starts at the account set's first business: the earliest guest bill,
+// deposit or payment (of the department when one is set); with none yet, at end.
+bool FirstBusiness(DbAdo &db, const QString &dept, const QDateTime &end, QDateTime *first, QString *error)
+{
+    *first = end;
+    for (const char *table : {"Hotel_BKKD", "Hotel_YJGL", "Hotel_SFB"}) {
+        QVariantList params;
+        const QString sql = WithDept(QStringLiteral("Select Min(BillDate) From ") + QLatin1String(table) +
+                                         QStringLiteral(" Where BillDate Is Not Null"),
+                                     dept, params);
+        RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
+        if (!rs)
+            return Fail(db, error);
+        if (rs->Eof() || rs->Fields(0).Value().isNull())
+            continue;
+        bool ok = false;
+        const QDateTime at = Vb::CDate(Vb::CStr(rs->Fields(0).Value()), &ok);
+        if (ok && at < *first)
+            *first = at;
+    }
+    return true;
+}
 }
 
 bool ShiftSums::SameAmounts(const ShiftSums &o) const
@@ -51,8 +73,12 @@ bool LoadShift(DbAdo &db, const QString &dept, const QDateTime &end, ShiftSums *
     RecordsetPtr rs = db.OpenRecordsetParams(sql + QStringLiteral(")"), params);
     if (!rs)
         return Fail(db, error);
-    s.begin = kNoShift;
-    if (!rs->Eof()) {
+    if (rs->Eof()) {
+        QDateTime first;
+        if (!FirstBusiness(db, dept, end, &first, error))
+            return false;
+        s.begin = Vb::DateText(first);
+    } else {
         s.hasPrev = true;
         s.prevId = Vb::CInt(rs->Fields(QStringLiteral("ID")).Value());
         s.carried = Money(rs->Fields(QStringLiteral("JJMoney")).Value());

@@ -14,7 +14,8 @@ class DbAdo;
 struct ShiftSums
 {
     int prevId = 0;            // ID of the previous handover row (0: none)
-    QString begin;             // start of the shift (text), "1900-01-01" without a previous handover
+    QString begin;             // start of the shift (text); without a previous handover the
+                               // first business of the account set (end when there is none)
     QDateTime end;             // the moment the sums run up to (excluded)
     bool hasPrev = false;
     double carried = 0;        // JJMoney of the previous handover

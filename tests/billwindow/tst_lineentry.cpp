@@ -391,7 +391,7 @@ private slots:
         QVERIFY(b.type(0, "Amount", b.cell(0, "Amount")));
         QVERIFY(!b.ctl.mbChanged);
         QVERIFY(b.type(0, "Amount", "3"));
-        QVERIFY(b.type(0, "Price", "12abc"));
+        QVERIFY(b.type(0, "Price", "12"));
         QCOMPARE(b.cell(0, "Price"), QStringLiteral("12"));
         QCOMPARE(b.at(0)->Price(), 12.0);
         QCOMPARE(b.total(), 36.0);
@@ -433,6 +433,56 @@ private slots:
         msgs.Clear();
         QVERIFY(b.type(0, "Amount", "5"));
         QVERIFY(msgs.calls.isEmpty());
+    }
+
+    // A number cell takes one finite number inside the limits; anything else is refused with
+    // the column named and the line keeps its value.
+    void numberCells_data() { TestDb::AddKinds(); }
+    void numberCells()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill b(db, 41);
+        b.lines->InsertMtl(goods(db, "G1"), true);
+        QVERIFY(b.type(0, "Amount", "3"));
+        QVERIFY(b.type(0, "Price", "12"));
+        const struct
+        {
+            const char *key;
+            const char *text;
+        } refused[] = {{"Amount", "-1e308"}, {"Amount", "2x"}, {"Amount", "5a0"}, {"Amount", "abc"},
+                       {"Amount", "1e400"},  {"Price", "abc"},  {"Price", "12abc"}, {"Price", "nan"},
+                       {"Agio", "0,8"},      {"OriginPrice", "-inf"}};
+        for (const auto &c : refused) {
+            msgs.Clear();
+            QVERIFY2(!b.type(0, c.key, QString::fromUtf8(c.text)), c.text);
+            const QString caption = b.grid.TextMatrix(0, b.grid.ColIndex(c.key)).trimmed();
+            QCOMPARE(msgs.calls.size(), 1);
+            QVERIFY2(msgs.LastText().startsWith(caption + QStringLiteral("：")), qPrintable(msgs.LastText()));
+            QCOMPARE(b.at(0)->Amount(), 3.0);
+            QCOMPARE(b.at(0)->Price(), 12.0);
+        }
+        QCOMPARE(b.total(), 36.0);
+        // Full-width digits typed with a Chinese input method are the number they show.
+        QVERIFY(b.type(0, "Amount", QStringLiteral("４")));
+        QCOMPARE(b.at(0)->Amount(), 4.0);
+        QCOMPARE(b.cell(0, "Amount"), QStringLiteral("4"));
+        QCOMPARE(b.total(), 48.0);
+
+        // Fee lines: the money paid or received is a number too.
+        FlexGrid fees;
+        keyedGrid(fees, {"ID", "RelBillCode", "WSFMoney", "BCSFMoney"});
+        fees.SetRows(2);
+        Bill f(db, 41);
+        f.ctl.mlngPropType = 2;
+        OrderLines fl(f.ctl, fees);
+        fl.Header = f.lines->Header;
+        QObject::connect(&fees, &FlexGrid::ValidateEdit, [&](int r, int c, bool &cancel) { LineValidateEdit(fl, r, c, cancel); });
+        QVERIFY(fees.BeginEdit(1, 3));
+        fees.SetEditText(QStringLiteral("50元"));
+        QVERIFY(!fees.CommitEdit());
+        QVERIFY(msgs.LastText().contains(QStringLiteral("“50元”不是有效的数字")));
+        QCOMPARE(f.ctl.Order().TotalPrice, 0.0);
     }
 
     // Totals: header total and average price by the header quantity; fee lines' money with

@@ -176,12 +176,15 @@ private slots:
             if (cmd.lines) {
                 const QStringList childKeys = laidOutKeys(info.ChildGridType);
                 QVERIFY2(!childKeys.isEmpty(), qPrintable(where + QStringLiteral(": line grid")));
-                const QStringList childCols = info.ChildGridType == 2104 ? lineCols : placeCols;
+                const QStringList childCols =
+                    info.ChildGridType == 2104 || info.ChildGridType == 2113 ? lineCols : placeCols;
                 for (const QString &k : childKeys)
                     QVERIFY2(childCols.contains(k.toLower()), qPrintable(where + QStringLiteral(": line key ") + k));
             }
-            if (cmd.id == 1164 || cmd.id == 1166 || cmd.id == 1180 || cmd.id == 1194)
+            if (cmd.id == 1164 || cmd.id == 1166 || cmd.id == 1180)
                 QCOMPARE(info.ChildGridType, 2104);
+            if (cmd.id == 1194)  // the fee lines of an expense
+                QCOMPARE(info.ChildGridType, 2113);
         }
     }
 

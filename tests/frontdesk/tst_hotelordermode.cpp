@@ -569,6 +569,17 @@ private slots:
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1165));
         QVERIFY(m.Field("BillCode") != bill);
+        // A deposit that is no number is refused by the field's name and nothing is written.
+        for (const char *typed : {"abc", "2x", "5a0", "-1e308", "nan"}) {
+            msgs.Clear();
+            m.SetField("YJMoney", QString::fromUtf8(typed));
+            m.w->Button("OK");
+            QVERIFY2(m.w->isVisible(), typed);
+            QCOMPARE(msgs.calls.size(), 1);
+            QVERIFY2(msgs.LastText().startsWith(QStringLiteral("押金金额：")), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}).toInt(), 0);
+            QCOMPARE(m.mode->Work().YJMoney, 0.0);
+        }
         m.SetField("YJMoney", "80");
         m.w->Button("OK");
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
@@ -683,13 +694,56 @@ private slots:
         {
             ModeWindow m;
             QVERIFY(m.Open(StoredPlace(db, "302"), 1194));
-            // The amount is typed in the header; no line grid offers lines it would not keep.
-            QVERIFY(!m.w->LineView()->isVisibleTo(m.w));
+            // An amount typed in the header alone is the expense.
             m.SetField("TotalPrice", "30");
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
             QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where OrderCaption='费用开支'").toDouble(), 30.0);
+        }
+        {
+            // Fee lines typed into the grid: each stored under the expense's code, the amount
+            // their sum; a money cell that is no number is refused by its column.
+            ModeWindow m;
+            clsHotelPtr place = StoredPlace(db, "302");
+            place->BillDate = QStringLiteral("2024-03-09 08:00:00");  // its guest's arrival
+            QVERIFY(m.Open(place, 1194));
+            QVERIFY(m.w->LineView()->isVisibleTo(m.w));
+            // Paid now, not when the place's guest came.
+            QCOMPARE(m.Field("BillDate").left(16), Vb::DateText(kNow).left(16));
+            FlexGrid &g = m.w->LineGrid();
+            const auto type = [&g](int line, const char *key, const QString &text) {
+                if (!g.BeginEdit(g.FixedRows() + line, g.ColIndex(QString::fromLatin1(key))))
+                    return false;
+                g.SetEditText(text);
+                return g.CommitEdit();
+            };
+            QCOMPARE(g.Rows() - g.FixedRows(), 1);
+            QVERIFY(type(0, "CLName", QStringLiteral("买菜")));
+            QCOMPARE(g.Rows() - g.FixedRows(), 2);  // the next line is ready
+            msgs.Clear();
+            QVERIFY(!type(0, "SumP", QStringLiteral("45元")));
+            QVERIFY2(msgs.LastText().startsWith(QStringLiteral("金额：")), qPrintable(msgs.LastText()));
+            QVERIFY(type(0, "SumP", QStringLiteral("45")));
+            QVERIFY(type(1, "CLName", QStringLiteral("洗衣粉")));
+            QVERIFY(type(1, "SumP", QStringLiteral("20")));
+            QCOMPARE(m.Field("TotalPrice"), QStringLiteral("65"));
+            // A line with money but no item is told before anything is written.
+            QVERIFY(type(2, "SumP", QStringLiteral("3")));
+            msgs.Clear();
+            m.w->Button("OK");
+            QVERIFY(m.w->isVisible());
+            QCOMPARE(msgs.LastText(), QStringLiteral("第3行费用项目不能为空！"));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
+            QVERIFY(type(2, "SumP", QString()));
+            const QString code = m.Field("BillCode");
+            m.w->Button("OK");
+            QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {code}).toDouble(), 65.0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {code}).toInt(), 2);
+            QCOMPARE(Scalar(db, "Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {code}).toDouble(), 65.0);
+            QCOMPARE(Scalar(db, "Select CLName From Hotel_XFMX Where BillCode=? And OrderNo=1", {code}).toString(),
+                     QStringLiteral("买菜"));
         }
     }
 

@@ -446,6 +446,64 @@ private slots:
         QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("130"));
     }
 
+    // On account: what is still due is proposed (never below 0, a deposit above the bill
+    // leaves nothing to put on account), the box shows the whole amount, and the cashier
+    // names who owes (the guest proposed, or a party), kept on the payment row while the
+    // guest bill keeps its guest. Typed amounts that are no number settle nothing.
+    void onAccountDebtor_data() { TestDb::AddKinds(); }
+    void onAccountDebtor()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C01', '大华公司')"));
+        {
+            HotelSettle s;
+            QVERIFY(StayAndOpen(db, 210, s));
+            HotelSettlePane pane(s, db);
+            pane.KindBox(clsPayKinds::GZ)->click();
+            QCOMPARE(pane.GZMoneyEdit()->text(), QStringLiteral("0"));
+            RecordingMsgService msg;
+            QVERIFY(!pane.Settle());
+            QVERIFY(msg.Saw(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!")));
+            QVERIFY(NothingWritten(db));
+            QVERIFY(db.ExecuteSql("Delete From Hotel_YJGL"));
+            QVERIFY(db.ExecuteSql("Delete From Hotel_XFMX"));
+            QVERIFY(db.ExecuteSql("Delete From Hotel_BKKD"));
+            QVERIFY(db.ExecuteSql("Update Hotel Set State=0, BillCode=Null Where Code='101'"));
+        }
+        QVERIFY(Stay(db, 50));
+        QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set Customer='张三'"));
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        pane.show();
+        RecordingMsgService msg;
+        // The money paid is a number or the settlement is refused by its name.
+        pane.PaidEdit()->selectAll();
+        QTest::keyClicks(pane.PaidEdit(), "12x");
+        QVERIFY(!pane.Settle());
+        QVERIFY2(msg.LastText().startsWith(QStringLiteral("宾客支付：“12x”")), qPrintable(msg.LastText()));
+        QVERIFY(NothingWritten(db));
+
+        pane.KindBox(clsPayKinds::GZ)->click();
+        QCOMPARE(pane.GZMoneyEdit()->text(), QStringLiteral("130"));
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(pane.GZMoneyEdit()->font());
+        QVERIFY(pane.GZMoneyEdit()->width() > fm.horizontalAdvance(QStringLiteral("1000000.00")));
+        QCOMPARE(pane.GZManBox()->currentText(), QStringLiteral("张三"));
+        QVERIFY(pane.GZManBox()->findText(QStringLiteral("大华公司")) >= 0);
+        pane.GZManBox()->setCurrentIndex(pane.GZManBox()->findText(QStringLiteral("大华公司")));
+        msg.Clear();
+        QVERIFY(pane.Settle());
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_SFB").toString(), QStringLiteral("大华公司"));
+        QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB").toString(), QStringLiteral("挂账"));
+        QCOMPARE(Scalar(db, "Select GZMoney From Hotel_SFB").toDouble(), 130.0);
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));
+    }
+
     // A settlement opened again (from its payment row) keeps its code, may correct its total
     // and replaces its payment row instead of adding one.
     void redo_data() { TestDb::AddKinds(); }

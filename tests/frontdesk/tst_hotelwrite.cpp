@@ -4,8 +4,10 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "FrontdeskMoneyTest.h"
+#include "RefuseWrites.h"
 #include "TestDb.h"
 #include "mdlHotelWrite.h"
+#include "mdlParmSet.h"
 
 #include <QtTest>
 
@@ -270,12 +272,57 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where BillCode='WM1'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode='WM1'").toInt(), 1);
 
+        // An expense typed as its amount alone: one payment row; its code saved again is refused.
         clsHotel expense;
         expense.BillCode = "FY1";
         expense.TotalPrice = 12;
-        QVERIFY2(HotelExpense(db, expense, "收银员", &error), qPrintable(error));
-        QVERIFY2(HotelExpense(db, expense, "收银员", &error), qPrintable(error));
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 2);
+        QVERIFY2(HotelExpense(db, expense, "收银员", {}, "Hotel_XFMX", &error), qPrintable(error));
+        clsHotel twice = expense;
+        QVERIFY(!HotelExpense(db, twice, "收银员", {}, "Hotel_XFMX", &error));
+        QCOMPARE(error, QStringLiteral("该单据已保存，不能重复保存！"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
+    }
+
+    // An expense with fee lines: the lines go to the line table under the expense's code, in
+    // the transaction of its payment row, and the expense's amount is their sum; a line the
+    // database refuses leaves nothing of the expense.
+    void expenseLines_data() { TestDb::AddKinds(); }
+    void expenseLines()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
+        gParmSet().MoneyLen = 2;
+        const QList<QVariantMap> lines{
+            {{"CLName", QStringLiteral("买菜")}, {"SumP", 45.5}, {"Remark", QStringLiteral("早市")}},
+            {{"CLName", QStringLiteral("洗衣粉")}, {"SumP", 20.0}, {"NoSuchColumn", 1}}};
+        clsHotel expense;
+        expense.BillCode = "FY2";
+        expense.TotalPrice = 10;  // typed before the lines: the lines' sum is what was paid
+        QString error;
+        QVERIFY2(HotelExpense(db, expense, "收银员", lines, "Hotel_XFMX", &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode='FY2'").toDouble(), 65.5);
+        QCOMPARE(Scalar(db, "Select OrderCaption From Hotel_SFB Where BillCode='FY2'").toString(), QStringLiteral("费用开支"));
+        RecordsetPtr rs = db.OpenRecordset("Select CLName, SumP, Remark, OrderNo, BillMan From Hotel_XFMX "
+                                           "Where BillCode='FY2' Order By OrderNo");
+        QVERIFY(rs && rs->RecordCount() == 2);
+        QCOMPARE(rs->Fields(0).Text(), QStringLiteral("买菜"));
+        QCOMPARE(rs->Fields(1).Value().toDouble(), 45.5);
+        QCOMPARE(rs->Fields(2).Text(), QStringLiteral("早市"));
+        QCOMPARE(rs->Fields(3).Value().toInt(), 1);
+        QCOMPARE(rs->Fields(4).Text(), QStringLiteral("收银员"));
+        rs->MoveNext();
+        QCOMPARE(rs->Fields(0).Text(), QStringLiteral("洗衣粉"));
+
+        QVERIFY(RefuseWrites(db, "Hotel_XFMX", "INSERT", "NEW.SumP = 20"));
+        clsHotel refused;
+        refused.BillCode = "FY3";
+        QVERIFY(!HotelExpense(db, refused, "收银员", lines, "Hotel_XFMX", &error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode='FY3'").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode='FY3'").toInt(), 0);
+        QVERIFY(!HotelExpense(db, refused, "收银员", lines, "Hotel_XFMX; Drop Table Hotel_SFB", &error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode='FY2'").toInt(), 1);
     }
 };
 

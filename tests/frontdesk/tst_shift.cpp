@@ -68,7 +68,7 @@ private slots:
         ShiftSums s;
         QVERIFY(LoadShift(db, "", kNow, &s));
         QVERIFY(!s.hasPrev);
-        QCOMPARE(s.begin, QStringLiteral("1900-01-01"));
+        QCOMPARE(s.begin, Vb::DateText(kNow));  // no business yet: the shift starts now
         QCOMPARE(s.total, 0.0);
 
         QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, BillDate, JJMoney) Values (1, #2024-03-10 08:00:00#, 200)"));
@@ -178,6 +178,32 @@ private slots:
         QVERIFY(VerifyPassword(pwd->Value(0).toString(), "456"));
     }
 
+    // The first shift starts at the account set's first business (a guest bill, deposit or
+    // payment, of the department when one is set), and everything since counts.
+    void firstShift_data() { TestDb::AddKinds(); }
+    void firstShift()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_BKKD (ID, BillCode, BillDate, OutDepartMent) Values (1, 'K1', ?, '前台')",
+                                    {QDateTime(QDate(2024, 3, 1), QTime(9, 30))}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_BKKD (ID, BillCode, BillDate, OutDepartMent) Values (2, 'K2', ?, '餐厅')",
+                                    {QDateTime(QDate(2024, 2, 1), QTime(9, 30))}));
+        Deposit(db, 1, 100, "现金", "2024-03-02T10:00:00", "前台");
+        Settle(db, 1, 40, 0, "现金", "2024-03-01T08:15:00", "前台");
+        Settle(db, 2, 7, 0, "现金", "2024-03-01T07:00:00", "餐厅");
+        ShiftSums s;
+        QVERIFY(LoadShift(db, "前台", kNow, &s));
+        QCOMPARE(s.begin, QStringLiteral("2024-03-01 08:15:00"));
+        QCOMPARE(s.total, 140.0);
+        QCOMPARE(ShiftMessage(s, "Admin", QString()),
+                 QStringLiteral("当班时间：2024-03-01 08:15:00至2024-03-10 20:00:00当班操作员Admin"));
+        QVERIFY(LoadShift(db, "", kNow, &s));
+        QCOMPARE(s.begin, QStringLiteral("2024-02-01 09:30:00"));
+        QCOMPARE(s.total, 147.0);
+    }
+
     // With a department only its rows count, and its previous handover is its own.
     void department_data() { TestDb::AddKinds(); }
     void department()
@@ -226,10 +252,35 @@ private slots:
         QCOMPARE(dlg.Field(3)->text(), QStringLiteral("1500.00"));
         QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1500.00"));
         QCOMPARE(Vb::Val(dlg.Field(6)->text()), 0.0);
-        dlg.Field(4)->setText("1200");
+        // The cashier types as in any field; the rule follows when the field is finished.
+        const auto type = [](QLineEdit *field, const char *text) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, QString::fromUtf8(text));
+            QCOMPARE(field->text(), QString::fromUtf8(text));
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+        type(dlg.Field(4), "151");
+        QCOMPARE(dlg.Field(4)->text(), QStringLiteral("151"));
+        QCOMPARE(dlg.Field(6)->text(), QStringLiteral("1349.00"));
+        type(dlg.Field(4), "1200");
         QCOMPARE(dlg.Field(6)->text(), QStringLiteral("300.00"));
-        dlg.Field(6)->setText("100");
+        type(dlg.Field(6), "100");
         QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1400.00"));
+        QCOMPARE(dlg.Field(6)->text(), QStringLiteral("100"));
+
+        // An amount that is no number is named and nothing is handed over.
+        dlg.SetSuccessor("小李", "123");
+        env.msg.Clear();
+        type(dlg.Field(5), "5a0");
+        QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1400.00"));  // the rule leaves it alone
+        QVERIFY(!dlg.SaveSetting());
+        QCOMPARE(env.msg.calls.size(), 1);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("下放备用金：“5a0”不是有效的数字，请重新输入！"));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 1);
+        QCOMPARE(dlg.mRet, 2);
+        type(dlg.Field(5), "");
+        type(dlg.Field(6), "100");
 
         dlg.SetSuccessor("小李", "123");
         env.msg.Clear();
@@ -240,6 +291,7 @@ private slots:
         QCOMPARE(main.operatorChanges, 1);  // the main window shows the new operator
         QCOMPARE(gUserID, 60);
         QVERIFY(env.msg.Saw(QStringLiteral("交班成功！当前当班人员为[小李]")));
+        QCOMPARE(env.msg.calls.first().icon, int(MsgService::Information));
         QCOMPARE(ReadSetting("UserName", QString()).toString(), QStringLiteral("小李"));
         QVERIFY(dlg.SaveSetting());
         QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 2);

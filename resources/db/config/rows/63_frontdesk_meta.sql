@@ -29,6 +29,13 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210116, 2101, 16, 'OriginPrice', '原价', '原价', 900, 5, 7, '0.00', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210117, 2101, 17, 'RateType', '计费方式', '计费方式', 900, 3, 7, '', 0, 0, 0, 'tpRead');
 
+-- 2113: the fee lines of an expense (what was paid for and how much), in the bill window.
+INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (2113, 27, 1, 0, 0, 'Hotel_XFMX', '费用明细');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (211301, 2113, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (211302, 2113, 2, 'CLName', '费用项目', '费用项目', 2400, 8, 1, '', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (211303, 2113, 3, 'SumP', '金额', '金额', 1200, 5, 7, '0.00', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (211304, 2113, 4, 'Remark', '备注', '备注', 3000, 8, 1, '', 0, 0, 0, 'tpEdit');
+
 -- 2104: the bill lines of a guest bill, on the board beside the tiles and in the bill window.
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (2104, 27, 1, 0, 0, 'Hotel_XFMX', '消费明细');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210401, 2104, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
@@ -191,7 +198,7 @@ INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (211005, 2110, 'GroupName', '原类型', 0, 3, 2, 1, 1, 0, 0, 0, 1, 0, 5);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (211006, 2110, 'Remark', '备注', 0, 4, 2, 1, 2, 0, 0, 0, 0, 0, 6);
 
-INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, TableView, GridType, ChildGridType, RelGridType, SoftID, InOutType, PreCode, Format, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (2113, 0, 2113, '2113', '费用开支', '费用开支', 2113, 1194, 'Hotel_SFB', 'Hotel_XFMX', 'v_Hotel', 2104, 2104, 2105, 27, 0, 'FY', 'yyyymmdd', 1400, 2000, 360, 400, 60);
+INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, TableView, GridType, ChildGridType, RelGridType, SoftID, InOutType, PreCode, Format, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (2113, 0, 2113, '2113', '费用开支', '费用开支', 2113, 1194, 'Hotel_SFB', 'Hotel_XFMX', 'v_Hotel', 2113, 2113, 2105, 27, 0, 'FY', 'yyyymmdd', 1400, 2000, 360, 400, 60);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (211301, 2113, 'BillCode', '单据编号', 0, 1, 2, 1, 1, 0, 0, 0, 1, 0, 1);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (211302, 2113, 'BillDate', '日期', 2, 1, 4, 1, 1, 0, 0, 1, 0, 0, 2);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (211303, 2113, 'OutDepartMent', '支出部门', 1, 2, 2, 1, 1, 0, 0, 0, 0, 0, 3);
@@ -322,7 +329,7 @@ INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (261005, 2610, 'GroupName', '原类型', 0, 3, 2, 1, 1, 0, 0, 0, 1, 0, 5);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (261006, 2610, 'Remark', '备注', 0, 4, 2, 1, 2, 0, 0, 0, 0, 0, 6);
 
-INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, TableView, GridType, ChildGridType, RelGridType, SoftID, InOutType, PreCode, Format, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (2613, 0, 2613, '2613', '费用开支', '费用开支', 2613, 1194, 'Hotel_SFB', 'Hotel_XFMX', 'v_YL_SP', 2104, 2104, 2105, 27, 0, 'FY', 'yyyymmdd', 1400, 2000, 360, 400, 60);
+INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, TableView, GridType, ChildGridType, RelGridType, SoftID, InOutType, PreCode, Format, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (2613, 0, 2613, '2613', '费用开支', '费用开支', 2613, 1194, 'Hotel_SFB', 'Hotel_XFMX', 'v_YL_SP', 2113, 2113, 2105, 27, 0, 'FY', 'yyyymmdd', 1400, 2000, 360, 400, 60);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (261301, 2613, 'BillCode', '单据编号', 0, 1, 2, 1, 1, 0, 0, 0, 1, 0, 1);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (261302, 2613, 'BillDate', '日期', 2, 1, 4, 1, 1, 0, 0, 1, 0, 0, 2);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (261303, 2613, 'OutDepartMent', '支出部门', 1, 2, 2, 1, 1, 0, 0, 0, 0, 0, 3);
