@@ -1,15 +1,9 @@
 #include "ShellHooks.h"
 
-#include "Clock.h"
 #include "RunValues.h"
-#include "ShellValues.h"
-#include "mdlDataBase.h"
 #include "mdlDbConn.h"
-#include "mdlFile.h"
 #include "mdlLogin.h"
 #include "mdlOrderLog.h"
-
-#include <QVariantMap>
 
 namespace
 {
