@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -139,6 +140,19 @@ QString GetTextFromDbcs(const QString &text)
         i += len - 1;
     }
     return QString();
+}
+
+bool OpenExportedFile(const QString &path)
+{
+    if (Launcher::ShellOpen(path))
+        return true;
+    const QFileInfo info(path);
+    const QString folder = QDir::toNativeSeparators(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    WriteErrLog(QStringLiteral("mdlSystemFunc"), QStringLiteral("OpenExportedFile"), path,
+                QStringLiteral("没有可以打开该文件的程序"));
+    MsgBox(QStringLiteral("没有可以打开该文件的程序。文件保存在文件夹：") + folder, MsgService::OKOnly,
+           MsgService::Information);
+    return false;
 }
 
 void GoWebURL(const QString &address)

@@ -38,6 +38,11 @@ QString GetTextFromDbcs(const QString &text);
 // Failures are written to the error log; nothing is shown.
 void GoWebURL(const QString &address);
 
+// Opens a file the user just asked to see (an exported workbook, its folder) with the
+// desktop; where no program opens it the user is told so, with the folder the file is in.
+// False when it could not be opened.
+bool OpenExportedFile(const QString &path);
+
 // The business option "ServerHTTP" lives with the account set's options, above this layer;
 // the data layer registers a reader of business options at start-up.
 using BusinessOptionReader = std::function<QString(const QString &code)>;

@@ -9,6 +9,7 @@
 #include "dlgExport.h"
 #include "mdlExport.h"
 #include "mdlFile.h"
+#include "mdlSystemFunc.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -38,7 +39,7 @@ void AskOpen(const QString &path, bool folder)
 {
     const QString question = QString::fromUtf8(folder ? kOpenFolder : kOpenFile);
     if (MsgBox(question, MsgService::YesNo, MsgService::Question) == MsgService::Yes)
-        Launcher::ShellOpen(folder ? QFileInfo(path).absolutePath() : path);
+        OpenExportedFile(folder ? QFileInfo(path).absolutePath() : path);
 }
 
 void Failed(QWidget *frm, const QString &proc, const QString &path, const QString &why)

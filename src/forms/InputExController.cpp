@@ -19,6 +19,7 @@
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
 #include "mdlDbSys.h"
+#include "mdlAttach.h"
 #include "mdlFile.h"
 #include "mdlGrid.h"
 #include "mdlGridCombo.h"
@@ -264,6 +265,8 @@ bool InputExController::InitDynamicControl()
     text("tblName", m_tableName);
     text("Caption", m_docCaption);
     text("ParentPath", m_parentPath);
+    // Folders are joined with "/"; a parent path written with "\\" names the same folders.
+    m_parentPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
     text("RptFileName", m_rptFileName);
     QString s;
     text("AutoCode", s);
@@ -633,8 +636,10 @@ void InputExController::FillNewCodes()
 
 QString InputExController::GetRelPath() const
 {
-    if (m_rsParent && m_rsParent->RecordCount() > 0)
-        return m_parentPath + QStringLiteral("\\") + m_rsParent->Value(QStringLiteral("Code")).toString();
+    if (m_rsParent && m_rsParent->RecordCount() > 0) {
+        const QString code = m_rsParent->Value(QStringLiteral("Code")).toString();
+        return m_parentPath.isEmpty() ? code : JoinPath(m_parentPath, code);
+    }
     return m_parentPath;
 }
 
@@ -684,9 +689,9 @@ bool InputExController::IsValidCrm(const QString &strTableName)
             sql += QStringLiteral(" And ID<>?");
             params << m_recordId;
         }
-        RecordsetPtr rs = db().OpenRecordsetParams(sql, params);
+        RecordsetPtr rs = recordDb().OpenRecordsetParams(sql, params);
         if (!rs) {
-            WriteErrLog(kOwner, QStringLiteral("IsValidCrm"), QStringLiteral("strsql=") + sql, db().LastError());
+            WriteErrLog(kOwner, QStringLiteral("IsValidCrm"), QStringLiteral("strsql=") + sql, recordDb().LastError());
             return false;
         }
         if (rs->RecordCount() > 0) {
@@ -1060,12 +1065,14 @@ void InputExController::LoadProp()
         return;
     if (mstrTableSubView.isEmpty())
         mstrTableSubView = mstrTableSub;
+    // The detail rows live beside the record, on the record's connection.
+    DbAdo &d = recordDb();
     QString source = SqlCheckedName(mstrTableSubView);
-    if (source.isEmpty() || !(db().TableExists(source) || db().ViewExists(source)))
+    if (source.isEmpty() || !(d.TableExists(source) || d.ViewExists(source)))
         source = SqlCheckedName(mstrTableSub);
     if (source.isEmpty())
         return;
-    LoadGridBySQL(m_grid, db(), QStringLiteral("Select * From ") + source + QStringLiteral(" Where PID=")
+    LoadGridBySQL(m_grid, d, QStringLiteral("Select * From ") + source + QStringLiteral(" Where PID=")
                                     + QString::number(m_recordId) + QStringLiteral(" Order By ID"),
                   true, 0, true);
     const int idCol = m_grid.ColIndex(QStringLiteral("ID"));
@@ -1095,7 +1102,8 @@ bool InputExController::SaveProp(QString *error)
         *error = QStringLiteral("明细表名无效：") + mstrTableSub;
         return false;
     }
-    DbAdo &d = db();
+    // Inside the record's transaction, on its connection.
+    DbAdo &d = recordDb();
     RecordsetPtr shape = d.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where PID= -1"));
     if (!shape) {
         *error = d.LastError();
@@ -1743,6 +1751,18 @@ void InputExController::Click(ControlItem &item)
                 fs.PickObjects(host, type, 0, QString());
             else
                 msg(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information);
+        } else if (f == QLatin1String("filepathopen")) {
+            // "查看": the attached file opens with the desktop; looking changes nothing.
+            AttachedFile file;
+            file.FilePath = itemText(QStringLiteral("FilePath"));
+            file.ID = m_recordId;
+            if (mAdoRs && mAdoRs->RecordCount() > 0 && mAdoRs->HasField(QStringLiteral("RelPath")))
+                file.RelPath = mAdoRs->Value(QStringLiteral("RelPath")).toString();
+            if (file.RelPath.isEmpty())
+                file.RelPath = GetRelPath();
+            if (OpenAttachFileEx(file, m_tableName, &recordDb()).isEmpty())
+                msg(QStringLiteral("没有找到附件文件！"), MsgService::OKOnly, MsgService::Exclamation);
+            return;
         } else if (f == QLatin1String("authmanlist")) {
             if (fs.PickObjects)
                 fs.PickObjects(host, 80, 0, QString());

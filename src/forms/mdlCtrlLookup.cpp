@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace
 {
@@ -197,6 +198,31 @@ void checkBoxChange(ControlItems &items, ControlItem &item, const QString &name)
     }
 }
 
+// Copies a picked file over its copy in the shared folder: written under a temporary name
+// and renamed over the old copy only once complete, so that a failed copy keeps the old
+// file. A file picked from the shared folder itself is its own copy and stays as it is.
+bool copyIntoShare(const QString &source, const QString &target)
+{
+    const QFileInfo from(source);
+    const QFileInfo to(target);
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.commit();
+}
+
 void attachFile(ControlItems &items, ControlItem &item)
 {
     const QString path = ShowOpenFileDialog(QString(), QStringLiteral("doc"), false);
@@ -217,8 +243,12 @@ void attachFile(ControlItems &items, ControlItem &item)
             return;
         }
         const QString copy = JoinPath(target, picked.fileName());
-        QFile::remove(copy);
-        QFile::copy(path, copy);
+        if (!copyIntoShare(path, copy)) {
+            WriteErrLog(kModule, QStringLiteral("CtrlItems_Click"), copy, QStringLiteral("复制文件失败"));
+            MsgBox(QStringLiteral("复制文件失败：") + QDir::toNativeSeparators(copy), MsgService::OKOnly,
+                   MsgService::Exclamation);
+            return;
+        }
         if (field)
             field->SetText(picked.fileName());
     } else if (field) {
@@ -250,6 +280,11 @@ void editDictionary(ControlItems &items, ControlItem &button)
     ControlItem *field = items.GetItem(button.FieldName);
     if (!field)
         return;
+    // Without an editor nothing is asked and no list definition is added.
+    if (!gFormServices().EditDictionary) {
+        notAvailable();
+        return;
+    }
     if (Vb::Val(Vb::CStr(field->Tag())) == 0) {
         // Asks the user before it adds a missing list definition.
         field->SetTag(QString::number(CheckCmbListDef(field->FieldName)));
@@ -257,10 +292,6 @@ void editDictionary(ControlItems &items, ControlItem &button)
     const int listId = Vb::CInt(QVariant(Vb::Val(Vb::CStr(field->Tag()))));
     if (listId == 0)
         return;
-    if (!gFormServices().EditDictionary) {
-        notAvailable();
-        return;
-    }
     const DictionaryChoice choice =
         gFormServices().EditDictionary(hostOf(items), *field, listId, listId == 197 || listId == 227);
     if (!choice.confirmed)
@@ -338,8 +369,11 @@ void InitCtrlLists(ControlItems &items, ControlItem &item, int objType)
         return;  // filled when a province is chosen
     if (key == QLatin1String("yhtype")) {
         ControlItem *card = items.GetItem(QStringLiteral("memcardtype"));
-        if (card && card->ListIndex() >= 0)
+        // The list follows the card type; the discount type the field holds stays chosen.
+        if (card && card->ListIndex() >= 0) {
             setUpDiscountTypes(items, item, card->SelectedItemData());
+            restoreShown(item, shown);
+        }
         return;
     }
     if (item.IsLoadList)

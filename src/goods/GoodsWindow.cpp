@@ -83,12 +83,21 @@ void GoodsWindow::Init(int lngType, GoodsPickReceiver *frmParent, const clsMtlPt
 {
     mWinType = lngType;
     mParentForm = frmParent;
+    mParentObject = dynamic_cast<QObject *>(frmParent);
+    mParentTracked = !mParentObject.isNull();
     mCurMtl = cMtl;
     mTableName = QStringLiteral("Pub_CJB");
     mGroupTable = QStringLiteral("Pub_CJGroup");
     mViewName = QStringLiteral("v_Pub_CJB");
     m_library.reset();
     mSetMtlMode = 0;
+}
+
+GoodsPickReceiver *GoodsWindow::Opener() const
+{
+    if (mParentTracked && mParentObject.isNull())
+        return nullptr;
+    return mParentForm;
 }
 
 QString GoodsWindow::permFilter() const
@@ -499,17 +508,19 @@ void GoodsWindow::DblClick()
     const int row = grdPage.Row();
     if (row < grdPage.FixedRows() || row >= grdPage.Rows())
         return;
-    if (mParentForm && mWinType == 1) {
+    if (mWinType == 1 && mParentForm) {
+        // A picker whose opener is gone hands nothing over (and edits nothing either).
+        GoodsPickReceiver *opener = Opener();
         const clsMtlPtr line = grdPage.RowObject<clsMtl>(row);
-        if (!line)
+        if (!opener || !line)
             return;
         line->SetOriginPrice(line->SalePrice);
         if (mSetMtlMode == 1)
-            mParentForm->SetMtl(line);
-        else if (mParentForm->ReceiverName() == QStringLiteral("frmGoods"))
-            mParentForm->InsertMtlBom(line);
+            opener->SetMtl(line);
+        else if (opener->ReceiverName() == QStringLiteral("frmGoods"))
+            opener->InsertMtlBom(line);
         else
-            mParentForm->InsertMtl(line);
+            opener->InsertMtl(line);
         return;
     }
     ProcEditMtl();
@@ -782,9 +793,9 @@ void GoodsWindow::BeforePropEdit(int page, int row, int col, bool &cancel)
     else if (page == PagePrice)
         cancel = key.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0;
     else if (page == PageBom)
+        // Only what a component row stores: its code, amount and remark ("行号" and "规格" are
+        // shown, not stored).
         cancel = key.compare(QStringLiteral("Amount"), Qt::CaseInsensitive) != 0 &&
-                 key.compare(QStringLiteral("BarCode"), Qt::CaseInsensitive) != 0 &&
-                 key.compare(QStringLiteral("CodeEx"), Qt::CaseInsensitive) != 0 &&
                  key.compare(QStringLiteral("Remark"), Qt::CaseInsensitive) != 0 &&
                  key.compare(QStringLiteral("Code"), Qt::CaseInsensitive) != 0;
 }
@@ -883,29 +894,31 @@ void GoodsWindow::ProcSetDftPrice()
 
 void GoodsWindow::ProcInsertMtl()
 {
-    if (!mParentForm) {
+    GoodsPickReceiver *opener = Opener();
+    if (!opener) {
         WriteErrLog(kWin, QStringLiteral("ProcInsertMtl"), QString(), QStringLiteral("没有接收商品的窗口"));
         return;
     }
-    const bool bom = mParentForm->ReceiverName() == QStringLiteral("frmGoods");
+    const bool bom = opener->ReceiverName() == QStringLiteral("frmGoods");
     for (const clsMtlPtr &m : selectedLines()) {
         if (bom)
-            mParentForm->InsertMtlBom(m);
+            opener->InsertMtlBom(m);
         else
-            mParentForm->InsertMtl(m);
+            opener->InsertMtl(m);
     }
-    if (FlexGrid *g = mParentForm->LineGrid())
+    if (FlexGrid *g = opener->LineGrid())
         GridSetRowNo(*g);
 }
 
 void GoodsWindow::ProcReplaceMtl()
 {
     const QList<clsMtlPtr> lines = selectedLines();
-    if (!mParentForm || lines.isEmpty()) {
+    GoodsPickReceiver *opener = Opener();
+    if (!opener || lines.isEmpty()) {
         WriteErrLog(kWin, QStringLiteral("ProcReplaceMtl"), QString(), QStringLiteral("没有接收商品的窗口或选定的商品"));
         return;
     }
-    mParentForm->ReplaceMtl(lines.first());
+    opener->ReplaceMtl(lines.first());
 }
 
 bool GoodsWindow::InsertMtl(const clsMtlPtr &cMtl)

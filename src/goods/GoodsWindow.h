@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 // What the widget (or a test) does for the logic.
@@ -63,7 +64,8 @@ public:
     int MsgID() const { return mMsgID; }
     int Mode() const { return mWinType; }
     bool TextBoxMode() const { return mSetMtlMode == 1; }
-    GoodsPickReceiver *Opener() const { return mParentForm; }
+    // The window the picks go to; nullptr once an opener that is a QObject is gone.
+    GoodsPickReceiver *Opener() const;
 
     // Loading and unloading (settings, layouts, rights, tree, first list).
     void Load();
@@ -183,6 +185,9 @@ private:
 
     GoodsWindowUi *m_ui = nullptr;
     GoodsPickReceiver *mParentForm = nullptr;
+    // Set when the opener is a QObject: it may be deleted while this window stays open.
+    QPointer<QObject> mParentObject;
+    bool mParentTracked = false;
     DbAdoPtr m_library;
     int mWinType = 0;
     int mSetMtlMode = 0;

@@ -471,7 +471,7 @@ void frmGoods::closeEvent(QCloseEvent *e)
         RegSaveElasticPos(QStringLiteral("frmGoodselcMain"), main, 5, 0, 1);
     if (auto *right = findChild<QSplitter *>(QStringLiteral("elcRight0")))
         RegSaveElasticPos(QStringLiteral("frmGoodselcRight(0)RowHeight"), right, 4, 0, 1);
-    if (m_logic.Opener())
+    if (m_logic.Mode() == 1)
         SaveFormPosEx(this, QStringLiteral("Picker"));
     else
         SaveFormPos(this);
@@ -502,6 +502,9 @@ frmGoods *OpenGoodsPicker(GoodsPickReceiver *receiver, const clsMtlPtr &line, bo
     auto *w = new frmGoods(MainWindow::DialogParent());
     w->setWindowFlag(Qt::Window, true);
     w->Logic().Init(1, receiver, line);
+    // A picker serves the window that opened it and closes with it.
+    if (auto *owner = dynamic_cast<QObject *>(receiver))
+        QObject::connect(owner, &QObject::destroyed, w, [w] { w->close(); });
     if (textBox)
         w->Logic().SetEditTextBox();
     w->LoadWindow();

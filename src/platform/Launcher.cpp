@@ -9,6 +9,7 @@
 namespace
 {
 bool g_recording = false;
+bool g_recordedOpen = true;
 QStringList g_calls;
 }
 
@@ -17,7 +18,7 @@ bool Launcher::ShellOpen(const QString &target, const QString &workingFolder)
     const QString what = target.isEmpty() ? workingFolder : target;
     if (g_recording) {
         g_calls << QStringLiteral("open ") + what;
-        return true;
+        return g_recordedOpen;
     }
     if (what.isEmpty())
         return false;
@@ -44,6 +45,11 @@ QString Launcher::FindProgram(const QStringList &candidates)
     return QString();
 }
 
-void Launcher::SetRecording(bool on) { g_recording = on; }
+void Launcher::SetRecording(bool on)
+{
+    g_recording = on;
+    g_recordedOpen = true;
+}
+void Launcher::SetRecordedOpenResult(bool ok) { g_recordedOpen = ok; }
 QStringList Launcher::RecordedCalls() { return g_calls; }
 void Launcher::ClearRecorded() { g_calls.clear(); }

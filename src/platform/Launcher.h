@@ -14,6 +14,9 @@ bool StartProgram(const QString &program, const QStringList &args = {},
 QString FindProgram(const QStringList &candidates);
 
 void SetRecording(bool on);
+// What a recorded shell open answers (true unless set): false stands for a desktop with no
+// program for the file.
+void SetRecordedOpenResult(bool ok);
 QStringList RecordedCalls();   // "open <target>" / "start <program> <args...>"
 void ClearRecorded();
 }

@@ -1,6 +1,7 @@
 #include "frmPreview.h"
 
 #include "clsPrint.h"
+#include "mdlSystemFunc.h"
 
 #include "MsgService.h"
 #include "WindowOpeners.h"
@@ -207,7 +208,7 @@ bool frmPreview::Load()
     if (m_exportFlag == 1 && ExportTo(m_exportPath)) {
         if (MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), MsgService::YesNo,
                    MsgService::Question) == MsgService::Yes) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportPath));
+            OpenExportedFile(m_exportPath);
             m_closedByJob = true;
             return ok;
         }
@@ -321,7 +322,7 @@ void frmPreview::OnExportExcel()
         return;
     if (MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), MsgService::YesNo,
                MsgService::Question) == MsgService::Yes)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportPath));
+        OpenExportedFile(m_exportPath);
 }
 
 void frmPreview::OnExportPdf()

@@ -4,6 +4,7 @@
 #include "CmdBars.h"
 #include "DbShellHooks.h"
 #include "DesktopTools.h"
+#include "FormUtils.h"
 #include "Launcher.h"
 #include "MainCommands.h"
 #include "MsgService.h"
@@ -55,21 +56,15 @@ QWidget *activeControl(frmMain &main)
 
 void clipboard(frmMain &main, int id)
 {
+    // The same edit as the child windows' own: a locked box only copies, a grid cuts, copies
+    // and pastes its current cell.
     QWidget *ctl = activeControl(main);
-    const auto act = [id](auto *edit) {
-        if (id == 57634)
-            edit->copy();
-        else if (id == 57635)
-            edit->cut();
-        else
-            edit->paste();
-    };
-    if (auto *l = qobject_cast<QLineEdit *>(ctl))
-        act(l);
-    else if (auto *t = qobject_cast<QTextEdit *>(ctl))
-        act(t);
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(ctl))
-        act(p);
+    if (id == 57634)
+        EditCopy(ctl);
+    else if (id == 57635)
+        EditCut(ctl);
+    else
+        EditPaste(ctl);
 }
 
 void arrange(frmMain &main, int kind)

@@ -33,10 +33,9 @@ ShellHooks &gShellHooks();
 // Back to the defaults (tests).
 void ResetShellHooks();
 
-// The default operation-log writer: while "AutoLog" is on or forced, one Sys_Log row with a
-// new ID, the operator, this computer's name, address and user, year and month; a login
-// ("Login", "登陆") is marked logged in (Resultion '1'), a logout ("LoginOut", "退出") '0'.
-// Failures are logged and passed over.
+// The default operation-log writer: the program's one log writer (AddLogInfoEx); this run's
+// login row ("Login", "登陆") is then marked logged in (Resultion '1'). Failures are logged
+// and passed over.
 void WriteLogRow(const QString &billCode, const QString &operation, const QString &action, bool forced);
 
 // AddLogInfoEx with the run's start time as BillCode, "登陆" and "Login", not forced.

@@ -490,15 +490,18 @@ void frmMain::onExecute(int id, const QString &caption)
     try {
         CmdBars_Execute(*this, id, caption);
     } catch (const ProgramEndRequested &e) {
-        // A change of operator whose login was refused, or a restore that replaced the
-        // account set: the run ends.
-        WriteErrLog(QStringLiteral("frmMain"), QStringLiteral("CmdBars_Execute"), QString::number(id), e.Reason());
-        UnLoadMe = 1;
-        m_closing = true;
-        QCoreApplication::exit(0);
+        EndRun(QStringLiteral("frmMain"), QStringLiteral("CmdBars_Execute"), id, e.Reason());
         return;
     }
     emit CommandExecuted(id, caption);
+}
+
+void frmMain::EndRun(const QString &source, const QString &procedure, int id, const QString &reason)
+{
+    WriteErrLog(source, procedure, QString::number(id), reason);
+    UnLoadMe = 1;
+    m_closing = true;
+    QCoreApplication::exit(0);
 }
 
 QDockWidget *frmMain::CreateNavigationPane()

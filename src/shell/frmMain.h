@@ -108,6 +108,12 @@ public:
     int TickCount() const { return m_ticks; }
     bool UpdateTimerActive() const;
 
+    // Ends the run after a command asked for it (a change of operator whose login was
+    // refused, a restore that replaced the account set), from the command bars and from the
+    // navigator alike: one error-log line, no question on closing, the event loop ends.
+    void EndRun(const QString &source, const QString &procedure, int id, const QString &reason);
+    bool RunEnded() const { return m_closing && UnLoadMe == 1; }
+
 signals:
     // A command of the command bars after the dispatcher has carried it out.
     void CommandExecuted(int id, const QString &caption);

@@ -7,11 +7,13 @@
 #include "WindowOpeners.h"
 #include "dlgCommand.h"
 #include "frmMain.h"
+#include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -76,7 +78,29 @@ QWidget *ShowCommandPane(int lngPage, const QString &strCaption)
     return nav;
 }
 
+namespace
+{
+void dispatch(int iMsgID);
+}
+
 void WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
+{
+    try {
+        dispatch(iMsgID);
+    } catch (const ProgramEndRequested &e) {
+        // A restore that replaced the account set ends the run as from the command bars.
+        if (frmMain *main = MainForm()) {
+            main->EndRun(kSource, QStringLiteral("WinCmdMsg"), iMsgID, e.Reason());
+        } else {
+            WriteErrLog(kSource, QStringLiteral("WinCmdMsg"), QString::number(iMsgID), e.Reason());
+            QCoreApplication::exit(0);
+        }
+    }
+}
+
+namespace
+{
+void dispatch(int iMsgID)
 {
     if (CheckPermDenied(iMsgID, 1))
         return;
@@ -115,4 +139,5 @@ void WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     }
     }
 }
+}  // namespace
 }  // namespace mdlNav

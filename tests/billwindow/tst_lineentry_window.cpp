@@ -14,6 +14,7 @@
 #include "TestDb.h"
 #include "dlgGridSet.h"
 #include "dlgOrder.h"
+#include "frmGoods.h"
 #include "mdlGrid.h"
 #include "mdlParmSet.h"
 #include "mdlRights.h"
@@ -24,6 +25,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -139,6 +141,34 @@ private slots:
 
         dlg->Logic().mbChanged = false;
         delete dlg;
+    }
+
+    // A goods picker opened from the bill window closes with it: a picker left open would
+    // hand its goods to a window that is gone.
+    void pickerClosesWithTheBillWindow()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        gRun().OperatorName = QStringLiteral("Admin");
+        InitGridDispFromDB();
+        QPointer<dlgOrder> dlg = new dlgOrder;
+        QVERIFY(dlg->Logic().Init(nullptr, 41));
+        dlg->Logic().SetMsgID(41);
+        dlg->LoadWindow();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        auto *bar = dlg->findChild<OrderLineBar *>();
+        QVERIFY(bar);
+        bar->ProcFindMtl();
+        QPointer<frmGoods> picker;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *g = qobject_cast<frmGoods *>(w); g && g->isVisible())
+                picker = g;
+        QVERIFY(picker);
+        QCOMPARE(picker->Logic().Opener(), static_cast<GoodsPickReceiver *>(bar));
+        dlg->Logic().mbChanged = false;
+        dlg->close();
+        QTRY_VERIFY(dlg.isNull());
+        QTRY_VERIFY(picker.isNull());
     }
 };
 

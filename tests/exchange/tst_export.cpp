@@ -1,4 +1,6 @@
 #include "ExportCommands.h"
+#include "FileDialogService.h"
+#include "Launcher.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "RunState.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -285,6 +288,40 @@ private slots:
         const QString expected = dir.filePath(QStringLiteral("系统日志%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
         QVERIFY2(QFile::exists(expected), qPrintable(env.msg.LastText()));
         QCOMPARE(env.msg.LastText(), QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"));
+    }
+
+    // "是否打开" answered Yes opens the workbook with the desktop; where no program opens it
+    // the user is told so, with the folder the file is in.
+    void openingWithoutAProgramSaysWhere_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a program opens it") << true;
+        QTest::newRow("no program") << false;
+    }
+    void openingWithoutAProgramSaysWhere()
+    {
+        QFETCH(bool, opens);
+        TestEnv env;
+        QTemporaryDir dir;
+        FlexGrid g;
+        FillGrid(g);
+        ScriptedFileDialogService files;
+        const QString path = dir.filePath(QStringLiteral("清单.xlsx"));
+        files.Answer(path);
+        Launcher::SetRecording(true);
+        Launcher::ClearRecorded();
+        Launcher::SetRecordedOpenResult(opens);
+        env.msg.Answer(MsgService::Yes);
+        ProcExportExcel(nullptr, g, QStringLiteral("清单"));
+        QCOMPARE(Launcher::RecordedCalls(), QStringList{QStringLiteral("open ") + path});
+        if (opens) {
+            QCOMPARE(env.msg.calls.size(), 1);
+        } else {
+            QCOMPARE(env.msg.calls.size(), 2);
+            QCOMPARE(env.msg.LastText(),
+                     QStringLiteral("没有可以打开该文件的程序。文件保存在文件夹：") + QDir::toNativeSeparators(dir.path()));
+        }
+        Launcher::SetRecording(false);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "FormHosts.h"
 #include "GridLineService.h"
 #include "InputExController.h"
+#include "Launcher.h"
 #include "dlgInputEx.h"
 #include "MsgService.h"
 #include "RefuseWrites.h"
@@ -22,6 +23,8 @@
 #include "mdlParmSet.h"
 #include "mdlReg.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -232,6 +235,8 @@ private slots:
     void detailRowsKeepTheirIds();
     void detailFailureUndoesRecord_data() { TestDb::AddKinds(); }
     void detailFailureUndoesRecord();
+    void ownConnectionForTheWholeSave_data() { TestDb::AddKinds(); }
+    void ownConnectionForTheWholeSave();
     void savedFlagAndClosing();
     void relatedRowsImport();
     void goodsRowsAndBarCodes();
@@ -242,6 +247,8 @@ private slots:
     void retirementFollowsSex();
     void windowOverController();
     void recordWriterOfTheTable();
+    void recordFolderPath();
+    void attachedFileOpens();
 };
 
 void TestInputEx::addAndEditGoods()
@@ -860,6 +867,119 @@ void TestInputEx::recordWriterOfTheTable()
     QCOMPARE(calls, (QStringList{"2:0:1", "2:0:1", QStringLiteral("3:%1:1").arg(id)}));
     QCOMPARE(count(db, "Select Count(*) From Pub_CJB Where Code='AB'"), 1);
     QCOMPARE(one(db, "Select Name From Pub_CJB Where Code='AB'"), QStringLiteral("大浴巾"));
+}
+
+// A form given a connection of its own saves the record and its detail rows on it, in one
+// transaction, and loads them back from it: a saved document keeps its rows, a refused row
+// leaves none behind.
+void TestInputEx::ownConnectionForTheWholeSave()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    QVERIFY(makeDetailDocument(db));
+    QVERIFY2(RefuseWrites(db, "T_DocD", "INSERT", "NEW.CLCode = 'BAD'"), qPrintable(db.LastError()));
+    DbAdoPtr own = tdb.Connect();
+    QVERIFY(own && own->IsOpen());
+    RecordingMsgService msgs;
+
+    // A new document with two detail rows, saved on the form's own connection.
+    const auto save = [&own](const QString &code, const QString &second, int *id) {
+        Host h;
+        InputExController c(allowAll());
+        c.SetDbAdo(own.get());
+        c.Init(2, 9001, 0);
+        if (!c.Load(&h.w, &h.w, h.remarks))
+            return false;
+        setText(c, "Code", code);
+        addDetail(c, "OK", "1");
+        addDetail(c, second, "2");
+        const bool saved = c.SaveData(true);
+        *id = c.RecordID();
+        return saved;
+    };
+    int id = 0;
+    QVERIFY(!save("D8", "BAD", &id));
+    QCOMPARE(count(db, "Select Count(*) From T_Doc Where Code='D8'"), 0);
+    QCOMPARE(count(db, "Select Count(*) From T_DocD"), 0);
+    QVERIFY2(save("D9", "B", &id), qPrintable(msgs.LastText()));
+    QCOMPARE(count(db, QString("Select Count(*) From T_DocD Where PID=%1").arg(id)), 2);
+}
+
+// The folder of a record's files is the definition's parent path and the parent's code,
+// joined as folders (a parent path written with "\\" included), never one name with a
+// backslash in it.
+void TestInputEx::recordFolderPath()
+{
+    TESTDB_OPEN(tdb, TestDb::Local);
+    DbAdo &db = *tdb.Db();
+    QVERIFY(makeDetailDocument(db));
+    QVERIFY(gDbSys->ExecuteSql("Update DBTblList Set ParentPath='合同\\附件' Where ID=9001"));
+    QVERIFY(db.ExecuteSql("Insert Into T_Doc (ID, Code, Name) Values (1, 'HT7', '一号')"));
+    Host h;
+    InputExController c(allowAll());
+    c.Init(2, 9001, 0, nullptr, {}, QString(), db.OpenRecordset("Select * From T_Doc Where ID=1 Order By ID"));
+    QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+    QCOMPARE(c.GetRelPath(), QStringLiteral("合同/附件/HT7"));
+    Host h2;
+    InputExController top(allowAll());
+    top.Init(2, 9001, 0);
+    QVERIFY(top.Load(&h2.w, &h2.w, h2.remarks));
+    QCOMPARE(top.GetRelPath(), QStringLiteral("合同/附件"));
+}
+
+// "查看" beside a file field opens the attached file with the desktop (under the shared
+// folder when it is in use); a file that is not there is said so. No list definition is
+// asked for or written on the way.
+void TestInputEx::attachedFileOpens()
+{
+    TESTDB_OPEN(tdb, TestDb::Local);
+    DbAdo &db = *tdb.Db();
+    QVERIFY(makeDetailDocument(db));
+    QVERIFY(gDbSys->ExecuteSql(
+        "INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, "
+        "DataFormat, IsLocked, \"NotNull\", OrderNo) VALUES (91, 9001, 'FilePath', '附件', 0, 3, 2, 1, 1, 1, 0, 0, 0, 0, 91)"));
+    QVERIFY(gDbSys->ExecuteSql("Update DBTblList Set ParentPath='合同' Where ID=9001"));
+    const int definitions = count(db, "Select Count(*) From Pub_TypeList");
+    QDir().mkpath(tdb.Path("docs"));
+    QDir().mkpath(tdb.Path("share/合同"));
+    for (const QString &path : {tdb.Path("docs/a.txt"), tdb.Path("share/合同/b.txt")}) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("x");
+    }
+    Launcher::SetRecording(true);
+    Launcher::ClearRecorded();
+    RecordingMsgService msgs;
+    msgs.SetDefaultAnswer(MsgService::OK);
+    Host h;
+    InputExController c(allowAll());
+    c.Init(2, 9001, 0);
+    QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+    ControlItem *view = c.Items()->Item("cmdFilePathopen");
+    QVERIFY(view);
+
+    setText(c, "FilePath", tdb.Path("docs/a.txt"));
+    c.Click(*view);
+    QCOMPARE(Launcher::RecordedCalls(), QStringList{"open " + tdb.Path("docs/a.txt")});
+    QVERIFY(msgs.calls.isEmpty());
+
+    gParmSet().UseServerShare = "1";
+    gParmSet().ServerSharePath = tdb.Path("share");
+    Launcher::ClearRecorded();
+    setText(c, "FilePath", "b.txt");
+    c.Click(*view);
+    QCOMPARE(Launcher::RecordedCalls(), QStringList{"open " + tdb.Path("share/合同/b.txt")});
+
+    Launcher::ClearRecorded();
+    setText(c, "FilePath", "none.txt");
+    c.Click(*view);
+    QVERIFY(Launcher::RecordedCalls().isEmpty());
+    QCOMPARE(msgs.LastText(), QStringLiteral("没有找到附件文件！"));
+    QCOMPARE(msgs.calls.size(), 1);
+    QCOMPARE(count(db, "Select Count(*) From Pub_TypeList"), definitions);
+    Launcher::SetRecording(false);
+    ResetParmSet();
 }
 
 QTEST_MAIN(TestInputEx)

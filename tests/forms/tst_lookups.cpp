@@ -183,6 +183,16 @@ void TestLookups::memberCardRules()
     QCOMPARE(entries(yh), QStringList({"储值九五折"}));
     f.choose(yh, "储值九五折");
     QCOMPARE(yh->Tag().toString(), QStringLiteral("0.95"));
+    // Focusing the field again keeps the discount type a loaded record holds, not the one
+    // last chosen on this computer.
+    f.choose(card, "折扣卡");
+    f.choose(yh, "九折");
+    yh->SetText("八折");
+    InitCtrlLists(f.items, *yh);
+    QCOMPARE(yh->Text(), QStringLiteral("八折"));
+    QCOMPARE(yh->SelectedItemData(), 2);
+    f.choose(card, "储值卡");
+    f.choose(yh, "储值九五折");
 
     InitCtrlLists(f.items, *grade);
     f.choose(grade, "金卡会员");
@@ -339,6 +349,17 @@ void TestLookups::buttons()
     CtrlItems_Click(f.items, *f.button("JSMan"));
     QCOMPARE(picked, QStringList({"vender", "empman"}));
 
+    // Without a dictionary editor a field's button says so, asks nothing and adds no list
+    // definition.
+    f.add(FieldKind::Combo, "Colour");
+    const QVariant definitions = gDbAdo->OpenRecordset("Select Count(*) From Pub_TypeList")->Value(0);
+    db.msg.SetDefaultAnswer(MsgService::OK);
+    db.msg.Clear();
+    CtrlItems_Click(f.items, *f.button("Colour"));
+    QCOMPARE(db.msg.calls.size(), 1);
+    QCOMPARE(db.msg.LastText(), FunctionNotAvailableText());
+    QCOMPARE(gDbAdo->OpenRecordset("Select Count(*) From Pub_TypeList")->Value(0).toInt(), definitions.toInt());
+
     // The dictionary editor: a confirmed department fills the list again, the name and code.
     ControlItem *dept = f.add(FieldKind::Combo, "DepartMent");
     ControlItem *code = f.add(FieldKind::Text, "deptcode");
@@ -418,8 +439,30 @@ void TestLookups::attachFile()
     gParmSet().ServerSharePath = db.Path("share");
     dialogs.Answer(file);
     CtrlItems_Click(items, *button);
-    QVERIFY(QFile::exists(db.Path("share/HT/2024/合同 1.doc")));
+    const QString copy = db.Path("share/HT/2024/合同 1.doc");
+    QVERIFY(QFile::exists(copy));
     QCOMPARE(items.GetItem("FilePath")->Text(), QStringLiteral("合同 1.doc"));
+    const auto contents = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    QCOMPARE(contents(copy), QByteArray("x"));
+
+    // Picking the copy that lies in the shared folder keeps it: it is the only copy.
+    dialogs.Answer(copy);
+    CtrlItems_Click(items, *button);
+    QCOMPARE(contents(copy), QByteArray("x"));
+    QCOMPARE(items.GetItem("FilePath")->Text(), QStringLiteral("合同 1.doc"));
+
+    // A copy that cannot be made (the source is unreadable) keeps the old copy and says so.
+    const QString unreadable = db.Path("docs/合同 1.doc");
+    QVERIFY(QFile::remove(unreadable));
+    QVERIFY(QDir().mkpath(unreadable));  // a folder under the file's name
+    dialogs.Answer(unreadable);
+    CtrlItems_Click(items, *button);
+    QCOMPARE(contents(copy), QByteArray("x"));
+    QVERIFY(db.msg.LastText().startsWith(QStringLiteral("复制文件失败")));
+    QVERIFY(QDir(db.Path("share/HT/2024")).entryList(QDir::Files | QDir::Hidden).size() == 1);
     ResetParmSet();
 }
 

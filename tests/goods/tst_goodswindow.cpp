@@ -7,12 +7,14 @@
 #include "GoodsCatalog.h"
 #include "GoodsTestUtil.h"
 #include "GoodsWindow.h"
+#include "frmGoods.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QtTest>
 
 using namespace GoodsTest;
@@ -100,6 +102,14 @@ public:
 
 private:
     QString m_name;
+};
+
+// A receiver that is a window of its own (a bill window, a goods window): it may be deleted
+// while a picker it opened stays open.
+class WindowReceiver : public QObject, public FakeReceiver
+{
+public:
+    WindowReceiver() : FakeReceiver(QStringLiteral("dlgOrder")) {}
 };
 
 // The window loaded on the account set as the navigator opens it.
@@ -429,6 +439,34 @@ private slots:
         QCOMPARE(r.boms.size() + r.inserted.size(), textBox ? 2 : 3);
     }
 
+    // A picker left open after its opener was deleted hands nothing to it: the picker window
+    // closes with its opener, and the logic of one still open has no opener any more.
+    void pickerOutlivesOpener()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        seed(*env.Db());
+        InitGridDispFromDB();
+        auto *opener = new WindowReceiver;
+        QPointer<frmGoods> picker = OpenGoodsPicker(opener, nullptr, false, false);
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui, 0, 1, opener);
+        QCOMPARE(w.Opener(), static_cast<GoodsPickReceiver *>(opener));
+        delete opener;
+        QVERIFY(!w.Opener());
+        w.grdPage.SetRow(w.grdPage.FindRow("A02", -1, w.grdPage.ColIndex("Code")));
+        w.DblClick();
+        selectRows(w.grdPage, {"A01"});
+        w.ProcCommand(1);
+        w.ProcReplaceMtl();
+        QVERIFY(ui.requests.isEmpty());
+
+        QTRY_VERIFY(picker.isNull());
+    }
+
     // Goods handed to the window join the catalogue in the selected group; a code it has is
     // refused with a message.
     void receiveGoods()
@@ -596,6 +634,14 @@ private slots:
         QVERIFY(env.msg.LastText().contains("已经存在"));
         QVERIFY(!w.InsertMtlBom(Line("A01", 0)));
         QVERIFY(env.msg.LastText().contains("跟主编码相同"));
+        // Only the stored columns take edits.
+        for (const char *key : {"BarCode", "CodeEx", "Code", "Amount", "Remark"}) {
+            const int col = w.grdProp[2].ColIndex(key);
+            QVERIFY2(col >= 0, key);
+            bool cancel = false;
+            w.BeforePropEdit(GoodsWindow::PageBom, 1, col, cancel);
+            QCOMPARE(cancel, QByteArray(key) == "BarCode" || QByteArray(key) == "CodeEx");
+        }
         w.BomToolbar("Add");
         w.BomPickCode(w.grdProp[2].Row(), "A02");
         w.BomToolbar("Up");

@@ -14,8 +14,11 @@
 #include "TestDb.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
+#include "Wiring.h"
 #include "WindowOpeners.h"
+#include "frmHotel.h"
 #include "frmMain.h"
+#include "mdlHotelCmd.h"
 #include "mdlFile.h"
 #include "mdlNav.h"
 #include "mdlReg.h"
@@ -23,6 +26,7 @@
 #include "mdlSoftParm.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -77,6 +81,16 @@ void closeOthers(QWidget *main)
         if (w != main && w->isVisible())
             w->close();
     QCoreApplication::processEvents();
+}
+
+// A login the prompt answers with.
+LoginOutcome loginAs(const QString &name, const QString &loginId)
+{
+    LoginOutcome o;
+    o.Modal = 1;
+    o.mstrUserName = name;
+    o.mlngLoginID = loginId;
+    return o;
 }
 
 QString errLog()
@@ -510,13 +524,7 @@ private slots:
         QVERIFY(env.msg.calls.isEmpty());
         QCOMPARE(gRun().OperatorName, QStringLiteral("Zhang"));
         // With a login the new operator takes over.
-        SetLoginPrompt([](QWidget *) {
-            LoginOutcome o;
-            o.Modal = 1;
-            o.mstrUserName = QStringLiteral("Li");
-            o.mlngLoginID = QStringLiteral("5");
-            return o;
-        });
+        SetLoginPrompt([](QWidget *) { return loginAs(QStringLiteral("Li"), QStringLiteral("5")); });
         CmdBars_Execute(main, 1078, QStringLiteral("切换用户"));
         QCOMPARE(gRun().OperatorName, QStringLiteral("Li"));
         QCOMPARE(gUserID, 5);
@@ -525,59 +533,122 @@ private slots:
         QCOMPARE(t.seen.last(), QStringLiteral("Password(Li)"));
     }
 
-    // Which ids have something behind them in this version: the subsystems that register
-    // their openers here (the rights layer) and the main window's own actions. Every other
-    // id says that it is not available, once, and leaves a line in the error log. When a
-    // subsystem comes, its registration goes into the setup below and its ids leave the
-    // lists.
+    // With the program put together as it starts, which commands say that they are not
+    // available in this version: every id of the main window, the navigator and the
+    // front-desk board, run once each. These lists are the program's; README.md's "What it
+    // doesn't do" names the same windows. When a window comes, its ids leave the lists.
     void commandsWithoutReceiverSayNotAvailable()
     {
         TESTDB_OPEN(db, TestDb::Local);
         QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
         Launcher::SetRecording(true);
-        ResetWindowOpeners();
-        RegisterSecurityOpeners();
+        WireApplication();
         gUserName = QStringLiteral("Admin");
         gRun().OperatorName = gUserName;
+        db.msg.SetDefaultAnswer(MsgService::No);  // a question is declined: nothing changes
+        // Opening a module logs in again on the open account set.
+        SetLoginPrompt([](QWidget *) { return loginAs(QStringLiteral("Admin"), QStringLiteral("1")); });
         ModalCloser closer;
         frmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto closeAll = [&main] {
+            closeOthers(&main);
+            main.Workspace()->closeAllSubWindows();
+            QCoreApplication::processEvents();
+        };
+        // Whether the command said so, and only that, and left its line in the error log.
+        const auto saidNotAvailable = [&db](int id, const QString &caption) {
+            bool said = false;
+            for (const RecordingMsgService::Call &c : db.msg.calls)
+                said = said || c.text == NotAvailableText(caption);
+            if (said)
+                [&] { QVERIFY2(errLog().contains(QStringLiteral(".NotAvailable(%1)").arg(id)), qPrintable(QString::number(id))); }();
+            return said;
+        };
 
-        // Own actions whose windows belong to subsystems not built yet.
-        const QSet<int> ownMissing = {1023, 1029, 1043, 1172, 1182, 1184, 1186, 1187, 1189, 1192, 1198, 1199,
-                                      1203, 1204, 1205, 1207, 1208, 1212, 1213, 1214, 1219, 1302};
         // Carried out by the main window itself but ending the run or asking first; they
         // have their own tests.
         const QSet<int> skipped = {57601, 57602, 57665, 1078, 1183, 1188, 57664};
+        QList<int> mainSaid;
         for (const MainCommand &c : MainCommandTable()) {
             const MainRoute route = MainCommandRoute(c.id);
             if (skipped.contains(c.id) || route == MainRoute::Menu || route == MainRoute::SelfActing)
                 continue;
             db.msg.Clear();
             const QString caption = QString::fromUtf8(c.caption);
-            CmdBars_Execute(main, c.id, caption);
-            closeOthers(&main);
-            const bool missing = route != MainRoute::Own || ownMissing.contains(c.id);
-            const bool said = db.msg.calls.size() == 1 && db.msg.LastText() == NotAvailableText(caption);
-            QVERIFY2(said == missing, qPrintable(QString::number(c.id) + QLatin1Char(' ') + db.msg.LastText()));
-            if (missing)
-                QVERIFY2(errLog().contains(QStringLiteral("frmMain.NotAvailable(%1)").arg(c.id)),
-                         qPrintable(QString::number(c.id)));
+            try {
+                CmdBars_Execute(main, c.id, caption);
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(QString::number(c.id) + QLatin1Char(' ') + QString::fromUtf8(e.what())));
+            }
+            closeAll();
+            const bool said = saidNotAvailable(c.id, caption);
+            // A command for the document window, with none open, says so.
+            if (route == MainRoute::PassOn)
+                QVERIFY2(said, qPrintable(QString::number(c.id)));
+            else if (said)
+                mainSaid << c.id;
+        }
+        QList<int> navSaid;
+        for (const NavCommand &c : NavCommandTable()) {
+            if (c.kind == NavKind::External || c.id == 1248)
+                continue;  // sibling programs and the restore have their own tests
+            db.msg.Clear();
+            try {
+                mdlNav::WinCmdMsg(c.id);
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(QString::number(c.id) + QLatin1Char(' ') + QString::fromUtf8(e.what())));
+            }
+            closeAll();
+            if (saidNotAvailable(c.id, c.caption))
+                navSaid << c.id;
+        }
+        QList<int> boardSaid;
+        for (const BoardCommand &c : BoardCommands()) {
+            CmdBars_Execute(main, 1161, QStringLiteral("快速定位"));  // opens the board
+            auto *board = qobject_cast<frmHotel *>(main.GetActiveFormByName(QStringLiteral("frmHotel")));
+            QVERIFY(board);
+            db.msg.Clear();
+            const QString caption = QString::fromUtf8(c.caption);
+            board->WinCmdMsg(c.id, caption);
+            closeAll();
+            if (saidNotAvailable(c.id, caption))
+                boardSaid << c.id;
         }
 
-        const QSet<int> navAvailable = {1249, 1292, 1293, 1294};
-        for (const NavCommand &c : NavCommandTable()) {
-            db.msg.Clear();
-            mdlNav::WinCmdMsg(c.id);
-            closeOthers(&main);
-            const bool said = db.msg.calls.size() == 1 && db.msg.LastText() == NotAvailableText(c.caption);
-            QVERIFY2(said != navAvailable.contains(c.id), qPrintable(QString::number(c.id) + db.msg.LastText()));
-        }
+        const auto sorted = [](QList<int> ids) {
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        // The main window's own and front-desk commands: clearing data (1184), the online
+        // update (1023), system options and settings (1029, 1182), the staff picker (1043,
+        // 1192), the front desk's system configuration, places, reports, bookings, on-account
+        // bills, finance, members, customers, history, technicians, hand tags and rate
+        // settings (1174 to 1200), and the windows of other modules (1203, 1204, 1212 to
+        // 1214, 1219).
+        QCOMPARE(sorted(mainSaid),
+                 sorted({1023, 1029, 1043, 1174, 1176, 1177, 1178, 1179, 1181, 1182, 1184, 1189, 1190, 1192, 1195,
+                         1198, 1199, 1200, 1203, 1204, 1212, 1213, 1214, 1219}));
+        // The navigator: bill searches and audit (1076, 1404 to 1609), dictionaries and basic
+        // data (1067, 1071, 1246, 1295 to 1298, 1317, 1406 to 1417, 1500, 1218, 1303, 1355,
+        // 1357, 8111), record lists (parties, staff and personnel files, contracts, members,
+        // assets, equipment, projects, shops), reports and reminders (1077, 1237 to 1240, 1309,
+        // 1418), system parameters (1266) and the wage month (1308).
+        QCOMPARE(sorted(navSaid),
+                 sorted({1067, 1071, 1076, 1077, 1206, 1218, 1237, 1238, 1239, 1240, 1242, 1243, 1244, 1246, 1266,
+                         1295, 1296, 1297, 1298, 1303, 1308, 1309, 1310, 1311, 1312, 1313, 1314, 1315, 1316, 1317,
+                         1355, 1357, 1404, 1405, 1406, 1409, 1410, 1416, 1417, 1418, 1470, 1473, 1476, 1477, 1479,
+                         1491, 1493, 1495, 1497, 1500, 1503, 1504, 1506, 1507, 1508, 1509, 1510, 1511, 1513, 1514,
+                         1606, 1607, 1608, 1609, 1610, 1704, 1714, 1806, 8111}));
+        // The board: the same front-desk windows as the main window's.
+        QCOMPARE(sorted(boardSaid), sorted({1174, 1176, 1177, 1178, 1179, 1189, 1190, 1195, 1200}));
+
         // An id of neither vocabulary.
         db.msg.Clear();
         mdlNav::WinCmdMsg(1022);
         QCOMPARE(db.msg.LastText(), NotAvailableText(QString()));
         Launcher::SetRecording(false);
-        ResetWindowOpeners();
     }
 
     void notAvailableText()

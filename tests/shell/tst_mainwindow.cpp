@@ -3,10 +3,13 @@
 
 #include "AppInfo.h"
 #include "Clock.h"
+#include "FlexGrid.h"
+#include "FlexGridView.h"
 #include "DbShellHooks.h"
 #include "Launcher.h"
 #include "Recordset.h"
 #include "ShellFixture.h"
+#include "ShellHooks.h"
 #include "SqlDialect.h"
 #include "TestDb.h"
 #include "MainCommands.h"
@@ -15,10 +18,15 @@
 #include "frmMain.h"
 #include "clsIniFile.h"
 #include "mdlDbMng.h"
+#include "mdlNav.h"
 #include "mdlMain.h"
 #include "mdlSystem.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,6 +189,49 @@ private slots:
         main.UnloadDlg(QStringLiteral("dlgOrder"));
         QTRY_VERIFY(!orderGuard);
         QVERIFY(reportGuard);
+    }
+
+    // 剪切, 复制 and 粘贴 of the command bars act on the focused control of the active child
+    // window as its own edit does: a locked box only copies, a grid's current cell is cut,
+    // copied and pasted.
+    void clipboardCommands()
+    {
+        TestEnv env;
+        frmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *child = new ChildForm(QStringLiteral("frmDocument"));
+        auto *locked = new QLineEdit(QStringLiteral("锁定"), child);
+        locked->setReadOnly(true);
+        FlexGrid grid;
+        grid.SetCols(2);
+        grid.SetRows(2);
+        grid.SetTextMatrix(1, 1, QStringLiteral("格子"));
+        grid.SetRow(1);
+        grid.SetCol(1);
+        auto *view = new FlexGridView(&grid, child);
+        view->move(0, 40);
+        main.AddChildWindow(child);
+        main.Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(child->parentWidget()));
+        QApplication::setActiveWindow(&main);
+        QClipboard *clip = QApplication::clipboard();
+
+        locked->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), locked);
+        locked->selectAll();
+        clip->setText(QStringLiteral("旧"));
+        CmdBars_Execute(main, 57635, QStringLiteral("剪切"));
+        QCOMPARE(locked->text(), QStringLiteral("锁定"));
+        CmdBars_Execute(main, 57637, QStringLiteral("粘贴(P)"));
+        QCOMPARE(locked->text(), QStringLiteral("锁定"));
+        CmdBars_Execute(main, 57634, QStringLiteral("复制(&C)"));
+        QCOMPARE(clip->text(), QStringLiteral("锁定"));
+
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        CmdBars_Execute(main, 57634, QStringLiteral("复制(&C)"));
+        QCOMPARE(clip->text(), QStringLiteral("格子"));
+        QVERIFY(env.msg.calls.isEmpty());
     }
 
     void openFileMakesAWorkCopy()
@@ -378,6 +429,84 @@ private slots:
         QVERIFY(main.OpenFile(id));
         QCOMPARE(gDbAdo->DataSource(), chosen);
         QCOMPARE(logins, 2);
+    }
+
+    // Every entry of the operation log is written by the one writer: a login is counted as a
+    // login, a logout as neither, any other entry (a record form's edit) as an operation. The
+    // log is on whenever "AutoLog" is not 0.
+    void operationLogFlags_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("autoLog");
+        QTest::addColumn<QString>("flags");  // FlagL/FlagO/Resultion, "" when no row
+        for (int kind : {0, 1}) {
+            const QString engine = kind ? QStringLiteral("postgres ") : QStringLiteral("sqlite ");
+            QTest::newRow(qPrintable(engine + "login")) << kind << "Login" << 1 << "1//1";
+            QTest::newRow(qPrintable(engine + "logout")) << kind << "退出" << 1 << "//";
+            QTest::newRow(qPrintable(engine + "record edit")) << kind << "修改操作" << 1 << "/1/";
+            QTest::newRow(qPrintable(engine + "log set to 2")) << kind << "修改操作" << 2 << "/1/";
+            QTest::newRow(qPrintable(engine + "log off")) << kind << "修改操作" << 0 << "";
+        }
+    }
+    void operationLogFlags()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, action);
+        QFETCH(int, autoLog);
+        QFETCH(QString, flags);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Delete From Sys_Log")));
+        gRun().AutoLog = autoLog;
+        gRun().LoginKey = QStringLiteral("2026-01-05 08:00:00");
+        gRun().ComputerAddress = QStringLiteral("192.168.1.20");
+        gShellHooks().AddLogInfoEx(gRun().LoginKey, QStringLiteral("操作"), action, false);
+        RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select FlagL, FlagO, Resultion From Sys_Log"));
+        QVERIFY(rs);
+        QString got;
+        if (!rs->Eof()) {
+            // An empty flag reads as "" whether the column holds null or 0.
+            const auto text = [&rs](int i) {
+                const QVariant v = rs->Value(i);
+                return v.isNull() || (i < 2 && v.toInt() == 0) ? QString() : v.toString();
+            };
+            got = text(0) + QLatin1Char('/') + text(1) + QLatin1Char('/') + text(2);
+        }
+        QCOMPARE(rs->RecordCount() <= 1, true);
+        QCOMPARE(got, flags);
+    }
+
+    // A restore that replaced the account set ends the run the same way from the navigator
+    // and from the command bars: nothing escapes into the event loop.
+    void restoreEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("navigator");
+        QTest::newRow("navigator 1248") << true;
+        QTest::newRow("command bars 1187") << false;
+    }
+    void restoreEndsTheRun()
+    {
+        QFETCH(bool, navigator);
+        TestEnv env;
+        frmMain main;
+        gDbShellHooks().ShowBackRestore = [](const DbAdoPtr &, int operType, bool) { return operType == 1; };
+        env.msg.Answer(MsgService::Yes);
+        QAction *restore = nullptr;
+        for (QAction *a : main.findChildren<QAction *>())
+            if (a->property("CommandId").toInt() == 1187)
+                restore = a;
+        QVERIFY(restore);
+        try {
+            if (navigator)
+                mdlNav::WinCmdMsg(1248);
+            else
+                restore->trigger();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QCOMPARE(env.msg.calls.size(), 1);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"));
+        QVERIFY(main.RunEnded());
     }
 
     void refusedLoginEndsWithoutLoginRow()
