@@ -125,7 +125,7 @@ void TestInputExWindow::documentWithDetailRows()
             dlg.RunCommand("OK");
             QVERIFY(dlg.isVisible());
             QCOMPARE(dlg.mRet(), 2);
-            QCOMPARE(msgs.LastText(), QStringLiteral("单据编号*不能为空"));
+            QCOMPARE(msgs.LastText(), QStringLiteral("单据编号不能为空"));
             QCOMPARE(c.Items()->GetItem("ProjName")->Text(), QStringLiteral("三楼足疗区"));
             QCOMPARE(rowsOf(g).size(), 1);
             shot("inputex-detail-refused");

@@ -390,6 +390,50 @@ private slots:
         QVERIFY(codes(w3.grdPage).contains("C01"));
     }
 
+    // A goods item saved without a short code gets the pinyin initials of its name; a short
+    // code typed in stays.
+    void shortCodeOnSave_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        for (int kind : {0, 1}) {
+            const QString k = kind ? QStringLiteral("postgres: ") : QStringLiteral("sqlite: ");
+            QTest::newRow(qPrintable(k + "new, none typed")) << kind << 2 << "" << "SNZYAM";
+            QTest::newRow(qPrintable(k + "new, blank typed")) << kind << 2 << "  " << "SNZYAM";
+            QTest::newRow(qPrintable(k + "new, typed")) << kind << 2 << "sn1" << "sn1";
+            QTest::newRow(qPrintable(k + "edited, none")) << kind << 3 << "" << "SNZYAM";
+        }
+    }
+    void shortCodeOnSave()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, operation);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        GoodsRecordRequest req;
+        req.operation = operation;
+        req.recordId = operation == 3 ? 10 : 0;
+        req.groupId = 2;
+        req.db = &db;
+        RecordsetPtr rs = OpenGoodsRecord(req);
+        QVERIFY(rs);
+        QString error;
+        const int id = SaveGoodsRecord(req, *rs,
+                                       [&](Recordset &r, QString *) {
+                                           return r.SetValue("Code", operation == 3 ? "A01" : "S01")
+                                                  && r.SetValue("Name", "桑拿足浴按摩") && r.SetValue("SName", typed);
+                                       },
+                                       &error);
+        QVERIFY2(id > 0, qPrintable(error));
+        RecordsetPtr back = db.OpenRecordset("Select SName From Pub_CJB Where ID=" + QString::number(id));
+        QCOMPARE(back->Value(0).toString(), stored);
+    }
+
     // In picker mode a double-click hands the row's own line (list price = sale price) to
     // the opener's field, line grid or bill of materials; "插入商品" hands every selected row.
     void picking_data()

@@ -548,6 +548,8 @@ private slots:
         // Carried out by the main window itself but ending the run or asking first; they
         // have their own tests.
         const QSet<int> skipped = {57601, 57602, 57665, 1078, 1183, 1188, 57664};
+        // Working on a list window in front (the goods window); without one it says so.
+        const QSet<int> needList = {1092};
         for (const MainCommand &c : MainCommandTable()) {
             const MainRoute route = MainCommandRoute(c.id);
             if (skipped.contains(c.id) || route == MainRoute::Menu || route == MainRoute::SelfActing)
@@ -556,7 +558,7 @@ private slots:
             const QString caption = QString::fromUtf8(c.caption);
             CmdBars_Execute(main, c.id, caption);
             closeOthers(&main);
-            const bool missing = route != MainRoute::Own || ownMissing.contains(c.id);
+            const bool missing = (route != MainRoute::Own || ownMissing.contains(c.id)) && !needList.contains(c.id);
             const bool said = db.msg.calls.size() == 1 && db.msg.LastText() == NotAvailableText(caption);
             QVERIFY2(said == missing, qPrintable(QString::number(c.id) + QLatin1Char(' ') + db.msg.LastText()));
             if (missing)
