@@ -60,6 +60,9 @@ void WireRecordForms()
                                          Recordset &record) {
         return AddEditAuthList(orderType, caption, table, record, &db);
     };
+    gFormServices().GetNextFlowStep = [](DbAdo &db, int flowType, int objId, const QString &flowTable, int &stepNo) {
+        return GetNextFlowStep(flowType, objId, flowTable, stepNo, &db);
+    };
 
     // A record prints through the print window, over the form that asked for it. The
     // recordsets belong to the caller and outlive the modal window.

@@ -513,6 +513,22 @@ bool InputExController::PreLoadSerialControl()
         setItemText(QStringLiteral("ZCIOType"), QStringLiteral("借出"));
         setItemText(QStringLiteral("JCState"), QStringLiteral("进行中"));
         break;
+    case 6085: {
+        // An approval step of an object: the next step of its flow, or nothing to do.
+        int step = 0;
+        const QString next = gFormServices().GetNextFlowStep
+                                 ? gFormServices().GetNextFlowStep(recordDb(), mlngGridType, m_parentId, m_tableName, step)
+                                 : QString();
+        if (next.isEmpty()) {
+            msg(QStringLiteral("已经审核完毕，无需再审核！"), MsgService::OKOnly, MsgService::Exclamation);
+            mRet = 2;
+            m_hideRequested = true;
+            return false;
+        }
+        setItemText(QStringLiteral("FlowCurNo"), QString::number(step));
+        setItemText(QStringLiteral("FlowCurStep"), next);
+        break;
+    }
     case 5008:
         if (m_rsParent && m_rsParent->RecordCount() > 0) {
             setItemText(QStringLiteral("OldDepartMent"), m_rsParent->Value(QStringLiteral("UseDepartMent")).toString());

@@ -247,6 +247,11 @@ void dlgInputEx::showEvent(QShowEvent *event)
 int dlgInputEx::exec()
 {
     LoadForm();
+    // The load found nothing to do (an approval flow already complete): no window.
+    if (m_ctl.HideRequested()) {
+        m_ctl.ClearHideRequest();
+        return QDialog::Rejected;
+    }
     return QDialog::exec();
 }
 

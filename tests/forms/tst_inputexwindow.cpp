@@ -91,6 +91,7 @@ private slots:
     void approvalListFollowsTheSave_data() { TestDb::AddKinds(); }
     void approvalListFollowsTheSave();
     void placementAndEnter();
+    void approvalStepOfAFlow();
 };
 
 void TestInputExWindow::documentWithDetailRows()
@@ -318,6 +319,49 @@ void TestInputExWindow::placementAndEnter()
     ObjectAddEdit(r);
     ObjectAddEdit(r);
     QCOMPARE(pass, 2);
+}
+
+// An approval step (layout 6085) starts at the next step of the object's flow; when the flow
+// is complete the user is told so and no window opens.
+void TestInputExWindow::approvalStepOfAFlow()
+{
+    TESTDB_OPEN(tdb, TestDb::Local);
+    QVERIFY(gDbSys->ExecuteSql("Insert Into DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType) "
+                               "Values (6085, 0, 6085, 'OA_Auth', '审核', 6085)"));
+    const char *fields[][2] = {{"FlowCurNo", "步骤"}, {"FlowCurStep", "当前步骤"}, {"AuthResult", "审核结果"}};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(gDbSys->ExecuteSqlParams("Insert Into DBTblField (ID, ObjID, Code, Title, Style, [Row], Col, OrderNo) "
+                                          "Values (?, 6085, ?, ?, 0, ?, 2, ?)",
+                                          {608501 + i, QString::fromLatin1(fields[i][0]), QString::fromUtf8(fields[i][1]),
+                                           i + 1, i + 1}),
+                 qPrintable(gDbSys->LastError()));
+    InitGridDispFromDB();
+    RecordingMsgService msgs;
+    QString nextStep = QStringLiteral("经理审核");
+    QStringList asked;
+    gFormServices().GetNextFlowStep = [&](DbAdo &, int flowType, int objId, const QString &table, int &stepNo) {
+        asked << QStringLiteral("%1|%2|%3").arg(flowType).arg(objId).arg(table);
+        stepNo = 2;
+        return nextStep;
+    };
+    QStringList shown;
+    SetInputDialogRunner([&](dlgInputEx &dlg) {
+        shown << dlg.Ctl().Items()->GetItem("FlowCurNo")->Text() + QLatin1Char('|')
+                     + dlg.Ctl().Items()->GetItem("FlowCurStep")->Text();
+        dlg.Ctl().ProcCancel();
+    });
+    RecordFormRequest r;
+    r.gridType = 6085;
+    r.table = "OA_Auth";
+    r.groupId = 7;
+    ObjectAddEdit(r);
+    QCOMPARE(asked, QStringList{"6085|7|OA_Auth"});
+    QCOMPARE(shown, QStringList{QStringLiteral("2|经理审核")});
+
+    nextStep.clear();
+    QCOMPARE(ObjectAddEdit(r), 2);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(msgs.LastText(), QStringLiteral("已经审核完毕，无需再审核！"));
 }
 
 QTEST_MAIN(TestInputExWindow)
