@@ -7,6 +7,7 @@
 #include "frmGoods.h"
 #include "mdlDoc.h"
 #include "frmPreview.h"
+#include "mdlApproval.h"
 #include "mdlOrderTables.h"
 #include "mdlRelTables.h"
 
@@ -54,6 +55,14 @@ void WireRecordForms()
     // Figures kept in related tables (members, contracts, seals, equipment, staff) follow a
     // saved record inside its save's transaction.
     gFormServices().UpdateRelTablesOnSave = UpdateRelTablesOnSaveItems;
+    // A document type that needs approval keeps its approval summary with each save.
+    gFormServices().AddEditAuthList = [](DbAdo &db, int orderType, const QString &caption, const QString &table,
+                                         Recordset &record) {
+        return AddEditAuthList(orderType, caption, table, record, &db);
+    };
+    gFormServices().GetNextFlowStep = [](DbAdo &db, int flowType, int objId, const QString &flowTable, int &stepNo) {
+        return GetNextFlowStep(flowType, objId, flowTable, stepNo, &db);
+    };
 
     // A record prints through the print window, over the form that asked for it. The
     // recordsets belong to the caller and outlive the modal window.

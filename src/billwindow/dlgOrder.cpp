@@ -27,6 +27,7 @@
 #include "mdlControl.h"
 #include "mdlDoc.h"
 #include "mdlMtlGrid.h"
+#include "mdlMtlPrice.h"
 #include "mdlPopList.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
@@ -172,6 +173,21 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     });
     impCodes->setObjectName(QStringLiteral("ImpBarCode"));
     m_actions.insert(QStringLiteral("impbarcode"), impCodes);
+    // Price files carry the prices of these lines to another bill's lines.
+    QAction *expPrice = m_lineBar->addAction(QStringLiteral("导出单价"), this, [this] { ImportExportMtlPrice(*m_grid, -1); });
+    expPrice->setObjectName(QStringLiteral("ExpPrice"));
+    m_actions.insert(QStringLiteral("expprice"), expPrice);
+    QAction *impPrice = m_lineBar->addAction(QStringLiteral("导入单价"), this, [this] {
+        if (m_logic.mbLocked || !ImportExportMtlPrice(*m_grid, 1))
+            return;
+        takeLines();
+        if (m_lineEntry)
+            CalcOrderMtlPrice(m_lineEntry->Lines());
+        m_logic.MarkChanged();
+        m_view->Refresh();
+    });
+    impPrice->setObjectName(QStringLiteral("ImpPrice"));
+    m_actions.insert(QStringLiteral("impprice"), impPrice);
     bars->addWidget(m_lineBar);
     m_quoteBar = new QToolBar(this);
     m_quoteBar->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -118,7 +118,9 @@ void ProcExport(QWidget *frm, FlexGrid &grid, const QString &strCaption)
 
 void ProcExportExcel(QWidget *frm, FlexGrid &grid, const QString &strCaption)
 {
-    QString path = ShowSaveFileDialog(JoinPath(gRun().DftPathOutput, strCaption), QStringLiteral("xls"));
+    const QString title = PlainExportTitle(strCaption);
+    QString path = ShowSaveFileDialog(JoinPath(gRun().DftPathOutput, title.isEmpty() ? QStringLiteral("导出文件") : title),
+                                      QStringLiteral("xls"));
     if (path.isEmpty())
         return;
     // Workbooks are written in the .xlsx format.

@@ -4,6 +4,7 @@
 #include "FlexGridView.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "SecurityGrids.h"
 #include "mdlImpData.h"
 
 #include <QAction>
@@ -95,6 +96,21 @@ void RegisterImportDataWindow()
         auto *w = qobject_cast<dlgImpData *>(MainWindow::FindWindow(QStringLiteral("dlgImpData")));
         if (!w)
             w = new dlgImpData(request.owner ? request.owner : MainWindow::DialogParent());
+        w->InitEx(request);
+        w->show();
+        w->raise();
+        return true;
+    });
+    // The same window imports rows into the grids of other windows (a bill of materials).
+    SetGridImporter([](QWidget *window, FlexGrid &grid, int gridType, std::function<void(FlexGrid &rows)> importRows) {
+        ImportWindowRequest request;
+        request.owner = window;
+        request.grid = &grid;
+        request.gridType = gridType;
+        request.importRows = std::move(importRows);
+        // A window of its own, owned by the window whose grid it fills: it closes with it,
+        // so it never reads a grid that is gone.
+        auto *w = new dlgImpData(window ? window : MainWindow::DialogParent());
         w->InitEx(request);
         w->show();
         w->raise();

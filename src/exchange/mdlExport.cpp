@@ -30,11 +30,23 @@ QString ExportTargetPath(const QString &folder, const QString &fileName, int typ
     return JoinPath(folder.trimmed(), QFileInfo(base).completeBaseName() + ExportExtension(type));
 }
 
+QString PlainExportTitle(const QString &caption)
+{
+    QString title = caption;
+    title.remove(QLatin1Char('|'));
+    title = title.trimmed();
+    for (const QChar open : {QChar(u'('), QChar(u'（')}) {
+        const qsizetype at = title.indexOf(open);
+        if (at > 0)
+            title = title.left(at).trimmed();
+    }
+    return title;
+}
+
 QString DefaultExportName(const QString &caption, const QDate &today)
 {
-    QString name = (caption.isEmpty() ? QStringLiteral("导出文件") : caption) + today.toString(QStringLiteral("yyyyMMdd"));
-    name.remove(QLatin1Char('|'));
-    return name;
+    const QString title = PlainExportTitle(caption);
+    return (title.isEmpty() ? QStringLiteral("导出文件") : title) + today.toString(QStringLiteral("yyyyMMdd"));
 }
 
 namespace
@@ -77,14 +89,62 @@ QVariant GridCellValue(const FlexGrid &grid, int row, int col)
     double number = 0;
     if (type == FlexGrid::dtBoolean)
         return FlexGrid::TextIsTrue(text);
-    if ((type == FlexGrid::dtLong || type == FlexGrid::dtDouble || type == FlexGrid::dtAuto) && ReadNumber(text, &number))
+    if (type == FlexGrid::dtString)
+        return grid.DisplayText(row, col);
+    // A whole number of more digits than a spreadsheet shows without an exponent is a code
+    // (a bar code, a card number) unless the column says it is a number.
+    const bool code = type == FlexGrid::dtAuto && !text.contains(QLatin1Char('.'))
+                      && QString(text).remove(QLatin1Char(',')).remove(QLatin1Char('-')).size() > 11;
+    if ((type == FlexGrid::dtLong || type == FlexGrid::dtDouble || type == FlexGrid::dtAuto) && !code
+        && ReadNumber(text, &number))
         return number;
     if (type == FlexGrid::dtDate || type == FlexGrid::dtAuto) {
         const QVariant d = ReadDate(text);
         if (d.isValid())
             return d;
     }
-    return text;
+    return grid.DisplayText(row, col);
+}
+
+QString GridCellFormat(const FlexGrid &grid, int row, int col, const QVariant &value)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::QString)
+        return QStringLiteral("@");
+    if (type != QMetaType::Double)
+        return {};
+    // The column's own format when a spreadsheet reads it alike, else the decimals the
+    // cell was written with.
+    static const QRegularExpression sheetFormat(QStringLiteral("^[#0,]*[#0](\\.[0#]+)?%?$"));
+    const QString colFormat = grid.ColFormat(col).trimmed();
+    if (!colFormat.isEmpty() && sheetFormat.match(colFormat).hasMatch())
+        return colFormat;
+    const QString text = grid.TextMatrix(row, col).trimmed();
+    const bool grouped = text.contains(QLatin1Char(','));
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QString decimals = dot < 0 ? QString() : QLatin1Char('.') + QString(text.size() - dot - 1, QLatin1Char('0'));
+    if (!grouped && decimals.isEmpty())
+        return {};
+    return (grouped ? QStringLiteral("#,##0") : QStringLiteral("0")) + decimals;
+}
+
+QList<int> ShownGridColumns(const FlexGrid &grid)
+{
+    QList<int> cols;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        if (grid.ColHidden(c) || grid.ColWidth(c) <= 0)
+            continue;
+        if (c < grid.FixedCols()) {
+            // A fixed column without a header (the row-number column) is not data.
+            bool named = false;
+            for (int r = 0; r < grid.FixedRows() && !named; ++r)
+                named = !grid.TextMatrix(r, c).trimmed().isEmpty();
+            if (!named)
+                continue;
+        }
+        cols.append(c);
+    }
+    return cols;
 }
 
 namespace
@@ -108,20 +168,31 @@ bool CloseBook(clsExcel &book, QString *error)
 }
 }  // namespace
 
+namespace
+{
+void PutGridCell(clsExcel &book, int sheetRow, int sheetCol, const FlexGrid &grid, int row, int col)
+{
+    const QVariant v = GridCellValue(grid, row, col);
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        return;
+    book.SetCell(1, QString::number(sheetRow), sheetCol, v);
+    const QString format = GridCellFormat(grid, row, col, v);
+    if (!format.isEmpty())
+        book.SetNumberFormat(1, sheetRow, sheetCol, sheetRow, sheetCol, format);
+}
+}  // namespace
+
 bool WriteGridXlsx(const FlexGrid &grid, const QString &path, bool formatRows, QString *error)
 {
     clsExcel book;
     if (!NewBook(book, path, error))
         return false;
+    const QList<int> cols = ShownGridColumns(grid);
     for (int r = 0; r < grid.Rows(); ++r)
-        for (int c = 0; c < grid.Cols(); ++c) {
-            const QVariant v = GridCellValue(grid, r, c);
-            if (!(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                book.SetCell(1, QString::number(r + 1), c + 1, v);
-        }
-    // Hidden columns (ids, keys) are written but stay out of sight, as in the grid.
-    for (int c = 0; c < grid.Cols(); ++c)
-        book.SetColumnWidthByColumn(1, c + 1, c + 1, grid.ColHidden(c) ? 0 : grid.ColWidth(c));
+        for (int k = 0; k < cols.size(); ++k)
+            PutGridCell(book, r + 1, k + 1, grid, r, cols.at(k));
+    for (int k = 0; k < cols.size(); ++k)
+        book.SetColumnWidthByColumn(1, k + 1, k + 1, grid.ColWidth(cols.at(k)));
     if (formatRows && grid.Rows() > grid.FixedRows())
         book.SetRowHeight(1, 1, grid.Rows(), grid.RowHeight(grid.FixedRows()));
     return CloseBook(book, error);
@@ -159,11 +230,12 @@ bool WriteCsvRows(const QList<QStringList> &rows, const QString &path, QString *
 
 bool WriteGridCsv(const FlexGrid &grid, const QString &path, QString *error)
 {
+    const QList<int> cols = ShownGridColumns(grid);
     QList<QStringList> rows;
     for (int r = 0; r < grid.Rows(); ++r) {
         QStringList row;
-        for (int c = 0; c < grid.Cols(); ++c)
-            row.append(grid.TextMatrix(r, c));
+        for (int c : cols)
+            row.append(grid.ColDataType(c) == FlexGrid::dtBoolean ? grid.TextMatrix(r, c) : grid.DisplayText(r, c));
         rows.append(row);
     }
     return WriteCsvRows(rows, path, error);
@@ -210,6 +282,6 @@ int WriteFieldValues(const FlexGrid &grid, int col, int perRow, const QString &p
     if (!NewBook(book, path, error))
         return -1;
     for (const Place &p : places)
-        book.SetCell(1, QString::number(p.row), p.col, GridCellValue(grid, p.gridRow, col));
+        PutGridCell(book, p.row, p.col, grid, p.gridRow, col);
     return CloseBook(book, error) ? int(places.size()) : -1;
 }

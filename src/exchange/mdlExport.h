@@ -1,14 +1,16 @@
 #pragma once
 // Writing what a grid shows into a file: the whole grid as a workbook or as comma-separated
-// text, or the values of one column laid out a given number per sheet row. The fixed rows
-// and columns are part of the file, so sheet row n is grid row n - 1 and sheet column n is
-// grid column n - 1.
+// text, or the values of one column laid out a given number per sheet row. The file holds
+// the columns the grid shows, in order, with the header rows: sheet row n is grid row n - 1;
+// hidden columns (ids, keys) and a fixed column without a header (the row numbers) stay out.
 //
-// Values go out typed: numbers as numbers, dates as dates, texts as UTF-8. Every file is
-// written to a temporary file and renamed into place; a failure leaves an older file as it
-// was and comes back as false with the reason.
+// Values go out by their column's type: texts as texts (a bar code or a code "0012" stays as
+// typed), numbers as numbers showing the decimals the grid shows, dates as dates. Every file
+// is written to a temporary file and renamed into place; a failure leaves an older file as
+// it was and comes back as false with the reason.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -24,10 +26,19 @@ QString ExportExtension(int type);
 QString ExportTargetPath(const QString &folder, const QString &fileName, int type);
 // The proposed file name: caption (or "导出文件") followed by the date as yyyyMMdd, without "|".
 QString DefaultExportName(const QString &caption, const QDate &today);
+// A window caption as a file name's title: without a hint in brackets after the title
+// ("商品管理(注意 …)" gives "商品管理") and without "|".
+QString PlainExportTitle(const QString &caption);
 
 // A grid cell as the value a spreadsheet should hold: numbers and dates of the columns typed
-// so (and of untyped columns when the text reads as one), else the text.
+// so (and of untyped columns when the text reads as one and is no long code), else the text
+// the cell shows.
 QVariant GridCellValue(const FlexGrid &grid, int row, int col);
+// The number format of that value in a sheet: "@" for a text, the column's format or the
+// decimals of the cell's text for a number, empty otherwise.
+QString GridCellFormat(const FlexGrid &grid, int row, int col, const QVariant &value);
+// The grid's columns that go into a file, in order.
+QList<int> ShownGridColumns(const FlexGrid &grid);
 
 // The whole grid as a workbook. With formatRows, every sheet row takes the height of the
 // grid's first data row.

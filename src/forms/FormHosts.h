@@ -64,6 +64,13 @@ struct FormServices
     std::function<bool(DbAdo &db, ControlItems &items, const QString &table, int objId, int recordId,
                        FlexGrid *detail, QString *error)>
         UpdateRelTablesOnSave;
+    // The approval summary of a saved record of a document type that needs approval,
+    // written inside the save's transaction on db; false refuses the save.
+    std::function<bool(DbAdo &db, int orderType, const QString &caption, const QString &table, Recordset &record)>
+        AddEditAuthList;
+    // The next step of a document type's approval flow for an object, after the steps the
+    // flow table holds: its name (empty when the flow is complete) and its number.
+    std::function<QString(DbAdo &db, int flowType, int objId, const QString &flowTable, int &stepNo)> GetNextFlowStep;
     // Prints the record through a report template (open type 0 preview, 1 design; direct
     // print); false when printing is not possible (the service told the user why).
     std::function<bool(QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,

@@ -38,7 +38,9 @@
 #include "Clock.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -514,6 +516,22 @@ bool InputExController::PreLoadSerialControl()
         setItemText(QStringLiteral("ZCIOType"), QStringLiteral("借出"));
         setItemText(QStringLiteral("JCState"), QStringLiteral("进行中"));
         break;
+    case 6085: {
+        // An approval step of an object: the next step of its flow, or nothing to do.
+        int step = 0;
+        const QString next = gFormServices().GetNextFlowStep
+                                 ? gFormServices().GetNextFlowStep(recordDb(), mlngGridType, m_parentId, m_tableName, step)
+                                 : QString();
+        if (next.isEmpty()) {
+            msg(QStringLiteral("已经审核完毕，无需再审核！"), MsgService::OKOnly, MsgService::Exclamation);
+            mRet = 2;
+            m_hideRequested = true;
+            return false;
+        }
+        setItemText(QStringLiteral("FlowCurNo"), QString::number(step));
+        setItemText(QStringLiteral("FlowCurStep"), next);
+        break;
+    }
     case 5008:
         if (m_rsParent && m_rsParent->RecordCount() > 0) {
             setItemText(QStringLiteral("OldDepartMent"), m_rsParent->Value(QStringLiteral("UseDepartMent")).toString());
@@ -769,6 +787,13 @@ bool InputExController::SaveData(bool bHide)
             DbAdo &target = recordDb();
             DbTransaction tx(target);
             ok = SerialControlsSave(&error);
+            if (ok && m_needAuth > 0 && mAdoRs) {
+                // The approval list follows the record, in the same transaction.
+                ok = gFormServices().AddEditAuthList
+                     && gFormServices().AddEditAuthList(target, mlngGridType, m_docCaption, m_tableName, *mAdoRs);
+                if (!ok)
+                    error = QStringLiteral("审核列表没有写入");
+            }
             if (ok && mlngGridTypeC > 0)
                 ok = SaveProp(&error);
             if (ok && gFormServices().UpdateRelTablesOnSave) {
@@ -1829,6 +1854,17 @@ void InputExController::KeyPress(ControlItem &item, int &keyAscii)
     const QString f = item.FieldName.toLower();
     if (keyAscii == 13 && f == QLatin1String("empcode"))
         FillEmpByCode(*m_items, item.Text());
+    if (keyAscii == 13) {
+        // Enter moves on to the next field as Tab does, and goes no further: it neither
+        // types into the field nor presses a button of the dialog.
+        QWidget *w = item.mCtrl.data();
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &tab);
+            keyAscii = 0;
+            return;
+        }
+    }
     if (item.ControlType == FieldKind::Text && item.DateType == 1) {
         if (keyAscii == 8)
             return;

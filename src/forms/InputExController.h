@@ -149,6 +149,8 @@ public:
     // ---- state read by the window ----
     ControlItems *Items() const { return m_items.get(); }
     FlexGrid &grdPage() { return m_grid; }
+    // The list grid of the window that opened the dialog (none for some callers).
+    FlexGrid *CallerGrid() const { return m_callerGrid; }
     QString Caption() const { return m_caption; }
     QString TableName() const { return m_tableName; }
     QString DocCaption() const { return m_docCaption; }

@@ -6,6 +6,9 @@
 #include "MsgService.h"
 #include "dlgGridSet.h"
 #include "mdlGrid.h"
+#include "mdlGridStyle.h"
+#include "mdlReg.h"
+#include "FormUtils.h"
 #include "mdlFile.h"
 
 #include <QAction>
@@ -154,8 +157,22 @@ dlgInputEx::dlgInputEx(QWidget *parent, InputExServices services) : QDialog(pare
 
 dlgInputEx::~dlgInputEx()
 {
-    if (m_loaded)
-        m_ctl.Unload();
+    if (!m_loaded)
+        return;
+    // Where the window stood and how its panes were divided, per document type.
+    SaveFormPosEx(this, placementSuffix());
+    if (m_ctl.ShowNav())
+        RegSaveElasticPos(paneSettingName(), m_split, 5, 0, 1);
+    if (m_ctl.mlngGridTypeC > 0)
+        RegSaveElasticPos(paneSettingName(), m_vsplit, 4, 1, 1);
+    m_ctl.Unload();
+}
+
+QString dlgInputEx::placementSuffix() const { return m_ctl.TableName() + QString::number(m_ctl.mlngGridType); }
+
+QString dlgInputEx::paneSettingName() const
+{
+    return objectName() + QStringLiteral("elcTop") + QString::number(m_ctl.mlngGridType);
 }
 
 void dlgInputEx::LoadForm()
@@ -186,6 +203,7 @@ void dlgInputEx::LoadForm()
     m_cmbFile->setCurrentText(m_ctl.ReportFile);
     connect(m_cmbFile, &QComboBox::currentTextChanged, this, [this](const QString &t) { m_ctl.ReportFile = t; });
     refresh();
+    LoadFormPosEx(this, placementSuffix());
     // Wide enough for two field columns and the detail grid.
     if (width() < 8658 / 15)
         resize(9200 / 15, height());
@@ -212,9 +230,28 @@ void dlgInputEx::refresh()
     m_grdPage->Refresh();
 }
 
+void dlgInputEx::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded || m_panesRestored)
+        return;
+    // The stored pane sizes apply once the window has its size.
+    m_panesRestored = true;
+    int state = 1;
+    if (m_ctl.ShowNav())
+        RegLoadSaveElasticPos(paneSettingName(), m_split, 5, 0, state);
+    if (m_ctl.mlngGridTypeC > 0)
+        RegLoadSaveElasticPos(paneSettingName(), m_vsplit, 4, 1, state);
+}
+
 int dlgInputEx::exec()
 {
     LoadForm();
+    // The load found nothing to do (an approval flow already complete): no window.
+    if (m_ctl.HideRequested()) {
+        m_ctl.ClearHideRequest();
+        return QDialog::Rejected;
+    }
     return QDialog::exec();
 }
 
@@ -252,8 +289,14 @@ void dlgInputEx::RunCommand(const QString &key)
         const bool secret = lower == QLatin1String("setcryptfield");
         if (m_ctl.MaySetFieldLists())
             chooseFieldList(secret);
+    } else if (lower == QLatin1String("styleexp") || lower == QLatin1String("styleimp")) {
+        // The form's layout travels as a style file: its document type as the input form's
+        // definition, and as the list's grid style where the type has one.
+        const int gridStyle = gGridDispCol.Page(m_ctl.mlngGridType) ? m_ctl.mlngGridType : 0;
+        GridDispImpExp(lower == QLatin1String("styleimp") ? 1 : -1, m_ctl.CallerGrid(), gridStyle, 0,
+                       m_ctl.mlngGridType);
     } else {
-        // Report design and the style files belong to windows of later subsystems.
+        // Report design belongs to a window of a later subsystem.
         ReportNotAvailable(0, QString(), QStringLiteral("dlgInputEx"));
     }
 }

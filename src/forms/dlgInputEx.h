@@ -70,11 +70,14 @@ public slots:
     int exec() override;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
 private:
     void refresh();
+    QString placementSuffix() const;
+    QString paneSettingName() const;
     void finishIfAsked();
     void barCodeEntered();
     void chooseFieldList(bool secret);
@@ -82,6 +85,7 @@ private:
 
     InputExController m_ctl;
     bool m_loaded = false;
+    bool m_panesRestored = false;
     QToolBar *m_tbrTop = nullptr;
     QComboBox *m_cmbFile = nullptr;
     QAction *m_actOK = nullptr;

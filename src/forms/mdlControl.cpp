@@ -98,7 +98,11 @@ ControlItem *FirstEmptyRequired(const ControlItems &items, QString *message)
         if (!empty)
             continue;
         if (message) {
-            QString caption = items.LabelCaption(item->FieldName);
+            // The label marks a required field with "*" (and may end in a colon): the
+            // message names the field only.
+            QString caption = items.LabelCaption(item->FieldName).trimmed();
+            while (!caption.isEmpty() && QStringLiteral("*:：").contains(caption.back()))
+                caption = caption.chopped(1).trimmed();
             if (caption.isEmpty())
                 caption = item->FieldName;
             *message = caption + QStringLiteral("不能为空");

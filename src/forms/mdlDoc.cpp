@@ -35,7 +35,8 @@ int show(dlgInputEx &dlg)
 {
     if (runner()) {
         dlg.LoadForm();
-        runner()(dlg);
+        if (!dlg.Ctl().HideRequested())
+            runner()(dlg);
     } else {
         dlg.exec();
     }

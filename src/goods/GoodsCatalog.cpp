@@ -9,6 +9,7 @@
 #include "mdlGridLoad.h"
 #include "mdlMtl.h"
 #include "mdlMtlGrid.h"
+#include "mdlString.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -355,6 +356,11 @@ int SaveGoodsRecord(const GoodsRecordRequest &req, Recordset &record,
         return failId(error, why.isEmpty() ? QStringLiteral("数据无法写入记录。") : why);
     const QString newCode = record.Value(QStringLiteral("Code")).toString().trimmed();
     record.SetValue(QStringLiteral("Code"), newCode);
+    // A goods item without a short code gets the pinyin initials of its name, so that a
+    // search by short code finds it from the start.
+    if (record.HasField(QStringLiteral("SName"))
+        && record.Value(QStringLiteral("SName")).toString().trimmed().isEmpty())
+        record.SetValue(QStringLiteral("SName"), GetPinyinCode(record.Value(QStringLiteral("Name")).toString().trimmed()));
 
     DbTransaction tr(*db);
     why = CheckGoodsCode(*db, req.table, id, oldCode, newCode);

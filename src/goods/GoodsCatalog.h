@@ -100,8 +100,9 @@ struct GoodsRecordRequest
 RecordsetPtr OpenGoodsRecord(const GoodsRecordRequest &req);
 // Saves what fill writes into the record: a new record gets its ID, its group and, when
 // empty, no code is accepted; an edit may change the code only as CheckGoodsCode allows.
-// When the goods have bill lines, their names, models, brands and colours follow the
-// record in the same transaction. Returns the record's ID, 0 with *error when refused.
+// An empty short code (SName) becomes the pinyin initials of the name. When the goods have
+// bill lines, their names, models, brands and colours follow the record in the same
+// transaction. Returns the record's ID, 0 with *error when refused.
 int SaveGoodsRecord(const GoodsRecordRequest &req, Recordset &record,
                     const std::function<bool(Recordset &, QString *)> &fill, QString *error);
 

@@ -8,6 +8,7 @@
 #include "SqlName.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
+#include "mdlCmbList.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlGrid.h"
@@ -25,6 +26,7 @@
 #include "mdlString.h"
 
 #include <QDir>
+#include <QMimeData>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,6 +67,16 @@ GoodsWindow::GoodsWindow(QObject *parent) : QObject(parent)
         connect(&grdProp[i], &FlexGrid::ValidateEdit, this,
                 [this, i](int row, int col, bool &cancel) { ValidatePropEdit(i, row, col, cancel); });
     }
+    connect(&grdPage, &FlexGrid::OLEStartDrag, this, [this](QMimeData *, int &effects) {
+        gDragSource = &grdPage;
+        effects = TreeCtl::deMove;
+    });
+    connect(&treeGroup, &TreeCtl::OLEDragOver, this,
+            [this](const QMimeData *data, int &effect, int, int, double x, double y, int state) {
+                GroupDragOver(data, effect, x, y, state);
+            });
+    connect(&treeGroup, &TreeCtl::OLEDragDrop, this,
+            [this](const QMimeData *data, int &effect, int, int, double, double) { GroupDrop(data, effect); });
     connect(&treeGroup, &TreeCtl::Expand, this, &GoodsWindow::NodeExpand);
     connect(&treeGroup, &TreeCtl::NodeClick, this, &GoodsWindow::NodeClick);
 }
@@ -126,6 +138,9 @@ void GoodsWindow::Load()
     grdPage.SetSelectionMode(FlexGrid::smByRow);
     grdPage.SetColWidth(0, 480);  // room for four-digit row numbers
     grdPage.SetEditable(mWinType == 1 ? FlexGrid::edNone : FlexGrid::edKbdMouse);
+    // In the maintenance window goods rows are dragged onto a group to move them there.
+    grdPage.SetOLEDragMode(mWinType == 1 ? 0 : 1);
+    treeGroup.SetOLEDropMode(mWinType == 1 ? 0 : 1);
     for (int i = 0; i < 3; ++i) {
         InitGridByType(grdProp[i], kPropTypes[i], true, 0);
         grdProp[i].SetEditable(FlexGrid::edKbdMouse);
@@ -225,6 +240,35 @@ bool GoodsWindow::LoadMainRSToGrid(GoodsSql condition)
 GoodsSql GoodsWindow::GetFindCondition() const
 {
     return GoodsFindCondition(mFindKey, mFindKind, mFindValue, mFindStart, mFindEnd, mFindItemData);
+}
+
+GoodsWindow::SearchField GoodsWindow::ChooseSearchField(const QString &caption)
+{
+    SearchField f;
+    const clsGridDispPtr page = gGridDispCol.Page(mGridType);
+    clsGridColPtr col;
+    for (int i = 1; page && i <= page->Count() && !col; ++i)
+        if (page->Item(i)->Caption == caption)
+            col = page->Item(i);
+    if (!col)
+        return f;
+    f.found = true;
+    mFindKey = col->Key;
+    f.values << ComboItem{QStringLiteral("所有"), 0};
+    if (col->DataType == FlexGrid::dtDate) {
+        f.dateRange = true;
+        mFindKind = 0;
+        return f;
+    }
+    mFindKind = 1;
+    f.values << CmbListFor(col->Key).items;
+    // The input form's field decides between a text box (style 0) and the list.
+    if (gDbSys)
+        if (RecordsetPtr rs = gDbSys->OpenRecordsetParams(
+                QStringLiteral("Select Style From DBTblField Where ObjID=? And Code=? Order By Row, Col"), {mGridType, col->Key});
+            rs && !rs->Eof())
+            f.valueList = Vb::Val(Vb::CStr(rs->Value(0))) != 0;
+    return f;
 }
 
 bool GoodsWindow::GridFindRow(FlexGrid &grid, const QString &colKey, const QString &value)
@@ -340,6 +384,31 @@ bool GoodsWindow::DropOnNode(const TreeNodePtr &node)
     mCurGroupIndex = -2;
     NodeClick(node);
     return true;
+}
+
+bool GoodsWindow::dragFromList(const QMimeData *data) const
+{
+    // Only rows of this window's own list carry goods IDs.
+    return data && data->hasFormat(QString::fromLatin1(FlexGrid::RowsMimeType)) && gDragSource.data() == &grdPage;
+}
+
+void GoodsWindow::GroupDragOver(const QMimeData *data, int &effect, double x, double y, int state)
+{
+    if (state == TreeCtl::dsLeave || !dragFromList(data)) {
+        effect = TreeCtl::deNone;
+        treeGroup.SetDropHighlight(nullptr);
+        return;
+    }
+    IndexDragOver(treeGroup, x, y, effect);
+}
+
+bool GoodsWindow::GroupDrop(const QMimeData *data, int &effect)
+{
+    const TreeNodePtr target = treeGroup.DropHighlight();
+    treeGroup.SetDropHighlight(nullptr);
+    const bool moved = target && dragFromList(data) && DropOnNode(target);
+    effect = moved ? TreeCtl::deMove : TreeCtl::deNone;
+    return moved;
 }
 
 void GoodsWindow::GroupToolbar(const QString &key)
@@ -972,6 +1041,62 @@ bool GoodsWindow::InsertMtlBom(const clsMtlPtr &cMtl)
     return written;
 }
 
+int GoodsWindow::ImportBomRows(const FlexGrid &rows)
+{
+    const clsMtlPtr parent = CurrentLine();
+    if (!parent || !mPropEnabled) {
+        warn(QStringLiteral("表格上方还未选择货品！"));
+        return 0;
+    }
+    const int codeCol = rows.ColIndex(QStringLiteral("Code"));
+    if (codeCol < 0) {
+        warn(QStringLiteral("请在第一行中为编码列选择匹配，再导入！"));
+        return 0;
+    }
+    const auto text = [&rows](int row, const char *key) {
+        const int c = rows.ColIndex(QLatin1String(key));
+        return c < 0 ? QString() : rows.TextMatrix(row, c).trimmed();
+    };
+    FlexGrid &g = grdProp[2];
+    QStringList passed;
+    int added = 0;
+    for (int r = rows.FixedRows(); r < rows.Rows(); ++r) {
+        if (!rows.IsSelected(r))
+            continue;
+        const QString code = rows.TextMatrix(r, codeCol).trimmed();
+        if (code.isEmpty())
+            continue;
+        const clsMtlPtr m = GetMtlFromDBByCode(code, 0, QStringLiteral("Code"), &Db());
+        if (!m || m->Code.isEmpty() || bomHasCode(m->Code) || parent->Code.compare(m->Code, Qt::CaseInsensitive) == 0) {
+            passed << code;
+            continue;
+        }
+        const double amount = Vb::Val(text(r, "Amount"));
+        m->SetAmount(amount > 0 ? amount : 1);
+        if (const QString v = text(r, "BarCode"); !v.isEmpty())
+            m->BarCode = v;
+        if (const QString v = text(r, "CodeEx"); !v.isEmpty())
+            m->CodeEx = v;
+        if (const QString v = text(r, "Remark"); !v.isEmpty())
+            m->Remark = v;
+        const int row = GridAddRow(&g, true);
+        UpdateMtlToGrid(g, m, row, true);
+        ++added;
+    }
+    if (added > 0) {
+        // Imported components are stored with the next save like typed ones.
+        mBomChanged = true;
+        GridSetRowNo(g);
+    }
+    QString message = QStringLiteral("已导入 %1 行物料结构，请保存。").arg(added);
+    if (!passed.isEmpty())
+        message += QStringLiteral("\n以下编码不存在、已在列表中或与主编码相同，未导入：") + passed.join(QStringLiteral("、"));
+    warn(message);
+    if (m_ui)
+        m_ui->Refresh();
+    return added;
+}
+
 void GoodsWindow::BomPickCode(int row, const QString &code)
 {
     FlexGrid &g = grdProp[2];
@@ -1050,6 +1175,14 @@ void GoodsWindow::BomToolbar(const QString &key)
                                                                                                   : QStringLiteral("first");
         GridGotoPosEx(g, pos);
         mBomChanged = true;
+    } else if (key == QStringLiteral("Export") || key == QStringLiteral("Excel")) {
+        if (m_ui)
+            m_ui->ExportList(g, QStringLiteral("物料结构(BOM)"));
+    } else if (key == QStringLiteral("Import")) {
+        if (!CurrentLine())
+            warn(QStringLiteral("表格上方还未选择货品！"));
+        else if (m_ui)
+            m_ui->ImportBom(g);
     } else if (key == QStringLiteral("Select")) {
         if (m_ui) {
             const int row = g.Row();

@@ -14,11 +14,13 @@
 #include "mdlDbConn.h"
 #include "FlexGrid.h"
 #include "GoodsCatalog.h"
+#include "ComboItems.h"
 #include "GoodsPick.h"
 #include "TreeCtl.h"
 #include "clsMtl.h"
 
 #include <QDate>
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -38,8 +40,11 @@ public:
     virtual void OpenPicker(const clsMtlPtr &line) { Q_UNUSED(line) }
     // The pages, their visibility or the current page changed; the list reloaded.
     virtual void Refresh() {}
-    // The goods list written to a file the user chooses.
-    virtual void ExportList(FlexGrid &grid) { Q_UNUSED(grid) }
+    // A grid of the window (the goods list, a detail page) written to a file the user
+    // chooses, under the caption (empty: the window's title).
+    virtual void ExportList(FlexGrid &grid, const QString &caption = QString()) { Q_UNUSED(grid) Q_UNUSED(caption) }
+    // The import window over the bill-of-materials page; it hands its rows to ImportBomRows.
+    virtual void ImportBom(FlexGrid &grid) { Q_UNUSED(grid) }
     virtual void CloseWindow() {}
 };
 
@@ -99,6 +104,18 @@ public:
     QDate mFindStart;
     QDate mFindEnd;
     GoodsSql GetFindCondition() const;
+    // The search controls of a field chosen by its caption in the field list: a date column
+    // is searched by a date range (mFindKind 0), any other by a value (mFindKind 1), typed
+    // or, when the field's input form offers a list, chosen from the field's drop-down list
+    // after "所有". Sets mFindKey; found false (nothing changed) for an unknown caption.
+    struct SearchField
+    {
+        bool found = false;
+        bool dateRange = false;
+        bool valueList = false;
+        ComboItems values;  // "所有" first
+    };
+    SearchField ChooseSearchField(const QString &caption);
     void ProcFind() { LoadMainRSToGrid(GetFindCondition()); }
     bool FindPos(const clsMtlPtr &cMtl, bool bShowFindMsg = false);
     void ProcFindSameMtl(const QString &field);
@@ -113,12 +130,23 @@ public:
     void NodeClick(const TreeNodePtr &node);
     // Moves the selected goods rows into the group of the node; false when refused.
     bool DropOnNode(const TreeNodePtr &node);
+    // The group tree's drag events: goods rows of this window's list may be dropped on a
+    // group other than the top one and the selected one (shown as the drop target), and
+    // move there.
+    void GroupDragOver(const QMimeData *data, int &effect, double x, double y, int state);
+    bool GroupDrop(const QMimeData *data, int &effect);
     void GroupToolbar(const QString &key);
 
     // ---- commands ----
     void ProcCommand(int id);
     void TopToolbar(const QString &key);
     void BomToolbar(const QString &key);
+    // Rows of the import window (columns keyed "Code", optionally "Amount", "BarCode",
+    // "CodeEx", "Remark"; the selected rows) become components of the current goods: each
+    // known goods code not yet in the list and not the goods itself is added (amount 1
+    // when none is given) and the list counts as changed; the user is told how many rows
+    // came in and which codes were passed over. The number added.
+    int ImportBomRows(const FlexGrid &rows);
     void DblClick();
 
     // ---- maintenance ----
@@ -175,6 +203,7 @@ signals:
     void PicturesChanged();
 
 private:
+    bool dragFromList(const QMimeData *data) const;
     void loadPictures();
     int rightForChange() const { return mMsgID ? mMsgID : 1245; }
     void reloadTree();

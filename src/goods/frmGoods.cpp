@@ -1,5 +1,6 @@
 #include "frmGoods.h"
 
+#include "Clock.h"
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
@@ -22,6 +23,7 @@
 #include <QUrl>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -194,16 +196,39 @@ void frmGoods::buildUi()
     m_value->setObjectName(QStringLiteral("txtValue"));
     m_value->setPlaceholderText(QStringLiteral("请输入查询条件"));
     m_value->setMinimumWidth(160);
-    search->addWidget(m_value);
+    m_valueAct = search->addWidget(m_value);
+    // A field with a list of its own is chosen from it; a date field by a range of days.
+    m_values = new QComboBox(search);
+    m_values->setObjectName(QStringLiteral("cmbValue"));
+    m_values->setMinimumWidth(160);
+    m_valuesAct = search->addWidget(m_values);
+    m_valuesAct->setVisible(false);
+    m_start = new QDateEdit(Clock::Now().date().addYears(-1), search);
+    m_start->setObjectName(QStringLiteral("dtpStart"));
+    m_start->setCalendarPopup(true);
+    m_start->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_end = new QDateEdit(Clock::Now().date(), search);
+    m_end->setObjectName(QStringLiteral("dtpEnd"));
+    m_end->setCalendarPopup(true);
+    m_end->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dateActs << search->addWidget(m_start) << search->addWidget(new QLabel(QStringLiteral("至"), search))
+               << search->addWidget(m_end);
+    for (QAction *a : std::as_const(m_dateActs))
+        a->setVisible(false);
+    connect(m_field, &QComboBox::activated, this, [this] { chooseSearchField(); });
     QAction *find = addButton(search, QStringLiteral("Find"), QStringLiteral("查询"));
     addButton(search, QStringLiteral("AdvSql"), QStringLiteral("高级查询"));
     m_showCK = new QCheckBox(QStringLiteral("仅显示仓库商品"), search);
     m_showCK->setObjectName(QStringLiteral("chkShowCK"));
     search->addWidget(m_showCK);
     const auto runFind = [this] {
-        m_logic.mFindKey = m_field->currentData().toString();
-        m_logic.mFindKind = 1;
-        m_logic.mFindValue = m_value->text();
+        if (m_logic.mFindKey.isEmpty())
+            chooseSearchField();
+        const bool list = m_valuesAct->isVisible();
+        m_logic.mFindValue = list ? m_values->currentText() : m_value->text();
+        m_logic.mFindItemData = list ? m_values->currentData().toInt() : 0;
+        m_logic.mFindStart = m_start->date();
+        m_logic.mFindEnd = m_end->date();
         m_logic.ProcFind();
     };
     connect(search, &QToolBar::actionTriggered, this, [this, find, runFind](QAction *a) {
@@ -269,6 +294,8 @@ void frmGoods::buildUi()
         m_bomBar->setObjectName(QStringLiteral("tbrProp"));
         addButton(m_bomBar, QStringLiteral("Add"), QStringLiteral("增加"));
         addButton(m_bomBar, QStringLiteral("Delete"), QStringLiteral("删除"));
+        addButton(m_bomBar, QStringLiteral("Import"), QStringLiteral("导入"));
+        addButton(m_bomBar, QStringLiteral("Export"), QStringLiteral("导出"), QStringLiteral("导出到Excel"));
         addButton(m_bomBar, QStringLiteral("Select"), QStringLiteral("选择"));
         addButton(m_bomBar, QStringLiteral("Top"), QStringLiteral("顶部"));
         addButton(m_bomBar, QStringLiteral("Up"), QStringLiteral("向上"));
@@ -348,6 +375,26 @@ void frmGoods::buildUi()
     resize(1000, 640);
 }
 
+void frmGoods::chooseSearchField()
+{
+    const GoodsWindow::SearchField f = m_logic.ChooseSearchField(m_field->currentText());
+    if (!f.found) {
+        // A field the layout does not know is searched by its value as typed.
+        m_logic.mFindKey = m_field->currentData().toString();
+        m_logic.mFindKind = 1;
+        return;
+    }
+    m_values->clear();
+    for (const ComboItem &item : f.values)
+        m_values->addItem(item.text, item.value);
+    for (QAction *a : std::as_const(m_dateActs))
+        a->setVisible(f.dateRange);
+    m_valuesAct->setVisible(!f.dateRange && f.valueList);
+    m_valueAct->setVisible(!f.dateRange && !f.valueList);
+    if (!f.dateRange && !f.valueList)
+        m_value->clear();
+}
+
 void frmGoods::fillSearchFields()
 {
     m_field->clear();
@@ -359,6 +406,7 @@ void frmGoods::fillSearchFields()
         return;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
         m_field->addItem(rs->Value(QStringLiteral("Caption")).toString(), rs->Value(QStringLiteral("Key")).toString());
+    chooseSearchField();
 }
 
 void frmGoods::LoadWindow()
@@ -392,7 +440,20 @@ void frmGoods::Refresh()
         v->Refresh();
 }
 
-void frmGoods::ExportList(FlexGrid &grid) { ExportGrid(this, grid, windowTitle()); }
+void frmGoods::ExportList(FlexGrid &grid, const QString &caption)
+{
+    ExportGrid(this, grid, caption.isEmpty() ? windowTitle() : caption);
+}
+
+void frmGoods::ImportBom(FlexGrid &grid)
+{
+    // Rows arriving after this window closed have nowhere to go.
+    QPointer<frmGoods> self(this);
+    ImportGrid(this, grid, 154, [self](FlexGrid &rows) {
+        if (self)
+            self->m_logic.ImportBomRows(rows);
+    });
+}
 
 void frmGoods::fillPictures()
 {

@@ -16,6 +16,7 @@
 #include <functional>
 
 class FlexGridView;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -40,7 +41,8 @@ public:
     void ShowGroupRights() override;
     void OpenPicker(const clsMtlPtr &line) override;
     void Refresh() override;
-    void ExportList(FlexGrid &grid) override;
+    void ExportList(FlexGrid &grid, const QString &caption = QString()) override;
+    void ImportBom(FlexGrid &grid) override;
     void CloseWindow() override;
 
     // The command entry the main window hands unknown ids to.
@@ -53,6 +55,7 @@ protected:
 private:
     void buildUi();
     void fillSearchFields();
+    void chooseSearchField();
     void popup(int kind);
     void fillPictures();
     void pictureCommand(const QString &key);
@@ -64,6 +67,12 @@ private:
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_field = nullptr;
     QLineEdit *m_value = nullptr;
+    QAction *m_valueAct = nullptr;
+    QComboBox *m_values = nullptr;
+    QAction *m_valuesAct = nullptr;
+    class QDateEdit *m_start = nullptr;
+    class QDateEdit *m_end = nullptr;
+    QList<QAction *> m_dateActs;
     QCheckBox *m_showCK = nullptr;
     QToolBar *m_bomBar = nullptr;
     QToolBar *m_picBar = nullptr;

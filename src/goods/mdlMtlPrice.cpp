@@ -136,24 +136,27 @@ bool ImportMtlPrice(FlexGrid &grid, const QString &strPath, QString *error)
     return true;
 }
 
-void ImportExportMtlPrice(FlexGrid &grid, int lMode)
+bool ImportExportMtlPrice(FlexGrid &grid, int lMode)
 {
     QString error;
     if (lMode == 1) {
         const QString path = ShowOpenFileDialog(QString(), QStringLiteral("mtl"));
         if (path.isEmpty())
-            return;
-        if (ImportMtlPrice(grid, path, &error))
+            return false;
+        const bool ok = ImportMtlPrice(grid, path, &error);
+        if (ok)
             MsgBox(QStringLiteral("已经成功导入！"), MsgService::OKOnly, MsgService::Exclamation);
         else
             MsgBox(QStringLiteral("导入价格文件失败：") + error, MsgService::OKOnly, MsgService::Exclamation);
-        return;
+        return ok;
     }
     const QString path = ShowSaveFileDialog(QString(), QStringLiteral("mtl"));
     if (path.isEmpty())
-        return;
-    if (ExportMtlPrice(grid, path, &error))
+        return false;
+    const bool ok = ExportMtlPrice(grid, path, &error);
+    if (ok)
         MsgBox(QStringLiteral("已经成功导出！"), MsgService::OKOnly, MsgService::Exclamation);
     else
         MsgBox(QStringLiteral("导出价格文件失败：") + error, MsgService::OKOnly, MsgService::Exclamation);
+    return ok;
 }

@@ -23,5 +23,5 @@ bool ImportMtlPrice(FlexGrid &grid, const QString &strPath, QString *error = nul
 
 // The bill window's commands: mode 1 imports, any other exports; asks for the file and
 // reports the outcome ("已经成功导入！", "已经成功导出！", or why it failed). A cancelled
-// file dialog does nothing.
-void ImportExportMtlPrice(FlexGrid &grid, int lMode);
+// file dialog does nothing. True when the file was read into the grid (or written).
+bool ImportExportMtlPrice(FlexGrid &grid, int lMode);

@@ -16,6 +16,8 @@
 
 #include <QObject>
 #include <QString>
+
+class QMimeData;
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -139,6 +141,12 @@ public:
     void SetSelectionMode(int mode) { m_selectionMode = mode; notifyLayout(); }
     bool AllowSelection() const { return m_allowSelection; }
     void SetAllowSelection(bool on) { m_allowSelection = on; }
+    // Drags of rows out of the grid: with OLEDragMode 1 a press on a selected data row
+    // followed by a move starts a drag, after OLEStartDrag (data to fill, allowed effects:
+    // 1 copy, 2 move; 0 refuses). A press and release without a move is a plain click.
+    int OLEDragMode() const { return m_oleDragMode; }
+    void SetOLEDragMode(int mode) { m_oleDragMode = mode; }
+    static constexpr const char *RowsMimeType = "application/x-spadesk-gridrows";
     bool AllowBigSelection() const { return m_allowBigSelection; }
     void SetAllowBigSelection(bool on) { m_allowBigSelection = on; }
     bool IsSelected(int row) const;
@@ -377,6 +385,7 @@ signals:
     void AfterScroll(int oldTopRow, int oldLeftCol, int newTopRow, int newLeftCol);
     void AfterMoveColumn(int col, int position);
     void AfterSort(int col, int order);
+    void OLEStartDrag(QMimeData *data, int &allowedEffects);
 
     // Notifications for the view.
     void cellsChanged(int row1, int col1, int row2, int col2);
@@ -436,6 +445,7 @@ private:
     mutable std::vector<int> m_selList; // ascending, rebuilt on demand
     mutable bool m_selListValid = false;
     int m_selectionMode = smFree;
+    int m_oleDragMode = 0;
     bool m_allowSelection = true;
     bool m_allowBigSelection = true;
     int m_redraw = 1;

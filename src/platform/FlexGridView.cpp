@@ -5,11 +5,13 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -999,6 +1001,13 @@ void FlexGridView::mousePressEvent(QMouseEvent *event)
             m_grid->UserSetRowCol(r, c, true);
             m_grid->UserToggleSelected(r);
             syncCurrent();
+        } else if (m_grid->OLEDragMode() == 1 && r >= m_grid->FixedRows() && rowInSelection(r)) {
+            // A press on the selection may start a drag of its rows: the selection stays
+            // until the button comes up without a drag.
+            m_dragArmed = true;
+            m_dragPressPos = pos;
+            m_dragPressRow = r;
+            m_dragPressCol = c;
         } else {
             QTableView::mousePressEvent(event);
             m_dragSelecting = m_grid->AllowSelection();
@@ -1017,8 +1026,36 @@ void FlexGridView::mousePressEvent(QMouseEvent *event)
     emit m_grid->MouseDown(button, shift, t.x(), t.y());
 }
 
+bool FlexGridView::rowInSelection(int row) const
+{
+    const int lo = qMin(m_grid->Row(), m_grid->RowSel()), hi = qMax(m_grid->Row(), m_grid->RowSel());
+    return m_grid->IsSelected(row) || (row >= lo && row <= hi);
+}
+
+void FlexGridView::startRowDrag()
+{
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(FlexGrid::RowsMimeType), QByteArray::number(m_grid->Row()));
+    int effects = 2;
+    emit m_grid->OLEStartDrag(data, effects);
+    if (effects == 0) {
+        delete data;
+        return;
+    }
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec((effects & 1 ? Qt::CopyAction : Qt::IgnoreAction) | (effects & 2 ? Qt::MoveAction : Qt::IgnoreAction));
+}
+
 void FlexGridView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_dragArmed && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - m_dragPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragArmed = false;
+            startRowDrag();
+        }
+        return;
+    }
     if (m_dragSelecting && (event->buttons() & Qt::LeftButton)) {
         int r, c;
         CellAt(event->position().toPoint(), r, c);
@@ -1034,6 +1071,13 @@ void FlexGridView::mouseMoveEvent(QMouseEvent *event)
 void FlexGridView::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragSelecting = false;
+    if (m_dragArmed) {
+        // No drag came of the press: it was a click on the cell.
+        m_dragArmed = false;
+        m_grid->UserSetRowCol(m_dragPressRow, m_dragPressCol);
+        syncCurrent();
+        viewport()->update();
+    }
     QTableView::mouseReleaseEvent(event);
     const QPointF t = toTwips(event->position().toPoint());
     emit m_grid->MouseUp(VbInput::Button(event->button()), VbInput::Shift(event->modifiers()), t.x(), t.y());

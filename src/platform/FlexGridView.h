@@ -71,6 +71,8 @@ private:
     void syncNow();
     void syncCurrent();
     void toggleCheck(int row, int col);
+    bool rowInSelection(int row) const;
+    void startRowDrag();
     QModelIndex indexOf(int row, int col) const;
     int gridRow(const QModelIndex &index) const;
     QPointF toTwips(const QPoint &viewportPos) const;
@@ -87,6 +89,10 @@ private:
     bool m_syncing = false;
     bool m_committing = false;
     bool m_dragSelecting = false;
+    // A press on the selection of a grid whose rows can be dragged: where, and on which cell.
+    bool m_dragArmed = false;
+    QPoint m_dragPressPos;
+    int m_dragPressRow = -1, m_dragPressCol = -1;
     int m_lastTopRow = -1;
     int m_lastLeftCol = -1;
 };

@@ -37,7 +37,8 @@ double ScreenDpi()
 }
 
 // Texts that read as plain numbers go out as numbers; codes with leading zeros and long
-// digit runs (bill codes, card numbers) stay texts.
+// digit runs (bar codes, bill codes, card numbers: more digits than a spreadsheet shows
+// without an exponent) stay texts.
 bool AsNumber(const QString &text, double *value)
 {
     if (text.isEmpty() || text.size() > 15)
@@ -45,9 +46,21 @@ bool AsNumber(const QString &text, double *value)
     const QString digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
     if (digits.size() > 1 && digits.startsWith(QLatin1Char('0')) && !digits.startsWith(QLatin1String("0.")))
         return false;
+    if (!digits.contains(QLatin1Char('.')) && digits.size() > 11)
+        return false;
     bool ok = false;
     *value = text.toDouble(&ok);
     return ok && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !text.startsWith(QLatin1Char('+'));
+}
+
+// The format that shows a number with the decimals of the text it was read from ("32.50"
+// keeps two); empty for a whole number.
+QString DecimalsFormat(const QString &text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0 || dot + 1 >= text.size())
+        return {};
+    return QStringLiteral("0.") + QString(text.size() - dot - 1, QLatin1Char('0'));
 }
 }  // namespace
 
@@ -453,6 +466,27 @@ void clsExcel::SetCellStateEx(int SheetNumber, int RowStart, int ColStart, int R
            (Alignment == 1 ? 1 : Alignment == 4 ? 2 : 3) + (IsWordWrap ? 16 : 0));
 }
 
+void clsExcel::SetNumberFormat(int SheetNumber, int RowStart, int ColStart, int RowEnd, int ColEnd, const QString &format)
+{
+    Sheet *s = SheetAt(SheetNumber);
+    if (!s || qMin(RowStart, RowEnd) < 1 || qMin(ColStart, ColEnd) < 1)
+        return;
+    for (int r = qMin(RowStart, RowEnd); r <= qMax(RowStart, RowEnd); ++r)
+        for (int c = qMin(ColStart, ColEnd); c <= qMax(ColStart, ColEnd); ++c) {
+            if (format.isEmpty())
+                s->numFormats.remove(Key(r, c));
+            else
+                s->numFormats.insert(Key(r, c), format);
+        }
+    m_dirty = true;
+}
+
+QString clsExcel::NumberFormat(int SheetNumber, int Row, int Col) const
+{
+    const Sheet *s = SheetAt(SheetNumber);
+    return s ? s->numFormats.value(Key(Row, Col)) : QString();
+}
+
 void clsExcel::SetCellState(int SheetNumber, int RowStart, const QString &ColKeyStart, int RowEnd,
                             const QString &ColKeyEnd, int Alignment, bool IsWordWrap)
 {
@@ -841,10 +875,12 @@ bool clsExcel::Save(QString *error) const
     // Pictures of drawn shapes live until the book is closed (the writer reads them then).
     std::unique_ptr<QTemporaryDir> shapeDir;
     int shapeFiles = 0;
-    QHash<int, lxw_format *> formats;
-    // code: alignment (1 left, 2 centre, 3 right, 4 justify) + 16 wrap + 32 date + 64 date and time
-    auto formatFor = [&](int code) {
-        if (!formats.contains(code)) {
+    QHash<QString, lxw_format *> formats;
+    // code: alignment (1 left, 2 centre, 3 right, 4 justify) + 16 wrap + 32 date + 64 date and time;
+    // numFormat: the cell's number format, if any
+    auto formatFor = [&](int code, const QString &numFormat = QString()) {
+        const QString key = QString::number(code) + QLatin1Char('|') + numFormat;
+        if (!formats.contains(key)) {
             lxw_format *f = workbook_add_format(book);
             const int a = code & 15;
             format_set_align(f, a == 2 ? LXW_ALIGN_CENTER : a == 3 ? LXW_ALIGN_RIGHT : a == 4 ? LXW_ALIGN_JUSTIFY : LXW_ALIGN_LEFT);
@@ -855,9 +891,11 @@ bool clsExcel::Save(QString *error) const
                 format_set_num_format(f, "yyyy-mm-dd");
             if (code & 64)
                 format_set_num_format(f, "yyyy-mm-dd hh:mm:ss");
-            formats.insert(code, f);
+            if (!numFormat.isEmpty() && !(code & 96))
+                format_set_num_format(f, numFormat.toUtf8().constData());
+            formats.insert(key, f);
         }
-        return formats.value(code);
+        return formats.value(key);
     };
     for (const Sheet &s : m_sheets) {
         lxw_worksheet *ws = workbook_add_worksheet(book, s.name.toUtf8().constData());
@@ -885,11 +923,13 @@ bool clsExcel::Save(QString *error) const
             const lxw_row_t r = lxw_row_t((it.key() >> 32) - 1);
             const lxw_col_t c = lxw_col_t(quint32(it.key()) - 1);
             const int code = s.align.value(it.key(), 1);
+            const QString numFormat = s.numFormats.value(it.key());
+            const bool asText = numFormat == QLatin1String("@");
             const QVariant &v = it.value();
             const int type = v.typeId();
             if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
                 || type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float) {
-                worksheet_write_number(ws, r, c, v.toDouble(), formatFor(code));
+                worksheet_write_number(ws, r, c, v.toDouble(), formatFor(code, asText ? QString() : numFormat));
             } else if (type == QMetaType::Bool) {
                 worksheet_write_boolean(ws, r, c, v.toBool() ? 1 : 0, formatFor(code));
             } else if (type == QMetaType::QDate && v.toDate().isValid()) {
@@ -901,10 +941,10 @@ bool clsExcel::Save(QString *error) const
             } else {
                 const QString text = v.toString();
                 double d = 0;
-                if (AsNumber(text, &d))
-                    worksheet_write_number(ws, r, c, d, formatFor(code));
+                if (!asText && AsNumber(text, &d))
+                    worksheet_write_number(ws, r, c, d, formatFor(code, numFormat.isEmpty() ? DecimalsFormat(text) : numFormat));
                 else if (!text.isEmpty())
-                    worksheet_write_string(ws, r, c, text.toUtf8().constData(), formatFor(code));
+                    worksheet_write_string(ws, r, c, text.toUtf8().constData(), formatFor(code, numFormat));
             }
         }
         // Formats set on cells without a value.

@@ -91,6 +91,12 @@ public:
                       int Alignment = 1, bool IsWordWrap = false);
     void SetCellStateEx(int SheetNumber, int RowStart, int ColStart, int RowEnd, int ColEnd, int Alignment = 1,
                         bool IsWordWrap = false);
+    // The number format of a rectangle, as a spreadsheet program names it: "@" keeps every
+    // text a text (a code of digits stays as typed), "0.00" or "#,##0.00" shows numbers
+    // with their decimals. Without one, a text that reads as a plain number is written as a
+    // number showing the decimals it was written with.
+    void SetNumberFormat(int SheetNumber, int RowStart, int ColStart, int RowEnd, int ColEnd, const QString &format);
+    QString NumberFormat(int SheetNumber, int Row, int Col) const;
     // Puts a picture file (PNG, JPEG or BMP) over the cell at its top-left corner.
     void InsertPicture(int SheetNumber, int Row, int Col, const QString &sPictureFile);
     // Takes the fill off a rectangle and gives its text the automatic colour. Books kept
@@ -195,6 +201,7 @@ public:
         QString name;
         QHash<quint64, QVariant> values;
         QHash<quint64, int> align;  // 1 left, 2 centre, 3 right, 4 justify; + 16 wrap
+        QHash<quint64, QString> numFormats;  // "@" text
         QVector<QVector<int>> merges;  // row1, col1, row2, col2
         QHash<int, double> colPixels;
         QHash<int, double> rowPixels;

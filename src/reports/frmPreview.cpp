@@ -95,6 +95,7 @@ void frmPreview::Init(int lPriViewType, const QString &sFileName, const QString 
     m_directToPrint = 0;
     m_exportFlag = 0;
     m_loadState = 0;
+    m_loaded = false;
     m_closedByJob = false;
     m_closeTimer.stop();
 }
@@ -203,7 +204,10 @@ bool frmPreview::Load()
     m_closeTimer.stop();
     const bool ok = OpenRptFile(m_path, m_viewType);
     m_loadState = 1;
-    if (m_viewType != 0 || m_sheet.Rows() < 1 || !QFileInfo::exists(m_path))
+    m_loaded = ok;
+    // A template that failed to open or fill has nothing to print or export: the job stops
+    // here (the reason has been shown), never with a blank page or an empty workbook.
+    if (!ok || m_viewType != 0 || m_sheet.Rows() < 1 || !QFileInfo::exists(m_path))
         return ok;
     if (m_exportFlag == 1 && ExportTo(m_exportPath)) {
         if (MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), MsgService::YesNo,
@@ -279,8 +283,18 @@ void frmPreview::PrintNow(QPrinter &printer)
     }
 }
 
+bool frmPreview::HasReport()
+{
+    if (m_loaded)
+        return true;
+    MsgBox(QStringLiteral("报表没有成功打开，没有可以打印或导出的内容。"), MsgService::OKOnly, MsgService::Exclamation);
+    return false;
+}
+
 void frmPreview::OnPrint()
 {
+    if (!HasReport())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     clsPrint::ApplyProgramPrinter(printer);
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
@@ -291,6 +305,8 @@ void frmPreview::OnPrint()
 
 void frmPreview::OnPreview()
 {
+    if (!HasReport())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
     QPrintPreviewDialog dialog(&printer, this);
@@ -316,6 +332,8 @@ bool frmPreview::ExportTo(const QString &path)
 
 void frmPreview::OnExportExcel()
 {
+    if (!HasReport())
+        return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"), QString(),
                                                       QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty() || !ExportTo(path))
@@ -327,6 +345,8 @@ void frmPreview::OnExportExcel()
 
 void frmPreview::OnExportPdf()
 {
+    if (!HasReport())
+        return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(),
                                                       QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())

@@ -41,7 +41,8 @@ public:
     void SetPrintPicture(const QImage &picture);
 
     // Carries out the recorded job (what showing the window does first). False when the
-    // template could not be opened or filled; LastError says why.
+    // template could not be opened or filled; LastError says why, and nothing is printed
+    // or exported then (the window's print and export commands say so as well).
     bool Load();
     // Loads, then shows modally unless the job already closed the window (direct print with
     // flag 1, export answered Yes).
@@ -73,6 +74,8 @@ private:
     void OnExportPdf();
     bool ExportTo(const QString &path);
     void ShowSheet();
+    // Whether the last load gave a report to print or export; says so when not.
+    bool HasReport();
 
     int m_viewType = 0;
     QString m_path;
@@ -88,6 +91,7 @@ private:
     QImage m_picture;
     bool m_hasPicture = false;
     int m_loadState = 0;
+    bool m_loaded = false;  // the last load opened and filled its template
     bool m_closedByJob = false;
     QString m_error;
     QString m_picturePath;

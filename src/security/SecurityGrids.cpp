@@ -1,6 +1,9 @@
 #include "SecurityGrids.h"
 
 #include "FlexGrid.h"
+#include "WindowOpeners.h"
+
+#include <QWidget>
 
 void LayoutGrid(FlexGrid &grid, int fixedCols, std::initializer_list<GridColSpec> cols)
 {
@@ -21,6 +24,7 @@ void LayoutGrid(FlexGrid &grid, int fixedCols, std::initializer_list<GridColSpec
 namespace
 {
 GridExporter g_exporter;
+GridImporter g_importer;
 }
 
 void SetGridExporter(GridExporter exporter)
@@ -32,6 +36,17 @@ void ExportGrid(QWidget *window, FlexGrid &grid, const QString &title)
 {
     if (g_exporter)
         g_exporter(window, grid, title);
+}
+
+void SetGridImporter(GridImporter importer) { g_importer = std::move(importer); }
+
+bool ImportGrid(QWidget *window, FlexGrid &grid, int gridType, std::function<void(FlexGrid &rows)> importRows)
+{
+    if (!g_importer) {
+        ReportNotAvailable(0, QStringLiteral("导入"), window ? window->objectName() : QString());
+        return false;
+    }
+    return g_importer(window, grid, gridType, std::move(importRows));
 }
 
 GridLayerServices &gGridLayer()

@@ -24,6 +24,14 @@ class QWidget;
 using GridExporter = std::function<void(QWidget *window, FlexGrid &grid, const QString &title)>;
 void SetGridExporter(GridExporter exporter);
 void ExportGrid(QWidget *window, FlexGrid &grid, const QString &title);
+// The row import of the data-exchange subsystem: its import window over grid (grid type
+// gridType gives the columns to match), which hands the chosen rows to importRows (the
+// matched columns keyed by their target). Registered by the shell at start-up; without one
+// the user is told that importing is not available and false comes back.
+using GridImporter = std::function<bool(QWidget *window, FlexGrid &grid, int gridType,
+                                        std::function<void(FlexGrid &rows)> importRows)>;
+void SetGridImporter(GridImporter importer);
+bool ImportGrid(QWidget *window, FlexGrid &grid, int gridType, std::function<void(FlexGrid &rows)> importRows);
 
 // The grid layer's shared grid functions that this folder's windows use, registered by the
 // grid layer at start-up (RegisterGridLayerServices); an empty slot does nothing.

@@ -7,5 +7,6 @@ void ResetSecurityState()
 {
     ResetRights();
     SetGridExporter(nullptr);
+    SetGridImporter(nullptr);
     gGridLayer() = {};
 }

@@ -465,6 +465,17 @@ void CmdBars_Execute(frmMain &main, int id, const QString &caption)
         main.Bars()->UpdateControls();
     if (end == Pass && doc)
         reached = CallWinCmdMsg(doc, id) || reached;
+    if (id == Cmd::PinyinCodes && !doc && !reached) {
+        // The goods window's list carries short codes as a document list does: the command
+        // works on it; with no such list in front the user is told where it works.
+        QWidget *active = main.ActiveForm();
+        if (active && active->objectName() == QLatin1String("frmGoods"))
+            reached = CallWinCmdMsg(active, id);
+        else
+            MsgBox(QStringLiteral("生成拼音码对当前窗口的列表进行，请先打开商品管理窗口。"), MsgService::OKOnly,
+                   MsgService::Information);
+        return;
+    }
     if (needsWindow && !reached && !gOpeners().documents.Document)
         notAvailable(id, caption);
 }

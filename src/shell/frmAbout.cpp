@@ -37,7 +37,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     lblTelePhone = new QLabel(QStringLiteral("技术支持电话：") + gShell().TelePhone + QStringLiteral(" 手机：") + gShell().Mobile,
                               this);
     layout->addWidget(lblTelePhone);
-    auto *notice = new QLabel(QStringLiteral("本软件受著作权法保护，未经授权不得复制、传播。"), this);
+    auto *notice = new QLabel(LicenceNotice(), this);
+    notice->setObjectName(QStringLiteral("lblLicence"));
     notice->setWordWrap(true);
     layout->addWidget(notice);
     auto *frameSplit = new QFrame(this);
@@ -48,6 +49,14 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     layout->addWidget(cmdClose, 0, Qt::AlignRight);
     setMinimumWidth(TwipsToPixels(5400));
     LoadFormPos(this);
+}
+
+QString frmAbout::LicenceNotice()
+{
+    return QStringLiteral("本程序是自由软件：您可以依据自由软件基金会发布的 GNU 通用公共许可证第 3 版，"
+                          "或（由您选择）任何更新的版本（GPL-3.0-or-later），复制、传播和修改本程序。"
+                          "发布本程序是希望它有用，但不提供任何担保，亦无适销性或特定用途适用性的默示担保。"
+                          "详情请参阅 GNU 通用公共许可证：https://www.gnu.org/licenses/gpl-3.0.html");
 }
 
 void frmAbout::setLinkHot(bool hot)

@@ -1,6 +1,6 @@
 #pragma once
-// The about box: title, version with the data version, the home-page link and the support
-// line. Shown modally over the main window.
+// The about box: title, version with the data version, the home-page link, the support
+// line and the program's licence. Shown modally over the main window.
 
 #include <QDialog>
 
@@ -11,6 +11,9 @@ class frmAbout : public QDialog
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *parent = nullptr);
+
+    // The licence the program is given under, as the box states it.
+    static QString LicenceNotice();
 
     QLabel *lblVersion = nullptr;
     QLabel *lblUrl = nullptr;

@@ -3,6 +3,7 @@
 // toolbars of a bill type; the opener of the bill command ids.
 
 #include "Clock.h"
+#include "FileDialogService.h"
 #include "DlgOrderFixture.h"
 #include "ControlItems.h"
 #include "DlgOrderFixture.h"
@@ -123,6 +124,38 @@ private slots:
         QCOMPARE(stock(db), 10.0);
         shot(sell, QStringLiteral("dlgOrder41-voided"));
         // The close asks nothing for an unchanged bill and stores the options.
+        sell->close();
+        buy->close();
+    }
+
+    // "导出单价" writes the lines' prices into a price file, "导入单价" gives them to another
+    // bill's lines, which then count as changed.
+    void priceFileBetweenBills_data() { TestDb::AddKinds(); }
+    void priceFileBetweenBills()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        RecordingMsgService msgs;
+        ScriptedFileDialogService files;
+        windowLayouts();
+        const QString path = env.Path(QStringLiteral("价格.mtl"));
+        dlgOrder *buy = openBill(31);
+        QVERIFY(buy);
+        type(buy, QStringLiteral("甲供应商"), 10, 5);
+        files.Answer(path);
+        buy->Action(QStringLiteral("expprice"))->trigger();
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功导出！"));
+
+        dlgOrder *sell = openBill(41);
+        QVERIFY(sell);
+        type(sell, QStringLiteral("乙客户"), 4, 9);
+        FlexGrid &g = sell->LineGrid();
+        files.Answer(path);
+        sell->Action(QStringLiteral("impprice"))->trigger();
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功导入！"));
+        QCOMPARE(g.RowObject<clsMtl>(g.FixedRows())->CJPrice(), 5.0);
+        QVERIFY(sell->Logic().mbChanged);
+        msgs.SetDefaultAnswer(MsgService::No);
         sell->close();
         buy->close();
     }

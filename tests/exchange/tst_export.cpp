@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -47,6 +49,34 @@ void FillGrid(FlexGrid &g, int dataRows = 2)
         g.SetTextMatrix(r, 3, r == 1 ? QStringLiteral("桑拿, \"贵宾\"\n二楼") : QStringLiteral("足浴"));
         g.SetTextMatrix(r, 27, QStringLiteral("AB%1").arg(r));
     }
+}
+
+// Reads a workbook back with a reader of its own (openpyxl): "row,col" -> "type|value|format"
+// of every cell of the first sheet. Empty when no python with openpyxl is at hand.
+QMap<QString, QString> ReadBackCells(const QString &path)
+{
+    static const char *script =
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if c.value is not None:\n"
+        "            v = c.value\n"
+        "            t = 'text' if isinstance(v, str) else 'number' if isinstance(v, (int, float)) else 'other'\n"
+        "            sys.stdout.buffer.write(('%d,%d\\t%s|%s|%s\\n' % (c.row, c.column, t, v, c.number_format)).encode('utf-8'))\n";
+    QMap<QString, QString> cells;
+    for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
+        if (python.isEmpty() || !QFileInfo(python).isExecutable())
+            continue;
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), path});
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            continue;
+        for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            cells.insert(line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1));
+        return cells;
+    }
+    return cells;
 }
 
 QByteArray ReadAll(const QString &path)
@@ -82,13 +112,62 @@ private slots:
         QCOMPARE(x.GetCell(1, 3, QStringLiteral("B")).toDouble(), 20.0);
         QCOMPARE(x.GetCell(1, 2, QStringLiteral("C")).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
         QCOMPARE(x.GetCell(1, 2, QStringLiteral("D")).toString(), QStringLiteral("桑拿, \"贵宾\"\n二楼"));
-        QCOMPARE(x.GetCell(1, 3, QStringLiteral("AB")).toString(), QStringLiteral("AB2"));
-        // A hidden column is kept, out of sight.
-        QCOMPARE(x.GetCell(1, 2, QStringLiteral("AA")).toDouble(), 7.0);
-        QCOMPARE(x.GetColumnWidth(1, QStringLiteral("AA")), 0.0);
-        QVERIFY(x.GetColumnWidth(1, QStringLiteral("AB")) > 0);
+        // A hidden column stays out of the file: the column after it takes its place.
+        QCOMPARE(x.GetCell(1, 1, QStringLiteral("AA")).toString(), QStringLiteral("远列"));
+        QCOMPARE(x.GetCell(1, 3, QStringLiteral("AA")).toString(), QStringLiteral("AB2"));
+        QVERIFY(x.GetCell(1, 2, QStringLiteral("AB")).isNull());
+        QVERIFY(x.GetColumnWidth(1, QStringLiteral("AA")) > 0);
         // Uniform rows: every sheet row has the height of the grid's first data row.
         QVERIFY(qAbs(x.GetRowHeight(1, 3) - g.RowHeight(1)) < 20);
+    }
+
+    // A goods list as the goods window shows it: a nameless row-number column, a hidden ID,
+    // text columns of digits and money with two decimals. Read back by another reader, codes
+    // stay texts and prices keep their decimals; only the shown columns are there.
+    void goodsListReadsBackAsShown()
+    {
+        QTemporaryDir dir;
+        FlexGrid g;
+        g.SetFixedRows(1);
+        g.SetFixedCols(1);
+        g.SetCols(7);
+        g.SetRows(3);
+        const char *heads[] = {"", "ID", "编码", "条码", "售价", "数量", "备注"};
+        for (int c = 0; c < 7; ++c)
+            g.SetTextMatrix(0, c, QString::fromUtf8(heads[c]));
+        g.SetColHidden(1, true);
+        for (int c : {2, 3, 6})
+            g.SetColDataType(c, FlexGrid::dtString);
+        g.SetColDataType(4, FlexGrid::dtDouble);
+        g.SetColFormat(4, QStringLiteral("0.00"));
+        const QStringList rows[] = {{QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("0012"), QStringLiteral("6901234567890"),
+                                     QStringLiteral("32.50"), QStringLiteral("3"), QStringLiteral("2024")},
+                                    {QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("4006381333931"),
+                                     QStringLiteral("8"), QStringLiteral("6901234567890"), QStringLiteral("1.50")}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 7; ++c)
+                g.SetTextMatrix(r + 1, c, rows[r].at(c));
+        const QString path = dir.filePath(QStringLiteral("商品.xlsx"));
+        QString error;
+        QVERIFY2(WriteGridXlsx(g, path, true, &error), qPrintable(error));
+        const QMap<QString, QString> cells = ReadBackCells(path);
+        if (cells.isEmpty())
+            QSKIP("no python3 with openpyxl to read the workbook back");
+        QCOMPARE(cells.value(QStringLiteral("1,1")), QStringLiteral("text|编码|@"));
+        QCOMPARE(cells.value(QStringLiteral("1,5")), QStringLiteral("text|备注|@"));
+        QCOMPARE(cells.value(QStringLiteral("2,1")), QStringLiteral("text|0012|@"));
+        QCOMPARE(cells.value(QStringLiteral("3,1")), QStringLiteral("text|12|@"));
+        QCOMPARE(cells.value(QStringLiteral("2,2")), QStringLiteral("text|6901234567890|@"));
+        QCOMPARE(cells.value(QStringLiteral("2,3")), QStringLiteral("number|32.5|0.00"));
+        QCOMPARE(cells.value(QStringLiteral("3,3")), QStringLiteral("number|8|0.00"));
+        QCOMPARE(cells.value(QStringLiteral("2,4")), QStringLiteral("number|3|General"));
+        // An untyped column: a long digit run is a code, not a number.
+        QCOMPARE(cells.value(QStringLiteral("3,4")), QStringLiteral("text|6901234567890|@"));
+        QCOMPARE(cells.value(QStringLiteral("2,5")), QStringLiteral("text|2024|@"));
+        QCOMPARE(cells.value(QStringLiteral("3,5")), QStringLiteral("text|1.50|@"));
+        QVERIFY2(!cells.contains(QStringLiteral("1,6")) && !cells.contains(QStringLiteral("2,6")), qPrintable(QStringList(cells.keys()).join(' ')));
+        for (const QString &v : cells)
+            QVERIFY2(!v.contains(QStringLiteral("|7|")) && !v.contains(QStringLiteral("ID")), qPrintable(v));
     }
 
     void csvIsQuotedUtf8WithMark()
@@ -226,6 +305,10 @@ private slots:
         const QDate d(2026, 1, 5);
         QCOMPARE(DefaultExportName(QString(), d), QStringLiteral("导出文件20260105"));
         QCOMPARE(DefaultExportName(QStringLiteral("系统|日志"), d), QStringLiteral("系统日志20260105"));
+        // A hint in brackets after the title stays out of the name.
+        QCOMPARE(DefaultExportName(QStringLiteral("商品管理(注意 自动编码Code不能相同)"), d), QStringLiteral("商品管理20260105"));
+        QCOMPARE(DefaultExportName(QStringLiteral("会员（VIP）"), d), QStringLiteral("会员20260105"));
+        QCOMPARE(DefaultExportName(QStringLiteral("(无标题)"), d), QStringLiteral("(无标题)20260105"));
     }
 
     // The dialog refuses an empty name or folder, asks before replacing a file, and keeps a typed name

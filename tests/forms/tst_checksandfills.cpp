@@ -60,14 +60,14 @@ void TestChecksAndFills::requiredFields()
     // Only the first empty field, in creation order, is reported and focused.
     QVERIFY(!CheckNotNullCtrls(f.items));
     QCOMPARE(env.msg.calls.size(), 1);
-    QCOMPARE(env.msg.LastText(), QStringLiteral("名称*不能为空"));
+    QCOMPARE(env.msg.LastText(), QStringLiteral("名称不能为空"));
     QCOMPARE(env.msg.calls.last().icon, int(MsgService::Exclamation));
     QVERIFY(name->txtBox->hasFocus() || !QGuiApplication::focusWindow());
 
     name->SetText("可乐");
     QString message;
     QCOMPARE(FirstEmptyRequired(f.items, &message), unit);
-    QCOMPARE(message, QStringLiteral("单位*不能为空"));
+    QCOMPARE(message, QStringLiteral("单位不能为空"));
     unit->SetText("瓶");  // typed text without a chosen entry counts
     QVERIFY(CheckNotNullCtrls(f.items));
 

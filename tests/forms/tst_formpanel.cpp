@@ -105,7 +105,7 @@ void TestFormPanel::goodsForm()
 
     // The user fills the form; required fields are checked before the save.
     QVERIFY(!CheckNotNullCtrls(items));
-    QCOMPARE(db.msg.LastText(), QStringLiteral("编码*不能为空"));
+    QCOMPARE(db.msg.LastText(), QStringLiteral("编码不能为空"));
     type(items.GetItem("Code"), "YL001");
     type(items.GetItem("Name"), "可口可乐");
     type(items.GetItem("Spec"), "330ml");

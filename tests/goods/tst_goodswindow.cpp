@@ -10,11 +10,14 @@
 #include "frmGoods.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlIndex.h"
 #include "mdlRights.h"
 
 #include <QImage>
 #include <QPointer>
+#include <QMimeData>
 #include <QtTest>
 
 using namespace GoodsTest;
@@ -87,7 +90,14 @@ public:
         return id > 0 ? 1 : 0;
     }
     int exported = 0;
-    void ExportList(FlexGrid &) override { ++exported; }
+    void ExportList(FlexGrid &, const QString &caption) override
+    {
+        ++exported;
+        exportCaption = caption;
+    }
+    QString exportCaption;
+    int imports = 0;
+    void ImportBom(FlexGrid &) override { ++imports; }
 };
 
 class FakeReceiver : public GoodsPickReceiver
@@ -120,6 +130,15 @@ void open(GoodsWindow &w, FakeUi &ui, int msgId = 1245, int mode = 0, GoodsPickR
     w.Init(mode, opener, nullptr);
     w.SetMsgID(msgId);
     w.Load();
+}
+
+// The maintenance window, with every right, on the bill-of-materials page of a goods.
+void openBomOf(GoodsWindow &w, FakeUi &ui, const char *code)
+{
+    setRight(1245, "AAAAAAAAAA");
+    open(w, ui);
+    w.grdPage.SetRow(w.grdPage.FindRow(QLatin1String(code), -1, w.grdPage.ColIndex("Code")));
+    w.TabSwitch(GoodsWindow::PageBom);
 }
 
 void selectRows(FlexGrid &g, const QStringList &wanted)
@@ -189,6 +208,106 @@ private slots:
         QVERIFY(w.DropOnNode(w.treeGroup.Nodes().Find("2K")));
         QCOMPARE(codes(w.grdPage), (QStringList{"A01", "A02", "Q1"}));
         QCOMPARE(count(db, "Select ID From Pub_CJB Where GroupID=2"), 2);
+    }
+
+    // Goods rows dragged from the list onto a group move there: only rows of this window's
+    // list, only onto a group other than the top one and the selected one.
+    void dragGoodsOntoAGroup_data() { TestDb::AddKinds(); }
+    void dragGoodsOntoAGroup()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        QCOMPARE(w.grdPage.OLEDragMode(), 1);
+        QCOMPARE(w.treeGroup.OLEDropMode(), 1);
+        TreeNodePtr under;
+        w.treeGroup.SetHitTester([&](double, double) { return under; });
+        w.NodeClick(w.treeGroup.Nodes().Find("2K"));
+        w.treeGroup.SetSelectedItem(w.treeGroup.Nodes().Find("2K"));
+        selectRows(w.grdPage, {"A01"});
+        QMimeData rows;
+        rows.setData(QString::fromLatin1(FlexGrid::RowsMimeType), QByteArray("1"));
+
+        // Rows of another grid are not goods of this list.
+        FlexGrid other;
+        gDragSource = &other;
+        under = w.treeGroup.Nodes().Find("4K");
+        int effect = TreeCtl::deMove;
+        w.GroupDragOver(&rows, effect, 0, 0, TreeCtl::dsOver);
+        QCOMPARE(effect, int(TreeCtl::deNone));
+
+        int allowed = 0;
+        emit w.grdPage.OLEStartDrag(&rows, allowed);
+        QCOMPARE(allowed, int(TreeCtl::deMove));
+        under = w.treeGroup.Nodes().Find("2K");  // the selected group
+        effect = TreeCtl::deMove;
+        w.GroupDragOver(&rows, effect, 0, 0, TreeCtl::dsOver);
+        QCOMPARE(effect, int(TreeCtl::deNone));
+        QVERIFY(!w.treeGroup.DropHighlight());
+        under = w.treeGroup.Nodes().Find("4K");
+        w.GroupDragOver(&rows, effect, 0, 0, TreeCtl::dsOver);
+        QCOMPARE(effect, int(TreeCtl::deMove));
+        QCOMPARE(w.treeGroup.DropHighlight(), under);
+        QVERIFY(w.GroupDrop(&rows, effect));
+        QVERIFY(!w.treeGroup.DropHighlight());
+        QCOMPARE(count(db, "Select ID From Pub_CJB Where GroupID=4"), 2);
+        QCOMPARE(w.treeGroup.SelectedItem(), under);
+        QCOMPARE(codes(w.grdPage), (QStringList{"A01", "B01"}));
+
+        // A drop with no target shown moves nothing.
+        QVERIFY(!w.GroupDrop(&rows, effect));
+        QCOMPARE(effect, int(TreeCtl::deNone));
+
+        // The picker's list is not dragged from.
+        GoodsWindow picker;
+        FakeReceiver r("dlgOrder");
+        open(picker, ui, 0, 1, &r);
+        QCOMPARE(picker.grdPage.OLEDragMode(), 0);
+    }
+
+    // Choosing a search field prepares its controls: a date column a range of days, a field
+    // whose input form offers a list the list after "所有", any other a typed value.
+    void searchFieldControls()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        seed(*env.Db());
+        QVERIFY(gDbSys->ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, "
+                                   "IsHidden, SQLFlag) Values (499, 4, 99, 'LastDate', '最近日期', '最近日期', 900, 7, 0, 1)"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, "
+                                   "IsHidden, SQLFlag) Values (498, 4, 98, 'Unit', '单位', '单位', 700, 8, 0, 1)"));
+        QVERIFY(gDbSys->ExecuteSql("Delete From DBTblField Where ObjID=4"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into DBTblField (ID, ObjID, Code, Title, Style) Values (49801, 4, 'Unit', '单位', 1)"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into DBTblField (ID, ObjID, Code, Title, Style) Values (49802, 4, 'Name', '名称', 0)"));
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+
+        GoodsWindow::SearchField f = w.ChooseSearchField(QStringLiteral("最近日期"));
+        QVERIFY(f.found && f.dateRange && !f.valueList);
+        QCOMPARE(w.mFindKey, QStringLiteral("LastDate"));
+        QCOMPARE(w.mFindKind, 0);
+        w.mFindStart = QDate(2026, 2, 1);
+        w.mFindEnd = QDate(2026, 2, 28);
+        QCOMPARE(w.GetFindCondition().sql, QStringLiteral(" LastDate>= #2026-02-01 00:00:00# And LastDate<=#2026-02-28 23:59:59# "));
+
+        f = w.ChooseSearchField(QStringLiteral("单位"));
+        QVERIFY(f.found && !f.dateRange && f.valueList);
+        QCOMPARE(w.mFindKind, 1);
+        QVERIFY(!f.values.isEmpty());
+        QCOMPARE(f.values.first().text, QStringLiteral("所有"));
+
+        f = w.ChooseSearchField(QStringLiteral("名称"));
+        QVERIFY(f.found && !f.dateRange && !f.valueList);
+        QCOMPARE(w.mFindKey, QStringLiteral("Name"));
+        w.mFindValue = QStringLiteral("所有");
+        QVERIFY(w.GetFindCondition().sql.isEmpty());
+
+        QVERIFY(!w.ChooseSearchField(QStringLiteral("没有")).found);
+        QCOMPARE(w.mFindKey, QStringLiteral("Name"));
     }
 
     // Goods sharing a name are listed together, only within the operator's groups.
@@ -398,6 +517,50 @@ private slots:
         RecordsetPtr rs = env.Db()->OpenRecordset("Select GroupID From Pub_CJB Where Code='C01'");
         QCOMPARE(rs->Value(0).toInt(), 4);
         QVERIFY(codes(w3.grdPage).contains("C01"));
+    }
+
+    // A goods item saved without a short code gets the pinyin initials of its name; a short
+    // code typed in stays.
+    void shortCodeOnSave_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        for (int kind : {0, 1}) {
+            const QString k = kind ? QStringLiteral("postgres: ") : QStringLiteral("sqlite: ");
+            QTest::newRow(qPrintable(k + "new, none typed")) << kind << 2 << "" << "SNZYAM";
+            QTest::newRow(qPrintable(k + "new, blank typed")) << kind << 2 << "  " << "SNZYAM";
+            QTest::newRow(qPrintable(k + "new, typed")) << kind << 2 << "sn1" << "sn1";
+            QTest::newRow(qPrintable(k + "edited, none")) << kind << 3 << "" << "SNZYAM";
+        }
+    }
+    void shortCodeOnSave()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, operation);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        GoodsRecordRequest req;
+        req.operation = operation;
+        req.recordId = operation == 3 ? 10 : 0;
+        req.groupId = 2;
+        req.db = &db;
+        RecordsetPtr rs = OpenGoodsRecord(req);
+        QVERIFY(rs);
+        QString error;
+        const int id = SaveGoodsRecord(req, *rs,
+                                       [&](Recordset &r, QString *) {
+                                           return r.SetValue("Code", operation == 3 ? "A01" : "S01")
+                                                  && r.SetValue("Name", "桑拿足浴按摩") && r.SetValue("SName", typed);
+                                       },
+                                       &error);
+        QVERIFY2(id > 0, qPrintable(error));
+        RecordsetPtr back = db.OpenRecordset("Select SName From Pub_CJB Where ID=" + QString::number(id));
+        QCOMPARE(back->Value(0).toString(), stored);
     }
 
     // In picker mode a double-click hands the row's own line (list price = sale price) to
@@ -622,12 +785,9 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         seed(db);
-        setRight(1245, "AAAAAAAAAA");
         GoodsWindow w;
         FakeUi ui;
-        open(w, ui);
-        w.grdPage.SetRow(w.grdPage.FindRow("A01", -1, w.grdPage.ColIndex("Code")));
-        w.TabSwitch(GoodsWindow::PageBom);
+        openBomOf(w, ui, "A01");
         env.msg.Clear();
         QVERIFY(w.InsertMtlBom(Line("B01", 0)));
         QVERIFY(!w.InsertMtlBom(Line("b01", 0)));
@@ -656,6 +816,56 @@ private slots:
         // Loaded back in that order.
         w.LoadProp(GoodsWindow::PageBom, w.CurrentLine());
         QCOMPARE(Cell(w.grdProp[2], 1, "Code"), QStringLiteral("A02"));
+    }
+
+    // The bill-of-materials page exports its list under the page's caption and imports rows:
+    // known codes not yet listed come in (with their amounts) and are stored with the save;
+    // others are named.
+    void bomImportAndExport_data() { TestDb::AddKinds(); }
+    void bomImportAndExport()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        GoodsWindow w;
+        FakeUi ui;
+        openBomOf(w, ui, "A01");
+        w.BomToolbar("Export");
+        QCOMPARE(ui.exported, 1);
+        QCOMPARE(ui.exportCaption, QStringLiteral("物料结构(BOM)"));
+        w.BomToolbar("Import");
+        QCOMPARE(ui.imports, 1);
+
+        // The import window's rows: matched columns keyed by their target, chosen rows selected.
+        FlexGrid rows;
+        rows.SetCols(3);
+        rows.SetRows(6);
+        rows.SetFixedRows(2);
+        rows.SetColKey(0, "Code");
+        rows.SetColKey(1, "Amount");
+        rows.SetColKey(2, "Remark");
+        const QStringList data[] = {{"B01", "2.5", "盐"}, {"A01", "1", ""}, {"ZZ9", "1", ""}, {"A02", "", ""}};
+        for (int i = 0; i < 4; ++i) {
+            for (int c = 0; c < 3; ++c)
+                rows.SetTextMatrix(2 + i, c, data[i].at(c));
+            rows.SetIsSelected(2 + i, true);
+        }
+        env.msg.Clear();
+        QCOMPARE(w.ImportBomRows(rows), 2);
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("已导入 2 行物料结构")));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("A01、ZZ9")));
+        QCOMPARE(w.ImportBomRows(rows), 0);  // already listed now
+        w.BomToolbar("Save");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功保存！"));
+        RecordsetPtr rs = db.OpenRecordset("Select Code, Amount, Remark From SC_BOM Where ParentCode='A01' Order By OrderNo");
+        QCOMPARE(rs->RecordCount(), 2);
+        QCOMPARE(rs->Value("Code").toString(), QStringLiteral("B01"));
+        QCOMPARE(rs->Value("Amount").toDouble(), 2.5);
+        QCOMPARE(rs->Value("Remark").toString(), QStringLiteral("盐"));
+        rs->MoveNext();
+        QCOMPARE(rs->Value("Code").toString(), QStringLiteral("A02"));
+        QCOMPARE(rs->Value("Amount").toDouble(), 1.0);
     }
 
     // "导出" writes the list through the export of the program; what is not built says so.

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QtTest>
 
 namespace
@@ -183,6 +185,43 @@ private slots:
         view.Refresh();
         QVERIFY(view.isRowHidden(1));   // grid row 3, the child node
         QVERIFY(!view.isRowHidden(0));
+    }
+
+    // With rows that can be dragged, a press on the selection and a move start a drag of
+    // them (refused here by the handler, so no drag runs); a press and release is a click.
+    void rowsOfTheSelectionAreDragged()
+    {
+        FlexGridView view;
+        FlexGrid *g = view.Grid();
+        layOut(*g, 4);
+        g->SetSelectionMode(FlexGrid::smByRow);
+        g->SetOLEDragMode(1);
+        view.resize(640, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.Refresh();
+        int starts = 0;
+        connect(g, &FlexGrid::OLEStartDrag, this, [&](QMimeData *data, int &effects) {
+            QVERIFY(data->hasFormat(QString::fromLatin1(FlexGrid::RowsMimeType)));
+            ++starts;
+            effects = 0;
+        });
+        g->Select(3, 1, 4, 1);
+        const QPoint on = view.visualRect(view.model()->index(2, 2)).center();  // grid row 4
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, on);
+        QCOMPARE(g->RowSel(), 4);  // the selection stays while the press may start a drag
+        QCOMPARE(g->Row(), 3);
+        QMouseEvent move(QEvent::MouseMove, on + QPoint(0, 3 * QApplication::startDragDistance()),
+                         view.viewport()->mapToGlobal(on), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        QCOMPARE(starts, 1);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, on);
+        QCOMPARE(g->Row(), 3);
+
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on);
+        QCOMPARE(starts, 1);
+        QCOMPARE(g->Row(), 4);
+        QCOMPARE(g->RowSel(), 4);
     }
 
     void treeViewRaisesTheTreesEvents()

@@ -3,6 +3,7 @@
 #include "clsExcel.h"
 #include "frmPreview.h"
 
+#include <QAction>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -157,6 +158,45 @@ private slots:
         frm.SetExportExcel(1, dir.filePath(QStringLiteral("no/such/导出.xlsx")));
         QVERIFY(frm.Load());
         QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("导出失败")));
+    }
+
+    // A template that fails to load ends the job: no workbook, no print, no success message;
+    // the window's own export and print commands say there is nothing to give.
+    void failedLoadStopsTheJob()
+    {
+        QTemporaryDir dir;
+        const QString bad = dir.filePath(QStringLiteral("坏.tab"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xd0\xcf\x11\xe0 not ours");
+        f.close();
+        frmPreview frm;
+        frm.Init(0, bad);
+        frm.SetExportExcel(1, dir.filePath(QStringLiteral("导出.xlsx")));
+        m_msgs.Answer(MsgService::No);
+        QVERIFY(!frm.Load());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("导出.xlsx"))));
+        for (const auto &call : m_msgs.calls)
+            QVERIFY2(!call.text.startsWith(QStringLiteral("已成功导出")), qPrintable(call.text));
+
+        m_msgs.calls.clear();
+        frm.Init(0, bad);
+        frm.SetDirectToPrint(1);
+        QVERIFY(!frm.Load());
+        QCOMPARE(m_msgs.calls.size(), 1);
+        QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("打开报表文件出错!")));
+        QVERIFY(!frm.ClosedByJob());
+
+        for (const QString &command : {QStringLiteral("导出Excel(&E)"), QStringLiteral("导出PDF(&D)"), QStringLiteral("打印(&P)")}) {
+            QAction *action = nullptr;
+            for (QAction *a : frm.findChildren<QAction *>())
+                if (a->text() == command)
+                    action = a;
+            QVERIFY(action);
+            m_msgs.calls.clear();
+            action->trigger();
+            QCOMPARE(m_msgs.LastText(), QStringLiteral("报表没有成功打开，没有可以打印或导出的内容。"));
+        }
     }
 
     // For a look at the filled front-desk receipt on a display:

@@ -4,11 +4,13 @@
 #include "ShellFixture.h"
 #include "SingleInstance.h"
 #include "TestEnv.h"
+#include "frmAbout.h"
 #include "mdlMachine.h"
 #include "mdlSkin.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStyle>
@@ -82,6 +84,20 @@ private slots:
         // Another installation runs independently.
         SingleInstance other(env.Path(QStringLiteral("elsewhere")));
         QVERIFY(other.TryLock());
+    }
+
+    // The about box states the licence the program is given under, not a copying ban.
+    void aboutStatesTheLicence()
+    {
+        TestEnv env;
+        frmAbout about;
+        QStringList texts;
+        for (QLabel *l : about.findChildren<QLabel *>())
+            texts << l->text();
+        const QString all = texts.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("GNU 通用公共许可证")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("不得复制")), qPrintable(all));
     }
 
     void skins()

@@ -53,6 +53,16 @@ private:
     bool m_refuse;
 };
 
+// A list window that records the commands the main window hands it.
+class ListForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ListForm(const QString &name) { setObjectName(name); }
+    Q_INVOKABLE void WinCmdMsg(int iMsgID, const QVariant & = QVariant(), const QVariant & = QVariant()) { ids << iMsgID; }
+    QList<int> ids;
+};
+
 LoginOutcome adminLogin(QWidget *)
 {
     LoginOutcome o;
@@ -232,6 +242,36 @@ private slots:
         CmdBars_Execute(main, 57634, QStringLiteral("复制(&C)"));
         QCOMPARE(clip->text(), QStringLiteral("格子"));
         QVERIFY(env.msg.calls.isEmpty());
+    }
+
+    // "生成拼音码" works on the goods window's list when it is in front, and otherwise says
+    // where it works rather than that it is missing.
+    void pinyinCodesReachTheGoodsList()
+    {
+        TestEnv env;
+        startUp();
+        SetLoginPrompt(adminLogin);
+        frmMain main;
+        QVERIFY(main.OpenFile());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *goods = new ListForm(QStringLiteral("frmGoods"));
+        auto *other = new ListForm(QStringLiteral("frmReport"));
+        main.AddChildWindow(goods);
+        main.AddChildWindow(other);
+        QMdiArea *mdi = main.findChild<QMdiArea *>();
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(goods->parentWidget()));
+        QCOMPARE(main.ActiveForm(), goods);
+        env.msg.Clear();
+        CmdBars_Execute(main, Cmd::PinyinCodes, CommandCaption(Cmd::PinyinCodes));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(goods->ids, QList<int>{Cmd::PinyinCodes});
+
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
+        CmdBars_Execute(main, Cmd::PinyinCodes, CommandCaption(Cmd::PinyinCodes));
+        QCOMPARE(goods->ids.size(), 1);
+        QVERIFY(other->ids.isEmpty());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("生成拼音码对当前窗口的列表进行，请先打开商品管理窗口。"));
     }
 
     void openFileMakesAWorkCopy()
