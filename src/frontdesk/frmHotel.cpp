@@ -43,6 +43,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QSplitter>
@@ -235,11 +236,19 @@ void frmHotel::BuildUi()
     auto *side = new QWidget(main);
     auto *sideLayout = new QVBoxLayout(side);
     auto *boxStatus = new QGroupBox(QStringLiteral("当前选中房态"), side);
-    lblStatus = new QLabel(boxStatus);
+    // The details of a place with a bill run long: they scroll in the room left beside the
+    // totals, the clock and the boxes below, and never push those out of the board.
+    auto *statusScroll = new QScrollArea(boxStatus);
+    statusScroll->setFrameShape(QFrame::NoFrame);
+    statusScroll->setWidgetResizable(true);
+    statusScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusScroll->viewport()->setAutoFillBackground(false);
+    lblStatus = new QLabel(statusScroll);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setWordWrap(true);
-    (new QVBoxLayout(boxStatus))->addWidget(lblStatus);
+    statusScroll->setWidget(lblStatus);
+    (new QVBoxLayout(boxStatus))->addWidget(statusScroll);
     auto *boxTotal = new QGroupBox(QStringLiteral("总房态"), side);
     lblTotalMsg = new QLabel(boxTotal);
     lblTotalMsg->setObjectName(QStringLiteral("lblTotalMsg"));

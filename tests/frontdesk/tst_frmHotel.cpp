@@ -344,6 +344,21 @@ private slots:
                                                            .arg(size.width()).arg(size.height()).arg(page).arg(problem)));
             }
         }
+        // A place with a bill shows long details: the refresh button below them stays on
+        // the board.
+        QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=1, BillCode='B1' Where Code='101'"));
+        QVERIFY(env.Db()->ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice) "
+                                     "Values (1, 'B1', '101', '王五', #2024-03-10 13:00:00#, '正在消费', 58)"));
+        w.LoadMainRs();
+        QVERIFY(w.FindPlace(QStringLiteral("101")));
+        QTest::qWait(50);
+        auto *refresh = w.findChild<QWidget *>(QStringLiteral("cmdRefresh"));
+        QVERIFY(refresh);
+        const QRect shown(refresh->mapTo(&w, QPoint(0, 0)), refresh->size());
+        QVERIFY2(w.height() == 650 && w.minimumSizeHint().height() <= 650 && w.rect().contains(shown),
+                 qPrintable(QStringLiteral("the refresh button at %1,%2 in a board of %3x%4 (at least %5 high)")
+                                .arg(shown.x()).arg(shown.y()).arg(w.width()).arg(w.height())
+                                .arg(w.minimumSizeHint().height())));
         const int narrow = w.Columns();
         QVERIFY(narrow >= 2 && narrow < 8);
 
