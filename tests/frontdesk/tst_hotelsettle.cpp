@@ -384,6 +384,9 @@ private slots:
         QVERIFY(Open(db, s));
         HotelSettlePane pane(s, db);
         const double before = s.Work().TotalPrice;
+        const QString since = pane.LineList()->item(0, 5)->text();
+        QVERIFY(!since.isEmpty());
+        Clock::SetFixed(Clock::Now().addSecs(600));  // the card comes a while later
         RecordingMsgService msg;
         for (int reading = 0; reading < 2; ++reading) {
             if (how == "typed") {
@@ -402,6 +405,7 @@ private slots:
             QCOMPARE(pane.PaidEdit()->text(), Vb::NumToText(total - 50));
         }
         QVERIFY(total < before);
+        QCOMPARE(pane.LineList()->item(0, 5)->text(), since);  // discounted, not consumed anew
         QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), QString::number(total, 'f', 2));
         pane.PayModeBox()->setCurrentText("储值卡扣除");
         QVERIFY(pane.Settle());
