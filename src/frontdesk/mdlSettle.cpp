@@ -163,7 +163,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
             m->Serial(true, *rs);
             m->IsSaved = true;
             prep.Lines << m;
-            prep.Stored.insert(m->ID, {m->Clone(), Vb::Val(rs->Fields(QStringLiteral("SumP")).Text())});
+            prep.Stored.insert(m->ID, {std::make_shared<clsMtl>(*m), Vb::Val(rs->Fields(QStringLiteral("SumP")).Text())});
         }
     }
     if (work.FlagF == 3) {
@@ -188,7 +188,8 @@ bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel
         if (stored == prep.Stored.constEnd())
             continue;
         const clsMtl &was = *stored->Line;
-        clsMtlPtr line = was.Clone();
+        // An exact copy: the line keeps its consumption time and the rest of what it stored.
+        clsMtlPtr line = std::make_shared<clsMtl>(was);
         line->IsSaved = true;
         // A line given away or returned keeps its figures; so does one already cheaper.
         const bool takes = was.TDFlag == 0 && was.Agio() != 0 && agio < was.Agio() && TakesBillAgio(*line, true, &db);

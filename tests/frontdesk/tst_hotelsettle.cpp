@@ -384,6 +384,9 @@ private slots:
         QVERIFY(Open(db, s));
         HotelSettlePane pane(s, db);
         const double before = s.Work().TotalPrice;
+        const QString since = pane.LineList()->item(0, 5)->text();
+        QVERIFY(!since.isEmpty());
+        Clock::SetFixed(Clock::Now().addSecs(600));  // the card comes a while later
         RecordingMsgService msg;
         for (int reading = 0; reading < 2; ++reading) {
             if (how == "typed") {
@@ -402,6 +405,7 @@ private slots:
             QCOMPARE(pane.PaidEdit()->text(), Vb::NumToText(total - 50));
         }
         QVERIFY(total < before);
+        QCOMPARE(pane.LineList()->item(0, 5)->text(), since);  // discounted, not consumed anew
         QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), QString::number(total, 'f', 2));
         pane.PayModeBox()->setCurrentText("储值卡扣除");
         QVERIFY(pane.Settle());
@@ -716,10 +720,22 @@ private slots:
     // A room opened from the board and settled by a member with a discount: the card number
     // typed in the header discounts the room line, the header shows the discounted total and
     // amount due, and the card pays exactly that.
-    void memberPaysDiscountedThroughTheWindow_data() { TestDb::AddKinds(); }
+    void memberPaysDiscountedThroughTheWindow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        for (int k : {0, 1}) {
+            const char *e = k == 0 ? "sqlite " : "postgres ";
+            QTest::newRow(QByteArray(e).append("card number").constData()) << k << "customercode" << "12345";
+            QTest::newRow(QByteArray(e).append("member's name").constData()) << k << "Customer" << "会员甲";
+        }
+    }
     void memberPaysDiscountedThroughTheWindow()
     {
         QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
@@ -731,12 +747,13 @@ private slots:
         FrontDeskWindow settle;
         QVERIFY(settle.Open(db, "101", 1166));
         QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("168"));
-        ControlItem *card = settle.w->Header().Items().GetItem("customercode");
+        ControlItem *card = settle.w->Header().Items().GetItem(field);
         QVERIFY(card && card->txtBox);
-        QTest::keyClicks(card->txtBox, "12345");
+        card->txtBox->setText(typed);
         QTest::keyClick(card->txtBox, Qt::Key_Return);
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(settle.Field("Customer"), QStringLiteral("会员甲"));
+        QCOMPARE(settle.Field("customercode"), QStringLiteral("12345"));
         QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("134.4"));
         QCOMPARE(settle.Field("SSMoney"), QStringLiteral("134.4"));
         QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("134.4"));
