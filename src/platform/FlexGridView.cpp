@@ -1034,16 +1034,16 @@ bool FlexGridView::rowInSelection(int row) const
 
 void FlexGridView::startRowDrag()
 {
-    auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(FlexGrid::RowsMimeType), QByteArray::number(m_grid->Row()));
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(FlexGrid::RowsMimeType), QByteArray::number(m_grid->Row()));
     int effects = 2;
-    emit m_grid->OLEStartDrag(data, effects);
+    emit m_grid->OLEStartDrag(mime, effects);
     if (effects == 0) {
-        delete data;
+        delete mime;
         return;
     }
     auto *drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec((effects & 1 ? Qt::CopyAction : Qt::IgnoreAction) | (effects & 2 ? Qt::MoveAction : Qt::IgnoreAction));
 }
 
