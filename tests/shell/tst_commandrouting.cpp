@@ -584,6 +584,15 @@ private slots:
             }
             closeAll();
             const bool said = saidNotAvailable(c.id, caption);
+            // Short codes work on the goods window's list too: with neither in front the
+            // user is told where the command works.
+            if (c.id == 1092) {
+                bool told = false;
+                for (const RecordingMsgService::Call &call : db.msg.calls)
+                    told = told || call.text.startsWith(QStringLiteral("生成拼音码对当前窗口的列表进行"));
+                QVERIFY(told && !said);
+                continue;
+            }
             // A command for the document window, with none open, says so.
             if (route == MainRoute::PassOn)
                 QVERIFY2(said, qPrintable(QString::number(c.id)));
