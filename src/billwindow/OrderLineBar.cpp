@@ -204,6 +204,7 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
         const int col = m_grid.ColIndex(QStringLiteral("Amount"));
         if (col >= 0 && m_lines->IsDataRow(m_grid.Row())) {
             m_view->setFocus();
+            m_grid.SetCol(col);
             m_grid.BeginEdit(m_grid.Row(), col);
         }
         return;

@@ -545,19 +545,32 @@ bool OrderWindow::ProcSaveOrder(bool bAddNew)
     return true;
 }
 
-bool OrderWindow::QueryClose()
+bool OrderWindow::AsksOnClose() const
 {
-    if (mbHasOrder && mcOrder.CheckFlag == 0 && mbChanged && mlngSeeMode == 0 &&
-        mlngOrderType != 2105 && mlngOrderType != 2109 && mlngOrderType != 2110 && mlngOrderType != 2205 &&
-        mlngOrderType != 2210) {
-        if (ask(kChangedAsk)) {
-            ProcSaveOrder(false);
-            return false;
-        }
-    }
+    if (!mbChanged)
+        return false;
+    // A front-desk command stores nothing until it is confirmed: lines served and typed there
+    // would be lost money.
+    if (HotelMode)
+        return true;
+    return mbHasOrder && mcOrder.CheckFlag == 0 && mlngSeeMode == 0 && mlngOrderType != 2105 &&
+           mlngOrderType != 2109 && mlngOrderType != 2110 && mlngOrderType != 2205 && mlngOrderType != 2210;
+}
+
+bool OrderWindow::QueryClose(const std::function<bool()> &save)
+{
     // The numbering counter is left alone: a code handed out here may already be stored by
     // another station, and lowering the counter would hand it out again.
-    return true;
+    if (!AsksOnClose())
+        return true;
+    switch (MsgBox(kChangedAsk, MsgService::YesNoCancel, MsgService::Question)) {
+    case MsgService::Yes:
+        return save ? save() : ProcSaveOrder(false);
+    case MsgService::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- paging ----

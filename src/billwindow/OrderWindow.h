@@ -118,8 +118,13 @@ public:
     void ProcAudit(int lAudit);
     void ProcExec(int lExec);
     void ProcQuoteFlag(int lQuote);
-    // The close: false keeps the window open (the user chose to save first).
-    bool QueryClose();
+    // Whether closing asks "单据已经改变，是否保存当前单据?": a changed bill that can still be
+    // saved, or a front-desk command with changes.
+    bool AsksOnClose() const;
+    // The close's question: 是 saves (through save, ProcSaveOrder when unset), 否 drops the
+    // changes, 取消 keeps the window. False keeps the window open, also when the save was
+    // refused.
+    bool QueryClose(const std::function<bool()> &save = {});
 
     // ---- follow-up bills (the "Oper" drop-down) ----
     // The items the bill type adds to the drop-down, enabled by the bill's state.

@@ -37,7 +37,6 @@
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -270,18 +269,21 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     });
     resize(960, 640);
 
-    // Keys: F5, F7 and F8 confirm, F9 saves, Esc closes, Ctrl+P prints.
-    for (int k : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F8})
-        connect(new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, [this] {
-            Button(m_logic.mlngModal == 1 ? QStringLiteral("OK") : QStringLiteral("Save"));
-        });
-    connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, [this] { Button(QStringLiteral("Save")); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, [this] {
-        if (m_logic.HotelMode && m_logic.HotelMode->Command() == 1164)
-            PrintNew();
-        else
-            Button(QStringLiteral("PrintPreview"));
-    });
+    // The window's own keys. While the focus is inside the window they win over the main
+    // window's keys of the same name, which act everywhere else. Esc reaches the window
+    // after the focused control (a cell editor cancels its edit first) and closes it
+    // through reject().
+    static const struct
+    {
+        QKeyCombination key;
+        int id;
+    } keys[] = {{Qt::Key_F3, 5},  {Qt::Key_F4, 6},  {Qt::Key_F5, 1},  {Qt::Key_F7, 1},
+                {Qt::Key_F8, 1},  {Qt::Key_F9, 2},  {Qt::Key_F10, 3}, {Qt::CTRL | Qt::Key_P, 8}};
+    for (const auto &k : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(k.key), this);
+        const int id = k.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
+    }
 
     m_logic.OnShow = [this] { showBill(); };
     m_logic.PrintHost = this;
@@ -619,15 +621,12 @@ void dlgOrder::Button(const QString &key)
 {
     const QString k = key.toLower();
     OrderWindow &w = m_logic;
-    if (w.HotelMode && (k == QLatin1String("ok") || k == QLatin1String("save"))) {
-        // The front-desk command: its checks and write (OK also hides and follows up). An
+    if (w.HotelMode && k == QLatin1String("ok")) {
+        // The front-desk command: its checks and write, then it closes and follows up. An
         // expense's fee lines are read from the grid by the front desk itself.
         if (w.HotelMode->LineKind() != 2)
             takeLines();
-        if (k == QLatin1String("ok"))
-            w.HotelMode->Ok(*this);
-        else
-            w.HotelMode->Save(*this);
+        w.HotelMode->Ok(*this);
         return;
     }
     if (k == QLatin1String("add")) {
@@ -642,14 +641,15 @@ void dlgOrder::Button(const QString &key)
         takeLines();
         w.FindOrder(k == QLatin1String("first") ? 0 : k == QLatin1String("pre") ? 1 : k == QLatin1String("next") ? 2 : 3);
     } else if (k == QLatin1String("save")) {
-        takeLines();
-        w.ProcSaveOrder(false);
+        // The bill says itself that it was stored; the front-desk write is told here (settling
+        // closes the window instead).
+        if (saveBill() && w.HotelMode && w.HotelMode->Command() != 1166)
+            MsgBox(QStringLiteral("已经成功保存到数据库中!"), MsgService::OKOnly, MsgService::Information);
     } else if (k == QLatin1String("saveadd")) {
         takeLines();
         w.ProcSaveOrder(true);
     } else if (k == QLatin1String("ok")) {
-        takeLines();
-        if (w.ProcSaveOrder(false))
+        if (saveBill())
             accept();
     } else if (k == QLatin1String("audit")) {
         w.ProcAudit(w.Order().CheckFlag == 0 ? 1 : 0);
@@ -660,11 +660,7 @@ void dlgOrder::Button(const QString &key)
     } else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
         exportReport();
     } else if (k == QLatin1String("exit")) {
-        // In the main window's workspace the frame goes with the window (it asks first).
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
+        CloseWindow();
     } else if (QAction *a = Action(key)) {
         notAvailable(a->text());
     }
@@ -683,19 +679,11 @@ void dlgOrder::menuItem(const QString &key)
         w.ProcQuoteFlag(0);
     else if (key == QLatin1String("auth"))
         w.ProcAuth(2);
-    else if (key == QLatin1String("lineadd") && !w.mbLocked) {
-        m_grid->SetRows(m_grid->Rows() + 1);
-        m_view->Refresh();
-    } else if (key == QLatin1String("linedelete") && !w.mbLocked) {
-        const int r = m_grid->Row();
-        const int index = r - m_grid->FixedRows();
-        if (r >= m_grid->FixedRows() && r < m_grid->Rows() && w.CanDeleteLine(index)) {
-            m_grid->RemoveItem(r);
-            takeLines();
-            w.MarkChanged();
-            m_view->Refresh();
-        }
-    } else if (key == QLatin1String("printdirect"))
+    else if (key == QLatin1String("lineadd") && !w.mbLocked)
+        addDelLine(2);
+    else if (key == QLatin1String("linedelete") && !w.mbLocked)
+        addDelLine(4);
+    else if (key == QLatin1String("printdirect"))
         print(0, 1);
     else if (key == QLatin1String("printset") && w.HotelMode)
         print(1, 0);
@@ -926,11 +914,24 @@ void dlgOrder::takeLines()
         w.MarkChanged();
 }
 
+bool dlgOrder::CloseWindow() { return MainWindow::CloseWindow(this); }
+
+void dlgOrder::done(int r)
+{
+    setResult(r);
+    if (!CloseWindow())
+        return;
+    if (r == Accepted)
+        emit accepted();
+    else if (r == Rejected)
+        emit rejected();
+    emit finished(r);
+}
+
 void dlgOrder::closeEvent(QCloseEvent *event)
 {
     takeLines();
-    // Closing a front-desk command without OK writes nothing: nothing to ask.
-    if (!m_logic.HotelMode && !m_logic.QueryClose()) {
+    if (!m_logic.QueryClose([this] { return saveBill(); })) {
         event->ignore();
         return;
     }
@@ -942,6 +943,83 @@ void dlgOrder::closeEvent(QCloseEvent *event)
         SaveGridColWidth(m_detail, m_logic.mlDetailGridType);
     savePanes();
     event->accept();
+}
+
+bool dlgOrder::saveBill()
+{
+    OrderWindow &w = m_logic;
+    if (w.HotelMode) {
+        if (w.HotelMode->LineKind() != 2)
+            takeLines();
+        return w.HotelMode->Save(*this);
+    }
+    takeLines();
+    if (!w.ProcSaveOrder(false))
+        return false;
+    w.mRet = 1;
+    return true;
+}
+
+bool dlgOrder::savedForPrint()
+{
+    OrderWindow &w = m_logic;
+    takeLines();
+    const bool unsaved = w.mbChanged && (w.HotelMode || (w.HasOrder() && w.Order().CheckFlag == 0));
+    if (!unsaved)
+        return true;
+    if (MsgBox(QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?"), MsgService::YesNo,
+               MsgService::Question) != MsgService::Yes)
+        return false;
+    return saveBill();
+}
+
+void dlgOrder::addDelLine(int iType)
+{
+    OrderLines *lines = Lines();
+    if (!lines)
+        return;
+    // The rights, the question naming the rows and the row numbers are the line entry's.
+    if (lines->IsGoodsBill())
+        lines->ProcAddDelMtl(iType);
+    else
+        lines->ProcAddDelFee(iType);
+    takeLines();
+    m_lineEntry->Refresh();
+    m_view->Refresh();
+}
+
+void dlgOrder::RunCommand(int id)
+{
+    OrderWindow &w = m_logic;
+    switch (id) {
+    case 1:
+    case 1166:
+        Button(QStringLiteral("OK"));
+        break;
+    case 2:
+        Button(QStringLiteral("Save"));
+        break;
+    case 3:
+        if (savedForPrint())
+            print(0, m_printDirect->isChecked() ? 1 : 0);
+        break;
+    case 5:
+    case 6:
+        if (m_lineEntry)
+            m_lineEntry->RunCommand(id, QString());
+        break;
+    case 7:
+        CloseWindow();
+        break;
+    case 8:
+        if (w.HotelMode && w.HotelMode->Command() == 1164)
+            PrintNew();
+        else
+            Button(QStringLiteral("PrintPreview"));
+        break;
+    default:
+        break;
+    }
 }
 
 void dlgOrder::showEvent(QShowEvent *event)

@@ -42,6 +42,16 @@ public:
     void LoadWindow();
     // A toolbar button by key ("Add", "Save", "Audit" ...), as the user presses it.
     void Button(const QString &key);
+    // A command of the window's own id space, as its keys raise them: 1 and 1166 OK (F5, F7,
+    // F8), 2 save (F9), 3 print (F10), 5 the bar-code box (F3), 6 the current line's
+    // quantity (F4), 7 close (Esc), 8 print the new consumption or the bill (Ctrl+P).
+    void RunCommand(int id);
+    // The window's one close path (Esc, OK, Cancel, 退出, the workspace tab, a command that
+    // replaces the window, quitting): a changed bill asks "单据已经改变，是否保存当前单据?"
+    // (是 saves and closes, 否 drops the changes, 取消 keeps the window), then the options,
+    // column widths and pane sizes are stored and the window goes with its workspace frame.
+    // False when the window stays open.
+    bool CloseWindow();
     QAction *Action(const QString &key) const { return m_actions.value(key.toLower()); }
     FlexGrid &LineGrid() { return *m_grid; }
     FormPanel &Header() { return *m_form; }
@@ -78,6 +88,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // accept() and reject() (OK, Cancel, Esc) close through CloseWindow as well.
+    void done(int r) override;
     // The stored pane sizes once the window has its size.
     void showEvent(QShowEvent *event) override;
 
@@ -94,6 +106,14 @@ private:
     void KeyPress(ControlItem &item, int &keyAscii) override;
     void showBill();
     void takeLines();
+    // The save command of the window (the toolbar's 保存, F9, 是 on closing): the bill, or the
+    // front-desk command's write; false when it was refused.
+    bool saveBill();
+    // Before a print or an export: a changed bill that is not audited is saved when the user
+    // agrees; false stops the print.
+    bool savedForPrint();
+    // The line toolbar's 增加 (2) and 删除 (4): goods lines or fee lines by the bill type.
+    void addDelLine(int iType);
     void menuItem(const QString &key);
     void print(int mode, int direct);
     // The filled report to a workbook; a changed unaudited bill is saved first when the user

@@ -140,14 +140,6 @@ void dlgOrder::AddPrintNewButton()
 
 void dlgOrder::exportReport()
 {
-    OrderWindow &w = m_logic;
-    takeLines();
-    if (!w.HotelMode && w.HasOrder() && w.Order().CheckFlag == 0 && w.mbChanged) {
-        if (MsgBox(QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?"), MsgService::YesNo, MsgService::Question)
-            != MsgService::Yes)
-            return;
-        if (!w.ProcSaveOrder(false))
-            return;
-    }
-    w.ProcPrintPreview(2, 0, 0);
+    if (savedForPrint())
+        m_logic.ProcPrintPreview(2, 0, 0);
 }

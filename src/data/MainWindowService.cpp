@@ -1,5 +1,6 @@
 #include "MainWindowService.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace
@@ -45,6 +46,15 @@ QWidget *FindWindow(const QString &name)
 {
     MainWindowService *m = InstalledMainWindow();
     return m ? m->FindWindow(name) : nullptr;
+}
+
+bool CloseWindow(QWidget *w)
+{
+    if (!w)
+        return true;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return frame->close();
+    return w->close();
 }
 
 void CloseActiveWindow()

@@ -60,6 +60,10 @@ QWidget *DialogParent();
 // Without a main window the window is shown on its own.
 void ShowInWorkspace(QWidget *w);
 QWidget *FindWindow(const QString &name);
+// Closes a window through its own close (which may ask and refuse), together with its
+// workspace frame when it has one, so that no empty frame stays behind. True when it closed
+// (or there was none); false when it stays open.
+bool CloseWindow(QWidget *w);
 void CloseActiveWindow();
 bool OpenModule(int softId);
 void SetStatusText(const QString &text);

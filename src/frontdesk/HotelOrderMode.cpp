@@ -34,7 +34,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -49,17 +48,6 @@ QString checkedName(const QString &name)
 {
     const auto n = SqlName::Make(name);
     return n ? n->text() : QString();
-}
-
-// Closes a bill window, with its frame when it sits in the main window's workspace.
-void closeWindow(QWidget *w)
-{
-    if (!w)
-        return;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        frame->close();
-    else
-        w->close();
 }
 
 bool skipped(const ControlItem &item)
@@ -798,15 +786,16 @@ bool HotelOrderMode::SaveOrderEx()
             return false;
         break;
     }
-    w.mbChanged = false;
     w.mbSaved = true;
     QString error;
     if (!writeCommand(&error)) {
-        // Nothing of the command stays; the window keeps what was typed.
+        // Nothing of the command stays; the window keeps what was typed, still changed, so
+        // that closing it asks.
         MsgBox(error.isEmpty() ? QStringLiteral("保存失败！") : error, MsgService::OKOnly, MsgService::Exclamation);
         w.mbSaved = false;
         return false;
     }
+    w.mbChanged = false;
     if (ReloadBoard)
         ReloadBoard();
     return true;
@@ -842,6 +831,8 @@ void HotelOrderMode::afterOk(dlgOrder &window)
 {
     OrderWindow &w = window.Logic();
     w.mRet = 1;
+    // The command went through: closing has nothing left to ask about.
+    w.mbChanged = false;
     const int command = Command();
     if (((command == 1162 || command == 1164) && PrintAfterOpen() == 1) || (command == 1166 && w.mlngRelOper == 1))
         Print(window);
@@ -866,7 +857,7 @@ void HotelOrderMode::afterOk(dlgOrder &window)
         QTimer::singleShot(0, [open, place, next] { open(place, next); });
     }
     // The window is done.
-    closeWindow(&window);
+    MainWindow::CloseWindow(&window);
 }
 
 bool HotelOrderMode::Save(dlgOrder &window)
@@ -923,8 +914,10 @@ OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)
         ReportNotAvailable(1166, QStringLiteral("结账功能暂不可用"), kWin);
         return OpenResult{};
     }
-    // One bill window at a time.
-    closeWindow(MainWindow::FindWindow(QStringLiteral("dlgOrder")));
+    // One bill window at a time. One that stays open (its cashier kept what was typed in it)
+    // keeps its place, and the new command does not open.
+    if (!MainWindow::CloseWindow(MainWindow::FindWindow(QStringLiteral("dlgOrder"))))
+        return OpenResult{};
     auto *window = new dlgOrder(MainWindow::DialogParent());
     auto mode = std::make_shared<HotelOrderMode>();
     if (!mode->InitEx(*window, place, orderType, 1, 0, QString())) {

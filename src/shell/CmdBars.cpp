@@ -11,11 +11,13 @@ using namespace Vb;
 #include "mdlReg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMultiHash>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace
@@ -98,7 +100,35 @@ CmdBars::CmdBars(QMainWindow *window, State state) : QObject(window), m_window(w
         a->setShortcut(QKeySequence(k.key));
         a->setShortcutContext(Qt::WindowShortcut);
         window->addAction(a);
+        m_keys << a;
     }
+    // A window of the workspace with keys of its own (the bill window's F3 to F10) keeps
+    // them while the focus is inside it: the main window's binding of the same key steps
+    // back meanwhile. Two live bindings of one key would both do nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { UpdateKeyBindings(now); });
+}
+
+namespace
+{
+// Whether a widget from focus up to (not including) top binds the key itself.
+bool boundInside(QWidget *focus, const QWidget *top, const QKeySequence &key)
+{
+    for (QWidget *w = focus; w && w != top; w = w->parentWidget()) {
+        for (const QShortcut *s : w->findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
+            if (s->isEnabled() && s->key() == key)
+                return true;
+        for (const QAction *a : w->actions())
+            if (a->isEnabled() && a->shortcuts().contains(key))
+                return true;
+    }
+    return false;
+}
+}  // namespace
+
+void CmdBars::UpdateKeyBindings(QWidget *focus)
+{
+    for (QAction *a : std::as_const(m_keys))
+        a->setEnabled(!boundInside(focus, m_window, a->shortcut()));
 }
 
 CmdBars::~CmdBars() = default;

@@ -16,6 +16,7 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QToolBar;
+class QWidget;
 
 // One stored toolbar entry: "id|g_v{caption}".
 struct ToolBarEntry
@@ -90,6 +91,9 @@ public:
     QList<QAction *> Actions(int id) const;
     // The toolbar's icon size in pixels.
     int IconPixels() const;
+    // The key bindings for the focus widget: each steps back while a widget around the focus
+    // binds the same key itself (run whenever the focus moves).
+    void UpdateKeyBindings(QWidget *focus);
 
 signals:
     void Execute(int id, const QString &caption);
@@ -108,4 +112,5 @@ private:
     QPointer<QToolBar> m_toolBar;
     QList<QMenu *> m_menus;
     QList<ToolControl> m_tools;
+    QList<QAction *> m_keys;  // the key bindings of the window
 };

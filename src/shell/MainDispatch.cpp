@@ -329,7 +329,8 @@ End ownAction(frmMain &main, int id, const QString &caption)
         if (QWidget *child = main.ActiveForm()) {
             if (MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), MsgService::YesNo) != MsgService::Yes)
                 return Stop;
-            main.CloseChildWindow(child);
+            if (!main.CloseChildWindow(child))
+                return Stop;  // the window kept its changes open: nothing is compacted
         }
         CompactDatabase(gDbAdo);
         main.ShowAccountSet();  // open again, or plainly closed when it could not be reopened
@@ -433,7 +434,8 @@ void CmdBars_Execute(frmMain &main, int id, const QString &caption)
             if (doc) {
                 if (MsgBox(QStringLiteral("打开新的帐套必须关闭当前帐套？单击是关闭"), MsgService::YesNo) != MsgService::Yes)
                     return;
-                main.CloseChildWindow(doc);
+                if (!main.CloseChildWindow(doc))
+                    return;
             }
             ShowWzdFile(-1);
             end = Stop;

@@ -331,15 +331,7 @@ bool frmMain::OpenModule(int softId) { return OpenFile(softId); }
 
 void frmMain::SetStatusText(const QString &text) { m_panels[0]->setText(text); }
 
-void frmMain::CloseChildWindow(QWidget *w)
-{
-    if (!w)
-        return;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
-}
+bool frmMain::CloseChildWindow(QWidget *w) { return MainWindow::CloseWindow(w); }
 
 // ---------------------------------------------------------------------------------------
 // Account set and module window
@@ -549,22 +541,21 @@ void frmMain::timUpdate_Timer()
 
 bool frmMain::closeChildren()
 {
-    m_mdi->closeAllSubWindows();
-    for (const QPointer<QWidget> &w : [this] {
-             QList<QPointer<QWidget>> list;
-             for (QWidget *t : QApplication::topLevelWidgets())
-                 if (t != this && t->isVisible() && !qobject_cast<QMenu *>(t))
-                     list << t;
-             return list;
-         }()) {
-        if (w)
-            w->close();
-    }
-    if (!m_mdi->subWindowList().isEmpty())
-        return false;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (t != this && t->isVisible() && !qobject_cast<QMenu *>(t) && t->isWindow() && !t->objectName().isEmpty())
+    // Every window closes through its own close, which asks about its changes. The newest
+    // goes first (the board, opened with the account set, goes last), and the first window
+    // that stays open stops the quit: the windows after it are neither asked nor closed.
+    QList<QMdiSubWindow *> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+        if (!(*it)->close())
             return false;
+    QList<QPointer<QWidget>> tops;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != this && t->isVisible() && !qobject_cast<QMenu *>(t))
+            tops << t;
+    for (const QPointer<QWidget> &w : tops) {
+        if (w && !w->close() && w && w->isWindow() && !w->objectName().isEmpty())
+            return false;
+    }
     return true;
 }
 

@@ -67,8 +67,9 @@ public:
     QWidget *GetActiveDocEx(int lngSoftID) const;
     QWidget *GetActiveFormByName(const QString &SName) const;
     void UnloadDlg(const QString &sDlgName);
-    // Closes a window of the workspace (its frame) or a top-level window.
-    void CloseChildWindow(QWidget *w);
+    // Closes a window of the workspace (its frame) or a top-level window; false when it
+    // stayed open (it asked, and the user kept it).
+    bool CloseChildWindow(QWidget *w);
     // Every loaded window in load order.
     QList<QWidget *> LoadedForms() const;
 

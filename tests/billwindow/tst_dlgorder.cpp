@@ -19,9 +19,12 @@
 #include "mdlMtlGrid.h"
 #include "mdlSoftParm.h"
 #include "mdlParmSet.h"
+#include "mdlRights.h"
+#include "clsPerm.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 #include <QtTest>
 
 namespace
@@ -182,6 +185,68 @@ private slots:
         QVERIFY(w->Action(QStringLiteral("Add"))->isEnabled());
         w->Action(QStringLiteral("Audit"))->trigger();  // an unsaved bill: refused
         QVERIFY(w->Action(QStringLiteral("Audit"))->isEnabled());
+        w->close();
+    }
+
+    // The line toolbar's 增加 and 删除 are the line entry's commands: the right to delete is
+    // checked, the rows are named in the question before they go, and the rows keep their
+    // running numbers.
+    void lineToolbar()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        QAction *add = nullptr, *del = nullptr;
+        for (QAction *a : w->LineBar()->actions()) {
+            if (a->text() == QStringLiteral("增加"))
+                add = a;
+            else if (a->text() == QStringLiteral("删除"))
+                del = a;
+        }
+        QVERIFY(add && del);
+        type(w, QStringLiteral("甲供应商"), 10, 5);
+        FlexGrid &g = w->LineGrid();
+        const int fixed = g.FixedRows();
+        const int before = g.Rows();
+        g.SetRow(fixed);
+        add->trigger();
+        add->trigger();
+        QCOMPARE(g.Rows(), before + 2);
+        for (int r = fixed; r < g.Rows(); ++r)
+            QCOMPARE(g.TextMatrix(r, 0), QString::number(r - fixed + 1));
+
+        // The third row: the question names it; No keeps it.
+        g.SetRow(fixed + 2);
+        msgs.Answer(MsgService::No);
+        del->trigger();
+        QVERIFY2(msgs.LastText().startsWith(QStringLiteral("删除下列行：")), qPrintable(msgs.LastText()));
+        QCOMPARE(msgs.calls.last().buttons, int(MsgService::YesNo));
+        QCOMPARE(g.Rows(), before + 2);
+
+        // Without the right to delete the user is told so and nothing is asked or removed.
+        auto p = std::make_shared<clsPerm>();
+        p->UserID = gUserID;
+        p->MsgID = w->Logic().mlngMsgID;
+        p->PermString = QStringLiteral("AAAXAAAAAA");
+        gPermDict.insert(clsPerm::MakeKey(gUserID, p->MsgID), p);
+        msgs.Clear();
+        del->trigger();
+        QCOMPARE(msgs.calls.size(), 1);
+        QCOMPARE(msgs.LastText(), PermDeniedText());
+        QCOMPARE(g.Rows(), before + 2);
+
+        gPermDict.clear();
+        msgs.Clear();
+        msgs.Answer(MsgService::Yes);
+        g.SetRow(fixed);
+        del->trigger();
+        QCOMPARE(g.Rows(), before + 1);
+        QVERIFY(w->Logic().Lines.isEmpty());
+        for (int r = fixed; r < g.Rows(); ++r)
+            QCOMPARE(g.TextMatrix(r, 0), QString::number(r - fixed + 1));
+        w->Logic().mbChanged = false;
         w->close();
     }
 };

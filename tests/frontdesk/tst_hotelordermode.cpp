@@ -523,6 +523,54 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 2);
     }
 
+    // Lines served in a front-desk window are never lost: Esc and a command that replaces
+    // the window ask whether to save them; 取消 keeps the window (and the new command does
+    // not open), 是 stores the lines before the new window opens.
+    void closeKeepsServedLines_data() { TestDb::AddKinds(); }
+    void closeKeepsServedLines()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");
+        QVERIFY(!bill.isEmpty());
+        QVERIFY(!OpenPlace(db, "102").isEmpty());
+        RecordingMsgService msgs;
+        Workspace main;
+        gSoftID = 27;
+        gSoftParm().TableName = QStringLiteral("Hotel");
+        gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        const int type = m.w->Logic().mlngOrderType;
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        const QString ask = QStringLiteral("单据已经改变，是否保存当前单据?");
+
+        msgs.Answer(MsgService::Cancel);
+        QTest::keyClick(m.w->LineView(), Qt::Key_Escape);
+        QCOMPARE(msgs.LastText(), ask);
+        QCOMPARE(msgs.calls.last().buttons, int(MsgService::YesNoCancel));
+        QVERIFY(m.w && m.w->isVisible());
+
+        msgs.Clear();
+        msgs.Answer(MsgService::Cancel);
+        QVERIFY(OpenHotelOrder(StoredPlace(db, "102"), type, 1164).Ok());
+        QCOMPARE(msgs.LastText(), ask);
+        QCOMPARE(Workspace::BillWindows(), QList<dlgOrder *>{m.w.data()});
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 0);
+
+        msgs.Clear();
+        msgs.Answer(MsgService::Yes);
+        QVERIFY(OpenHotelOrder(StoredPlace(db, "102"), type, 1164).Ok());
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+        QList<dlgOrder *> open = Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("Code").toString(), QStringLiteral("102"));
+        // An unchanged window closes without a question.
+        msgs.Clear();
+        QVERIFY(open[0]->CloseWindow());
+        QVERIFY(msgs.calls.isEmpty());
+    }
+
     // Take-away: the lines entered are charged; a payment short of them is refused and
     // nothing is written; a saved sale is not saved twice.
     void takeAway_data() { TestDb::AddKinds(); }
@@ -543,11 +591,13 @@ private slots:
         QCOMPARE(msgs.LastText(), QStringLiteral("付款金额不足!"));
         QVERIFY(m.w->isVisible());
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 0);
-        // Save (F9) writes and leaves the window open; saving the same sale again is refused.
+        // Save (F9) writes, says so and leaves the window open; saving the same sale again is
+        // refused.
         m.SetField("BKZFMoney", "20");
         msgs.Clear();
         m.w->Button("Save");
-        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(msgs.calls.size(), 1);
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
         QVERIFY(m.w->isVisible());
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {bill}).toDouble(), 10.0);

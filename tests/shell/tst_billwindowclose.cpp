@@ -1,0 +1,325 @@
+// The bill window in the main window's workspace: every way of closing it goes through one
+// close that asks about a changed bill (是 saves and closes, 否 drops, 取消 keeps), stores the
+// window's options and leaves no empty workspace tab; quitting asks every changed window and
+// 取消 stops the quit; the window's own keys win inside it, the main window's act elsewhere.
+
+#include "Clock.h"
+#include "ControlItems.h"
+#include "FlexGrid.h"
+#include "FlexGridView.h"
+#include "FormPanel.h"
+#include "MsgService.h"
+#include "OrderLineBar.h"
+#include "RunValues.h"
+#include "ShellFixture.h"
+#include "TestDb.h"
+#include "WindowOpeners.h"
+#include "dlgOrder.h"
+#include "frmMain.h"
+#include "mdlGrid.h"
+#include "mdlMtlGrid.h"
+#include "mdlReg.h"
+#include "mdlSoftParm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace
+{
+// The front-desk board as the main window's front-desk keys reach it.
+class FakeBoard : public QWidget
+{
+    Q_OBJECT
+public:
+    FakeBoard() { setObjectName(QStringLiteral("frmHotel")); }
+    QList<int> ids;
+    Q_INVOKABLE void WinCmdMsg(int id, const QVariant & = QVariant(), const QVariant & = QVariant()) { ids << id; }
+};
+
+// The main window shown and active, with the bill windows' opener and grid layouts.
+struct Desk
+{
+    frmMain main;
+    Desk()
+    {
+        InstallMainWindow(&main);
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RegisterBillWindowOpeners();
+        main.show();
+        QApplication::setActiveWindow(&main);
+    }
+    ~Desk()
+    {
+        main.UnLoadMe = 1;
+        for (QMdiSubWindow *sub : main.Workspace()->subWindowList())
+            delete sub;
+        InstallMainWindow(nullptr);
+    }
+    // A new purchase receipt (bill type 31) in the workspace.
+    dlgOrder *Open()
+    {
+        if (!gOpeners().bills.NewBill(31, 31).Ok())
+            return nullptr;
+        auto *sub = main.Workspace()->activeSubWindow();
+        return sub ? qobject_cast<dlgOrder *>(sub->widget()) : nullptr;
+    }
+    int Tabs() const { return int(main.Workspace()->subWindowList().size()); }
+};
+
+// Ten towels at 5 from a vendor into the main warehouse, as typed.
+void typeBill(dlgOrder *w)
+{
+    ControlItems &items = w->Header().Items();
+    if (ControlItem *c = items.GetItem(QStringLiteral("InCK")))
+        c->SetText(QStringLiteral("总仓"));
+    if (ControlItem *c = items.GetItem(QStringLiteral("Vender")))
+        c->SetText(QStringLiteral("甲供应商"));
+    FlexGrid &g = w->LineGrid();
+    auto m = clsMtl::New();
+    m->Code = QStringLiteral("G1");
+    m->name = QStringLiteral("毛巾");
+    m->SetAmount(10);
+    m->SetAgio(1);
+    m->SetCJPrice(5);
+    UpdateMtlToGrid(g, m, g.FixedRows(), true);
+    w->Logic().MarkChanged();
+}
+
+int bills(DbAdo &db)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams("Select Count(*) From JXC_IOCK Where OrderType = 31", {});
+    return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
+}
+
+const QString kAsk = QStringLiteral("单据已经改变，是否保存当前单据?");
+}  // namespace
+
+class TestBillWindowClose : public QObject
+{
+    Q_OBJECT
+
+    static void setUp()
+    {
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        gRun().OperatorName = QStringLiteral("张三");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
+    }
+
+private slots:
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
+
+    // Each way of closing asks about the changed bill with 是/否/取消: 取消 keeps the window
+    // and its tab, 否 closes it with its tab and stores its options.
+    void everyCloseAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"Esc", "reject", "accept", "退出", "tab", "Ctrl+F4"})
+            QTest::newRow(how) << QString::fromUtf8(how);
+    }
+    void everyCloseAsks()
+    {
+        QFETCH(QString, how);
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        RecordingMsgService msgs;
+        Desk desk;
+        dlgOrder *w = desk.Open();
+        QVERIFY(w);
+        const int id = w->Logic().mlngID;
+        typeBill(w);
+        w->LineView()->setFocus();
+        w->Logic().Options.printDirect = 1;
+        QPointer<dlgOrder> alive(w);
+        auto close = [&] {
+            if (how == QLatin1String("Esc"))
+                QTest::keyClick(w->LineView(), Qt::Key_Escape);
+            else if (how == QLatin1String("reject"))
+                w->reject();
+            else if (how == QLatin1String("accept"))
+                w->accept();
+            else if (how == QLatin1String("退出"))
+                w->Button(QStringLiteral("Exit"));
+            else if (how == QLatin1String("tab"))
+                desk.main.Workspace()->activeSubWindow()->close();
+            else
+                QTest::keyClick(w->LineView(), Qt::Key_F4, Qt::ControlModifier);
+        };
+        msgs.Answer(MsgService::Cancel);
+        close();
+        QCOMPARE(msgs.LastText(), kAsk);
+        QCOMPARE(msgs.calls.last().buttons, int(MsgService::YesNoCancel));
+        QVERIFY(alive && w->isVisible());
+        QCOMPARE(desk.Tabs(), 1);
+
+        msgs.Clear();
+        msgs.Answer(MsgService::No);
+        close();
+        QCOMPARE(msgs.LastText(), kAsk);
+        QCOMPARE(desk.Tabs(), 0);
+        QTRY_VERIFY(!alive);
+        QCOMPARE(bills(*env.Db()), 0);
+        QCOMPARE(ReadSetting(QStringLiteral("dlgOrderPrintDirect") + QString::number(id)).toInt(), 1);
+    }
+
+    // 是 saves and closes; a save that is refused keeps the window open as typed.
+    void yesSavesAndCloses_data() { TestDb::AddKinds(); }
+    void yesSavesAndCloses()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        setUp();
+        RecordingMsgService msgs;
+        Desk desk;
+        dlgOrder *w = desk.Open();
+        QVERIFY(w);
+        QPointer<dlgOrder> alive(w);
+        // Only a party typed, no lines: the save is refused.
+        w->Header().Items().GetItem(QStringLiteral("Vender"))->SetText(QStringLiteral("甲供应商"));
+        w->Logic().MarkChanged();
+        msgs.Answer(MsgService::Yes);
+        QVERIFY(!w->CloseWindow());
+        QVERIFY(msgs.Saw(kAsk));
+        QVERIFY(alive && w->isVisible());
+        QCOMPARE(desk.Tabs(), 1);
+        QCOMPARE(bills(*env.Db()), 0);
+
+        typeBill(w);
+        msgs.Clear();
+        msgs.Answer(MsgService::Yes);
+        QVERIFY(w->CloseWindow());
+        QVERIFY2(msgs.Saw(QStringLiteral("已经成功保存到数据库中!")), qPrintable(msgs.LastText()));
+        QCOMPARE(bills(*env.Db()), 1);
+        QCOMPARE(desk.Tabs(), 0);
+    }
+
+    // Quitting asks every window with changes, newest first; 取消 stops the quit with the
+    // windows still open, 否 for each lets the program end.
+    void quitAsksEveryChangedWindow()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        RecordingMsgService msgs;
+        Desk desk;
+        dlgOrder *first = desk.Open();
+        typeBill(first);
+        dlgOrder *second = desk.Open();
+        typeBill(second);
+        QVERIFY(first && second && first != second);
+
+        msgs.Answer(MsgService::OK);      // 确定要退出系统吗？
+        msgs.Answer(MsgService::Cancel);  // the second bill
+        QVERIFY(!desk.main.close());
+        QCOMPARE(msgs.calls.size(), 2);
+        QCOMPARE(msgs.LastText(), kAsk);
+        QCOMPARE(desk.Tabs(), 2);
+        QCOMPARE(desk.main.UnLoadMe, 0);
+
+        msgs.Clear();
+        msgs.Answer(MsgService::OK);
+        msgs.Answer(MsgService::No);
+        msgs.Answer(MsgService::No);
+        QVERIFY(desk.main.close());
+        QCOMPARE(msgs.calls.size(), 3);
+        QCOMPARE(desk.Tabs(), 0);
+    }
+
+    // The keys the bill window advertises run its own commands while the focus is inside
+    // it, without the main window's keys of the same name getting in the way.
+    void ownKeysWin_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");  // OK: saved and closed
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("F5 OK") << int(Qt::Key_F5) << true << true << QString();
+        QTest::newRow("F7 OK") << int(Qt::Key_F7) << true << true << QString();
+        QTest::newRow("F8 OK") << int(Qt::Key_F8) << true << true << QString();
+        QTest::newRow("F9 save") << int(Qt::Key_F9) << false << true << QString();
+        QTest::newRow("F10 print asks to save first")
+            << int(Qt::Key_F10) << false << false << QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?");
+    }
+    void ownKeysWin()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, closes);
+        QFETCH(bool, saves);
+        QFETCH(QString, asked);
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        RecordingMsgService msgs;
+        msgs.SetDefaultAnswer(MsgService::No);
+        Desk desk;
+        auto *board = new FakeBoard;
+        desk.main.AddChildWindow(board);
+        dlgOrder *w = desk.Open();
+        QVERIFY(w);
+        QPointer<dlgOrder> alive(w);
+        typeBill(w);
+        w->LineView()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&desk.main));
+        QTRY_VERIFY(w->LineView()->hasFocus());
+        QTest::keyClick(w->LineView(), Qt::Key(key));
+        QVERIFY(board->ids.isEmpty());
+        QCOMPARE(bills(*env.Db()), saves ? 1 : 0);
+        if (saves)
+            QVERIFY(msgs.Saw(QStringLiteral("已经成功保存到数据库中!")));
+        if (!asked.isEmpty())
+            QVERIFY(msgs.Saw(asked));
+        QCOMPARE(desk.Tabs(), closes ? 1 : 2);
+        if (closes)
+            QTRY_VERIFY(!alive);
+        else
+            QCOMPARE(w->Logic().mRet, saves ? 1 : 2);
+
+        // Outside the bill window the main window's key acts (F5 adds consumption on the board).
+        desk.main.Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(board->parentWidget()));
+        board->setFocus();
+        QTRY_VERIFY(board->hasFocus());
+        msgs.SetDefaultAnswer(MsgService::Yes);
+        QTest::keyClick(board, Qt::Key_F5);
+        QCOMPARE(board->ids, QList<int>{1164});
+    }
+
+    // F3 empties the bar-code box and gives it the focus; F4 edits the quantity of the
+    // current line.
+    void focusKeys()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        RecordingMsgService msgs;
+        Desk desk;
+        dlgOrder *w = desk.Open();
+        QVERIFY(w);
+        typeBill(w);
+        w->ShowFZBox()->setChecked(true);  // the quick-entry boxes shown
+        QLineEdit *barCode = w->LineEntry()->BarCodeBox();
+        barCode->setText(QStringLiteral("690"));
+        w->LineView()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&desk.main));
+        QTest::keyClick(w->LineView(), Qt::Key_F3);
+        QVERIFY(barCode->text().isEmpty());
+        QTRY_VERIFY(barCode->hasFocus());
+
+        FlexGrid &g = w->LineGrid();
+        g.SetRow(g.FixedRows());
+        QTest::keyClick(barCode, Qt::Key_F4);
+        QVERIFY(g.IsEditing());
+        QCOMPARE(g.EditCol(), g.ColIndex(QStringLiteral("Amount")));
+        QCOMPARE(g.Col(), g.ColIndex(QStringLiteral("Amount")));
+        QVERIFY(msgs.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBillWindowClose)
+#include "tst_billwindowclose.moc"
