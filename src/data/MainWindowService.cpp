@@ -57,10 +57,10 @@ bool CloseWindow(QWidget *w)
     return w->close();
 }
 
-void CloseActiveWindow()
+bool CloseActiveWindow()
 {
-    if (MainWindowService *m = InstalledMainWindow())
-        m->CloseActiveWindow();
+    MainWindowService *m = InstalledMainWindow();
+    return !m || m->CloseActiveWindow();
 }
 
 bool OpenModule(int softId)

@@ -35,8 +35,9 @@ public:
     virtual void ShowInWorkspace(QWidget *w) { (void)w; }
     // The loaded window with the object name ("dlgCustomer", "frmHotel" ...), or nullptr.
     virtual QWidget *FindWindow(const QString &name) const { (void)name; return nullptr; }
-    // Unloads the active document window, or else the active child window.
-    virtual void CloseActiveWindow() {}
+    // Unloads the active document window, or else the active child window; false when it
+    // stayed open (it asked about its changes, and the user kept it).
+    virtual bool CloseActiveWindow() { return true; }
     // Opens the module window of the account set (frmMain.OpenFile): true when it opened.
     virtual bool OpenModule(int softId) { (void)softId; return false; }
 
@@ -64,7 +65,7 @@ QWidget *FindWindow(const QString &name);
 // workspace frame when it has one, so that no empty frame stays behind. True when it closed
 // (or there was none); false when it stays open.
 bool CloseWindow(QWidget *w);
-void CloseActiveWindow();
+bool CloseActiveWindow();
 bool OpenModule(int softId);
 void SetStatusText(const QString &text);
 void OperatorChanged();

@@ -556,7 +556,9 @@ bool CompactAccountSet()
     if (MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), MsgService::YesNo, MsgService::Question) !=
         MsgService::Yes)
         return false;
-    MainWindow::CloseActiveWindow();
+    // A window that keeps its changes open keeps the account set open too.
+    if (!MainWindow::CloseActiveWindow())
+        return false;
     return CompactDatabase(gDbAdo);
 }
 
@@ -570,9 +572,12 @@ bool ShowBackRestore(int operation, bool modal)
         if (MsgBox(QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"), MsgService::YesNo, MsgService::NoIcon) !=
             MsgService::Yes)
             return false;
+        // The window closes while the account set is still open (a changed bill it asks about
+        // can still be saved); one that stays open stops the restore.
+        if (!MainWindow::CloseActiveWindow())
+            return false;
         if (gDbAdo)
             gDbAdo->CloseConnection();
-        MainWindow::CloseActiveWindow();
         const bool restored = hooks.ShowBackRestore ? hooks.ShowBackRestore(gDbAdo, 1, modal) : false;
         if (restored)
             throw ProgramEndRequested(QStringLiteral("ShowBackRestore: restored"));

@@ -318,13 +318,13 @@ void frmMain::UnloadDlg(const QString &sDlgName)
     CloseChildWindow(GetActiveFormByName(sDlgName));
 }
 
-void frmMain::CloseActiveWindow()
+bool frmMain::CloseActiveWindow()
 {
     QWidget *w = GetActiveDoc();
     if (!w)
         w = ActiveForm();
     // The window goes with its workspace frame: an empty frame would stay behind otherwise.
-    CloseChildWindow(w);
+    return CloseChildWindow(w);
 }
 
 bool frmMain::OpenModule(int softId) { return OpenFile(softId); }

@@ -54,7 +54,7 @@ public:
     QWidget *DialogParent() override { return this; }
     void ShowInWorkspace(QWidget *w) override { AddChildWindow(w); }
     QWidget *FindWindow(const QString &name) const override { return GetActiveFormByName(name); }
-    void CloseActiveWindow() override;
+    bool CloseActiveWindow() override;
     bool OpenModule(int softId) override;
     void SetStatusText(const QString &text) override;
     void OperatorChanged() override { ShowOperator(); }

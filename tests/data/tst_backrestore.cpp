@@ -105,8 +105,8 @@ private slots:
         QVERIFY(noPartFiles(QFileInfo(target(db)).absolutePath()));
     }
 
-    // Declining the restore question, or a dialog that restores nothing, leaves the account
-    // set open.
+    // Declining the restore question, a window that stays open with its changes, or a dialog
+    // that restores nothing, leaves the account set open.
     void cancelledRestoreKeepsTheAccountSetOpen_data() { TestDb::AddKinds(); }
     void cancelledRestoreKeepsTheAccountSetOpen()
     {
@@ -124,9 +124,19 @@ private slots:
         QCOMPARE(dialogs, 0);
         QVERIFY(gDbAdo->IsOpen());
 
+        // The window is closed while the account set is open, and one that stays open
+        // stops the restore.
+        mainWindow.closeActiveResult = false;
         db.msg.Answer(MsgService::Yes);
         QVERIFY(!ShowBackRestore(1));
         QCOMPARE(mainWindow.closedActive, 1);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(gDbAdo->IsOpen());
+        mainWindow.closeActiveResult = true;
+
+        db.msg.Answer(MsgService::Yes);
+        QVERIFY(!ShowBackRestore(1));
+        QCOMPARE(mainWindow.closedActive, 2);
         QCOMPARE(dialogs, 1);
         QVERIFY(gDbAdo->IsOpen());
         QVERIFY(gDbAdo->OpenRecordset(QStringLiteral("Select * From Sys_Info")));
@@ -338,9 +348,16 @@ private slots:
         QCOMPARE(mainWindow.closedActive, 0);
         QCOMPARE(db.msg.LastText(), QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"));
 
+        // A window that stays open with its changes keeps the account set as it is.
+        mainWindow.closeActiveResult = false;
+        db.msg.Answer(MsgService::Yes);
+        QVERIFY(!CompactAccountSet());
+        QCOMPARE(mainWindow.closedActive, 1);
+        mainWindow.closeActiveResult = true;
+
         db.msg.Answer(MsgService::Yes);
         QVERIFY(CompactAccountSet());
-        QCOMPARE(mainWindow.closedActive, 1);
+        QCOMPARE(mainWindow.closedActive, 2);
         QCOMPARE(db.msg.LastText(), QStringLiteral("已经成功压缩数据库了！"));
         QCOMPARE(db.msg.calls.last().icon, int(MsgService::Information));
         if (kind == TestDb::Local)

@@ -11,6 +11,7 @@
 struct FakeMainWindow : MainWindowService
 {
     int closedActive = 0;
+    bool closeActiveResult = true;  // false: the active window stays open (it kept its changes)
     QList<int> openedModules;
     bool openModuleResult = true;
     QStringList progress;
@@ -21,7 +22,11 @@ struct FakeMainWindow : MainWindowService
     void SetProgressOn(const QString &s) override { progress << QStringLiteral("on ") + s; }
     void SetProgressValue(int v) override { progress << QString::number(v); }
     void SetProgressOff(const QString &) override { progress << QStringLiteral("off"); }
-    void CloseActiveWindow() override { ++closedActive; }
+    bool CloseActiveWindow() override
+    {
+        ++closedActive;
+        return closeActiveResult;
+    }
     int operatorChanges = 0;
     void OperatorChanged() override { ++operatorChanges; }
     bool OpenModule(int softId) override
