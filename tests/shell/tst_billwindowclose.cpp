@@ -140,6 +140,9 @@ private slots:
         typeBill(w);
         w->LineView()->setFocus();
         w->Logic().Options.printDirect = 1;
+        const int amount = w->LineGrid().ColIndex(QStringLiteral("Amount"));
+        QVERIFY(amount > 0);
+        w->LineGrid().SetColWidth(amount, 2400);
         QPointer<dlgOrder> alive(w);
         auto close = [&] {
             if (how == QLatin1String("Esc"))
@@ -170,6 +173,11 @@ private slots:
         QTRY_VERIFY(!alive);
         QCOMPARE(bills(*env.Db()), 0);
         QCOMPARE(ReadSetting(QStringLiteral("dlgOrderPrintDirect") + QString::number(id)).toInt(), 1);
+        // The next window of the type opens with the column widths the user left.
+        dlgOrder *next = desk.Open();
+        QVERIFY(next);
+        QCOMPARE(next->LineGrid().ColWidth(amount), 2400);
+        QVERIFY(next->CloseWindow());
     }
 
     // 是 saves and closes; a save that is refused keeps the window open as typed.
