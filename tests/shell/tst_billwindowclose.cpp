@@ -42,12 +42,18 @@ public:
     Q_INVOKABLE void WinCmdMsg(int id, const QVariant & = QVariant(), const QVariant & = QVariant()) { ids << id; }
 };
 
-// The main window shown and active, with the bill windows' opener and grid layouts.
+// The main window shown and active, with the bill windows' opener and grid layouts, the
+// clock and operator fixed and the messages recorded.
 struct Desk
 {
+    RecordingMsgService msgs;
     frmMain main;
     Desk()
     {
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        gRun().OperatorName = QStringLiteral("张三");
+        // Two live bindings of one key would both do nothing.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
         InstallMainWindow(&main);
         gSoftID = 0;
         InitGridDispFromDB();
@@ -105,13 +111,6 @@ class TestBillWindowClose : public QObject
 {
     Q_OBJECT
 
-    static void setUp()
-    {
-        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
-        gRun().OperatorName = QStringLiteral("张三");
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
-    }
-
 private slots:
     void init()
     {
@@ -131,9 +130,8 @@ private slots:
     {
         QFETCH(QString, how);
         TESTDB_OPEN(env, TestDb::Local);
-        setUp();
-        RecordingMsgService msgs;
         Desk desk;
+        RecordingMsgService &msgs = desk.msgs;
         dlgOrder *w = desk.Open();
         QVERIFY(w);
         const int id = w->Logic().mlngID;
@@ -186,9 +184,8 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        setUp();
-        RecordingMsgService msgs;
         Desk desk;
+        RecordingMsgService &msgs = desk.msgs;
         dlgOrder *w = desk.Open();
         QVERIFY(w);
         QPointer<dlgOrder> alive(w);
@@ -216,9 +213,8 @@ private slots:
     void quitAsksEveryChangedWindow()
     {
         TESTDB_OPEN(env, TestDb::Local);
-        setUp();
-        RecordingMsgService msgs;
         Desk desk;
+        RecordingMsgService &msgs = desk.msgs;
         dlgOrder *first = desk.Open();
         typeBill(first);
         dlgOrder *second = desk.Open();
@@ -264,10 +260,9 @@ private slots:
         QFETCH(bool, saves);
         QFETCH(QString, asked);
         TESTDB_OPEN(env, TestDb::Local);
-        setUp();
-        RecordingMsgService msgs;
-        msgs.SetDefaultAnswer(MsgService::No);
         Desk desk;
+        RecordingMsgService &msgs = desk.msgs;
+        msgs.SetDefaultAnswer(MsgService::No);
         auto *board = new FakeBoard;
         desk.main.AddChildWindow(board);
         dlgOrder *w = desk.Open();
@@ -304,9 +299,8 @@ private slots:
     void focusKeys()
     {
         TESTDB_OPEN(env, TestDb::Local);
-        setUp();
-        RecordingMsgService msgs;
         Desk desk;
+        RecordingMsgService &msgs = desk.msgs;
         dlgOrder *w = desk.Open();
         QVERIFY(w);
         typeBill(w);
