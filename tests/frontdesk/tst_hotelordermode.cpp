@@ -31,6 +31,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -569,6 +570,51 @@ private slots:
         msgs.Clear();
         QVERIFY(open[0]->CloseWindow());
         QVERIFY(msgs.calls.isEmpty());
+    }
+
+    // The keys the front-desk window's caption advertises ("F5增加消费 F7开始结账 F8确定 F9保存
+    // F10打印") are the window's own: F5, F7 and F8 confirm the command, F9 stores it and
+    // says so, F10 asks to store changed lines before it prints.
+    void frontDeskKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("F5") << int(Qt::Key_F5) << true << 1 << QString();
+        QTest::newRow("F7") << int(Qt::Key_F7) << true << 1 << QString();
+        QTest::newRow("F8") << int(Qt::Key_F8) << true << 1 << QString();
+        QTest::newRow("F9") << int(Qt::Key_F9) << false << 1 << QStringLiteral("已经成功保存到数据库中!");
+        QTest::newRow("F10") << int(Qt::Key_F10) << false << 0
+                             << QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?");
+    }
+    void frontDeskKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, closes);
+        QFETCH(int, stored);
+        QFETCH(QString, said);
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        Layouts();
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");
+        RecordingMsgService msgs;
+        msgs.SetDefaultAnswer(MsgService::No);
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        QVERIFY(m.w->windowTitle().contains(QStringLiteral("F10打印")));
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        QApplication::setActiveWindow(m.w);
+        QVERIFY(QTest::qWaitForWindowActive(m.w));
+        m.w->LineView()->setFocus();
+        QTest::keyClick(m.w->LineView(), Qt::Key(key));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), stored);
+        QCOMPARE(m.w && m.w->isVisible(), !closes);
+        if (!said.isEmpty())
+            QVERIFY2(msgs.Saw(said), qPrintable(msgs.LastText()));
+        if (m.w)
+            m.w->Logic().mbChanged = false;
     }
 
     // Take-away: the lines entered are charged; a payment short of them is refused and
