@@ -552,10 +552,9 @@ bool frmMain::closeChildren()
     for (QWidget *t : QApplication::topLevelWidgets())
         if (t != this && t->isVisible() && !qobject_cast<QMenu *>(t))
             tops << t;
-    for (const QPointer<QWidget> &w : tops) {
-        if (w && !w->close() && w && w->isWindow() && !w->objectName().isEmpty())
+    for (const QPointer<QWidget> &w : tops)
+        if (w && !w->close() && !w->objectName().isEmpty())
             return false;
-    }
     return true;
 }
 
