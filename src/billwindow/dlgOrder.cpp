@@ -1005,8 +1005,13 @@ void dlgOrder::RunCommand(int id)
         break;
     case 5:
     case 6:
-        if (m_lineEntry)
-            m_lineEntry->RunCommand(id, QString());
+        if (!m_lineEntry)
+            break;
+        // The bar-code box can only take the focus where it is shown: F3 shows it for this
+        // window even where the option hides it.
+        if (id == 5 && w.mlngPropType == 1)
+            m_lineEntry->show();
+        m_lineEntry->RunCommand(id, QString());
         break;
     case 7:
         CloseWindow();

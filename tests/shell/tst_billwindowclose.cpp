@@ -294,8 +294,8 @@ private slots:
         QCOMPARE(board->ids, QList<int>{1164});
     }
 
-    // F3 empties the bar-code box and gives it the focus; F4 edits the quantity of the
-    // current line.
+    // F3 empties the bar-code box and gives it the focus (showing the quick-entry boxes the
+    // option hides); F4 edits the quantity of the current line.
     void focusKeys()
     {
         TESTDB_OPEN(env, TestDb::Local);
@@ -304,13 +304,14 @@ private slots:
         dlgOrder *w = desk.Open();
         QVERIFY(w);
         typeBill(w);
-        w->ShowFZBox()->setChecked(true);  // the quick-entry boxes shown
+        QVERIFY(!w->ShowFZBox()->isChecked());
         QLineEdit *barCode = w->LineEntry()->BarCodeBox();
         barCode->setText(QStringLiteral("690"));
         w->LineView()->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&desk.main));
         QTest::keyClick(w->LineView(), Qt::Key_F3);
         QVERIFY(barCode->text().isEmpty());
+        QVERIFY(barCode->isVisible());
         QTRY_VERIFY(barCode->hasFocus());
 
         FlexGrid &g = w->LineGrid();
