@@ -17,6 +17,8 @@
 #include "mdlParmSet.h"
 #include "mdlRelOrder.h"
 
+#include <algorithm>
+
 namespace
 {
 // The direction of a stock bill type whose header carries none.
@@ -211,6 +213,29 @@ void mergeRefs(RelOrderRefs &into, const RelOrderRefs &more)
     for (const auto &r : more)
         AddRelOrderRef(into, r.first, r.second);
 }
+
+// Claims the headers of the bills a change recomputes (those its lines reference, now and as
+// stored) before any stock row, sorted by table and code. Every command claims headers
+// before stock rows, its own header first: a bill saved against another one then waits for
+// a change of that one, instead of the two waiting for each other.
+bool claimRelOrders(const RelOrderRefs &refs, DbAdo &db)
+{
+    QList<QPair<QString, QString>> rows;
+    for (const auto &[code, type] : refs) {
+        const QString table = type > 0 ? GetOrderTable(type) : QString();
+        if (!code.isEmpty() && !table.isEmpty())
+            rows.append({table, code});
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+        const int t = a.first.compare(b.first, Qt::CaseInsensitive);
+        return t != 0 ? t < 0 : a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto &[table, code] : rows) {
+        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set RowVer = RowVer Where Code = ?"), {code}))
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why)
@@ -285,6 +310,21 @@ bool clsBill::Save(DbAdo *db)
         if (Header.Code.isEmpty())
             Header.Code = old.header.Code;
     }
+
+    RelOrderRefs claimed = old.goodsRefs;
+    mergeRefs(claimed, old.feeRefs);
+    for (const clsMtlPtr &m : Lines) {
+        if (m && kind == 1)
+            AddRelOrderRef(claimed, m->RelBillCode, m->RelOrderType);
+    }
+    for (const clsFee &f : Fees) {
+        if (kind == 2)
+            AddRelOrderRef(claimed, f.RelBillCode, f.RelOrderType);
+    }
+    if (type == 4702)
+        AddRelOrderRef(claimed, Header.RelBillCode, 4701);
+    if (!claimRelOrders(claimed, conn))
+        return failed(conn);
 
     // Claim every stock row the bill touches, now and as stored, before reading stock.
     const auto passes = kind == 1 ? OrderLinePasses(Header) : QList<QPair<int, QString>>();
@@ -398,6 +438,10 @@ bool clsBill::remove(DbAdo *db, bool voiding)
         return refuse((voiding ? QStringLiteral("该单据已被引用，无法作废！") : QStringLiteral("该单据已被引用，无法修改或删除！"))
                       + QLatin1Char('\n') + msg);
     }
+    RelOrderRefs refs = old.goodsRefs;
+    mergeRefs(refs, old.feeRefs);
+    if (!claimRelOrders(refs, conn))
+        return failed(conn);
     StockPlaces places;
     old.addPlaces(places);
     if (!ClaimStockRows(places, conn))

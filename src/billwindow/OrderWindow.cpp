@@ -114,13 +114,7 @@ void OrderWindow::InitOrderData()
         clsBill stored;
         const QString code = mcOrder.Code;
         if (!code.isEmpty() && stored.Load(mlngOrderType, code, &db())) {
-            mlngOperType = 3;
-            mcOrder = stored.Header;
-            Lines = stored.Lines;
-            Fees = stored.Fees;
-            CertLines = stored.CertLines;
-            AntiCodes = stored.AntiCodes;
-            show();
+            showStored(stored);
         } else {
             // A preset bill from its opener: its party fields carry over to a new bill.
             const clsOrder preset = mcOrder;
@@ -642,6 +636,11 @@ void OrderWindow::FindOrder(int lDirection)
         warn(kFailed + QLatin1Char('\n') + stored.LastError());
         return;
     }
+    showStored(stored);
+}
+
+void OrderWindow::showStored(const clsBill &stored)
+{
     mbHasOrder = true;
     mcOrder = stored.Header;
     Lines = stored.Lines;
@@ -663,14 +662,7 @@ void OrderWindow::changedElsewhere(const QString &why)
     clsBill bill;
     if (mcOrder.ID != 0 && GetOrderInfoByID(stored, mlngOrderType, mcOrder.ID, db())
         && bill.Load(mlngOrderType, stored.Code, &db())) {
-        mcOrder = bill.Header;
-        Lines = bill.Lines;
-        Fees = bill.Fees;
-        CertLines = bill.CertLines;
-        AntiCodes = bill.AntiCodes;
-        mlngOperType = 3;
-        mbChanged = false;
-        show();
+        showStored(bill);
         warn(why + QStringLiteral("\n已重新读取该单据，请核对后再操作。"));
         return;
     }

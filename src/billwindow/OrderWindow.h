@@ -314,6 +314,8 @@ private:
     // Another workstation changed, voided or deleted the bill since it was loaded: the user
     // is told why and the stored bill is shown again.
     void changedElsewhere(const QString &why);
+    // Shows a bill as loaded from the database (its lines too); nothing changed yet.
+    void showStored(const clsBill &stored);
     bool mbEditWritten = false;  // the last edit command wrote the bill
     void switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
                     const QString &off);

@@ -34,6 +34,19 @@ double stockIn(DbAdo &db, const QString &ck)
     return v == -999 ? 0 : v;
 }
 
+// A bill of the type with one line of G1 (into ck for an in-bound type, out of it otherwise).
+clsBill billOf(int type, double amount, const QString &ck = kCK)
+{
+    clsBill b;
+    b.Header.SetOrderType(type);
+    b.Header.InCK = ck;
+    b.Header.OutCK = ck;
+    b.Header.BillDate = QStringLiteral("2024-05-06 10:00:00");
+    b.CodePrefix = QStringLiteral("B") + QString::number(type);
+    b.Lines = {line("G1", amount, 5)};
+    return b;
+}
+
 // A window of till conn showing the stored bill of the type with that code.
 std::unique_ptr<Window> openStored(DbAdo &conn, int type, const QString &code)
 {
@@ -147,13 +160,8 @@ private slots:
             const QString code = QStringLiteral("T%1").arg(round);
             QString stored[3];
             const int passed = Race(env, [&](DbAdo &conn, int till) {
-                clsBill b;
-                b.Header.SetOrderType(31);
+                clsBill b = billOf(31, till);
                 b.Header.Code = code;
-                b.Header.InCK = kCK;
-                b.Header.BillDate = QStringLiteral("2024-05-06 10:00:00");
-                b.CodePrefix = QStringLiteral("T");
-                b.Lines = {line("G1", till, 5)};
                 const bool ok = b.Save(&conn);
                 stored[till] = b.Header.Code;
                 return ok;
@@ -295,12 +303,7 @@ private slots:
         OPEN_ACCOUNT(env, db);
         gParmSet().AllowZeroKC = 1;
         for (int round = 0; round < kRounds; ++round) {
-            clsBill made;
-            made.Header.SetOrderType(31);
-            made.Header.InCK = kCK;
-            made.Header.BillDate = QStringLiteral("2024-05-06 10:00:00");
-            made.CodePrefix = QStringLiteral("R");
-            made.Lines = {line("G1", 10, 5)};
+            clsBill made = billOf(31, 10);
             QVERIFY2(made.Save(&db), qPrintable(made.LastError()));
             clsBill tills[3];
             for (int t : {1, 2})
@@ -336,6 +339,44 @@ private slots:
                 QCOMPARE(stored, 10.0);
             QCOMPARE(value(db, "Select CheckFlag From JXC_IOCK Where Code = ?", {made.Header.Code}) == 1,
                      won == QLatin1String("audit"));
+            QCOMPARE(stockIn(db, kCK), movements(db, kCK));
+        }
+    }
+
+    // One till edits a purchase receipt while another saves a return against it: the return
+    // recomputes the receipt, so whichever comes second waits for the first instead of the
+    // two waiting for each other. The return always goes through; the edit goes through when
+    // it comes first and is told the receipt changed when it comes second.
+    void editAndReturnTogether_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("postgres") << int(TestDb::Server);
+    }
+    void editAndReturnTogether()
+    {
+        OPEN_ACCOUNT(env, db);
+        gParmSet().AllowZeroKC = 1;
+        for (int round = 0; round < kRounds; ++round) {
+            clsBill receipt = billOf(31, 10);
+            QVERIFY2(receipt.Save(&db), qPrintable(receipt.LastError()));
+            clsBill edit;
+            QVERIFY(edit.Load(31, receipt.Header.Code, &db));
+            bool returned = false;
+            const int passed = Race(env, [&](DbAdo &conn, int till) {
+                if (till == 1) {
+                    edit.Lines = {line("G1", 9, 5)};
+                    return edit.Save(&conn);
+                }
+                clsBill ret = billOf(33, 1);
+                ret.Lines.first()->RelBillCode = receipt.Header.Code;
+                ret.Lines.first()->RelOrderType = 31;
+                returned = ret.Save(&conn);
+                return returned;
+            });
+            QVERIFY2(returned, qPrintable(QStringLiteral("round %1").arg(round)));
+            if (passed == 1)
+                QVERIFY2(edit.Stale(), qPrintable(edit.LastError()));
+            QCOMPARE(value(db, "Select AmountExec From JXC_IOCKCJB Where BillCode = ?", {receipt.Header.Code}), 1.0);
             QCOMPARE(stockIn(db, kCK), movements(db, kCK));
         }
     }
@@ -390,21 +431,13 @@ private slots:
         gParmSet().AllowZeroKC = 1;
         const bool together = kind == TestDb::Server;
         for (const QString &ck : {kCK, kCK2}) {
-            clsBill in;
-            in.Header.SetOrderType(31);
-            in.Header.InCK = ck;
-            in.Header.BillDate = QStringLiteral("2024-05-06 09:00:00");
-            in.Lines = {line("G1", 100, 5)};
+            clsBill in = billOf(31, 100, ck);
             QVERIFY2(in.Save(&db), qPrintable(in.LastError()));
         }
         auto transfer = [](DbAdo &conn, int till) {
-            clsBill t;
-            t.Header.SetOrderType(57);
+            clsBill t = billOf(57, till);
             t.Header.OutCK = till == 1 ? kCK : kCK2;
             t.Header.InCK = till == 1 ? kCK2 : kCK;
-            t.Header.BillDate = QStringLiteral("2024-05-06 10:00:00");
-            t.CodePrefix = QStringLiteral("DB");
-            t.Lines = {line("G1", till, 5)};
             return t.Save(&conn);
         };
         DbAdoPtr tillA = env.Connect(), tillB = env.Connect();
