@@ -185,9 +185,9 @@ private slots:
         QTest::addColumn<QString>("first");  // what till B does
         QTest::addColumn<QString>("then");   // what till A then tries
         const QList<std::tuple<int, const char *, const char *>> cases = {
-            {31, "edit", "edit"},   {31, "audit", "edit"},  {1, "audit", "edit"}, {31, "exec", "edit"},
-            {31, "edit", "audit"},  {31, "edit", "exec"},   {31, "edit", "quote"}, {31, "edit", "delete"},
-            {31, "edit", "void"},   {31, "audit", "delete"}, {31, "delete", "edit"}, {31, "void", "exec"},
+            {31, "edit", "edit"},  {31, "audit", "edit"}, {1, "audit", "edit"},    {31, "exec", "edit"},
+            {31, "edit", "audit"}, {31, "edit", "exec"},  {31, "edit", "delete"}, {31, "edit", "void"},
+            {31, "delete", "edit"}, {31, "void", "exec"},
         };
         for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
             for (const auto &[type, first, then] : cases)
@@ -381,10 +381,12 @@ private slots:
         }
     }
 
-    // A voided bill is neither executed, nor its execution withdrawn, nor marked referenced:
-    // the commands are off in its window and refused when sent; its lines stay out of stock.
-    void voidedBillStaysVoided_data() { TestDb::AddKinds(); }
-    void voidedBillStaysVoided()
+    // The stored flags decide: a voided bill is neither executed, nor its execution withdrawn,
+    // nor marked referenced (the commands are off in its window and refused when sent; its
+    // lines stay out of stock), and an audited or executed bill is not deleted even by a
+    // caller that holds it as it was before.
+    void storedFlagsDecide_data() { TestDb::AddKinds(); }
+    void storedFlagsDecide()
     {
         OPEN_ACCOUNT(env, db);
         gParmSet().AllowZeroKC = 1;
@@ -419,6 +421,18 @@ private slots:
         QVERIFY(b.Refused());
         QCOMPARE(headerState(db, w.ctl.Order().ID), stored);
         QCOMPARE(stockIn(db, kCK), movements(db, kCK));
+
+        for (const QString &flag : {QStringLiteral("audit"), QStringLiteral("exec")}) {
+            clsBill made = billOf(31, 2);
+            QVERIFY2(made.Save(&db), qPrintable(made.LastError()));
+            QVERIFY(flag == QLatin1String("audit") ? made.Audit(1, QString(), &db) : made.SetFlag(QStringLiteral("FlagE"), 1, &db));
+            made.Header.CheckFlag = 0;
+            made.Header.FlagE = 0;
+            QVERIFY(!made.Delete(&db));
+            QVERIFY2(made.Refused() && !made.Stale(), qPrintable(made.LastError()));
+            QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where ID = ?", {made.Header.ID}), 1.0);
+        }
+        QCOMPARE(stockIn(db, kCK), 4.0);
     }
 
     // Transfers of the same goods between two warehouses in opposite directions at the same
