@@ -10,11 +10,14 @@
 #include "mdlFile.h"
 #include "mdlMtlStock.h"
 #include "mdlOrderStock.h"
+#include "mdlOrderLog.h"
 #include "mdlOrderStore.h"
 #include "mdlOrderTables.h"
 #include "mdlOrderTotals.h"
 #include "mdlParmSet.h"
 #include "mdlRelOrder.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -138,6 +141,7 @@ clsOrder NewOrderCopy(const clsOrder &src)
     o.FlagF = 0;
     o.YSFMoney = 0;
     o.YTMoney = 0;
+    o.RowVer = 0;
     return o;
 }
 
@@ -145,6 +149,7 @@ bool clsBill::begin(DbAdo *&conn)
 {
     m_error.clear();
     m_refused = false;
+    m_stale = false;
     if (!conn)
         conn = gDbAdo.get();
     if (!conn || !conn->IsOpen()) {
@@ -208,6 +213,29 @@ void mergeRefs(RelOrderRefs &into, const RelOrderRefs &more)
     for (const auto &r : more)
         AddRelOrderRef(into, r.first, r.second);
 }
+
+// Claims the headers of the bills a change recomputes (those its lines reference, now and as
+// stored) before any stock row, sorted by table and code. Every command claims headers
+// before stock rows, its own header first: a bill saved against another one then waits for
+// a change of that one, instead of the two waiting for each other.
+bool claimRelOrders(const RelOrderRefs &refs, DbAdo &db)
+{
+    QList<QPair<QString, QString>> rows;
+    for (const auto &[code, type] : refs) {
+        const QString table = type > 0 ? GetOrderTable(type) : QString();
+        if (!code.isEmpty() && !table.isEmpty())
+            rows.append({table, code});
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+        const int t = a.first.compare(b.first, Qt::CaseInsensitive);
+        return t != 0 ? t < 0 : a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto &[table, code] : rows) {
+        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set RowVer = RowVer Where Code = ?"), {code}))
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why)
@@ -270,6 +298,10 @@ bool clsBill::Save(DbAdo *db)
 
     Stored old;
     if (!isNew) {
+        // The header is claimed before anything stored is read: a second workstation saving,
+        // auditing or deleting the same bill waits here, and finds it changed afterwards.
+        if (!claim(Header, conn))
+            return false;
         bool found = false;
         if (!old.read(Header, conn, found))
             return found ? failed(conn) : refuse(QStringLiteral("该单据已被其他用户删除，无法保存！"));
@@ -278,6 +310,21 @@ bool clsBill::Save(DbAdo *db)
         if (Header.Code.isEmpty())
             Header.Code = old.header.Code;
     }
+
+    RelOrderRefs claimed = old.goodsRefs;
+    mergeRefs(claimed, old.feeRefs);
+    for (const clsMtlPtr &m : Lines) {
+        if (m && kind == 1)
+            AddRelOrderRef(claimed, m->RelBillCode, m->RelOrderType);
+    }
+    for (const clsFee &f : Fees) {
+        if (kind == 2)
+            AddRelOrderRef(claimed, f.RelBillCode, f.RelOrderType);
+    }
+    if (type == 4702)
+        AddRelOrderRef(claimed, Header.RelBillCode, 4701);
+    if (!claimRelOrders(claimed, conn))
+        return failed(conn);
 
     // Claim every stock row the bill touches, now and as stored, before reading stock.
     const auto passes = kind == 1 ? OrderLinePasses(Header) : QList<QPair<int, QString>>();
@@ -355,8 +402,10 @@ bool clsBill::Save(DbAdo *db)
         }
         FollowUpBill = made.Bill.Header.Code;
     }
-    if (!tr.Commit())
+    qint32 version = 0;
+    if (!storedVersion(Header, conn, version) || !tr.Commit())
         return failed(conn);
+    Header.RowVer = version;
     return true;
 }
 
@@ -368,12 +417,19 @@ bool clsBill::remove(DbAdo *db, bool voiding)
     DbTransaction tr(conn);
     if (!tr.IsActive())
         return failed(conn);
+    if (!claim(Header, conn))
+        return false;
     Stored old;
     bool found = false;
     if (!old.read(Header, conn, found))
         return found ? failed(conn) : refuse(QStringLiteral("该单据已被其他用户删除！"));
     if (old.header.FlagE == -1)
         return refuse(QStringLiteral("该单据已经作废！"));
+    // An audited or executed bill is voided, never deleted: its stored flags decide.
+    if (!voiding && old.header.CheckFlag == 1)
+        return refuse(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！"));
+    if (!voiding && old.header.FlagE > 0)
+        return refuse(QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！"));
     QString msg;
     bool ok = false;
     if (IsHasYY(old.header, msg, conn, &ok)) {
@@ -382,6 +438,10 @@ bool clsBill::remove(DbAdo *db, bool voiding)
         return refuse((voiding ? QStringLiteral("该单据已被引用，无法作废！") : QStringLiteral("该单据已被引用，无法修改或删除！"))
                       + QLatin1Char('\n') + msg);
     }
+    RelOrderRefs refs = old.goodsRefs;
+    mergeRefs(refs, old.feeRefs);
+    if (!claimRelOrders(refs, conn))
+        return failed(conn);
     StockPlaces places;
     old.addPlaces(places);
     if (!ClaimStockRows(places, conn))
@@ -393,10 +453,13 @@ bool clsBill::remove(DbAdo *db, bool voiding)
         return failed(conn);
     if (!settle(old.header, places, old.goodsRefs, old.feeRefs, QString(), conn))
         return failed(conn);
-    if (!tr.Commit())
+    qint32 version = 0;
+    if ((voiding && !storedVersion(Header, conn, version)) || !tr.Commit())
         return failed(conn);
-    if (voiding)
+    if (voiding) {
         Header.FlagE = -1;
+        Header.RowVer = version;
+    }
     return true;
 }
 
@@ -423,15 +486,14 @@ bool clsBill::Audit(int lAudit, const QString &dtpDate, DbAdo *db)
     after.CheckFlag = lAudit ? 1 : 0;
     after.AuthMan = lAudit ? gRun().OperatorName : QString();
     after.AuthDate = lAudit ? Vb::DateText(Clock::Now()) : QString();
-    const QString state = lAudit ? QStringLiteral("(CheckFlag Is Null Or CheckFlag <> 1)") : QStringLiteral("CheckFlag = 1");
-    if (!conn.ExecuteSqlParams(QStringLiteral("Update ") + table->text()
-                                   + QStringLiteral(" Set CheckFlag = ?, AuthMan = ?, AuthDate = ? Where ID = ? And ") + state
-                                   + QStringLiteral(" And (FlagE Is Null Or FlagE <> -1)"),
-                               {after.CheckFlag, after.AuthMan, after.AuthDate.isEmpty() ? QVariant() : QVariant(after.AuthDate),
-                                Header.ID}))
-        return failed(conn);
-    if (conn.RowsAffected() != 1)
-        return refuse(lAudit ? QStringLiteral("已经审核不能再审核！") : QStringLiteral("该单据未审核，或已被其他用户修改或删除！"));
+    const QString state = lAudit ? QStringLiteral(" And (CheckFlag Is Null Or CheckFlag <> 1)") : QStringLiteral(" And CheckFlag = 1");
+    if (!claim(Header, conn, QStringLiteral("CheckFlag = ?, AuthMan = ?, AuthDate = ?"),
+               {after.CheckFlag, after.AuthMan, after.AuthDate.isEmpty() ? QVariant() : QVariant(after.AuthDate)},
+               state + QStringLiteral(" And (FlagE Is Null Or FlagE <> -1)"))) {
+        if (!m_stale && m_error.isEmpty())
+            m_error = lAudit ? QStringLiteral("已经审核不能再审核！") : QStringLiteral("该单据未审核，无法反审！");
+        return false;
+    }
     if (type < 10) {
         if (lAudit && after.YUSFK > 0) {
             if (!SaveOrderPrepay(after, dtpDate, conn))
@@ -441,12 +503,80 @@ bool clsBill::Audit(int lAudit, const QString &dtpDate, DbAdo *db)
             return failed(conn);
         }
     }
-    if (!tr.Commit())
+    qint32 version = 0;
+    if (!storedVersion(Header, conn, version) || !tr.Commit())
         return failed(conn);
     Header.CheckFlag = after.CheckFlag;
     Header.AuthMan = after.AuthMan;
     Header.AuthDate = after.AuthDate;
+    Header.RowVer = version;
     return true;
+}
+
+bool clsBill::SetFlag(const QString &column, int value, DbAdo *db)
+{
+    if (!begin(db))
+        return false;
+    if (Header.ID == 0)
+        return refuse(QStringLiteral("当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！"));
+    const bool execution = column.compare(QLatin1String("FlagE"), Qt::CaseInsensitive) == 0;
+    if (!execution && column.compare(QLatin1String("FlagF"), Qt::CaseInsensitive) != 0)
+        return refuse(QStringLiteral("无法完成此操作"));
+    if (Header.FlagE == -1)
+        return refuse(QStringLiteral("该单据已经作废，无法执行或引用！"));
+    DbAdo &conn = *db;
+    DbTransaction tr(conn);
+    if (!tr.IsActive())
+        return failed(conn);
+    // Only the flag changes, and only while the bill is as loaded and not voided.
+    if (!claim(Header, conn, (execution ? QStringLiteral("FlagE") : QStringLiteral("FlagF")) + QStringLiteral(" = ?"), {value},
+               QStringLiteral(" And (FlagE Is Null Or FlagE <> -1)")))
+        return false;
+    clsOrder after = Header;
+    (execution ? after.FlagE : after.FlagF) = value;
+    after.OperType = 3;
+    AddLogInfo(after, QStringLiteral("修改操作"), &conn);
+    if (!storedVersion(Header, conn, after.RowVer) || !tr.Commit())
+        return failed(conn);
+    Header = after;
+    return true;
+}
+
+bool clsBill::storedVersion(const clsOrder &header, DbAdo &conn, qint32 &version)
+{
+    // What the command left, its own recounts of the bill included: the version the next
+    // command of this window claims.
+    RecordsetPtr rs = conn.OpenRecordsetParams(
+        QStringLiteral("Select RowVer From ") + GetOrderTable(header.OrderType()) + QStringLiteral(" Where ID = ?"), {header.ID});
+    if (!rs)
+        return false;
+    version = rs->Eof() ? 0 : Vb::CInt(rs->Value(0));
+    return true;
+}
+
+bool clsBill::claim(const clsOrder &header, DbAdo &conn, const QString &sets, const QVariantList &args,
+                    const QString &condition)
+{
+    const int claimed = ClaimOrder(header, conn, sets, args, condition);
+    if (claimed < 0)
+        return failed(conn);
+    if (claimed == 1)
+        return true;
+    clsOrder stored;
+    if (!GetOrderInfoByID(stored, header.OrderType(), header.ID, conn)) {
+        m_stale = true;
+        return refuse(QStringLiteral("该单据已被其他用户删除！"));
+    }
+    if (stored.RowVer == header.RowVer) {
+        // As loaded, but refused by the condition: a voided bill, or a state the caller words.
+        m_refused = true;
+        if (stored.FlagE == -1)
+            m_error = QStringLiteral("该单据已经作废！");
+        return false;
+    }
+    m_stale = true;
+    return refuse(stored.FlagE == -1 && header.FlagE != -1 ? QStringLiteral("该单据已被其他用户作废！")
+                                                           : QStringLiteral("该单据已被其他用户修改！"));
 }
 
 bool clsBill::Load(int orderType, const QString &code, DbAdo *db)

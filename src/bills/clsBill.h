@@ -7,6 +7,10 @@
 // LastError() says why (the database's reason, or the refusal: short stock, a bill that
 // others reference, a bill another workstation deleted); nothing of it stays.
 //
+// Every change of a stored bill (save, delete, void, audit, flags) first claims its header
+// by ID while the stored version is Header.RowVer, the one it was loaded with; a bill that
+// another workstation changed meanwhile is refused (Stale()) and nothing is written.
+//
 // New or edit is decided by Header.ID alone (0: new). A new bill without a code, or whose
 // code another bill took meanwhile, gets the next code of its type (CodePrefix, CodeFormat)
 // inside the insert; Header.Code then holds the code stored.
@@ -54,6 +58,10 @@ public:
     // only once all of it is written. dtpDate: the prepayment bill's date (empty: today).
     bool Audit(int lAudit, const QString &dtpDate = QString(), DbAdo *db = nullptr);
     bool PrepayMade() const { return m_prepayMade; }
+    // Marks the stored bill executed (column "FlagE") or referenced ("FlagF") with value (1
+    // or 0), changing nothing else of it; a voided bill is refused. One transaction; Header
+    // takes the flag once it is written.
+    bool SetFlag(const QString &column, int value, DbAdo *db = nullptr);
 
     // Loads the bill of the type with that code (header, lines, codes); false when there is
     // none.
@@ -63,6 +71,10 @@ public:
     // The last command was refused for a reason the user can act on (short stock, a
     // referenced bill), as opposed to a database failure.
     bool Refused() const { return m_refused; }
+    // The last command found the stored bill changed, voided or deleted by another
+    // workstation since Header was loaded (its ID and RowVer): nothing was written, and the
+    // bill should be loaded again before the user goes on.
+    bool Stale() const { return m_stale; }
 
 private:
     struct Stored;
@@ -70,11 +82,16 @@ private:
     bool refuse(const QString &why);
     bool failed(DbAdo &db);
     bool remove(DbAdo *db, bool voiding);
+    // The header's claim (ClaimOrder); false with the refusal or the reason set.
+    bool claim(const clsOrder &header, DbAdo &conn, const QString &sets = QString(), const QVariantList &args = {},
+               const QString &condition = QString());
+    bool storedVersion(const clsOrder &header, DbAdo &conn, qint32 &version);
     bool checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why);
 
     QString m_error;
     bool m_refused = false;
     bool m_prepayMade = false;
+    bool m_stale = false;
 };
 
 // The moves of a bill's goods lines into and out of stock by bill type: (direction,

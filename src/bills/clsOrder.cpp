@@ -51,6 +51,8 @@ const QHash<QString, OrderColumn> &orderColumns()
     static const QHash<QString, OrderColumn> cols = [] {
         const QList<OrderColumn> list = {
             I("id", &O::ID, Load::Strict, Save::None),
+            // Moved on only by the statements that claim the row, never by the header copy.
+            I("rowver", &O::RowVer, Load::Leading, Save::None),
             I("objid", &O::ObjID, Load::None),
             T("code", &O::Code),
             T("relbillcode", &O::RelBillCode),

@@ -29,6 +29,9 @@ class clsOrder
 {
 public:
     qint32 ID = 0;
+    // The stored header's version as loaded (RowVer): a change is written only while the
+    // stored row still carries it.
+    qint32 RowVer = 0;
     qint32 ObjID = 0;
     QString Code;
     QString RelBillCode;

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace
 {
 const QString kModule = QStringLiteral("mdlJXC");
@@ -53,9 +55,14 @@ void AddStockPlace(StockPlaces &places, const QString &ck, const QString &code)
 
 bool ClaimStockRows(const StockPlaces &places, DbAdo &db)
 {
-    for (const auto &[ck, codes] : places)
+    const auto byName = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    StockPlaces ordered = places;
+    std::sort(ordered.begin(), ordered.end(), [&](const auto &a, const auto &b) { return byName(a.first, b.first); });
+    for (auto &[ck, codes] : ordered) {
+        std::sort(codes.begin(), codes.end(), byName);
         if (!ClaimMtlStockRows(ck, codes, db))
             return fail(db, QStringLiteral("ClaimStockRows"), ck);
+    }
     return true;
 }
 

@@ -34,7 +34,10 @@ void AddStockPlace(StockPlaces &places, const QString &ck, const QString &code);
 
 // Claims the stock rows of the places before anything is read or written (a missing row is
 // added with stock 0): a second workstation saving the same goods waits here until this
-// transaction ends, and then sees its movements. False with db.LastError() on failure.
+// transaction ends, and then sees its movements. The rows are claimed in one order for every
+// caller, by warehouse and then goods code (letter case ignored), so that two bills touching
+// the same rows in opposite order (transfers each way) cannot wait for each other. False
+// with db.LastError() on failure.
 bool ClaimStockRows(const StockPlaces &places, DbAdo &db);
 
 // Recounts the stock of every place from the stored movements. False on failure.

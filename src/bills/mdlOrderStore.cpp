@@ -241,6 +241,25 @@ bool AddOrder(clsOrder &cOrder, DbAdo &db, const QString &codePrefix, const QStr
 
 bool EditOrder(clsOrder &cOrder, DbAdo &db) { return AddEditOrder(cOrder, 3, db); }
 
+int ClaimOrder(const clsOrder &cOrder, DbAdo &db, const QString &sets, const QVariantList &args, const QString &condition)
+{
+    const QString proc = QStringLiteral("ClaimOrder");
+    const QString table = headerTable(cOrder, db, proc);
+    if (table.isEmpty())
+        return -1;
+    QVariantList bound = args;
+    bound << cOrder.ID << cOrder.RowVer;
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set ")
+                                 + (sets.isEmpty() ? QString() : sets + QStringLiteral(", "))
+                                 + QStringLiteral("RowVer = Coalesce(RowVer, 0) + 1 Where ID = ? And Coalesce(RowVer, 0) = ?")
+                                 + condition,
+                             bound)) {
+        fail(db, proc, cOrder.Code, db.LastError());
+        return -1;
+    }
+    return db.RowsAffected() == 1 ? 1 : 0;
+}
+
 bool IsExistOrder(const clsOrder &cOrder, DbAdo &db, bool *ok)
 {
     if (ok)

@@ -35,12 +35,22 @@ bool InsertNumberedRows(DbAdo &db, const QString &table, const QList<QVariantMap
 // Adds (lngMode 2) or edits (any other mode) the header. Adding numbers the row (ID) and,
 // when cOrder.Code is empty or already taken, gives it the next code of its type with the
 // prefix and date pattern given (the bill date's day). Editing writes the row whose ID is
-// cOrder.ID (by Code only when the bill carries no ID); false when there is none.
+// cOrder.ID (by Code only when the bill carries no ID); false when there is none. Editing
+// does not test the version: the change claims the header first (ClaimOrder).
 bool AddEditOrder(clsOrder &cOrder, int lngMode, DbAdo &db, const QString &codePrefix = QString(),
                   const QString &codeFormat = QString());
 bool AddOrder(clsOrder &cOrder, DbAdo &db, const QString &codePrefix = QString(),
               const QString &codeFormat = QString());
 bool EditOrder(clsOrder &cOrder, DbAdo &db);
+// Claims the stored header of the bill (by cOrder.ID) for a change, as the first write of
+// the change's transaction: one conditional update that moves the version on while the row
+// still carries the version cOrder was loaded with (cOrder.RowVer) and meets condition (an
+// extra "And ..." text), with the further assignments sets ("Col = ?, ...", args bound in
+// order). The row stays claimed until the transaction ends. 1 claimed, 0 the row is gone,
+// or another workstation changed it since it was loaded, or it fails condition; -1 the
+// statement failed (db.LastError()).
+int ClaimOrder(const clsOrder &cOrder, DbAdo &db, const QString &sets = QString(), const QVariantList &args = {},
+               const QString &condition = QString());
 // A header row with the bill's Code exists in its header table (false for an empty code).
 bool IsExistOrder(const clsOrder &cOrder, DbAdo &db, bool *ok = nullptr);
 // Deletes the header row (by ID) and the bill's lines; logs "删除操作".

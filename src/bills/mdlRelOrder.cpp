@@ -91,7 +91,7 @@ bool ruleReturn(const QString &k, int t, int r, const clsOrder *cOrder, DbAdo &d
     if (!y)
         return false;
     const double returned = y->Eof() ? 0 : Vb::Val(Vb::CStr(y->Value(0)));
-    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + ht + QStringLiteral(" Set YTMoney = ? Where Code = ?"),
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + ht + QStringLiteral(" Set YTMoney = ?, RowVer = Coalesce(RowVer, 0) + 1 Where Code = ?"),
                              {returned, k}))
         return false;
     QList<RefLine> lines;
@@ -186,7 +186,7 @@ bool ruleWorkOrder(const QString &k, const clsOrder *cOrder, DbAdo &db)
     if (!rs)
         return false;
     const double x = rs->Eof() ? 0 : Vb::Val(Vb::CStr(rs->Value(0)));
-    return db.ExecuteSqlParams(QStringLiteral("Update SC_JHD Set YXDAmount = ? Where Code = ?"), {x, k});
+    return db.ExecuteSqlParams(QStringLiteral("Update SC_JHD Set YXDAmount = ?, RowVer = Coalesce(RowVer, 0) + 1 Where Code = ?"), {x, k});
 }
 
 // An acceptance of work order k: accepted and scrapped quantities of each finished goods,
@@ -210,7 +210,7 @@ bool ruleAcceptance(const QString &k, const clsOrder *cOrder, DbAdo &db)
             return false;
         const double ys = sums->Eof() ? 0 : Vb::Val(Vb::CStr(sums->Value(0)));
         const double fp = sums->Eof() ? 0 : Vb::Val(Vb::CStr(sums->Value(1)));
-        if (!db.ExecuteSqlParams(QStringLiteral("Update SC_JGD Set SYAmount = ?, FPAmount = ? Where Code = ?"), {ys, fp, k}))
+        if (!db.ExecuteSqlParams(QStringLiteral("Update SC_JGD Set SYAmount = ?, FPAmount = ?, RowVer = Coalesce(RowVer, 0) + 1 Where Code = ?"), {ys, fp, k}))
             return false;
         RecordsetPtr bom = db.OpenRecordsetParams(
             QStringLiteral("Select B.Amount As BomAmount, C.Code From SC_BOM AS B INNER JOIN Pub_CJB AS C ON B.Code = C.Code "
@@ -276,7 +276,7 @@ bool UpdateRelOrderFlag(const QString &sCode, int lngRelOrderType, int lngOrderT
     if (!rs)
         return fail(db, QStringLiteral("UpdateRelOrderFlag"), QStringLiteral("cMtl"));
     const bool open = !rs->Eof() && Vb::CLng(rs->Value(0)) > 0;
-    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + ht + QStringLiteral(" Set FlagF = ? Where Code = ?"),
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + ht + QStringLiteral(" Set FlagF = ?, RowVer = Coalesce(RowVer, 0) + 1 Where Code = ?"),
                              {open ? 0 : 1, sCode}))
         return fail(db, QStringLiteral("UpdateRelOrderFlag"), QStringLiteral("cMtl"));
     return true;
@@ -326,7 +326,7 @@ bool UpdateRelOrderByFee(const QString &sCode, int lngOrderType, int lngRelOrder
     const double s = rs->Eof() ? 0 : Vb::Val(Vb::CStr(rs->Value(0)));
     // An older database without these columns fails the statement: the save then fails with
     // the database's reason instead of recording a settlement that is not there.
-    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + ht + QStringLiteral(" Set YSFMoney = ? + YUSFK Where Code = ?"),
+    if (!db.ExecuteSqlParams(QStringLiteral("Update ") + ht + QStringLiteral(" Set YSFMoney = ? + YUSFK, RowVer = Coalesce(RowVer, 0) + 1 Where Code = ?"),
                              {s, sCode}))
         return fail(db, proc, QStringLiteral("cOrder"));
     if (lngOrderType == 81 && gRun().AutoCalcCMtlAmount != 0) {

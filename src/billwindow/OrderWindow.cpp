@@ -22,6 +22,7 @@ const QString kRefAsk = QStringLiteral("该单据已被引用，无法修改或�
 const QString kAudited = QStringLiteral("该单据已被审核，无法修改或删除，请先反审！");
 const QString kNotSaved = QStringLiteral("当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！");
 const QString kFailed = QStringLiteral("无法完成此操作");
+const QString kVoided = QStringLiteral("该单据已经作废，无法执行或引用！");
 
 int warn(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
 int inform(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Information); }
@@ -113,13 +114,7 @@ void OrderWindow::InitOrderData()
         clsBill stored;
         const QString code = mcOrder.Code;
         if (!code.isEmpty() && stored.Load(mlngOrderType, code, &db())) {
-            mlngOperType = 3;
-            mcOrder = stored.Header;
-            Lines = stored.Lines;
-            Fees = stored.Fees;
-            CertLines = stored.CertLines;
-            AntiCodes = stored.AntiCodes;
-            show();
+            showStored(stored);
         } else {
             // A preset bill from its opener: its party fields carry over to a new bill.
             const clsOrder preset = mcOrder;
@@ -210,17 +205,6 @@ void OrderWindow::clearBill()
     mbLocked = false;
 }
 
-bool OrderWindow::isStored() const
-{
-    if (!mbHasOrder || mcOrder.Code.isEmpty())
-        return false;
-    clsOrder probe = mcOrder;
-    probe.SetOrderType(mlngOrderType);
-    bool ok = true;
-    const bool exists = IsExistOrder(probe, db(), &ok);
-    return ok && exists;
-}
-
 // ---- new, edit, delete, void ----
 
 void OrderWindow::startNew()
@@ -280,6 +264,7 @@ bool OrderWindow::writeBill(int operType)
     for (auto &m : bill.Lines)
         m = m->Clone();
     QString why;
+    bool stale = false;
     mExtrasWhy.clear();
     {
         // The bill and what the bill type adds to it are one transaction: the bill model's
@@ -290,11 +275,16 @@ bool OrderWindow::writeBill(int operType)
             why = conn.LastError();
         } else if (!bill.Save(&conn)) {
             why = bill.LastError();
+            stale = bill.Stale();
         } else if (!writeBillExtras(bill, conn) || !tr.Commit()) {
             why = mExtrasWhy.isEmpty() ? conn.LastError() : mExtrasWhy;
             if (why.isEmpty())
                 why = kFailed;
         }
+    }
+    if (stale) {
+        changedElsewhere(why);
+        return false;
     }
     if (!why.isEmpty()) {
         warn(QStringLiteral("保存失败") + why);
@@ -319,8 +309,9 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
         return;
     switch (lngCmd) {
     case 2:
-        // An unsaved new bill stays as it is.
-        if (mbHasOrder && !mcOrder.Code.isEmpty() && mcOrder.ID == 0 && !isStored())
+        // An unsaved new bill stays as it is (its code is only a proposal: another
+        // workstation may have stored a bill under it meanwhile).
+        if (mbHasOrder && !mcOrder.Code.isEmpty() && mcOrder.ID == 0)
             return;
         if (mbHasOrder && mbChanged && ask(kChangedAsk))
             ProcSaveOrder(false);
@@ -349,6 +340,7 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
             return;
         // A bill that was never stored has no row to update: nothing is written.
         if (mcOrder.ID != 0 && writeBill(3)) {
+            mbEditWritten = true;
             mbSaved = true;
             inform(QStringLiteral("保存或修改单据成功！"));
             mbChanged = false;
@@ -364,7 +356,9 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
             return;
         }
         mcOrder.OperType = 4;
-        if (!isStored()) {
+        // Stored means loaded or saved here (an ID): a bill of another workstation that
+        // happens to carry the same code is not this one.
+        if (mcOrder.ID == 0) {
             warn(QStringLiteral("单据还未增加到数据库，无法删除！"));
             return;
         }
@@ -382,7 +376,10 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
             return;
         clsBill bill = billOfWindow(4);
         if (!bill.Delete(&db())) {
-            warn(QStringLiteral("删除失败") + bill.LastError());
+            if (bill.Stale())
+                changedElsewhere(bill.LastError());
+            else
+                warn(QStringLiteral("删除失败") + bill.LastError());
             return;
         }
         clearBill();
@@ -397,7 +394,7 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
             warn(QStringLiteral("还未选定单据修改，请先选择！"));
             return;
         }
-        if (!isStored()) {
+        if (mcOrder.ID == 0) {
             warn(QStringLiteral("单据还未增加到数据库，无法作废！"));
             return;
         }
@@ -412,6 +409,9 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
             mcOrder = bill.Header;
             mcOrder.FlagE = -1;
             show();
+        } else if (bill.Stale()) {
+            changedElsewhere(bill.LastError());
+            return;
         } else {
             warn(QStringLiteral("作废失败") + bill.LastError());
         }
@@ -521,18 +521,22 @@ bool OrderWindow::ProcSaveOrder(bool bAddNew)
         warn(QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！"));
         return false;
     }
-    if (mcOrder.ID != 0 || isStored()) {
-        if (mcOrder.ID == 0) {
-            // The code names a stored bill: take its row so that the edit rewrites it.
-            clsOrder stored = mcOrder;
-            if (GetOrderInfo(stored, mlngOrderType, db()))
-                mcOrder.ID = stored.ID;
-        }
+    if (mcOrder.ID != 0) {
+        mbEditWritten = false;
         ProcOrder(3, false);
+        if (!mbEditWritten)
+            return false;  // refused or failed (or changed elsewhere and shown again)
     } else {
+        // A new bill is only ever inserted: a code that another bill took meanwhile gives way
+        // to the next free one, which the window then shows.
+        const QString proposed = mcOrder.Code;
         if (!writeBill(2))
             return false;
-        inform(QStringLiteral("已经成功保存到数据库中!"));
+        QString saved = QStringLiteral("已经成功保存到数据库中!");
+        if (!proposed.isEmpty() && proposed.compare(mcOrder.Code, Qt::CaseInsensitive) != 0)
+            saved += QStringLiteral("\n单据编号[") + proposed + QStringLiteral("]已被其他单据使用，本单据的编号为[")
+                     + mcOrder.Code + QStringLiteral("]。");
+        inform(saved);
         mbSaved = true;
         mbChanged = false;
         show();
@@ -645,6 +649,11 @@ void OrderWindow::FindOrder(int lDirection)
         warn(kFailed + QLatin1Char('\n') + stored.LastError());
         return;
     }
+    showStored(stored);
+}
+
+void OrderWindow::showStored(const clsBill &stored)
+{
     mbHasOrder = true;
     mcOrder = stored.Header;
     Lines = stored.Lines;
@@ -658,10 +667,22 @@ void OrderWindow::FindOrder(int lDirection)
 
 // ---- flags ----
 
-bool OrderWindow::rewriteHeader()
+void OrderWindow::changedElsewhere(const QString &why)
 {
-    // One statement; on failure the window's bill keeps its former flags.
-    return EditOrder(mcOrder, db());
+    // What the user typed is dropped (the message says so): the stored bill is shown again,
+    // or none when it is gone.
+    clsOrder stored;
+    clsBill bill;
+    if (mcOrder.ID != 0 && GetOrderInfoByID(stored, mlngOrderType, mcOrder.ID, db())
+        && bill.Load(mlngOrderType, stored.Code, &db())) {
+        showStored(bill);
+        warn(why + QStringLiteral("\n已重新读取该单据，请核对后再操作。"));
+        return;
+    }
+    clearBill();
+    mbChanged = false;
+    show();
+    warn(why);
 }
 
 QString OrderWindow::FlagText() const
@@ -690,10 +711,15 @@ void OrderWindow::ProcAudit(int lAudit)
     // hands the flags back only once all of it is committed.
     clsBill bill = billOfWindow(mcOrder.OperType);
     if (!bill.Audit(lAudit, mcOrder.BillDate.left(10), &db())) {
+        if (bill.Stale()) {
+            changedElsewhere(bill.LastError());
+            return;
+        }
         warn(bill.LastError().isEmpty() ? kFailed : bill.LastError());
         show();
         return;
     }
+    mcOrder.RowVer = bill.Header.RowVer;
     mcOrder.CheckFlag = bill.Header.CheckFlag;
     mcOrder.AuthMan = bill.Header.AuthMan;
     mcOrder.AuthDate = bill.Header.AuthDate;
@@ -752,6 +778,10 @@ void OrderWindow::switchFlag(qint32 clsOrder::*flag, int value, const QString &a
 {
     if (denied(6))
         return;
+    if (mbHasOrder && mcOrder.FlagE == -1) {
+        warn(kVoided);
+        return;
+    }
     if (value == 1 && mcOrder.*flag == 1) {
         warn(already);
         return;
@@ -760,12 +790,17 @@ void OrderWindow::switchFlag(qint32 clsOrder::*flag, int value, const QString &a
         warn(kNotSaved);
         return;
     }
-    const clsOrder before = mcOrder;
-    mcOrder.*flag = value;
-    if (!rewriteHeader()) {
-        mcOrder = before;
-        warn(kFailed);
+    // Only the flag is written, while the stored bill is still the one shown.
+    clsBill bill = billOfWindow(mcOrder.OperType);
+    if (!bill.SetFlag(flag == &clsOrder::FlagE ? QStringLiteral("FlagE") : QStringLiteral("FlagF"), value, &db())) {
+        if (bill.Stale()) {
+            changedElsewhere(bill.LastError());
+            return;
+        }
+        warn(bill.LastError().isEmpty() ? kFailed : bill.LastError());
     } else {
+        mcOrder.*flag = value;
+        mcOrder.RowVer = bill.Header.RowVer;
         inform(value == 1 ? on : off);
     }
     show();
@@ -804,6 +839,8 @@ OrderCommandStates OrderWindow::Commands() const
     s.quoteBar = mlGridType != 0 && GetQuoteCaption(mlngOrderType, s.quoteCaption);
     s.auditCaption = mcOrder.CheckFlag != 0 ? QStringLiteral("反审") : QStringLiteral("审核");
     s.operCaption = mcOrder.FlagE > 0 ? QStringLiteral("反执行") : QStringLiteral("执行");
+    // A voided bill is neither executed nor marked referenced again.
+    s.operEnabled = mbHasOrder && mcOrder.FlagE != -1;
     s.locked = mbLocked;
     s.auditMenu = s.reviewButton = mlngOrderType == 4;
     s.quoteSalesOrder = mlngOrderType == 1;

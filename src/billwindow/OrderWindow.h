@@ -48,6 +48,7 @@ struct OrderCommandStates
     bool paging = true;  // First, Pre, Next, Last and their separators
     bool audit = true, oper = true;
     bool billCommandsEnabled = true;  // Audit, Oper, Delete, Edit, Excel, PrintPreview
+    bool operEnabled = true;          // Oper and its items (off on a voided bill)
     bool saveAddBar = true;           // the save-and-add toolbar
     bool quoteBar = false;
     QString quoteCaption;
@@ -306,7 +307,6 @@ private:
     QDateTime now() const;
     bool serialOrder(clsOrder &cOrder);
     bool isValidMtl();
-    bool isStored() const;
     bool referenced(const QString &refusal);
     clsBill billOfWindow(int operType) const;
     bool writeBill(int operType);
@@ -316,7 +316,12 @@ private:
     bool writeHeaderGoods(const clsOrder &o, DbAdo &conn);
     void showHeaderGoods();
     QString mExtrasWhy;  // why the extras refused the save (empty: the database's reason)
-    bool rewriteHeader();
+    // Another workstation changed, voided or deleted the bill since it was loaded: the user
+    // is told why and the stored bill is shown again.
+    void changedElsewhere(const QString &why);
+    // Shows a bill as loaded from the database (its lines too); nothing changed yet.
+    void showStored(const clsBill &stored);
+    bool mbEditWritten = false;  // the last edit command wrote the bill
     void switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
                     const QString &off);
     void startNew();

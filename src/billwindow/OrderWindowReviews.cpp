@@ -48,7 +48,9 @@ void OrderWindow::ProcAuth(int lMode, int row)
     bool ok = true;
     clsOrder probe = mcOrder;
     probe.SetOrderType(mlngOrderType);
-    if (!mbHasOrder || mcOrder.Code.isEmpty() || !IsExistOrder(probe, db(), &ok) || !ok) {
+    // A new bill is not reviewed, even when another workstation stored a bill under the code
+    // it was proposed.
+    if (!mbHasOrder || mcOrder.ID == 0 || mcOrder.Code.isEmpty() || !IsExistOrder(probe, db(), &ok) || !ok) {
         MsgBox(QStringLiteral("还未选择单据，不能评审！"), MsgService::OKOnly, MsgService::Exclamation);
         return;
     }

@@ -65,7 +65,9 @@ QAction *dlgOrder::add(QToolBar *bar, const QString &key, const QString &caption
             return;
         static const QStringList billCommands{QStringLiteral("Audit"), QStringLiteral("Oper"), QStringLiteral("Delete"),
                                               QStringLiteral("Edit"), QStringLiteral("Excel"), QStringLiteral("PrintPreview")};
-        guard->setEnabled(!billCommands.contains(key) || m_logic.Commands().billCommandsEnabled);
+        const OrderCommandStates states = m_logic.Commands();
+        guard->setEnabled(!billCommands.contains(key)
+                          || (states.billCommandsEnabled && (key != QLatin1String("Oper") || states.operEnabled)));
     });
     a->setObjectName(key);
     if (!tip.isEmpty())
@@ -862,6 +864,7 @@ void dlgOrder::showBill()
     for (const QString &k : {QStringLiteral("Audit"), QStringLiteral("Oper"), QStringLiteral("Delete"), QStringLiteral("Edit"),
                              QStringLiteral("Excel"), QStringLiteral("PrintPreview")})
         Action(k)->setEnabled(s.billCommandsEnabled);
+    Action(QStringLiteral("Oper"))->setEnabled(s.billCommandsEnabled && s.operEnabled);
     m_saveBar->setVisible(s.saveAddBar);
     m_lineBar->setVisible(s.lineBars);
     m_quoteBar->setVisible(s.quoteBar || s.reviewButton);

@@ -4,6 +4,7 @@
 #include "mdlFile.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 
 namespace
@@ -23,7 +24,19 @@ const UniqueKey kAccountKeys[] = {
      "DELETE FROM Sys_Permission WHERE EXISTS (SELECT 1 FROM Sys_Permission p "
      "WHERE p.UserID = Sys_Permission.UserID AND p.RoleID = Sys_Permission.RoleID AND p.ID < Sys_Permission.ID)",
      "ix_Sys_Permission_User"},
+    // One code per bill header table: the lines of a bill are found by its code alone.
+    {"ux_JXC_Order_Code", "JXC_Order", "Code", nullptr, nullptr},
+    {"ux_JXC_IOCK_Code", "JXC_IOCK", "Code", nullptr, nullptr},
+    {"ux_JXC_SFB_Code", "JXC_SFB", "Code", nullptr, nullptr},
+    {"ux_SC_JHD_Code", "SC_JHD", "Code", nullptr, nullptr},
+    {"ux_SC_JGD_Code", "SC_JGD", "Code", nullptr, nullptr},
+    {"ux_SC_FYD_Code", "SC_FYD", "Code", nullptr, nullptr},
+    {"ux_SC_YSD_Code", "SC_YSD", "Code", nullptr, nullptr},
+    {"ux_CW_Cert_Code", "CW_Cert", "Code", nullptr, nullptr},
 };
+
+// The bill header tables, each with its version column (RowVer).
+const char *const kVersionedTables[] = {"JXC_Order", "SC_JHD", "SC_JGD", "SC_FYD", "SC_YSD", "CW_Cert", "JXC_IOCK", "JXC_SFB"};
 
 const UniqueKey kManagerKeys[] = {
     {"ux_DBList_DBName", "DBList", "DBName", nullptr, nullptr},
@@ -85,6 +98,22 @@ bool ensureKey(DbAdo &db, const UniqueKey &k, QString *error)
     return true;
 }
 
+// Adds the version column to a header table that lacks it (existing rows start at 0).
+bool ensureVersion(DbAdo &db, const QString &table, QString *error)
+{
+    if (!db.TableExists(table))
+        return true;
+    QSqlQuery q(db.Database());
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))) {
+        *error = q.lastError().text().trimmed();
+        return false;
+    }
+    if (q.record().indexOf(QStringLiteral("RowVer")) >= 0)  // letter case ignored
+        return true;
+    q.finish();
+    return raw(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN RowVer INTEGER DEFAULT 0").arg(table), error);
+}
+
 template <std::size_t N>
 bool ensureKeys(DbAdo &db, const UniqueKey (&keys)[N], const QString &proc, QString *error)
 {
@@ -108,7 +137,25 @@ bool ensureKeys(DbAdo &db, const UniqueKey (&keys)[N], const QString &proc, QStr
 
 bool EnsureAccountKeys(DbAdo &db, QString *error)
 {
-    return ensureKeys(db, kAccountKeys, QStringLiteral("EnsureAccountKeys"), error);
+    bool all = true;
+    QString first;
+    for (const char *t : kVersionedTables) {
+        QString why;
+        if (ensureVersion(db, QString::fromLatin1(t), &why))
+            continue;
+        WriteErrLog(QStringLiteral("mdlSystem"), QStringLiteral("EnsureAccountKeys"), QString::fromLatin1(t),
+                    QStringLiteral("版本列未能建立：") + why);
+        if (all)
+            first = why;
+        all = false;
+    }
+    QString keysWhy;
+    all = ensureKeys(db, kAccountKeys, QStringLiteral("EnsureAccountKeys"), &keysWhy) && all;
+    if (first.isEmpty())
+        first = keysWhy;
+    if (error)
+        *error = first;
+    return all;
 }
 
 bool EnsureManagerKeys(DbAdo &db, QString *error)

@@ -262,6 +262,10 @@ private slots:
         pay.Fees = {f};
         pay.Header.TotalPrice = 100;
         QVERIFY(pay.Save());
+        // The receipt settled part of the order: the audit works on the order as stored now.
+        QVERIFY(!order.Audit(1));
+        QVERIFY(order.Stale());
+        QVERIFY(order.Load(2, k));
 
         QVERIFY2(order.Audit(1, QStringLiteral("2024-05-03 00:00:00")), qPrintable(order.LastError()));
         QVERIFY(order.PrepayMade());

@@ -298,6 +298,8 @@ private slots:
         QCOMPARE(exec(), 8.0);
         QCOMPARE(open(), 0.0);
 
+        // The receipts changed the order: the delete works on it as stored now.
+        QVERIFY(order.Load(1, k));
         QVERIFY(!order.Delete());
         QVERIFY(order.Refused());
         QVERIFY(order.LastError().startsWith(QStringLiteral("该单据已被引用，无法修改或删除！\n")));
@@ -371,6 +373,7 @@ private slots:
         QCOMPARE(value(db, "Select TotalWSFMoney From Pub_Customer"), 50.0);
         QVERIFY(r2.Delete());
         QCOMPARE(settled(), 40.0);
+        QVERIFY(delivery.Load(41, delivery.Header.Code));
         QVERIFY(!delivery.Delete());
         QVERIFY(delivery.LastError().contains(r1.Header.Code));
     }

@@ -125,6 +125,9 @@ private slots:
         sell->Button(QStringLiteral("Delete"));
         QCOMPARE(sell->Logic().Order().FlagE, -1);
         QCOMPARE(stock(db), 10.0);
+        // A voided bill is not executed or marked referenced again.
+        QVERIFY(!sell->Action(QStringLiteral("Oper"))->isEnabled());
+        QVERIFY(buy->Action(QStringLiteral("Oper"))->isEnabled());
         shot(sell, QStringLiteral("dlgOrder41-voided"));
         // The close asks nothing for an unchanged bill and stores the options.
         sell->close();

@@ -10,6 +10,7 @@
 #include "mdlRights.h"
 #include "mdlUsers.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 #include <atomic>
@@ -216,6 +217,34 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(countOf(db, QStringLiteral("Select Count(*) From Sys_Users Where Name='admin'")), 2);
         QCOMPARE(countOf(db, QStringLiteral("Select Count(*) From Sys_Permission Where UserID=7")), 2);
+    }
+
+    // An account set made before bill versions and bill code keys: the version column is
+    // added (0 for the stored bills) and the code key made; bills that already repeat a code
+    // keep it, the key is then left out and the reason logged.
+    void olderBillTablesGetVersionsAndCodeKeys_data() { TestDb::AddKinds(); }
+    void olderBillTablesGetVersionsAndCodeKeys()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QSqlQuery q(db.Database());
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX ux_JXC_IOCK_Code")));
+        QVERIFY2(q.exec(QStringLiteral("ALTER TABLE JXC_IOCK DROP COLUMN RowVer")), qPrintable(q.lastError().text()));
+        const QString ins = QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType) Values (?, ?, 31)");
+        QVERIFY(db.ExecuteSqlParams(ins, {1, QStringLiteral("CR1")}));
+
+        QString error;
+        QVERIFY2(EnsureAccountKeys(db, &error), qPrintable(error));
+        QCOMPARE(countOf(db, QStringLiteral("Select RowVer From JXC_IOCK Where ID = 1")), 0);
+        QVERIFY(!db.ExecuteSqlParams(ins, {2, QStringLiteral("cr1")}));
+        QVERIFY2(EnsureAccountKeys(db, &error), qPrintable(error));
+
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX ux_JXC_IOCK_Code")));
+        QVERIFY(db.ExecuteSqlParams(ins, {2, QStringLiteral("cr1")}));
+        QVERIFY(!EnsureAccountKeys(db, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(countOf(db, QStringLiteral("Select Count(*) From JXC_IOCK Where Code = 'CR1'")), 2);
     }
 };
 
