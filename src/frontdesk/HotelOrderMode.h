@@ -25,7 +25,6 @@ class FlexGrid;
 class QCheckBox;
 class QLabel;
 class QToolBar;
-class QTreeWidget;
 class QWidget;
 class dlgOrder;
 
@@ -54,6 +53,9 @@ public:
     void Tick(dlgOrder &window) override;
     void MemberChosen(const QString &code) override;
     bool Print(dlgOrder &window) override;
+    OrderPlaceRowPtr PlaceRow(const QString &code, const QString &table) override;
+    void FillLeftList(FlexGrid &left) override;
+    bool StopTiming(clsMtl &line) override;
 
     // ---- what the settle part and the tests reach ----
     clsHotel &Work() { return *mWork; }                 // the working place object
@@ -81,9 +83,8 @@ public:
     QLabel *TipLabel() const { return mTip; }
     QLabel *ClockLabel() const { return mClock; }
     QToolBar *RelOperBar() const { return mRelOperBar; }
-    // The left list of merge and split (grdLeft): ticks a listed place.
-    QTreeWidget *LeftList() const { return mLeft; }
-    void TickLeft(const QString &code, bool on = true);
+    // The places of the bill's rows (merge, split: those moved in from the left list).
+    QStringList PageCodes() const;
     // The print-after-open option (chkPrintOrder).
     int PrintAfterOpen() const { return mPrintOrder ? mPrintAfterOpen : 0; }
 
@@ -102,13 +103,11 @@ private:
     void applyView(dlgOrder &window);
     void showPlaceRows(dlgOrder &window);
     void showLines(dlgOrder &window);
-    void showLeftList(dlgOrder &window);
     void showFeeLines(dlgOrder &window);
     // The expense's fee lines of the grid by column key (rows without item and money left
     // out); false with *error naming the row and column that cannot be stored.
     bool feeLines(QList<QVariantMap> *out, QString *error) const;
     QList<HotelPlaceRow> placeRows() const;
-    QStringList leftCodes() const;
     QList<clsMtlPtr> lines() const;
     void takeLineTotals();
     void rememberShown();
@@ -125,7 +124,6 @@ private:
     QCheckBox *mRelOper = nullptr, *mPrintOrder = nullptr;
     QLabel *mTip = nullptr, *mClock = nullptr;
     QToolBar *mRelOperBar = nullptr;
-    QTreeWidget *mLeft = nullptr;
     QHash<QString, QString> mShown;  // header texts as last shown, by field
     bool mFeeRowsWired = false;
 };

@@ -56,8 +56,6 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     pane->SetOkButtonVisible(false);
     pane->SetPrintAfterSettle(false);  // the window prints after its OK
     // The settle controls stand where the line grid was: they list the bills and their lines.
-    if (QTreeWidget *left = mode.LeftList())
-        left->setVisible(false);
     QWidget *area = HideLineArea(window);
     QBoxLayout *box = area && area->parentWidget() ? LayoutOf(area->parentWidget()->layout(), area) : nullptr;
     if (box)

@@ -19,6 +19,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TreeCtl.h"
 #include "VbRuntime.h"
 #include "dlgOrder.h"
 #include "mdlGrid.h"
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -107,6 +109,27 @@ clsMtlPtr Drink()
     drink->SetAgio(1);
     drink->SalePrice = drink->CostPrice = 5;
     return drink;
+}
+
+// The codes of a grid's rows as shown (hidden rows left out), sorted.
+QStringList ListedCodes(const FlexGrid &g)
+{
+    QStringList codes;
+    const int col = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); col >= 0 && r < g.Rows(); ++r)
+        if (!g.RowHidden(r) && !g.TextMatrix(r, col).isEmpty())
+            codes << g.TextMatrix(r, col);
+    codes.sort();
+    return codes;
+}
+
+// Selects the rows of those codes and presses a move button (0 ">>", 1 "<<").
+void MoveRows(FlexGrid &g, OrderNavPane *pane, int button, const QStringList &codes)
+{
+    const int col = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        g.SetIsSelected(r, codes.contains(g.TextMatrix(r, col)));
+    pane->MoveButton(button)->click();
 }
 
 void Layouts()
@@ -334,6 +357,69 @@ private slots:
         n.w->Button("OK");
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
         QTRY_COMPARE(n.followUps, QList<int>{1164});
+    }
+
+    // Opening two places together: the open window's place tree offers the free places, a
+    // second one double-clicked joins the bill as a row (a place chosen twice is refused), the
+    // discount typed into its row is what its room line stores, the code cell stays read-only
+    // and a price that is no number is refused; one OK opens both, the second linked to the first.
+    void openSeveralPlacesFromTree_data() { TestDb::AddKinds(); }
+    void openSeveralPlacesFromTree()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
+        OrderNavPane *pane = m.w->NavPane();
+        QVERIFY(pane && pane->isVisibleTo(m.w));
+        TreeCtl &tree = pane->Tree();
+        QVERIFY(tree.Nodes().Count() > 0);
+        // Every group opened: its free and reserved places under it.
+        for (int i = 1; i <= tree.Nodes().Count(); ++i)
+            if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('K')))
+                tree.Nodes().Item(i)->SetExpanded(true);
+        TreeNodePtr second;
+        for (int i = 1; i <= tree.Nodes().Count(); ++i)
+            if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('C')) && tree.Nodes().Item(i)->Tag().toString() == "102")
+                second = tree.Nodes().Item(i);
+        QVERIFY(second);
+        tree.SetSelectedItem(second);
+        emit tree.DblClick();
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(ListedCodes(g), QStringList({"101", "102"}));
+        emit tree.DblClick();
+        QCOMPARE(msgs.LastText(), QStringLiteral("该房间已经选择！"));
+        QCOMPARE(ListedCodes(g), QStringList({"101", "102"}));
+
+        const int row = g.Rows() - 1;
+        QCOMPARE(g.TextMatrix(row, g.ColIndex("Code")), QStringLiteral("102"));
+        QVERIFY(!g.BeginEdit(row, g.ColIndex("Code")));
+        QVERIFY(g.BeginEdit(row, g.ColIndex("Price")));
+        g.SetEditText(QStringLiteral("12x"));
+        QVERIFY(!g.CommitEdit());
+        QVERIFY(msgs.LastText().contains(QStringLiteral("房价")));
+        g.CancelEdit();
+        const double listPrice = Vb::Val(g.TextMatrix(row, g.ColIndex("OriginPrice")));
+        QVERIFY(listPrice > 0);
+        QVERIFY(g.BeginEdit(row, g.ColIndex("Agio")));
+        g.SetEditText(QStringLiteral("0.5"));
+        QVERIFY(g.CommitEdit());
+        QCOMPARE(Vb::Val(g.TextMatrix(row, g.ColIndex("Price"))), listPrice / 2);
+
+        if (auto *relOper = m.w->findChild<QCheckBox *>("chkRelOper"))
+            relOper->setChecked(false);
+        msgs.Clear();
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'"),
+                 Scalar(db, "Select ID From Hotel Where Code='101'"));
+        const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='102'").toString();
+        QVERIFY(!bill.isEmpty());
+        QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), 0.5);
+        QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
     }
 
     // An opening from the board stores the place as its row shows it: its own day price
@@ -591,7 +677,8 @@ private slots:
         QCOMPARE(m.mode->Board().BillCode, bill);
     }
 
-    // Merging: the cashier ticks the place to merge and confirms; "No" writes nothing.
+    // Merging: the cashier moves the place to merge from the left list into the bill (">>")
+    // and confirms; "No" writes nothing; "<<" takes a place back out.
     void merge_data() { TestDb::AddKinds(); }
     void merge()
     {
@@ -599,16 +686,25 @@ private slots:
         DbAdo &db = *env.Db();
         OpenPlace(db, "101");
         OpenPlace(db, "102");
+        OpenPlace(db, "201");
         RecordingMsgService msgs;
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1167));
-        QVERIFY(m.mode->LeftList());
-        QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // 102 only: the main place is not offered
-        // The list stands in place of the line grid and the panes beside it.
-        QVERIFY(m.mode->LeftList()->isVisibleTo(m.w));
-        QVERIFY(!m.w->LineView()->isVisibleTo(m.w));
-        QVERIFY(!m.w->NavPane()->isVisibleTo(m.w));
-        m.mode->TickLeft("102");
+        OrderNavPane *pane = m.w->NavPane();
+        QVERIFY(pane && pane->isVisibleTo(m.w));
+        FlexGrid &left = pane->LeftList();
+        // The main place itself is not offered.
+        QCOMPARE(ListedCodes(left), QStringList({"102", "201"}));
+        QVERIFY(m.w->LineView()->isVisibleTo(m.w));
+        QVERIFY(pane->MoveButton(0)->isVisibleTo(m.w) && pane->MoveButton(1)->isVisibleTo(m.w));
+        m.w->Button("OK");  // nothing moved into the bill
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(msgs.LastText(), QStringLiteral("请选择要并入的房间！"));
+        MoveRows(left, pane, 0, {"102", "201"});
+        FlexGrid &page = m.w->LineGrid();
+        QCOMPARE(ListedCodes(page), QStringList({"102", "201"}));
+        MoveRows(page, pane, 1, {"201"});
+        QCOMPARE(ListedCodes(page), QStringList({"102"}));
         msgs.Answer(MsgService::No);
         m.w->Button("OK");
         QVERIFY(m.w->isVisible());
@@ -617,6 +713,7 @@ private slots:
         m.w->Button("OK");
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
         QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='103'").toInt(), 0);
     }
 
     // Changing rooms: the new code typed in the header; the old place freed, the new one
@@ -681,11 +778,13 @@ private slots:
             QVERIFY2(HotelMerge(db, Place(db, "101"), {"102"}, QStringLiteral("Hotel"), &error), qPrintable(error));
             ModeWindow m;
             QVERIFY(m.Open(StoredPlace(db, "101"), 1168));
-            QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // only the merged bill
-            QCOMPARE(m.mode->LeftList()->topLevelItem(0)->childCount(), 1);
-            m.w->Button("OK");  // nothing ticked
+            FlexGrid &left = m.w->NavPane()->LeftList();
+            QCOMPARE(ListedCodes(left), QStringList({"101", "102"}));  // only the merged bill
+            m.w->Button("OK");  // nothing moved into the bill
             QVERIFY(m.w->isVisible());
-            m.mode->TickLeft("102");
+            MoveRows(left, m.w->NavPane(), 0, {"102"});
+            QCOMPARE(ListedCodes(left), QStringList({"101"}));
+            QCOMPARE(ListedCodes(m.w->LineGrid()), QStringList({"102"}));
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 0);
