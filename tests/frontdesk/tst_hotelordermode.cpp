@@ -15,6 +15,7 @@
 #include "HotelSettleSeam.h"
 #include "MsgService.h"
 #include "OrderLineBar.h"
+#include "OrderLineMenu.h"
 #include "OrderLines.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -551,6 +552,69 @@ private slots:
         QCOMPARE(m.Field("Customer"), QStringLiteral("李四"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), bills);
         QCOMPARE(m.reloads, 0);
+    }
+
+    // "停止计时" in the add-consumption window's line menu: a line not saved yet is refused; a
+    // stored technician service stops with the fee it came to, its row shows it, and saving
+    // the window's lines afterwards keeps it stopped.
+    void stopTimingFromMenu_data() { TestDb::AddKinds(); }
+    void stopTimingFromMenu()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        gRun().HourMinutes = 50;
+        const QString bill = OpenPlace(db, "101");
+        QVERIFY(!bill.isEmpty());
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, StopJS, XFDate, "
+                                    "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, OrderNo) "
+                                    "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', 9)",
+                                    {bill, kNow.addSecs(-(2 * 3600 + 5 * 60))}));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        OrderLines &lines = m.w->LineEntry()->Lines();
+        FlexGrid &g = m.w->LineGrid();
+        lines.InsertMtl(Drink(), true);
+        int service = -1, drink = -1;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr l = lines.LineAt(r)) {
+                if (l->Code == QStringLiteral("S1"))
+                    service = r;
+                else if (l->Code == QStringLiteral("Y01"))
+                    drink = r;
+            }
+        QVERIFY(service > 0 && drink > 0);
+        g.SetRow(service);
+        bool offered = false;
+        for (const LineMenuItem &item : LineMenuItems(lines, LineMenuKind(lines)))
+            offered = offered || (item.id == 1057 && item.caption == QStringLiteral("停止计时"));
+        QVERIFY(offered);
+        g.SetRow(drink);
+        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("还未保存，不能停止计费！"));
+
+        msgs.Clear();
+        g.SetRow(service);
+        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=900").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where ID=900").toDouble(), 240.0);
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
+        QCOMPARE(lines.LineAt(service)->StopJS, 1);
+        QCOMPARE(Vb::Val(g.TextMatrix(service, g.ColIndex("SumP"))), 240.0);
+        // The same line again: told it has stopped already.
+        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QVERIFY(msgs.LastText().contains(QStringLiteral("已经停止计时")));
+
+        msgs.Clear();
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where BillCode=? And CLCode='S1'", {bill}).toInt(), 1);
+        Clock::SetFixed(kNow.addSecs(3 * 3600));
+        QString error;
+        QVERIFY(CalcHotel(db, bill, nullptr, &error));
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='S1'", {bill}).toDouble(), 240.0);
     }
 
     // Adding a drink to an open bill through the window's line entry; "JZ" goes on to settle.
