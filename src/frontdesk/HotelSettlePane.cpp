@@ -295,7 +295,8 @@ void HotelSettlePane::showLines(int row)
     for (int r = 0; r < lines.size(); ++r) {
         const clsMtl &m = *lines[r];
         const QStringList cells{m.name,   Amount(m.Amount()), QString::number(m.CJPrice(), 'f', 2),
-                                QString::number(m.SumP(), 'f', 2), m.CodeEx, m.XFDate};
+                                QString::number(m.SumP(), 'f', 2),
+                                m.CusText2.isEmpty() ? m.CodeEx : m.CusText2, m.XFDate};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c >= 1 && c <= 3)

@@ -566,8 +566,8 @@ private slots:
         const QString bill = OpenPlace(db, "101");
         QVERIFY(!bill.isEmpty());
         QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, StopJS, XFDate, "
-                                    "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, OrderNo) "
-                                    "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', 9)",
+                                    "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, CusText2, OrderNo) "
+                                    "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', '1号技师', 9)",
                                     {bill, kNow.addSecs(-(2 * 3600 + 5 * 60))}));
         QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
         RecordingMsgService msgs;
@@ -585,6 +585,13 @@ private slots:
                     drink = r;
             }
         QVERIFY(service > 0 && drink > 0);
+        // The technician column shows who serves, by name.
+        int technician = -1;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.TextMatrix(0, c) == QStringLiteral("技师") && !g.ColHidden(c))
+                technician = c;
+        QVERIFY(technician > 0);
+        QCOMPARE(g.TextMatrix(service, technician), QStringLiteral("1号技师"));
         g.SetRow(service);
         bool offered = false;
         for (const LineMenuItem &item : LineMenuItems(lines, LineMenuKind(lines)))
