@@ -521,6 +521,11 @@ void HotelOrderMode::showLines(dlgOrder &window)
 
 void HotelOrderMode::FillLeftList(FlexGrid &left)
 {
+    if (Command() == 1166) {
+        if (mWindow && gHotelSettleHooks().lists)
+            gHotelSettleHooks().lists(*this, *mWindow, left);
+        return;
+    }
     // Merging offers the other occupied main places with the places linked to them; splitting
     // only the merged bills (main places with linked places).
     const QString source = checkedName(mType.TableGroupEx);
@@ -909,16 +914,12 @@ void HotelOrderMode::MemberChosen(const QString &code)
         gHotelSettleHooks().member(*this, *mWindow, code);
 }
 
-QWidget *HideLineArea(dlgOrder &window)
+QWidget *LineArea(dlgOrder &window)
 {
     QWidget *lines = window.LineView();
     if (!lines)
         return nullptr;
-    QWidget *area = qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
-    area->setVisible(false);
-    if (QWidget *sum = window.findChild<QWidget *>(QStringLiteral("grdSum")))
-        sum->setVisible(false);
-    return area;
+    return qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
 }
 
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)

@@ -128,11 +128,9 @@ private:
     bool mFeeRowsWired = false;
 };
 
-// Hides the window's line-grid area (the line grid with the panes beside it) and its totals
-// row where a command shows something else in their place; returns the area (null without a
-// line grid).
-QWidget *HideLineArea(dlgOrder &window);
-
+// The window's line-grid area: the line grid with the panes beside it (null without a line
+// grid).
+QWidget *LineArea(dlgOrder &window);
 // Opens the bill window in its front-desk mode for the place, bill type and command over the
 // main window (any open bill window is closed first), shown without blocking.
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId);

@@ -78,6 +78,7 @@ void HotelSettlePane::build()
     m_lines->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_lines->horizontalHeader()->setStretchLastSection(true);
     auto *split = new QSplitter(Qt::Horizontal, this);
+    m_lists = split;
     split->addWidget(m_left);
     split->addWidget(m_lines);
     split->setStretchFactor(1, 2);
@@ -286,7 +287,10 @@ void HotelSettlePane::Refresh()
     showAmounts();
     m_paid->setFocus();
     m_paid->selectAll();
+    emit refreshed();
 }
+
+void HotelSettlePane::UseWindowLists() { m_lists->setVisible(false); }
 
 void HotelSettlePane::showLines(int row)
 {
