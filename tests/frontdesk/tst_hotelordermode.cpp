@@ -124,6 +124,24 @@ QStringList ListedCodes(const FlexGrid &g)
     return codes;
 }
 
+// Opens every group of the place tree and double-clicks the place of that code; false when
+// the tree does not offer it.
+bool ChooseInTree(TreeCtl &tree, const QString &code)
+{
+    for (int i = 1; i <= tree.Nodes().Count(); ++i)
+        if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('K')))
+            tree.Nodes().Item(i)->SetExpanded(true);
+    for (int i = 1; i <= tree.Nodes().Count(); ++i) {
+        const TreeNodePtr node = tree.Nodes().Item(i);
+        if (node->Key().endsWith(QLatin1Char('C')) && node->Tag().toString() == code) {
+            tree.SetSelectedItem(node);
+            emit tree.DblClick();
+            return true;
+        }
+    }
+    return false;
+}
+
 // Selects the rows of those codes and presses a move button (0 ">>", 1 "<<").
 void MoveRows(FlexGrid &g, OrderNavPane *pane, int button, const QStringList &codes)
 {
@@ -375,18 +393,7 @@ private slots:
         OrderNavPane *pane = m.w->NavPane();
         QVERIFY(pane && pane->isVisibleTo(m.w));
         TreeCtl &tree = pane->Tree();
-        QVERIFY(tree.Nodes().Count() > 0);
-        // Every group opened: its free and reserved places under it.
-        for (int i = 1; i <= tree.Nodes().Count(); ++i)
-            if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('K')))
-                tree.Nodes().Item(i)->SetExpanded(true);
-        TreeNodePtr second;
-        for (int i = 1; i <= tree.Nodes().Count(); ++i)
-            if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('C')) && tree.Nodes().Item(i)->Tag().toString() == "102")
-                second = tree.Nodes().Item(i);
-        QVERIFY(second);
-        tree.SetSelectedItem(second);
-        emit tree.DblClick();
+        QVERIFY(ChooseInTree(tree, "102"));
         FlexGrid &g = m.w->LineGrid();
         QCOMPARE(ListedCodes(g), QStringList({"101", "102"}));
         emit tree.DblClick();
@@ -421,6 +428,33 @@ private slots:
         QVERIFY(!bill.isEmpty());
         QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), 0.5);
         QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
+    }
+
+    // Reserving two places together: the second chosen in the reserve window's tree (which
+    // offers every place), one OK reserves both; "<<" takes a chosen place back out.
+    void reserveSeveralPlacesFromTree_data() { TestDb::AddKinds(); }
+    void reserveSeveralPlacesFromTree()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        OpenPlace(db, "102");
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+        OrderNavPane *pane = m.w->NavPane();
+        QVERIFY(pane && pane->isVisibleTo(m.w));
+        QVERIFY(ChooseInTree(pane->Tree(), "102"));  // occupied, offered all the same
+        QVERIFY(ChooseInTree(pane->Tree(), "202"));
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(ListedCodes(g), QStringList({"102", "201", "202"}));
+        MoveRows(g, pane, 1, {"102"});
+        QCOMPARE(ListedCodes(g), QStringList({"201", "202"}));
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='202'").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code In ('201', '202')").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='102'").toInt(), 0);
     }
 
     // An opening from the board stores the place as its row shows it: its own day price
