@@ -70,6 +70,7 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
         QWidget *sumRow = sum ? sum->parentWidget() : nullptr;
         const int at = sumRow && box->indexOf(sumRow) > box->indexOf(area) ? box->indexOf(sumRow) : box->indexOf(area);
         box->insertWidget(at + 1, pane, 0);
+        box->setStretchFactor(area, 1);
     } else {
         window.ModeRow()->addWidget(pane, 1);
     }

@@ -290,7 +290,12 @@ void HotelSettlePane::Refresh()
     emit refreshed();
 }
 
-void HotelSettlePane::UseWindowLists() { m_lists->setVisible(false); }
+void HotelSettlePane::UseWindowLists()
+{
+    m_lists->setVisible(false);
+    // The payment controls take the room they need; the bills and lines above take the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
 
 void HotelSettlePane::showLines(int row)
 {
