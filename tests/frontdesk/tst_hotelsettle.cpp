@@ -122,6 +122,14 @@ void SetUp()
     gRun().DftPathRpt = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
 }
 
+// What a settle window needs of the run: the grid layouts and the registered settle part.
+void WindowSetUp()
+{
+    gSoftID = 0;
+    InitGridDispFromDB();
+    RegisterHotelSettle();
+}
+
 // A stay with that deposit and its settle window.
 bool StayAndOpen(DbAdo &db, double deposit, HotelSettle &s)
 {
@@ -788,9 +796,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        gSoftID = 0;
-        InitGridDispFromDB();
-        RegisterHotelSettle();
+        WindowSetUp();
         RecordingMsgService msg;
         const QString mainBill = OpenPlace(db, "101");
         const QString linkedBill = OpenPlace(db, "102");
@@ -830,9 +836,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        gSoftID = 0;
-        InitGridDispFromDB();
-        RegisterHotelSettle();
+        WindowSetUp();
         QString templ, code;
         int lines = 0, prints = 0;
         gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
