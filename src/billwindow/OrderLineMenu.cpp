@@ -16,7 +16,8 @@ int LineMenuKind(OrderLines &lines)
 {
     const OrderWindow &w = lines.Window();
     const int msg = w.mlngMsgID;
-    if (msg == 1162 || msg == 1163 || msg == 1167 || msg == 1168)
+    // The rows of these commands are places or the bills being settled: no lines to edit.
+    if (msg == 1162 || msg == 1163 || msg == 1166 || msg == 1167 || msg == 1168)
         return 7;
     switch (w.mlGridType) {
     case 7:

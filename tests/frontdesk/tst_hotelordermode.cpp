@@ -400,6 +400,10 @@ private slots:
         QCOMPARE(msgs.LastText(), QStringLiteral("该房间已经选择！"));
         QCOMPARE(ListedCodes(g), QStringList({"101", "102"}));
 
+        // The rows are places: Insert adds no empty line among them.
+        m.w->LineView()->setFocus();
+        QTest::keyClick(m.w->LineView(), Qt::Key_Insert);
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
         const int row = g.Rows() - 1;
         QCOMPARE(g.TextMatrix(row, g.ColIndex("Code")), QStringLiteral("102"));
         QVERIFY(!g.BeginEdit(row, g.ColIndex("Code")));

@@ -25,6 +25,7 @@
 #include "dlgOrder.h"
 #include "mdlHotelMove.h"
 #include "FlexGrid.h"
+#include "OrderLineMenu.h"
 #include "OrderLines.h"
 #include "OrderNavPane.h"
 #include "ControlItems.h"
@@ -826,6 +827,12 @@ private slots:
         QCOMPARE(settle.w->Logic().mlngObjID, Scalar(db, "Select ID From Hotel Where Code='102'").toInt());
         left.SetRow(head);
         QCOMPARE(shownBills(), QStringList({mainBill, linkedBill}));
+        // The lines only show what is settled: no line is added or edited here.
+        QCOMPARE(LineMenuKind(*settle.w->Lines()), 7);
+        const int rows = page.Rows();
+        settle.w->LineView()->setFocus();
+        QTest::keyClick(settle.w->LineView(), Qt::Key_Insert);
+        QCOMPARE(page.Rows(), rows);
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
     }
 
