@@ -6,6 +6,7 @@
 #include "MsgService.h"
 #include "OrderCodeLines.h"
 #include "OrderLines.h"
+#include "OrderNavTree.h"
 #include "OrderTotals.h"
 #include "RunValues.h"
 #include "SqlName.h"
@@ -26,12 +27,16 @@ namespace
 const QString kNoGoods = QStringLiteral("请先选择商品，再扫描条码！");
 
 // The row of the line that a repeated scan of this bar code counts on: an open line of
-// positive quantity (a returned line or the negative twin of a return is never raised).
+// positive quantity (a returned line or the negative twin of a return is never raised). A
+// front-desk service or room line is never raised: each scan asks for its own technician or room.
 int scanRow(OrderLines &lines, const QString &code)
 {
     FlexGrid &g = lines.Grid();
+    const bool frontDesk = bool(lines.Window().HotelMode);
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         const clsMtlPtr m = lines.LineAt(r);
+        if (m && frontDesk && (m->MtlType == clsMtl::mtService || m->MtlType == clsMtl::mtRoom))
+            continue;
         if (m && m->TDFlag == 0 && m->Amount() >= 0 && m->BarCode.compare(code, Qt::CaseInsensitive) == 0)
             return r;
     }
@@ -92,6 +97,9 @@ bool InsertMtlByInput(OrderLines &lines)
     clsMtlPtr m = GetMtlFromDBByCode(code, lines.mlngBusinessType, QStringLiteral("Code"), lines.Db());
     if (m->Code.isEmpty())
         return false;
+    // A front-desk service asks for its technician (a room item for its room) first.
+    if (PickFrontDeskLine(lines, m))
+        return true;
     m->SetAmount(Vb::Val(q.Amount));
     const double p = Vb::Val(q.Price);
     if (lines.Window().mlngInOutType == 1 || lines.Window().mlngInOutType == 0)
@@ -154,6 +162,10 @@ bool InsertMtlByCode(OrderLines &lines)
                 m->SetAmount(0);
             }
             m->BarCode = s;
+        }
+        if (PickFrontDeskLine(lines, m)) {
+            lines.Quick.BarCode.clear();
+            return true;
         }
         lines.InsertMtl(m, true);
         if (labelMoney != 0) {

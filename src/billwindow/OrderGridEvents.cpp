@@ -29,6 +29,9 @@ void LineGridKeyDown(OrderLines &lines, int keyCode, int shift)
 {
     FlexGrid &g = lines.Grid();
     GridKeyStartEdit(&g, keyCode, shift);
+    // A grid that only shows rows (places chosen, bills being settled) takes no new line.
+    if (g.Editable() == FlexGrid::edNone || lines.Window().mlngPropType == 3)
+        return;
     if (keyCode == kKeyInsert)
         addLine(lines);
     else if (keyCode == kKeyDown && g.Row() + 1 == g.Rows() && gRun().KeyDownAppend == 1)

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 
+class FlexGrid;
 class QWidget;
 class dlgOrder;
 
@@ -80,4 +81,11 @@ public:
         const auto &place = HotelModeDefaults().placeRow;
         return place ? place(code, table) : OrderPlaceRowPtr();
     }
+    // The left list of the commands that work on a group of places (merge, split), laid out
+    // and empty: the front desk fills it with the places the cashier moves into the bill.
+    virtual void FillLeftList(FlexGrid &) {}
+    // Stops the timing of a stored timed line (its fee frozen at now, its technician idle)
+    // and takes the stored line back into it; false when it was not stopped (the cashier was
+    // told why).
+    virtual bool StopTiming(clsMtl &) { return false; }
 };

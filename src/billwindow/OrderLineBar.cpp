@@ -212,6 +212,8 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
     ReportNotAvailable(m_lines->Window().mlngMsgID, caption, QStringLiteral("dlgOrder"));
 }
 
+void OrderLineBar::SetSumRowVisible(bool visible) { m_sumRow->setVisible(visible); }
+
 void OrderLineBar::Refresh()
 {
     if (m_window.mlngPropType == 2) {

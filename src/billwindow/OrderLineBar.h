@@ -48,6 +48,8 @@ public:
     // run yet says so.
     void RunCommand(int id, const QString &caption);
     void ProcFindMtl();
+    // The sum row under the grid (hidden where the grid holds no lines to total).
+    void SetSumRowVisible(bool visible);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -403,7 +403,7 @@ void LineValidateEdit(OrderLines &lines, int row, int col, bool &cancel)
             QString name;
             typed = pick(nullptr, request, name) ? name : QString();
         }
-        if ((w.mlngPropType == 1 || w.mlngPropType == 2) && numberCellRefused(grid, col, typed)) {
+        if (w.mlngPropType >= 1 && w.mlngPropType <= 3 && numberCellRefused(grid, col, typed)) {
             cancel = true;
             return;
         }

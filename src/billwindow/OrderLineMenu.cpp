@@ -3,7 +3,9 @@
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "OrderBatch.h"
+#include "OrderHotelMode.h"
 #include "OrderLines.h"
+#include "mdlMtlGrid.h"
 #include "OrderTotals.h"
 #include "mdlGridOrder.h"
 #include "mdlGridRow.h"
@@ -14,7 +16,8 @@ int LineMenuKind(OrderLines &lines)
 {
     const OrderWindow &w = lines.Window();
     const int msg = w.mlngMsgID;
-    if (msg == 1162 || msg == 1163 || msg == 1167 || msg == 1168)
+    // The rows of these commands are places or the bills being settled: no lines to edit.
+    if (msg == 1162 || msg == 1163 || msg == 1166 || msg == 1167 || msg == 1168)
         return 7;
     switch (w.mlGridType) {
     case 7:
@@ -25,6 +28,7 @@ int LineMenuKind(OrderLines &lines)
         return 2;
     case 28:
         return 9;
+    case 2104:  // the consumption lines of this installation's front-desk bills
     case 2105:
     case 2205:
         return 6;
@@ -146,6 +150,20 @@ bool ExecLineCommand(OrderLines &lines, int id)
         }
         UpdateCKKCAll(g, ck, lines.Db());
         lines.LinesChanged();
+        return true;
+    }
+    case 1057: {  // 停止计时: the current stored timed line
+        OrderWindow &w = lines.Window();
+        const int row = g.Row();
+        const clsMtlPtr m = lines.LineAt(row);
+        if (!w.HotelMode || !m)
+            return true;
+        if (w.HotelMode->StopTiming(*m)) {
+            // Stored already: the row and the totals show it, nothing is left to save.
+            UpdateMtlToGrid(g, m, row, true);
+            CalcOrderMtlPrice(lines);
+            lines.RefreshSumRow();
+        }
         return true;
     }
     case 1060:

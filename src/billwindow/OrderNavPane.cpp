@@ -117,6 +117,10 @@ void OrderNavPane::Load()
     const bool list = cmd == kSettle || cmd == kMerge || cmd == kSplit;
     if (list && !tables.group.isEmpty() && w.TypeInfo().RelGridType > 0)
         InitGridByType(*m_left, w.TypeInfo().RelGridType, true, w.mlngMsgID);
+    if (list) {
+        m_left->SetEditable(FlexGrid::edNone);
+        w.HotelMode->FillLeftList(*m_left);
+    }
     m_treeView->setVisible(m_nav->Shown());
     m_leftView->setVisible(list);
     m_move[0]->setVisible(cmd != kSettle);

@@ -30,6 +30,8 @@ public:
     QPushButton *MoveButton(int index) const { return m_move[index]; }
     // Shows the parts the command uses and fills the tree.
     void Load();
+    // Shows again what the tree, the list and the line grid hold.
+    void Refresh() { refresh(); }
 
 private:
     void refresh();

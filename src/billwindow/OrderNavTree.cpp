@@ -123,28 +123,32 @@ void OrderNavTree::DblClick()
         addPlace(code);
 }
 
+bool PickFrontDeskLine(OrderLines &lines, const clsMtlPtr &item, QWidget *owner)
+{
+    OrderWindow &w = lines.Window();
+    if (!w.HotelMode || !item || (item->MtlType != clsMtl::mtService && item->MtlType != clsMtl::mtRoom))
+        return false;
+    const bool service = item->MtlType == clsMtl::mtService;
+    w.mstrCurField = service ? QStringLiteral("js") : QStringLiteral("fj");
+    lines.mcMtl = item->Clone();
+    const bool offered = w.HotelMode->PickLine(owner, lines.mcMtl, w.mstrCurField, [&lines](const clsMtlPtr &line) {
+        lines.InsertMtl(line, true);
+        lines.RefreshSumRow();
+    });
+    if (!offered)
+        ReportNotAvailable(w.mlngMsgID, service ? QStringLiteral("选择技师") : QStringLiteral("选择房间"),
+                           QStringLiteral("dlgOrder"));
+    return true;
+}
+
 void OrderNavTree::addGoods(const QString &code)
 {
     const clsMtlPtr item = GetMtlFromDBByCode(code, m_lines.mlngBusinessType, QStringLiteral("Code"), m_lines.Db());
     // An item no longer in the goods list makes no line.
     if (!item || item->Code.isEmpty())
         return;
-    OrderWindow &w = m_lines.Window();
-    if (item->MtlType == clsMtl::mtService || item->MtlType == clsMtl::mtRoom) {
-        const bool service = item->MtlType == clsMtl::mtService;
-        w.mstrCurField = service ? QStringLiteral("js") : QStringLiteral("fj");
-        m_lines.mcMtl = item->Clone();
-        OrderLines &lines = m_lines;
-        const bool offered = w.HotelMode
-                             && w.HotelMode->PickLine(Owner, m_lines.mcMtl, w.mstrCurField, [&lines](const clsMtlPtr &line) {
-                                    lines.InsertMtl(line, true);
-                                    lines.RefreshSumRow();
-                                });
-        if (!offered)
-            ReportNotAvailable(w.mlngMsgID, service ? QStringLiteral("选择技师") : QStringLiteral("选择房间"),
-                               QStringLiteral("dlgOrder"));
+    if (PickFrontDeskLine(m_lines, item, Owner))
         return;
-    }
     item->SetAmount(1);
     m_lines.InsertMtl(item, true);
     m_lines.RefreshSumRow();

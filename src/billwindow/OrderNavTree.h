@@ -9,6 +9,7 @@
 // Plain logic over the tree control and the line entry; the window only shows it.
 
 #include "TreeCtl.h"
+#include "clsMtl.h"
 
 #include <QString>
 
@@ -25,6 +26,12 @@ struct NavTreeTables
     QString items;
 };
 NavTreeTables ReadNavTreeTables(int lngID, DbAdo *configDb = nullptr);
+
+// A service (its technician) or a room item (its room) of a front-desk bill, however it was
+// chosen (tree, typed code, bar code): the front desk's picker asks for what it needs and adds
+// the finished line. True when the item was such an item (added or not); false for any other
+// item or outside the front desk, which the caller then adds as it is.
+bool PickFrontDeskLine(OrderLines &lines, const clsMtlPtr &item, QWidget *owner = nullptr);
 
 class OrderNavTree
 {

@@ -2,6 +2,7 @@
 
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
+#include "NumberInput.h"
 #include "VbRuntime.h"
 
 void OrderPlaceRow::UpdatePrice() { Price = OriginPrice * (Agio == 0 ? 1 : Agio); }
@@ -28,9 +29,11 @@ void PlaceValidateEdit(OrderLines &lines, int row, int col)
     if (!place)
         return;
     const QString typed = grid.EditText();
+    // The grid refused a price or discount that is no number before it came here.
+    const double number = ParseNumberInput(typed).value_or(0);
     const QString key = grid.ColKey(col).toLower();
     if (key == QLatin1String("agio")) {
-        place->Agio = Vb::Val(typed);
+        place->Agio = number;
         place->UpdatePrice();
     } else if (key == QLatin1String("hourjf")) {
         bool ok = false;
@@ -41,12 +44,12 @@ void PlaceValidateEdit(OrderLines &lines, int row, int col)
             place->UpdatePrice();
         }
     } else if (key == QLatin1String("originprice")) {
-        place->OriginPrice = Vb::Val(typed);
+        place->OriginPrice = number;
         if (place->Agio == 0)
             place->Agio = 1;
         place->Price = place->Agio * place->OriginPrice;
     } else if (key == QLatin1String("price")) {
-        place->Price = Vb::Val(typed);
+        place->Price = number;
         if (place->OriginPrice != 0)
             place->Agio = place->Price / place->OriginPrice;
     } else if (key == QLatin1String("ratetype")) {

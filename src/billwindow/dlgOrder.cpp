@@ -708,8 +708,9 @@ void dlgOrder::LoadWindow()
             InitGridByType(*m_detail, 92, true, 0);
             m_detailView->show();
         }
-        // Place rows (the front desk's open and reserve) are no lines to enter.
-        if (w.mlngPropType == 1 || w.mlngPropType == 2 || !w.HotelMode) {
+        // Place rows (the front desk's open and reserve) take their edits and the places
+        // chosen in the tree through the same line entry; its boxes and sum row stay hidden.
+        if (w.mlngPropType == 1 || w.mlngPropType == 2 || w.mlngPropType == 3 || !w.HotelMode) {
             m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, m_gridBox, m_gridBox->indexOf(m_gridSplit), this);
             OrderHeaderAccess &header = m_lineEntry->Lines().Header;
             header.has = m_logic.HasField;
@@ -725,6 +726,10 @@ void dlgOrder::LoadWindow()
                                              m_detailView, m_gridBox, this);
             m_gridTools->FindGoods = [this] { m_lineEntry->ProcFindMtl(); };
             m_navPane = new OrderNavPane(m_lineEntry->Lines(), m_view, m_gridBox, this);
+            if (w.mlngPropType == 3) {
+                m_lineEntry->setVisible(false);
+                m_lineEntry->SetSumRowVisible(false);
+            }
         }
     } else {
         m_view->hide();

@@ -21,7 +21,10 @@
 #include "mdlHotel.h"
 #include "mdlHotelCheck.h"
 #include "mdlHotelMove.h"
+#include "mdlHotelUpkeep.h"
+#include "clsRate.h"
 #include "mdlGridLoad.h"
+#include "mdlGridOutline.h"
 #include "mdlGrid.h"
 #include "mdlSoftParm.h"
 #include "frmHotel.h"
@@ -37,7 +40,6 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 namespace
 {
@@ -389,8 +391,14 @@ void HotelOrderMode::applyView(dlgOrder &window)
         showPlaceRows(window);
     if (v.LoadBillLines)
         showLines(window);
-    if (v.LeftList != HotelModeView::Left::None)
-        showLeftList(window);
+    if (v.LeftList != HotelModeView::Left::None) {
+        // The bill's rows are the places moved in from the left list: nothing to type or total.
+        FlexGrid &grid = window.LineGrid();
+        grid.SetRows(grid.FixedRows());
+        grid.SetEditable(FlexGrid::edNone);
+        if (OrderLineBar *entry = window.LineEntry())
+            entry->SetSumRowVisible(false);
+    }
 }
 
 void HotelOrderMode::showFeeLines(dlgOrder &window)
@@ -468,6 +476,12 @@ void HotelOrderMode::showPlaceRows(dlgOrder &window)
         else
             LoadGridBySQL(grid, Db(),
                           QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=") + SqlText(mView.PlaceRowCode));
+        // A reserved place's row is the working place itself: what is typed into the row is
+        // what the reservation stores.
+        const int codeCol = grid.ColIndex(QStringLiteral("Code"));
+        for (int r = grid.FixedRows(); codeCol >= 0 && r < grid.Rows(); ++r)
+            if (!grid.RowObject<OrderPlaceRow>(r) && grid.TextMatrix(r, codeCol).trimmed() == mWork->Code)
+                grid.SetRowObject(r, std::make_shared<HotelPlaceGridRow>(mWork));
     }
     window.LineView()->Refresh();
 }
@@ -493,87 +507,81 @@ void HotelOrderMode::showLines(dlgOrder &window)
     }
 }
 
-void HotelOrderMode::showLeftList(dlgOrder &window)
+void HotelOrderMode::FillLeftList(FlexGrid &left)
 {
-    if (!mLeft) {
-        mLeft = new QTreeWidget(&window);
-        mLeft->setObjectName(QStringLiteral("grdLeft"));
-        mLeft->setHeaderLabels({mView.PlaceWord + QStringLiteral("号"), QStringLiteral("名称"), QStringLiteral("类型"),
-                                QStringLiteral("宾客姓名")});
-        mLeft->setMinimumHeight(160);
-        // The list stands above the mode's row, in place of the line grid it replaces.
-        auto *box = qobject_cast<QBoxLayout *>(window.ModeRow()->parent());
-        int at = box ? box->count() : 0;
-        for (int i = 0; box && i < box->count(); ++i)
-            if (box->itemAt(i)->layout() == window.ModeRow())
-                at = i;
-        if (box)
-            box->insertWidget(at, mLeft, 1);
-        HideLineArea(window);
-    }
-    mLeft->clear();
-    const QString source = checkedName(mType.TableGroupEx);
-    if (source.isEmpty())
+    if (Command() == 1166) {
+        if (mWindow && gHotelSettleHooks().lists)
+            gHotelSettleHooks().lists(*this, *mWindow, left);
         return;
-    QString sql = QStringLiteral("Select * From ") + source + QStringLiteral(" Where State=1 And ParentID=0");
-    QVariantList params;
-    if (mView.LeftList == HotelModeView::Left::Merge) {
-        sql += QStringLiteral(" And Code<>?");
-        params << mBoard->Code;
     }
-    sql += QStringLiteral(" Order By ObjID, OrderNo, Code");
-    RecordsetPtr rs = Db().OpenRecordsetParams(sql, params);
-    QList<clsHotelPtr> mains;
-    if (rs)
-        for (const clsHotelPtr &h : clsHotel::ReadAll(*rs))
-            mains << h;
-    auto item = [](const clsHotel &h) {
-        auto *it = new QTreeWidgetItem(QStringList{h.Code, h.name, h.GroupName, h.Customer});
-        it->setData(0, Qt::UserRole, h.Code);
-        it->setCheckState(0, Qt::Unchecked);
-        return it;
-    };
-    for (const clsHotelPtr &m : mains) {
-        RecordsetPtr kids = Db().OpenRecordsetParams(QStringLiteral("Select * From ") + source +
-                                                         QStringLiteral(" Where ParentID=? Order By OrderNo, Code"),
-                                                     {m->ID});
-        const auto children = kids ? clsHotel::ReadAll(*kids) : std::vector<clsHotelPtr>{};
-        // Splitting lists only the merged bills.
-        if (mView.LeftList == HotelModeView::Left::Split && children.empty())
-            continue;
-        QTreeWidgetItem *top = item(*m);
-        if (mView.LeftList == HotelModeView::Left::Split)
-            top->setData(0, Qt::CheckStateRole, QVariant());
-        for (const clsHotelPtr &c : children) {
-            QTreeWidgetItem *child = item(*c);
-            if (mView.LeftList == HotelModeView::Left::Merge)
-                child->setData(0, Qt::CheckStateRole, QVariant());
-            top->addChild(child);
-        }
-        mLeft->addTopLevelItem(top);
-    }
-    mLeft->expandAll();
-    mLeft->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Merging offers the other occupied main places with the places linked to them; splitting
+    // only the merged bills (main places with linked places).
+    const QString source = checkedName(mType.TableGroupEx);
+    if (mView.LeftList == HotelModeView::Left::None || source.isEmpty())
+        return;
+    QString parents = QStringLiteral("Select * From ") + source + QStringLiteral(" Where State=1 And ParentID=0");
+    if (mView.LeftList == HotelModeView::Left::Merge)
+        parents += QStringLiteral(" And Code<>") + SqlText(mBoard->Code);
+    parents += QStringLiteral(" Order By ObjID,OrderNo ");
+    LoadGridIndexEx(left, Db(), parents, QStringLiteral("Select * From ") + source, QStringLiteral("ParentID"),
+                    QStringLiteral("ID"), false);
+    if (mView.LeftList == HotelModeView::Left::Split)
+        GridDelNoChild(left);
 }
 
-QStringList HotelOrderMode::leftCodes() const
+QStringList HotelOrderMode::PageCodes() const
 {
     QStringList codes;
-    if (!mLeft)
+    if (!mWindow)
         return codes;
-    for (QTreeWidgetItemIterator it(mLeft); *it; ++it)
-        if ((*it)->data(0, Qt::CheckStateRole).isValid() && (*it)->checkState(0) == Qt::Checked)
-            codes << (*it)->data(0, Qt::UserRole).toString();
+    FlexGrid &grid = mWindow->LineGrid();
+    const int col = grid.ColIndex(QStringLiteral("Code"));
+    for (int r = grid.FixedRows(); col >= 0 && r < grid.Rows(); ++r) {
+        const QString code = grid.TextMatrix(r, col).trimmed();
+        if (!grid.RowHidden(r) && !code.isEmpty() && !codes.contains(code))
+            codes << code;
+    }
     return codes;
 }
 
-void HotelOrderMode::TickLeft(const QString &code, bool on)
+bool HotelOrderMode::StopTiming(clsMtl &line)
 {
-    if (!mLeft)
-        return;
-    for (QTreeWidgetItemIterator it(mLeft); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == code && (*it)->data(0, Qt::CheckStateRole).isValid())
-            (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    auto warn = [](const QString &text) {
+        MsgBox(text, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    };
+    if (!line.IsSaved || line.ID <= 0)
+        return warn(QStringLiteral("还未保存，不能停止计费！"));
+    QString error;
+    switch (StopLineTiming(Db(), line.ID, TimedUnitMinutes(), &error)) {
+    case StopTimingResult::NotTiming:
+        return warn(QStringLiteral("该项目已经停止计时（可能已在其他收银台停止），请刷新后查看！"));
+    case StopTimingResult::NotTimed:
+        return warn(QStringLiteral("该项目不是计时项目，无需停止计时！"));
+    case StopTimingResult::Failed:
+        return warn(QStringLiteral("停止计时失败，数据没有改变，请稍后重试！"));
+    case StopTimingResult::Stopped:
+        break;
+    }
+    // The line as now stored: stopped, with the fee it came to; a later save of the bill's
+    // lines keeps it so.
+    if (RecordsetPtr rs = Db().OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where ID=?"), {line.ID});
+        rs && !rs->Eof()) {
+        line.Serial(true, *rs);
+        line.IsSaved = true;
+    } else {
+        line.StopJS = 1;
+    }
+    QString why;
+    if (CalcHotel(Db(), mWork->BillCode, mWork.get(), &why) && mWindow)
+        if (ControlItem *total = mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")))
+            total->SetText(Vb::NumToText(mWork->TotalPrice));
+    return true;
+}
+
+OrderPlaceRowPtr HotelOrderMode::PlaceRow(const QString &code, const QString &table)
+{
+    return HotelPlaceRowByCode(Db(), code, table);
 }
 
 QList<HotelPlaceRow> HotelOrderMode::placeRows() const
@@ -594,7 +602,9 @@ QList<HotelPlaceRow> HotelOrderMode::placeRows() const
         row.Code = code;
         row.Name = cell(r, "Name");
         row.GroupName = cell(r, "GroupName");
-        if (const OrderPlaceRowPtr place = grid.RowObject<OrderPlaceRow>(r)) {
+        const OrderPlaceRowPtr place = grid.RowObject<OrderPlaceRow>(r);
+        const auto own = std::dynamic_pointer_cast<HotelPlaceGridRow>(place);
+        if (place && !(own && own->Hotel() == mWork)) {
             // What the row shows: the place's own prices, discount and rate type.
             row.Agio = place->Agio == 0 ? 1 : place->Agio;
             row.OriginPrice = place->OriginPrice;
@@ -664,9 +674,9 @@ bool HotelOrderMode::writeCommand(QString *error)
     case 1165:
         return HotelTakeDeposit(db, work, *mBoard, error);
     case 1167:
-        return HotelMerge(db, work, leftCodes(), mView.PlaceTable, error);
+        return HotelMerge(db, work, PageCodes(), mView.PlaceTable, error);
     case 1168:
-        return HotelSplit(db, leftCodes(), mView.PlaceTable, error);
+        return HotelSplit(db, PageCodes(), mView.PlaceTable, error);
     case 1171: {
         RoomChange change;
         change.BillMan = mEnv.Operator;
@@ -739,14 +749,14 @@ bool HotelOrderMode::SaveOrderEx()
             }
             mWork = main;
         }
-        if (leftCodes().isEmpty()) {
+        if (PageCodes().isEmpty()) {
             MsgBox(QStringLiteral("请选择要并入的") + mView.PlaceWord + QStringLiteral("！"), MsgService::OKOnly,
                    MsgService::Exclamation);
             return false;
         }
         break;
     case 1168:
-        if (leftCodes().isEmpty()) {
+        if (PageCodes().isEmpty()) {
             MsgBox(QStringLiteral("请选择要拆分的") + mView.PlaceWord + QStringLiteral("！"), MsgService::OKOnly,
                    MsgService::Exclamation);
             return false;
@@ -895,16 +905,12 @@ void HotelOrderMode::MemberChosen(const QString &code)
         gHotelSettleHooks().member(*this, *mWindow, code);
 }
 
-QWidget *HideLineArea(dlgOrder &window)
+QWidget *LineArea(dlgOrder &window)
 {
     QWidget *lines = window.LineView();
     if (!lines)
         return nullptr;
-    QWidget *area = qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
-    area->setVisible(false);
-    if (QWidget *sum = window.findChild<QWidget *>(QStringLiteral("grdSum")))
-        sum->setVisible(false);
-    return area;
+    return qobject_cast<QSplitter *>(lines->parentWidget()) ? lines->parentWidget() : lines;
 }
 
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)

@@ -25,7 +25,6 @@ class FlexGrid;
 class QCheckBox;
 class QLabel;
 class QToolBar;
-class QTreeWidget;
 class QWidget;
 class dlgOrder;
 
@@ -54,6 +53,9 @@ public:
     void Tick(dlgOrder &window) override;
     void MemberChosen(const QString &code) override;
     bool Print(dlgOrder &window) override;
+    OrderPlaceRowPtr PlaceRow(const QString &code, const QString &table) override;
+    void FillLeftList(FlexGrid &left) override;
+    bool StopTiming(clsMtl &line) override;
 
     // ---- what the settle part and the tests reach ----
     clsHotel &Work() { return *mWork; }                 // the working place object
@@ -81,9 +83,8 @@ public:
     QLabel *TipLabel() const { return mTip; }
     QLabel *ClockLabel() const { return mClock; }
     QToolBar *RelOperBar() const { return mRelOperBar; }
-    // The left list of merge and split (grdLeft): ticks a listed place.
-    QTreeWidget *LeftList() const { return mLeft; }
-    void TickLeft(const QString &code, bool on = true);
+    // The places of the bill's rows (merge, split: those moved in from the left list).
+    QStringList PageCodes() const;
     // The print-after-open option (chkPrintOrder).
     int PrintAfterOpen() const { return mPrintOrder ? mPrintAfterOpen : 0; }
 
@@ -102,13 +103,11 @@ private:
     void applyView(dlgOrder &window);
     void showPlaceRows(dlgOrder &window);
     void showLines(dlgOrder &window);
-    void showLeftList(dlgOrder &window);
     void showFeeLines(dlgOrder &window);
     // The expense's fee lines of the grid by column key (rows without item and money left
     // out); false with *error naming the row and column that cannot be stored.
     bool feeLines(QList<QVariantMap> *out, QString *error) const;
     QList<HotelPlaceRow> placeRows() const;
-    QStringList leftCodes() const;
     QList<clsMtlPtr> lines() const;
     void takeLineTotals();
     void rememberShown();
@@ -125,16 +124,13 @@ private:
     QCheckBox *mRelOper = nullptr, *mPrintOrder = nullptr;
     QLabel *mTip = nullptr, *mClock = nullptr;
     QToolBar *mRelOperBar = nullptr;
-    QTreeWidget *mLeft = nullptr;
     QHash<QString, QString> mShown;  // header texts as last shown, by field
     bool mFeeRowsWired = false;
 };
 
-// Hides the window's line-grid area (the line grid with the panes beside it) and its totals
-// row where a command shows something else in their place; returns the area (null without a
-// line grid).
-QWidget *HideLineArea(dlgOrder &window);
-
+// The window's line-grid area: the line grid with the panes beside it (null without a line
+// grid).
+QWidget *LineArea(dlgOrder &window);
 // Opens the bill window in its front-desk mode for the place, bill type and command over the
 // main window (any open bill window is closed first), shown without blocking.
 OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId);

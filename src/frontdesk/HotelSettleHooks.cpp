@@ -13,10 +13,15 @@
 #include "mdlFile.h"
 #include "FormPanel.h"
 #include "dlgOrder.h"
+#include "FlexGrid.h"
+#include "FlexGridView.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
+#include "OrderNavPane.h"
+#include "VbRuntime.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QTreeWidget>
 
 namespace
 {
@@ -55,15 +60,20 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     auto *pane = new HotelSettlePane(std::move(logic), mode.Db(), &window);
     pane->SetOkButtonVisible(false);
     pane->SetPrintAfterSettle(false);  // the window prints after its OK
-    // The settle controls stand where the line grid was: they list the bills and their lines.
-    if (QTreeWidget *left = mode.LeftList())
-        left->setVisible(false);
-    QWidget *area = HideLineArea(window);
+    // The bills and their lines show in the window's left list and line grid; the payment
+    // controls stand under them (below the sum row).
+    pane->UseWindowLists();
+    QWidget *area = LineArea(window);
     QBoxLayout *box = area && area->parentWidget() ? LayoutOf(area->parentWidget()->layout(), area) : nullptr;
-    if (box)
-        box->insertWidget(box->indexOf(area), pane, 1);
-    else
+    if (box) {
+        QWidget *sum = window.findChild<QWidget *>(QStringLiteral("grdSum"));
+        QWidget *sumRow = sum ? sum->parentWidget() : nullptr;
+        const int at = sumRow && box->indexOf(sumRow) > box->indexOf(area) ? box->indexOf(sumRow) : box->indexOf(area);
+        box->insertWidget(at + 1, pane, 0);
+        box->setStretchFactor(area, 1);
+    } else {
         window.ModeRow()->addWidget(pane, 1);
+    }
     if (QCheckBox *relOper = mode.RelOperBox())
         pane->UseRelOperBox(relOper);
     pane->BindHeader(window.Header().Items());
@@ -96,6 +106,66 @@ bool Ok(HotelOrderMode &mode, dlgOrder &window)
     return true;
 }
 
+// The bills settled together as outline rows of the left list: a main place at the top
+// level, its linked places one level below it; every column the list has a field for.
+void ShowSettleBills(const HotelSettle &logic, FlexGrid &left)
+{
+    left.SetRows(left.FixedRows());
+    left.SetOutlineCol(1);
+    left.SetOutlineBar(4);
+    QStringList keys;
+    for (int c = 0; c < left.Cols(); ++c)
+        keys << left.ColKey(c);
+    const auto &bills = logic.Prep().Bills;
+    qint64 mainId = 0;
+    for (int i = 0; i < bills.size(); ++i) {
+        const clsHotel &h = *bills[i];
+        left.AddItem(QString());
+        const int r = left.Rows() - 1;
+        left.SetIsSubtotal(r, true);
+        left.SetRowOutlineLevel(r, mainId != 0 && h.ParentID == mainId ? 1 : 0);
+        const QVariantMap values = h.Values(keys);
+        for (int c = left.FixedCols(); c < left.Cols(); ++c)
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                if (!keys[c].isEmpty() && it.key().compare(keys[c], Qt::CaseInsensitive) == 0) {
+                    left.SetTextMatrix(r, c, Vb::CStr(it.value()));
+                    break;
+                }
+        // The place's own key is no field of its values: the list's row change reads it.
+        if (const int idCol = left.ColIndex(QStringLiteral("ID")); idCol >= 0)
+            left.SetTextMatrix(r, idCol, QString::number(h.ID));
+        left.SetRowData(r, h.ID);
+        if (logic.IsMainRow(i))
+            mainId = h.ID;
+    }
+}
+
+// The lines of every bill settled, as the settlement holds them, in the window's line grid.
+void ShowSettleLines(dlgOrder &window, const HotelSettle &logic)
+{
+    window.Logic().Lines = logic.LinesOf(-1);
+    window.LineGrid().SetEditable(FlexGrid::edNone);
+    if (OrderLineBar *entry = window.LineEntry())
+        entry->Lines().ShowLines();
+    window.LineView()->Refresh();
+}
+
+void Lists(HotelOrderMode &, dlgOrder &window, FlexGrid &left)
+{
+    HotelSettlePane *pane = PaneOf(window);
+    if (!pane)
+        return;
+    ShowSettleBills(pane->Logic(), left);
+    ShowSettleLines(window, pane->Logic());
+    // A member's discount changes the lines' prices and the bills' totals.
+    QObject::connect(pane, &HotelSettlePane::refreshed, &window, [&window, pane, &left] {
+        ShowSettleBills(pane->Logic(), left);
+        ShowSettleLines(window, pane->Logic());
+        if (OrderNavPane *nav = window.NavPane())
+            nav->Refresh();
+    });
+}
+
 // A member typed in the window's header is the settlement's member: the lines the pane
 // settles take the member's discount.
 void Member(HotelOrderMode &, dlgOrder &window, const QString &code)
@@ -124,4 +194,5 @@ void RegisterHotelSettle()
     hooks.ok = Ok;
     hooks.member = Member;
     hooks.print = Print;
+    hooks.lists = Lists;
 }

@@ -78,6 +78,7 @@ void HotelSettlePane::build()
     m_lines->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_lines->horizontalHeader()->setStretchLastSection(true);
     auto *split = new QSplitter(Qt::Horizontal, this);
+    m_lists = split;
     split->addWidget(m_left);
     split->addWidget(m_lines);
     split->setStretchFactor(1, 2);
@@ -286,6 +287,14 @@ void HotelSettlePane::Refresh()
     showAmounts();
     m_paid->setFocus();
     m_paid->selectAll();
+    emit refreshed();
+}
+
+void HotelSettlePane::UseWindowLists()
+{
+    m_lists->setVisible(false);
+    // The payment controls take the room they need; the bills and lines above take the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void HotelSettlePane::showLines(int row)
@@ -295,7 +304,8 @@ void HotelSettlePane::showLines(int row)
     for (int r = 0; r < lines.size(); ++r) {
         const clsMtl &m = *lines[r];
         const QStringList cells{m.name,   Amount(m.Amount()), QString::number(m.CJPrice(), 'f', 2),
-                                QString::number(m.SumP(), 'f', 2), m.CodeEx, m.XFDate};
+                                QString::number(m.SumP(), 'f', 2),
+                                m.CusText2.isEmpty() ? m.CodeEx : m.CusText2, m.XFDate};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c >= 1 && c <= 3)

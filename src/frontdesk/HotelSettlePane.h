@@ -75,12 +75,17 @@ public:
     QPushButton *OkButton() const { return m_ok; }
     QLabel *FlagLabel() const { return m_flag; }
     QTimer *Timer() const { return m_timer; }
+    // The bill window shows the bills and their lines in its own left list and line grid:
+    // the pane keeps only its payment controls.
+    void UseWindowLists();
 
 signals:
     // The settlement was written (and printed as asked): the window may close.
     void settled();
     // A bill of the list was chosen: its ID (0 for none).
     void rowChosen(int objectId);
+    // Everything shown again (a member taken, the bills loaded): the lines' prices may differ.
+    void refreshed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -98,6 +103,7 @@ private:
     HotelSettle &m_logic;
     DbAdo &m_db;
     QLabel *m_flag = nullptr;
+    QWidget *m_lists = nullptr;
     QTreeWidget *m_left = nullptr;
     QTableWidget *m_lines = nullptr;
     std::array<QCheckBox *, 6> m_kind{};

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class FlexGrid;
 class HotelOrderMode;
 class dlgOrder;
 
@@ -24,6 +25,9 @@ struct HotelSettleHooks
     // Prints the guest bill of the place (print after opening, the add-consumption window's
     // print, the toolbar's print); false when nothing was printed.
     std::function<bool(HotelOrderMode &, dlgOrder &)> print;
+    // Fills the window's left list (laid out, empty) with the bills settled together, the
+    // main place first and its linked places under it, and the line grid with their lines.
+    std::function<void(HotelOrderMode &, dlgOrder &, FlexGrid &left)> lists;
 
     bool IsSet() const { return bool(load) || bool(ok); }
 };

@@ -279,6 +279,90 @@ bool StartOf(Recordset &rs, QDateTime &start)
 }
 }
 
+bool RoomLineFeeAt(Recordset &rs, const QDateTime &now, const JFOptions &o, TimedLineFee &fee)
+{
+    fee = TimedLineFee();
+    const int id = int(Vb::Val(rs.Fields(QStringLiteral("ID")).Text()));
+    const int hourJF = int(Vb::Val(rs.Fields(QStringLiteral("HourJF")).Text()));
+    const int rateType = int(Vb::Val(rs.Fields(QStringLiteral("RateType")).Text()));
+    const double price = Vb::Val(rs.Fields(QStringLiteral("Price")).Text());
+    QDateTime start;
+    if (hourJF == 0 && rateType == 0) {
+        if (!StartOf(rs, start)) {
+            WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), QString::number(id), QStringLiteral("XFDate不是日期"));
+            return false;  // the line keeps its last values
+        }
+        const double days = DayRuleDays(start, now, o);
+        fee.Columns = {QStringLiteral("Amount"), QStringLiteral("SumP")};
+        fee.Values = {days, Vb::Round(days * price, 2)};
+        return true;
+    }
+    if (hourJF != 1 && rateType == 0)
+        return false;  // neither by day nor by hour: left alone
+    if (!StartOf(rs, start))
+        return false;
+    const double hours = GetDiffHour(start, now, o.HourGrace());
+    double unit = price;
+    double sum = 0;
+    QString remark;
+    if (rateType != 0) {
+        clsRatePtr rate = RateByID(rateType);
+        if (!rate) {
+            WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), QString::number(rateType), QStringLiteral("计费方式不存在"));
+            return false;
+        }
+        sum = Vb::Round(rate->GetSumPrice(start, now), 2);
+        unit = Vb::Round(sum / hours, 2);
+        remark = rate->Remark;
+    } else
+        sum = Vb::Round(unit * hours, 2);
+    fee.Columns = {QStringLiteral("Amount"), QStringLiteral("OriginPrice"), QStringLiteral("CJPrice"),
+                   QStringLiteral("Price"), QStringLiteral("SumP"), QStringLiteral("Remark")};
+    fee.Values = {hours, unit, unit, unit, sum, remark};
+    return true;
+}
+
+bool ServiceLineFeeAt(Recordset &rs, const QDateTime &now, const JFOptions &o, int unitMinutes, TimedLineFee &fee)
+{
+    fee = TimedLineFee();
+    QDateTime start;
+    if (!StartOf(rs, start)) {
+        WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), rs.Fields(QStringLiteral("ID")).Text(),
+                    QStringLiteral("XFDate不是日期"));
+        return false;
+    }
+    const int units = TimedUnits(start, now, unitMinutes, o.HourGrace(), o.MinUnits());
+    const double price = Vb::Val(rs.Fields(QStringLiteral("Price")).Text());
+    fee.Columns = {QStringLiteral("Amount"), QStringLiteral("SumP"), QStringLiteral("Remark")};
+    fee.Values = {units, Vb::Round(price * units, 2), QString()};
+    return true;
+}
+
+QString TimedLineFee::SetList() const
+{
+    QStringList parts;
+    for (const QString &c : Columns)
+        parts << c + QStringLiteral("=?");
+    return parts.join(QStringLiteral(", "));
+}
+
+namespace
+{
+// Stores a running line's fee as of now; a line stopped meanwhile keeps what it has.
+bool StoreRunningFee(DbAdo &db, Recordset &rs, const TimedLineFee &fee, QString &why)
+{
+    QVariantList values = fee.Values;
+    values << int(Vb::Val(rs.Fields(QStringLiteral("ID")).Text()));
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set ") + fee.SetList() +
+                                 QStringLiteral(" Where ID=? And Coalesce(StopJS,0)<>1"),
+                             values)) {
+        why = db.LastError();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool UpdateHotelPrice(DbAdo &db, const QString &billCode, const JFOptions &o, QString *error)
 {
     const QDateTime now = Clock::Now();
@@ -286,54 +370,9 @@ bool UpdateHotelPrice(DbAdo &db, const QString &billCode, const JFOptions &o, QS
         "Select ID, CLCode, XFDate, HourJF, RateType, Price From Hotel_XFMX "
         "Where BillCode=? And IsRoom=1 And Coalesce(StopJS,0)<>1 Order By ID");
     return RecomputeLines(db, billCode, sql, error, [&](Recordset &rs, QString &why) {
-        const int id = int(Vb::Val(rs.Fields(QStringLiteral("ID")).Text()));
-        const int hourJF = int(Vb::Val(rs.Fields(QStringLiteral("HourJF")).Text()));
-        const int rateType = int(Vb::Val(rs.Fields(QStringLiteral("RateType")).Text()));
-        const double price = Vb::Val(rs.Fields(QStringLiteral("Price")).Text());
-        QDateTime start;
-        if (hourJF == 0 && rateType == 0) {
-            if (!StartOf(rs, start)) {
-                WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), QString::number(id),
-                            QStringLiteral("XFDate不是日期"));
-                return true;  // the line keeps its last values
-            }
-            const double days = DayRuleDays(start, now, o);
-            // Only this line: a stopped line or an hour line of the same place keeps its own.
-            if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set Amount=?, SumP=? "
-                                                    "Where ID=? And Coalesce(StopJS,0)<>1"),
-                                     {days, Vb::Round(days * price, 2), id})) {
-                why = db.LastError();
-                return false;
-            }
-            return true;
-        }
-        if (hourJF != 1 && rateType == 0)
-            return true;  // neither by day nor by hour: left alone
-        if (!StartOf(rs, start))
-            return true;
-        const double hours = GetDiffHour(start, now, o.HourGrace());
-        double unit = price;
-        double sum = 0;
-        QString remark;
-        if (rateType != 0) {
-            clsRatePtr rate = RateByID(rateType);
-            if (!rate) {
-                WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), QString::number(rateType),
-                            QStringLiteral("计费方式不存在"));
-                return true;
-            }
-            sum = Vb::Round(rate->GetSumPrice(start, now), 2);
-            unit = Vb::Round(sum / hours, 2);
-            remark = rate->Remark;
-        } else
-            sum = Vb::Round(unit * hours, 2);
-        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set Amount=?, OriginPrice=?, CJPrice=?, "
-                                                "Price=?, SumP=?, Remark=? Where ID=? And Coalesce(StopJS,0)<>1"),
-                                 {hours, unit, unit, unit, sum, remark, id})) {
-            why = db.LastError();
-            return false;
-        }
-        return true;
+        // Only this line: a stopped line or an hour line of the same place keeps its own.
+        TimedLineFee fee;
+        return !RoomLineFeeAt(rs, now, o, fee) || StoreRunningFee(db, rs, fee, why);
     });
 }
 
@@ -343,20 +382,7 @@ bool UpdateTimedPrice(DbAdo &db, const QString &billCode, const JFOptions &o, in
     const QString sql = QStringLiteral("Select ID, XFDate, Price From Hotel_XFMX "
                                        "Where BillCode=? And MtlType=1 And Coalesce(StopJS,0)<>1 Order By ID");
     return RecomputeLines(db, billCode, sql, error, [&](Recordset &rs, QString &why) {
-        const int id = int(Vb::Val(rs.Fields(QStringLiteral("ID")).Text()));
-        QDateTime start;
-        if (!StartOf(rs, start)) {
-            WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), QString::number(id), QStringLiteral("XFDate不是日期"));
-            return true;
-        }
-        const int units = TimedUnits(start, now, unitMinutes, o.HourGrace(), o.MinUnits());
-        const double price = Vb::Val(rs.Fields(QStringLiteral("Price")).Text());
-        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set Amount=?, SumP=?, Remark='' "
-                                                "Where ID=? And Coalesce(StopJS,0)<>1"),
-                                 {units, Vb::Round(price * units, 2), id})) {
-            why = db.LastError();
-            return false;
-        }
-        return true;
+        TimedLineFee fee;
+        return !ServiceLineFeeAt(rs, now, o, unitMinutes, fee) || StoreRunningFee(db, rs, fee, why);
     });
 }

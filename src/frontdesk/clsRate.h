@@ -6,11 +6,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
 
 class DbAdo;
+class Recordset;
 
 // The charging options txtJF0..8 and chkJF0..3 of the account set.
 struct JFOptions
@@ -79,6 +82,19 @@ void ResetRateList();
 
 // Minutes of one clock of a timed service: the run's HourMinutes, 60 when below 1.
 int TimedUnitMinutes();
+
+// The fee of one running timed line as of now: the columns of Hotel_XFMX to store and their
+// values. A room line (ID, XFDate, HourJF, RateType, Price) is charged by the day rule, by the
+// hour or by its rate type; a timed service (ID, XFDate, Price) by the started clocks. False
+// when the line is left as it is (no start date, charged neither by day nor by hour).
+struct TimedLineFee
+{
+    QStringList Columns;
+    QVariantList Values;
+    QString SetList() const;  // "Amount=?, SumP=?, ..."
+};
+bool RoomLineFeeAt(Recordset &rs, const QDateTime &now, const JFOptions &o, TimedLineFee &fee);
+bool ServiceLineFeeAt(Recordset &rs, const QDateTime &now, const JFOptions &o, int unitMinutes, TimedLineFee &fee);
 
 // Recompute the running room-fee lines / timed service lines of a bill as of now, each line
 // by its id, in one transaction. False with *error when nothing was changed.

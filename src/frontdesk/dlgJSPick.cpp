@@ -65,6 +65,13 @@ dlgJSPick::dlgJSPick(DbAdo &db, QWidget *parent) : QDialog(parent), mDb(db)
     }
     grdList->SetSelectionMode(FlexGrid::smByRow);
     connect(grdList, &FlexGrid::DblClick, this, &dlgJSPick::ProcAdd);
+    // Enter on a technician picks him, as a double-click does.
+    connect(grdList, &FlexGrid::KeyDown, this, [this](int &key, int) {
+        if (key == 13) {
+            key = 0;
+            ProcAdd();
+        }
+    });
     grdView = new FlexGridView(grdList, this);
     grdList->setParent(grdView);
     outer->addWidget(grdView, 1);

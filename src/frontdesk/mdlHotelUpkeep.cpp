@@ -5,6 +5,8 @@
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
+#include "clsMtl.h"
+#include "clsRate.h"
 #include "mdlFile.h"
 #include "mdlHotel.h"
 
@@ -103,4 +105,54 @@ int UpdateJSStateAll(DbAdo &db, int unitMinutes, QString *error)
     if (!tx.Commit())
         return failed(QString(), db.LastError());
     return stopped;
+}
+
+StopTimingResult StopLineTiming(DbAdo &db, int lineId, int unitMinutes, QString *error)
+{
+    const QString proc = QStringLiteral("ProcEditStopJS");
+    auto failed = [&](const QString &sql, const QString &text) {
+        Fail(proc, sql, text, error);
+        return StopTimingResult::Failed;
+    };
+    const QDateTime now = Clock::Now();
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return failed(QString(), db.LastError());
+    const QString sql = QStringLiteral("Select ID, BillCode, MtlType, IsRoom, CodeEx, XFDate, HourJF, RateType, Price, "
+                                       "StopJS From Hotel_XFMX Where ID=?");
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, {lineId});
+    if (!rs)
+        return failed(sql, db.LastError());
+    if (rs->Eof() || Vb::Val(rs->Fields(QStringLiteral("StopJS")).Text()) == 1)
+        return StopTimingResult::NotTiming;
+    const int mtlType = int(Vb::Val(rs->Fields(QStringLiteral("MtlType")).Text()));
+    const bool service = mtlType == clsMtl::mtService;
+    if (!service && mtlType != clsMtl::mtRoom && mtlType != 6)
+        return StopTimingResult::NotTimed;
+    // The fee as it stands now is what the line keeps.
+    const JFOptions o = JFOptions::Loaded();
+    TimedLineFee fee;
+    const bool priced = service ? ServiceLineFeeAt(*rs, now, o, unitMinutes, fee)
+                                : Vb::Val(rs->Fields(QStringLiteral("IsRoom")).Text()) == 1 && RoomLineFeeAt(*rs, now, o, fee);
+    QString set = QStringLiteral("StopJS=1");
+    QVariantList values;
+    if (priced) {
+        set += QStringLiteral(", ") + fee.SetList();
+        values = fee.Values;
+    }
+    values << lineId;
+    const QString claim = QStringLiteral("Update Hotel_XFMX Set ") + set + QStringLiteral(" Where ID=? And Coalesce(StopJS,0)<>1");
+    if (!db.ExecuteSqlParams(claim, values))
+        return failed(claim, db.LastError());
+    if (db.RowsAffected() != 1)
+        return StopTimingResult::NotTiming;  // another till stopped it first
+    const QString technician = rs->Fields(QStringLiteral("CodeEx")).Text().trimmed();
+    if (service && !technician.isEmpty() && !SetJSIdle(db, technician))
+        return failed(QString(), db.LastError());
+    QString why;
+    if (!CalcHotel(db, rs->Fields(QStringLiteral("BillCode")).Text(), nullptr, &why))
+        return failed(QString(), why);
+    if (!tx.Commit())
+        return failed(QString(), db.LastError());
+    return StopTimingResult::Stopped;
 }

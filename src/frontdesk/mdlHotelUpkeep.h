@@ -14,3 +14,15 @@ bool UpdateHotelOrder(DbAdo &db, const QString &placeTable, QString *error = nul
 // Stops the running services of open bills whose booked units (Amount × unitMinutes) have
 // run out, and sets their technicians idle. Returns the number of lines stopped, -1 on error.
 int UpdateJSStateAll(DbAdo &db, int unitMinutes, QString *error = nullptr);
+
+// The cashier's stop of one stored timed line (ProcEditStopJS): a technician's service or a
+// room fee stops counting, its fee frozen as of now, its technician idle, the guest bill's
+// totals stored again; one transaction whose first write claims the line while it still runs.
+enum class StopTimingResult
+{
+    Stopped,
+    NotTiming,   // stopped already (by another till or the upkeep), or gone
+    NotTimed,    // a line that is never timed
+    Failed,      // *error set; nothing changed
+};
+StopTimingResult StopLineTiming(DbAdo &db, int lineId, int unitMinutes, QString *error = nullptr);

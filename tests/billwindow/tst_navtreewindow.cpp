@@ -10,6 +10,7 @@
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "LineGridFixture.h"
+#include "OrderBarcode.h"
 #include "OrderGridTools.h"
 #include "OrderHotelMode.h"
 #include "OrderLineBar.h"
@@ -43,6 +44,23 @@ struct ConsumeDesk : OrderHotelMode
     void Load(dlgOrder &) override {}
     bool Ok(dlgOrder &) override { return true; }
     bool Save(dlgOrder &) override { return true; }
+};
+
+// The consumption desk whose pickers record what they were asked for and add the pending
+// line as chosen.
+struct PickingDesk : ConsumeDesk
+{
+    QStringList asked;
+    bool PickLine(QWidget *, const clsMtlPtr &pending, const QString &kind,
+                  const std::function<void(const clsMtlPtr &line)> &addLine) override
+    {
+        asked << kind + QLatin1Char(':') + pending->Code;
+        clsMtlPtr line = pending->Clone();
+        line->CodeEx = QStringLiteral("01");
+        line->CusText2 = QStringLiteral("1号技师");
+        addLine(line);
+        return true;
+    }
 };
 
 void login(DbAdo &db)
@@ -184,6 +202,40 @@ private slots:
         QCOMPARE(dlg->Logic().Order().TotalPrice, 22.5);
         QVERIFY(!pane->MoveButton(1)->isHidden());
         shot(dlg, QStringLiteral("le22-navtree"));
+        dlg->Logic().mbChanged = false;
+        dlg->close();
+    }
+
+    // A service typed through the code entry (code box or bar code) asks for its technician
+    // as the tree's does, and the line comes with the technician; plain goods go in at once.
+    void typedServiceAsksTechnician_data() { TestDb::AddKinds(); }
+    void typedServiceAsksTechnician()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        login(db);
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, SalePrice, GroupID, MtlType, AgioFlag) "
+                              "Values (3, 'M1', '足疗', '钟', '6900000000035', 80, 7, 1, 1)"));
+        auto desk = std::make_shared<PickingDesk>();
+        dlgOrder *dlg = openWindow(2103, 1164, desk);
+        QVERIFY(dlg);
+        OrderLines &lines = *dlg->Lines();
+        lines.Quick.CLCode = QStringLiteral("M1");
+        lines.Quick.Amount = QStringLiteral("1");
+        QVERIFY(InsertMtlByInput(lines));
+        lines.Quick.BarCode = QStringLiteral("6900000000035");
+        QVERIFY(InsertMtlByCode(lines));
+        QCOMPARE(desk->asked, QStringList({"js:M1", "js:M1"}));
+        lines.Quick.CLCode = QStringLiteral("G1");
+        lines.Quick.Amount = QStringLiteral("2");
+        QVERIFY(InsertMtlByInput(lines));
+        QCOMPARE(desk->asked.size(), 2);
+        const QList<clsMtlPtr> added = lines.GridLines();
+        QCOMPARE(added.size(), 3);
+        QCOMPARE(added[0]->CusText2, QStringLiteral("1号技师"));
+        QCOMPARE(added[1]->CodeEx, QStringLiteral("01"));
+        QCOMPARE(added[2]->Code, QStringLiteral("G1"));
         dlg->Logic().mbChanged = false;
         dlg->close();
     }

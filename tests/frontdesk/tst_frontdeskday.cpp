@@ -31,6 +31,7 @@
 #include "WindowOpeners.h"
 #include "dlgHotelJBGL.h"
 #include "dlgOrder.h"
+#include "OrderNavPane.h"
 #include "frmHotel.h"
 #include "mdlColor.h"
 #include "mdlGrid.h"
@@ -369,9 +370,15 @@ private slots:
         {
             dlgOrder *w = d.Command("A02", 1167, "merge-A02");
             QVERIFY(w);
-            auto mode = std::static_pointer_cast<HotelOrderMode>(w->Logic().HotelMode);
-            mode->TickLeft("A03");
-            d.Shot(w, "merge-A02-ticked");
+            // A03 chosen in the left list and moved into the bill (">>").
+            OrderNavPane *pane = w->NavPane();
+            QVERIFY(pane);
+            FlexGrid &left = pane->LeftList();
+            const int codeCol = left.ColIndex(QStringLiteral("Code"));
+            for (int r = left.FixedRows(); r < left.Rows(); ++r)
+                left.SetIsSelected(r, left.TextMatrix(r, codeCol) == QStringLiteral("A03"));
+            pane->MoveButton(0)->click();
+            d.Shot(w, "merge-A02-chosen");
             msgs.Answer(MsgService::Yes);
             CONFIRM(d, w, 1);
         }

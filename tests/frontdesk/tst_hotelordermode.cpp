@@ -15,10 +15,12 @@
 #include "HotelSettleSeam.h"
 #include "MsgService.h"
 #include "OrderLineBar.h"
+#include "OrderLineMenu.h"
 #include "OrderLines.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TreeCtl.h"
 #include "VbRuntime.h"
 #include "dlgOrder.h"
 #include "mdlGrid.h"
@@ -35,6 +37,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -108,6 +111,45 @@ clsMtlPtr Drink()
     drink->SetAgio(1);
     drink->SalePrice = drink->CostPrice = 5;
     return drink;
+}
+
+// The codes of a grid's rows as shown (hidden rows left out), sorted.
+QStringList ListedCodes(const FlexGrid &g)
+{
+    QStringList codes;
+    const int col = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); col >= 0 && r < g.Rows(); ++r)
+        if (!g.RowHidden(r) && !g.TextMatrix(r, col).isEmpty())
+            codes << g.TextMatrix(r, col);
+    codes.sort();
+    return codes;
+}
+
+// Opens every group of the place tree and double-clicks the place of that code; false when
+// the tree does not offer it.
+bool ChooseInTree(TreeCtl &tree, const QString &code)
+{
+    for (int i = 1; i <= tree.Nodes().Count(); ++i)
+        if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('K')))
+            tree.Nodes().Item(i)->SetExpanded(true);
+    for (int i = 1; i <= tree.Nodes().Count(); ++i) {
+        const TreeNodePtr node = tree.Nodes().Item(i);
+        if (node->Key().endsWith(QLatin1Char('C')) && node->Tag().toString() == code) {
+            tree.SetSelectedItem(node);
+            emit tree.DblClick();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Selects the rows of those codes and presses a move button (0 ">>", 1 "<<").
+void MoveRows(FlexGrid &g, OrderNavPane *pane, int button, const QStringList &codes)
+{
+    const int col = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        g.SetIsSelected(r, codes.contains(g.TextMatrix(r, col)));
+    pane->MoveButton(button)->click();
 }
 
 void Layouts()
@@ -337,6 +379,89 @@ private slots:
         QTRY_COMPARE(n.followUps, QList<int>{1164});
     }
 
+    // Opening two places together: the open window's place tree offers the free places, a
+    // second one double-clicked joins the bill as a row (a place chosen twice is refused), the
+    // discount typed into its row is what its room line stores, the code cell stays read-only
+    // and a price that is no number is refused; one OK opens both, the second linked to the first.
+    void openSeveralPlacesFromTree_data() { TestDb::AddKinds(); }
+    void openSeveralPlacesFromTree()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
+        OrderNavPane *pane = m.w->NavPane();
+        QVERIFY(pane && pane->isVisibleTo(m.w));
+        TreeCtl &tree = pane->Tree();
+        QVERIFY(ChooseInTree(tree, "102"));
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(ListedCodes(g), QStringList({"101", "102"}));
+        emit tree.DblClick();
+        QCOMPARE(msgs.LastText(), QStringLiteral("该房间已经选择！"));
+        QCOMPARE(ListedCodes(g), QStringList({"101", "102"}));
+
+        // The rows are places: Insert adds no empty line among them.
+        m.w->LineView()->setFocus();
+        QTest::keyClick(m.w->LineView(), Qt::Key_Insert);
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
+        const int row = g.Rows() - 1;
+        QCOMPARE(g.TextMatrix(row, g.ColIndex("Code")), QStringLiteral("102"));
+        QVERIFY(!g.BeginEdit(row, g.ColIndex("Code")));
+        QVERIFY(g.BeginEdit(row, g.ColIndex("Price")));
+        g.SetEditText(QStringLiteral("12x"));
+        QVERIFY(!g.CommitEdit());
+        QVERIFY(msgs.LastText().contains(QStringLiteral("房价")));
+        g.CancelEdit();
+        const double listPrice = Vb::Val(g.TextMatrix(row, g.ColIndex("OriginPrice")));
+        QVERIFY(listPrice > 0);
+        QVERIFY(g.BeginEdit(row, g.ColIndex("Agio")));
+        g.SetEditText(QStringLiteral("0.5"));
+        QVERIFY(g.CommitEdit());
+        QCOMPARE(Vb::Val(g.TextMatrix(row, g.ColIndex("Price"))), listPrice / 2);
+
+        if (auto *relOper = m.w->findChild<QCheckBox *>("chkRelOper"))
+            relOper->setChecked(false);
+        msgs.Clear();
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'"),
+                 Scalar(db, "Select ID From Hotel Where Code='101'"));
+        const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='102'").toString();
+        QVERIFY(!bill.isEmpty());
+        QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), 0.5);
+        QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
+    }
+
+    // Reserving two places together: the second chosen in the reserve window's tree (which
+    // offers every place), one OK reserves both; "<<" takes a chosen place back out.
+    void reserveSeveralPlacesFromTree_data() { TestDb::AddKinds(); }
+    void reserveSeveralPlacesFromTree()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        OpenPlace(db, "102");
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+        OrderNavPane *pane = m.w->NavPane();
+        QVERIFY(pane && pane->isVisibleTo(m.w));
+        QVERIFY(ChooseInTree(pane->Tree(), "102"));  // occupied, offered all the same
+        QVERIFY(ChooseInTree(pane->Tree(), "202"));
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(ListedCodes(g), QStringList({"102", "201", "202"}));
+        MoveRows(g, pane, 1, {"102"});
+        QCOMPARE(ListedCodes(g), QStringList({"201", "202"}));
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='202'").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code In ('201', '202')").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='102'").toInt(), 0);
+    }
+
     // An opening from the board stores the place as its row shows it: its own day price
     // unless it is charged by the hour, its own discount and its own rate type, whatever the
     // board (module) it was opened on.
@@ -466,6 +591,76 @@ private slots:
         QCOMPARE(m.Field("Customer"), QStringLiteral("李四"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), bills);
         QCOMPARE(m.reloads, 0);
+    }
+
+    // "停止计时" in the add-consumption window's line menu: a line not saved yet is refused; a
+    // stored technician service stops with the fee it came to, its row shows it, and saving
+    // the window's lines afterwards keeps it stopped.
+    void stopTimingFromMenu_data() { TestDb::AddKinds(); }
+    void stopTimingFromMenu()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        gRun().HourMinutes = 50;
+        const QString bill = OpenPlace(db, "101");
+        QVERIFY(!bill.isEmpty());
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, StopJS, XFDate, "
+                                    "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, CusText2, OrderNo) "
+                                    "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', '1号技师', 9)",
+                                    {bill, kNow.addSecs(-(2 * 3600 + 5 * 60))}));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        OrderLines &lines = m.w->LineEntry()->Lines();
+        FlexGrid &g = m.w->LineGrid();
+        lines.InsertMtl(Drink(), true);
+        int service = -1, drink = -1;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr l = lines.LineAt(r)) {
+                if (l->Code == QStringLiteral("S1"))
+                    service = r;
+                else if (l->Code == QStringLiteral("Y01"))
+                    drink = r;
+            }
+        QVERIFY(service > 0 && drink > 0);
+        // The technician column shows who serves, by name.
+        int technician = -1;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.TextMatrix(0, c) == QStringLiteral("技师") && !g.ColHidden(c))
+                technician = c;
+        QVERIFY(technician > 0);
+        QCOMPARE(g.TextMatrix(service, technician), QStringLiteral("1号技师"));
+        g.SetRow(service);
+        bool offered = false;
+        for (const LineMenuItem &item : LineMenuItems(lines, LineMenuKind(lines)))
+            offered = offered || (item.id == 1057 && item.caption == QStringLiteral("停止计时"));
+        QVERIFY(offered);
+        g.SetRow(drink);
+        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("还未保存，不能停止计费！"));
+
+        msgs.Clear();
+        g.SetRow(service);
+        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=900").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where ID=900").toDouble(), 240.0);
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
+        QCOMPARE(lines.LineAt(service)->StopJS, 1);
+        QCOMPARE(Vb::Val(g.TextMatrix(service, g.ColIndex("SumP"))), 240.0);
+        // The same line again: told it has stopped already.
+        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QVERIFY(msgs.LastText().contains(QStringLiteral("已经停止计时")));
+
+        msgs.Clear();
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where BillCode=? And CLCode='S1'", {bill}).toInt(), 1);
+        Clock::SetFixed(kNow.addSecs(3 * 3600));
+        QString error;
+        QVERIFY(CalcHotel(db, bill, nullptr, &error));
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='S1'", {bill}).toDouble(), 240.0);
     }
 
     // Adding a drink to an open bill through the window's line entry; "JZ" goes on to settle.
@@ -687,7 +882,8 @@ private slots:
         QCOMPARE(m.mode->Board().BillCode, bill);
     }
 
-    // Merging: the cashier ticks the place to merge and confirms; "No" writes nothing.
+    // Merging: the cashier moves the place to merge from the left list into the bill (">>")
+    // and confirms; "No" writes nothing; "<<" takes a place back out.
     void merge_data() { TestDb::AddKinds(); }
     void merge()
     {
@@ -695,16 +891,25 @@ private slots:
         DbAdo &db = *env.Db();
         OpenPlace(db, "101");
         OpenPlace(db, "102");
+        OpenPlace(db, "201");
         RecordingMsgService msgs;
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1167));
-        QVERIFY(m.mode->LeftList());
-        QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // 102 only: the main place is not offered
-        // The list stands in place of the line grid and the panes beside it.
-        QVERIFY(m.mode->LeftList()->isVisibleTo(m.w));
-        QVERIFY(!m.w->LineView()->isVisibleTo(m.w));
-        QVERIFY(!m.w->NavPane()->isVisibleTo(m.w));
-        m.mode->TickLeft("102");
+        OrderNavPane *pane = m.w->NavPane();
+        QVERIFY(pane && pane->isVisibleTo(m.w));
+        FlexGrid &left = pane->LeftList();
+        // The main place itself is not offered.
+        QCOMPARE(ListedCodes(left), QStringList({"102", "201"}));
+        QVERIFY(m.w->LineView()->isVisibleTo(m.w));
+        QVERIFY(pane->MoveButton(0)->isVisibleTo(m.w) && pane->MoveButton(1)->isVisibleTo(m.w));
+        m.w->Button("OK");  // nothing moved into the bill
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(msgs.LastText(), QStringLiteral("请选择要并入的房间！"));
+        MoveRows(left, pane, 0, {"102", "201"});
+        FlexGrid &page = m.w->LineGrid();
+        QCOMPARE(ListedCodes(page), QStringList({"102", "201"}));
+        MoveRows(page, pane, 1, {"201"});
+        QCOMPARE(ListedCodes(page), QStringList({"102"}));
         msgs.Answer(MsgService::No);
         m.w->Button("OK");
         QVERIFY(m.w->isVisible());
@@ -713,6 +918,7 @@ private slots:
         m.w->Button("OK");
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
         QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='103'").toInt(), 0);
     }
 
     // Changing rooms: the new code typed in the header; the old place freed, the new one
@@ -777,11 +983,13 @@ private slots:
             QVERIFY2(HotelMerge(db, Place(db, "101"), {"102"}, QStringLiteral("Hotel"), &error), qPrintable(error));
             ModeWindow m;
             QVERIFY(m.Open(StoredPlace(db, "101"), 1168));
-            QCOMPARE(m.mode->LeftList()->topLevelItemCount(), 1);  // only the merged bill
-            QCOMPARE(m.mode->LeftList()->topLevelItem(0)->childCount(), 1);
-            m.w->Button("OK");  // nothing ticked
+            FlexGrid &left = m.w->NavPane()->LeftList();
+            QCOMPARE(ListedCodes(left), QStringList({"101", "102"}));  // only the merged bill
+            m.w->Button("OK");  // nothing moved into the bill
             QVERIFY(m.w->isVisible());
-            m.mode->TickLeft("102");
+            MoveRows(left, m.w->NavPane(), 0, {"102"});
+            QCOMPARE(ListedCodes(left), QStringList({"101"}));
+            QCOMPARE(ListedCodes(m.w->LineGrid()), QStringList({"102"}));
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 0);

@@ -23,6 +23,11 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "dlgOrder.h"
+#include "mdlHotelMove.h"
+#include "FlexGrid.h"
+#include "OrderLineMenu.h"
+#include "OrderLines.h"
+#include "OrderNavPane.h"
 #include "ControlItems.h"
 #include "FormPanel.h"
 #include "mdlGrid.h"
@@ -116,6 +121,14 @@ void SetUp()
     gParmSet().MoneyLen = 2;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
     gRun().DftPathRpt = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
+}
+
+// What a settle window needs of the run: the grid layouts and the registered settle part.
+void WindowSetUp()
+{
+    gSoftID = 0;
+    InitGridDispFromDB();
+    RegisterHotelSettle();
 }
 
 // A stay with that deposit and its settle window.
@@ -774,6 +787,55 @@ private slots:
         QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where IsRoom=1").toDouble(), 0.8);
     }
 
+    // Settling a merged bill: the left list holds the main place with its linked place under
+    // it and the line grid the lines of both; choosing the linked place shows only its lines
+    // and makes it the window's object, choosing the main place shows all again.
+    void groupInLeftList_data() { TestDb::AddKinds(); }
+    void groupInLeftList()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        WindowSetUp();
+        RecordingMsgService msg;
+        const QString mainBill = OpenPlace(db, "101");
+        const QString linkedBill = OpenPlace(db, "102");
+        QString error;
+        QVERIFY2(HotelMerge(db, Place(db, "101"), {"102"}, QStringLiteral("Hotel"), &error), qPrintable(error));
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        FlexGrid &left = settle.w->NavPane()->LeftList();
+        const int code = left.ColIndex("Code");
+        QCOMPARE(left.Rows() - left.FixedRows(), 2);
+        const int head = left.FixedRows(), linked = head + 1;
+        QCOMPARE(left.TextMatrix(head, code), QStringLiteral("101"));
+        QCOMPARE(left.TextMatrix(linked, code), QStringLiteral("102"));
+        QVERIFY(left.RowOutlineLevel(linked) > left.RowOutlineLevel(head));
+        FlexGrid &page = settle.w->LineGrid();
+        auto shownBills = [&] {
+            QStringList bills;
+            for (int r = page.FixedRows(); r < page.Rows(); ++r)
+                if (const clsMtlPtr m = page.RowObject<clsMtl>(r); m && !page.RowHidden(r))
+                    bills << m->BillCode;
+            bills.sort();
+            return bills;
+        };
+        QCOMPARE(shownBills(), QStringList({mainBill, linkedBill}));
+        left.SetRow(linked);
+        QCOMPARE(shownBills(), QStringList({linkedBill}));
+        QCOMPARE(settle.w->Logic().mlngObjID, Scalar(db, "Select ID From Hotel Where Code='102'").toInt());
+        left.SetRow(head);
+        QCOMPARE(shownBills(), QStringList({mainBill, linkedBill}));
+        // The lines only show what is settled: no line is added or edited here.
+        QCOMPARE(LineMenuKind(*settle.w->Lines()), 7);
+        const int rows = page.Rows();
+        settle.w->LineView()->setFocus();
+        QTest::keyClick(settle.w->LineView(), Qt::Key_Insert);
+        QCOMPARE(page.Rows(), rows);
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+    }
+
     void throughTheWindow_data() { TestDb::AddKinds(); }
     void throughTheWindow()
     {
@@ -781,9 +843,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        gSoftID = 0;
-        InitGridDispFromDB();
-        RegisterHotelSettle();
+        WindowSetUp();
         QString templ, code;
         int lines = 0, prints = 0;
         gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
@@ -807,14 +867,17 @@ private slots:
         auto *pane = settle.w->findChild<HotelSettlePane *>();
         QVERIFY(pane);
         QVERIFY(pane->isVisibleTo(settle.w));
-        // In place of the line grid, its neighbours and its totals row.
-        QVERIFY(!settle.w->LineView()->isVisibleTo(settle.w));
-        QVERIFY(!settle.w->findChild<QWidget *>("grdSum")->isVisibleTo(settle.w));
-        QVERIFY(pane->height() > 200);
+        // The bills in the window's left list, their lines in its line grid, the payment
+        // controls under them.
+        QVERIFY(settle.w->LineView()->isVisibleTo(settle.w));
+        QVERIFY(!pane->BillList()->isVisibleTo(settle.w));
         QVERIFY(!pane->OkButton()->isVisibleTo(settle.w));
-        QCOMPARE(pane->BillList()->topLevelItemCount(), 1);
-        QCOMPARE(pane->BillList()->topLevelItem(0)->text(0), QStringLiteral("101"));
-        QCOMPARE(pane->LineList()->rowCount(), 1);
+        OrderNavPane *nav = settle.w->NavPane();
+        QVERIFY(nav && nav->isVisibleTo(settle.w));
+        FlexGrid &left = nav->LeftList();
+        QCOMPARE(left.Rows() - left.FixedRows(), 1);
+        QCOMPARE(left.TextMatrix(left.FixedRows(), left.ColIndex("Code")), QStringLiteral("101"));
+        QCOMPARE(settle.w->Lines()->GridLines().size(), 1);
         const QString paymentCode = pane->Logic().Work().BillCode;
         QVERIFY(paymentCode.startsWith("JZ"));
         QCOMPARE(settle.Field("BillCode"), paymentCode);

@@ -9,6 +9,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelUpkeep.h"
 #include "VbRuntime.h"
+#include "DbAdo.h"
 
 #include <QtTest>
 
@@ -92,6 +93,57 @@ private slots:
         QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=2").toInt(), 0);
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='02'").toString(), QStringLiteral("忙"));
         QCOMPARE(UpdateJSStateAll(db, 0, &error), 0);   // nothing left; a unit of 0 counts 50
+    }
+
+    // The cashier stops a running service and an hourly room line: each keeps the fee it came
+    // to at that moment, the technician is idle, the bill's total is stored; later upkeep
+    // changes neither. A second till stopping the same line (another connection) is told
+    // it has stopped already and changes nothing; a line that is never timed is not touched.
+    void stopTiming_data() { TestDb::AddKinds(); }
+    void stopTiming()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (1, 'B1', '301', '正在消费')"));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, IsRoom, StopJS, XFDate, Amount, "
+                                    "Price, SumP, CodeEx) Values (1, 'B1', 'S1', 1, 0, 0, ?, 1, 80, 80, '01')",
+                                    {At("14:00")}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, IsRoom, HourJF, StopJS, XFDate, "
+                                    "Amount, Price, SumP) Values (2, 'B1', '301', 2, 1, 1, 0, ?, 0, 30, 0)",
+                                    {At("14:00")}));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CLCode, MtlType, IsRoom, StopJS, Amount, Price, SumP) "
+                              "Values (3, 'B1', 'Y01', 0, 0, 0, 2, 5, 10)"));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
+        QString error;
+
+        // Two hours and five minutes: three clocks of 50 minutes, the room by the hour.
+        Clock::SetFixed(At("16:05"));
+        QCOMPARE(StopLineTiming(db, 1, 50, &error), StopTimingResult::Stopped);
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=1").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where ID=1").toDouble(), 3.0);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where ID=1").toDouble(), 240.0);
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
+        QCOMPARE(StopLineTiming(db, 2, 50, &error), StopTimingResult::Stopped);
+        const double roomFee = Scalar(db, "Select SumP From Hotel_XFMX Where ID=2").toDouble();
+        QVERIFY(roomFee > 0);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where BillCode='B1'").toDouble(), 240.0 + roomFee + 10.0);
+
+        // Frozen: later recomputation leaves both lines as they were stopped.
+        Clock::SetFixed(At("20:00"));
+        QVERIFY(CalcHotel(db, "B1", nullptr, &error));
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where ID=1").toDouble(), 240.0);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where ID=2").toDouble(), roomFee);
+
+        // Another till stops the same line again: told, nothing changes.
+        DbAdoPtr other = env.Connect();
+        QVERIFY(other);
+        QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
+        QCOMPARE(StopLineTiming(*other, 1, 50, &error), StopTimingResult::NotTiming);
+        QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("忙"));
+        QCOMPARE(StopLineTiming(db, 3, 50, &error), StopTimingResult::NotTimed);
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=3").toInt(), 0);
+        QCOMPARE(StopLineTiming(db, 99, 50, &error), StopTimingResult::NotTiming);
     }
 
     // 201 with linked 202: the group's totals; the top-up line once; look-ups by name and text.

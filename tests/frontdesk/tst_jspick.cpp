@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "dlgJSPick.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTimer>
 #include <QtTest>
@@ -72,8 +73,13 @@ private slots:
         QVERIFY(msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
 
+        // Enter on an idle technician picks him.
+        dlg.show();
         g.SetRow(dlg.RowOf(QStringLiteral("02")));
-        dlg.ProcAdd();
+        QWidget *view = dlg.findChild<QAbstractItemView *>();
+        QVERIFY(view);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(picked, QStringList{QStringLiteral("02/2号技师/3")});
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }

@@ -48,7 +48,7 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210408, 2104, 8, 'CJPrice', '成交价', '成交价', 900, 5, 7, '0.00', 0, 0, 0, 'tpEdit');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210409, 2104, 9, 'SumP', '金额', '金额', 1000, 5, 7, '0.00', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210410, 2104, 10, 'XFDate', '消费时间', '消费时间', 1900, 7, 1, 'yyyy-MM-dd HH:mm', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210411, 2104, 11, 'CodeEx', '技师', '技师', 800, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210411, 2104, 11, 'CusText2', '技师', '技师', 900, 8, 1, '', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210412, 2104, 12, 'CusText1', '上钟方式', '上钟方式', 900, 8, 1, '', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210413, 2104, 13, 'StopJS', '停止计费', '停止计费', 900, 11, 4, '', 0, 0, 0, 'tpCheck');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210414, 2104, 14, 'Remark', '备注', '备注', 1800, 8, 1, '', 0, 0, 0, 'tpEdit');
@@ -56,6 +56,7 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210416, 2104, 16, 'MtlType', '类别', '类别', 600, 3, 7, '', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210417, 2104, 17, 'IsRoom', '房费', '房费', 600, 3, 7, '', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210418, 2104, 18, 'BillCode', '账单号', '账单号', 1600, 8, 1, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (210419, 2104, 19, 'CodeEx', '技师编号', '技师编号', 800, 8, 1, '', 1, 0, 0, 'tpRead');
 
 -- 2105: the guest bills of the bill window's left list (settling, merging, splitting);
 -- ID and BillCode are read by the row change.
