@@ -190,6 +190,7 @@ public:
     // PrintOne only by an administrator. False when nothing was printed.
     bool ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMergeCode);
     QString PrintTemplatePath() const;
+    QString ReportFolder() const;  // the report folder (DftPathRpt, else Report beside the program)
     int PrintCount() const;  // stored prints of the bill (-1 when it cannot be read)
     int mlngPrintCount = 0;  // prints of the shown bill in this window
     QWidget *PrintHost = nullptr;  // the window that owns the preview

@@ -26,9 +26,14 @@ const QString kWindow = QStringLiteral("dlgOrder");
 int warn(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
 }  // namespace
 
+QString OrderWindow::ReportFolder() const
+{
+    return gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")) : gRun().DftPathRpt;
+}
+
 QString OrderWindow::PrintTemplatePath() const
 {
-    const QString folder = gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")) : gRun().DftPathRpt;
+    const QString folder = ReportFolder();
     const QString base = QFileInfo(mstrRptFileName).completeBaseName();
     QDir dir(folder);
     return QDir::cleanPath(mstrParentPath.isEmpty() ? dir.filePath(base + QStringLiteral(".tab"))

@@ -366,9 +366,13 @@ void dlgOrder::print(int mode, int direct)
 {
     OrderWindow &w = m_logic;
     if (w.HotelMode) {
-        // A front-desk command prints the guest bill, through its mode.
-        if (mode == 0)
+        // A front-desk command prints the guest bill, through its mode, with the lines as
+        // typed.
+        if (mode == 0) {
+            if (w.HotelMode->LineKind() == 1)
+                takeLines();
             w.HotelMode->Print(*this);
+        }
         else
             notAvailable(QStringLiteral("报表设置"));
         return;

@@ -369,7 +369,7 @@ void HotelOrderMode::applyView(dlgOrder &window)
             else if (key == QLatin1String("Delete"))
                 entry->Lines().ProcAddDelMtl(4);
             else if (key == QLatin1String("PrintNew"))
-                window.Button(QStringLiteral("PrintPreview"));  // the mode's print
+                window.PrintNew();  // only the consumption not printed yet
         });
     }
     mRelOperBar->setVisible(v.RelOperBarVisible);
@@ -843,7 +843,9 @@ void HotelOrderMode::afterOk(dlgOrder &window)
     OrderWindow &w = window.Logic();
     w.mRet = 1;
     const int command = Command();
-    if (((command == 1162 || command == 1164) && PrintAfterOpen() == 1) || (command == 1166 && w.mlngRelOper == 1))
+    if ((command == 1162 || command == 1164) && PrintAfterOpen() == 1)
+        w.ProcPrintPreview(0, w.Options.printDirect, 0);  // the lines were just stored
+    else if (command == 1166 && w.mlngRelOper == 1)
         Print(window);
     int next = 0;
     if (w.mlngRelOper == 1 && command == 1162)
@@ -883,11 +885,40 @@ bool HotelOrderMode::Save(dlgOrder &window)
 bool HotelOrderMode::Print(dlgOrder &window)
 {
     mWindow = &window;
+    if (Command() != 1166) {
+        // The guest bill through its bill type's template, by the window's print rules: the
+        // kitchen tickets and the printer chosen for adding consumption, the lines marked
+        // printed. Consumption typed but not stored yet is stored first, so that it prints.
+        if (!SaveLinesForPrint(window))
+            return false;
+        OrderWindow &w = window.Logic();
+        return w.ProcPrintPreview(0, w.Options.printDirect, 0);
+    }
     if (!gHotelSettleHooks().print) {
         ReportNotAvailable(Command(), QStringLiteral("打印账单"), kWin);
         return false;
     }
     return gHotelSettleHooks().print(*this, window);
+}
+
+bool HotelOrderMode::SaveLinesForPrint(dlgOrder &window)
+{
+    mWindow = &window;
+    if (Command() != 1164)
+        return true;
+    if (!window.Logic().mbChanged)
+        return true;
+    bool pending = false;
+    for (const clsMtlPtr &m : window.Logic().Lines)
+        pending = pending || (m && !m->IsSaved && !m->Code.isEmpty());
+    if (!pending)
+        return true;
+    // The add-consumption write of the lines typed so far; the window then shows them as
+    // stored, so that its OK does not add them again.
+    if (!SaveOrderEx())
+        return false;
+    showLines(window);
+    return true;
 }
 
 void HotelOrderMode::Tick(dlgOrder &window)

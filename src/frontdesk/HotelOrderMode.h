@@ -54,6 +54,7 @@ public:
     void Tick(dlgOrder &window) override;
     void MemberChosen(const QString &code) override;
     bool Print(dlgOrder &window) override;
+    bool SaveLinesForPrint(dlgOrder &window) override;
 
     // ---- what the settle part and the tests reach ----
     clsHotel &Work() { return *mWork; }                 // the working place object
