@@ -35,6 +35,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -99,6 +100,13 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     printMenu->addAction(QStringLiteral("直接打印"), this, [this] { menuItem(QStringLiteral("printdirect")); });
     printMenu->addAction(QStringLiteral("报表设置"), this, [this] { menuItem(QStringLiteral("printset")); });
     print->setMenu(printMenu);
+    // The template the bill prints with, of those its bill type offers.
+    m_cmbFile = new QComboBox(m_top);
+    m_cmbFile->setObjectName(QStringLiteral("cmbFile"));
+    m_cmbFile->setMinimumWidth(120);
+    m_cmbFile->setToolTip(QStringLiteral("报表文件"));
+    m_top->addWidget(m_cmbFile)->setObjectName(QStringLiteral("cmbFile"));
+    connect(m_cmbFile, &QComboBox::activated, this, [this](int index) { m_logic.ChooseReportFile(index); });
     QAction *audit = add(m_top, QStringLiteral("Audit"), QStringLiteral("审核"), QStringLiteral("审核单据"));
     auto *auditMenu = new QMenu(this);
     auditMenu->addAction(QStringLiteral("评审"), this, [this] { menuItem(QStringLiteral("auth")); });
@@ -765,6 +773,13 @@ void dlgOrder::LoadWindow()
         addOperItems();
         if (w.mlngModal == 1)
             m_flag->setText(w.mstrMsg);
+    }
+    {
+        const int file = w.LoadOrderDftRpt();
+        const QSignalBlocker quiet(m_cmbFile);
+        m_cmbFile->clear();
+        m_cmbFile->addItems(w.ReportFiles);
+        m_cmbFile->setCurrentIndex(file);
     }
     // The options, each box set from its stored value.
     w.LoadOptions();

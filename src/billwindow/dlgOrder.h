@@ -21,6 +21,7 @@ class QAction;
 class QBoxLayout;
 class QTimer;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QBoxLayout;
@@ -131,6 +132,7 @@ private:
     // line grid beside the detail grid (elcGrid).
     QSplitter *m_mainSplit = nullptr, *m_gridSplit = nullptr;
     QBoxLayout *m_gridBox = nullptr;
+    QComboBox *m_cmbFile = nullptr;  // the report template to print with
     QCheckBox *m_fzUnit = nullptr;  // 多单位: always hidden, kept for its stored value
     void restorePanes();
     void savePanes();

@@ -15,12 +15,14 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
+#include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlMtlGrid.h"
 #include "mdlSoftParm.h"
 #include "mdlParmSet.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QtTest>
 
@@ -158,6 +160,39 @@ private slots:
         msgs.SetDefaultAnswer(MsgService::No);
         sell->close();
         buy->close();
+    }
+
+    // The templates a bill type offers are the window's choice of template: the bill type's
+    // own alone when it lists none; the chosen one prints and is preselected next time.
+    void reportTemplates()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(41);
+        QVERIFY(w);
+        auto *files = w->findChild<QComboBox *>(QStringLiteral("cmbFile"));
+        QVERIFY(files);
+        QCOMPARE(files->count(), 1);
+        QCOMPARE(files->currentText(), QStringLiteral("销售单"));
+        w->close();
+
+        QVERIFY(gDbSys->ExecuteSql("Insert Into OrderDftRpt (ID, ObjID, FileName, OrderNo) Values "
+                                   "(1, 41, '销售单', 1), (2, 41, '销售单(小票)', 2), (3, 31, '采购单', 1)"));
+        w = openBill(41);
+        QVERIFY(w);
+        files = w->findChild<QComboBox *>(QStringLiteral("cmbFile"));
+        QCOMPARE(files->count(), 2);
+        QCOMPARE(files->currentText(), QStringLiteral("销售单"));
+        files->setCurrentIndex(1);
+        emit files->activated(1);
+        QVERIFY(w->Logic().PrintTemplatePath().endsWith(QStringLiteral("/销售单(小票).tab")));
+        w->close();
+        w = openBill(41);
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cmbFile"))->currentText(), QStringLiteral("销售单(小票)"));
+        QVERIFY(w->Logic().PrintTemplatePath().endsWith(QStringLiteral("/销售单(小票).tab")));
+        w->close();
     }
 
     void reviewBillType()
