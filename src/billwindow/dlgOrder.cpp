@@ -16,6 +16,8 @@
 #include "OrderGridTools.h"
 #include "OrderImpBarCode.h"
 #include "OrderLineBar.h"
+#include "OrderLineMenu.h"
+#include "dlgGridSet.h"
 #include "OrderLines.h"
 #include "OrderNavPane.h"
 #include "PopWindows.h"
@@ -229,6 +231,16 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_gridSplit->setStretchFactor(0, 1);
     m_gridBox->addWidget(m_gridSplit, 1);
     connect(m_detail, &FlexGrid::DblClick, this, [this] { m_logic.ProcAuth(3, m_detail->Row() - m_detail->FixedRows()); });
+    // The review entries' menu (the code lines' own is the line tools').
+    m_detailView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_detailView, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_logic.mlDetailGridType != 92)
+            return;
+        QMenu menu(m_detailView);
+        for (const LineMenuItem &item : DetailMenuItems(92))
+            menu.addAction(item.caption, this, [this, id = item.id] { DetailCommand(id); });
+        menu.exec(m_detailView->mapToGlobal(at));
+    });
 
     // The window's options.
     auto *opts = new QHBoxLayout;
@@ -623,6 +635,20 @@ void dlgOrder::addOperItems()
         if (!opened.Ok())
             MsgBox(opened.error, MsgService::OKOnly, MsgService::Exclamation);
     };
+}
+
+void dlgOrder::DetailCommand(int id)
+{
+    if (m_gridTools && m_gridTools->CodeLinesShown()) {
+        m_gridTools->DetailCommand(id);
+        return;
+    }
+    if (m_logic.mlDetailGridType != 92)
+        return;
+    if (id == 1125)
+        m_logic.ProcAuth(3, m_detail->Row() - m_detail->FixedRows());
+    else if (id == 1127)
+        dlgGridSet::ShowFor(this, m_detail, 92, 0, nullptr);
 }
 
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }

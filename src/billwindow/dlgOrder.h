@@ -45,6 +45,7 @@ public:
     void Button(const QString &key);
     QAction *Action(const QString &key) const { return m_actions.value(key.toLower()); }
     FlexGrid &LineGrid() { return *m_grid; }
+    FlexGrid &DetailGrid() { return *m_detail; }  // code lines or review entries
     FormPanel &Header() { return *m_form; }
     // Parts of the window the front-desk mode rearranges.
     QLabel *FlagLabel() const { return m_flag; }
@@ -74,6 +75,9 @@ public:
     bool InsertRelOrderInfo(const FlexGrid &) override { return false; }
     // Front desk: stores the grid's consumption lines, then prints those not printed yet.
     void PrintNew();
+    // A command of the detail grid's menu (1125 edit a review entry, 1126 remove code lines,
+    // 1127 its column settings).
+    void DetailCommand(int id);
     // The related-bill toolbar's button for it (adding consumption; once per window).
     void AddPrintNewButton();
 

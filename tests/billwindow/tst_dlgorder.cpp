@@ -9,6 +9,8 @@
 #include "DlgOrderFixture.h"
 #include "FlexGrid.h"
 #include "FormPanel.h"
+#include "OrderCodeLines.h"
+#include "OrderLineMenu.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
@@ -192,6 +194,36 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cmbFile"))->currentText(), QStringLiteral("销售单(小票)"));
         QVERIFY(w->Logic().PrintTemplatePath().endsWith(QStringLiteral("/销售单(小票).tab")));
+        w->close();
+    }
+
+    // The code lines' menu removes the selected code lines, after asking; the bill counts
+    // as changed. The review entries offer editing instead.
+    void detailGridMenu()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        QCOMPARE(w->Logic().mlDetailGridType, 90);
+        FlexGrid &codes = w->DetailGrid();
+        ShowCodeLines(codes, QString(), {{"G1", "6900000000011", "11111111", 48}, {"G1", "6900000000011", "22222222", 48}});
+        QCOMPARE(codes.Rows() - codes.FixedRows(), 2);
+        codes.Select(codes.FixedRows() + 1, 0, codes.FixedRows() + 1, codes.Cols() - 1);
+        msgs.SetDefaultAnswer(MsgService::No);
+        w->DetailCommand(1126);
+        QCOMPARE(codes.Rows() - codes.FixedRows(), 2);
+        QVERIFY(!w->Logic().mbChanged);
+        msgs.SetDefaultAnswer(MsgService::Yes);
+        w->DetailCommand(1126);
+        QCOMPARE(codes.Rows() - codes.FixedRows(), 1);
+        QCOMPARE(codes.TextMatrix(codes.FixedRows(), codes.ColIndex(QStringLiteral("AntiCode"))), QStringLiteral("11111111"));
+        QVERIFY(w->Logic().mbChanged);
+        QCOMPARE(DetailMenuItems(90).value(0).id, 1126);
+        QCOMPARE(DetailMenuItems(92).value(0).id, 1125);
+        QCOMPARE(DetailMenuItems(92).value(1).caption, QStringLiteral("显示隐藏列"));
+        msgs.SetDefaultAnswer(MsgService::No);
         w->close();
     }
 
