@@ -44,6 +44,9 @@ public:
     QLineEdit *AmountBox() const { return m_amount; }
     QLineEdit *PriceBox() const { return m_price; }
     void OpenPicker();
+    // The quick-entry frame of an input mode: 0 the bar-code box, 1 the code, name, unit,
+    // quantity and price boxes with the goods picker button.
+    void ShowInputFrame(int mode);
     // A command of the line grid's context menu (or its key); one the line entry does not
     // run yet says so.
     void RunCommand(int id, const QString &caption);

@@ -176,6 +176,10 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_lineBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_lineBar->addAction(QStringLiteral("增加"), this, [this] { menuItem(QStringLiteral("lineadd")); });
     m_lineBar->addAction(QStringLiteral("删除"), this, [this] { menuItem(QStringLiteral("linedelete")); });
+    QAction *find = m_lineBar->addAction(QStringLiteral("查找"), this, [this] { FindLine(); });
+    find->setObjectName(QStringLiteral("Find"));
+    find->setToolTip(QStringLiteral("选择商品"));
+    m_actions.insert(QStringLiteral("find"), find);
     m_lineBar->addAction(QStringLiteral("导出"), this, [this] { ExportGrid(this, *m_grid, m_logic.mstrCaption); });
     QAction *impCodes = m_lineBar->addAction(QStringLiteral("导入卡号"), this, [this] {
         if (OrderLines *lines = Lines(); lines && !m_logic.mbLocked)
@@ -282,11 +286,11 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
         });
     connect(m_scanMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_logic.Options.inputMode = 0;
+            showInputFrame(0);
     });
     connect(m_manualMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_logic.Options.inputMode = 1;
+            showInputFrame(1);
     });
     resize(960, 640);
 
@@ -637,6 +641,32 @@ void dlgOrder::addOperItems()
     };
 }
 
+void dlgOrder::showInputFrame(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    m_logic.Options.inputMode = mode;
+    // Scanning shows the bar-code box (and its anti-counterfeit option), manual entry the
+    // code, quantity and price boxes.
+    if (m_lineEntry)
+        m_lineEntry->ShowInputFrame(mode);
+    m_barCodeMode->setVisible(mode == 0);
+}
+
+void dlgOrder::FindLine()
+{
+    OrderWindow &w = m_logic;
+    if (!m_lineEntry || w.mbLocked)
+        return;
+    // Fee bills (and the front desk's) get an empty fee line; goods bills the goods picker.
+    if (w.mlngOrderType > 59) {
+        m_lineEntry->Lines().ProcAddDelFee(2);
+        m_view->Refresh();
+    } else {
+        m_lineEntry->ProcFindMtl();
+    }
+}
+
 void dlgOrder::DetailCommand(int id)
 {
     if (m_gridTools && m_gridTools->CodeLinesShown()) {
@@ -820,6 +850,7 @@ void dlgOrder::LoadWindow()
         m_scanMode->setChecked(true);
     else if (o.inputMode == 1)
         m_manualMode->setChecked(true);
+    showInputFrame(o.inputMode);
     m_mergeCode->setVisible(w.mlngPropType == 1);
     m_printGroup->setVisible(gSoftID == 22);
     m_showing = true;

@@ -78,6 +78,8 @@ public:
     // A command of the detail grid's menu (1125 edit a review entry, 1126 remove code lines,
     // 1127 its column settings).
     void DetailCommand(int id);
+    // The line toolbar's find: the goods picker for the lines, or an empty fee line.
+    void FindLine();
     // The related-bill toolbar's button for it (adding consumption; once per window).
     void AddPrintNewButton();
 
@@ -111,6 +113,9 @@ private:
     // The contract picked for the contract fields: its values fill the header.
     void contractChosen(const QString &name, int id);
     void relOrder(int kind);
+    // The input mode (0 bar-code scanning, 1 manual entry): its frame of the quick-entry
+    // boxes shows, the other hides.
+    void showInputFrame(int mode);
     // The bill type's follow-up items in the "Oper" drop-down.
     void addOperItems();
     void notAvailable(const QString &caption);

@@ -10,6 +10,7 @@
 #include "FlexGrid.h"
 #include "FormPanel.h"
 #include "OrderCodeLines.h"
+#include "OrderLineBar.h"
 #include "OrderLineMenu.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -24,7 +25,10 @@
 #include "mdlParmSet.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QtTest>
 
@@ -225,6 +229,46 @@ private slots:
         QCOMPARE(DetailMenuItems(92).value(1).caption, QStringLiteral("显示隐藏列"));
         msgs.SetDefaultAnswer(MsgService::No);
         w->close();
+    }
+
+    // The input-mode buttons show their frame of the quick-entry boxes; the line toolbar's
+    // find adds an empty fee line to a fee bill.
+    void inputModeAndFind()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        w->show();
+        OrderLineBar *entry = w->LineEntry();
+        QVERIFY(entry);
+        for (QCheckBox *b : w->findChildren<QCheckBox *>())
+            if (b->text() == QStringLiteral("辅助输入"))
+                b->setChecked(true);  // the quick-entry boxes
+        QVERIFY(entry->isVisibleTo(w));
+        QCOMPARE(w->Logic().Options.inputMode, 0);
+        QVERIFY(entry->BarCodeBox()->isVisibleTo(w));
+        QVERIFY(!entry->CodeBox()->isVisibleTo(w) && !entry->PriceBox()->isVisibleTo(w));
+        QRadioButton *manual = nullptr;
+        for (QRadioButton *b : w->findChildren<QRadioButton *>())
+            if (b->text() == QStringLiteral("手工模式"))
+                manual = b;
+        QVERIFY(manual);
+        manual->click();
+        QCOMPARE(w->Logic().Options.inputMode, 1);
+        QVERIFY(!entry->BarCodeBox()->isVisibleTo(w));
+        QVERIFY(entry->CodeBox()->isVisibleTo(w) && entry->AmountBox()->isVisibleTo(w) && entry->PriceBox()->isVisibleTo(w));
+        w->close();
+
+        dlgOrder *pay = openBill(71);
+        QVERIFY(pay);
+        FlexGrid &g = pay->LineGrid();
+        const int rows = g.Rows();
+        pay->Action(QStringLiteral("find"))->trigger();
+        QCOMPARE(g.Rows(), rows + 1);
+        msgs.SetDefaultAnswer(MsgService::No);
+        pay->close();
     }
 
     void reviewBillType()
