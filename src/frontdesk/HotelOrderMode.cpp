@@ -10,6 +10,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "OrderGridEvents.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "SqlDialect.h"
@@ -373,6 +374,26 @@ void HotelOrderMode::applyView(dlgOrder &window)
         });
     }
     mRelOperBar->setVisible(v.RelOperBarVisible);
+    // Adding consumption: a stored line can be returned, a new one deleted; the buttons
+    // follow the line under the cursor.
+    if (Command() == 1164 && !mConsumptionButtonsWired) {
+        mConsumptionButtonsWired = true;
+        QObject::connect(&window.LineGrid(), &FlexGrid::AfterRowColChange, &window,
+                         [this, &window](int oldRow, int oldCol, int newRow, int newCol) {
+                             OrderLineBar *entry = window.LineEntry();
+                             const FlexGrid &grid = window.LineGrid();
+                             if (!entry || (oldRow == newRow && oldCol == newCol) || newRow < grid.FixedRows()
+                                 || newRow >= grid.Rows())
+                                 return;
+                             const ConsumptionButtons b = ConsumptionButtonsFor(entry->Lines(), newRow);
+                             for (QAction *a : mRelOperBar->actions()) {
+                                 if (a->objectName() == QLatin1String("AddLike"))
+                                     a->setEnabled(b.returnLine);
+                                 else if (a->objectName() == QLatin1String("Delete"))
+                                     a->setEnabled(b.deleteLine);
+                             }
+                         });
+    }
 
     if (OrderLineBar *entry = window.LineEntry())
         entry->setVisible(v.LineEntryVisible);

@@ -129,6 +129,7 @@ private:
     QTreeWidget *mLeft = nullptr;
     QHash<QString, QString> mShown;  // header texts as last shown, by field
     bool mFeeRowsWired = false;
+    bool mConsumptionButtonsWired = false;
 };
 
 // Hides the window's line-grid area (the line grid with the panes beside it) and its totals

@@ -863,6 +863,35 @@ private slots:
         clsPrint::SetPrinterSource(nullptr);
     }
 
+    // Adding consumption: the return button serves a stored line, the delete button a new
+    // one, as the cursor moves over the lines.
+    void consumptionButtons()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        Layouts();
+        DbAdo &db = *env.Db();
+        QVERIFY(!OpenPlace(db, "101").isEmpty());
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        OrderLines &lines = m.w->LineEntry()->Lines();
+        lines.InsertMtl(Drink(), true);
+        FlexGrid &g = m.w->LineGrid();
+        int stored = -1, fresh = -1;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr line = lines.LineAt(r))
+                (line->IsSaved ? stored : fresh) = r;
+        QVERIFY(stored >= 0 && fresh >= 0);
+        auto *bar = m.w->findChild<QToolBar *>("tbrRelOper");
+        QAction *ret = bar->findChild<QAction *>("AddLike");
+        QAction *del = bar->findChild<QAction *>("Delete");
+        QVERIFY(ret && del);
+        g.SetRow(stored);
+        QVERIFY(ret->isEnabled() && !del->isEnabled());
+        g.SetRow(fresh);
+        QVERIFY(!ret->isEnabled() && del->isEnabled());
+    }
+
     // Settling belongs to its own part: without it the cashier is told it is not available;
     // with it, its load, OK and timer run, and the bill prints when the box asks for it.
     void settleSeam()
