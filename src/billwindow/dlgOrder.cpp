@@ -26,6 +26,7 @@
 #include "mdlCtrlLookup.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlGridStyle.h"
 #include "mdlControl.h"
 #include "mdlDoc.h"
 #include "mdlMtlGrid.h"
@@ -121,11 +122,17 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     operMenu->addAction(QStringLiteral("反引用"), this, [this] { menuItem(QStringLiteral("unexecf")); });
     oper->setMenu(operMenu);
     m_actions.insert(QStringLiteral("sep2"), m_top->addSeparator());
-    add(m_top, QStringLiteral("Design"), QStringLiteral("设计"), QStringLiteral("设计单据样式"));
+    QAction *design = add(m_top, QStringLiteral("Design"), QStringLiteral("设计"), QStringLiteral("设计单据样式"));
+    auto *designMenu = new QMenu(this);
+    m_actions.insert(QStringLiteral("styleexp"),
+                     designMenu->addAction(QStringLiteral("导出设计样式"), this, [this] { menuItem(QStringLiteral("styleexp")); }));
+    m_actions.insert(QStringLiteral("styleimp"),
+                     designMenu->addAction(QStringLiteral("导入设计样式"), this, [this] { menuItem(QStringLiteral("styleimp")); }));
+    design->setMenu(designMenu);
     add(m_top, QStringLiteral("Save"), QStringLiteral("保存"), QStringLiteral("保存当前单据"));
     add(m_top, QStringLiteral("OK"), QStringLiteral("确定"));
     add(m_top, QStringLiteral("Exit"), QStringLiteral("退出"));
-    for (const QString &k : {QStringLiteral("PrintPreview"), QStringLiteral("Audit"), QStringLiteral("Oper")}) {
+    for (const QString &k : {QStringLiteral("PrintPreview"), QStringLiteral("Audit"), QStringLiteral("Oper"), QStringLiteral("Design")}) {
         if (auto *b = qobject_cast<QToolButton *>(m_top->widgetForAction(Action(k))))
             b->setPopupMode(QToolButton::MenuButtonPopup);
     }
@@ -763,6 +770,12 @@ void dlgOrder::menuItem(const QString &key)
             w.MarkChanged();
             m_view->Refresh();
         }
+    } else if (key == QLatin1String("styleimp") || key == QLatin1String("styleexp")) {
+        // The window's grid, bill type and header layout to or from a grid-style file.
+        GridDispImpExp(key == QLatin1String("styleimp") ? 1 : -1, w.mlGridType != 0 ? m_grid : nullptr, w.mlGridType,
+                       w.mlngID, 0);
+        if (m_view)
+            m_view->Refresh();
     } else if (key == QLatin1String("printdirect"))
         print(0, 1);
     else if (key == QLatin1String("printset") && w.HotelMode)

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
@@ -269,6 +270,28 @@ private slots:
         QCOMPARE(g.Rows(), rows + 1);
         msgs.SetDefaultAnswer(MsgService::No);
         pay->close();
+    }
+
+    // The design button's items carry the window's grid and bill-type layout to a style
+    // file and back.
+    void styleFile()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        ScriptedFileDialogService files;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        const QString path = env.Path(QStringLiteral("样式.grd"));
+        files.Answer(path);
+        w->Action(QStringLiteral("styleexp"))->trigger();
+        QCOMPARE(msgs.LastText(), QStringLiteral("成功导出！"));
+        QVERIFY(QFileInfo::exists(path));
+        files.Answer(path);
+        w->Action(QStringLiteral("styleimp"))->trigger();
+        QVERIFY2(msgs.LastText().startsWith(QStringLiteral("成功导入")), qPrintable(msgs.LastText()));
+        QVERIFY(w->LineGrid().ColIndex(QStringLiteral("CLCode")) >= 0);
+        w->close();
     }
 
     void reviewBillType()
