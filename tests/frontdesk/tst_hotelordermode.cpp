@@ -857,9 +857,17 @@ private slots:
         QCOMPARE(jobs[0].codes, QStringList{"Y01"});
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 3);
         QCOMPARE(unprinted(), 0);
-        // Confirming now stores nothing twice.
+        // Confirming stores nothing twice; with "print after OK" the guest bill prints by the
+        // same template once the new drink is stored.
+        m.w->findChild<QCheckBox *>("chkPrintOrder")->setChecked(true);
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        jobs.clear();
         m.w->Button("OK");
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 3);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 4);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].templateName, QStringLiteral("宾客账单.tab"));
+        QCOMPARE(jobs[0].codes.size(), 4);
+        QCOMPARE(unprinted(), 0);
         clsPrint::SetPrinterSource(nullptr);
     }
 
