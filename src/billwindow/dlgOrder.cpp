@@ -400,7 +400,7 @@ void dlgOrder::print(int mode, int direct)
         // A front-desk command prints the guest bill, through its mode, with the lines as
         // typed.
         if (mode == 0) {
-            if (w.HotelMode->LineKind() == 1)
+            if (w.HotelMode->LineKind() == 1 && w.HotelMode->Command() != 1166)
                 takeLines();
             w.HotelMode->Print(*this);
         }
