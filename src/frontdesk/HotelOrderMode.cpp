@@ -117,6 +117,12 @@ bool HotelOrderMode::InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lng
     }
     if (!mType.TableProp.isEmpty())
         w.mstrDetailTable = mType.TableProp;
+    // A bill type that names no template of its own (an installation set up before the
+    // front desk's bill types named theirs) prints the guest bill's.
+    if (w.mstrRptFileName.trimmed().isEmpty()) {
+        w.mstrParentPath = QStringLiteral("酒店管理");
+        w.mstrRptFileName = QStringLiteral("宾客账单");
+    }
     // An account set without places of the module's own kind keeps all its places in the
     // rooms' table (the board lists them from there too).
     DbAdo &db = Db();

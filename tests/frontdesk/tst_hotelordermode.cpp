@@ -23,6 +23,7 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "dlgOrder.h"
+#include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlHotel.h"
 #include "mdlHotelMove.h"
@@ -869,6 +870,13 @@ private slots:
         QCOMPARE(jobs[0].codes.size(), 4);
         QCOMPARE(unprinted(), 0);
         clsPrint::SetPrinterSource(nullptr);
+
+        // A bill type that names no template prints the guest bill's.
+        QVERIFY(gDbSys->ExecuteSql("Update OrderList Set ParentPath = Null, RptFileName = Null Where ID = 2103"));
+        ModeWindow old;
+        QVERIFY(old.Open(StoredPlace(db, "101"), 1164));
+        QCOMPARE(old.w->Logic().mlngOrderType, 2103);
+        QVERIFY(old.w->Logic().PrintTemplatePath().endsWith(QStringLiteral("/酒店管理/宾客账单.tab")));
     }
 
     // Adding consumption: the return button serves a stored line, the delete button a new

@@ -343,5 +343,5 @@ INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, Anl
 
 -- The print templates of the guest bills (opening, adding consumption, take-away) and of
 -- the settlement, in the front desk's report folder.
-UPDATE OrderList SET ParentPath = '酒店管理', RptFileName = '宾客账单' WHERE ID IN (2102, 2103, 2209);
-UPDATE OrderList SET ParentPath = '酒店管理', RptFileName = '宾客结账' WHERE ID = 2105;
+UPDATE OrderList SET ParentPath = '酒店管理', RptFileName = '宾客账单' WHERE ID IN (2102, 2103, 2209, 2602, 2603, 2609);
+UPDATE OrderList SET ParentPath = '酒店管理', RptFileName = '宾客结账' WHERE ID IN (2105, 2605);
