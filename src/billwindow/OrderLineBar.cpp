@@ -185,6 +185,10 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
         ProcFindMtl();
         return;
     }
+    if (id == 13 && RelOrder) {  // 查找 of the fee lines: lines of related bills
+        RelOrder(0);
+        return;
+    }
     if (id == 1061) {  // 批量修改: the selected lines' cells and their line items
         if (GridBatchEditMtl(m_grid, m_lines->Window().mlGridType)) {
             m_lines->LinesChanged();

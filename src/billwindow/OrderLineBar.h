@@ -8,6 +8,7 @@
 #include "GoodsPick.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class FlexGrid;
@@ -51,6 +52,8 @@ public:
     // run yet says so.
     void RunCommand(int id, const QString &caption);
     void ProcFindMtl();
+    // The window's quoting of related bills (the fee menus' "查找"), by reference kind.
+    std::function<void(int kind)> RelOrder;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

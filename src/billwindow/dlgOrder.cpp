@@ -802,6 +802,7 @@ void dlgOrder::LoadWindow()
         // Place rows (the front desk's open and reserve) are no lines to enter.
         if (w.mlngPropType == 1 || w.mlngPropType == 2 || !w.HotelMode) {
             m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, m_gridBox, m_gridBox->indexOf(m_gridSplit), this);
+            m_lineEntry->RelOrder = [this](int kind) { relOrder(kind); };
             OrderHeaderAccess &header = m_lineEntry->Lines().Header;
             header.has = m_logic.HasField;
             header.text = m_logic.FieldText;

@@ -268,6 +268,9 @@ private slots:
         const int rows = g.Rows();
         pay->Action(QStringLiteral("find"))->trigger();
         QCOMPARE(g.Rows(), rows + 1);
+        // The fee lines' "查找" quotes related bills: the party is asked for first.
+        pay->LineEntry()->RunCommand(13, QStringLiteral("查找"));
+        QVERIFY2(msgs.LastText().startsWith(QStringLiteral("请选择")), qPrintable(msgs.LastText()));
         msgs.SetDefaultAnswer(MsgService::No);
         pay->close();
     }
