@@ -117,6 +117,10 @@ bool HotelOrderMode::InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lng
     }
     if (!mType.TableProp.isEmpty())
         w.mstrDetailTable = mType.TableProp;
+    // The guest bill's header table of the bill type (the bill types of the back office
+    // know no front-desk table): what its print reads.
+    if (SqlName::Make(mType.TableName))
+        w.mstrTable = mType.TableName;
     // A bill type that names no template of its own (an installation set up before the
     // front desk's bill types named theirs) prints the guest bill's.
     if (w.mstrRptFileName.trimmed().isEmpty()) {

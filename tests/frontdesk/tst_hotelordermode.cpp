@@ -317,8 +317,18 @@ private slots:
         relOper->setChecked(false);
         const QString shown = m.Field("BillCode");
         QVERIFY(shown.startsWith(QStringLiteral("101")));
+        // Printed after OK: the new guest bill through its bill type's template.
+        m.w->findChild<QCheckBox *>("chkPrintOrder")->setChecked(true);
+        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../bin/Report"));
+        QStringList printed;
+        gFormServices().PrintRecord = [&printed](QWidget *, const QString &path, Recordset &main, Recordset &,
+                                                 const QMap<QString, QString> &, int, int) {
+            printed << QFileInfo(path).fileName() + QLatin1Char(':') + Vb::CStr(main.Value(QStringLiteral("BillCode")));
+            return true;
+        };
         m.w->Button("OK");
         QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(printed, QStringList{QStringLiteral("宾客账单.tab:") + shown});
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 1);
         const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
