@@ -109,6 +109,16 @@ bool InsertMtlByInput(OrderLines &lines)
     m->SetOriginPrice(p);
     m->BarCode = q.BarCode;
     lines.InsertMtl(m, true);
+    // The typed price is the line's list price, whatever price level the insertion took
+    // for the bill's side.
+    if (const clsMtlPtr added = insertedLine(lines); added && added->OriginPrice() != p) {
+        if (lines.Window().mlngInOutType == 1 || lines.Window().mlngInOutType == 0)
+            added->CostPrice = p;
+        else
+            added->SalePrice = p;
+        added->SetOriginPrice(p);
+        UpdateMtlToGrid(lines.Grid(), added, lines.Grid().Row(), true);
+    }
     lines.LinesChanged();
     return true;
 }

@@ -3,7 +3,10 @@
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "OrderCodeLines.h"
+#include "OrderLineMenu.h"
 #include "OrderLines.h"
+#include "dlgGridSet.h"
+#include "mdlGridRow.h"
 #include "dlgPrice.h"
 #include "mdlGrid.h"
 #include "mdlPopList.h"
@@ -12,6 +15,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -182,6 +186,17 @@ OrderGridTools::OrderGridTools(OrderLines &lines, FlexGridView *view, FlexGrid *
             if (col > 0 && col < m_detailSum->Cols())
                 m_detailSum->SetColWidth(col, m_detail.ColWidth(col));
         });
+        // Its menu: remove the selected code lines (the goods quantities stay as they are),
+        // or its column settings.
+        m_detailView->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_detailView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            QMenu menu(m_detailView);
+            for (const LineMenuItem &item : DetailMenuItems(90)) {
+                QAction *a = menu.addAction(item.caption);
+                connect(a, &QAction::triggered, this, [this, id = item.id] { DetailCommand(id); });
+            }
+            menu.exec(m_detailView->mapToGlobal(pos));
+        });
     }
 }
 
@@ -261,6 +276,22 @@ void OrderGridTools::ShowBill()
     RefreshSumGrid(m_detail, *m_detailSum);
     m_detailView->Refresh();
     m_detailSumView->Refresh();
+}
+
+void OrderGridTools::DetailCommand(int id)
+{
+    if (!m_codeLines)
+        return;
+    if (id == 1126) {
+        if (m_lines.Window().mbLocked || !GridDelSelRows(m_detail, QString(), 0))
+            return;
+        RefreshSumGrid(m_detail, *m_detailSum);
+        m_lines.Window().MarkChanged();
+        m_detailView->Refresh();
+        m_detailSumView->Refresh();
+    } else if (id == 1127) {
+        dlgGridSet::ShowFor(m_window, &m_detail, 90, 0, m_detailSum.get());
+    }
 }
 
 void OrderGridTools::TakeLines()

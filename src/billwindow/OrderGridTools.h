@@ -39,6 +39,9 @@ public:
     bool CodeLinesShown() const { return m_codeLines; }
     QDateEdit *DatePicker() const { return m_date; }
     QLabel *Tip() const { return m_tip; }
+    // A command of the code lines' menu: 1126 removes the selected code lines, 1127 their
+    // column settings.
+    void DetailCommand(int id);
     // The button pictures in the current cell (goods code, price) and none elsewhere.
     void MarkButtons();
 

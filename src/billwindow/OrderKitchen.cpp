@@ -118,8 +118,11 @@ bool OrderWindow::PrintKitchenTickets()
     const QString bill = HotelMode ? HotelMode->GuestBillCode() : QString();
     if (bill.isEmpty())
         return false;
-    // The kitchen ticket's own template beside the bill's, else the bill's.
+    // The kitchen ticket's own template beside the bill's or in the report folder, else the
+    // bill's.
     QString path = QFileInfo(PrintTemplatePath()).absoluteDir().filePath(QStringLiteral("厨房单.tab"));
+    if (!QFileInfo::exists(path))
+        path = QDir(ReportFolder()).filePath(QStringLiteral("厨房单.tab"));
     if (!QFileInfo::exists(path))
         path = PrintTemplatePath();
     if (!QFileInfo::exists(path)) {

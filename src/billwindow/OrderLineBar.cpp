@@ -35,8 +35,10 @@ namespace
 {
 QLineEdit *box(QHBoxLayout *row, QWidget *parent, const QString &label, int width)
 {
-    row->addWidget(new QLabel(label, parent));
+    auto *caption = new QLabel(label, parent);
+    row->addWidget(caption);
     auto *e = new QLineEdit(parent);
+    caption->setBuddy(e);
     e->setMinimumWidth(width);
     row->addWidget(e);
     return e;
@@ -183,6 +185,10 @@ void OrderLineBar::RunCommand(int id, const QString &caption)
         ProcFindMtl();
         return;
     }
+    if (id == 13 && RelOrder) {  // 查找 of the fee lines: lines of related bills
+        RelOrder(0);
+        return;
+    }
     if (id == 1061) {  // 批量修改: the selected lines' cells and their line items
         if (GridBatchEditMtl(m_grid, m_lines->Window().mlGridType)) {
             m_lines->LinesChanged();
@@ -251,6 +257,15 @@ void OrderLineBar::showBoxes()
     m_unit->setText(q.Unit);
     m_amount->setText(q.Amount);
     m_price->setText(q.Price);
+}
+
+void OrderLineBar::ShowInputFrame(int mode)
+{
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const auto *caption = qobject_cast<QLabel *>(w);
+        const bool scan = w == m_barCode || (caption && caption->buddy() == m_barCode);
+        w->setVisible(scan == (mode == 0));
+    }
 }
 
 void OrderLineBar::OpenPicker()

@@ -8,6 +8,7 @@
 #include "GoodsPick.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class FlexGrid;
@@ -44,12 +45,17 @@ public:
     QLineEdit *AmountBox() const { return m_amount; }
     QLineEdit *PriceBox() const { return m_price; }
     void OpenPicker();
+    // The quick-entry frame of an input mode: 0 the bar-code box, 1 the code, name, unit,
+    // quantity and price boxes with the goods picker button.
+    void ShowInputFrame(int mode);
     // A command of the line grid's context menu (or its key); one the line entry does not
     // run yet says so.
     void RunCommand(int id, const QString &caption);
     void ProcFindMtl();
     // The sum row under the grid (hidden where the grid holds no lines to total).
     void SetSumRowVisible(bool visible);
+    // The window's quoting of related bills (the fee menus' "查找"), by reference kind.
+    std::function<void(int kind)> RelOrder;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

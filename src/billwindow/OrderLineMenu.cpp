@@ -108,6 +108,13 @@ QList<LineMenuItem> LineMenuItems(OrderLines &lines, int kind)
     return items;
 }
 
+QList<LineMenuItem> DetailMenuItems(int detailGridType)
+{
+    if (detailGridType == 90)
+        return {{QStringLiteral("删除"), 1126, false}, {QStringLiteral("显示隐藏列"), 1127, false}};
+    return {{QStringLiteral("修改"), 1125, false}, {QStringLiteral("显示隐藏列"), 1127, false}};
+}
+
 bool ExecLineCommand(OrderLines &lines, int id)
 {
     FlexGrid &g = lines.Grid();

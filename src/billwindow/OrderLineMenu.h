@@ -22,5 +22,8 @@ inline constexpr int kCmdAddFee = 1059;
 int LineMenuKind(OrderLines &lines);
 // The items of a menu kind; kind 6 shows nothing while the cursor is on a fixed row.
 QList<LineMenuItem> LineMenuItems(OrderLines &lines, int kind);
+// The items of the detail grid's menu (grdDetail): its code lines (grid type 90) offer
+// "删除" 1126, its review entries "修改" 1125; both "显示隐藏列" 1127.
+QList<LineMenuItem> DetailMenuItems(int detailGridType);
 // Runs a line command; false when the id is not one of the line commands.
 bool ExecLineCommand(OrderLines &lines, int id);

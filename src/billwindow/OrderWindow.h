@@ -196,6 +196,13 @@ public:
     // PrintOne only by an administrator. False when nothing was printed.
     bool ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMergeCode);
     QString PrintTemplatePath() const;
+    QString ReportFolder() const;  // the report folder (DftPathRpt, else Report beside the program)
+    // The report templates offered for the bill type (OrderDftRpt, in their order), else the
+    // bill type's own; LoadOrderDftRpt fills them and takes the one chosen last for the bill
+    // type (its index, -1 for none), ChooseReportFile keeps a choice and prints with it.
+    QStringList ReportFiles;
+    int LoadOrderDftRpt();
+    void ChooseReportFile(int index);
     int PrintCount() const;  // stored prints of the bill (-1 when it cannot be read)
     int mlngPrintCount = 0;  // prints of the shown bill in this window
     QWidget *PrintHost = nullptr;  // the window that owns the preview

@@ -14,7 +14,9 @@
 #include "mdlDataBase.h"
 #include "mdlFile.h"
 #include "mdlOrderPrint.h"
+#include "mdlDbConn.h"
 #include "mdlParmSet.h"
+#include "mdlReg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,9 +28,55 @@ const QString kWindow = QStringLiteral("dlgOrder");
 int warn(const QString &text) { return MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
 }  // namespace
 
+QString OrderWindow::ReportFolder() const
+{
+    return gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")) : gRun().DftPathRpt;
+}
+
+namespace
+{
+// The template chosen last for a bill type, kept per bill type.
+QString reportFileSetting(int orderType) { return kWindow + QStringLiteral("cmbFile") + QString::number(orderType); }
+}  // namespace
+
+int OrderWindow::LoadOrderDftRpt()
+{
+    ReportFiles.clear();
+    if (gDbSys) {
+        RecordsetPtr rs = gDbSys->OpenRecordsetParams(
+            QStringLiteral("Select FileName From OrderDftRpt Where ObjID = ? Order By OrderNo, ID"), {mlngOrderType});
+        if (!rs)
+            WriteErrLog(kWindow, QStringLiteral("LoadOrderDftRpt"), QString(), gDbSys->LastError());
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            const QString file = Vb::CStr(rs->Value(0)).trimmed();
+            if (!file.isEmpty())
+                ReportFiles << file;
+        }
+    }
+    if (ReportFiles.isEmpty()) {
+        if (mstrRptFileName.isEmpty())
+            return -1;
+        ReportFiles << mstrRptFileName;
+        return 0;
+    }
+    const int index = Vb::CInt(ReadSetting(reportFileSetting(mlngOrderType), 0));
+    if (index < 0 || index >= ReportFiles.size())
+        return -1;
+    mstrRptFileName = ReportFiles[index];
+    return index;
+}
+
+void OrderWindow::ChooseReportFile(int index)
+{
+    if (index < 0 || index >= ReportFiles.size())
+        return;
+    WriteSetting(reportFileSetting(mlngOrderType), index);
+    mstrRptFileName = ReportFiles[index];
+}
+
 QString OrderWindow::PrintTemplatePath() const
 {
-    const QString folder = gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")) : gRun().DftPathRpt;
+    const QString folder = ReportFolder();
     const QString base = QFileInfo(mstrRptFileName).completeBaseName();
     QDir dir(folder);
     return QDir::cleanPath(mstrParentPath.isEmpty() ? dir.filePath(base + QStringLiteral(".tab"))

@@ -16,6 +16,8 @@
 #include "OrderGridTools.h"
 #include "OrderImpBarCode.h"
 #include "OrderLineBar.h"
+#include "OrderLineMenu.h"
+#include "dlgGridSet.h"
 #include "OrderLines.h"
 #include "OrderNavPane.h"
 #include "PopWindows.h"
@@ -24,6 +26,7 @@
 #include "mdlCtrlLookup.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlGridStyle.h"
 #include "mdlControl.h"
 #include "mdlDoc.h"
 #include "mdlMtlGrid.h"
@@ -35,6 +38,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -100,6 +104,13 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     printMenu->addAction(QStringLiteral("直接打印"), this, [this] { menuItem(QStringLiteral("printdirect")); });
     printMenu->addAction(QStringLiteral("报表设置"), this, [this] { menuItem(QStringLiteral("printset")); });
     print->setMenu(printMenu);
+    // The template the bill prints with, of those its bill type offers.
+    m_cmbFile = new QComboBox(m_top);
+    m_cmbFile->setObjectName(QStringLiteral("cmbFile"));
+    m_cmbFile->setMinimumWidth(120);
+    m_cmbFile->setToolTip(QStringLiteral("报表文件"));
+    m_top->addWidget(m_cmbFile)->setObjectName(QStringLiteral("cmbFile"));
+    connect(m_cmbFile, &QComboBox::activated, this, [this](int index) { m_logic.ChooseReportFile(index); });
     QAction *audit = add(m_top, QStringLiteral("Audit"), QStringLiteral("审核"), QStringLiteral("审核单据"));
     auto *auditMenu = new QMenu(this);
     auditMenu->addAction(QStringLiteral("评审"), this, [this] { menuItem(QStringLiteral("auth")); });
@@ -112,11 +123,17 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     operMenu->addAction(QStringLiteral("反引用"), this, [this] { menuItem(QStringLiteral("unexecf")); });
     oper->setMenu(operMenu);
     m_actions.insert(QStringLiteral("sep2"), m_top->addSeparator());
-    add(m_top, QStringLiteral("Design"), QStringLiteral("设计"), QStringLiteral("设计单据样式"));
+    QAction *design = add(m_top, QStringLiteral("Design"), QStringLiteral("设计"), QStringLiteral("设计单据样式"));
+    auto *designMenu = new QMenu(this);
+    m_actions.insert(QStringLiteral("styleexp"),
+                     designMenu->addAction(QStringLiteral("导出设计样式"), this, [this] { menuItem(QStringLiteral("styleexp")); }));
+    m_actions.insert(QStringLiteral("styleimp"),
+                     designMenu->addAction(QStringLiteral("导入设计样式"), this, [this] { menuItem(QStringLiteral("styleimp")); }));
+    design->setMenu(designMenu);
     add(m_top, QStringLiteral("Save"), QStringLiteral("保存"), QStringLiteral("保存当前单据"));
     add(m_top, QStringLiteral("OK"), QStringLiteral("确定"));
     add(m_top, QStringLiteral("Exit"), QStringLiteral("退出"));
-    for (const QString &k : {QStringLiteral("PrintPreview"), QStringLiteral("Audit"), QStringLiteral("Oper")}) {
+    for (const QString &k : {QStringLiteral("PrintPreview"), QStringLiteral("Audit"), QStringLiteral("Oper"), QStringLiteral("Design")}) {
         if (auto *b = qobject_cast<QToolButton *>(m_top->widgetForAction(Action(k))))
             b->setPopupMode(QToolButton::MenuButtonPopup);
     }
@@ -167,6 +184,10 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_lineBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_lineBar->addAction(QStringLiteral("增加"), this, [this] { menuItem(QStringLiteral("lineadd")); });
     m_lineBar->addAction(QStringLiteral("删除"), this, [this] { menuItem(QStringLiteral("linedelete")); });
+    QAction *find = m_lineBar->addAction(QStringLiteral("查找"), this, [this] { FindLine(); });
+    find->setObjectName(QStringLiteral("Find"));
+    find->setToolTip(QStringLiteral("选择商品"));
+    m_actions.insert(QStringLiteral("find"), find);
     m_lineBar->addAction(QStringLiteral("导出"), this, [this] { ExportGrid(this, *m_grid, m_logic.mstrCaption); });
     QAction *impCodes = m_lineBar->addAction(QStringLiteral("导入卡号"), this, [this] {
         if (OrderLines *lines = Lines(); lines && !m_logic.mbLocked)
@@ -222,6 +243,16 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_gridSplit->setStretchFactor(0, 1);
     m_gridBox->addWidget(m_gridSplit, 1);
     connect(m_detail, &FlexGrid::DblClick, this, [this] { m_logic.ProcAuth(3, m_detail->Row() - m_detail->FixedRows()); });
+    // The review entries' menu (the code lines' own is the line tools').
+    m_detailView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_detailView, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_logic.mlDetailGridType != 92)
+            return;
+        QMenu menu(m_detailView);
+        for (const LineMenuItem &item : DetailMenuItems(92))
+            menu.addAction(item.caption, this, [this, id = item.id] { DetailCommand(id); });
+        menu.exec(m_detailView->mapToGlobal(at));
+    });
 
     // The window's options.
     auto *opts = new QHBoxLayout;
@@ -263,11 +294,11 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
         });
     connect(m_scanMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_logic.Options.inputMode = 0;
+            showInputFrame(0);
     });
     connect(m_manualMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_logic.Options.inputMode = 1;
+            showInputFrame(1);
     });
     resize(960, 640);
 
@@ -370,9 +401,13 @@ void dlgOrder::print(int mode, int direct)
 {
     OrderWindow &w = m_logic;
     if (w.HotelMode) {
-        // A front-desk command prints the guest bill, through its mode.
-        if (mode == 0)
+        // A front-desk command prints the guest bill, through its mode, with the lines as
+        // typed.
+        if (mode == 0) {
+            if (w.HotelMode->LineKind() == 1 && w.HotelMode->Command() != 1166)
+                takeLines();
             w.HotelMode->Print(*this);
+        }
         else
             notAvailable(QStringLiteral("报表设置"));
         return;
@@ -617,6 +652,46 @@ void dlgOrder::addOperItems()
     };
 }
 
+void dlgOrder::showInputFrame(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    m_logic.Options.inputMode = mode;
+    // Scanning shows the bar-code box (and its anti-counterfeit option), manual entry the
+    // code, quantity and price boxes.
+    if (m_lineEntry)
+        m_lineEntry->ShowInputFrame(mode);
+    m_barCodeMode->setVisible(mode == 0);
+}
+
+void dlgOrder::FindLine()
+{
+    OrderWindow &w = m_logic;
+    if (!m_lineEntry || w.mbLocked)
+        return;
+    // Fee bills (and the front desk's) get an empty fee line; goods bills the goods picker.
+    if (w.mlngOrderType > 59) {
+        m_lineEntry->Lines().ProcAddDelFee(2);
+        m_view->Refresh();
+    } else {
+        m_lineEntry->ProcFindMtl();
+    }
+}
+
+void dlgOrder::DetailCommand(int id)
+{
+    if (m_gridTools && m_gridTools->CodeLinesShown()) {
+        m_gridTools->DetailCommand(id);
+        return;
+    }
+    if (m_logic.mlDetailGridType != 92)
+        return;
+    if (id == 1125)
+        m_logic.ProcAuth(3, m_detail->Row() - m_detail->FixedRows());
+    else if (id == 1127)
+        dlgGridSet::ShowFor(this, m_detail, 92, 0, nullptr);
+}
+
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }
 
 void dlgOrder::Button(const QString &key)
@@ -683,9 +758,15 @@ void dlgOrder::menuItem(const QString &key)
         w.ProcAuth(2);
     else if (key == QLatin1String("lineadd") && !w.mbLocked)
         addDelLine(2);
-    else if (key == QLatin1String("linedelete") && !w.mbLocked)
+    else if (key == QLatin1String("linedelete") && !w.mbLocked) {
         addDelLine(4);
-    else if (key == QLatin1String("printdirect"))
+    } else if (key == QLatin1String("styleimp") || key == QLatin1String("styleexp")) {
+        // The window's grid, bill type and header layout to or from a grid-style file.
+        GridDispImpExp(key == QLatin1String("styleimp") ? 1 : -1, w.mlGridType != 0 ? m_grid : nullptr, w.mlGridType,
+                       w.mlngID, 0);
+        if (m_view)
+            m_view->Refresh();
+    } else if (key == QLatin1String("printdirect"))
         print(0, 1);
     else if (key == QLatin1String("printset") && w.HotelMode)
         print(1, 0);
@@ -712,6 +793,7 @@ void dlgOrder::LoadWindow()
         // chosen in the tree through the same line entry; its boxes and sum row stay hidden.
         if (w.mlngPropType == 1 || w.mlngPropType == 2 || w.mlngPropType == 3 || !w.HotelMode) {
             m_lineEntry = new OrderLineBar(m_logic, *m_grid, m_view, m_gridBox, m_gridBox->indexOf(m_gridSplit), this);
+            m_lineEntry->RelOrder = [this](int kind) { relOrder(kind); };
             OrderHeaderAccess &header = m_lineEntry->Lines().Header;
             header.has = m_logic.HasField;
             header.text = m_logic.FieldText;
@@ -757,6 +839,13 @@ void dlgOrder::LoadWindow()
         if (w.mlngModal == 1)
             m_flag->setText(w.mstrMsg);
     }
+    {
+        const int file = w.LoadOrderDftRpt();
+        const QSignalBlocker quiet(m_cmbFile);
+        m_cmbFile->clear();
+        m_cmbFile->addItems(w.ReportFiles);
+        m_cmbFile->setCurrentIndex(file);
+    }
     // The options, each box set from its stored value.
     w.LoadOptions();
     const OrderWindowOptions o = w.Options;
@@ -770,6 +859,7 @@ void dlgOrder::LoadWindow()
         m_scanMode->setChecked(true);
     else if (o.inputMode == 1)
         m_manualMode->setChecked(true);
+    showInputFrame(o.inputMode);
     m_mergeCode->setVisible(w.mlngPropType == 1);
     m_printGroup->setVisible(gSoftID == 22);
     m_showing = true;

@@ -21,6 +21,7 @@ class QAction;
 class QBoxLayout;
 class QTimer;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QBoxLayout;
@@ -54,6 +55,7 @@ public:
     bool CloseWindow();
     QAction *Action(const QString &key) const { return m_actions.value(key.toLower()); }
     FlexGrid &LineGrid() { return *m_grid; }
+    FlexGrid &DetailGrid() { return *m_detail; }  // code lines or review entries
     FormPanel &Header() { return *m_form; }
     // Parts of the window the front-desk mode rearranges.
     QLabel *FlagLabel() const { return m_flag; }
@@ -83,6 +85,11 @@ public:
     bool InsertRelOrderInfo(const FlexGrid &) override { return false; }
     // Front desk: stores the grid's consumption lines, then prints those not printed yet.
     void PrintNew();
+    // A command of the detail grid's menu (1125 edit a review entry, 1126 remove code lines,
+    // 1127 its column settings).
+    void DetailCommand(int id);
+    // The line toolbar's find: the goods picker for the lines, or an empty fee line.
+    void FindLine();
     // The related-bill toolbar's button for it (adding consumption; once per window).
     void AddPrintNewButton();
 
@@ -126,6 +133,9 @@ private:
     // The contract picked for the contract fields: its values fill the header.
     void contractChosen(const QString &name, int id);
     void relOrder(int kind);
+    // The input mode (0 bar-code scanning, 1 manual entry): its frame of the quick-entry
+    // boxes shows, the other hides.
+    void showInputFrame(int mode);
     // The bill type's follow-up items in the "Oper" drop-down.
     void addOperItems();
     void notAvailable(const QString &caption);
@@ -151,6 +161,7 @@ private:
     // line grid beside the detail grid (elcGrid).
     QSplitter *m_mainSplit = nullptr, *m_gridSplit = nullptr;
     QBoxLayout *m_gridBox = nullptr;
+    QComboBox *m_cmbFile = nullptr;  // the report template to print with
     QCheckBox *m_fzUnit = nullptr;  // 多单位: always hidden, kept for its stored value
     void restorePanes();
     void savePanes();

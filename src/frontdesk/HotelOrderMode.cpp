@@ -10,6 +10,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "OrderGridEvents.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "SqlDialect.h"
@@ -106,6 +107,16 @@ bool HotelOrderMode::InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lng
     }
     if (!mType.TableProp.isEmpty())
         w.mstrDetailTable = mType.TableProp;
+    // The guest bill's header table of the bill type (the bill types of the back office
+    // know no front-desk table): what its print reads.
+    if (SqlName::Make(mType.TableName))
+        w.mstrTable = mType.TableName;
+    // A bill type that names no template of its own (an installation set up before the
+    // front desk's bill types named theirs) prints the guest bill's.
+    if (w.mstrRptFileName.trimmed().isEmpty()) {
+        w.mstrParentPath = QStringLiteral("酒店管理");
+        w.mstrRptFileName = QStringLiteral("宾客账单");
+    }
     // An account set without places of the module's own kind keeps all its places in the
     // rooms' table (the board lists them from there too).
     DbAdo &db = Db();
@@ -359,10 +370,30 @@ void HotelOrderMode::applyView(dlgOrder &window)
             else if (key == QLatin1String("Delete"))
                 entry->Lines().ProcAddDelMtl(4);
             else if (key == QLatin1String("PrintNew"))
-                window.Button(QStringLiteral("PrintPreview"));  // the mode's print
+                window.PrintNew();  // only the consumption not printed yet
         });
     }
     mRelOperBar->setVisible(v.RelOperBarVisible);
+    // Adding consumption: a stored line can be returned, a new one deleted; the buttons
+    // follow the line under the cursor.
+    if (Command() == 1164 && !mConsumptionButtonsWired) {
+        mConsumptionButtonsWired = true;
+        QObject::connect(&window.LineGrid(), &FlexGrid::AfterRowColChange, &window,
+                         [this, &window](int oldRow, int oldCol, int newRow, int newCol) {
+                             OrderLineBar *entry = window.LineEntry();
+                             const FlexGrid &grid = window.LineGrid();
+                             if (!entry || (oldRow == newRow && oldCol == newCol) || newRow < grid.FixedRows()
+                                 || newRow >= grid.Rows())
+                                 return;
+                             const ConsumptionButtons b = ConsumptionButtonsFor(entry->Lines(), newRow);
+                             for (QAction *a : mRelOperBar->actions()) {
+                                 if (a->objectName() == QLatin1String("AddLike"))
+                                     a->setEnabled(b.returnLine);
+                                 else if (a->objectName() == QLatin1String("Delete"))
+                                     a->setEnabled(b.deleteLine);
+                             }
+                         });
+    }
 
     if (OrderLineBar *entry = window.LineEntry())
         entry->setVisible(v.LineEntryVisible);
@@ -844,7 +875,9 @@ void HotelOrderMode::afterOk(dlgOrder &window)
     // The command went through: closing has nothing left to ask about.
     w.mbChanged = false;
     const int command = Command();
-    if (((command == 1162 || command == 1164) && PrintAfterOpen() == 1) || (command == 1166 && w.mlngRelOper == 1))
+    if ((command == 1162 || command == 1164) && PrintAfterOpen() == 1)
+        w.ProcPrintPreview(0, w.Options.printDirect, 0);  // the lines were just stored
+    else if (command == 1166 && w.mlngRelOper == 1)
         Print(window);
     int next = 0;
     if (w.mlngRelOper == 1 && command == 1162)
@@ -884,11 +917,40 @@ bool HotelOrderMode::Save(dlgOrder &window)
 bool HotelOrderMode::Print(dlgOrder &window)
 {
     mWindow = &window;
+    if (Command() != 1166) {
+        // The guest bill through its bill type's template, by the window's print rules: the
+        // kitchen tickets and the printer chosen for adding consumption, the lines marked
+        // printed. Consumption typed but not stored yet is stored first, so that it prints.
+        if (!SaveLinesForPrint(window))
+            return false;
+        OrderWindow &w = window.Logic();
+        return w.ProcPrintPreview(0, w.Options.printDirect, 0);
+    }
     if (!gHotelSettleHooks().print) {
         ReportNotAvailable(Command(), QStringLiteral("打印账单"), kWin);
         return false;
     }
     return gHotelSettleHooks().print(*this, window);
+}
+
+bool HotelOrderMode::SaveLinesForPrint(dlgOrder &window)
+{
+    mWindow = &window;
+    if (Command() != 1164)
+        return true;
+    if (!window.Logic().mbChanged)
+        return true;
+    bool pending = false;
+    for (const clsMtlPtr &m : window.Logic().Lines)
+        pending = pending || (m && !m->IsSaved && !m->Code.isEmpty());
+    if (!pending)
+        return true;
+    // The add-consumption write of the lines typed so far; the window then shows them as
+    // stored, so that its OK does not add them again.
+    if (!SaveOrderEx())
+        return false;
+    showLines(window);
+    return true;
 }
 
 void HotelOrderMode::Tick(dlgOrder &window)

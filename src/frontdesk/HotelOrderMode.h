@@ -56,6 +56,7 @@ public:
     OrderPlaceRowPtr PlaceRow(const QString &code, const QString &table) override;
     void FillLeftList(FlexGrid &left) override;
     bool StopTiming(clsMtl &line) override;
+    bool SaveLinesForPrint(dlgOrder &window) override;
 
     // ---- what the settle part and the tests reach ----
     clsHotel &Work() { return *mWork; }                 // the working place object
@@ -126,6 +127,7 @@ private:
     QToolBar *mRelOperBar = nullptr;
     QHash<QString, QString> mShown;  // header texts as last shown, by field
     bool mFeeRowsWired = false;
+    bool mConsumptionButtonsWired = false;
 };
 
 // The window's line-grid area: the line grid with the panes beside it (null without a line

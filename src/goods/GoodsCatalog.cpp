@@ -2,6 +2,7 @@
 
 #include "FlexGrid.h"
 #include "Recordset.h"
+#include "SqlDialect.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -179,8 +180,8 @@ GoodsSql GoodsFindCondition(const QString &key, int findKind, const QString &val
             q.params << listItemData;
             return q;
         }
-        q.sql = key + QStringLiteral(" like ?");
-        q.params << QStringLiteral("%") + value + QStringLiteral("%");
+        // The value's own "%" and "_" are characters to find, as in the goods pop-up.
+        q.sql = key + QStringLiteral(" like '%") + SqlLikeEscape(value) + QStringLiteral("%'");
         return q;
     }
     if (findKind == 0 && start.isValid() && end.isValid()) {

@@ -9,12 +9,16 @@
 #include "DlgOrderFixture.h"
 #include "FlexGrid.h"
 #include "FormPanel.h"
+#include "OrderCodeLines.h"
+#include "OrderLineBar.h"
+#include "OrderLineMenu.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
+#include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlMtlGrid.h"
 #include "mdlSoftParm.h"
@@ -23,6 +27,11 @@
 #include "clsPerm.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QToolBar>
 #include <QtTest>
@@ -164,6 +173,134 @@ private slots:
         msgs.SetDefaultAnswer(MsgService::No);
         sell->close();
         buy->close();
+    }
+
+    // The templates a bill type offers are the window's choice of template: the bill type's
+    // own alone when it lists none; the chosen one prints and is preselected next time.
+    void reportTemplates()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(41);
+        QVERIFY(w);
+        auto *files = w->findChild<QComboBox *>(QStringLiteral("cmbFile"));
+        QVERIFY(files);
+        QCOMPARE(files->count(), 1);
+        QCOMPARE(files->currentText(), QStringLiteral("销售单"));
+        w->close();
+
+        QVERIFY(gDbSys->ExecuteSql("Insert Into OrderDftRpt (ID, ObjID, FileName, OrderNo) Values "
+                                   "(1, 41, '销售单', 1), (2, 41, '销售单(小票)', 2), (3, 31, '采购单', 1)"));
+        w = openBill(41);
+        QVERIFY(w);
+        files = w->findChild<QComboBox *>(QStringLiteral("cmbFile"));
+        QCOMPARE(files->count(), 2);
+        QCOMPARE(files->currentText(), QStringLiteral("销售单"));
+        files->setCurrentIndex(1);
+        emit files->activated(1);
+        QVERIFY(w->Logic().PrintTemplatePath().endsWith(QStringLiteral("/销售单(小票).tab")));
+        w->close();
+        w = openBill(41);
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cmbFile"))->currentText(), QStringLiteral("销售单(小票)"));
+        QVERIFY(w->Logic().PrintTemplatePath().endsWith(QStringLiteral("/销售单(小票).tab")));
+        w->close();
+    }
+
+    // The code lines' menu removes the selected code lines, after asking; the bill counts
+    // as changed. The review entries offer editing instead.
+    void detailGridMenu()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        QCOMPARE(w->Logic().mlDetailGridType, 90);
+        FlexGrid &codes = w->DetailGrid();
+        ShowCodeLines(codes, QString(), {{"G1", "6900000000011", "11111111", 48}, {"G1", "6900000000011", "22222222", 48}});
+        QCOMPARE(codes.Rows() - codes.FixedRows(), 2);
+        codes.Select(codes.FixedRows() + 1, 0, codes.FixedRows() + 1, codes.Cols() - 1);
+        msgs.SetDefaultAnswer(MsgService::No);
+        w->DetailCommand(1126);
+        QCOMPARE(codes.Rows() - codes.FixedRows(), 2);
+        QVERIFY(!w->Logic().mbChanged);
+        msgs.SetDefaultAnswer(MsgService::Yes);
+        w->DetailCommand(1126);
+        QCOMPARE(codes.Rows() - codes.FixedRows(), 1);
+        QCOMPARE(codes.TextMatrix(codes.FixedRows(), codes.ColIndex(QStringLiteral("AntiCode"))), QStringLiteral("11111111"));
+        QVERIFY(w->Logic().mbChanged);
+        QCOMPARE(DetailMenuItems(90).value(0).id, 1126);
+        QCOMPARE(DetailMenuItems(92).value(0).id, 1125);
+        QCOMPARE(DetailMenuItems(92).value(1).caption, QStringLiteral("显示隐藏列"));
+        msgs.SetDefaultAnswer(MsgService::No);
+        w->close();
+    }
+
+    // The input-mode buttons show their frame of the quick-entry boxes; the line toolbar's
+    // find adds an empty fee line to a fee bill.
+    void inputModeAndFind()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        w->show();
+        OrderLineBar *entry = w->LineEntry();
+        QVERIFY(entry);
+        for (QCheckBox *b : w->findChildren<QCheckBox *>())
+            if (b->text() == QStringLiteral("辅助输入"))
+                b->setChecked(true);  // the quick-entry boxes
+        QVERIFY(entry->isVisibleTo(w));
+        QCOMPARE(w->Logic().Options.inputMode, 0);
+        QVERIFY(entry->BarCodeBox()->isVisibleTo(w));
+        QVERIFY(!entry->CodeBox()->isVisibleTo(w) && !entry->PriceBox()->isVisibleTo(w));
+        QRadioButton *manual = nullptr;
+        for (QRadioButton *b : w->findChildren<QRadioButton *>())
+            if (b->text() == QStringLiteral("手工模式"))
+                manual = b;
+        QVERIFY(manual);
+        manual->click();
+        QCOMPARE(w->Logic().Options.inputMode, 1);
+        QVERIFY(!entry->BarCodeBox()->isVisibleTo(w));
+        QVERIFY(entry->CodeBox()->isVisibleTo(w) && entry->AmountBox()->isVisibleTo(w) && entry->PriceBox()->isVisibleTo(w));
+        w->close();
+
+        dlgOrder *pay = openBill(71);
+        QVERIFY(pay);
+        FlexGrid &g = pay->LineGrid();
+        const int rows = g.Rows();
+        pay->Action(QStringLiteral("find"))->trigger();
+        QCOMPARE(g.Rows(), rows + 1);
+        // The fee lines' "查找" quotes related bills: the party is asked for first.
+        pay->LineEntry()->RunCommand(13, QStringLiteral("查找"));
+        QVERIFY2(msgs.LastText().startsWith(QStringLiteral("请选择")), qPrintable(msgs.LastText()));
+        msgs.SetDefaultAnswer(MsgService::No);
+        pay->close();
+    }
+
+    // The design button's items carry the window's grid and bill-type layout to a style
+    // file and back.
+    void styleFile()
+    {
+        TESTDB_OPEN(env, 0);
+        RecordingMsgService msgs;
+        ScriptedFileDialogService files;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        const QString path = env.Path(QStringLiteral("样式.grd"));
+        files.Answer(path);
+        w->Action(QStringLiteral("styleexp"))->trigger();
+        QCOMPARE(msgs.LastText(), QStringLiteral("成功导出！"));
+        QVERIFY(QFileInfo::exists(path));
+        files.Answer(path);
+        w->Action(QStringLiteral("styleimp"))->trigger();
+        QVERIFY2(msgs.LastText().startsWith(QStringLiteral("成功导入")), qPrintable(msgs.LastText()));
+        QVERIFY(w->LineGrid().ColIndex(QStringLiteral("CLCode")) >= 0);
+        w->close();
     }
 
     void reviewBillType()

@@ -594,6 +594,43 @@ private slots:
         QCOMPARE(b.count(), 6);
     }
 
+    // A price typed into the quick-entry boxes is the line's list price on every side of
+    // business: purchase returns and material issues (out-bills of the purchase side), and
+    // sales at either extra price level.
+    void quickEntryTypedPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("priceLevel");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s purchase return", engine) << kind << 33 << 0;
+            QTest::addRow("%s material issue", engine) << kind << 51 << 0;
+            QTest::addRow("%s sales, price 1", engine) << kind << 41 << 1;
+            QTest::addRow("%s sales, price 2", engine) << kind << 41 << 2;
+            QTest::addRow("%s purchase order", engine) << kind << 1 << 0;
+        }
+    }
+    void quickEntryTypedPrice()
+    {
+        OPEN_ACCOUNT(env, db);
+        QFETCH(int, type);
+        QFETCH(int, priceLevel);
+        RecordingMsgService msgs;
+        gRun().DftPriceType = priceLevel;
+        Bill b(db, type);
+        QVERIFY(b.ok);
+        b.lines->Quick.CLCode = QStringLiteral("G1");
+        QVERIFY(QuickCodeEnter(*b.lines));
+        b.lines->Quick.Amount = QStringLiteral("2");
+        b.lines->Quick.Price = QStringLiteral("7.5");
+        QuickPriceEnter(*b.lines);
+        QCOMPARE(b.count(), 1);
+        QCOMPARE(b.at(0)->OriginPrice(), 7.5);
+        QCOMPARE(b.at(0)->SumHK(), 15.0);
+        QCOMPARE(Vb::Val(b.cell(0, QStringLiteral("OriginPrice"))), 7.5);
+    }
+
     // A group's discount from the list: whole group names, the first entry of the name.
     void groupDiscount_data()
     {

@@ -10,6 +10,8 @@
 #include "FlexGridView.h"
 #include "FormPanel.h"
 #include "FakeMainWindow.h"
+#include "FormHosts.h"
+#include "clsPrint.h"
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
 #include "HotelSettleSeam.h"
@@ -23,6 +25,7 @@
 #include "TreeCtl.h"
 #include "VbRuntime.h"
 #include "dlgOrder.h"
+#include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlHotel.h"
 #include "mdlHotelMove.h"
@@ -35,6 +38,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -355,8 +360,18 @@ private slots:
         relOper->setChecked(false);
         const QString shown = m.Field("BillCode");
         QVERIFY(shown.startsWith(QStringLiteral("101")));
+        // Printed after OK: the new guest bill through its bill type's template.
+        m.w->findChild<QCheckBox *>("chkPrintOrder")->setChecked(true);
+        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../bin/Report"));
+        QStringList printed;
+        gFormServices().PrintRecord = [&printed](QWidget *, const QString &path, Recordset &main, Recordset &,
+                                                 const QMap<QString, QString> &, int, int) {
+            printed << QFileInfo(path).fileName() + QLatin1Char(':') + Vb::CStr(main.Value(QStringLiteral("BillCode")));
+            return true;
+        };
         m.w->Button("OK");
         QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(printed, QStringList{QStringLiteral("宾客账单.tab:") + shown});
         QCOMPARE(m.w->Logic().mRet, 1);
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 1);
         const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
@@ -1086,6 +1101,125 @@ private slots:
         QCOMPARE(open[0]->Logic().mbHotel, true);
         for (dlgOrder *w : open)
             delete w;
+    }
+
+    // Printing while adding consumption goes by the window's print rules, through the bill
+    // type's template: the toolbar's print first sends the new drinks to their group's bar
+    // printer when printing by goods category, "打印" prints only what was not printed yet
+    // (storing what was typed first), and every printed line counts as printed.
+    void printsByTheRules_data() { TestDb::AddKinds(); }
+    void printsByTheRules()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");
+        QVERIFY(!bill.isEmpty());
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJGroup (ID, Code, Name, DftPrint) Values (90, 'YL', '饮料', 'BAR')"));
+        if (Scalar(db, "Select Count(*) From Pub_CJB Where Code='Y01'").toInt() == 0)
+            QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, GroupID) Values (9001, 'Y01', '可乐', 90)"));
+        else
+            QVERIFY(db.ExecuteSql("Update Pub_CJB Set GroupID = 90 Where Code = 'Y01'"));
+        struct Printers : PrinterSource
+        {
+            QStringList PrinterNames() const override { return {QStringLiteral("前台"), QStringLiteral("BAR")}; }
+            QString SystemDefaultName() const override { return QStringLiteral("前台"); }
+        } printers;
+        clsPrint::SetPrinterSource(&printers);
+        struct Job
+        {
+            QString printer, templateName;
+            QStringList codes;
+        };
+        QList<Job> jobs;
+        gFormServices().PrintRecord = [&jobs](QWidget *, const QString &path, Recordset &, Recordset &detail,
+                                              const QMap<QString, QString> &, int, int) {
+            Job j{clsPrint::ProgramPrinterName(), QFileInfo(path).fileName(), {}};
+            for (detail.MoveFirst(); !detail.Eof(); detail.MoveNext())
+                j.codes << Vb::CStr(detail.Value(QStringLiteral("CLCode")));
+            jobs << j;
+            return true;
+        };
+        gRun().DftPathRpt = QDir(qEnvironmentVariable("SPADESK_DATA_DIR")).absoluteFilePath(QStringLiteral("../bin/Report"));
+        const QString room = Scalar(db, "Select CLCode From Hotel_XFMX Where BillCode=?", {bill}).toString();
+        auto unprinted = [&] {
+            return Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And PrintFlag=0", {bill}).toInt();
+        };
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+
+        gRun().PrintByType = 1;
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        m.w->Button("PrintPreview");
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0].printer, QStringLiteral("BAR"));
+        QCOMPARE(jobs[0].templateName, QStringLiteral("厨房单.tab"));
+        QCOMPARE(jobs[0].codes, QStringList{"Y01"});
+        QCOMPARE(jobs[1].printer, QString());
+        QCOMPARE(jobs[1].templateName, QStringLiteral("宾客账单.tab"));
+        jobs[1].codes.sort();
+        QCOMPARE(jobs[1].codes, (QStringList{room, "Y01"}));
+        QCOMPARE(unprinted(), 0);
+
+        gRun().PrintByType = 0;
+        jobs.clear();
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        QAction *printNew = m.w->findChild<QToolBar *>("tbrRelOper")->findChild<QAction *>("PrintNew");
+        QVERIFY(printNew);
+        printNew->trigger();
+        QVERIFY2(jobs.size() == 1, qPrintable(msgs.LastText()));
+        QCOMPARE(jobs[0].templateName, QStringLiteral("宾客账单.tab"));
+        QCOMPARE(jobs[0].codes, QStringList{"Y01"});
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 3);
+        QCOMPARE(unprinted(), 0);
+        // Confirming stores nothing twice; with "print after OK" the guest bill prints by the
+        // same template once the new drink is stored.
+        m.w->findChild<QCheckBox *>("chkPrintOrder")->setChecked(true);
+        m.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        jobs.clear();
+        m.w->Button("OK");
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 4);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].templateName, QStringLiteral("宾客账单.tab"));
+        QCOMPARE(jobs[0].codes.size(), 4);
+        QCOMPARE(unprinted(), 0);
+        clsPrint::SetPrinterSource(nullptr);
+
+        // A bill type that names no template prints the guest bill's.
+        QVERIFY(gDbSys->ExecuteSql("Update OrderList Set ParentPath = Null, RptFileName = Null Where ID = 2103"));
+        ModeWindow old;
+        QVERIFY(old.Open(StoredPlace(db, "101"), 1164));
+        QCOMPARE(old.w->Logic().mlngOrderType, 2103);
+        QVERIFY(old.w->Logic().PrintTemplatePath().endsWith(QStringLiteral("/酒店管理/宾客账单.tab")));
+    }
+
+    // Adding consumption: the return button serves a stored line, the delete button a new
+    // one, as the cursor moves over the lines.
+    void consumptionButtons()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        setUp();
+        Layouts();
+        DbAdo &db = *env.Db();
+        QVERIFY(!OpenPlace(db, "101").isEmpty());
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        OrderLines &lines = m.w->LineEntry()->Lines();
+        lines.InsertMtl(Drink(), true);
+        FlexGrid &g = m.w->LineGrid();
+        int stored = -1, fresh = -1;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr line = lines.LineAt(r))
+                (line->IsSaved ? stored : fresh) = r;
+        QVERIFY(stored >= 0 && fresh >= 0);
+        auto *bar = m.w->findChild<QToolBar *>("tbrRelOper");
+        QAction *ret = bar->findChild<QAction *>("AddLike");
+        QAction *del = bar->findChild<QAction *>("Delete");
+        QVERIFY(ret && del);
+        g.SetRow(stored);
+        QVERIFY(ret->isEnabled() && !del->isEnabled());
+        g.SetRow(fresh);
+        QVERIFY(!ret->isEnabled() && del->isEnabled());
     }
 
     // Settling belongs to its own part: without it the cashier is told it is not available;

@@ -194,6 +194,16 @@ private slots:
         w.mFindValue = "O'Neil";
         w.ProcFind();
         QCOMPARE(codes(w.grdPage), QStringList{"Q1"});
+        // "%" and "_" are characters to find, not wildcards.
+        for (const char *wild : {"%", "_", "\\"}) {
+            w.mFindValue = wild;
+            w.ProcFind();
+            QCOMPARE(codes(w.grdPage), QStringList());
+        }
+        QVERIFY(db.ExecuteSqlParams("Update Pub_CJB Set Name = ? Where Code = 'Q1'", {"50%_茶"}));
+        w.mFindValue = "0%_";
+        w.ProcFind();
+        QCOMPARE(codes(w.grdPage), QStringList{"Q1"});
         w.mFindValue = "所有";
         w.ProcFind();  // no condition: the selected group again
         QCOMPARE(codes(w.grdPage), (QStringList{"B01", "Q1"}));

@@ -341,3 +341,8 @@ INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 -- The report tree: the front desk's reports below analysis 1; 2739 lists past handovers.
 INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, AnlyDftRptFile, IsTip, MsgID, IsHide) VALUES (1, 0, 1, '1', '营业报表', 0, NULL, NULL, 0, 1177, 0);
 INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, AnlyDftRptFile, IsTip, MsgID, IsHide) VALUES (2739, 1, 1, '2739', '历次交班信息', 2739, 'Select * From Hotel_JBGL Order By BillDate Desc, ID Desc', '交班管理.tab', 0, 1172, 0);
+
+-- The print templates of the guest bills (opening, adding consumption, take-away) and of
+-- the settlement, in the front desk's report folder.
+UPDATE OrderList SET ParentPath = '酒店管理', RptFileName = '宾客账单' WHERE ID IN (2102, 2103, 2209, 2602, 2603, 2609);
+UPDATE OrderList SET ParentPath = '酒店管理', RptFileName = '宾客结账' WHERE ID IN (2105, 2605);

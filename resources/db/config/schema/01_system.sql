@@ -102,6 +102,14 @@ CREATE TABLE DBTblDftRpt (
   OrderNo INT DEFAULT 0
 );
 
+-- The report templates offered for a bill type (ObjID = OrderList.OrderType).
+CREATE TABLE OrderDftRpt (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  FileName TEXT(250),
+  OrderNo INT DEFAULT 0
+);
+
 -- Property tab pages of the document window.
 CREATE TABLE TabPropInfo (
   ID INT PRIMARY KEY,
