@@ -23,6 +23,14 @@ const UniqueKey kAccountKeys[] = {
      "DELETE FROM Sys_Permission WHERE EXISTS (SELECT 1 FROM Sys_Permission p "
      "WHERE p.UserID = Sys_Permission.UserID AND p.RoleID = Sys_Permission.RoleID AND p.ID < Sys_Permission.ID)",
      "ix_Sys_Permission_User"},
+    // The codes that name front-desk rows: guest bills and take-aways, deposits, payments
+    // and expenses, reservations (one row per place).
+    {"ux_Hotel_BKKD_BillCode", "Hotel_BKKD", "BillCode", nullptr, nullptr},
+    {"ux_Hotel_YJGL_BillCode", "Hotel_YJGL", "BillCode", nullptr, nullptr},
+    {"ux_Hotel_SFB_BillCode", "Hotel_SFB", "BillCode", nullptr, "ix_Hotel_SFB_BillCode"},
+    {"ux_Hotel_Order_BillCode", "Hotel_Order", "BillCode, Code", nullptr, "ix_Hotel_Order_BillCode"},
+    // One handover per department and shift start.
+    {"ux_Hotel_JBGL_Shift", "Hotel_JBGL", "OutDepartMent, BeginDate", nullptr, nullptr},
 };
 
 const UniqueKey kManagerKeys[] = {
@@ -104,11 +112,30 @@ bool ensureKeys(DbAdo &db, const UniqueKey (&keys)[N], const QString &proc, QStr
         *error = first;
     return all;
 }
+// A column the writes of several workstations rely on, added where an older set lacks it.
+bool ensureColumn(DbAdo &db, const QString &table, const QString &column, const QString &type, QString *error)
+{
+    if (!db.TableExists(table))
+        return true;
+    const QStringList columns = db.TableColumns(table);
+    for (const QString &c : columns)
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return raw(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type), error);
+}
 }  // namespace
 
 bool EnsureAccountKeys(DbAdo &db, QString *error)
 {
-    return ensureKeys(db, kAccountKeys, QStringLiteral("EnsureAccountKeys"), error);
+    // The version of a guest bill, which a window's rewrite of its lines claims.
+    QString why;
+    if (!ensureColumn(db, QStringLiteral("Hotel_BKKD"), QStringLiteral("Version"), QStringLiteral("integer DEFAULT 0"), &why))
+        WriteErrLog(QStringLiteral("mdlSystem"), QStringLiteral("EnsureAccountKeys"), QStringLiteral("Hotel_BKKD.Version"),
+                    QStringLiteral("字段未能建立：") + why);
+    const bool keys = ensureKeys(db, kAccountKeys, QStringLiteral("EnsureAccountKeys"), error);
+    if (!why.isEmpty() && error && error->isEmpty())
+        *error = why;
+    return keys && why.isEmpty();
 }
 
 bool EnsureManagerKeys(DbAdo &db, QString *error)
