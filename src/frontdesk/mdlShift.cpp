@@ -178,7 +178,10 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
     // till that hands over the same shift at the same instant is refused by it and told.
     QVariantMap row;
     row.insert(QStringLiteral("OutDepartMent"), in.dept.isNull() ? QStringLiteral("") : in.dept);
-    row.insert(QStringLiteral("BeginDate"), Vb::CDate(sums.begin));
+    // The shift as the window showed it (the same start, as the amounts are the same; on a
+    // set without business yet the moment the window computed it), so that two tills handing
+    // over the same shift meet on the key.
+    row.insert(QStringLiteral("BeginDate"), Vb::CDate(shown.begin.isEmpty() ? sums.begin : shown.begin));
     row.insert(QStringLiteral("BillDate"), now);
     row.insert(QStringLiteral("JBMan"), in.oper);
     row.insert(QStringLiteral("BillMan"), successorName);
