@@ -62,6 +62,16 @@ int Press(const TestDb &env, bool together, DbAdo &till1, DbAdo &till2, const st
 }
 }  // namespace
 
+// The account set of the row's engine (env, its connection db) and the two tills' own
+// connections c1 and c2; together says whether they press OK at once.
+#define TILLS_OPEN(env, db, c1, c2)                                      \
+    QFETCH(int, kind);                                                   \
+    QFETCH(bool, together);                                              \
+    TESTDB_OPEN(env, kind);                                              \
+    DbAdo &db = *env.Db();                                               \
+    DbAdoPtr c1 = env.Connect(), c2 = env.Connect();                     \
+    QVERIFY(c1 && c2)
+
 class TestTills : public QObject
 {
     Q_OBJECT
@@ -77,15 +87,10 @@ private slots:
     void depositsUnderOneCode_data() { Modes(); }
     void depositsUnderOneCode()
     {
-        QFETCH(int, kind);
-        QFETCH(bool, together);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
+        TILLS_OPEN(env, db, c1, c2);
         const QString b1 = OpenPlace(db, "101");
         const QString b2 = OpenPlace(db, "102");
         QVERIFY(!b1.isEmpty() && !b2.isEmpty());
-        DbAdoPtr c1 = env.Connect(), c2 = env.Connect();
-        QVERIFY(c1 && c2);
         int saved = 0;
         for (int round = 0; round < kRounds; ++round) {
             const QString drawn = QStringLiteral("YJ2024031015%1").arg(round, 2, 10, QLatin1Char('0'));
@@ -113,15 +118,10 @@ private slots:
     void consumptionOnOneBill_data() { Modes(); }
     void consumptionOnOneBill()
     {
-        QFETCH(int, kind);
-        QFETCH(bool, together);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
+        TILLS_OPEN(env, db, c1, c2);
         const QString bill = OpenPlace(db, "101");
         QVERIFY(!bill.isEmpty());
         const int roomLines = int(Number(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}));
-        DbAdoPtr c1 = env.Connect(), c2 = env.Connect();
-        QVERIFY(c1 && c2);
         HotelLinesSave base;
         base.BillMan = QStringLiteral("收银员");
         base.ChangeJSState = false;
@@ -185,12 +185,7 @@ private slots:
     void settlementSeesNewDeposit_data() { Modes(); }
     void settlementSeesNewDeposit()
     {
-        QFETCH(int, kind);
-        QFETCH(bool, together);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        DbAdoPtr c1 = env.Connect(), c2 = env.Connect();
-        QVERIFY(c1 && c2);
+        TILLS_OPEN(env, db, c1, c2);
         int staleSeen = 0;
         for (int round = 0; round < kRounds; ++round) {
             QVERIFY(db.ExecuteSql("Update Hotel Set State=0, BillCode=Null Where Code='101'"));
@@ -245,12 +240,7 @@ private slots:
     void takeAwaysAndExpensesUnderOneCode_data() { Modes(); }
     void takeAwaysAndExpensesUnderOneCode()
     {
-        QFETCH(int, kind);
-        QFETCH(bool, together);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        DbAdoPtr c1 = env.Connect(), c2 = env.Connect();
-        QVERIFY(c1 && c2);
+        TILLS_OPEN(env, db, c1, c2);
         HotelLinesSave opt;
         opt.BillMan = QStringLiteral("收银员");
         opt.ChangeJSState = false;
@@ -286,14 +276,9 @@ private slots:
     void oneHandoverPerShift_data() { Modes(); }
     void oneHandoverPerShift()
     {
-        QFETCH(int, kind);
-        QFETCH(bool, together);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
+        TILLS_OPEN(env, db, c1, c2);
         QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) Values (60, 1, 60, ?, ?, ?)",
                                     {QStringLiteral("小李"), QStringLiteral("小李"), HashPassword("123")}));
-        DbAdoPtr c1 = env.Connect(), c2 = env.Connect();
-        QVERIFY(c1 && c2);
         HandoverInput in;
         in.dept = QStringLiteral("前台");
         in.oper = QStringLiteral("Admin");
