@@ -161,23 +161,18 @@ QString NextFrontDeskCode(const QString &code)
 
 namespace
 {
-// Whether a row of table has the code (and the place); *failed when the question failed.
-bool CodeTaken(DbAdo &db, const SqlName &table, const QString &code, const QString &place, bool *failed)
+// Whether a row of table has the code; *failed when the question failed.
+bool CodeTaken(DbAdo &db, const SqlName &table, const QString &code, bool *failed)
 {
-    QString sql = QStringLiteral("Select Count(*) From ") + table.text() + QStringLiteral(" Where BillCode=?");
-    QVariantList params{code};
-    if (!place.isEmpty()) {
-        sql += QStringLiteral(" And Code=?");
-        params << place;
-    }
-    RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Count(*) From ") + table.text() + QStringLiteral(" Where BillCode=?"), {code});
     *failed = !rs || rs->Eof();
     return !*failed && Vb::Val(rs->Fields(0).Text()) != 0;
 }
 }  // namespace
 
 int InsertWithCode(DbAdo &db, const QString &table, QString &code, const std::function<int(QString *why)> &insert,
-                   QString *why, const QString &place)
+                   QString *why)
 {
     const std::optional<SqlName> name = SqlName::Make(table);
     if (!name || code.isEmpty()) {
@@ -186,7 +181,7 @@ int InsertWithCode(DbAdo &db, const QString &table, QString &code, const std::fu
     }
     for (int tries = 0; tries < 1000; ++tries) {
         bool failed = false;
-        if (CodeTaken(db, *name, code, place, &failed)) {
+        if (CodeTaken(db, *name, code, &failed)) {
             code = NextFrontDeskCode(code);
             continue;
         }
@@ -200,7 +195,7 @@ int InsertWithCode(DbAdo &db, const QString &table, QString &code, const std::fu
             return id;
         // Refused: by the code's key when another till stored the same code meanwhile (the
         // next one is tried), for any other reason the save ends here.
-        if (!CodeTaken(db, *name, code, place, &failed) || failed) {
+        if (!CodeTaken(db, *name, code, &failed) || failed) {
             *why = refused.isEmpty() ? UserDbMessage(db) : UserDbMessage(refused);
             return 0;
         }
@@ -363,7 +358,8 @@ bool HotelReserve(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<
             r2.BillCode = code;
             return InsertSerial(db, QStringLiteral("Hotel_Order"), r2, refused);
         };
-        if ((fresh ? InsertWithCode(db, QStringLiteral("Hotel_Order"), code, insert, &why, r.Code) : insert(&why)) == 0)
+        // A new reservation's code names no other row, whatever its place.
+        if ((fresh ? InsertWithCode(db, QStringLiteral("Hotel_Order"), code, insert, &why) : insert(&why)) == 0)
             return Fail(why, error);
         row.BillCode = code;
         // Only a free place turns reserved (under the code stored); an occupied one keeps its guest.

@@ -50,11 +50,10 @@ QString NextFrontDeskCode(const QString &code);
 // Inserts a row named by a code, inside the caller's transaction: code is what the window
 // proposed; when a row of table already has it (stored by another till meanwhile, the
 // unique key refusing the insert), the next free code is taken and the insert tried again,
-// and code becomes the one stored. place, when given, is the second column of the key
-// (reservations: one row per code and place). insert writes the row under code and returns
-// its ID (0 with *why). Returns the ID, 0 with *why in the cashier's words.
+// and code becomes the one stored. insert writes the row under code and returns its ID (0
+// with *why). Returns the ID, 0 with *why in the cashier's words.
 int InsertWithCode(DbAdo &db, const QString &table, QString &code, const std::function<int(QString *why)> &insert,
-                   QString *why, const QString &place = QString());
+                   QString *why);
 
 // The lines of a guest bill as a window loads them, with what the rewrite of its lines
 // checks later: the bill's version and the IDs of the lines read. False with *error.

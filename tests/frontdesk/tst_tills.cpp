@@ -82,6 +82,23 @@ private slots:
         Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
     }
 
+    // The code after a code another till stored: its trailing number one up, as wide.
+    void nextCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("sequence") << "XF2026121201009" << "XF2026121201010";
+        QTest::newRow("suffix") << "YJ240310150000-9" << "YJ240310150000-10";
+        QTest::newRow("all nines") << "99" << "100";
+        QTest::newRow("no digit") << "YD" << "YD-2";
+    }
+    void nextCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, next);
+        QCOMPARE(NextFrontDeskCode(code), next);
+    }
+
     // Two deposits on two guest bills, both windows showing the same deposit code: both are
     // kept under codes of their own, and each bill's deposit is the sum of its deposit rows.
     void depositsUnderOneCode_data() { Modes(); }
