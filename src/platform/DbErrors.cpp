@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <algorithm>
+
 const QString kDbNulTextMessage =
     QStringLiteral("输入的文字中含有不可见的空字符（NUL），不能保存。请删除该字符（或重新输入）后再试！");
 
