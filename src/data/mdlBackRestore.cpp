@@ -1,5 +1,6 @@
 #include "mdlBackRestore.h"
 
+#include "DbErrors.h"
 #include "AppInfo.h"
 #include "Clock.h"
 #include "DbShellHooks.h"
@@ -583,7 +584,7 @@ bool ShowBackRestore(int operation, bool modal)
             throw ProgramEndRequested(QStringLiteral("ShowBackRestore: restored"));
         // Nothing was restored: the account set goes on as before.
         if (gDbAdo && !gDbAdo->IsOpen() && !gDbAdo->OpenConnection())
-            MsgBox(QStringLiteral("连接失败！") + gDbAdo->LastError(), MsgService::OKOnly, MsgService::NoIcon);
+            MsgBox(QStringLiteral("连接失败！") + UserDbMessage(*gDbAdo), MsgService::OKOnly, MsgService::NoIcon);
         return false;
     } catch (const ProgramEndRequested &) {
         throw;

@@ -1,5 +1,6 @@
 #include "mdlDbConn.h"
 
+#include "DbErrors.h"
 #include "AppInfo.h"
 #include "Err.h"
 #include "Launcher.h"
@@ -181,7 +182,7 @@ bool DBAdoConnect(DbAdoPtr &db)
             UpgradeScrambledPasswords(*db);
             return true;
         }
-        MsgBox(QStringLiteral("连接失败！") + db->LastError(), MsgService::OKOnly, MsgService::NoIcon);
+        MsgBox(QStringLiteral("连接失败！") + UserDbMessage(*db), MsgService::OKOnly, MsgService::NoIcon);
         return false;
     } catch (const std::exception &e) {
         WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("DBAdoConnect"), QString(), QString::fromUtf8(e.what()));

@@ -33,6 +33,14 @@ const UniqueKey kAccountKeys[] = {
     {"ux_SC_FYD_Code", "SC_FYD", "Code", nullptr, nullptr},
     {"ux_SC_YSD_Code", "SC_YSD", "Code", nullptr, nullptr},
     {"ux_CW_Cert_Code", "CW_Cert", "Code", nullptr, nullptr},
+    // The codes that name front-desk rows: guest bills and take-aways, deposits, payments
+    // and expenses, reservations (one row per place).
+    {"ux_Hotel_BKKD_BillCode", "Hotel_BKKD", "BillCode", nullptr, nullptr},
+    {"ux_Hotel_YJGL_BillCode", "Hotel_YJGL", "BillCode", nullptr, nullptr},
+    {"ux_Hotel_SFB_BillCode", "Hotel_SFB", "BillCode", nullptr, "ix_Hotel_SFB_BillCode"},
+    {"ux_Hotel_Order_BillCode", "Hotel_Order", "BillCode, Code", nullptr, "ix_Hotel_Order_BillCode"},
+    // One handover per department and shift start.
+    {"ux_Hotel_JBGL_Shift", "Hotel_JBGL", "OutDepartMent, BeginDate", nullptr, nullptr},
 };
 
 // The bill header tables, each with its version column (RowVer).
@@ -98,22 +106,6 @@ bool ensureKey(DbAdo &db, const UniqueKey &k, QString *error)
     return true;
 }
 
-// Adds the version column to a header table that lacks it (existing rows start at 0).
-bool ensureVersion(DbAdo &db, const QString &table, QString *error)
-{
-    if (!db.TableExists(table))
-        return true;
-    QSqlQuery q(db.Database());
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))) {
-        *error = q.lastError().text().trimmed();
-        return false;
-    }
-    if (q.record().indexOf(QStringLiteral("RowVer")) >= 0)  // letter case ignored
-        return true;
-    q.finish();
-    return raw(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN RowVer INTEGER DEFAULT 0").arg(table), error);
-}
-
 template <std::size_t N>
 bool ensureKeys(DbAdo &db, const UniqueKey (&keys)[N], const QString &proc, QString *error)
 {
@@ -133,22 +125,37 @@ bool ensureKeys(DbAdo &db, const UniqueKey (&keys)[N], const QString &proc, QStr
         *error = first;
     return all;
 }
+// A column the writes of several workstations rely on, added where an older set lacks it.
+bool ensureColumn(DbAdo &db, const QString &table, const QString &column, const QString &type, QString *error)
+{
+    if (!db.TableExists(table))
+        return true;
+    const QStringList columns = db.TableColumns(table);
+    for (const QString &c : columns)
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return raw(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type), error);
+}
 }  // namespace
 
 bool EnsureAccountKeys(DbAdo &db, QString *error)
 {
     bool all = true;
     QString first;
-    for (const char *t : kVersionedTables) {
+    const auto addColumn = [&](const QString &table, const QString &column) {
         QString why;
-        if (ensureVersion(db, QString::fromLatin1(t), &why))
-            continue;
-        WriteErrLog(QStringLiteral("mdlSystem"), QStringLiteral("EnsureAccountKeys"), QString::fromLatin1(t),
+        if (ensureColumn(db, table, column, QStringLiteral("INTEGER DEFAULT 0"), &why))
+            return;
+        WriteErrLog(QStringLiteral("mdlSystem"), QStringLiteral("EnsureAccountKeys"), table + QLatin1Char('.') + column,
                     QStringLiteral("版本列未能建立：") + why);
         if (all)
             first = why;
         all = false;
-    }
+    };
+    // The version a rewrite claims: of every bill header, and of a guest bill.
+    for (const char *t : kVersionedTables)
+        addColumn(QString::fromLatin1(t), QStringLiteral("RowVer"));
+    addColumn(QStringLiteral("Hotel_BKKD"), QStringLiteral("Version"));
     QString keysWhy;
     all = ensureKeys(db, kAccountKeys, QStringLiteral("EnsureAccountKeys"), &keysWhy) && all;
     if (first.isEmpty())

@@ -1,5 +1,6 @@
 #include "mdlDbMng.h"
 
+#include "DbErrors.h"
 #include "AppInfo.h"
 #include "Clock.h"
 #include "DbSchema.h"
@@ -208,7 +209,7 @@ bool ShowWzdFile(int mode)
                 gDbMng->SetDataSource(work);
                 gDbMng->SetPassword(QString());
                 if (!gDbMng->OpenConnection()) {
-                    MsgBox(QStringLiteral("打开系统文件失败,请确认是否安装好！") + kCR + gDbMng->LastError(), MsgService::OKOnly,
+                    MsgBox(QStringLiteral("打开系统文件失败,请确认是否安装好！") + kCR + UserDbMessage(*gDbMng), MsgService::OKOnly,
                            MsgService::Exclamation);
                     endProgram(QStringLiteral("dbmng.sys not opened"));
                 }

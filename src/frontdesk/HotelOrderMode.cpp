@@ -3,6 +3,7 @@
 #include "ComboFill.h"
 #include "ControlItems.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "FormPanel.h"
@@ -24,6 +25,7 @@
 #include "mdlHotelMove.h"
 #include "mdlHotelUpkeep.h"
 #include "clsRate.h"
+#include "mdlHotelWrite.h"
 #include "mdlGridLoad.h"
 #include "mdlGridOutline.h"
 #include "mdlGrid.h"
@@ -517,21 +519,28 @@ void HotelOrderMode::showPlaceRows(dlgOrder &window)
     window.LineView()->Refresh();
 }
 
-void HotelOrderMode::showLines(dlgOrder &window)
+void HotelOrderMode::showLines(dlgOrder &window, const QList<clsMtlPtr> &keep)
 {
     OrderWindow &w = window.Logic();
     w.Lines.clear();
-    const QString table = checkedName(mType.TableProp);
-    RecordsetPtr rs = table.isEmpty() ? RecordsetPtr()
-                                      : Db().OpenRecordsetParams(QStringLiteral("Select * From ") + table +
-                                                                     QStringLiteral(" Where BillCode=? Order By OrderNo, ID"),
-                                                                 {mWork->BillCode});
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        clsMtlPtr m = clsMtl::New();
-        m->Serial(true, *rs);
-        m->IsSaved = true;
-        w.Lines << m;
+    // The bill's version and the lines read go with the lines: the save rewrites only these,
+    // and only while the bill is still this version.
+    QList<clsMtlPtr> stored;
+    HotelLinesSave loaded;
+    QString why;
+    if (const QString table = checkedName(mType.TableProp); !table.isEmpty()) {
+        if (ReadHotelBillLines(Db(), mWork->BillCode, table, stored, loaded, &why)) {
+            mLoadedIds = loaded.LoadedIds;
+            mLoadedVersion = loaded.LoadedVersion;
+        } else {
+            // Nothing loaded: a save then finds the bill changed rather than rewriting it blind.
+            mLoadedIds = QSet<int>();
+            mLoadedVersion = -1;
+            WriteErrLog(kWin, QStringLiteral("showLines"), mWork->BillCode, why);
+        }
     }
+    w.Lines = stored;
+    w.Lines << keep;
     if (OrderLineBar *entry = window.LineEntry()) {
         entry->Lines().ShowLines();
         entry->Refresh();
@@ -701,6 +710,8 @@ bool HotelOrderMode::writeCommand(QString *error)
     case 1163:
         return HotelReserve(db, work, *mBoard, placeRows(), ctx, error);
     case 1164:
+        opt.LoadedIds = mLoadedIds.value_or(QSet<int>());
+        opt.LoadedVersion = mLoadedVersion.value_or(-1);
         return HotelAddConsume(db, work, *mBoard, lines(), opt, error);
     case 1165:
         return HotelTakeDeposit(db, work, *mBoard, error);
@@ -712,10 +723,7 @@ bool HotelOrderMode::writeCommand(QString *error)
         RoomChange change;
         change.BillMan = mEnv.Operator;
         change.PlaceTable = mView.PlaceTable;
-        if (work.GroupName != mBoard->GroupName)
-            change.DeleteOldLines =
-                MsgBox(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"), MsgService::YesNo,
-                       MsgService::Question) == MsgService::Yes;
+        change.DeleteOldLines = mDeleteOldLines;
         return HotelChangeRoom(db, *mBoard, work, change, error);
     }
     case 1173:
@@ -800,6 +808,10 @@ bool HotelOrderMode::SaveOrderEx()
         const QString code = work.Code;
         if (!CheckChangeRoom(Db(), *mBoard, work, code, price, mView.PlaceWord, mType.TableGroupEx, module))
             return false;
+        // Asked before the write: no question waits while a transaction is open.
+        mDeleteOldLines = work.GroupName != mBoard->GroupName &&
+                          MsgBox(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"), MsgService::YesNo,
+                                 MsgService::Question) == MsgService::Yes;
         break;
     }
     case 1180:
@@ -827,16 +839,54 @@ bool HotelOrderMode::SaveOrderEx()
             return false;
         break;
     }
+    // A window opened for a new take-away or expense writes it once: a second save would be
+    // a second sale or expense.
+    if ((command == 1180 || command == 1194) && mSavedNew) {
+        MsgBox(QStringLiteral("该单据已保存，不能重复保存！"), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
     w.mbSaved = true;
     QString error;
-    if (!writeCommand(&error)) {
+    // One transaction; a deadlock or serialization conflict is tried once more.
+    const clsHotel before = *mWork;
+    if (!RunDbTransaction(Db(), [&](QString *why) {
+            *mWork = before;
+            return writeCommand(why);
+        }, &error)) {
         // Nothing of the command stays; the window keeps what was typed, still changed, so
         // that closing it asks.
-        MsgBox(error.isEmpty() ? QStringLiteral("保存失败！") : error, MsgService::OKOnly, MsgService::Exclamation);
+        *mWork = before;
         w.mbSaved = false;
+        if (command == 1164 && mWindow && HotelBillVersion(Db(), mBoard->BillCode) != mLoadedVersion.value_or(-1)) {
+            // Another till changed the bill: it is shown as it now is, with the lines this
+            // window added still to be saved.
+            QList<clsMtlPtr> added;
+            for (const clsMtlPtr &m : lines())
+                if (!m->IsSaved || !mLoadedIds || !mLoadedIds->contains(m->ID)) {
+                    m->ID = 0;
+                    m->IsSaved = false;
+                    added << m;
+                }
+            showLines(*mWindow, added);
+            w.mbChanged = !added.isEmpty();
+        }
+        MsgBox(error.isEmpty() ? QStringLiteral("保存失败！") : error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     w.mbChanged = false;
+    if (command == 1180 || command == 1194)
+        mSavedNew = true;
+    if (command == 1164) {
+        // The lines as saved are now the ones this window holds.
+        QSet<int> ids;
+        for (const clsMtlPtr &m : lines())
+            ids.insert(m->ID);
+        mLoadedIds = ids;
+        mLoadedVersion = HotelBillVersion(Db(), mBoard->BillCode);
+    }
+    // The code stored may be the next free one, when another till took the one proposed.
+    if (command == 1165 || command == 1180 || command == 1194 || command == 1163)
+        SerialControls(true);
     if (ReloadBoard)
         ReloadBoard();
     return true;

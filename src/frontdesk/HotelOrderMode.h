@@ -103,7 +103,8 @@ private:
     void buildControls(dlgOrder &window);
     void applyView(dlgOrder &window);
     void showPlaceRows(dlgOrder &window);
-    void showLines(dlgOrder &window);
+    // The bill's stored lines (with keep, lines of the window still to be saved, after them).
+    void showLines(dlgOrder &window, const QList<clsMtlPtr> &keep = {});
     void showFeeLines(dlgOrder &window);
     // The expense's fee lines of the grid by column key (rows without item and money left
     // out); false with *error naming the row and column that cannot be stored.
@@ -128,6 +129,11 @@ private:
     QHash<QString, QString> mShown;  // header texts as last shown, by field
     bool mFeeRowsWired = false;
     bool mConsumptionButtonsWired = false;
+    // The guest bill as the lines were loaded: the IDs read and the bill's version.
+    std::optional<QSet<int>> mLoadedIds;
+    std::optional<int> mLoadedVersion;
+    bool mSavedNew = false;        // a new take-away or expense was written by this window
+    bool mDeleteOldLines = false;  // room change: the cashier's answer, asked before the write
 };
 
 // The window's line-grid area: the line grid with the panes beside it (null without a line

@@ -1,6 +1,7 @@
 #include "HotelSettle.h"
 
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "FormHosts.h"
 #include "MsgService.h"
 #include "NumberInput.h"
@@ -264,7 +265,12 @@ bool HotelSettle::Ok(DbAdo &db)
     if (!CheckSettle(db, trial, m_kinds->GZText(), trial.CustomerCode))
         return false;
     QString error;
-    if (!SettleHotel(db, trial, m_board, m_prep, m_billMan, &error, Debtor)) {
+    // One transaction; a deadlock or serialization conflict is tried once more.
+    const clsHotel typed = trial;
+    if (!RunDbTransaction(db, [&](QString *why) {
+            trial = typed;
+            return SettleHotel(db, trial, m_board, m_prep, m_billMan, why, Debtor, &m_stale);
+        }, &error)) {
         Warn(error.isEmpty() ? QStringLiteral("结账没有完成，请重新结账！") : error);
         return false;
     }
@@ -289,7 +295,7 @@ bool LoadPrintRows(DbAdo &db, const QString &mainSql, const QString &code, const
 {
     auto fail = [&](const QString &text) {
         if (error)
-            *error = text;
+            *error = UserDbMessage(text);
         return false;
     };
     out = SettleReceipt();

@@ -89,6 +89,8 @@ public:
     // window's values are as they were typed, and the cashier has been told why.
     bool Ok(DbAdo &db);
     bool Settled() const { return m_settled; }
+    // The last Ok found the bills changed by another till: the window lists them again.
+    bool Stale() const { return m_stale; }
 
 private:
     void takeKindAmounts();
@@ -103,6 +105,7 @@ private:
     QString m_ss, m_paid, m_change;
     bool m_loaded = false;
     bool m_settled = false;
+    bool m_stale = false;
 };
 
 // ---- the settlement receipt ----

@@ -100,8 +100,12 @@ bool Ok(HotelOrderMode &mode, dlgOrder &window)
     if (!mode.SerialControls(false))
         return false;
     pane->Logic().TakeHeader(mode.Work());
-    if (!pane->Settle())
+    if (!pane->Settle()) {
+        // Another till changed the bills since they were listed: list them as they now are.
+        if (pane->Logic().Stale())
+            Load(mode, window);
         return false;
+    }
     *mode.WorkPtr() = pane->Logic().Work();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "Recordset.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -250,7 +251,7 @@ bool RecomputeLines(DbAdo &db, const QString &billCode, const QString &sql, QStr
     auto fail = [&](const QString &text) {
         WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), sql, text);
         if (error)
-            *error = text;
+            *error = UserDbMessage(text);
         return false;
     };
     if (billCode.isEmpty())

@@ -1,5 +1,6 @@
 #include "dlgJSPick.h"
 
+#include "DbErrors.h"
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
@@ -137,7 +138,7 @@ bool dlgJSPick::PickTechnicianLine(DbAdo &db, const clsMtl &pending, const Hotel
         parent = InstalledMainWindow()->DialogParent();
     dlgJSPick dlg(db, parent);
     if (!dlg.LoadList()) {
-        MsgBox(QStringLiteral("无法读取技师列表：") + db.LastError(), MsgService::OKOnly, MsgService::Critical);
+        MsgBox(QStringLiteral("无法读取技师列表：") + UserDbMessage(db), MsgService::OKOnly, MsgService::Critical);
         return true;
     }
     bool added = false;

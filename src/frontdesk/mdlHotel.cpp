@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "clsHotel.h"
@@ -25,7 +26,7 @@ bool Fail(const QString &proc, const QString &text, QString *error)
 {
     WriteErrLog(kModule, proc, QString(), text);
     if (error)
-        *error = text;
+        *error = UserDbMessage(text);
     return false;
 }
 
@@ -192,16 +193,23 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
         if (m->ID > 0)
             byId.insert(m->ID, m);
     }
+    // Only the lines the window loaded are the window's to change or delete: one another
+    // till added meanwhile stays as it is.
     QList<clsMtlPtr> stored;
     for (; !rs->Eof(); rs->MoveNext()) {
         clsMtlPtr old = clsMtl::New();
         old->Serial(true, *rs);
         stored << old;
     }
+    const auto loaded = [&](int id) { return !opt.LoadedIds || opt.LoadedIds->contains(id); };
 
     // The places sold as items first: a place the bill newly sells is claimed (refused when
     // another bill holds it), one it no longer sells is freed.
-    const QStringList boxesBefore = BoxCodes(stored);
+    QList<clsMtlPtr> mine;
+    for (const clsMtlPtr &old : stored)
+        if (loaded(old->ID))
+            mine << old;
+    const QStringList boxesBefore = BoxCodes(mine);
     const QStringList boxesAfter = BoxCodes(lines);
     for (const QString &code : boxesAfter) {
         QString why;
@@ -218,6 +226,10 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
     QSet<int> kept;
     rs->MoveFirst();
     for (const clsMtlPtr &old : stored) {
+        if (!loaded(old->ID)) {
+            rs->MoveNext();
+            continue;
+        }
         AddHotelStockPlace(moved, *old);
         auto it = byId.constFind(old->ID);
         if (it == byId.constEnd()) {
@@ -438,12 +450,12 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
         const double held = Vb::Round(Vb::Val(deposits->Fields(2).Text()), 2);
         if (held == 0)
             continue;
-        const QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
+        QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
         if (code.isEmpty())
             return Fail(proc, db.LastError(), error);
         const QString mode = deposits->Fields(0).Text();
         const QVariant dept = deposits->Fields(1).Value();
-        const QVariantMap refund{{QStringLiteral("BillCode"), code},
+        QVariantMap refund{{QStringLiteral("BillCode"), code},
                                  {QStringLiteral("RelBillCode"), hotel.BillCode},
                                  {QStringLiteral("TotalPrice"), -held},
                                  {QStringLiteral("SKMode"), mode.isEmpty() ? QStringLiteral("现金") : mode},
@@ -451,7 +463,11 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
                                  {QStringLiteral("BillDate"), Clock::Now()},
                                  {QStringLiteral("OutDepartMent"), dept}};
         QString why;
-        if (InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), refund, QString(), &why) == 0)
+        const auto insert = [&](QString *refused) {
+            refund.insert(QStringLiteral("BillCode"), code);
+            return InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), refund, QString(), refused);
+        };
+        if (InsertWithCode(db, QStringLiteral("Hotel_YJGL"), code, insert, &why) == 0)
             return Fail(proc, why, error);
     }
     const QList<std::pair<QString, QVariantList>> statements = {

@@ -9,6 +9,8 @@
 #include "mdlOrderStock.h"
 
 #include <QList>
+#include <QSet>
+#include <optional>
 #include <QString>
 
 class DbAdo;
@@ -34,11 +36,17 @@ struct HotelLinesSave
     QString CKName;         // the warehouse of new lines: the default warehouse ("DftCK")
     // "ChageJSState": a new service line makes its technician busy; the run's setting
     bool ChangeJSState = gRun().ChageJSState != 0;
+    // The bill as the window loaded it: the IDs of the lines it read (only those are updated
+    // or deleted; without the set, every line stored now counts as loaded) and the guest
+    // bill's version (see HotelAddConsume).
+    std::optional<QSet<int>> LoadedIds;
+    std::optional<int> LoadedVersion;
 };
 
 // Rewrites the stored lines of billCode to lines, in grid order, in one transaction: a line
 // whose ID is a stored line of the bill is updated in place, any other is inserted under a
-// new ID (written back into the line), stored lines no longer listed are deleted. OrderNo
+// new ID (written back into the line), stored lines no longer listed are deleted, all by
+// ID and only among the lines the window loaded (opt.LoadedIds). OrderNo
 // becomes the position (1-based), PrintFlag 1 for lines saved before. A place sold as an
 // item (a line of kind 2) that the bill newly sells is claimed in YL_Hotel (free → occupied
 // with the bill's code; refused when another bill holds it), one no longer sold is freed.

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
 #include "clsMtl.h"
@@ -20,7 +21,7 @@ bool Fail(const QString &text, QString *error)
 {
     WriteErrLog(kModule, QStringLiteral("SavePropEx"), QString(), text);
     if (error)
-        *error = text;
+        *error = UserDbMessage(text);
     return false;
 }
 
@@ -153,7 +154,9 @@ bool HotelChangeRoom(DbAdo &db, const clsHotel &oldPlace, clsHotel &newPlace, co
             return Fail(db.LastError(), error);
     }
     // The guest bill shows the new place.
-    QString sql = QStringLiteral("Update Hotel_BKKD Set Code=?, Name=?, GroupName=?, OriginPrice=?, Price=?, Agio=?");
+    // Its room lines changed: a window holding the bill as it was loaded no longer rewrites it.
+    QString sql = QStringLiteral("Update Hotel_BKKD Set Version=Coalesce(Version,0)+1, Code=?, Name=?, GroupName=?, "
+                                 "OriginPrice=?, Price=?, Agio=?");
     QVariantList p{newPlace.Code, newPlace.name, newPlace.GroupName, newPlace.OriginPrice, newPlace.Price,
                    newPlace.Agio == 0 ? 1.0 : newPlace.Agio};
     if (!sameType) {

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -18,7 +19,7 @@ bool Fail(const QString &proc, const QString &sql, const QString &text, QString 
 {
     WriteErrLog(kModule, proc, sql, text);
     if (error)
-        *error = text;
+        *error = UserDbMessage(text);
     return false;
 }
 }

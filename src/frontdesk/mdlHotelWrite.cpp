@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -20,7 +21,16 @@ bool Fail(const QString &text, QString *error)
 {
     WriteErrLog(kModule, QStringLiteral("SavePropEx"), QString(), text);
     if (error)
-        *error = text;
+        *error = UserDbMessage(text);
+    return false;
+}
+
+// A failed statement: the log keeps the engine's text, the cashier reads plain words.
+bool FailDb(DbAdo &db, QString *error)
+{
+    WriteErrLog(kModule, QStringLiteral("SavePropEx"), QString(), db.LastError());
+    if (error)
+        *error = UserDbMessage(db);
     return false;
 }
 
@@ -126,6 +136,118 @@ QString NewFrontDeskCode(DbAdo &db, const QString &table, const QString &prefix)
     return QString();
 }
 
+QString NextFrontDeskCode(const QString &code)
+{
+    int digits = 0;
+    while (digits < code.size() && code[code.size() - 1 - digits].isDigit())
+        ++digits;
+    if (digits == 0)
+        return code + QStringLiteral("-2");
+    const QString head = code.left(code.size() - digits);
+    QString tail = code.right(digits);
+    // Decimal increment of the text, so that a long run of digits never overflows.
+    int i = tail.size() - 1;
+    for (; i >= 0; --i) {
+        if (tail[i] != QLatin1Char('9')) {
+            tail[i] = QChar(tail[i].unicode() + 1);
+            break;
+        }
+        tail[i] = QLatin1Char('0');
+    }
+    if (i < 0)
+        tail.prepend(QLatin1Char('1'));
+    return head + tail;
+}
+
+namespace
+{
+// Whether a row of table has the code; *failed when the question failed.
+bool CodeTaken(DbAdo &db, const SqlName &table, const QString &code, bool *failed)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Count(*) From ") + table.text() + QStringLiteral(" Where BillCode=?"), {code});
+    *failed = !rs || rs->Eof();
+    return !*failed && Vb::Val(rs->Fields(0).Text()) != 0;
+}
+}  // namespace
+
+int InsertWithCode(DbAdo &db, const QString &table, QString &code, const std::function<int(QString *why)> &insert,
+                   QString *why)
+{
+    const std::optional<SqlName> name = SqlName::Make(table);
+    if (!name || code.isEmpty()) {
+        *why = QStringLiteral("没有单据号，不能保存！");
+        return 0;
+    }
+    for (int tries = 0; tries < 1000; ++tries) {
+        bool failed = false;
+        if (CodeTaken(db, *name, code, &failed)) {
+            code = NextFrontDeskCode(code);
+            continue;
+        }
+        if (failed) {
+            *why = UserDbMessage(db);
+            return 0;
+        }
+        QString refused;
+        const int id = insert(&refused);
+        if (id != 0)
+            return id;
+        // Refused: by the code's key when another till stored the same code meanwhile (the
+        // next one is tried), for any other reason the save ends here.
+        if (!CodeTaken(db, *name, code, &failed) || failed) {
+            *why = refused.isEmpty() ? UserDbMessage(db) : UserDbMessage(refused);
+            return 0;
+        }
+        code = NextFrontDeskCode(code);
+    }
+    *why = QStringLiteral("没有取到可用的单据号，请稍后再试！");
+    return 0;
+}
+
+int HotelBillVersion(DbAdo &db, const QString &billCode)
+{
+    RecordsetPtr rs =
+        db.OpenRecordsetParams(QStringLiteral("Select Coalesce(Version,0) From Hotel_BKKD Where BillCode=?"), {billCode});
+    if (!rs)
+        return -1;
+    return rs->Eof() ? 0 : int(Vb::Val(rs->Fields(0).Text()));
+}
+
+bool ReadHotelBillLines(DbAdo &db, const QString &billCode, const QString &lineTable, QList<clsMtlPtr> &lines,
+                        HotelLinesSave &loaded, QString *error)
+{
+    lines.clear();
+    const std::optional<SqlName> table = SqlName::Make(lineTable);
+    if (!table)
+        return Fail(QStringLiteral("消费明细表名称不正确：") + lineTable, error);
+    // The version first: a change made between the two reads shows as a newer version.
+    const int version = HotelBillVersion(db, billCode);
+    if (version < 0)
+        return FailDb(db, error);
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select * From ") + table->text() + QStringLiteral(" Where BillCode=? Order By OrderNo, ID"), {billCode});
+    if (!rs)
+        return FailDb(db, error);
+    QSet<int> ids;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        clsMtlPtr m = clsMtl::New();
+        m->Serial(true, *rs);
+        m->IsSaved = true;
+        ids.insert(m->ID);
+        lines << m;
+    }
+    loaded.LoadedIds = ids;
+    loaded.LoadedVersion = version;
+    return true;
+}
+
+QString HotelBillChangedText()
+{
+    return QStringLiteral("该账单刚被其他收银台更改（增加、修改或删除了消费，或已结账），本次没有保存。"
+                          "窗口已重新读取该账单，请核对后再保存！");
+}
+
 bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<HotelPlaceRow> &rows,
                const HotelWriteContext &ctx, QStringList *codes, QString *error)
 {
@@ -133,7 +255,7 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
         return Fail(QStringLiteral("请选择要开单的") + QStringLiteral("位置！"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     const QString now = Vb::DateText(Clock::Now());
     QStringList made;
     // The claims first: every place only while free or reserved, each under its new code.
@@ -145,7 +267,7 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
                            !BillCodeTaken(db, work.BillCode);
         const QString code = shown ? work.BillCode : NewFrontDeskCode(db, QStringLiteral("Hotel_BKKD"), r.Code);
         if (code.isEmpty())
-            return Fail(db.LastError(), error);
+            return FailDb(db, error);
         if (!ClaimPlaceForBill(db, r.Code, code, main ? 0 : work.ID, main ? QString() : work.Code, ctx.PlaceTable))
             return Fail(r.Code + QStringLiteral("已被其他收银台开单或不是可供状态，请刷新后再试！"), error);
         made << code;
@@ -172,7 +294,7 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
         row.EndDate.clear();
         if (!board.BillCode.isEmpty() &&
             !db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"), {r.Code, board.BillCode}))
-            return Fail(db.LastError(), error);
+            return FailDb(db, error);
         if (HasRoomLine(ctx)) {
             clsMtl m = RoomFeeLine(r.Code, r.HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("主房间费"),
                                    row.BillCode, row.GroupName, row.Agio, row.OriginPrice, row.Price, ctx.BillMan);
@@ -198,7 +320,7 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
             return false;
     }
     if (!tx.Commit())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     for (int i = 0; i < rows.size(); ++i)
         if (rows[i].Code == work.Code)
             work.BillCode = made[i];
@@ -216,29 +338,38 @@ bool HotelReserve(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<
         return Fail(ctx.PlaceTable, error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     clsHotel row = work;
     QString why;
     for (const HotelPlaceRow &r : rows) {
         TakePlace(row, r);
         row.BillMan = ctx.BillMan;
-        if (row.FlagF != 3 || row.BillCode.isEmpty()) {
+        const bool fresh = row.FlagF != 3 || row.BillCode.isEmpty();
+        if (fresh) {
             row.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_Order"), QStringLiteral("YD"));
             if (row.BillCode.isEmpty())
-                return Fail(db.LastError(), error);
+                return FailDb(db, error);
         } else if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"),
                                         {r.Code, row.BillCode}))
-            return Fail(db.LastError(), error);
-        // Only a free place turns reserved; an occupied one keeps its guest.
+            return FailDb(db, error);
+        QString code = row.BillCode;
+        const auto insert = [&](QString *refused) {
+            clsHotel r2 = row;
+            r2.BillCode = code;
+            return InsertSerial(db, QStringLiteral("Hotel_Order"), r2, refused);
+        };
+        // A new reservation's code names no other row, whatever its place.
+        if ((fresh ? InsertWithCode(db, QStringLiteral("Hotel_Order"), code, insert, &why) : insert(&why)) == 0)
+            return Fail(why, error);
+        row.BillCode = code;
+        // Only a free place turns reserved (under the code stored); an occupied one keeps its guest.
         if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table->text() +
                                      QStringLiteral(" Set BillCode=?, State=2 Where Code=? And State=0"),
                                  {row.BillCode, r.Code}))
-            return Fail(db.LastError(), error);
-        if (InsertSerial(db, QStringLiteral("Hotel_Order"), row, &why) == 0)
-            return Fail(why, error);
+            return FailDb(db, error);
     }
     if (!tx.Commit())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     work.BillCode = row.BillCode;
     return true;
 }
@@ -276,11 +407,11 @@ bool HotelSaveGuest(DbAdo &db, const clsHotel &work, const clsHotel &board, QStr
         return Fail(QStringLiteral("没有账单号"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     // The edited columns, found by copying both objects into a scratch row.
     RecordsetPtr scratch = db.OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where 1=-1"));
     if (!scratch)
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     scratch->AddNew();
     const QVariantMap before = GuestValues(board, *scratch);
     const QVariantMap after = GuestValues(work, *scratch);
@@ -297,24 +428,38 @@ bool HotelSaveGuest(DbAdo &db, const clsHotel &work, const clsHotel &board, QStr
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set ") + set +
                                  QStringLiteral(" Where BillCode=? And RZState='正在消费'"),
                              params))
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     if (db.RowsAffected() != 1)
         return Fail(QStringLiteral("该账单已结账或已被其他收银台更改，请刷新后再试！"), error);
     if (!tx.Commit())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     return true;
 }
 
 bool HotelAddConsume(DbAdo &db, const clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
                      const HotelLinesSave &opt, QString *error)
 {
+    if (board.BillCode.isEmpty())
+        return Fail(QStringLiteral("没有账单号"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
+    // The claim: the guest bill still being consumed and, as the window gives its version,
+    // still the bill the window loaded; its version moves on for every other window.
+    QString claim = QStringLiteral("Update Hotel_BKKD Set Version=Coalesce(Version,0)+1 Where BillCode=? And RZState='正在消费'");
+    QVariantList params{board.BillCode};
+    if (opt.LoadedVersion) {
+        claim += QStringLiteral(" And Coalesce(Version,0)=?");
+        params << *opt.LoadedVersion;
+    }
+    if (!db.ExecuteSqlParams(claim, params))
+        return FailDb(db, error);
+    if (db.RowsAffected() != 1)
+        return Fail(HotelBillChangedText(), error);
     if (!HotelSaveGuest(db, work, board, error) || !SaveHotelLines(db, board.BillCode, lines, opt, error))
         return false;
     if (!tx.Commit())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     return true;
 }
 
@@ -329,6 +474,7 @@ bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString 
     if (!HotelAddYJ(db, board.BillCode, d, &total, error))
         return false;
     work.YJMoney = total;
+    work.BillCode = d.BillCode;
     return true;
 }
 
@@ -339,19 +485,25 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
         return Fail(QStringLiteral("没有账单号"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     work.BillMan = opt.BillMan;
     work.BillDate = Vb::DateText(Clock::Now());
     QString why;
-    // The claim: the bill's code is new; a second save of the same sale is refused.
-    if (InsertFrontDeskRow(db, QStringLiteral("Hotel_BKKD"), work, &why) == 0)
+    // The claim: a new guest bill under a code of its own (the next free one when another
+    // till stored the proposed code meanwhile).
+    QString code = work.BillCode;
+    const int id = InsertWithCode(db, QStringLiteral("Hotel_BKKD"), code, [&](QString *refused) {
+        clsHotel row = work;
+        row.BillCode = code;
+        return InsertFrontDeskRow(db, QStringLiteral("Hotel_BKKD"), row, refused);
+    }, &why);
+    if (id == 0)
         return Fail(why, error);
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode=?"), {work.BillCode});
-    if (!rs || rs->Eof())
-        return Fail(db.LastError(), error);
-    if (Vb::Val(rs->Fields(0).Text()) != 1)
-        return Fail(QStringLiteral("该单据已保存，不能重复保存！"), error);
-    if (!SaveHotelLines(db, work.BillCode, lines, opt, error))
+    work.BillCode = code;
+    // A new bill has no lines yet: every line of the window is new.
+    HotelLinesSave fresh = opt;
+    fresh.LoadedIds = QSet<int>();
+    if (!SaveHotelLines(db, work.BillCode, lines, fresh, error))
         return false;
     if (work.mbTYJ != 0)
         work.YJMoney = 0;
@@ -363,13 +515,12 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
     QVariantMap row = work.Values(db.TableColumns(QStringLiteral("Hotel_SFB")));
     row.insert(QStringLiteral("SSMoney"), work.SSMoney());
     row.insert(QStringLiteral("CZKMoney"), Vb::Round(card, 2));
-    if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}) ||
-        InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why) == 0)
+    if (InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why) == 0)
         return Fail(why.isEmpty() ? db.LastError() : why, error);
     if (!work.CustomerCode.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("hotel_sfb"), work.CustomerCode, db, error))
         return false;
     if (!tx.Commit())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     return true;
 }
 
@@ -393,21 +544,20 @@ bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, const QList
     }
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     QString why;
-    // The claim: the expense's code is new; a second save of the same expense is refused.
-    const int id = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), work.Values(db.TableColumns(QStringLiteral("Hotel_SFB"))),
-                                  QString(), &why);
+    // The claim: a new payment row under a code of its own (the next free one when another
+    // till stored the proposed code meanwhile); its lines are new rows too.
+    QString code = work.BillCode;
+    const QStringList paymentColumns = db.TableColumns(QStringLiteral("Hotel_SFB"));
+    const int id = InsertWithCode(db, QStringLiteral("Hotel_SFB"), code, [&](QString *refused) {
+        clsHotel row = work;
+        row.BillCode = code;
+        return InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row.Values(paymentColumns), QString(), refused);
+    }, &why);
     if (id == 0)
-        return Fail(why.isEmpty() ? db.LastError() : why, error);
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Hotel_SFB Where BillCode=?"), {work.BillCode});
-    if (!rs || rs->Eof())
-        return Fail(db.LastError(), error);
-    if (Vb::Val(rs->Fields(0).Text()) != 1)
-        return Fail(QStringLiteral("该单据已保存，不能重复保存！"), error);
-    if (!db.ExecuteSqlParams(QStringLiteral("Delete From ") + table->text() + QStringLiteral(" Where BillCode=?"),
-                             {work.BillCode}))
-        return Fail(db.LastError(), error);
+        return Fail(why, error);
+    work.BillCode = code;
     const QStringList columns = db.TableColumns(table->text());
     int orderNo = 0;
     for (const QVariantMap &line : lines) {
@@ -428,7 +578,7 @@ bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, const QList
             return Fail(why.isEmpty() ? db.LastError() : why, error);
     }
     if (!tx.Commit())
-        return Fail(db.LastError(), error);
+        return FailDb(db, error);
     work.ID = id;
     return true;
 }

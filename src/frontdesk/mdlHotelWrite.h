@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DbAdo;
 
@@ -41,6 +42,29 @@ struct HotelPlaceRow
 // A new code for a row of table (its BillCode column): prefix, the clock's yyMMddHHmmss and,
 // when that is taken, "-2", "-3" ... Empty when the table name is bad or the test failed.
 QString NewFrontDeskCode(DbAdo &db, const QString &table, const QString &prefix);
+
+// The code after code: its trailing number one up, as wide as before ("XF2026121201009" →
+// "XF2026121201010", "YJ-9" → "YJ-10"), or "-2" appended when it ends in no digit.
+QString NextFrontDeskCode(const QString &code);
+
+// Inserts a row named by a code, inside the caller's transaction: code is what the window
+// proposed; when a row of table already has it (stored by another till meanwhile, the
+// unique key refusing the insert), the next free code is taken and the insert tried again,
+// and code becomes the one stored. insert writes the row under code and returns its ID (0
+// with *why). Returns the ID, 0 with *why in the cashier's words.
+int InsertWithCode(DbAdo &db, const QString &table, QString &code, const std::function<int(QString *why)> &insert,
+                   QString *why);
+
+// The lines of a guest bill as a window loads them, with what the rewrite of its lines
+// checks later: the bill's version and the IDs of the lines read. False with *error.
+bool ReadHotelBillLines(DbAdo &db, const QString &billCode, const QString &lineTable, QList<clsMtlPtr> &lines,
+                        HotelLinesSave &loaded, QString *error = nullptr);
+
+// The guest bill's version now (0 for a bill never rewritten); -1 when it cannot be read.
+int HotelBillVersion(DbAdo &db, const QString &billCode);
+
+// What a till is told when the bill it loaded was changed by another one meanwhile.
+QString HotelBillChangedText();
 
 // Writes a place object or a line into a new row of table by its record copy, numbered on
 // the table's key (the next number when another till took it); the new ID, 0 with *why.
@@ -73,24 +97,31 @@ QStringList GuestEditColumns();
 
 // Guest data (and, with lines, added consumption): claims the guest bill while it is being
 // consumed, writes the edited guest-data columns, then rewrites the lines (SaveHotelLines).
+// Adding consumption claims the bill first by its version: with opt.LoadedVersion (the
+// window always gives it) only while the stored bill is still the one the window loaded,
+// else nothing is written and *error is HotelBillChangedText(). The lines rewritten are
+// only those the window loaded (opt.LoadedIds) or added; lines another till added stay.
 bool HotelSaveGuest(DbAdo &db, const clsHotel &work, const clsHotel &board, QString *error = nullptr);
 bool HotelAddConsume(DbAdo &db, const clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
                      const HotelLinesSave &opt, QString *error = nullptr);
 
 // A deposit (or a refund, below 0) against the board's guest bill, taken by work (its own
 // code in BillCode, the amount in YJMoney, TotalPrice when that is 0). work.YJMoney becomes
-// the bill's deposit total.
+// the bill's deposit total, work.BillCode the deposit's code as stored (the next free one
+// when another till took the proposed code).
 bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString *error = nullptr);
 
 // Take-away: a guest bill with its lines and its payment written at once (no place changes
-// state). A bill code already saved is refused, so a second OK never doubles the sale; the
-// stored value of a member card pays its part only while it covers it.
+// state), always a new one: a code another till stored meanwhile gives way to the next free
+// code (work.BillCode says which); the stored value of a member card pays its part only
+// while it covers it.
 bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
                    const HotelLinesSave &opt, QString *error = nullptr);
 
 // Expenses: one payment row captioned "费用开支" per confirmation, with its fee lines (each a
 // row of the line table by column name: what was paid for, how much, a remark) in the same
 // transaction; with lines the expense's amount is their sum. The payment row is written
-// first and a code already saved is refused, so a second OK never doubles an expense.
+// first, always a new one: a code another till stored meanwhile gives way to the next free
+// code (work.BillCode says which).
 bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, const QList<QVariantMap> &lines = {},
                   const QString &lineTable = QStringLiteral("Hotel_XFMX"), QString *error = nullptr);

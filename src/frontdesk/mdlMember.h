@@ -26,8 +26,10 @@ struct HotelDeposit
 // Records the deposit against guestBill: first the claim of the guest bill (still being
 // consumed unless openOnly is false, as for the refund of a settlement that just closed
 // it), then the deposit row, the extension days and the bill's YJMoney as the sum of its
-// deposits, which *total receives. False with *error (nothing written) on any failure.
-bool HotelAddYJ(DbAdo &db, const QString &guestBill, const HotelDeposit &d, double *total = nullptr,
+// deposits, which *total receives. The deposit is always a new row: when another till
+// stored its code meanwhile it takes the next free one, and d.BillCode becomes the code
+// stored. False with *error (nothing written) on any failure.
+bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *total = nullptr,
                 QString *error = nullptr, bool openOnly = true);
 
 // Takes amount from the stored value of the member card: only while the card is usable and

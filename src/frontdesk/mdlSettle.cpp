@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -41,7 +42,16 @@ bool Fail(const QString &proc, const QString &text, QString *error)
 {
     WriteErrLog(kModule, proc, QString(), text);
     if (error)
-        *error = text;
+        *error = UserDbMessage(text);
+    return false;
+}
+
+// A failed statement: the log keeps the engine's text, the cashier reads plain words.
+bool FailDb(const QString &proc, DbAdo &db, QString *error)
+{
+    WriteErrLog(kModule, proc, QString(), db.LastError());
+    if (error)
+        *error = UserDbMessage(db);
     return false;
 }
 
@@ -121,7 +131,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         if (moduleId == 21 || moduleId == 22 || moduleId == 24 || moduleId == 29) {
             if (work.TotalPrice > work.MinConsume) {
                 if (!DelMinConsumeLine(db, work))
-                    return Fail(proc, db.LastError(), error);
+                    return FailDb(proc, db, error);
             } else if (work.TotalPrice < work.MinConsume) {
                 if (!AddMinConsumeLine(db, work, billMan, error) || !CalcHotels(db, work, true, error))
                     return false;
@@ -138,6 +148,11 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         }
         if (!LoadRows(db, kids, {parent, parent}, prep.Bills, &why))
             return Fail(proc, why, error);
+        // The deposits as the window shows them; the settlement reads them again when it saves.
+        prep.Deposit = 0;
+        for (const clsHotelPtr &b : prep.Bills)
+            prep.Deposit += b->YJMoney;
+        prep.DepositKnown = true;
         prep.Caption = QStringLiteral("消费金额：") + Vb::NumToText(work.TotalSumHK);
     } else {
         prep.AllowOnAccount = false;
@@ -157,7 +172,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From v_HotelXF Where BillCode=? Order By OrderNo, ID"),
                                                  {b->BillCode});
         if (!rs)
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         for (; !rs->Eof(); rs->MoveNext()) {
             clsMtlPtr m = clsMtl::New();
             m->Serial(true, *rs);
@@ -173,7 +188,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         work.ID = GetNewID(db, QStringLiteral("Hotel_SFB"), QString(), &ok);
         work.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_SFB"), QStringLiteral("JZ"));
         if (!ok || work.BillCode.isEmpty())
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
     }
     return true;
 }
@@ -211,9 +226,16 @@ bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel
 }
 
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep, const QString &billMan,
-                 QString *error, const QString &debtor)
+                 QString *error, const QString &debtor, bool *stale)
 {
     const QString proc = QStringLiteral("SavePropEx");
+    if (stale)
+        *stale = false;
+    const auto changed = [&](const QString &text) {
+        if (stale)
+            *stale = true;
+        return Fail(proc, text, error);
+    };
     if (work.BillCode.isEmpty() || prep.Bills.isEmpty())
         return Fail(proc, QStringLiteral("没有可结账的账单！"), error);
     if (work.JSState == kOnAccount && work.GZMoney <= 0)
@@ -240,7 +262,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
 
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(proc, db.LastError(), error);
+        return FailDb(proc, db, error);
 
     // The claim: the guest bills still being consumed, or the payment still on account.
     if (wasOpen) {
@@ -251,13 +273,26 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
                                                 "RelBillCode=?, EndDate=?, JSState=? Where RZState='正在消费' And BillCode In ") +
                                      inBills,
                                  p))
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         if (db.RowsAffected() != bills.size())
-            return Fail(proc, QStringLiteral("该账单已被其他收银台结账或更改，请刷新后再试！"), error);
+            return changed(QStringLiteral("该账单已被其他收银台结账或更改，请刷新后再试！"));
+        // The deposits again, now that the bills are claimed: one taken at another till since
+        // the window opened changes what the guest owes, so the cashier sees it first.
+        if (prep.DepositKnown) {
+            RecordsetPtr dep = db.OpenRecordsetParams(
+                QStringLiteral("Select Coalesce(Sum(YJMoney),0) From Hotel_BKKD Where BillCode In ") + inBills, billParams);
+            if (!dep || dep->Eof())
+                return FailDb(proc, db, error);
+            const double deposit = Vb::Round(Vb::Val(dep->Fields(0).Text()), 2);
+            if (std::abs(deposit - Vb::Round(prep.Deposit, 2)) >= 0.005)
+                return changed(QStringLiteral("押金已变化（现为") + Vb::NumToText(deposit) + QStringLiteral("，打开结账窗口时为") +
+                               Vb::NumToText(Vb::Round(prep.Deposit, 2)) +
+                               QStringLiteral("），可能其他收银台刚收取或退还了押金，本次没有结账。窗口已重新读取该账单，请核对后再结账！"));
+        }
     } else if (payingOnAccount) {
         if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set JSState='已结账', SKMode=? Where BillCode=? And JSState='挂账'"),
                                  {work.SKMode, board.BillCode}))
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         if (db.RowsAffected() < 1)
             return Fail(proc, QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"), error);
     } else {
@@ -266,21 +301,21 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         RecordsetPtr old = db.OpenRecordsetParams(
             QStringLiteral("Select CustomerCode, CZKMoney, SKMode From Hotel_SFB Where BillCode=?"), {work.BillCode});
         if (!old)
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         if (!old->Eof()) {
             oldMember = Vb::CStr(old->Value(QStringLiteral("CustomerCode")));
             if (PaidByCard(Vb::CStr(old->Value(QStringLiteral("SKMode")))))
                 oldCard = Vb::Round(Vb::Val(Vb::CStr(old->Value(QStringLiteral("CZKMoney")))), 2);
         }
         if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}))
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         if (db.RowsAffected() < 1)
             return Fail(proc, QStringLiteral("该结账单已被其他收银台更改，请刷新后再试！"), error);
         if (oldCard > 0 && !oldMember.isEmpty() &&
             !db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE+?, TotalXFCZK=Coalesce(TotalXFCZK,0)-? "
                                                 "Where Code=?"),
                                  {oldCard, oldCard, oldMember}))
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
     }
     Step("claimed");
 
@@ -293,17 +328,17 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
                                                     "Price=?, SumP=? Where ID=? And BillCode=?"),
                                      {m->Amount(), m->Agio(), m->OriginPrice(), m->CJPrice(), m->Price(), m->SumP(), m->ID,
                                       m->BillCode}))
-                return Fail(proc, db.LastError(), error);
+                return FailDb(proc, db, error);
         }
         if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In ") + inBills, billParams))
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         // Each bill's totals are the sums of its lines as settled; together they are what is paid.
         RecordsetPtr rs = db.OpenRecordsetParams(
             QStringLiteral("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In ") + inBills +
                 QStringLiteral(" Group By BillCode"),
             billParams);
         if (!rs)
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         QMap<QString, std::pair<double, double>> sums;
         double total = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -312,13 +347,12 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
             total += p;
         }
         if (std::abs(Vb::Round(total, 2) - Vb::Round(work.TotalPrice, 2)) >= 0.005)
-            return Fail(proc, QStringLiteral("账单消费已变化（") + Vb::NumToText(Vb::Round(total, 2)) +
-                                  QStringLiteral("），可能其他收银台刚增加了消费，请重新打开结账窗口！"),
-                        error);
+            return changed(QStringLiteral("账单消费已变化（") + Vb::NumToText(Vb::Round(total, 2)) +
+                           QStringLiteral("），可能其他收银台刚增加了消费，本次没有结账。窗口已重新读取该账单，请核对后再结账！"));
         const bool returned = work.JSState == QStringLiteral("退单");
         if (returned) {
             if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {board.BillCode}))
-                return Fail(proc, db.LastError(), error);
+                return FailDb(proc, db, error);
             sums.remove(board.BillCode);
         }
         // Goods whose quantity the window changed, and those of a returned bill, move stock.
@@ -327,12 +361,12 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
             if (!m->IsSaved || (returned && m->BillCode == board.BillCode))
                 AddHotelStockPlace(moved, *m);
         if (!RecountStock(moved, db))
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         for (const QString &code : bills) {
             const auto s = sums.value(code, {0.0, 0.0});
             if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?"),
                                      {s.first, s.second, code}))
-                return Fail(proc, db.LastError(), error);
+                return FailDb(proc, db, error);
         }
     }
     Step("lines");
@@ -345,7 +379,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         d.BillMan = billMan;
         d.OutDepartMent = work.OutDepartMent;
         if (d.BillCode.isEmpty())
-            return Fail(proc, db.LastError(), error);
+            return FailDb(proc, db, error);
         if (!HotelAddYJ(db, board.BillCode, d, nullptr, error, false))
             return false;
         work.YJMoney = -work.YJMoney;
@@ -365,9 +399,17 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         row.insert(QStringLiteral("CZKMoney"), Vb::Round(cardPart, 2));
         if (work.JSState == kOnAccount && !debtor.trimmed().isEmpty())
             row.insert(QStringLiteral("Customer"), debtor.trimmed());
-        work.ID = InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why);
+        // A new payment row under a code of its own: the next free one when another till
+        // stored the proposed code meanwhile.
+        QString code = work.BillCode;
+        const auto insert = [&](QString *refused) {
+            row.insert(QStringLiteral("BillCode"), code);
+            return InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), refused);
+        };
+        work.ID = wasOpen ? InsertWithCode(db, QStringLiteral("Hotel_SFB"), code, insert, &why) : insert(&why);
         if (work.ID == 0)
             return Fail(proc, why, error);
+        work.BillCode = code;
     }
     Step("payment");
 
@@ -380,14 +422,14 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
                                          QStringLiteral(" Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? "
                                                         "Where State=1 And BillCode In ") + inBills,
                                      p))
-                return Fail(proc, db.LastError(), error);
+                return FailDb(proc, db, error);
         }
         QSet<QString> idle;
         for (const clsMtlPtr &m : prep.Lines)
             if (m->MtlType == clsMtl::mtService && !m->CodeEx.isEmpty() && !idle.contains(m->CodeEx)) {
                 idle.insert(m->CodeEx);
                 if (!SetJSIdle(db, m->CodeEx))
-                    return Fail(proc, db.LastError(), error);
+                    return FailDb(proc, db, error);
             }
     }
     Step("places");
@@ -399,6 +441,6 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         return false;
     Step("member");
     if (!tx.Commit())
-        return Fail(proc, db.LastError(), error);
+        return FailDb(proc, db, error);
     return true;
 }

@@ -32,6 +32,8 @@ struct SettlePrep
     QString Caption;            // "消费金额：…" or "结账单号：…"
     bool AllowOnAccount = true; // false for a bill already on account or settled
     bool TotalEditable = false; // a settled bill being redone
+    double Deposit = 0;         // the open bills' deposits as listed (DepositKnown)
+    bool DepositKnown = false;
 };
 
 // Prepares the settlement of work (the place as the board holds it, or an earlier payment
@@ -56,9 +58,13 @@ int SettledPlaceState();
 // mbTYJ, YJMoney, TotalPrice, customer ...); board is the place or payment the window was
 // opened for. work.JSState becomes "已结账" when empty, work.ID the payment row's ID. On
 // account, debtor (the guest or a party) is who owes: the payment row's Customer, the guest's
-// own name when empty; the guest bills keep the guest.
+// own name when empty; the guest bills keep the guest. The payment is a new row under its own
+// code (work.BillCode becomes the code stored). The open bills' lines and deposits are read
+// again inside the transaction: when another till changed them since the window listed them
+// nothing is written and *stale is set (the window lists them again).
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep,
-                 const QString &billMan, QString *error = nullptr, const QString &debtor = QString());
+                 const QString &billMan, QString *error = nullptr, const QString &debtor = QString(),
+                 bool *stale = nullptr);
 
 // For tests: called with the name of each step of a settlement as it is reached.
 void SetSettleStepHook(std::function<void(const char *)> hook);

@@ -1,6 +1,7 @@
 #include "mdlShift.h"
 
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "PasswordHash.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
@@ -24,7 +25,7 @@ QString WithDept(QString sql, const QString &dept, QVariantList &params)
 bool Fail(DbAdo &db, QString *error)
 {
     if (error)
-        *error = db.LastError();
+        *error = UserDbMessage(db);
     return false;
 }
 
@@ -147,7 +148,7 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
     RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select ID, Name, Pwd From Sys_Users Where Name=? And ParentID<>0"), {successor});
     if (!rs) {
-        r.message = db.LastError();
+        r.message = UserDbMessage(db);
         return r;
     }
     if (rs->Eof() || !VerifyPassword(Vb::CStr(rs->Fields(QStringLiteral("Pwd")).Value()), password)) {
@@ -173,9 +174,14 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
         r.message = QStringLiteral("打开本窗口后又有收款或交班，本班金额已重新计算，请核对后再交班！");
         return r;
     }
+    // The claim: one handover per department and shift start (the key of Hotel_JBGL); a
+    // till that hands over the same shift at the same instant is refused by it and told.
     QVariantMap row;
-    row.insert(QStringLiteral("OutDepartMent"), in.dept);
-    row.insert(QStringLiteral("BeginDate"), Vb::CDate(sums.begin));
+    row.insert(QStringLiteral("OutDepartMent"), in.dept.isNull() ? QStringLiteral("") : in.dept);
+    // The shift as the window showed it (the same start, as the amounts are the same; on a
+    // set without business yet the moment the window computed it), so that two tills handing
+    // over the same shift meet on the key.
+    row.insert(QStringLiteral("BeginDate"), Vb::CDate(shown.begin.isEmpty() ? sums.begin : shown.begin));
     row.insert(QStringLiteral("BillDate"), now);
     row.insert(QStringLiteral("JBMan"), in.oper);
     row.insert(QStringLiteral("BillMan"), successorName);
@@ -189,7 +195,17 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
     row.insert(QStringLiteral("Remark"), in.remark);
     r.rowId = InsertNewIDRow(db, QStringLiteral("Hotel_JBGL"), row, QString(), &error);
     if (r.rowId == 0 || !tx.Commit()) {
-        r.message = error.isEmpty() ? db.LastError() : error;
+        const QString why = error.isEmpty() ? UserDbMessage(db) : UserDbMessage(error);
+        tx.Rollback();
+        r.rowId = 0;
+        ShiftSums again;
+        if (LoadShift(db, in.dept, now, &again, nullptr) && !again.SameAmounts(shown)) {
+            r.kind = HandoverResult::Changed;
+            r.sums = again;
+            r.message = QStringLiteral("其他收银台刚完成了本班的交班，本班金额已重新计算，请核对后再交班！");
+        } else {
+            r.message = why;
+        }
         return r;
     }
     r.kind = HandoverResult::Done;

@@ -1,5 +1,6 @@
 #include "GoodsWindow.h"
 
+#include "DbErrors.h"
 #include "FileDialogService.h"
 #include "GoodsLibrary.h"
 #include "MainWindowService.h"
@@ -813,7 +814,7 @@ bool GoodsWindow::RenamePicture(int pictureId)
         || name.trimmed() == it->name)
         return false;
     if (!RenameGoodsPicture(Db(), pictureId, name.trimmed())) {
-        MsgBox(QStringLiteral("更名失败：") + Db().LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        MsgBox(QStringLiteral("更名失败：") + UserDbMessage(Db()), MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     loadPictures();
@@ -826,7 +827,7 @@ bool GoodsWindow::DeletePicture(int pictureId)
     if (!known || MsgBox(QStringLiteral("确实要删除选定的图片信息？"), MsgService::YesNo, MsgService::Question) != MsgService::Yes)
         return false;
     if (!DeleteGoodsPicture(Db(), pictureId)) {
-        MsgBox(QStringLiteral("删除失败：") + Db().LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        MsgBox(QStringLiteral("删除失败：") + UserDbMessage(Db()), MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     loadPictures();

@@ -1,5 +1,6 @@
 #include "frmGoods.h"
 
+#include "DbErrors.h"
 #include "Clock.h"
 #include "FlexGridView.h"
 #include "FormPanel.h"
@@ -106,7 +107,7 @@ int plainRecordForm(QWidget *owner, const GoodsRecordRequest &req)
     }
     RecordsetPtr rs = OpenGoodsRecord(req);
     if (!rs) {
-        MsgBox(QStringLiteral("不能读取商品资料：") + req.db->LastError(), MsgService::OKOnly, MsgService::Exclamation);
+        MsgBox(QStringLiteral("不能读取商品资料：") + UserDbMessage(*req.db), MsgService::OKOnly, MsgService::Exclamation);
         return 0;
     }
     if (!rs->Eof())

@@ -1,4 +1,5 @@
 #include "DbAdoPrivate.h"
+#include "DbErrors.h"
 #include "DbTransactionCount.h"
 #include "SqlDialect.h"
 
@@ -29,6 +30,8 @@ const QString kWrongPassword = QStringLiteral("数据库密码错误");
 const char *const kPwdTable = "DbAdo_Pwd";
 
 QString sqliteError(sqlite3 *h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
+// The code of a local file's failure, told apart from the server's five-character codes.
+QString sqliteCode(sqlite3 *h) { return QStringLiteral("sqlite:") + QString::number(sqlite3_extended_errcode(h)); }
 
 QString queryError(const QSqlError &e)
 {
@@ -518,8 +521,23 @@ bool DbAdo::Private::serverPlain(const QString &sql)
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
-    lastError = queryError(q.lastError());
+    engineFailure(queryError(q.lastError()), q.lastError().nativeErrorCode());
     return false;
+}
+
+void DbAdo::Private::startCall()
+{
+    lastError.clear();
+    if (transDepth == 0 || !rollbackOnly)
+        errorCode.clear();
+}
+
+void DbAdo::Private::engineFailure(const QString &text, const QString &code)
+{
+    lastError = text;
+    if (transDepth == 0 || !rollbackOnly || errorCode.isEmpty())
+        errorCode = code;
+    NoteDbFailure(text, code);
 }
 
 bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Recordset::Private *rs)
@@ -530,6 +548,20 @@ bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Records
     }
     if (sql.trimmed().isEmpty()) {
         lastError = QStringLiteral("SQL 语句为空");
+        return false;
+    }
+    // A NUL character ends a text on the server (the statement breaks) and cuts it short in
+    // a file: it never reaches SQL. The statement fails as a failed statement would.
+    bool nul = HasNulText(sql);
+    if (params)
+        for (const QVariant &v : *params)
+            nul = nul || (v.typeId() == QMetaType::QString && HasNulText(v.toString()));
+    if (nul) {
+        lastError = kDbNulTextMessage;
+        if (transDepth == 0 || !rollbackOnly || errorCode.isEmpty())
+            errorCode = QStringLiteral("NUL");
+        if (transDepth > 0 && continueOnError == 0)
+            rollbackOnly = true;
         return false;
     }
     return isServer() ? runServer(sql, params, rs) : runSqlite(sql, params, rs);
@@ -628,7 +660,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         }
     }
     if (!ok) {
-        lastError = err;
+        engineFailure(err, sqliteCode(handle));
         // The statement undid itself; the transaction is ended all the same, as on the server.
         if (transDepth > 0 && continueOnError == 0)
             rollbackOnly = true;
@@ -703,8 +735,10 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         ok = q.exec(sql);
     }
     QString err;
+    QString code;
     if (!ok) {
         err = queryError(q.lastError());
+        code = q.lastError().nativeErrorCode();
     } else if (rs) {
         const QSqlRecord rec = q.record();
         const int cols = int(rec.count());
@@ -730,6 +764,7 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         if (q.lastError().isValid()) {
             ok = false;
             err = queryError(q.lastError());
+            code = q.lastError().nativeErrorCode();
         }
     } else {
         rowsAffected = q.numRowsAffected();
@@ -745,7 +780,7 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         }
     }
     if (!ok) {
-        lastError = err;
+        engineFailure(err, code);
         if (transDepth > 0 && !sp)
             rollbackOnly = true;  // the server has ended the transaction
         return false;
@@ -906,7 +941,7 @@ RecordsetPtr DbAdo::OpenRecordset(const QString &sql, int cursorType, int lockTy
 
 RecordsetPtr DbAdo::OpenRecordsetParams(const QString &sql, const QVariantList &params)
 {
-    d->lastError.clear();
+    d->startCall();
     auto rs = std::make_shared<Recordset>();
     Recordset::Private *p = rs->d();
     if (!d->run(d->convert(sql), params.isEmpty() ? nullptr : &params, p))
@@ -922,13 +957,13 @@ RecordsetPtr DbAdo::OpenRecordsetParams(const QString &sql, const QVariantList &
 bool DbAdo::ExecuteSql(const QString &sql, int timeoutSeconds)
 {
     Q_UNUSED(timeoutSeconds)
-    d->lastError.clear();
+    d->startCall();
     return d->run(d->convert(sql), nullptr, nullptr);
 }
 
 bool DbAdo::ExecuteSqlParams(const QString &sql, const QVariantList &params)
 {
-    d->lastError.clear();
+    d->startCall();
     return d->run(d->convert(sql), &params, nullptr);
 }
 
@@ -997,12 +1032,16 @@ bool DbAdo::BeginTrans()
         return false;
     }
     if (d->transDepth == 0) {
+        d->errorCode.clear();
         QString err;
         // IMMEDIATE takes the write lock at once, so two writers wait for each other
         // (busy time-out) instead of failing halfway.
         const bool ok = d->isServer() ? d->db.transaction() : sqliteExec(d->handle, "BEGIN IMMEDIATE", &err);
         if (!ok) {
-            d->lastError = d->isServer() ? queryError(d->db.lastError()) : err;
+            if (d->isServer())
+                d->engineFailure(queryError(d->db.lastError()), d->db.lastError().nativeErrorCode());
+            else
+                d->engineFailure(err, sqliteCode(d->handle));
             return false;
         }
         d->rollbackOnly = false;
@@ -1037,7 +1076,10 @@ bool DbAdo::CommitTrans()
     QString err;
     const bool ok = d->isServer() ? d->db.commit() : sqliteExec(d->handle, "COMMIT", &err);
     if (!ok) {
-        d->lastError = d->isServer() ? queryError(d->db.lastError()) : err;
+        if (d->isServer())
+            d->engineFailure(queryError(d->db.lastError()), d->db.lastError().nativeErrorCode());
+        else
+            d->engineFailure(err, sqliteCode(d->handle));
         if (d->isServer())
             d->db.rollback();
         else
@@ -1079,6 +1121,7 @@ OtherWorkstationTransaction::OtherWorkstationTransaction() { ++g_otherWorkstatio
 OtherWorkstationTransaction::~OtherWorkstationTransaction() { --g_otherWorkstations; }
 
 QString DbAdo::LastError() const { return d->lastError; }
+QString DbAdo::LastErrorCode() const { return d->errorCode; }
 void DbAdo::SetLastError(const QString &text) { d->lastError = text; }
 
 QString DbAdo::ConvertSql(const QString &sql) const { return d->convert(sql); }

@@ -93,8 +93,16 @@ public:
     bool RollbackTrans();
     int TransDepth() const;
 
+    // The engine's own text of the last failure (for the log; a message box shows
+    // UserDbMessage of it, see DbErrors.h).
     QString LastError() const;
     void SetLastError(const QString &text);
+    // The engine's code of that failure: the SQLSTATE on the server, "sqlite:" and the SQLite
+    // extended result code, "NUL" for a text refused before it reached SQL (any QString
+    // value or SQL text holding a NUL character is). Empty for the program's own failures.
+    // Once a transaction is marked for rollback it keeps the code of the failure that
+    // marked it, also after the rollback, until the next call or outermost BeginTrans.
+    QString LastErrorCode() const;
 
     // Statements sent to the engine so far: every statement of a text and the savepoints
     // around them; BeginTrans, CommitTrans and RollbackTrans are not counted.

@@ -26,6 +26,9 @@ struct DbAdo::Private
     bool open = false;
 
     QString lastError;
+    // The engine's code of the failure in lastError (LastErrorCode); once a transaction is
+    // marked for rollback it keeps the code of the failure that marked it.
+    QString errorCode;
     int rowsAffected = 0;
     int transDepth = 0;
     bool rollbackOnly = false;
@@ -51,6 +54,11 @@ struct DbAdo::Private
     bool runSqlite(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool runServer(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool serverPlain(const QString &sql);  // a control statement, no savepoint
+
+    // A call starts: forgets the last failure (its code only while no transaction is marked
+    // for rollback). An engine failure: its text and code, noted for the message guard.
+    void startCall();
+    void engineFailure(const QString &text, const QString &code);
 
     // Real name and columns of a table (letter case ignored); false when it does not exist.
     bool tableInfo(const QString &name, QString *realName, QStringList *columns);

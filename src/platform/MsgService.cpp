@@ -1,6 +1,7 @@
 #include "MsgService.h"
 
 #include "AppInfo.h"
+#include "DbErrors.h"
 #include "DbTransactionCount.h"
 
 #include <QApplication>
@@ -28,7 +29,8 @@ void MsgService::Install(MsgService *service) { g_installed = service; }
 
 int MsgBox(const QString &text, int buttons, int icon, const QString &title)
 {
-    return MsgService::Instance().Show(text, buttons, icon, title.isEmpty() ? AppInfo::Title() : title);
+    // A database's own text never reaches the user, however it got into the message.
+    return MsgService::Instance().Show(ScrubDbText(text), buttons, icon, title.isEmpty() ? AppInfo::Title() : title);
 }
 
 int QtMsgService::Show(const QString &text, int buttons, int icon, const QString &title)

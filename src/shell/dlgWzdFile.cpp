@@ -1,5 +1,6 @@
 #include "dlgWzdFile.h"
 
+#include "DbErrors.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "MsgService.h"
@@ -180,7 +181,7 @@ void dlgWzdFile::ProcRenameDB()
         return;
     const int row = grdPage->Row();
     if (!clsWzdFile::Rename(RowAt(row).DBName, name)) {
-        MsgBox(QStringLiteral("修改帐套名称失败！") + (gDbMng ? gDbMng->LastError() : QString()), MsgService::OKOnly,
+        MsgBox(QStringLiteral("修改帐套名称失败！") + (gDbMng ? UserDbMessage(*gDbMng) : QString()), MsgService::OKOnly,
                MsgService::Exclamation);
         return;
     }

@@ -162,7 +162,8 @@ private slots:
             QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_BKKD (ID, Code, BillCode, TotalPrice) Values (?, 'A01', ?, 10)",
                                         {i, QStringLiteral("H%1").arg(i)}));
         }
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, Code, BillCode, TotalPrice) Values (9, 'A02', 'H1', 10)"));
+        // Another place's bill, not listed (a code names one bill only).
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, Code, BillCode, TotalPrice) Values (9, 'A02', 'H4', 10)"));
         PrintBillInput in;
         in.Hotel = true;
         in.MsgID = 1166;

@@ -1,4 +1,5 @@
 #include "AppInfo.h"
+#include "DbErrors.h"
 #include "Launcher.h"
 #include "RunState.h"
 #include "TestDb.h"
@@ -137,7 +138,10 @@ private slots:
         QVERIFY(!DBAdoConnect(gDbAdo));
         QVERIFY(gDbAdo && !gDbAdo->IsOpen());
         QVERIFY(db.msg.LastText().startsWith(QStringLiteral("连接失败！")));
-        QCOMPARE(db.msg.LastText(), QStringLiteral("连接失败！") + gDbAdo->LastError());
+        // The server's own text stays in the log: the cashier reads why in plain words.
+        QCOMPARE(db.msg.LastText(), QStringLiteral("连接失败！") + UserDbMessage(*gDbAdo));
+        QVERIFY(!db.msg.LastText().contains(gDbAdo->LastError()));
+        QCOMPARE(UserDbMessage(*gDbAdo), QStringLiteral("数据库服务器拒绝登录：用户名或密码不正确，或没有登录的权限！"));
     }
 
     // The fixture itself: both kinds give an open account set and the configuration.

@@ -827,6 +827,51 @@ private slots:
             m.w->Logic().mbChanged = false;
     }
 
+    // Two tills' windows adding consumption to one bill: the second OK is told that the bill
+    // changed, shows the bill as it now stands with its own new line still to be saved, and
+    // saves it on the next OK; no line is lost. A deposit window whose code another till took
+    // meanwhile shows the code it got.
+    void twoWindowsOnOneBill_data() { TestDb::AddKinds(); }
+    void twoWindowsOnOneBill()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");
+        RecordingMsgService msgs;
+        ModeWindow a, b;
+        QVERIFY(a.Open(StoredPlace(db, "101"), 1164));
+        QVERIFY(b.Open(StoredPlace(db, "101"), 1164));
+        a.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        b.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        a.w->Button("OK");
+        QVERIFY2(!a.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 2);
+        b.w->Button("OK");
+        QCOMPARE(msgs.LastText(), HotelBillChangedText());
+        QVERIFY(b.w->isVisible());
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 2);
+        QCOMPARE(b.w->Logic().Lines.size(), 3);
+        msgs.Clear();
+        b.w->Button("OK");
+        QVERIFY2(!b.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 2);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where BillCode=?", {bill}).toDouble(),
+                 Scalar(db, "Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {bill}).toDouble());
+
+        ModeWindow d;
+        QVERIFY(d.Open(StoredPlace(db, "101"), 1165));
+        const QString drawn = d.Field("BillCode");
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice) Values (900, ?, 'X', 5)",
+                                    {drawn}));
+        d.SetField("YJMoney", "80");
+        d.w->Button("OK");
+        QVERIFY2(!d.w->isVisible(), qPrintable(msgs.LastText()));
+        const QString stored = Scalar(db, "Select BillCode From Hotel_YJGL Where RelBillCode=?", {bill}).toString();
+        QVERIFY(stored != drawn);
+        QCOMPARE(d.mode->Work().BillCode, stored);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_YJGL Where BillCode=?", {drawn}).toDouble(), 5.0);
+    }
+
     // Take-away: the lines entered are charged; a payment short of them is refused and
     // nothing is written; a saved sale is not saved twice.
     void takeAway_data() { TestDb::AddKinds(); }

@@ -730,6 +730,46 @@ private slots:
         QCOMPARE(ReadSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), billType), 0).toInt(), 1);
     }
 
+    // A deposit taken at another till while the settle window is open: OK writes nothing,
+    // says so, and the window lists the bill again with the deposit; the next OK deducts it.
+    void depositTakenMeanwhile_data() { TestDb::AddKinds(); }
+    void depositTakenMeanwhile()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(OpenRoomThroughTheWindow(db));
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        const double shown = settle.mode->Work().YJMoney;  // the opening's deposit
+        {
+            DbAdoPtr other = env.Connect();
+            QVERIFY(other);
+            const clsHotel board = Place(*other, "101");
+            clsHotel deposit = board;
+            deposit.BillCode = QStringLiteral("YJ-OTHER");
+            deposit.YJMoney = 100;
+            QString error;
+            QVERIFY2(HotelTakeDeposit(*other, deposit, board, &error), qPrintable(error));
+        }
+        settle.w->Button("OK");
+        QVERIFY2(msg.LastText().startsWith(QStringLiteral("押金已变化")), qPrintable(msg.LastText()));
+        QVERIFY(settle.w && settle.w->isVisible());
+        QVERIFY(NothingWritten(db));
+        QCOMPARE(settle.mode->Work().YJMoney, shown + 100.0);
+        msg.Clear();
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_SFB").toDouble(), shown + 100.0);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_SFB").toDouble(),
+                 Scalar(db, "Select Sum(TotalPrice) From Hotel_YJGL").toDouble());
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(),
+                 Scalar(db, "Select TotalPrice From Hotel_BKKD").toDouble() - shown - 100.0);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'"), 0);
+    }
+
     // A room opened from the board and settled by a member with a discount: the card number
     // typed in the header discounts the room line, the header shows the discounted total and
     // amount due, and the card pays exactly that.

@@ -267,20 +267,26 @@ private slots:
         QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where BillCode='WM1'").toDouble(), 30.0);
         QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB Where BillCode='WM1'").toString(), QStringLiteral("已结账"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel Where State=1").toInt(), 0);
+        // Another till's take-away drawn under the same code is a sale of its own, under the
+        // next free code; the first stays as it was.
         clsHotel again = work;
-        QVERIFY(!HotelTakeAway(db, again, clsHotel(), {a}, opt, &error));
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where BillCode='WM1'").toInt(), 1);
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode='WM1'").toInt(), 1);
+        QVERIFY2(HotelTakeAway(db, again, clsHotel(), {a}, opt, &error), qPrintable(error));
+        QCOMPARE(again.BillCode, QStringLiteral("WM2"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where BillCode In ('WM1','WM2')").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode In ('WM1','WM2')").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode='WM1'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode='WM2'").toInt(), 1);
 
-        // An expense typed as its amount alone: one payment row; its code saved again is refused.
+        // An expense typed as its amount alone: one payment row; one drawn under the same code
+        // takes the next free code.
         clsHotel expense;
         expense.BillCode = "FY1";
         expense.TotalPrice = 12;
         QVERIFY2(HotelExpense(db, expense, "收银员", {}, "Hotel_XFMX", &error), qPrintable(error));
         clsHotel twice = expense;
-        QVERIFY(!HotelExpense(db, twice, "收银员", {}, "Hotel_XFMX", &error));
-        QCOMPARE(error, QStringLiteral("该单据已保存，不能重复保存！"));
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 1);
+        QVERIFY2(HotelExpense(db, twice, "收银员", {}, "Hotel_XFMX", &error), qPrintable(error));
+        QCOMPARE(twice.BillCode, QStringLiteral("FY2"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where OrderCaption='费用开支'").toInt(), 2);
     }
 
     // An expense with fee lines: the lines go to the line table under the expense's code, in

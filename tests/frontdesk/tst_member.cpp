@@ -65,20 +65,23 @@ private slots:
         QCOMPARE(Scalar(db, "Select YZDays From Hotel_BKKD Where BillCode='B1'").toInt(), 3);
         QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode='B1'").toDouble(), 300.0);
 
-        // The same deposit saved again replaces its row; the total is recomputed, not added.
+        // A deposit drawn under a code already stored (another till's) replaces nothing: it is
+        // a deposit of its own under the next free code, and the total counts both.
         d.Amount = 250;
         d.XZDays = 0;
         QVERIFY2(HotelAddYJ(db, "B1", d, &total, &error), qPrintable(error));
-        QCOMPARE(total, 350.0);
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode='B1'").toInt(), 2);
+        QCOMPARE(d.BillCode, QStringLiteral("Y3"));
+        QCOMPARE(total, 550.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode='B1'").toInt(), 3);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_YJGL Where BillCode='Y2'").toDouble(), 200.0);
 
         // A refund is stored in cash whatever the window showed.
-        d.BillCode = "Y3";
+        d.BillCode = "Y5";
         d.Amount = -100;
         d.SKMode = "银行卡";
         QVERIFY2(HotelAddYJ(db, "B1", d, &total, &error), qPrintable(error));
-        QCOMPARE(total, 250.0);
-        QCOMPARE(Scalar(db, "Select SKMode From Hotel_YJGL Where BillCode='Y3'").toString(), QStringLiteral("现金"));
+        QCOMPARE(total, 450.0);
+        QCOMPARE(Scalar(db, "Select SKMode From Hotel_YJGL Where BillCode='Y5'").toString(), QStringLiteral("现金"));
 
         // A settled bill takes no deposit: nothing is written.
         d.BillCode = "Y4";

@@ -1,10 +1,14 @@
 #include "DbAdo.h"
 #include "DbAdoPrivate.h"
+#include "DbErrors.h"
+#include "MsgService.h"
 #include "ServerTest.h"
 #include "RunState.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -694,6 +698,121 @@ private slots:
         Engine::setServer(db, QStringLiteral("no_such_database_here"));
         QVERIFY(!db.OpenConnection());
         QVERIFY(!db.LastError().isEmpty());
+    }
+
+    // A failure reaches the user in plain words on both engines: the log keeps the engine's
+    // text, a message box never shows it, whatever message it was put into.
+    void failuresInTheUsersWords_data() { engineRows(); }
+    void failuresInTheUsersWords()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        RecordingMsgService msgs;
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (1, 'again')")));
+        const QString raw = e.db.LastError();
+        QVERIFY(!raw.isEmpty());
+        QVERIFY(!e.db.LastErrorCode().isEmpty());
+        const QString words = UserDbMessage(e.db);
+        QCOMPARE(words, QStringLiteral("要保存的编号已被其他记录使用，本次操作没有保存，请刷新后再试！"));
+        MsgBox(QStringLiteral("保存失败：") + raw);
+        QCOMPARE(msgs.LastText(), QStringLiteral("保存失败：") + words);
+        // A statement that succeeds forgets the code; the program's own texts pass unchanged.
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = 1")));
+        QVERIFY(e.db.LastErrorCode().isEmpty());
+        QCOMPARE(UserDbMessage(QStringLiteral("库存不足！")), QStringLiteral("库存不足！"));
+    }
+
+    void wordsOfEngineTexts_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("words");
+        const QString conflict = QStringLiteral("其他收银台或工作站正在同时修改同一数据，本次操作没有保存，请稍后再试！");
+        const QString other = QStringLiteral("数据库操作失败，本次操作没有保存（详细原因已记入错误日志）！");
+        QTest::newRow("deadlock") << "ERROR:  deadlock detected" << "40P01" << conflict;
+        QTest::newRow("serialization") << "could not serialize access" << "40001" << conflict;
+        QTest::newRow("sqlite busy") << "database is locked" << "sqlite:5" << conflict;
+        QTest::newRow("deadlock text only") << "ERROR:  deadlock detected\nDETAIL: Process 1 waits" << "" << conflict;
+        QTest::newRow("too long") << "value too long for type character varying(50)" << "22001"
+                                  << "输入的内容过长或数值超出范围，本次操作没有保存！";
+        QTest::newRow("nul") << "invalid byte sequence for encoding \"UTF8\": 0x00" << "22021" << kDbNulTextMessage;
+        QTest::newRow("connection") << "server closed the connection unexpectedly" << "08006"
+                                    << "与数据库的连接已中断，本次操作没有保存，请检查网络或数据库服务器后再试！";
+        QTest::newRow("syntax") << "syntax error at or near \"Form\"" << "42601" << other;
+        QTest::newRow("english without code") << "no such table: Goods" << "" << other;
+        QTest::newRow("own text with code") << "事务中有操作失败，已全部撤销" << "42601" << "事务中有操作失败，已全部撤销";
+    }
+    void wordsOfEngineTexts()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, code);
+        QFETCH(QString, words);
+        QCOMPARE(UserDbMessage(raw, code), words);
+    }
+
+    // A text with a NUL character never reaches SQL: the statement fails with a clear
+    // message, and inside a transaction nothing of it stays, as after any failed statement.
+    void nulTextRefused_data() { engineRows(); }
+    void nulTextRefused()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        const QString bad = QStringLiteral("毛") + QChar(0) + QStringLiteral("巾");
+        QVERIFY(!e.db.ExecuteSqlParams(QStringLiteral("UPDATE Goods SET Name = ? WHERE ID = 2"), {bad}));
+        QCOMPARE(e.db.LastErrorCode(), QStringLiteral("NUL"));
+        QCOMPARE(UserDbMessage(e.db), kDbNulTextMessage);
+        QVERIFY(!e.db.OpenRecordsetParams(QStringLiteral("Select ID From Goods Where Name = ?"), {bad}));
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Name = '") + bad + QStringLiteral("'")));
+        {
+            DbTransaction tx(e.db);
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = 50 WHERE ID = 1")));
+            QVERIFY(!e.db.ExecuteSqlParams(QStringLiteral("UPDATE Goods SET Name = ? WHERE ID = 1"), {bad}));
+            QVERIFY(!tx.Commit());
+        }
+        QCOMPARE(e.db.LastErrorCode(), QStringLiteral("NUL"));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select Qty, Name From Goods Where ID = 1"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 3);
+        QCOMPARE(rs->Value(1).toString(), QStringLiteral("毛巾"));
+    }
+
+    // The transaction runner runs a body again after a deadlock or serialization failure,
+    // once; a second one is told in plain words and nothing stays.
+    void conflictRetriedOnce()
+    {
+        if (!ServerTest::Configured())
+            SKIP_OR_FAIL_WITHOUT_SERVER("no PostgreSQL server (SPADESK_PG_HOST unset)");
+        Engine e(QStringLiteral("postgres"));
+        QVERIFY2(e.Ok(), qPrintable(e.Error()));
+        QVERIFY(makeGoods(e));
+        QSqlQuery q(e.db.Database());
+        QVERIFY2(q.exec(QStringLiteral("CREATE FUNCTION conflict_now() RETURNS int AS "
+                                       "'BEGIN RAISE EXCEPTION ''conflict'' USING ERRCODE = ''40P01''; END' "
+                                       "LANGUAGE plpgsql")),
+                 qPrintable(q.lastError().text()));
+        int runs = 0;
+        auto body = [&](int failing) {
+            return [&, failing](QString *error) {
+                ++runs;
+                if (!e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = 7 WHERE ID = 1")))
+                    return false;
+                if (runs <= failing && !e.db.OpenRecordset(QStringLiteral("Select conflict_now()"))) {
+                    *error = e.db.LastError();
+                    return false;
+                }
+                return true;
+            };
+        };
+        QString error;
+        QVERIFY2(RunDbTransaction(e.db, body(1), &error), qPrintable(error));
+        QCOMPARE(runs, 2);
+        runs = 0;
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Goods SET Qty = 3 WHERE ID = 1")));
+        QVERIFY(!RunDbTransaction(e.db, body(2), &error));
+        QCOMPARE(runs, 2);
+        QCOMPARE(error, UserDbMessage(QString(), QStringLiteral("40P01")));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select Qty From Goods Where ID = 1"));
+        QCOMPARE(rs->Value(0).toInt(), 3);
     }
 };
 

@@ -47,7 +47,13 @@ ALTER TABLE Hotel_BKKD ADD Custom2 TEXT(100);
 ALTER TABLE Hotel_BKKD ADD Custom3 TEXT(100);
 ALTER TABLE Hotel_BKKD ADD Custom4 TEXT(100);
 ALTER TABLE Hotel_BKKD ADD Custom5 TEXT(100);
+-- Moves on with every rewrite of the bill's lines: a window saves its lines only while the
+-- bill is still the version it loaded.
+ALTER TABLE Hotel_BKKD ADD Version INT DEFAULT 0;
 CREATE INDEX ix_Hotel_BKKD_RelBillCode ON Hotel_BKKD (RelBillCode);
+-- A code names one guest bill (or take-away); a till that draws a code another stored
+-- first takes the next one.
+CREATE UNIQUE INDEX ux_Hotel_BKKD_BillCode ON Hotel_BKKD (BillCode);
 
 -- Guest-bill lines. IsRoom 1 marks a room-fee line, MtlType 1 a timed technician service;
 -- StopJS 1 freezes a line's charge. Line ids are kept across rewrites of a bill's lines.
@@ -108,7 +114,8 @@ CREATE TABLE Hotel_Order (
   Remark TEXT(250)
 );
 CREATE INDEX ix_Hotel_Order_Code ON Hotel_Order (Code);
-CREATE INDEX ix_Hotel_Order_BillCode ON Hotel_Order (BillCode);
+-- A reservation code names one row per place.
+CREATE UNIQUE INDEX ux_Hotel_Order_BillCode ON Hotel_Order (BillCode, Code);
 
 ALTER TABLE Hotel_SFB ADD JSState TEXT(20);
 ALTER TABLE Hotel_SFB ADD InvoiceFlag TEXT(20);
@@ -121,7 +128,8 @@ ALTER TABLE Hotel_SFB ADD TotalSumHK DOUBLE DEFAULT 0;
 ALTER TABLE Hotel_SFB ADD OrderCaption TEXT(50);
 ALTER TABLE Hotel_SFB ADD OutDepartMent TEXT(50);
 ALTER TABLE Hotel_SFB ADD Customer TEXT(100);
-CREATE INDEX ix_Hotel_SFB_BillCode ON Hotel_SFB (BillCode);
+-- A code names one payment or expense.
+CREATE UNIQUE INDEX ux_Hotel_SFB_BillCode ON Hotel_SFB (BillCode);
 CREATE INDEX ix_Hotel_SFB_BillDate ON Hotel_SFB (BillDate);
 
 -- Deposits (negative for a refund) against a guest bill.
@@ -136,6 +144,8 @@ CREATE TABLE Hotel_YJGL (
   OutDepartMent TEXT(50)
 );
 CREATE INDEX ix_Hotel_YJGL_RelBillCode ON Hotel_YJGL (RelBillCode);
+-- A code names one deposit.
+CREATE UNIQUE INDEX ux_Hotel_YJGL_BillCode ON Hotel_YJGL (BillCode);
 CREATE INDEX ix_Hotel_YJGL_BillDate ON Hotel_YJGL (BillDate);
 
 -- Shift handovers; the newest row of a department starts its current shift.
@@ -156,6 +166,9 @@ CREATE TABLE Hotel_JBGL (
   Remark TEXT(250)
 );
 CREATE INDEX ix_Hotel_JBGL_BillDate ON Hotel_JBGL (OutDepartMent, BillDate);
+-- One handover per department and shift start: two tills handing over the same shift at
+-- once cannot both save it.
+CREATE UNIQUE INDEX ux_Hotel_JBGL_Shift ON Hotel_JBGL (OutDepartMent, BeginDate);
 
 -- Technicians: JSState "闲" idle or "忙" busy; OrderNo 1 is the next one sent in turn.
 CREATE TABLE YL_JS (

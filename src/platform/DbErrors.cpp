@@ -1,0 +1,254 @@
+#include "DbErrors.h"
+
+#include "DbAdo.h"
+
+#include <QMutex>
+#include <QSqlError>
+#include <QStringList>
+
+#include <algorithm>
+
+const QString kDbNulTextMessage =
+    QStringLiteral("输入的文字中含有不可见的空字符（NUL），不能保存。请删除该字符（或重新输入）后再试！");
+
+namespace
+{
+enum class Kind { Own, Login, NoDatabase, Conflict, Duplicate, Reference, Missing, TooLong, BadValue, Connection, Rights, Full, Damaged, Other };
+
+Kind KindOfCode(const QString &code)
+{
+    if (code.isEmpty())
+        return Kind::Own;
+    if (code == QLatin1String("NUL"))
+        return Kind::BadValue;
+    if (code.startsWith(QLatin1String("sqlite:"))) {  // the primary result code is the low byte
+        const int n = code.mid(7).toInt();
+        switch (n == 2067 || n == 1555 ? n : n & 0xff) {
+        case 2067:
+        case 1555: return Kind::Duplicate;
+        case 5:
+        case 6: return Kind::Conflict;
+        case 8:
+        case 3:
+        case 23: return Kind::Rights;
+        case 13: return Kind::Full;
+        case 11:
+        case 26: return Kind::Damaged;
+        case 10:
+        case 14: return Kind::Connection;
+        case 19:
+            return n == 787 ? Kind::Reference : n == 1299 ? Kind::Missing : Kind::BadValue;
+        case 18: return Kind::TooLong;
+        case 20: return Kind::BadValue;
+        default: return Kind::Other;
+        }
+    }
+    if (IsDbConflict(code))
+        return Kind::Conflict;
+    if (code == QLatin1String("23505"))
+        return Kind::Duplicate;
+    if (code == QLatin1String("23503"))
+        return Kind::Reference;
+    if (code == QLatin1String("23502"))
+        return Kind::Missing;
+    if (code == QLatin1String("22001") || code == QLatin1String("22003"))
+        return Kind::TooLong;
+    if (code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23")))
+        return Kind::BadValue;
+    if (code.startsWith(QLatin1String("28")))
+        return Kind::Login;
+    if (code == QLatin1String("3D000"))
+        return Kind::NoDatabase;
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+        return Kind::Connection;
+    if (code == QLatin1String("42501") || code == QLatin1String("25006"))
+        return Kind::Rights;
+    if (code.startsWith(QLatin1String("53")))
+        return Kind::Full;
+    if (code.startsWith(QLatin1String("XX")))
+        return Kind::Damaged;
+    return Kind::Other;
+}
+
+// An engine's wording without its code (a text handed on as a string).
+Kind KindOfText(const QString &raw)
+{
+    const QString t = raw.toLower();
+    auto has = [&](const char *s) { return t.contains(QLatin1String(s)); };
+    if (has("deadlock") || has("could not serialize") || has("database is locked") || has("database table is locked") ||
+        has("lock timeout") || has("could not obtain lock"))
+        return Kind::Conflict;
+    if (has("duplicate key") || has("unique constraint"))
+        return Kind::Duplicate;
+    if (has("foreign key"))
+        return Kind::Reference;
+    if (has("not null constraint") || has("null value in column"))
+        return Kind::Missing;
+    if (has("value too long") || has("out of range") || has("string or blob too big"))
+        return Kind::TooLong;
+    if (has("password authentication failed") || has("no password supplied") || has("no pg_hba.conf entry") ||
+        (has("role \"") && has("does not exist")))
+        return Kind::Login;
+    if (has("database \"") && has("does not exist"))
+        return Kind::NoDatabase;
+    if (has("server closed the connection") || has("could not connect") || has("connection to server") ||
+        has("no connection") || has("terminating connection"))
+        return Kind::Connection;
+    if (has("permission denied") || has("readonly database") || has("read-only"))
+        return Kind::Rights;
+    if (has("disk is full") || has("no space left"))
+        return Kind::Full;
+    if (has("malformed") || has("not a database"))
+        return Kind::Damaged;
+    if (has("0x00") || has("invalid byte sequence") || has("invalid input syntax"))
+        return Kind::BadValue;
+    // A text of the program's own is written in Chinese; an engine's is not.
+    for (const QChar c : raw)
+        if (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff)
+            return Kind::Own;
+    return raw.trimmed().isEmpty() ? Kind::Own : Kind::Other;
+}
+
+QString Words(Kind kind, const QString &raw, const QString &code)
+{
+    switch (kind) {
+    case Kind::Own: return raw;
+    case Kind::Login: return QStringLiteral("数据库服务器拒绝登录：用户名或密码不正确，或没有登录的权限！");
+    case Kind::NoDatabase: return QStringLiteral("数据库服务器上没有这个数据库（帐套）！");
+    case Kind::Conflict:
+        return QStringLiteral("其他收银台或工作站正在同时修改同一数据，本次操作没有保存，请稍后再试！");
+    case Kind::Duplicate:
+        return QStringLiteral("要保存的编号已被其他记录使用，本次操作没有保存，请刷新后再试！");
+    case Kind::Reference:
+        return QStringLiteral("相关的资料已被删除或仍在使用中，本次操作没有保存，请刷新后再试！");
+    case Kind::Missing: return QStringLiteral("有必须填写的内容为空，本次操作没有保存！");
+    case Kind::TooLong: return QStringLiteral("输入的内容过长或数值超出范围，本次操作没有保存！");
+    case Kind::BadValue:
+        return code == QLatin1String("NUL") || raw.contains(QLatin1String("0x00")) ? kDbNulTextMessage
+                                                                                 : QStringLiteral("输入的内容格式不正确，本次操作没有保存！");
+    case Kind::Connection:
+        return QStringLiteral("与数据库的连接已中断，本次操作没有保存，请检查网络或数据库服务器后再试！");
+    case Kind::Rights: return QStringLiteral("没有写入数据库的权限，本次操作没有保存！");
+    case Kind::Full: return QStringLiteral("数据库所在的磁盘已满或服务器资源不足，本次操作没有保存！");
+    case Kind::Damaged: return QStringLiteral("数据库文件已损坏，请从备份恢复！");
+    case Kind::Other: break;
+    }
+    return QStringLiteral("数据库操作失败，本次操作没有保存（详细原因已记入错误日志）！");
+}
+
+struct Noted
+{
+    QString raw;
+    QString code;
+};
+
+QMutex g_notedLock;
+QList<Noted> g_noted;  // the newest last
+constexpr int kNotedMax = 32;
+}  // namespace
+
+QString UserDbMessage(const QString &raw, const QString &code)
+{
+    if (code == QLatin1String("NUL"))
+        return kDbNulTextMessage;
+    const Kind kind = code.isEmpty() ? KindOfText(raw) : KindOfCode(code);
+    // The program's own texts (a closed connection, an undone transaction) pass unchanged.
+    if (kind == Kind::Other && !code.isEmpty() && KindOfText(raw) == Kind::Own)
+        return raw;
+    return Words(kind, raw, code);
+}
+
+QString UserDbMessage(const DbAdo &db) { return UserDbMessage(db.LastError(), db.LastErrorCode()); }
+
+QString UserDbMessage(const QSqlError &error)
+{
+    const QString db = error.databaseText().trimmed();
+    return UserDbMessage(db.isEmpty() ? error.text().trimmed() : db, error.nativeErrorCode());
+}
+
+bool IsDbConflict(const QString &code)
+{
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+        return true;
+    if (!code.startsWith(QLatin1String("sqlite:")))
+        return false;
+    const int n = code.mid(7).toInt();
+    return (n & 0xff) == 5 || (n & 0xff) == 6;
+}
+
+bool HasNulText(const QString &text) { return text.contains(QChar(0)); }
+
+void NoteDbFailure(const QString &raw, const QString &code)
+{
+    const QString t = raw.trimmed();
+    if (t.size() < 6 || code.isEmpty())
+        return;
+    QMutexLocker lock(&g_notedLock);
+    for (int i = 0; i < g_noted.size(); ++i)
+        if (g_noted[i].raw == t) {
+            g_noted.removeAt(i);
+            break;
+        }
+    g_noted.append({t, code});
+    while (g_noted.size() > kNotedMax)
+        g_noted.removeFirst();
+}
+
+QString ScrubDbText(const QString &text)
+{
+    QList<Noted> noted;
+    {
+        QMutexLocker lock(&g_notedLock);
+        noted = g_noted;
+    }
+    QString out = text;
+    // The longest first, so that a text holding a shorter one is replaced whole.
+    std::sort(noted.begin(), noted.end(), [](const Noted &a, const Noted &b) { return a.raw.size() > b.raw.size(); });
+    for (const Noted &n : noted)
+        if (out.contains(n.raw))
+            out.replace(n.raw, UserDbMessage(n.raw, n.code));
+    return out;
+}
+
+bool RunDbTransaction(DbAdo &db, const std::function<bool(QString *error)> &body, QString *error)
+{
+    QString why;
+    if (db.TransDepth() > 0) {
+        const bool ok = body(&why);
+        if (error)
+            *error = why;
+        return ok;
+    }
+    for (int attempt = 0;; ++attempt) {
+        why.clear();
+        bool ok = false;
+        QString code;
+        {
+            DbTransaction tx(db);
+            if (!tx.IsActive()) {
+                code = db.LastErrorCode();
+                why = UserDbMessage(db);
+            } else {
+                ok = body(&why);
+                if (ok && !tx.Commit()) {
+                    ok = false;
+                    why = UserDbMessage(db);
+                }
+                code = db.LastErrorCode();
+            }
+        }
+        if (ok) {
+            if (error)
+                error->clear();
+            return true;
+        }
+        if (IsDbConflict(code)) {
+            if (attempt == 0)
+                continue;
+            why = UserDbMessage(QString(), code);
+        }
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("保存失败！") : ScrubDbText(why);
+        return false;
+    }
+}

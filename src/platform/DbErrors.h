@@ -1,0 +1,42 @@
+#pragma once
+// The one translation of database failures into the user's words. The engines' own texts
+// (English server messages, SQL, constraint names) never reach a message box: the caller
+// logs the raw text and shows what UserDbMessage returns. MsgBox passes every text through
+// ScrubDbText as a last guard, so a raw text that slipped into a message is replaced too.
+//
+// Codes are those DbAdo::LastErrorCode reports: the SQLSTATE on the server, the SQLite
+// extended result code after "sqlite:" on a local file, "NUL" for a text refused before it was
+// sent.
+
+#include <QString>
+#include <functional>
+
+class DbAdo;
+class QSqlError;
+
+// The user's words for a failure: raw is the engine's text, code its code (see above).
+// A text the program wrote itself (no code, not an engine's wording) comes back unchanged.
+QString UserDbMessage(const QString &raw, const QString &code = QString());
+// The same for the last failure of a connection, or of a Qt query.
+QString UserDbMessage(const DbAdo &db);
+QString UserDbMessage(const QSqlError &error);
+
+// A serialization failure, a deadlock or a lock the engine gave up waiting for: the same
+// transaction run again may well succeed.
+bool IsDbConflict(const QString &code);
+
+// Text that DbAdo refuses before it reaches SQL: it holds a NUL character.
+bool HasNulText(const QString &text);
+extern const QString kDbNulTextMessage;
+
+// Remembers an engine's raw text with its code (DbAdo does this on every failure), so that
+// ScrubDbText can recognise it in a composed message.
+void NoteDbFailure(const QString &raw, const QString &code);
+// The text with every remembered raw engine text in it replaced by the user's words.
+QString ScrubDbText(const QString &text);
+
+// Runs body inside one transaction on db and commits it. A serialization failure or
+// deadlock undoes the attempt and runs body once more; a second one is told in plain
+// words. Inside a caller's transaction body simply joins it (the outermost runner retries).
+// False with *error in the user's words when nothing was written.
+bool RunDbTransaction(DbAdo &db, const std::function<bool(QString *error)> &body, QString *error = nullptr);
