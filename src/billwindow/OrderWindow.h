@@ -305,6 +305,9 @@ private:
     bool referenced(const QString &refusal);
     clsBill billOfWindow(int operType) const;
     bool writeBill(int operType);
+    // The edit command on the stored bill: true once written (or nothing to write), false
+    // when refused or failed.
+    bool editBill(bool bSerial);
     bool writeBillExtras(const clsBill &bill, DbAdo &conn);
     // Bill type 58: the header goods line, written after the bill's lines inside its
     // transaction, and read back (out of Lines, into the header fields) when shown.

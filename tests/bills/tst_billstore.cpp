@@ -206,6 +206,52 @@ private slots:
         QCOMPARE(loaded.AntiCodes.at(1).AntiCode, QStringLiteral("A-2"));
     }
 
+    // The copy of a line that a save writes from writes what the line itself would: every
+    // column of the line table, and the fields no column holds.
+    void lineCopy_data() { TestDb::AddKinds(); }
+    void lineCopy()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        RecordsetPtr rs = db.OpenRecordset("Select * From JXC_IOCKCJB Where 1=0");
+        QVERIFY(rs);
+        rs->AddNew();
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const int type = rs->FieldType(i);
+            if (type == Recordset::adDate || type == Recordset::adDBTimeStamp)
+                rs->SetValue(i, QDateTime(QDate(2024, 1, 1).addDays(i), QTime(8, 0)));
+            else if (type == Recordset::adVarWChar || type == Recordset::adLongVarWChar)
+                rs->SetValue(i, QStringLiteral("t%1").arg(i));
+            else if (type != Recordset::adBoolean && type != Recordset::adLongVarBinary)
+                rs->SetValue(i, i + 2);
+        }
+        auto m = clsMtl::New();
+        QVERIFY(m->Serial(true, *rs));
+        QVERIFY(m->RelOrderType != 0);
+        m->PriceNew = 9.5;
+        m->IsSaved = true;
+        m->KCFlag = 1;
+        m->CurCkSumAmount = 3;
+        m->UnAmountExec = 4;
+        const clsMtlPtr c = m->Copy();
+        QVERIFY(c.get() != m.get());
+        QVariantMap fromLine, fromCopy;
+        QVERIFY(OrderRowValues(db, "JXC_IOCKCJB", [&](Recordset &r) { m->Serial(false, r); }, fromLine));
+        QVERIFY(OrderRowValues(db, "JXC_IOCKCJB", [&](Recordset &r) { c->Serial(false, r); }, fromCopy));
+        QVERIFY(fromLine.size() > 30);
+        for (auto it = fromLine.cbegin(); it != fromLine.cend(); ++it)
+            QVERIFY2(fromCopy.value(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(fromCopy.size(), fromLine.size());
+        QCOMPARE(c->PriceNew, 9.5);
+        QVERIFY(c->IsSaved);
+        QCOMPARE(c->KCFlag, 1);
+        QCOMPARE(c->CurCkSumAmount, 3.0);
+        QCOMPARE(c->UnAmountExec, 4.0);
+        c->RelOrderType = 77;
+        QVERIFY(m->RelOrderType != 77);
+    }
+
     // A sale that would take stock below zero is refused and leaves nothing: no header, no
     // line, no log row, stock as it was.
     void refusedSaleLeavesNothing_data() { TestDb::AddKinds(); }
