@@ -976,6 +976,29 @@ private slots:
         QCOMPARE(sale.count(), 4);
         QVERIFY(!ExecLineCommand(*sale.lines, 1261));
 
+        // The current stock of an opening-stock bill counts every line, the entry row under
+        // them left out: the counted quantities start again at 0, the stock row is the recount.
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) "
+                              "Values (900, 'B1', '总仓', 'G1', 7, 1), (901, 'B1', '总仓', 'G2', 3, 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'G2', 1)"));
+        Bill take(db, 56);
+        take.header[QStringLiteral("InCK")] = QStringLiteral("总仓");
+        take.lines->InsertMtl(goods(db, "G1"), true);
+        take.lines->InsertMtl(goods(db, "G2"), true);
+        take.grid.SetRows(take.grid.Rows() + 1);
+        QCOMPARE(take.count(), 2);
+        take.at(0)->SetAmount(5);
+        take.at(1)->SetAmount(5);
+        QVERIFY(db.ExecuteSql("Update JXC_CKCJB Set Amount = 1 Where CKName = '总仓' And CLCode = 'G2'"));
+        msgs.Clear();
+        QVERIFY(ExecLineCommand(*take.lines, 34));
+        QVERIFY(msgs.calls.isEmpty());
+        QCOMPARE(take.at(0)->Amount(), 0.0);
+        QCOMPARE(take.at(1)->Amount(), 0.0);
+        QCOMPARE(value(db, "Select Amount From JXC_CKCJB Where CKName = '总仓' And CLCode = 'G2'"), 3.0);
+        take.header[QStringLiteral("InCK")].clear();
+        QVERIFY(ExecLineCommand(*take.lines, 34));
+        QCOMPARE(msgs.LastText(), QStringLiteral("请选择要盘点的仓库！"));
     }
 
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,
