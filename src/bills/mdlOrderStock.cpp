@@ -6,6 +6,7 @@
 #include "mdlMtlStock.h"
 #include "mdlParmSet.h"
 
+#include <QDateTime>
 #include <QHash>
 
 namespace
@@ -102,14 +103,45 @@ double ReplayMovingAverage(const QList<CostMovement> &moves, bool *moved)
     return cost;
 }
 
-bool CalcMtlCostPrice(const QStringList &codes, DbAdo &db)
+namespace
+{
+// The goods among codes that some in-bound purchase movement dated from the day of `from`
+// on moves the cost of. Read from the bill side: the purchases of those days are few, the
+// movements of the goods many.
+bool costMovedSince(const QStringList &codes, const QDateTime &from, DbAdo &db, QStringList &moved)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Distinct L.CLCode From JXC_IOCK H Inner Join JXC_IOCKCJB L On L.BillCode = H.Code "
+                       "Where H.OrderType In (31, 53, 56) And H.BillDate >= ? And L.IOType = 1 "
+                       "And (L.EditFlag Is Null Or L.EditFlag > -1) And L.CLCode In (")
+            + marks(codes.size()) + QStringLiteral(")"),
+        withCodes({QDateTime(from.date(), QTime(0, 0))}, codes));
+    if (!rs)
+        return false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        moved << Vb::CStr(rs->Value(0));
+    return true;
+}
+}  // namespace
+
+bool CalcMtlCostPrice(const QStringList &allCodes, DbAdo &db, const QDateTime &changedFrom)
 {
     const QString proc = QStringLiteral("CalcMtlCostPrice");
-    if (gParmSet().GoodsPriceCalcType == 0 || codes.isEmpty())
+    if (gParmSet().GoodsPriceCalcType == 0 || allCodes.isEmpty())
         return true;
+    QStringList codes = allCodes;
+    if (changedFrom.isValid()) {
+        // Movements that move no cost changed from that day on: the cost up to that day is
+        // as it was, and only a purchase after it can come out differently.
+        codes.clear();
+        if (!costMovedSince(allCodes, changedFrom, db, codes))
+            return fail(db, proc, QStringLiteral("cOrder"));
+        if (codes.isEmpty())
+            return true;
+    }
     RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select CLCode, Amount, IOType, CostPrice, OrderType From v_cjkc Where CLCode In (")
-            + marks(codes.size()) + QStringLiteral(") Order By CLCode, BillDate, ID"),
+            + marks(codes.size()) + QStringLiteral(") Order By CLCode, BillDate, BillID, OrderNo, ID"),
         withCodes({}, codes));
     if (!rs)
         return fail(db, proc, QStringLiteral("cOrder"));
