@@ -106,16 +106,31 @@ double ReplayMovingAverage(const QList<CostMovement> &moves, bool *moved)
 namespace
 {
 // The goods among codes that some in-bound purchase movement dated from the day of `from`
-// on moves the cost of. Read from the bill side: the purchases of those days are few, the
-// movements of the goods many.
+// on moves the cost of. The purchases of those days are found first by their headers (few,
+// and none at all for the day's own sales); only their lines are then read.
 bool costMovedSince(const QStringList &codes, const QDateTime &from, DbAdo &db, QStringList &moved)
 {
+    RecordsetPtr bills = db.OpenRecordsetParams(
+        QStringLiteral("Select Code From JXC_IOCK Where OrderType In (31, 53, 56) And BillDate >= ?"),
+        {QDateTime(from.date(), QTime(0, 0))});
+    if (!bills)
+        return false;
+    QStringList billCodes;
+    for (bills->MoveFirst(); !bills->Eof(); bills->MoveNext())
+        billCodes << Vb::CStr(bills->Value(0));
+    // Many purchases since then: every goods is replayed.
+    constexpr qsizetype kMostBills = 200;
+    if (billCodes.size() > kMostBills) {
+        moved = codes;
+        return true;
+    }
+    if (billCodes.isEmpty())
+        return true;
     RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select Distinct L.CLCode From JXC_IOCK H Inner Join JXC_IOCKCJB L On L.BillCode = H.Code "
-                       "Where H.OrderType In (31, 53, 56) And H.BillDate >= ? And L.IOType = 1 "
-                       "And (L.EditFlag Is Null Or L.EditFlag > -1) And L.CLCode In (")
-            + marks(codes.size()) + QStringLiteral(")"),
-        withCodes({QDateTime(from.date(), QTime(0, 0))}, codes));
+        QStringLiteral("Select Distinct CLCode From JXC_IOCKCJB Where IOType = 1 And (EditFlag Is Null Or EditFlag > -1) "
+                       "And BillCode In (")
+            + marks(billCodes.size()) + QStringLiteral(") And CLCode In (") + marks(codes.size()) + QStringLiteral(")"),
+        withCodes(withCodes({}, billCodes), codes));
     if (!rs)
         return false;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
