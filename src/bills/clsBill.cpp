@@ -176,24 +176,38 @@ bool clsBill::failed(DbAdo &db)
 
 namespace
 {
-// Recounts, re-costs and recomputes what a bill's change touched, in this order.
+// The earlier of two bill dates (text); invalid when neither reads as a date.
+QDateTime earlierDate(const QString &a, const QString &b)
+{
+    bool okA = false, okB = false;
+    const QDateTime dateA = Vb::CDate(a, &okA);
+    const QDateTime dateB = Vb::CDate(b, &okB);
+    if (okA && okB)
+        return qMin(dateA, dateB);
+    return okA ? dateA : okB ? dateB : QDateTime();
+}
+
+// Recounts, re-costs and recomputes what a bill's change touched, in this order. Any change
+// of the stock of goods re-costs them: a sale that took the stock to nothing decides whether
+// a later purchase starts the average afresh, so voiding, deleting or editing it moves the
+// cost as well. changedFrom: the earliest bill date the change touched.
 bool settle(const clsOrder &header, const StockPlaces &places, const RelOrderRefs &goodsRefs,
-            const RelOrderRefs &feeRefs, const QString &feeRemark, DbAdo &db)
+            const RelOrderRefs &feeRefs, const QString &feeRemark, const QDateTime &changedFrom, DbAdo &db)
 {
     const int type = header.OrderType();
     if (!RecountStock(places, db))
         return false;
-    if (IsCostOrderType(type)) {
-        QStringList codes;
-        for (const auto &p : places) {
-            for (const QString &c : p.second) {
-                if (!codes.contains(c, Qt::CaseInsensitive))
-                    codes << c;
-            }
+    QStringList codes;
+    for (const auto &p : places) {
+        for (const QString &c : p.second) {
+            if (!codes.contains(c, Qt::CaseInsensitive))
+                codes << c;
         }
-        if (!CalcMtlCostPrice(codes, db))
-            return false;
     }
+    // A purchase moves the cost itself: every movement of its goods is replayed. Any other
+    // bill only shifts the stock that later purchases meet.
+    if (!CalcMtlCostPrice(codes, db, IsCostOrderType(type) || !changedFrom.isValid() ? QDateTime() : changedFrom))
+        return false;
     for (const auto &[code, relType] : goodsRefs) {
         if (!RecalcRelOrder(code, type, relType, &header, db))
             return false;
@@ -379,7 +393,8 @@ bool clsBill::Save(DbAdo *db)
     mergeRefs(goodsRefs, old.goodsRefs);
     mergeRefs(feeRefs, old.feeRefs);
 
-    if (!settle(Header, places, goodsRefs, feeRefs, feeRemark, conn))
+    if (!settle(Header, places, goodsRefs, feeRefs, feeRemark,
+                earlierDate(Header.BillDate, isNew ? Header.BillDate : old.header.BillDate), conn))
         return failed(conn);
     if (IsStockOrderType(type) && gParmSet().AllowZeroKC == 0) {
         QString why;
@@ -451,7 +466,8 @@ bool clsBill::remove(DbAdo *db, bool voiding)
         return failed(conn);
     if (!voiding && IsStockOrderType(old.header.OrderType()) && !SaveDetail(old.header.Code, {}, conn))
         return failed(conn);
-    if (!settle(old.header, places, old.goodsRefs, old.feeRefs, QString(), conn))
+    if (!settle(old.header, places, old.goodsRefs, old.feeRefs, QString(),
+                earlierDate(old.header.BillDate, old.header.BillDate), conn))
         return failed(conn);
     qint32 version = 0;
     if ((voiding && !storedVersion(Header, conn, version)) || !tr.Commit())

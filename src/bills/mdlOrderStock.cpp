@@ -6,6 +6,7 @@
 #include "mdlMtlStock.h"
 #include "mdlParmSet.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
@@ -109,14 +110,60 @@ double ReplayMovingAverage(const QList<CostMovement> &moves, bool *moved)
     return cost;
 }
 
-bool CalcMtlCostPrice(const QStringList &codes, DbAdo &db)
+namespace
 {
-    const QString proc = QStringLiteral("CalcMtlCostPrice");
-    if (gParmSet().GoodsPriceCalcType == 0 || codes.isEmpty())
+// The goods among codes that some in-bound purchase movement dated from the day of `from`
+// on moves the cost of. The purchases of those days are found first by their headers (few,
+// and none at all for the day's own sales); only their lines are then read.
+bool costMovedSince(const QStringList &codes, const QDateTime &from, DbAdo &db, QStringList &moved)
+{
+    RecordsetPtr bills = db.OpenRecordsetParams(
+        QStringLiteral("Select Code From JXC_IOCK Where OrderType In (31, 53, 56) And BillDate >= ?"),
+        {QDateTime(from.date(), QTime(0, 0))});
+    if (!bills)
+        return false;
+    QStringList billCodes;
+    for (bills->MoveFirst(); !bills->Eof(); bills->MoveNext())
+        billCodes << Vb::CStr(bills->Value(0));
+    // Many purchases since then: every goods is replayed.
+    constexpr qsizetype kMostBills = 200;
+    if (billCodes.size() > kMostBills) {
+        moved = codes;
+        return true;
+    }
+    if (billCodes.isEmpty())
         return true;
     RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Distinct CLCode From JXC_IOCKCJB Where IOType = 1 And (EditFlag Is Null Or EditFlag > -1) "
+                       "And BillCode In (")
+            + marks(billCodes.size()) + QStringLiteral(") And CLCode In (") + marks(codes.size()) + QStringLiteral(")"),
+        withCodes(withCodes({}, billCodes), codes));
+    if (!rs)
+        return false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        moved << Vb::CStr(rs->Value(0));
+    return true;
+}
+}  // namespace
+
+bool CalcMtlCostPrice(const QStringList &allCodes, DbAdo &db, const QDateTime &changedFrom)
+{
+    const QString proc = QStringLiteral("CalcMtlCostPrice");
+    if (gParmSet().GoodsPriceCalcType == 0 || allCodes.isEmpty())
+        return true;
+    QStringList codes = allCodes;
+    if (changedFrom.isValid()) {
+        // Movements that move no cost changed from that day on: the cost up to that day is
+        // as it was, and only a purchase after it can come out differently.
+        codes.clear();
+        if (!costMovedSince(allCodes, changedFrom, db, codes))
+            return fail(db, proc, QStringLiteral("cOrder"));
+        if (codes.isEmpty())
+            return true;
+    }
+    RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select CLCode, Amount, IOType, CostPrice, OrderType From v_cjkc Where CLCode In (")
-            + marks(codes.size()) + QStringLiteral(") Order By CLCode, BillDate, ID"),
+            + marks(codes.size()) + QStringLiteral(") Order By CLCode, BillDate, BillID, OrderNo, ID"),
         withCodes({}, codes));
     if (!rs)
         return fail(db, proc, QStringLiteral("cOrder"));

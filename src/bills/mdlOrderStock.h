@@ -16,6 +16,7 @@
 
 #include "clsMtl.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -46,10 +47,14 @@ bool RecountStock(const StockPlaces &places, DbAdo &db);
 // Bill types whose in-bound lines move the moving-average cost.
 bool IsCostOrderType(int lngOrderType);
 
-// Replays the moving-average cost of the goods codes from their stored movements and writes
-// it into Pub_CJB.CostPrice. Goods without any in-bound purchase movement keep their cost.
-// Does nothing while GoodsPriceCalcType is 0. False on failure.
-bool CalcMtlCostPrice(const QStringList &codes, DbAdo &db);
+// Replays the moving-average cost of the goods codes from their stored movements, in bill
+// order (bill date, bill ID, line position), and writes it into Pub_CJB.CostPrice. Goods
+// without any in-bound purchase movement keep their cost. changedFrom: the movements that
+// changed move no cost themselves (a sale, a transfer, a void of one) and lie on or after that
+// day; only goods that a purchase from that day on meets are replayed, the others keep their
+// cost (invalid: every goods is replayed). Does nothing while GoodsPriceCalcType is 0. False
+// on failure.
+bool CalcMtlCostPrice(const QStringList &codes, DbAdo &db, const QDateTime &changedFrom = QDateTime());
 
 // The cost price the replay of these movements gives, in order: (amount, IOType, price,
 // moves cost). The start is no stock at no cost; *moved is set when any movement moved it.

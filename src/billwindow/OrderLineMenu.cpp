@@ -155,7 +155,8 @@ bool ExecLineCommand(OrderLines &lines, int id)
             MsgBox(QStringLiteral("请选择要盘点的仓库！"), MsgService::OKOnly, MsgService::Exclamation);
             return true;
         }
-        UpdateCKKCAll(g, ck, lines.Db());
+        if (!UpdateCKKCAll(g, ck, lines.Db()))
+            MsgBox(QStringLiteral("计算当前库存失败，请稍后再试！"), MsgService::OKOnly, MsgService::Exclamation);
         lines.LinesChanged();
         return true;
     }

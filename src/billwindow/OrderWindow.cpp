@@ -262,7 +262,7 @@ bool OrderWindow::writeBill(int operType)
     bill.CodeFormat = mstrFormat;
     // The lines are written from copies: a failed save leaves the window's lines as typed.
     for (auto &m : bill.Lines)
-        m = m->Clone();
+        m = m->Copy();
     QString why;
     bool stale = false;
     mExtrasWhy.clear();
@@ -317,39 +317,9 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
             ProcSaveOrder(false);
         startNew();
         return;
-    case 3: {
-        if (!mbHasOrder) {
-            warn(QStringLiteral("还未选定单据修改，请先选择！"));
-            return;
-        }
-        mlngOperType = 3;
-        mcOrder.OperType = 3;
-        if (referenced(kRefAsk)) {
-            mbChanged = false;
-            return;
-        }
-        if (mcOrder.CheckFlag == 1) {
-            warn(kAudited + QLatin1Char('\n'));
-            return;
-        }
-        if (mcOrder.FlagE > 0) {
-            warn(QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！\n"));
-            return;
-        }
-        if (bSerial && !serialOrder(mcOrder))
-            return;
-        // A bill that was never stored has no row to update: nothing is written.
-        if (mcOrder.ID != 0 && writeBill(3)) {
-            mbEditWritten = true;
-            mbSaved = true;
-            inform(QStringLiteral("保存或修改单据成功！"));
-            mbChanged = false;
-        } else if (mcOrder.ID == 0) {
-            mbChanged = false;
-        }
-        show();
+    case 3:
+        editBill(bSerial);
         return;
-    }
     case 4: {
         if (!mbHasOrder) {
             warn(QStringLiteral("还未选定单据删除，请先选择！"));
@@ -419,6 +389,45 @@ void OrderWindow::ProcOrder(int lngCmd, bool bSerial)
         return;
     }
     }
+}
+
+bool OrderWindow::editBill(bool bSerial)
+{
+    if (!mbHasOrder) {
+        warn(QStringLiteral("还未选定单据修改，请先选择！"));
+        return false;
+    }
+    mlngOperType = 3;
+    mcOrder.OperType = 3;
+    // A refused edit keeps what the user typed, still marked as changed: the window stays
+    // open with it and a later close asks again.
+    if (referenced(kRefAsk))
+        return false;
+    if (mcOrder.CheckFlag == 1) {
+        warn(kAudited + QLatin1Char('\n'));
+        return false;
+    }
+    if (mcOrder.FlagE > 0) {
+        warn(QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！\n"));
+        return false;
+    }
+    if (bSerial && !serialOrder(mcOrder))
+        return false;
+    // A bill that was never stored has no row to update: nothing is written.
+    if (mcOrder.ID == 0) {
+        mbChanged = false;
+        show();
+        return true;
+    }
+    if (!writeBill(3)) {
+        show();
+        return false;
+    }
+    mbSaved = true;
+    inform(QStringLiteral("保存或修改单据成功！"));
+    mbChanged = false;
+    show();
+    return true;
 }
 
 void OrderWindow::DeleteCommand() { ProcOrder(gParmSet().DelState == 1 ? 9 : 4, true); }
@@ -517,15 +526,20 @@ bool OrderWindow::ProcSaveOrder(bool bAddNew)
     }
     if (mlngPropType == 1 && !isValidMtl())
         return false;
+    // A goods bill is its lines: without any (none typed, or only blank rows, or a bill type
+    // whose definition shows no line grid) it would be stored as an empty shell that moves
+    // and executes nothing.
+    if (mlngPropType == 1 && !mstrDetailTable.isEmpty() && Lines.isEmpty()) {
+        warn(QStringLiteral("单据没有数据，将无法保存！"));
+        return false;
+    }
     if (mlngPropType == 4 && mlngOrderType == 5101 && !DebitEqualsCredit(CertLines, gParmSet().MoneyLen > 0 ? gParmSet().MoneyLen : 2)) {
         warn(QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！"));
         return false;
     }
     if (mcOrder.ID != 0) {
-        mbEditWritten = false;
-        ProcOrder(3, false);
-        if (!mbEditWritten)
-            return false;  // refused or failed (or changed elsewhere and shown again)
+        if (denied(3) || !editBill(false))
+            return false;  // refused or failed (or changed elsewhere and shown again): the bill stays as typed
     } else {
         // A new bill is only ever inserted: a code that another bill took meanwhile gives way
         // to the next free one, which the window then shows.
@@ -541,8 +555,6 @@ bool OrderWindow::ProcSaveOrder(bool bAddNew)
         mbChanged = false;
         show();
     }
-    if (mbChanged)
-        return false;  // the edit refused or failed: the bill stays as typed
     mRet = 1;
     if (bAddNew)
         ProcOrder(2, true);

@@ -317,6 +317,9 @@ private:
     bool referenced(const QString &refusal);
     clsBill billOfWindow(int operType) const;
     bool writeBill(int operType);
+    // The edit command on the stored bill: true once written (or nothing to write), false
+    // when refused or failed.
+    bool editBill(bool bSerial);
     bool writeBillExtras(const clsBill &bill, DbAdo &conn);
     // Bill type 58: the header goods line, written after the bill's lines inside its
     // transaction, and read back (out of Lines, into the header fields) when shown.
@@ -328,7 +331,6 @@ private:
     void changedElsewhere(const QString &why);
     // Shows a bill as loaded from the database (its lines too); nothing changed yet.
     void showStored(const clsBill &stored);
-    bool mbEditWritten = false;  // the last edit command wrote the bill
     void switchFlag(qint32 clsOrder::*flag, int value, const QString &already, const QString &on,
                     const QString &off);
     void startNew();

@@ -41,9 +41,9 @@ bool OrderWindow::writeBillExtras(const clsBill &bill, DbAdo &conn)
         return false;
     if (type == 54) {
         // A stocktake's new price becomes the goods' sale price (a later line of the same
-        // goods wins). Read from the window's lines: the saved copies carry no new price.
-        for (const clsMtlPtr &m : Lines) {
-            if (m && !m->Code.isEmpty()
+        // goods wins). A line counted without a new price leaves the sale price as it is.
+        for (const clsMtlPtr &m : bill.Lines) {
+            if (m && !m->Code.isEmpty() && m->PriceNew > 0
                 && !conn.ExecuteSqlParams(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code = ?"), {m->PriceNew, m->Code}))
                 return false;
         }

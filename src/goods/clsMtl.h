@@ -201,6 +201,10 @@ public:
     // stores as they are, so a free line stays free); bill-bound state (stock, dates,
     // related bill, saved flag) starts afresh.
     clsMtlPtr Clone() const;
+    // The same line as a second object: every field as it is (ID, related bill and its type,
+    // new price, stock, dates, saved flag). What a save writes from the copy is what it
+    // would write from the line.
+    clsMtlPtr Copy() const { return std::make_shared<clsMtl>(*this); }
     // Code, name and "价格:" with the sale price, on three lines.
     QString GetCellText() const;
 

@@ -382,7 +382,12 @@ bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int
 bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db)
 {
     QList<QPair<int, clsMtlPtr>> rows;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-        rows.append({r, grid.RowObject<clsMtl>(r)});
+    // The entry row below the lines (and any row left blank) holds no goods: nothing to
+    // count there, and the lines after it are still counted.
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const clsMtlPtr m = grid.RowObject<clsMtl>(r);
+        if (m && !m->Code.isEmpty())
+            rows.append({r, m});
+    }
     return prepareStockTake(grid, strCK, rows, db, QStringLiteral("UpdateCKKCAll"));
 }

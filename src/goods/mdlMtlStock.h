@@ -63,7 +63,8 @@ QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db = nullpt
 // Stock-take preparation of a row / all rows of a grid: the recounted stock goes into the
 // "QMAmount" and "AmountExec" cells, the counted quantity (Amount, line and cell) starts at
 // 0, and the stock row of the warehouse is set to the recount (a missing one is not added).
-// False when a query failed (logged).
+// All rows: rows without goods (the entry row) are passed over. False when a query failed
+// (logged).
 bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db = nullptr);
 bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr);
 

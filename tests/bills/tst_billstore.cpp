@@ -206,6 +206,99 @@ private slots:
         QCOMPARE(loaded.AntiCodes.at(1).AntiCode, QStringLiteral("A-2"));
     }
 
+    // The cost follows every change of stock, not only purchases: a sale that took the stock
+    // to nothing makes a later purchase start the average afresh, so saving, editing,
+    // deleting or voiding such a sale moves the cost.
+    //   day 1 purchase 10 at 5, day 2 sale 10, day 3 purchase 10 at 7   cost 7
+    //   void the sale                                                    (10*5+10*7)/20 = 6
+    //   a sale of 20 on day 2                                            7
+    //   that sale edited to 5                                            (5*5+10*7)/15
+    //   deleted                                                          6
+    // Bills of one date replay in bill order: an edited first purchase keeps its place
+    // before the sale and the second purchase.
+    void costAfterSales_data() { TestDb::AddKinds(); }
+    void costAfterSales()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().GoodsPriceCalcType = 1;
+        gParmSet().AllowZeroKC = 1;
+        QVERIFY(addGoods(db, 1, "G1"));
+        QVERIFY(addGoods(db, 2, "G2"));
+        QVERIFY(bill(31, 1, {line("G1", 10, 5)}).Save());
+        clsBill sale = bill(41, 2, {line("G1", 10, 9)});
+        QVERIFY(sale.Save());
+        QVERIFY(bill(31, 3, {line("G1", 10, 7)}).Save());
+        QCOMPARE(costOf(db, "G1"), 7.0);
+        QVERIFY(sale.Void());
+        QCOMPARE(costOf(db, "G1"), 6.0);
+        clsBill sale2 = bill(41, 2, {line("G1", 20, 9)});
+        QVERIFY(sale2.Save());
+        QCOMPARE(costOf(db, "G1"), 7.0);
+        sale2.Lines = {line("G1", 5, 9)};
+        QVERIFY(sale2.Save());
+        QCOMPARE(costOf(db, "G1"), (5.0 * 5 + 10.0 * 7) / 15);
+        QVERIFY(sale2.Delete());
+        QCOMPARE(costOf(db, "G1"), 6.0);
+
+        clsBill first = bill(31, 10, {line("G2", 10, 5)});
+        QVERIFY(first.Save());
+        QVERIFY(bill(41, 10, {line("G2", 10, 9)}).Save());
+        QVERIFY(bill(31, 10, {line("G2", 10, 7)}).Save());
+        QCOMPARE(costOf(db, "G2"), 7.0);
+        first.Lines = {line("G2", 10, 6)};
+        QVERIFY(first.Save());
+        QCOMPARE(costOf(db, "G2"), 7.0);
+        QCOMPARE(costOf(db, "G1"), 6.0);
+    }
+
+    // The copy of a line that a save writes from writes what the line itself would: every
+    // column of the line table, and the fields no column holds.
+    void lineCopy_data() { TestDb::AddKinds(); }
+    void lineCopy()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        RecordsetPtr rs = db.OpenRecordset("Select * From JXC_IOCKCJB Where 1=0");
+        QVERIFY(rs);
+        rs->AddNew();
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const int type = rs->FieldType(i);
+            if (type == Recordset::adDate || type == Recordset::adDBTimeStamp)
+                rs->SetValue(i, QDateTime(QDate(2024, 1, 1).addDays(i), QTime(8, 0)));
+            else if (type == Recordset::adVarWChar || type == Recordset::adLongVarWChar)
+                rs->SetValue(i, QStringLiteral("t%1").arg(i));
+            else if (type != Recordset::adBoolean && type != Recordset::adLongVarBinary)
+                rs->SetValue(i, i + 2);
+        }
+        auto m = clsMtl::New();
+        QVERIFY(m->Serial(true, *rs));
+        QVERIFY(m->RelOrderType != 0);
+        m->PriceNew = 9.5;
+        m->IsSaved = true;
+        m->KCFlag = 1;
+        m->CurCkSumAmount = 3;
+        m->UnAmountExec = 4;
+        const clsMtlPtr c = m->Copy();
+        QVERIFY(c.get() != m.get());
+        QVariantMap fromLine, fromCopy;
+        QVERIFY(OrderRowValues(db, "JXC_IOCKCJB", [&](Recordset &r) { m->Serial(false, r); }, fromLine));
+        QVERIFY(OrderRowValues(db, "JXC_IOCKCJB", [&](Recordset &r) { c->Serial(false, r); }, fromCopy));
+        QVERIFY(fromLine.size() > 30);
+        for (auto it = fromLine.cbegin(); it != fromLine.cend(); ++it)
+            QVERIFY2(fromCopy.value(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(fromCopy.size(), fromLine.size());
+        QCOMPARE(c->PriceNew, 9.5);
+        QVERIFY(c->IsSaved);
+        QCOMPARE(c->KCFlag, 1);
+        QCOMPARE(c->CurCkSumAmount, 3.0);
+        QCOMPARE(c->UnAmountExec, 4.0);
+        c->RelOrderType = 77;
+        QVERIFY(m->RelOrderType != 77);
+    }
+
     // A sale that would take stock below zero is refused and leaves nothing: no header, no
     // line, no log row, stock as it was.
     void refusedSaleLeavesNothing_data() { TestDb::AddKinds(); }

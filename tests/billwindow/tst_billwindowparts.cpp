@@ -269,6 +269,11 @@ private slots:
         take.enter({a, b});
         QVERIFY2(take.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
         QCOMPARE(value(db, "Select SalePrice From Pub_CJB Where Code = 'G1'"), 11.0);
+        // Counted without a new price, as the line grid hands a line over: the sale price stays.
+        Window again(db, 54);
+        again.enter({line("G1", 4, 5)});
+        QVERIFY2(again.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        QCOMPARE(value(db, "Select SalePrice From Pub_CJB Where Code = 'G1'"), 11.0);
     }
 
 

@@ -9,6 +9,7 @@
 #include "OrderBarcode.h"
 #include "OrderBatch.h"
 #include "OrderCodeLines.h"
+#include "OrderFeeGrid.h"
 #include "OrderGridEvents.h"
 #include "OrderLeftList.h"
 #include "OrderLineMenu.h"
@@ -100,6 +101,13 @@ struct Bill
     QStringList opened;
     bool ok = false;
 };
+
+// The first value of the query as a number; -999 when it gives no row.
+double value(DbAdo &db, const QString &sql, const QVariantList &args = {})
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, args);
+    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -999;
+}
 
 clsMtlPtr goods(DbAdo &db, const QString &code)
 {
@@ -743,6 +751,112 @@ private slots:
         QCOMPARE(fees.Rows(), 2);
     }
 
+    // Each quoting pair: the lines or the money taken over from the quoted bill are saved by
+    // the window, and the quoted bill shows what was executed, returned or settled against it
+    // and whether it is still open; quoted again it offers only what is left.
+    void quotingPairs_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("quoting");
+        QTest::addColumn<int>("quoted");
+        QTest::addColumn<double>("taken");    // quantity of 10 taken over, or money settled
+        QTest::addColumn<int>("flagF");       // the quoted bill's open flag afterwards
+        QTest::addColumn<QString>("money");   // the quoted bill's money column that follows
+        QTest::addColumn<double>("moneyValue");
+        const struct
+        {
+            int quoting, quoted;
+            double taken;
+            int flagF;
+            const char *money;
+            double moneyValue;
+        } pairs[] = {
+            {31, 1, 8, 0, "", 0},          // a receipt against a purchase order
+            {41, 2, 10, 1, "", 0},         // a delivery against a sales order, in full
+            {33, 31, 3, 0, "YTMoney", 15},  // a purchase return against a receipt
+            {42, 41, 3, 0, "YTMoney", 15},  // a sales return against a delivery
+            {71, 31, 20, 0, "YSFMoney", 20},  // a payment settling a receipt
+            {81, 41, 20, 0, "YSFMoney", 20},  // a receipt settling a delivery
+        };
+        for (const auto &p : pairs)
+            for (int kind : {int(TestDb::Local), int(TestDb::Server)})
+                QTest::addRow("%d on %d, %s", p.quoting, p.quoted, kind == TestDb::Local ? "local" : "server")
+                    << kind << p.quoting << p.quoted << p.taken << p.flagF << QString::fromLatin1(p.money) << p.moneyValue;
+    }
+    void quotingPairs()
+    {
+        OPEN_ACCOUNT(env, db);
+        QFETCH(int, quoting);
+        QFETCH(int, quoted);
+        QFETCH(double, taken);
+        QFETCH(int, flagF);
+        QFETCH(QString, money);
+        QFETCH(double, moneyValue);
+        RecordingMsgService msgs;
+        gParmSet().AllowZeroKC = 1;
+        clsBill source;
+        source.Header.SetOrderType(quoted);
+        source.Header.BillDate = QStringLiteral("2024-05-01 10:00:00");
+        source.Header.InCK = source.Header.OutCK = QStringLiteral("总仓");
+        source.Header.TotalPrice = 50;
+        source.CodePrefix = QStringLiteral("Q");
+        auto m = clsMtl::New();
+        m->Code = m->name = QStringLiteral("G1");
+        m->SetAmount(10);
+        m->SetAgio(1);
+        m->SetOriginPrice(5);
+        source.Lines = {m};
+        QVERIFY2(source.Save(&db), qPrintable(source.LastError()));
+        const QString code = source.Header.Code;
+
+        Bill b(db, quoting);
+        QVERIFY(b.ok);
+        b.ctl.TakeHeaderFields = [taken](clsOrder &o) {
+            o.InCK = o.OutCK = QStringLiteral("总仓");
+            if (o.TotalPrice == 0)
+                o.TotalPrice = taken;
+            return true;
+        };
+        const bool fees = GetPropType(quoting) == 2;
+        if (fees) {
+            QVERIFY(InsertFeeByRelOrder(*b.lines, code, quoted));
+            const int row = b.grid.Rows() - 1;
+            b.grid.SetTextMatrix(row, b.grid.ColIndex(QStringLiteral("BCSFMoney")), Vb::NumToText(taken));
+            b.ctl.Fees = TakeFeeLines(b.grid);
+            QCOMPARE(b.ctl.Fees.size(), 1);
+        } else {
+            QVERIFY(InsertMtlByRelOrder(*b.lines, code, quoted));
+            QCOMPARE(b.count(), 1);
+            b.at(0)->SetAmount(taken);
+            b.lines->LinesChanged();
+            b.lines->TakeLines();
+        }
+        b.ctl.MarkChanged();
+        QVERIFY2(b.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        QVERIFY(!b.ctl.mbChanged);
+
+        const QString head = GetOrderTable(quoted), detail = GetOrderDetailTable(quoted);
+        if (!fees) {
+            QCOMPARE(value(db, "Select AmountExec From " + detail + " Where BillCode = ?", {code}), taken);
+            QCOMPARE(value(db, "Select Count(*) From " + GetOrderDetailTable(quoting) + " Where RelBillCode = ? And RelOrderType = ?",
+                           {code, quoted}),
+                     1.0);
+        }
+        QCOMPARE(value(db, "Select FlagF From " + head + " Where Code = ?", {code}), double(flagF));
+        if (quoted == 1)
+            QCOMPARE(value(db, "Select Count(*) From JXC_OrderCJB Where BillCode = ? And SJJHDate Is Not Null", {code}), 1.0);
+        if (!money.isEmpty())
+            QCOMPARE(value(db, "Select " + money + " From " + head + " Where Code = ?", {code}), moneyValue);
+        if (!fees) {
+            // Quoted again, only what is left is offered.
+            Bill again(db, quoting);
+            QVERIFY(InsertMtlByRelOrder(*again.lines, code, quoted));
+            QCOMPARE(again.count(), taken < 10 ? 1 : 0);
+            if (taken < 10)
+                QCOMPARE(again.at(0)->Amount(), 10 - taken);
+        }
+    }
+
     // Anti-counterfeit codes: pieces by mode and length; in an in-bill a scanned goods bar
     // code chooses the line and each new code adds its pieces once; in another bill a code
     // received for other goods never joins the current line; typed code-line amounts flow
@@ -898,6 +1012,30 @@ private slots:
         QVERIFY(ExecLineCommand(*sale.lines, 11));
         QCOMPARE(sale.count(), 4);
         QVERIFY(!ExecLineCommand(*sale.lines, 1261));
+
+        // The current stock of an opening-stock bill counts every line, the entry row under
+        // them left out: the counted quantities start again at 0, the stock row is the recount.
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) "
+                              "Values (900, 'B1', '总仓', 'G1', 7, 1), (901, 'B1', '总仓', 'G2', 3, 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'G2', 1)"));
+        Bill take(db, 56);
+        take.header[QStringLiteral("InCK")] = QStringLiteral("总仓");
+        take.lines->InsertMtl(goods(db, "G1"), true);
+        take.lines->InsertMtl(goods(db, "G2"), true);
+        take.grid.SetRows(take.grid.Rows() + 1);
+        QCOMPARE(take.count(), 2);
+        take.at(0)->SetAmount(5);
+        take.at(1)->SetAmount(5);
+        QVERIFY(db.ExecuteSql("Update JXC_CKCJB Set Amount = 1 Where CKName = '总仓' And CLCode = 'G2'"));
+        msgs.Clear();
+        QVERIFY(ExecLineCommand(*take.lines, 34));
+        QVERIFY(msgs.calls.isEmpty());
+        QCOMPARE(take.at(0)->Amount(), 0.0);
+        QCOMPARE(take.at(1)->Amount(), 0.0);
+        QCOMPARE(value(db, "Select Amount From JXC_CKCJB Where CKName = '总仓' And CLCode = 'G2'"), 3.0);
+        take.header[QStringLiteral("InCK")].clear();
+        QVERIFY(ExecLineCommand(*take.lines, 34));
+        QCOMPARE(msgs.LastText(), QStringLiteral("请选择要盘点的仓库！"));
     }
 
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,

@@ -9,6 +9,7 @@
 #include "RunValues.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
+#include "mdlDbConn.h"
 #include "mdlParmSet.h"
 
 #include <QtTest>
@@ -166,6 +167,117 @@ private slots:
         buy.ctl.ProcQuoteFlag(1);
         QCOMPARE(buy.ctl.Order().FlagF, 0);
         QCOMPARE(buy.ctl.FlagText(), QStringLiteral("未审核"));
+    }
+
+    // Every bill type the installation ships opens in the back office with the line grid its
+    // kind of lines needs: goods lines a goods grid, receipt and payment lines a fee grid,
+    // vouchers a voucher grid. The fund transfer carries its amount in its header.
+    void shippedLineGrids_data() { TestDb::AddKinds(); }
+    void shippedLineGrids()
+    {
+        OPEN_ACCOUNT(env, db);
+        QVERIFY(gDbSys);
+        RecordsetPtr rows = gDbSys->OpenRecordset(
+            "Select ID, OrderType From OrderList Where TableDetail Is Null Or TableDetail <> 'Hotel_XFMX' Order By ID");
+        QVERIFY(rows);
+        QVERIFY(rows->RecordCount() >= 15);
+        auto gridHas = [](int gridType, const char *key) {
+            RecordsetPtr rs = gDbSys->OpenRecordsetParams("Select Count(*) From GridDisp Where GridType = ? And [Key] = ?",
+                                                          {gridType, QString::fromLatin1(key)});
+            return rs && !rs->Eof() && Vb::CLng(rs->Value(0)) > 0;
+        };
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const int id = Vb::CLng(rows->Value(0));
+            const int type = Vb::CLng(rows->Value(1));
+            Window w(db, id);
+            const QByteArray what = QStringLiteral("OrderList %1 (bill type %2)").arg(id).arg(type).toUtf8();
+            QVERIFY2(w.ok, what.constData());
+            const int grid = w.ctl.mlGridType;
+            switch (GetPropType(type)) {
+            case 1:
+                QVERIFY2(gridHas(grid, "CLCode") && gridHas(grid, "Amount"), what.constData());
+                break;
+            case 2:
+                if (type == 62)
+                    QVERIFY2(grid == 0, what.constData());
+                else
+                    QVERIFY2(gridHas(grid, "RelBillCode") && gridHas(grid, "BCSFMoney"), what.constData());
+                break;
+            case 4:
+                QVERIFY2(gridHas(grid, "DebitMoney") && gridHas(grid, "CreditMoney"), what.constData());
+                break;
+            default:
+                QVERIFY2(grid == 0, what.constData());
+            }
+        }
+    }
+
+    // A transfer moves its lines out of one warehouse into the other; one without lines is
+    // refused and leaves nothing.
+    void transfer_data() { TestDb::AddKinds(); }
+    void transfer()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        gParmSet().AllowZeroKC = 0;
+        Window buy(db, 31);
+        buy.enter({line("G1", 10, 5)});
+        QVERIFY2(buy.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+
+        Window empty(db, 57);
+        QVERIFY(empty.ok);
+        QVERIFY(empty.ctl.mlGridType != 0);
+        empty.enter({});
+        QVERIFY(!empty.ctl.ProcSaveOrder(false));
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据没有数据，将无法保存！"));
+        // Blank rows are no lines either.
+        auto blank = clsMtl::New();
+        empty.enter({blank});
+        QVERIFY(!empty.ctl.ProcSaveOrder(false));
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据没有数据，将无法保存！"));
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where OrderType = 57"), 0.0);
+
+        Window move(db, 57);
+        move.header = [](clsOrder &o) { o.InCK = QStringLiteral("二仓"); };
+        move.enter({line("G1", 4, 5)});
+        QVERIFY2(move.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(stockOf(db, "G1"), 6.0);
+        QCOMPARE(value(db, "Select Amount From JXC_CKCJB Where CKName = '二仓' And CLCode = 'G1'"), 4.0);
+    }
+
+    // An edit of a bill that others reference is refused: the window keeps the edit marked as
+    // changed (OK does not close on it, closing asks), the stored bill is as it was.
+    void refusedEdit_data() { TestDb::AddKinds(); }
+    void refusedEdit()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        gParmSet().AllowZeroKC = 1;
+        Window order(db, 1);
+        order.enter({line("G1", 10, 5)});
+        QVERIFY2(order.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        const QString code = order.ctl.Order().Code;
+        clsBill receipt;
+        receipt.Header.SetOrderType(31);
+        receipt.Header.InCK = kCK;
+        receipt.CodePrefix = QStringLiteral("R");
+        auto m = line("G1", 4, 5);
+        m->RelBillCode = code;
+        m->RelOrderType = 1;
+        receipt.Lines = {m};
+        QVERIFY2(receipt.Save(&db), qPrintable(receipt.LastError()));
+
+        order.ctl.Lines.first()->SetAmount(12);
+        order.ctl.MarkChanged();
+        QVERIFY(!order.ctl.ProcSaveOrder(false));
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("该单据已被引用，无法修改或删除！")));
+        QVERIFY(order.ctl.mbChanged);
+        QCOMPARE(order.ctl.Lines.first()->Amount(), 12.0);
+        QCOMPARE(value(db, "Select Amount From JXC_OrderCJB Where BillCode = ?", {code}), 10.0);
+        msgs.Answer(MsgService::No);
+        QVERIFY(order.ctl.QueryClose());
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据已经改变，是否保存当前单据?"));
     }
 
     // Closing asks only for a changed bill, and never lowers the numbering counter.

@@ -274,8 +274,12 @@ private slots:
         auto line = Line("G2", 5);
         QVERIFY(UpdateCKKC(bare, kCK, line, 1));
         QCOMPARE(line->Amount(), 0.0);
+        // A row without goods (the entry row under the lines) is passed over; the lines
+        // around it are still counted.
         g.SetRowObject(2, nullptr);
-        QVERIFY(!UpdateCKKCAll(g, kCK));
+        g.SetTextMatrix(1, g.ColIndex(QStringLiteral("QMAmount")), QString());
+        QVERIFY(UpdateCKKCAll(g, kCK));
+        QCOMPARE(Cell(g, 1, "QMAmount"), QStringLiteral("10"));
     }
 };
 

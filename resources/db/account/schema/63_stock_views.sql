@@ -22,13 +22,14 @@ CREATE VIEW v_cjkcYL AS SELECT CKName AS CkName, CLCode, BillCode, Amount, IOTyp
   UNION ALL SELECT X.CKName, X.CLCode, X.BillCode, X.Amount, -1 FROM Hotel_XFMX AS X
   WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
     AND Coalesce(X.CLName, '') <> '最低消费补差价';
--- Every stock movement with its bill's type and date and the line's cost: the moving
--- average replays them in bill order (a front-desk sale on the day and time it was served).
+-- Every stock movement with its bill's type, date and ID, the line's position and cost: the
+-- moving average replays them in bill order, by date, then bill, then line (a front-desk sale
+-- on the day and time it was served). An edited bill keeps its ID and so its place.
 CREATE VIEW v_cjkc AS SELECT L.ID, L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType, L.CostPrice,
-  H.OrderType, H.BillDate
+  H.OrderType, H.BillDate, Coalesce(H.ID, 0) AS BillID, Coalesce(L.OrderNo, 0) AS OrderNo
   FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
   WHERE L.EditFlag IS NULL OR L.EditFlag > -1
-  UNION ALL SELECT X.ID, X.CKName, X.CLCode, X.BillCode, X.Amount, -1, X.CostPrice, NULL, X.XFDate
+  UNION ALL SELECT X.ID, X.CKName, X.CLCode, X.BillCode, X.Amount, -1, X.CostPrice, NULL, X.XFDate, 0, 0
   FROM Hotel_XFMX AS X
   WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
     AND Coalesce(X.CLName, '') <> '最低消费补差价';

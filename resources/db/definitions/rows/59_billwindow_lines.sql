@@ -5,6 +5,9 @@
 -- goods-line grid, and its header names the product and how many are made or taken apart
 -- (price and total follow from the components).
 UPDATE OrderList SET ChildGridType = 130 WHERE ID = 58;
+-- The gift issue, the other in/out bill and the transfer are goods bills as well: their
+-- windows open with the goods-line grid.
+UPDATE OrderList SET ChildGridType = 130 WHERE ID IN (47, 55, 57);
 UPDATE OrderField SET Row = 6 WHERE ID = 5807;
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (5808, 58, 'CLCode', '商品编码', 0, 4, 1, 1, 1, 1, 0, 0, 0, 1, 8);
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (5809, 58, 'CLName', '商品名称', 0, 4, 2, 1, 1, 0, 0, 0, 1, 0, 9);
