@@ -52,6 +52,13 @@ private slots:
                 QVERIFY2(c, qPrintable(it.key));
                 QCOMPARE(it.text, c->caption);
                 QVERIFY(it.placed);
+                // A bill icon opens the bill its caption names.
+                if (c->kind == NavKind::Bill) {
+                    RecordsetPtr rs = gDbSys->OpenRecordsetParams(
+                        QStringLiteral("Select Name From OrderList Where OrderType=?"), {c->billType});
+                    QVERIFY2(rs && !rs->Eof(), qPrintable(it.key + QLatin1Char(' ') + it.text));
+                    QCOMPARE(rs->Fields(0).Text(), it.text);
+                }
             }
         }
         DeskList rpt;
@@ -62,6 +69,7 @@ private slots:
     void saveAndLoad()
     {
         TESTDB_OPEN(db, TestDb::Local);
+        const int shipped = rowCount(QStringLiteral("ListViewPos"), 16);
         DeskList d = list(QStringLiteral("ListViewPos"));
         d.items << DeskItem{QStringLiteral("1245K"), QStringLiteral("商品资料"), 300, 450, true, {}}
                 << DeskItem{QStringLiteral("12'3K"), QStringLiteral("O'Neil"), 1800, 120, true, {}}
@@ -84,7 +92,7 @@ private slots:
         QCOMPARE(back.items.at(0).left, 300.0);
         QCOMPARE(back.items.at(0).top, 450.0);
         // Other pages are untouched.
-        QCOMPARE(rowCount(QStringLiteral("ListViewPos"), 16), 18);
+        QCOMPARE(rowCount(QStringLiteral("ListViewPos"), 16), shipped);
 
         // An empty list leaves the page empty.
         QVERIFY(SaveDeskLayout(list(QStringLiteral("ListViewPos")), 99));

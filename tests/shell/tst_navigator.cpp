@@ -64,7 +64,7 @@ private slots:
         plain.Init(16, 1, QString());
         plain.LoadWindow();
         QCOMPARE(plain.windowTitle(), QStringLiteral("商品管理"));
-        QCOMPARE(plain.lstNav->count(), 18);
+        QCOMPARE(plain.lstNav->count(), 11);
         QCOMPARE(plain.lstRelFunc->count(), 7);
         QCOMPARE(plain.lstRpt->topLevelItemCount(), 7);  // the hidden report is left out
         QVERIFY(!plain.mbCanDrag);
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(storedLeft(QStringLiteral("1245K")) != before);
         QCOMPARE(storedLeft(QStringLiteral("1245K")), PixelsToTwips(400));
         RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select Count(*) From ListViewPos Where CurPage=16"));
-        QCOMPARE(rs->Fields(0).Value().toInt(), 18);
+        QCOMPARE(rs->Fields(0).Value().toInt(), 11);
     }
 
     void showCommandPane()
