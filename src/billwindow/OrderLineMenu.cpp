@@ -166,11 +166,13 @@ bool ExecLineCommand(OrderLines &lines, int id)
         const clsMtlPtr m = lines.LineAt(row);
         if (!w.HotelMode || !m)
             return true;
+        const bool changed = w.mbChanged;
         if (w.HotelMode->StopTiming(*m)) {
             // Stored already: the row and the totals show it, nothing is left to save.
             UpdateMtlToGrid(g, m, row, true);
             CalcOrderMtlPrice(lines);
             lines.RefreshSumRow();
+            w.mbChanged = changed;
         }
         return true;
     }

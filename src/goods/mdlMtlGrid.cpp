@@ -88,6 +88,7 @@ const std::vector<WriteCol> &writeColumns()
         {"RelBillCode", [](clsMtl &m) { return m.RelBillCode; }},
         {"RelBillDate", [](clsMtl &m) { return m.RelBillDate; }},
         {"RelOrderType", [](clsMtl &m) { return whole(m.RelOrderType); }},
+        {"StopJS", [](clsMtl &m) { return whole(m.StopJS); }},
     };
     return cols;
 }

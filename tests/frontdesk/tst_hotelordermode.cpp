@@ -629,16 +629,14 @@ private slots:
         QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
         OrderLines &lines = m.w->LineEntry()->Lines();
         FlexGrid &g = m.w->LineGrid();
-        lines.InsertMtl(Drink(), true);
-        int service = -1, drink = -1;
-        for (int r = g.FixedRows(); r < g.Rows(); ++r)
-            if (const clsMtlPtr l = lines.LineAt(r)) {
-                if (l->Code == QStringLiteral("S1"))
-                    service = r;
-                else if (l->Code == QStringLiteral("Y01"))
-                    drink = r;
-            }
-        QVERIFY(service > 0 && drink > 0);
+        const auto rowOf = [&](const QString &code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (const clsMtlPtr l = lines.LineAt(r); l && l->Code == code)
+                    return r;
+            return -1;
+        };
+        const int service = rowOf(QStringLiteral("S1"));
+        QVERIFY(service > 0);
         // The technician column shows who serves, by name.
         int technician = -1;
         for (int c = 0; c < g.Cols(); ++c)
@@ -651,14 +649,13 @@ private slots:
         for (const LineMenuItem &item : LineMenuItems(lines, LineMenuKind(lines)))
             offered = offered || (item.id == 1057 && item.caption == QStringLiteral("停止计时"));
         QVERIFY(offered);
-        g.SetRow(drink);
-        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
-        QCOMPARE(msgs.LastText(), QStringLiteral("还未保存，不能停止计费！"));
-
         msgs.Clear();
         g.SetRow(service);
         m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
         QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        // Everything is stored: the window has nothing left to save, and its tick shows it.
+        QVERIFY(!m.w->Logic().mbChanged);
+        QVERIFY(FlexGrid::TextIsTrue(g.TextMatrix(service, g.ColIndex("StopJS"))));
         QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=900").toInt(), 1);
         QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where ID=900").toDouble(), 240.0);
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
@@ -667,6 +664,11 @@ private slots:
         // The same line again: told it has stopped already.
         m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
         QVERIFY(msgs.LastText().contains(QStringLiteral("已经停止计时")));
+        // A line not saved yet cannot stop.
+        lines.InsertMtl(Drink(), true);
+        g.SetRow(rowOf(QStringLiteral("Y01")));
+        m.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("还未保存，不能停止计费！"));
 
         msgs.Clear();
         m.w->Button("OK");
