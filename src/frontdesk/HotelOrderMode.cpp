@@ -593,6 +593,7 @@ bool HotelOrderMode::StopTiming(clsMtl &line)
     if (!line.IsSaved || line.ID <= 0)
         return warn(QStringLiteral("还未保存，不能停止计费！"));
     QString error;
+    const int versionBefore = mBoard ? HotelBillVersion(Db(), mBoard->BillCode) : -1;
     switch (StopLineTiming(Db(), line.ID, TimedUnitMinutes(), &error)) {
     case StopTimingResult::NotTiming:
         return warn(QStringLiteral("该项目已经停止计时（可能已在其他收银台停止），请刷新后查看！"));
@@ -603,6 +604,11 @@ bool HotelOrderMode::StopTiming(clsMtl &line)
     case StopTimingResult::Stopped:
         break;
     }
+    // This window's own stop is no change by another till: it keeps the version it saves
+    // against in step (one made by another till meanwhile still shows).
+    if (mLoadedVersion && *mLoadedVersion == versionBefore && mBoard &&
+        HotelBillVersion(Db(), mBoard->BillCode) == versionBefore + 1)
+        mLoadedVersion = versionBefore + 1;
     // The line as now stored: stopped, with the fee it came to; a later save of the bill's
     // lines keeps it so.
     if (RecordsetPtr rs = Db().OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where ID=?"), {line.ID});

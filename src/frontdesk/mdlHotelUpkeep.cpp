@@ -147,6 +147,11 @@ StopTimingResult StopLineTiming(DbAdo &db, int lineId, int unitMinutes, QString 
         return failed(claim, db.LastError());
     if (db.RowsAffected() != 1)
         return StopTimingResult::NotTiming;  // another till stopped it first
+    // The bill changed under every window that loaded this line: a later save of one of
+    // them must not start the fee again.
+    const QString raise = QStringLiteral("Update Hotel_BKKD Set Version=Coalesce(Version,0)+1 Where BillCode=?");
+    if (!db.ExecuteSqlParams(raise, {rs->Fields(QStringLiteral("BillCode")).Text()}))
+        return failed(raise, db.LastError());
     const QString technician = rs->Fields(QStringLiteral("CodeEx")).Text().trimmed();
     if (service && !technician.isEmpty() && !SetJSIdle(db, technician))
         return failed(QString(), db.LastError());

@@ -611,6 +611,41 @@ private slots:
     // "停止计时" in the add-consumption window's line menu: a line not saved yet is refused; a
     // stored technician service stops with the fee it came to, its row shows it, and saving
     // the window's lines afterwards keeps it stopped.
+    // A line stopped in one window stays stopped when a second window that loaded it before
+    // saves: the second is told the bill changed and shows it as it now is. (The window that
+    // stopped it saves untold: stopTimingFromMenu.)
+    void stopTimingHoldsAgainstAnotherWindow_data() { TestDb::AddKinds(); }
+    void stopTimingHoldsAgainstAnotherWindow()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        gRun().HourMinutes = 50;
+        const QString bill = OpenPlace(db, "101");
+        QVERIFY(!bill.isEmpty());
+        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, StopJS, XFDate, "
+                                    "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, CusText2, OrderNo) "
+                                    "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', '1号技师', 9)",
+                                    {bill, kNow.addSecs(-(2 * 3600 + 5 * 60))}));
+        RecordingMsgService msgs;
+        ModeWindow a, b;
+        QVERIFY(a.Open(StoredPlace(db, "101"), 1164));
+        QVERIFY(b.Open(StoredPlace(db, "101"), 1164));
+        FlexGrid &g = a.w->LineGrid();
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr l = a.w->LineEntry()->Lines().LineAt(r); l && l->Code == QStringLiteral("S1"))
+                g.SetRow(r);
+        a.w->LineEntry()->RunCommand(1057, QStringLiteral("停止计时"));
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=900").toInt(), 1);
+        b.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        b.w->Button("OK");
+        QCOMPARE(msgs.LastText(), HotelBillChangedText());
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=900").toInt(), 1);
+        b.w->Button("OK");
+        QVERIFY2(!b.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=900").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+    }
+
     void stopTimingFromMenu_data() { TestDb::AddKinds(); }
     void stopTimingFromMenu()
     {
