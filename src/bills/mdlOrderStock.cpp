@@ -70,16 +70,10 @@ bool ClaimStockRows(const StockPlaces &places, DbAdo &db)
 bool RecountStock(const StockPlaces &places, DbAdo &db)
 {
     for (const auto &[ck, codes] : places) {
-        QList<clsMtlPtr> lines;
-        for (const QString &code : codes) {
-            auto m = clsMtl::New();
-            m->Code = code;
-            lines << m;
-        }
-        if (!UpdateMtlsCKKC(ck, lines, &db)) {
+        if (!RecountClaimedStockRows(ck, codes, db)) {
             if (db.LastError().isEmpty())
                 db.SetLastError(QStringLiteral("库存重算失败：") + ck);
-            return false;
+            return fail(db, QStringLiteral("RecountStock"), ck);
         }
     }
     return true;

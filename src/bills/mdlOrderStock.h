@@ -41,7 +41,8 @@ void AddStockPlace(StockPlaces &places, const QString &ck, const QString &code);
 // with db.LastError() on failure.
 bool ClaimStockRows(const StockPlaces &places, DbAdo &db);
 
-// Recounts the stock of every place from the stored movements. False on failure.
+// Recounts the stock of every place, whose rows the caller's transaction claimed, from the
+// stored movements. False on failure.
 bool RecountStock(const StockPlaces &places, DbAdo &db);
 
 // Bill types whose in-bound lines move the moving-average cost.

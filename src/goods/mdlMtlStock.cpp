@@ -239,6 +239,28 @@ bool ClaimMtlStockRows(const QString &strCK, const QStringList &codes, DbAdo &db
     return true;
 }
 
+bool RecountClaimedStockRows(const QString &strCK, const QStringList &codes, DbAdo &db)
+{
+    const QString ck = Vb::Trim(strCK);
+    if (codes.isEmpty() || ck.isEmpty())
+        return true;
+    if (db.DbKind() == DbAdo::KindServer) {
+        // The rows are this transaction's already, so no one moves their goods while it
+        // counts: one statement sets each row to its own sum, which the server reads by the
+        // movement index row by row (cheaper than zeroing, grouping the whole set and
+        // joining it back). The local file keeps the grouped form below, where a sum
+        // correlated with each row would scan every movement per row.
+        if (!db.ExecuteSqlParams(QStringLiteral("Update JXC_CKCJB Set Amount = (Select Coalesce(Sum(V.Amount*V.IOType), 0) "
+                                                "From v_cjkcYL V Where V.CkName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode)")
+                                     + stockRowsWhere(codes),
+                                 params({ck}, codes)))
+            return false;
+        if (db.RowsAffected() == codes.size())
+            return true;
+    }
+    return ClaimMtlStockRows(ck, codes, db, true) && sumRows(db, ck, codes);
+}
+
 bool UpdateMtlsCKKC(const QString &strCK, const QList<clsMtlPtr> &lines, DbAdo *db)
 {
     DbAdo *conn = MtlAccountDb(db);

@@ -47,6 +47,11 @@ bool IsValidMtls(const QString &strCK, const QList<clsMtlPtr> &lines, int lDirec
 // its movements. False with db.LastError() when a statement failed.
 bool ClaimMtlStockRows(const QString &strCK, const QStringList &codes, DbAdo &db, bool zero = false);
 
+// Recounts the stock rows of the goods codes in the warehouse (its name trimmed) from all
+// movements, for a caller whose transaction claimed those rows already (a row still missing
+// is added with its count). False with db.LastError() when a statement failed.
+bool RecountClaimedStockRows(const QString &strCK, const QStringList &codes, DbAdo &db);
+
 // Recounts the goods of the lines in the warehouse (its name trimmed) from all movements,
 // writes each count into JXC_CKCJB (GG "1"; a missing row is added) and into the lines'
 // CurCkSumAmount; a warehouse without a name keeps no stock rows and is left alone. One
