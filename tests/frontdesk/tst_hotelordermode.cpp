@@ -180,6 +180,19 @@ class TestHotelOrderMode : public QObject
         Clock::SetFixed(kNow);
         gRun().OperatorName = QStringLiteral("收银员");
     }
+    // Place 101 opened with a foot massage by technician 01 timing for 2 h 5 min (line 900).
+    static QString OpenWithTimedService(DbAdo &db)
+    {
+        gRun().HourMinutes = 50;
+        const QString bill = OpenPlace(db, "101");
+        if (bill.isEmpty() ||
+            !db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, StopJS, XFDate, "
+                                 "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, CusText2, OrderNo) "
+                                 "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', '1号技师', 9)",
+                                 {bill, kNow.addSecs(-(2 * 3600 + 5 * 60))}))
+            return QString();
+        return bill;
+    }
 
 private slots:
     void init()
@@ -608,9 +621,6 @@ private slots:
         QCOMPARE(m.reloads, 0);
     }
 
-    // "停止计时" in the add-consumption window's line menu: a line not saved yet is refused; a
-    // stored technician service stops with the fee it came to, its row shows it, and saving
-    // the window's lines afterwards keeps it stopped.
     // A line stopped in one window stays stopped when a second window that loaded it before
     // saves: the second is told the bill changed and shows it as it now is. (The window that
     // stopped it saves untold: stopTimingFromMenu.)
@@ -619,13 +629,8 @@ private slots:
     {
         WINDOW_TEST_OPEN(env);
         DbAdo &db = *env.Db();
-        gRun().HourMinutes = 50;
-        const QString bill = OpenPlace(db, "101");
+        const QString bill = OpenWithTimedService(db);
         QVERIFY(!bill.isEmpty());
-        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, StopJS, XFDate, "
-                                    "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, CusText2, OrderNo) "
-                                    "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', '1号技师', 9)",
-                                    {bill, kNow.addSecs(-(2 * 3600 + 5 * 60))}));
         RecordingMsgService msgs;
         ModeWindow a, b;
         QVERIFY(a.Open(StoredPlace(db, "101"), 1164));
@@ -646,18 +651,16 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
     }
 
+    // "停止计时" in the add-consumption window's line menu: a line not saved yet is refused; a
+    // stored technician service stops with the fee it came to, its row shows it, and saving
+    // the window's lines afterwards keeps it stopped.
     void stopTimingFromMenu_data() { TestDb::AddKinds(); }
     void stopTimingFromMenu()
     {
         WINDOW_TEST_OPEN(env);
         DbAdo &db = *env.Db();
-        gRun().HourMinutes = 50;
-        const QString bill = OpenPlace(db, "101");
+        const QString bill = OpenWithTimedService(db);
         QVERIFY(!bill.isEmpty());
-        QVERIFY(db.ExecuteSqlParams("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, StopJS, XFDate, "
-                                    "Amount, Price, OriginPrice, CJPrice, Agio, SumP, CodeEx, CusText2, OrderNo) "
-                                    "Values (900, ?, 'S1', '足浴', 1, 0, 0, ?, 1, 80, 80, 80, 1, 80, '01', '1号技师', 9)",
-                                    {bill, kNow.addSecs(-(2 * 3600 + 5 * 60))}));
         QVERIFY(db.ExecuteSql("Update YL_JS Set JSState='忙' Where Code='01'"));
         RecordingMsgService msgs;
         ModeWindow m;
