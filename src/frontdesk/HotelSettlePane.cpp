@@ -92,7 +92,8 @@ void HotelSettlePane::build()
     for (int i = 0; i < 6; ++i) {
         m_kind[size_t(i)] = new QCheckBox(captions[i], frameFkType);
         m_kind[size_t(i)]->setObjectName(QStringLiteral("chkFkType%1").arg(i));
-        kinds->addWidget(m_kind[size_t(i)], i / 3, i % 3);
+        // One row: the pane stays as low as a line of boxes under the bills and their lines.
+        kinds->addWidget(m_kind[size_t(i)], 0, i);
         connect(m_kind[size_t(i)], &QCheckBox::clicked, this, [this, i](bool on) {
             m_logic.SetKind(i, on);
             showKinds();
@@ -123,7 +124,7 @@ void HotelSettlePane::build()
     connect(m_gzMan, &QComboBox::editTextChanged, this, [this](const QString &text) { m_logic.Debtor = text.trimmed(); });
     // The frames stand beside the boxes, not below them: the pane is only a few lines high
     // where it takes the line grid's place, and a frame below the boxes would be crushed.
-    kinds->addWidget(m_frameGZ, 0, 3, 2, 1);
+    kinds->addWidget(m_frameGZ, 0, 6, 2, 1);
 
     m_frameQD = new QGroupBox(QStringLiteral("签单"), frameFkType);
     m_frameQD->setObjectName(QStringLiteral("frameQD"));
@@ -163,7 +164,7 @@ void HotelSettlePane::build()
         m_logic.Kinds().HideFrameQD();
         showKinds();
     });
-    kinds->addWidget(m_frameQD, 0, 4, 2, 1);
+    kinds->addWidget(m_frameQD, 0, 7, 2, 1);
 
     // Payment fields.
     auto *pay = m_pay = new QGroupBox(QStringLiteral("收款"), this);
@@ -295,6 +296,18 @@ void HotelSettlePane::UseWindowLists()
     m_lists->setVisible(false);
     // The payment controls take the room they need; the bills and lines above take the rest.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // The card choice goes under the amount caption, where the hidden lists leave room, so
+    // that the pane is no taller than its settle kinds and the window fits a small screen.
+    auto *top = qobject_cast<QHBoxLayout *>(layout());
+    QLayout *leftCol = top && top->count() > 1 ? top->itemAt(0)->layout() : nullptr;
+    QLayout *right = top && top->count() > 1 ? top->itemAt(1)->layout() : nullptr;
+    if (auto *left = qobject_cast<QVBoxLayout *>(leftCol); left && right && right->indexOf(m_bCard) >= 0) {
+        right->removeWidget(m_bCard);
+        left->insertWidget(1, m_bCard);
+        left->addStretch();
+    }
+    if (top)
+        top->setContentsMargins(0, 0, 0, 0);  // the window's own margins stand around it
 }
 
 void HotelSettlePane::showLines(int row)

@@ -912,6 +912,9 @@ private slots:
         QVERIFY(settle.w->LineView()->isVisibleTo(settle.w));
         QVERIFY(!pane->BillList()->isVisibleTo(settle.w));
         QVERIFY(!pane->OkButton()->isVisibleTo(settle.w));
+        // The whole window fits the workspace a 1366×800 screen leaves under the main
+        // window's menus, toolbar and tabs (about 590 pixels): nothing of it is cut off.
+        QVERIFY2(settle.w->minimumSizeHint().height() <= 580, qPrintable(QString::number(settle.w->minimumSizeHint().height())));
         OrderNavPane *nav = settle.w->NavPane();
         QVERIFY(nav && nav->isVisibleTo(settle.w));
         FlexGrid &left = nav->LeftList();
