@@ -176,22 +176,6 @@ QString OrderWindow::OwedText(bool *red) const
     return QStringLiteral("未收付款：") + Vb::NumToText(owed);
 }
 
-bool OrderWindow::CanReturnLine(int index) const
-{
-    if (mlngPropType != 1 || index < 0 || index >= Lines.size() || !Lines[index])
-        return false;
-    const clsMtl &m = *Lines[index];
-    return m.Amount() > 0 && m.TDFlag == 0 && m.IsSaved;
-}
-
-bool OrderWindow::CanDeleteLine(int index) const
-{
-    if (!mbHotel || mlngPropType != 1 || index < 0 || index >= Lines.size() || !Lines[index])
-        return true;
-    // A saved consumption line is returned, not deleted.
-    return !Lines[index]->IsSaved;
-}
-
 void OrderWindow::clearBill()
 {
     mbHasOrder = false;

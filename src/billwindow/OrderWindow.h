@@ -212,9 +212,6 @@ public:
     OrderWindowOptions Options;
     void LoadOptions() { Options.Load(mlngID); }
     void SaveOptions() const { Options.Save(mlngID); }
-    // The return command of a consumption line and the front desk's line delete.
-    bool CanReturnLine(int index) const;
-    bool CanDeleteLine(int index) const;
 
     // ---- what the view shows ----
     OrderCommandStates Commands() const;

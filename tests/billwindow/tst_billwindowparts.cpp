@@ -504,25 +504,6 @@ private slots:
     {
         OrderWindow w(OrderWindowServices{});
         w.mlngPropType = 1;
-        auto sold = line("G1", 2, 5);
-        sold->IsSaved = true;
-        auto returned = line("G1", 2, 5);
-        returned->IsSaved = true;
-        returned->TDFlag = 1;
-        auto typed = line("G1", 2, 5);
-        auto none = line("G1", 0, 5);
-        none->IsSaved = true;
-        w.Lines = {sold, returned, typed, none};
-        QVERIFY(w.CanReturnLine(0));
-        QVERIFY(!w.CanReturnLine(1));
-        QVERIFY(!w.CanReturnLine(2));
-        QVERIFY(!w.CanReturnLine(3));
-        QVERIFY(!w.CanReturnLine(9));
-        QVERIFY(w.CanDeleteLine(0));  // back office: unchanged
-        w.mbHotel = true;
-        QVERIFY(!w.CanDeleteLine(0));
-        QVERIFY(w.CanDeleteLine(2));
-
         w.mlngOrderType = 1;
         w.mlGridType = 130;
         QVERIFY(w.Commands().quoteSalesOrder && w.Commands().quotePurchasePlan);

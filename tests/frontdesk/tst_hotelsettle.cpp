@@ -689,9 +689,6 @@ private slots:
         QVERIFY(next.RelOper);
     }
 
-    // Through the bill window: a room opened with 1162 is settled with 1166; the settle
-    // controls take the line grid's place, OK writes the payment, frees the room and prints
-    // the receipt; the window is done.
     // The signed amount confirmed in the signing frame is shown in the header and stored
     // with the payment (OK reads the header back).
     void signedAmountThroughTheWindow_data() { TestDb::AddKinds(); }
@@ -876,6 +873,9 @@ private slots:
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
     }
 
+    // Through the bill window: a room opened with 1162 is settled with 1166; the settle
+    // controls take the line grid's place, OK writes the payment, frees the room and prints
+    // the receipt; the window is done.
     void throughTheWindow_data() { TestDb::AddKinds(); }
     void throughTheWindow()
     {
