@@ -7,6 +7,7 @@
 #include "MsgService.h"
 #include "PasswordHash.h"
 #include "Recordset.h"
+#include "SchemaCatchUp.h"
 #include "mdlBackRestore.h"
 #include "mdlDbKeys.h"
 #include "mdlFile.h"
@@ -179,6 +180,8 @@ bool DBAdoConnect(DbAdoPtr &db)
             // Sets made before the unique keys and password hashes get them now (logged when
             // they cannot).
             EnsureAccountKeys(*db);
+            // Sets made before the module lists get their tables, columns, views and group roots.
+            CatchUpAccountSchema(*db);
             UpgradeScrambledPasswords(*db);
             return true;
         }

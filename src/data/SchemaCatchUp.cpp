@@ -1,0 +1,150 @@
+#include "SchemaCatchUp.h"
+
+#include "DbAdo.h"
+#include "DbSchema.h"
+#include "SqlDialect.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace
+{
+const char kOwner[] = "mdlSystem";
+
+QRegularExpression pattern(const char *re)
+{
+    return QRegularExpression(QString::fromLatin1(re),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+bool hasColumn(DbAdo &db, const QString &table, const QString &column)
+{
+    const QStringList columns = db.TableColumns(table);
+    for (const QString &c : columns)
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool hasRow(DbAdo &db, const QString &table, qint64 id)
+{
+    const QString name = SqlCheckedName(table);
+    if (name.isEmpty())
+        return true;  // not a plain name: leave it alone
+    const RecordsetPtr rs =
+        db.OpenRecordsetParams(QStringLiteral("Select ID From ") + name + QStringLiteral(" Where ID = ?"), {id});
+    return !rs || !rs->Eof();
+}
+
+// True when the statement's effect is already in the database (or it is of a kind that is
+// not caught up).
+bool alreadyThere(DbAdo &db, const QString &statement)
+{
+    static const QRegularExpression createTable = pattern("^\\s*CREATE\\s+TABLE\\s+(\\w+)");
+    static const QRegularExpression addColumn = pattern("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)");
+    static const QRegularExpression createView = pattern("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+(\\w+)");
+    static const QRegularExpression insertRow =
+        pattern("^\\s*INSERT\\s+INTO\\s+(\\w+)\\s*\\(\\s*ID\\s*,[^)]*\\)\\s*VALUES\\s*\\(\\s*(-?\\d+)\\s*,");
+    QRegularExpressionMatch m = createTable.match(statement);
+    if (m.hasMatch())
+        return db.TableExists(m.captured(1));
+    m = addColumn.match(statement);
+    if (m.hasMatch())
+        return !db.TableExists(m.captured(1)) || hasColumn(db, m.captured(1), m.captured(2));
+    m = createView.match(statement);
+    if (m.hasMatch())
+        return db.ViewExists(m.captured(1));
+    m = insertRow.match(statement);
+    if (m.hasMatch())
+        return !db.TableExists(m.captured(1)) || hasRow(db, m.captured(1), m.captured(2).toLongLong());
+    return true;
+}
+
+// Runs the statement in the engine's form; what it maps to goes in together or not at all.
+bool apply(DbAdo &db, const QString &statement, QString *error)
+{
+    const SqlDialect::Engine engine = db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
+    const QStringList mapped = DbSchema::MapStatement(statement, engine, error);
+    if (mapped.isEmpty())
+        return false;
+    if (!db.BeginTrans()) {
+        *error = db.LastError();
+        return false;
+    }
+    for (const QString &sql : mapped) {
+        // Already in the engine's form: the driver runs it as it is.
+        QSqlQuery q(db.Database());
+        if (!q.exec(sql)) {
+            *error = q.lastError().text().trimmed();
+            db.RollbackTrans();
+            return false;
+        }
+    }
+    if (!db.CommitTrans()) {
+        *error = db.LastError();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool CatchUpSchemaText(DbAdo &db, const QString &text, QString *error)
+{
+    bool all = true;
+    QString first;
+    for (const QString &statement : DbSchema::SplitStatements(text)) {
+        if (alreadyThere(db, statement))
+            continue;
+        QString why;
+        if (apply(db, statement, &why))
+            continue;
+        WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("CatchUpSchema"), statement.simplified().left(200),
+                    QStringLiteral("数据库结构未能更新：") + why);
+        if (all)
+            first = why;
+        all = false;
+    }
+    if (error)
+        *error = first;
+    return all;
+}
+
+bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        const QString why = QStringLiteral("文件无法读取：") + path;
+        WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("CatchUpSchema"), path, why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    return CatchUpSchemaText(db, QString::fromUtf8(f.readAll()), error);
+}
+
+QStringList AccountCatchUpFiles()
+{
+    return {QStringLiteral("account/schema/70_documents.sql"), QStringLiteral("account/rows/70_documents.sql")};
+}
+
+bool CatchUpAccountSchema(DbAdo &db, QString *error)
+{
+    const QString dir = GetDataFilePath(QStringLiteral("db"));
+    bool all = true;
+    QString first;
+    for (const QString &file : AccountCatchUpFiles()) {
+        QString why;
+        if (CatchUpSchemaFile(db, dir + QLatin1Char('/') + file, &why))
+            continue;
+        if (all)
+            first = why;
+        all = false;
+    }
+    if (error)
+        *error = first;
+    return all;
+}

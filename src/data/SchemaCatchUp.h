@@ -1,0 +1,28 @@
+#pragma once
+// Brings a database made from older sources up to a schema source file: of the file's
+// statements, those whose effect is missing are applied, each on its own, in file order:
+//
+//   CREATE TABLE t              when t does not exist
+//   ALTER TABLE t ADD c ...     when t exists without column c
+//   CREATE VIEW v               when v does not exist
+//   INSERT INTO t (ID, ...)     when t has no row of that ID
+//
+// Other statements (indexes, updates) are passed over: the file's own database gets them
+// when it is built. A statement that fails is logged and the rest still run, so the set
+// stays usable and the next opening tries again.
+
+#include <QString>
+#include <QStringList>
+
+class DbAdo;
+
+// Applies the missing parts of the schema source text. False (logged, error set to the
+// first failure) when a statement could not be applied.
+bool CatchUpSchemaText(DbAdo &db, const QString &text, QString *error = nullptr);
+// The same for a source file; a missing or unreadable file is a failure.
+bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error = nullptr);
+
+// The account-set sources an older set may lack, relative to the installation's db folder.
+QStringList AccountCatchUpFiles();
+// Applies them on an account set from the installation's Data/db folder.
+bool CatchUpAccountSchema(DbAdo &db, QString *error = nullptr);
