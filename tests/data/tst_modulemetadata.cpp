@@ -119,13 +119,10 @@ QStringList problemsOf(DbAdo &db, const Module &m)
             fail(QStringLiteral("navigation kinds %1 missing").arg(m.navIndex));
     }
 
-    // The group tree's root (the front desk's place groups are rooted by the windows that
-    // show them, under texts of their own).
-    if (m.group.compare(QStringLiteral("Hotel_Group"), Qt::CaseInsensitive) != 0) {
-        RecordsetPtr root = db.OpenRecordset(QStringLiteral("Select * From ") + m.group + QStringLiteral(" Where ID=0"));
-        if (!root || root->Eof() || text(*root, "Name").isEmpty())
-            fail(QStringLiteral("no root row in ") + m.group);
-    }
+    // The group tree's root: groups are added under it.
+    RecordsetPtr root = db.OpenRecordset(QStringLiteral("Select * From ") + m.group + QStringLiteral(" Where ID=0"));
+    if (!root || root->Eof() || text(*root, "Name").isEmpty())
+        fail(QStringLiteral("no root row in ") + m.group);
     return p;
 }
 

@@ -7,3 +7,4 @@ INSERT INTO RS_EmpGroup (ID, ParentID, OrderNo, Code, Name, RelKey) VALUES (0, -
 INSERT INTO YL_JSGroup (ID, ParentID, OrderNo, Code, Name, RelKey) VALUES (0, -1, 0, '', '所有技师', '0');
 INSERT INTO HT_Group (ID, ParentID, OrderNo, Code, Name, RelKey) VALUES (0, -1, 0, '', '所有合同', '0');
 INSERT INTO Equip_Group (ID, ParentID, OrderNo, Code, Name, RelKey) VALUES (0, -1, 0, '', '所有设备', '0');
+INSERT INTO Hotel_Group (ID, ParentID, OrderNo, Code, Name, RelKey) VALUES (0, -1, 0, '', '所有房间', '0');
