@@ -191,6 +191,9 @@ private slots:
         QVERIFY2(rs, qPrintable(db.LastError()));
         QCOMPARE(rs->RecordCount(), 1);
         QCOMPARE(text(*rs, "Name"), QStringLiteral("张三"));
+        // Whatever a record holds, the list can show (columns added by any schema file).
+        for (const QString &c : db.TableColumns(m.table))
+            QVERIFY2(holds(rs->FieldNames(), c), qPrintable(c));
         if (softId == 7)
             QCOMPARE(rs->Value(QStringLiteral("age")).toInt(), QDate::currentDate().year() - 1990);
         rs = firstPage(db, m.view, m.parentKey + QStringLiteral(" In (71)"));

@@ -1,7 +1,7 @@
--- What the module windows list: the group tables their group trees show, the columns their
--- record lists and navigation kinds read, and the views the lists read from. Each view
--- passes every column of its table, so a list shows what a record holds; the equipment
--- view adds the department a transfer starts from.
+-- What the module windows list: the group tables their group trees show and the columns
+-- their record lists and navigation kinds read. The views the lists read from are made
+-- with the account rows (70_documents there), after every schema file has added its
+-- columns.
 --
 -- An account set made before these lines gets them when it is opened: every statement of
 -- this file whose table, column, view or index is missing is applied then.
@@ -74,12 +74,3 @@ ALTER TABLE Pub_Vender ADD CorpCountry TEXT(50);
 ALTER TABLE Pub_Vender ADD CorpProvince TEXT(50);
 ALTER TABLE Pub_Vender ADD CorpCity TEXT(50);
 ALTER TABLE Pub_Vender ADD Remark TEXT(250);
-
--- The list views.
-CREATE VIEW v_Member AS SELECT * FROM Member;
-CREATE VIEW v_Pub_Customer AS SELECT * FROM Pub_Customer;
-CREATE VIEW v_Pub_Vender AS SELECT * FROM Pub_Vender;
-CREATE VIEW v_RS_Employee AS SELECT * FROM RS_Employee;
-CREATE VIEW v_HTB AS SELECT * FROM HTB;
-CREATE VIEW v_YL_JS AS SELECT * FROM YL_JS;
-CREATE VIEW v_EquipMent AS SELECT E.*, E.UseDepartment AS NewDepartMent FROM EquipMent AS E;
