@@ -17,8 +17,8 @@ const char kOwner[] = "mdlSystem";
 
 QRegularExpression pattern(const char *re)
 {
-    return QRegularExpression(QString::fromLatin1(re),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return QRegularExpression(QString::fromLatin1(re), QRegularExpression::CaseInsensitiveOption |
+                                                           QRegularExpression::DotMatchesEverythingOption);
 }
 
 bool hasColumn(DbAdo &db, const QString &table, const QString &column)
@@ -34,9 +34,9 @@ bool hasRow(DbAdo &db, const QString &table, qint64 id)
 {
     const QString name = SqlCheckedName(table);
     if (name.isEmpty())
-        return true;  // not a plain name: leave it alone
-    const RecordsetPtr rs =
-        db.OpenRecordsetParams(QStringLiteral("Select ID From ") + name + QStringLiteral(" Where ID = ?"), {id});
+        return true; // not a plain name: leave it alone
+    const RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select ID From ") + name + QStringLiteral(" Where ID = ?"), {id});
     return !rs || !rs->Eof();
 }
 
@@ -45,8 +45,10 @@ bool hasRow(DbAdo &db, const QString &table, qint64 id)
 bool alreadyThere(DbAdo &db, const QString &statement)
 {
     static const QRegularExpression createTable = pattern("^\\s*CREATE\\s+TABLE\\s+(\\w+)");
-    static const QRegularExpression addColumn = pattern("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)");
-    static const QRegularExpression createView = pattern("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+(\\w+)");
+    static const QRegularExpression addColumn =
+        pattern("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)");
+    static const QRegularExpression createView =
+        pattern("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+(\\w+)");
     static const QRegularExpression insertRow =
         pattern("^\\s*INSERT\\s+INTO\\s+(\\w+)\\s*\\(\\s*ID\\s*,[^)]*\\)\\s*VALUES\\s*\\(\\s*(-?\\d+)\\s*,");
     QRegularExpressionMatch m = createTable.match(statement);
@@ -67,7 +69,8 @@ bool alreadyThere(DbAdo &db, const QString &statement)
 // Runs the statement in the engine's form; what it maps to goes in together or not at all.
 bool apply(DbAdo &db, const QString &statement, QString *error)
 {
-    const SqlDialect::Engine engine = db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
+    const SqlDialect::Engine engine =
+        db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
     const QStringList mapped = DbSchema::MapStatement(statement, engine, error);
     if (mapped.isEmpty())
         return false;
@@ -90,7 +93,7 @@ bool apply(DbAdo &db, const QString &statement, QString *error)
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 bool CatchUpSchemaText(DbAdo &db, const QString &text, QString *error)
 {
@@ -102,8 +105,8 @@ bool CatchUpSchemaText(DbAdo &db, const QString &text, QString *error)
         QString why;
         if (apply(db, statement, &why))
             continue;
-        WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("CatchUpSchema"), statement.simplified().left(200),
-                    QStringLiteral("数据库结构未能更新：") + why);
+        WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("CatchUpSchema"),
+                    statement.simplified().left(200), QStringLiteral("数据库结构未能更新：") + why);
         if (all)
             first = why;
         all = false;
@@ -128,7 +131,8 @@ bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error)
 
 QStringList AccountCatchUpFiles()
 {
-    return {QStringLiteral("account/schema/70_documents.sql"), QStringLiteral("account/rows/70_documents.sql")};
+    return {QStringLiteral("account/schema/70_documents.sql"),
+            QStringLiteral("account/rows/70_documents.sql")};
 }
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)

@@ -15,28 +15,41 @@
 
 namespace
 {
-struct Module
-{
-    QString origin;  // "SoftParm 3", "TypeList 262"
+struct Module {
+    QString origin; // "SoftParm 3", "TypeList 262"
     QString table, view, group, parentKey, navIndex;
     int gridType = 0;
 };
 
-QString text(Recordset &rs, const char *field) { return rs.Value(QString::fromLatin1(field)).toString().trimmed(); }
+QString text(Recordset &rs, const char *field)
+{
+    return rs.Value(QString::fromLatin1(field)).toString().trimmed();
+}
 
-// The module rows of the configuration database (the product's own row opens the board).
+// The module rows of the configuration database (the product's own row opens the board),
+// and the typed-list rows under which pickers open the same lists.
 QList<Module> shippedModules()
 {
     QList<Module> list;
-    RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select * From SoftParm Where SoftID<>27 Order By SoftID"));
+    RecordsetPtr rs =
+        gDbSys->OpenRecordset(QStringLiteral("Select * From SoftParm Where SoftID<>27 Order By SoftID"));
     for (; rs && !rs->Eof(); rs->MoveNext())
-        list << Module{QStringLiteral("SoftParm ") + text(*rs, "SoftID"), text(*rs, "TableName"), text(*rs, "ViewName"),
-                       text(*rs, "TableGroup"), text(*rs, "ParentKey"), text(*rs, "StrNavIndex"),
+        list << Module{QStringLiteral("SoftParm ") + text(*rs, "SoftID"),
+                       text(*rs, "TableName"),
+                       text(*rs, "ViewName"),
+                       text(*rs, "TableGroup"),
+                       text(*rs, "ParentKey"),
+                       text(*rs, "StrNavIndex"),
                        rs->Value(QStringLiteral("GridType")).toInt()};
-    rs = gDbSys->OpenRecordset(QStringLiteral("Select * From TypeList Where ViewName<>'' Order By ID"));
+    rs = gDbSys->OpenRecordset(QStringLiteral(
+        "Select * From TypeList Where ID In (Select SoftID From SoftParm Where SoftID<>27) Order By ID"));
     for (; rs && !rs->Eof(); rs->MoveNext())
-        list << Module{QStringLiteral("TypeList ") + text(*rs, "ID"), text(*rs, "TableName"), text(*rs, "ViewName"),
-                       text(*rs, "TableGroup"), text(*rs, "ParentKey"), QString(),
+        list << Module{QStringLiteral("TypeList ") + text(*rs, "ID"),
+                       text(*rs, "TableName"),
+                       text(*rs, "ViewName"),
+                       text(*rs, "TableGroup"),
+                       text(*rs, "ParentKey"),
+                       QString(),
                        rs->Value(QStringLiteral("GridType")).toInt()};
     return list;
 }
@@ -59,10 +72,10 @@ bool holds(const QStringList &columns, const QString &name)
 RecordsetPtr firstPage(DbAdo &db, const QString &view, const QString &where = QStringLiteral("1=1  "))
 {
     const QString age = view.compare(QStringLiteral("v_rs_employee"), Qt::CaseInsensitive) == 0
-        ? QStringLiteral(", DATEDIFF('yyyy',birthday,date()) as age ")
-        : QString();
-    return db.OpenRecordset(QStringLiteral("Select Top 15 *") + age + QStringLiteral(" From ") + view
-                            + QStringLiteral(" Where ") + where + QStringLiteral(" Order By ID desc"));
+                            ? QStringLiteral(", DATEDIFF('yyyy',birthday,date()) as age ")
+                            : QString();
+    return db.OpenRecordset(QStringLiteral("Select Top 15 *") + age + QStringLiteral(" From ") + view +
+                            QStringLiteral(" Where ") + where + QStringLiteral(" Order By ID desc"));
 }
 
 // What is wrong with one module row on this account set; empty when nothing is.
@@ -95,13 +108,15 @@ QStringList problemsOf(DbAdo &db, const Module &m)
     for (; cols && !cols->Eof(); cols->MoveNext())
         keys << text(*cols, "Key");
     if (keys.size() < 2 || keys.at(0) != QLatin1String("Code") || keys.at(1) != QLatin1String("Name"))
-        fail(QStringLiteral("grid type %1 does not start with Code, Name: ").arg(m.gridType) + keys.join(QLatin1Char(',')));
+        fail(QStringLiteral("grid type %1 does not start with Code, Name: ").arg(m.gridType) +
+             keys.join(QLatin1Char(',')));
     for (const QString &k : keys)
         if (!holds(viewColumns, k))
             fail(QStringLiteral("grid column '%1' not in %2").arg(k, m.view));
 
     // The input form the list's search box and the record commands read.
-    RecordsetPtr form = gDbSys->OpenRecordset(QStringLiteral("Select * From DBTblList Where ID=%1").arg(m.gridType));
+    RecordsetPtr form =
+        gDbSys->OpenRecordset(QStringLiteral("Select * From DBTblList Where ID=%1").arg(m.gridType));
     if (!form || form->Eof())
         fail(QStringLiteral("no DBTblList row %1").arg(m.gridType));
     else if (text(*form, "TableName").compare(m.table, Qt::CaseInsensitive) != 0)
@@ -109,18 +124,20 @@ QStringList problemsOf(DbAdo &db, const Module &m)
 
     // A navigation kind's Code is the column its values are looked up in.
     if (!m.navIndex.isEmpty()) {
-        RecordsetPtr kinds =
-            db.OpenRecordset(QStringLiteral("Select * From Pub_TypeList Where ID In (") + m.navIndex + QLatin1Char(')'));
+        RecordsetPtr kinds = db.OpenRecordset(QStringLiteral("Select * From Pub_TypeList Where ID In (") +
+                                              m.navIndex + QLatin1Char(')'));
         int n = 0;
         for (; kinds && !kinds->Eof(); kinds->MoveNext(), ++n)
             if (!holds(viewColumns, text(*kinds, "Code")))
-                fail(QStringLiteral("navigation kind '%1' not a column of %2").arg(text(*kinds, "Code"), m.view));
+                fail(QStringLiteral("navigation kind '%1' not a column of %2")
+                         .arg(text(*kinds, "Code"), m.view));
         if (n != m.navIndex.split(QLatin1Char(',')).size())
             fail(QStringLiteral("navigation kinds %1 missing").arg(m.navIndex));
     }
 
     // The group tree's root: groups are added under it.
-    RecordsetPtr root = db.OpenRecordset(QStringLiteral("Select * From ") + m.group + QStringLiteral(" Where ID=0"));
+    RecordsetPtr root =
+        db.OpenRecordset(QStringLiteral("Select * From ") + m.group + QStringLiteral(" Where ID=0"));
     if (!root || root->Eof() || text(*root, "Name").isEmpty())
         fail(QStringLiteral("no root row in ") + m.group);
     return p;
@@ -134,12 +151,12 @@ bool rawExec(DbAdo &db, const QString &sql)
     qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return false;
 }
-}  // namespace
+} // namespace
 
 class TestModuleMetadata : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void everyModuleRowFitsANewAccountSet_data() { TestDb::AddKinds(); }
     void everyModuleRowFitsANewAccountSet()
     {
@@ -149,7 +166,8 @@ private slots:
         QStringList ids;
         for (const Module &m : modules)
             ids << m.origin;
-        for (const char *expected : {"SoftParm 1", "SoftParm 2", "SoftParm 3", "SoftParm 7", "SoftParm 262", "TypeList 262"})
+        for (const char *expected :
+             {"SoftParm 1", "SoftParm 2", "SoftParm 3", "SoftParm 7", "SoftParm 262", "TypeList 262"})
             QVERIFY2(ids.contains(QString::fromLatin1(expected)), expected);
 
         QStringList problems;
@@ -178,12 +196,16 @@ private slots:
         const Module m = moduleRow(softId);
         QVERIFY2(!m.table.isEmpty(), "no module row");
 
-        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into %1 (ID, ParentID, OrderNo, Code, Name) Values (71, 0, 1, '71', '一组')")
-                                  .arg(m.group)));
-        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into %1 (ID, %2, Code, Name) Values (7101, 71, 'T7101', '张三')")
-                                  .arg(m.table, m.parentKey)));
+        QVERIFY(db.ExecuteSql(
+            QStringLiteral(
+                "Insert Into %1 (ID, ParentID, OrderNo, Code, Name) Values (71, 0, 1, '71', '一组')")
+                .arg(m.group)));
+        QVERIFY(db.ExecuteSql(
+            QStringLiteral("Insert Into %1 (ID, %2, Code, Name) Values (7101, 71, 'T7101', '张三')")
+                .arg(m.table, m.parentKey)));
         if (softId == 7)
-            QVERIFY(db.ExecuteSql(QStringLiteral("Update RS_Employee Set BirthDay=#1990-05-01# Where ID=7101")));
+            QVERIFY(
+                db.ExecuteSql(QStringLiteral("Update RS_Employee Set BirthDay=#1990-05-01# Where ID=7101")));
 
         // The first page of the list (the set may hold records of its own), and the list of
         // the record's group.
@@ -252,11 +274,12 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QString error;
-        QVERIFY(!CatchUpSchemaText(db,
-                                   QStringLiteral("INSERT INTO Member (ID, Code) VALUES (9, 'M9', 'too many');\n"
-                                                  "ALTER TABLE Member ADD Nickname TEXT(50);\n"
-                                                  "CREATE VIEW v_Good AS SELECT ID, Nickname FROM Member;"),
-                                   &error));
+        QVERIFY(
+            !CatchUpSchemaText(db,
+                               QStringLiteral("INSERT INTO Member (ID, Code) VALUES (9, 'M9', 'too many');\n"
+                                              "ALTER TABLE Member ADD Nickname TEXT(50);\n"
+                                              "CREATE VIEW v_Good AS SELECT ID, Nickname FROM Member;"),
+                               &error));
         QVERIFY(!error.isEmpty());
         RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Member Where ID=9"));
         QVERIFY(rs && rs->Eof());
