@@ -26,31 +26,34 @@ QString text(Recordset &rs, const char *field)
     return rs.Value(QString::fromLatin1(field)).toString().trimmed();
 }
 
+// The rows of one configuration table that configure a list window.
+void readModules(QList<Module> &list, const QString &origin, const QString &sql, const char *idField,
+                 const char *navField)
+{
+    RecordsetPtr rs = gDbSys->OpenRecordset(sql);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        list << Module{origin + QLatin1Char(' ') + text(*rs, idField),
+                       text(*rs, "TableName"),
+                       text(*rs, "ViewName"),
+                       text(*rs, "TableGroup"),
+                       text(*rs, "ParentKey"),
+                       navField ? text(*rs, navField) : QString(),
+                       rs->Value(QStringLiteral("GridType")).toInt()};
+}
+
 // The module rows of the configuration database (the product's own row opens the board),
 // and the typed-list rows under which pickers open the same lists.
 QList<Module> shippedModules()
 {
     QList<Module> list;
-    RecordsetPtr rs =
-        gDbSys->OpenRecordset(QStringLiteral("Select * From SoftParm Where SoftID<>27 Order By SoftID"));
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        list << Module{QStringLiteral("SoftParm ") + text(*rs, "SoftID"),
-                       text(*rs, "TableName"),
-                       text(*rs, "ViewName"),
-                       text(*rs, "TableGroup"),
-                       text(*rs, "ParentKey"),
-                       text(*rs, "StrNavIndex"),
-                       rs->Value(QStringLiteral("GridType")).toInt()};
-    rs = gDbSys->OpenRecordset(QStringLiteral(
-        "Select * From TypeList Where ID In (Select SoftID From SoftParm Where SoftID<>27) Order By ID"));
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        list << Module{QStringLiteral("TypeList ") + text(*rs, "ID"),
-                       text(*rs, "TableName"),
-                       text(*rs, "ViewName"),
-                       text(*rs, "TableGroup"),
-                       text(*rs, "ParentKey"),
-                       QString(),
-                       rs->Value(QStringLiteral("GridType")).toInt()};
+    readModules(list, QStringLiteral("SoftParm"),
+                QStringLiteral("Select * From SoftParm Where SoftID<>27 Order By SoftID"), "SoftID",
+                "StrNavIndex");
+    readModules(
+        list, QStringLiteral("TypeList"),
+        QStringLiteral("Select * From TypeList Where ID In (Select SoftID From SoftParm Where SoftID<>27) "
+                       "Order By ID"),
+        "ID", nullptr);
     return list;
 }
 
