@@ -786,6 +786,8 @@ void dlgSysSet::defineOptions()
     settingCheck(QStringLiteral("KeyDownAppend"), chkAllowAppend, QStringLiteral("0"));
 
     // Charging: the hour texts must be times, the others numbers.
+    // What the charging options are when the account set stores none.
+    const char *const jfDefaults[] = {"06:00", "12:00", "18:00", "30", "1", "6", "00:00", "5", "0"};
     const char *const jfCaptions[] = {"开房新一天时间", "追加半天时间", "追加一天时间", "宽限分钟",   "最少计费小时",
                                       "转全天小时数",   "转全天时间",   "钟点宽限分钟", "清理分钟数"};
     for (int i = 0; i < 9; ++i) {
@@ -795,8 +797,8 @@ void dlgSysSet::defineOptions()
         if (i == 0 || i == 1 || i == 2 || i == 6) {
             addOption(
                 code, W::Parameter, {box},
-                [box, code] {
-                    box->setText(GetSysParm(code));
+                [box, code, dft = QString::fromLatin1(jfDefaults[i])] {
+                    box->setText(GetSysParm(code, dft));
                     return true;
                 },
                 [box, caption](QString *message) -> std::optional<QVariant> {
@@ -808,7 +810,8 @@ void dlgSysSet::defineOptions()
                     return box->text().trimmed();
                 });
         } else {
-            number(code, W::Parameter, box, QStringLiteral("0"), caption, 0, 100000, i == 3 || i == 7 || i == 8, paramRaw);
+            number(code, W::Parameter, box, QString::fromLatin1(jfDefaults[i]), caption, 0, 100000, i == 3 || i == 7 || i == 8,
+                   paramRaw);
         }
     }
     for (int i = 0; i < 4; ++i)
