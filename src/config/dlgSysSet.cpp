@@ -371,6 +371,9 @@ QWidget *dlgSysSet::pageColors()
     grdColor->SetColComboList(4, QStringLiteral("..."));
     grdColor->SetColHidden(5, true);
     grdColor->SetColWidth(0, 240);
+    const int widths[] = {2000, 2400, 1400, 1400};
+    for (int c = 0; c < 4; ++c)
+        grdColor->SetColWidth(c + 1, widths[c]);
     grdColor->SetEditable(FlexGrid::edKbdMouse);
     m_colorView = new FlexGridView(grdColor);
     l->addWidget(m_colorView, 1);
