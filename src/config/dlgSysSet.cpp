@@ -833,6 +833,7 @@ void dlgSysSet::defineOptions()
     comboText(QStringLiteral("DftCK"), cmbCK);
     comboText(QStringLiteral("CurDept"), cmbDept);
     settingCheck(QStringLiteral("AutoCKTip"), chkAutoCKTip[0], QStringLiteral("1"));
+    m_options.last()->controls << chkAutoCKTip[1];  // the second box shows the same option
     number(QStringLiteral("AutoRefreshTimes"), W::Setting, txtAutoRefreshTimes, QStringLiteral("30"),
            QStringLiteral("前台房态自动刷新间隔"), 0, 3600, true, settingRaw);
 

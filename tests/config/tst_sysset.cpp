@@ -12,6 +12,8 @@
 #include "VbRuntime.h"
 #include "clsIniFile.h"
 #include "clsMtl.h"
+#include "clsPerm.h"
+#include "mdlRights.h"
 #include "dlgSysSet.h"
 #include "frmHotel.h"
 #include "mdlDbConn.h"
@@ -271,6 +273,32 @@ private slots:
         dlg.txtDBName->setText(QStringLiteral(" no_such_db "));
         dlg.cmdTest_Click();
         QCOMPARE(env.msg.LastText(), QStringLiteral("连接服务器成功，但是数据库 no_such_db 并不存在，建议先创建数据库！"));
+    }
+
+    // Only an administrator gets the window; both stock-warning boxes show one option.
+    void administratorsOnly()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        LoadParmSet();
+        auto p = std::make_shared<clsPerm>();
+        p->UserID = gUserID;
+        p->MsgID = 1249;
+        p->RoleID = QStringLiteral("1249");
+        p->PermString = QStringLiteral("BAAAAAAAAA");
+        gPermDict.insert(p->Key(), p);
+        QVERIFY(!dlgSysSet::ShowShared(nullptr, QStringLiteral("01K")));
+        QVERIFY(db.msg.LastText().startsWith(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！")));
+        gPermDict.clear();
+
+        dlgSysSet dlg;
+        QVERIFY(dlg.Form_Load());
+        dlg.chkAutoCKTip[1]->setChecked(!dlg.chkAutoCKTip[1]->isChecked());
+        QCOMPARE(dlg.chkAutoCKTip[0]->isChecked(), dlg.chkAutoCKTip[1]->isChecked());
+        dlg.chkAutoCKTip[0]->setChecked(false);
+        QVERIFY(!dlg.chkAutoCKTip[1]->isChecked());
+        QVERIFY(dlg.HasChanges());
+        QVERIFY(dlg.cmdApply_Click());
+        QCOMPARE(ReadSetting(QStringLiteral("AutoCKTip")).toInt(), 0);
     }
 
     // The page tree: a stored page opens, a key without a node leaves the designed page
