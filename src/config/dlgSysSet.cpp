@@ -1025,8 +1025,10 @@ bool dlgSysSet::save()
     }
     writes.append({SysSetWrite::Setting, QStringLiteral("SysKey"), mstrCurSysKey});
     std::function<bool()> colors;
-    if (m_colorsTouched)
+    if (m_colorsTouched && grdColor->Rows() > grdColor->FixedRows())
         colors = [this] { return SaveColorSetting(*grdColor); };
+    else if (m_colorsTouched)  // no colour rules: only the common background
+        writes.append({SysSetWrite::Setting, QStringLiteral("ObjBackColor9"), grdColor->BackColor()});
     QString message;
     if (!SaveSysSetWrites(writes, colors, &message)) {
         MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);

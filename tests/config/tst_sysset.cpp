@@ -14,6 +14,9 @@
 #include "clsMtl.h"
 #include "clsPerm.h"
 #include "mdlRights.h"
+#include "mdlSoftParm.h"
+#include "FileDialogService.h"
+#include "FlexGrid.h"
 #include "dlgSysSet.h"
 #include "frmHotel.h"
 #include "mdlDbConn.h"
@@ -273,6 +276,47 @@ private slots:
         dlg.txtDBName->setText(QStringLiteral(" no_such_db "));
         dlg.cmdTest_Click();
         QCOMPARE(env.msg.LastText(), QStringLiteral("连接服务器成功，但是数据库 no_such_db 并不存在，建议先创建数据库！"));
+    }
+
+    // A folder chosen on the file page and a colour chosen for a rule are stored by the
+    // apply; a cancelled choice changes nothing.
+    void foldersAndColours_data() { TestDb::AddKinds(); }
+    void foldersAndColours()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        LoadParmSet();
+        gSoftParm().TableColor = QStringLiteral("Sys_Color");
+        gSoftParm().ColorObjID = 27;
+        gRun().DftPathWork = db.Path(QStringLiteral("Work"));
+        gRun().DftPathPhoto = db.Path(QStringLiteral("Image"));
+        ScriptedFileDialogService dialogs;
+        dlgSysSet dlg;
+        QVERIFY(dlg.Form_Load());
+        FlexGrid &paths = *dlg.grdFilePath;
+        QCOMPARE(paths.TextMatrix(1, 2), gRun().DftPathWork);
+        dialogs.AnswerCancel();
+        dlg.grdFilePath_CellButtonClick(2, 2);
+        QVERIFY(!dlg.HasChanges());
+        const QString chosen = db.Path(QStringLiteral("Pictures"));
+        dialogs.Answer(chosen);
+        dlg.grdFilePath_CellButtonClick(2, 2);
+        QCOMPARE(dialogs.Last().startFolder, gRun().DftPathPhoto);
+        QCOMPARE(paths.TextMatrix(2, 2), chosen);
+
+        FlexGrid &colours = *dlg.grdColor;
+        QVERIFY(colours.Rows() > 2);
+        const int id = colours.RowData(1).toInt();
+        dialogs.AnswerColor(0x00FF00);
+        dlg.grdColor_CellButtonClick(1, colours.ColIndex(QStringLiteral("ForeColor")));
+        QVERIFY(dlg.IsChangeColor);
+        QVERIFY2(dlg.cmdApply_Click(), qPrintable(db.msg.LastText()));
+        QVERIFY(!dlg.IsChangeColor);
+        QCOMPARE(ReadSetting(QStringLiteral("DftPathPhoto")).toString(), chosen);
+        RecordsetPtr rs = gDbAdo->OpenRecordsetParams(
+            QStringLiteral("Select ForeColor From Sys_Color Where ObjID=27 And ID=?"), {id});
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toLongLong(), 0x00FF00LL);
     }
 
     // Only an administrator gets the window; both stock-warning boxes show one option.
