@@ -155,6 +155,38 @@ private slots:
             QVERIFY2(told.contains(QStringLiteral("编码长度")), qPrintable(told));
     }
 
+    // With the export ticked the list goes out with the old codes just before the new ones;
+    // afterwards the extra column is gone.
+    void exportOldCodes()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        FlexGrid grid;
+        fillList(grid, *gDbAdo, 2);
+        QStringList header, oldCodes, newCodes;
+        gFormServices().ExportGrid = [&](QWidget *, FlexGrid &g, const QString &) {
+            for (int c = 0; c < g.Cols(); ++c)
+                header << g.TextMatrix(0, c);
+            const int oldCol = g.ColIndex("OldCode_1_1_1");
+            QCOMPARE(g.ColIndex("Code"), oldCol + 1);
+            for (int r = 1; r < g.Rows(); ++r) {
+                oldCodes << g.TextMatrix(r, oldCol);
+                newCodes << g.TextMatrix(r, oldCol + 1);
+            }
+        };
+        QCOMPARE(reCodeWith(grid,
+                            [](dlgReCode &dlg) {
+                                dlg.chkRecodeAutoExport->setChecked(true);
+                                dlg.cmdOK_Click();
+                            }),
+                 2);
+        QVERIFY(header.contains(QStringLiteral("旧编码")));
+        QCOMPARE(oldCodes, (QStringList{"C1", "C2"}));
+        QCOMPARE(newCodes, (QStringList{"A000001", "A000002"}));
+        QCOMPARE(grid.Cols(), 4);
+        QCOMPARE(grid.ColIndex("OldCode_1_1_1"), -1);
+        QCOMPARE(grid.ColIndex("Code"), 2);
+    }
+
     // "只对空编码重新编码": rows that have a code keep it; numbering runs over the others.
     void onlyEmptyCodes()
     {
