@@ -1,6 +1,11 @@
 #include "Wiring.h"
 
 #include "DbShellHooks.h"
+#include "FormHosts.h"
+#include "SysSet.h"
+#include "dlgReCode.h"
+#include "dlgSysSet.h"
+#include "mdlSystem.h"
 #include "ExportCommands.h"
 #include "GridLayerWiring.h"
 #include "SecurityWindows.h"
@@ -45,6 +50,15 @@ void WireApplication()
     RegisterBackRestoreWindow();
     RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
+    // The system options and the renumbering question; the options call the shell's
+    // loaders back after every apply, and a renumbering may export its list.
+    dlgSysSet::Register();
+    dlgReCode::Register();
+    gSysSetHooks().LoadSysSetting = [] { LoadSysSetting(); };
+    gSysSetHooks().LoadDBSetting = [] { LoadDBSetting(); };
+    gFormServices().ExportGrid = [](QWidget *host, FlexGrid &grid, const QString &caption) {
+        ProcExportExcel(host, grid, caption);
+    };
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

@@ -21,6 +21,7 @@ class FlexGrid;
 class FlexRowObject;
 class Recordset;
 class QWidget;
+struct ReCodeOptions;
 
 // The choice the user confirmed in the dictionary editor.
 struct DictionaryChoice
@@ -82,6 +83,10 @@ struct FormServices
     std::function<bool(QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,
                        const QMap<QString, QString> &parms, const QString &workbookPath)>
         ExportRecord;
+    // The renumbering options asked of the user over host; false when not confirmed.
+    std::function<bool(QWidget *host, ReCodeOptions &options)> AskReCode;
+    // Writes a list grid to a spreadsheet file the user chooses (the list windows' export).
+    std::function<void(QWidget *host, FlexGrid &grid, const QString &caption)> ExportGrid;
 };
 
 FormServices &gFormServices();

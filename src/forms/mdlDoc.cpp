@@ -419,7 +419,7 @@ int ObjectReCode(FlexGrid &grid, const QString &table, const ReCodeOptions &o, Q
     DbTransaction tx(db);
     for (int r : std::as_const(rows)) {
         const int id = int(Val(cell(grid, r, "ID")));
-        if (o.onlyFilled && targetCol > 0 && grid.TextMatrix(r, targetCol).isEmpty())
+        if (o.onlyEmpty && targetCol > 0 && !grid.TextMatrix(r, targetCol).trimmed().isEmpty())
             continue;
         QString value;
         if (o.rule == 0) {
@@ -449,6 +449,44 @@ int ObjectReCode(FlexGrid &grid, const QString &table, const ReCodeOptions &o, Q
         for (const auto &d : std::as_const(done))
             grid.SetTextMatrix(d.first, targetCol, d.second);
     return int(done.size());
+}
+
+int ObjectReCode(QWidget *host, FlexGrid &grid, const QString &table)
+{
+    const FormServices &s = gFormServices();
+    if (!s.AskReCode) {
+        ReportNotAvailable(0, QStringLiteral("重新编码"), kModule);
+        return -1;
+    }
+    ReCodeOptions o;
+    if (!s.AskReCode(host, o))
+        return -1;
+    const int codeCol = grid.ColIndex(QStringLiteral("Code"));
+    QStringList oldCodes;
+    if (o.exportCodes && codeCol >= 0)
+        for (int r = 0; r < grid.Rows(); ++r)
+            oldCodes << grid.TextMatrix(r, codeCol);
+    QString error;
+    const int done = ObjectReCode(grid, table, o, &error);
+    if (done < 0) {
+        MsgBox(QStringLiteral("重新编码失败，所有编码保持原样（可能有编码重复或记录被占用），详细原因已记入错误日志。"),
+               MsgService::OKOnly, MsgService::Exclamation);
+        WriteErrLog(kModule, QStringLiteral("ObjectReCode"), table, error);
+        return -1;
+    }
+    if (o.exportCodes && codeCol >= 0 && s.ExportGrid) {
+        // A column of the codes before, just before "Code", for the export only.
+        const int col = grid.Cols();
+        grid.SetCols(col + 1);
+        grid.SetColKey(col, QStringLiteral("OldCode_1_1_1"));
+        for (int r = 0; r < grid.Rows(); ++r)
+            grid.SetTextMatrix(r, col, r == 0 ? QStringLiteral("旧编码") : oldCodes.value(r));
+        grid.SetColPosition(col, codeCol);
+        s.ExportGrid(host, grid, QStringLiteral("重新编码"));
+        grid.SetColPosition(grid.ColIndex(QStringLiteral("OldCode_1_1_1")), grid.Cols() - 1);
+        grid.SetCols(grid.Cols() - 1);
+    }
+    return done;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -77,11 +77,17 @@ struct ReCodeOptions
     int range = 0;            // 0 all rows, else the selected rows
     bool useStart = false;
     double startNo = 1;
-    bool onlyFilled = false;  // pass over rows whose target cell is empty
+    bool onlyEmpty = false;   // renumber only rows whose target cell is empty
+    bool exportCodes = false; // afterwards export the list with the old codes beside the new
 };
 // Renumbers the rows of the grid and their records; the number of rows renumbered, -1 when
 // a statement failed (nothing of the run stays then; the grid shows the old codes).
 int ObjectReCode(FlexGrid &grid, const QString &table, const ReCodeOptions &o, QString *error = nullptr);
+// The list windows' renumbering command: asks for the options (the renumbering dialog over
+// host), renumbers, tells the user of a failure and, when asked, exports the list with a
+// column "旧编码" of the codes before. The rows renumbered; -1 when nothing was confirmed or
+// the renumbering failed.
+int ObjectReCode(QWidget *host, FlexGrid &grid, const QString &table);
 
 // ---- pickers ----
 // Each opens its list over opener (or tells the user it is not available); choices come

@@ -554,9 +554,12 @@ void GoodsWindow::TopToolbar(const QString &key)
                k == QStringLiteral("bottom")) {
         GridGotoPos(grdPage, k, Db(), mTableName);
     } else if (k == QStringLiteral("recode")) {
-        // Renumbering would change goods codes past the code guards; not offered here.
+        // Stock, bill lines, prices and bills of materials point to goods by code: a
+        // renumbering would cut them off from their goods, so the goods list offers none.
         if (!CheckPermDenied(rightForChange(), 6))
-            ReportNotAvailable(0, QStringLiteral("重编"), kWin);
+            MsgBox(QStringLiteral("商品资料不能重新编码：库存、单据明细、价格和物料清单都按编码指向商品，"
+                                  "重新编码会使这些记录找不到原来的商品。尚未使用的商品可以在列表中逐个修改编码。"),
+                   MsgService::OKOnly, MsgService::Exclamation);
     } else if (k == QStringLiteral("find")) {
         ProcFind();
     } else if (k == QStringLiteral("exit")) {

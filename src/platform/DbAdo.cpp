@@ -499,7 +499,7 @@ bool DbAdo::Private::openServer()
         db.setDatabaseName(n);
         db.setUserName(loginUser);
         db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(connectTimeout));
         if (db.open())
             break;
         if (firstError.isEmpty())
@@ -838,6 +838,8 @@ QString DbAdo::LoginUser() const { return d->loginUser; }
 void DbAdo::SetLoginUser(const QString &v) { d->loginUser = v; }
 QString DbAdo::Password() const { return d->password; }
 void DbAdo::SetPassword(const QString &v) { d->password = v; }
+int DbAdo::ConnectTimeout() const { return d->connectTimeout; }
+void DbAdo::SetConnectTimeout(int seconds) { d->connectTimeout = qMax(2, seconds); }
 
 QString DbAdo::ConnectionText() const
 {

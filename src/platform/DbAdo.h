@@ -41,6 +41,9 @@ public:
     void SetLoginUser(const QString &v);
     QString Password() const;
     void SetPassword(const QString &v);
+    // Seconds a server login may wait for an answer (10; at least 2).
+    int ConnectTimeout() const;
+    void SetConnectTimeout(int seconds);
     // "Provider=QSQLITE;Data Source=<file>;Password=<pwd>" or
     // "Provider=QPSQL;Data Source=<host[:port]>;Initial Catalog=<db>;User ID=<u>;Password=<p>".
     QString ConnectionText() const;

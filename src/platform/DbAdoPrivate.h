@@ -19,6 +19,7 @@ struct DbAdo::Private
     QString databaseName;
     QString loginUser;
     QString password;
+    int connectTimeout = 10;  // seconds a server login may take
 
     QString connName;
     QSqlDatabase db;

@@ -4,6 +4,7 @@
 #include "DialogLayout.h"
 #include "MsgService.h"
 #include "RunValues.h"
+#include "SysSet.h"
 #include "clsIniFile.h"
 #include "mdlFile.h"
 #include "mdlReg.h"
@@ -26,20 +27,15 @@
 clsLoginDB::TestResult clsLoginDB::TestConnection(const QString &server, const QString &user,
                                                   const QString &password, const QString &dbName, QString *detail)
 {
-    DbAdo test;
-    test.SetDbKind(DbAdo::KindServer);
-    test.SetPassword(password);
-    test.SetLoginUser(user.trimmed());
-    test.SetDataSource(server);
-    test.SetDatabaseName(QStringLiteral("master"));
-    if (!test.OpenConnection()) {
-        if (detail)
-            *detail = test.LastError();
+    switch (TestServerLogin(server, user, password, dbName, detail)) {
+    case ServerTestResult::ServerFailed:
         return ServerFailed;
+    case ServerTestResult::DatabaseMissing:
+        return DatabaseMissing;
+    case ServerTestResult::Connected:
+        break;
     }
-    const bool exists = test.DatabaseExists(dbName.trimmed()) || test.DatabaseExists(dbName.trimmed().toLower());
-    test.CloseConnection();
-    return exists ? Connected : DatabaseMissing;
+    return Connected;
 }
 
 clsLoginDB::TestResult clsLoginDB::TestAndReport(const QString &server, const QString &user, const QString &password,

@@ -892,7 +892,7 @@ private slots:
         w.TopToolbar("AdvSql");
         QCOMPARE(env.msg.LastText(), QStringLiteral("“高级查询”：此功能在当前版本中不可用。"));
         w.TopToolbar("ReCode");
-        QCOMPARE(env.msg.LastText(), QStringLiteral("“重编”：此功能在当前版本中不可用。"));
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("商品资料不能重新编码：库存、单据明细、价格和物料清单都按编码指向商品")));
     }
 
     // Pictures of the detail goods: added from files under a caption the user gives (an
