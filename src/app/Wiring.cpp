@@ -7,6 +7,7 @@
 #include "ShellDialogs.h"
 #include "ShellValues.h"
 #include "SysDataServices.h"
+#include "TypeSetOpeners.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgImpData.h"
@@ -45,6 +46,7 @@ void WireApplication()
     RegisterBackRestoreWindow();
     RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
+    RegisterTypeSetOpeners();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());
