@@ -341,6 +341,116 @@ private slots:
         QCOMPARE(w->ModalResult, 1);
     }
 
+    // Items that form a tree: the first one made on an empty tree is the root "所有"; no
+    // sibling beside the root nor below the fifth level; a double click picks leaves only; the
+    // toolbar's moves act on the kinds.
+    void itemTree()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        QVERIFY(a.ExecuteSql("Create Table T_Subject (ID int primary key, ParentID int, OrderNo int, "
+                             "Code varchar(20), Name varchar(50), RelKey varchar(50))"));
+        const auto openTree = [] {
+            auto w = std::make_unique<dlgTypeSet>();
+            w->Init("5K", gDbAdo.get(), "T_Subject", false);
+            w->SetGridShowTree(1);
+            w->SetParentInfo(nullptr);
+            return w->Load() ? std::move(w) : nullptr;
+        };
+        auto w = openTree();
+        QVERIFY(w);
+        QVERIFY(w->Button("Edit")->isVisible());
+        QCOMPARE(w->treeRight.Nodes().Count(), 0);
+        w->WinCmdMsg(1035);
+        QCOMPARE(w->treeRight.Nodes().Count(), 1);
+        QCOMPARE(scalar(a, "Select Name From T_Subject Where ParentID=0").toString(), QStringLiteral("所有"));
+        const int rootId = scalar(a, "Select ID From T_Subject Where ParentID=0").toInt();
+
+        w->treeRight.SetSelectedItem(w->treeRight.Nodes().Item(1));
+        db.msg.Clear();
+        w->WinCmdMsg(1035);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("该节点为根节点，不能增加同级节点！"));
+
+        a.ExecuteSqlParams("Insert Into T_Subject (ID, ParentID, OrderNo, Code, Name) Values (101, ?, 0, '1001', '现金')",
+                           {rootId});
+        w = openTree();
+        TreeNodePtr root = w->treeRight.Nodes().Item(1);
+        root->SetExpanded(true);
+        const TreeNodePtr cash = w->treeRight.Nodes().Find("101K");
+        QVERIFY(cash);
+        QCOMPARE(cash->Text(), QStringLiteral("1001|现金"));
+        root->SetTag(5);
+        w->treeRight.SetSelectedItem(cash);
+        db.msg.Clear();
+        w->WinCmdMsg(1035);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("当前目录已是最底层，不能在此下面增加目录："));
+
+        w->treeRight.SetSelectedItem(root);
+        emit w->treeRight.DblClick();
+        QCOMPARE(w->ModalResult, 2);
+        w->treeRight.SetSelectedItem(cash);
+        emit w->treeRight.DblClick();
+        QCOMPARE(w->ModalResult, 1);
+
+        w = openTree();
+        const TreeNodePtr second = w->treeNavigate.Nodes().Find("2K");
+        w->treeNavigate.SetSelectedItem(second);
+        w->ButtonClick("Up");
+        QVERIFY(!second->Previous());
+        QVERIFY(scalar(a, "Select OrderNo From Pub_TypeList Where ID=2").toInt() <
+                scalar(a, "Select OrderNo From Pub_TypeList Where ID=1").toInt());
+    }
+
+    // A typed list of the configuration database: report templates. The groups follow the
+    // product's list, nothing is listed before a group is chosen, and a chosen template file
+    // is stored by its base name.
+    void reportTemplates()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        DbAdo &sys = *gDbSys;
+        QVERIFY(sys.ExecuteSql("Create Table T_TplGroup (ID int primary key, ParentID int, OrderNo int, Code varchar(20), "
+                               "Name varchar(50))"));
+        QVERIFY(sys.ExecuteSql("Create Table T_Tpl (ID int primary key, ObjID int, OrderNo int, FileName varchar(100))"));
+        QVERIFY(sys.ExecuteSql("Insert Into T_TplGroup (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 1, 'A', '销售')"));
+        QVERIFY(sys.ExecuteSql("Insert Into T_TplGroup (ID, ParentID, OrderNo, Code, Name) Values (2, 0, 2, 'B', '采购')"));
+        QVERIFY(sys.ExecuteSql("Insert Into T_Tpl (ID, ObjID, OrderNo, FileName) Values (1, 1, 1, 'Old')"));
+        QVERIFY(sys.ExecuteSql("Insert Into TypeList (ID, Code, Name, TableName, TableGroup, GridType) "
+                               "Values (28, 'rpt', '报表模板', 'T_Tpl', 'T_TplGroup', 7599)"));
+        QVERIFY(sys.ExecuteSql("Insert Into GridList (GridType, SoftID, FixRows, TblName, ChineseName) "
+                               "Values (7599, 0, 1, 'T_Tpl', '模板')"));
+        QVERIFY(sys.ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType) "
+                               "Values (759901, 7599, 1, 'ID', 'ID', 'ID', 600, 3)"));
+        QVERIFY(sys.ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType) "
+                               "Values (759902, 7599, 2, 'FileName', '模板文件', '模板文件', 2000, 8)"));
+        InitGridDispFromDB();
+        gSoftParm().RptStrIndex = "1";
+
+        dlgTypeSet missing;
+        QVERIFY(!missing.InitEx(99));
+        QVERIFY(missing.ItemTable().isEmpty());
+
+        dlgTypeSet w;
+        QVERIFY(w.InitEx(28, QString()));
+        QVERIFY(w.Load());
+        QCOMPARE(w.treeNavigate.Nodes().Count(), 1);
+        QCOMPARE(w.grdPage.Rows(), w.grdPage.FixedRows());
+        w.SelectKind(w.treeNavigate.Nodes().Find("1K"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("报表模板[销售]"));
+        QCOMPARE(w.grdPage.Rows(), w.grdPage.FixedRows() + 1);
+
+        ScriptedFileDialogService dialogs;
+        const int col = w.grdPage.ColIndex("FileName");
+        dialogs.Answer("D:\\rpt\\Sales.tab");
+        emit w.grdPage.CellButtonClick(1, col);
+        QCOMPARE(scalar(sys, "Select FileName From T_Tpl Where ID=1").toString(), QStringLiteral("Sales"));
+        QCOMPARE(w.grdPage.TextMatrix(1, col), QStringLiteral("D:\\rpt\\Sales.tab"));
+        dialogs.AnswerCancel();
+        emit w.grdPage.CellButtonClick(1, col);
+        QCOMPARE(scalar(sys, "Select FileName From T_Tpl Where ID=1").toString(), QStringLiteral("Sales"));
+        QVERIFY(dialogs.Last().filter.contains(QStringLiteral("*.tab")));
+    }
+
     // A dictionary button of a record field opens the editor as a picker; the row picked
     // comes back to the field.
     void fieldButtonPicksARow()
