@@ -325,8 +325,10 @@ void dlgTypeSet::SelectKind(const TreeNodePtr &node)
                 m_gridType = gridType;
                 InitGridByType(grdPage, m_gridType, true, 0);
             }
-            // An opener that shows one kind without the tree names the kind's table itself.
-            if (!m_showNav && !m_initTable.isEmpty())
+            // An opener that shows one kind without the tree may name a table of its own
+            // (subjects, wage items); the shared table is the kind's to decide.
+            if (!m_showNav && !m_initTable.isEmpty()
+                && m_initTable.compare(QLatin1String("Pub_TypeDetail"), Qt::CaseInsensitive) != 0)
                 m_itemTable = m_initTable;
             if (m_itemTable.isEmpty())
                 m_itemTable = QStringLiteral("Pub_TypeDetail");
@@ -454,17 +456,22 @@ void dlgTypeSet::onValidateEdit(int row, int col, bool &cancel)
         }
         ok = WriteTypeItemValue(*mDbAdo, m_itemTable, id, key, value, &error);
     } else if (grdPage.ColDataType(col) == FlexGrid::dtLong || grdPage.ColDataType(col) == FlexGrid::dtDouble) {
+        // A column with a list stores the number of the entry chosen.
         const FlexGrid::ComboListInfo list = FlexGrid::ParseComboList(grdPage.ColComboList(col));
+        qsizetype entry = list.texts.indexOf(typed);
+        if (entry < 0)
+            entry = list.values.indexOf(typed);
+        const QString number = entry >= 0 ? list.values.at(entry) : typed;
         const std::optional<double> n = grdPage.ColDataType(col) == FlexGrid::dtLong
-                                            ? TakeWholeNumberInput(typed, caption, &error)
-                                            : TakeNumberInput(typed, caption, &error);
-        if (!n && !list.IsList()) {
+                                            ? TakeWholeNumberInput(number, caption, &error)
+                                            : TakeNumberInput(number, caption, &error);
+        if (!n) {
             tell(error);
             cancel = true;
             return;
         }
-        const double value = n ? *n : 0;
-        grdPage.SetEditText(Vb::CStr(value));
+        const double value = *n;
+        grdPage.SetEditText(entry >= 0 ? number : Vb::CStr(value));
         ok = WriteTypeItemValue(*mDbAdo, m_itemTable, id, key, value, &error);
     } else if (key == QLatin1String("Name") && m_gridType == kTypeDetailGridType) {
         QString initials;

@@ -159,6 +159,13 @@ private slots:
         w.reset();
         // The kind shown last is the one the next opening starts on.
         QCOMPARE(ReadSetting("ObjID").toString(), QStringLiteral("5K"));
+
+        // The warehouses are a kind with a table of their own, also when a field's button
+        // names the shared table.
+        w = open("52K", false);
+        QCOMPARE(w->ItemTable(), QStringLiteral("JXC_CK"));
+        QVERIFY(names(w->grdPage).contains(QStringLiteral("总仓")));
+        QCOMPARE(w->PopupEntries(0).last().caption, QStringLiteral("用户仓库权限设置"));
     }
 
     // Each kind lists its own table, also after a kind of another table at the same level.
