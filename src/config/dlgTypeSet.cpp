@@ -680,10 +680,7 @@ void dlgTypeSet::exitWindow()
     // Other windows read the units, currencies and business options this window may change.
     if (m_treeMode == 0)
         InitSysParms();
-    if (!MainWindow::CloseWindow(this))
-        return;
-    if (isModal() || !parentWidget())
-        QDialog::done(QDialog::Rejected);
+    MainWindow::CloseWindow(this);
 }
 
 void dlgTypeSet::procType(int oper)

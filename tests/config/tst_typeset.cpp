@@ -1,3 +1,4 @@
+#include "../frontdesk/FrontdeskMoneyTest.h"
 #include "DbAdo.h"
 #include "FileDialogService.h"
 #include "FlexGrid.h"
@@ -13,6 +14,9 @@
 #include "TypeSet.h"
 #include "TypeSetOpeners.h"
 #include "dlgTypeSet.h"
+#include "WindowOpeners.h"
+#include "clsPerm.h"
+#include "mdlRights.h"
 #include "mdlGrid.h"
 #include "mdlHotel.h"
 #include "mdlHotelWrite.h"
@@ -458,6 +462,68 @@ private slots:
         QVERIFY(dialogs.Last().filter.contains(QStringLiteral("*.tab")));
     }
 
+    // Without the editor's right nothing opens; without the add right nothing is added. A
+    // modeless editor closes through "Exit", a modal one ends its showing with result 2, and
+    // both remember the kind.
+    void rightsAndClosing()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        RegisterTypeSetOpeners();
+        const auto setRight = [](const char *perm) {
+            auto p = std::make_shared<clsPerm>();
+            p->UserID = gUserID;
+            p->MsgID = 1182;
+            p->RoleID = QStringLiteral("1182");
+            p->PermString = QString::fromLatin1(perm);
+            gPermDict.insert(p->Key(), p);
+        };
+        setRight("NNNNNN");
+        db.msg.Clear();
+        QVERIFY(!open("5K", true));
+        QCOMPARE(db.msg.calls.size(), 1);
+        DictionaryRequest r;
+        r.typeKey = "5K";
+        QVERIFY(gOpeners().records.Dictionary(r).Ok());
+        for (QWidget *t : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<dlgTypeSet *>(t) || !t->isVisible());
+
+        setRight("ANNNNN");
+        auto w = open("5K", true);
+        const int items = scalar(a, "Select Count(*) From Pub_TypeDetail").toInt();
+        db.msg.Clear();
+        w->ButtonClick("Add");
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail").toInt(), items);
+        w.reset();
+        gPermDict.clear();
+
+        r.typeKey = "4K";
+        r.showNav = true;
+        QVERIFY(gOpeners().records.Dictionary(r).Ok());
+        QPointer<dlgTypeSet> shown;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgTypeSet *>(t); d && d->isVisible())
+                shown = d;
+        QVERIFY(shown);
+        QCOMPARE(shown->windowTitle(), QStringLiteral("政治面貌"));
+        shown->ButtonClick("Exit");
+        QTRY_VERIFY(!shown);
+        QCOMPARE(ReadSetting("ObjID").toString(), QStringLiteral("4K"));
+
+        QTimer::singleShot(0, [] {
+            if (auto *d = qobject_cast<dlgTypeSet *>(QApplication::activeModalWidget()))
+                d->ButtonClick("Exit");
+        });
+        r.typeKey = "2K";
+        r.modal = true;
+        const OpenResult modal = gOpeners().records.Dictionary(r);
+        QVERIFY(modal.Ok());
+        QCOMPARE(modal.result, 2);
+        QCOMPARE(ReadSetting("ObjID").toString(), QStringLiteral("2K"));
+    }
+
     // A dictionary button of a record field opens the editor as a picker; the row picked
     // comes back to the field.
     void fieldButtonPicksARow()
@@ -501,19 +567,8 @@ private slots:
         w.reset();
         QCOMPARE(scalar(a, "Select ObjID From Pub_TypeDetail Where Name='微信支付'").toInt(), 5);
 
-        const clsHotel board = *GetHotelByCode(a, "101", "v_Hotel", "Code");
-        clsHotel work = board;
-        HotelPlaceRow r;
-        r.Code = board.Code;
-        r.Name = board.name;
-        r.GroupName = board.GroupName;
-        r.OriginPrice = r.Price = board.PriceDay;
-        HotelWriteContext ctx;
-        ctx.RoomFlag = 1;
-        ctx.BillMan = "收银员";
+        QVERIFY(!FdTest::OpenPlace(a, "101").isEmpty());
         QString error;
-        QVERIFY2(HotelOpen(a, work, board, {r}, ctx, nullptr, &error), qPrintable(error));
-
         HotelSettle s;
         QVERIFY2(s.Load(a, *GetHotelByCode(a, "101", "v_Hotel", "Code"), 27, 2105, "收银员", &error),
                  qPrintable(error));
