@@ -49,6 +49,12 @@ void RegisterTypeSetOpeners()
         DbAdo *db = r.db ? r.db : gDbAdo.get();
         if (!db)
             return OpenResult::Fail(QStringLiteral("没有打开的帐套。"));
+        // One editor serves every modeless opener: the one open closes first, storing its
+        // kind, which an opener without a kind then opens on.
+        if (!r.modal) {
+            if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgTypeSet")); open && !MainWindow::CloseWindow(open))
+                return OpenResult{};
+        }
         auto *w = new dlgTypeSet(r.modal ? MainWindow::DialogParent() : nullptr);
         w->Init(r.typeKey, db, r.table, r.showNav);
         if (!w->Load()) {

@@ -508,9 +508,18 @@ private slots:
                 shown = d;
         QVERIFY(shown);
         QCOMPARE(shown->windowTitle(), QStringLiteral("政治面貌"));
-        shown->ButtonClick("Exit");
+        // One editor serves the modeless openers: the next opening closes it and, naming no
+        // kind, shows the kind it closed on.
+        FdTest::Workspace workspace;
+        r.typeKey.clear();
+        QVERIFY(gOpeners().records.Dictionary(r).Ok());
         QTRY_VERIFY(!shown);
         QCOMPARE(ReadSetting("ObjID").toString(), QStringLiteral("4K"));
+        shown = qobject_cast<dlgTypeSet *>(workspace.FindWindow("dlgTypeSet"));
+        QVERIFY(shown);
+        QCOMPARE(shown->KindKey(), QStringLiteral("4K"));
+        shown->ButtonClick("Exit");
+        QTRY_VERIFY(!shown);
 
         QTimer::singleShot(0, [] {
             if (auto *d = qobject_cast<dlgTypeSet *>(QApplication::activeModalWidget()))
