@@ -12,6 +12,7 @@
 #include "ShellDialogs.h"
 #include "ShellValues.h"
 #include "SysDataServices.h"
+#include "TypeSetOpeners.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgImpData.h"
@@ -59,6 +60,7 @@ void WireApplication()
     gFormServices().ExportGrid = [](QWidget *host, FlexGrid &grid, const QString &caption) {
         ProcExportExcel(host, grid, caption);
     };
+    RegisterTypeSetOpeners();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

@@ -61,6 +61,7 @@ struct DictionaryRequest
     QString table = QStringLiteral("Pub_TypeDetail");
     bool showNav = false;
     bool modal = false;
+    DbAdo *db = nullptr;  // the connection of the items; nullptr: the account set
 };
 
 // A typed list editor (rate items, member grades, hand tags, report kinds ...).

@@ -568,10 +568,14 @@ void GoodsWindow::TopToolbar(const QString &key)
     } else if (k == QStringLiteral("export")) {
         if (m_ui)
             m_ui->ExportList(grdPage);
-    } else if (k == QStringLiteral("import") || k == QStringLiteral("set") || k == QStringLiteral("advsql")) {
-        const QString caption = k == QStringLiteral("import") ? QStringLiteral("导入")
-                                : k == QStringLiteral("set")  ? QStringLiteral("设置")
-                                                              : QStringLiteral("高级查询");
+    } else if (k == QStringLiteral("set")) {
+        // The dictionaries behind the goods' lists, on the goods' own connection.
+        DictionaryRequest r;
+        r.showNav = true;
+        r.db = &Db();
+        ReportOpenResult(OpenWith(gOpeners().records.Dictionary, r), 0, QStringLiteral("设置"), kWin);
+    } else if (k == QStringLiteral("import") || k == QStringLiteral("advsql")) {
+        const QString caption = k == QStringLiteral("import") ? QStringLiteral("导入") : QStringLiteral("高级查询");
         ReportNotAvailable(0, caption, kWin);
     }
 }

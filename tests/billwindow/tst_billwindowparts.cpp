@@ -419,8 +419,10 @@ private slots:
     {
         OPEN_ACCOUNT(env, db);
         RecordingMsgService msgs;
-        for (const char *sql : {"Alter Table Pub_Vender Add LinkMan VarChar(50)", "Alter Table Pub_Vender Add CorpTel VarChar(50)",
-                                "Alter Table Pub_Customer Add LinkMan VarChar(50)"})
+        // The parties' contact persons come with the account set; the vendor's telephone
+        // column is one a business adds.
+        for (const char *sql : {"Select LinkMan From Pub_Vender", "Select LinkMan From Pub_Customer",
+                                "Alter Table Pub_Vender Add CorpTel VarChar(50)"})
             QVERIFY2(db.ExecuteSql(QString::fromLatin1(sql)), qPrintable(db.LastError()));
         QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, YHAgio) Values (1, ?, '王五', 0.9)", {QStringLiteral("M'1")}));
         QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, YHAgio) Values (2, 'M2', '赵六', Null)", {}));

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QMimeData>
+#include "WindowOpeners.h"
+
 #include <QtTest>
 
 using namespace GoodsTest;
@@ -891,6 +893,15 @@ private slots:
         QCOMPARE(ui.exported, 1);
         w.TopToolbar("AdvSql");
         QCOMPARE(env.msg.LastText(), QStringLiteral("“高级查询”：此功能在当前版本中不可用。"));
+        // "设置" opens the dictionaries on the goods' own connection.
+        DictionaryRequest asked;
+        gOpeners().records.Dictionary = [&asked](const DictionaryRequest &r) {
+            asked = r;
+            return OpenResult{};
+        };
+        w.TopToolbar("Set");
+        QCOMPARE(asked.db, &w.Db());
+        QVERIFY(asked.showNav && asked.typeKey.isEmpty());
         w.TopToolbar("ReCode");
         QVERIFY(env.msg.LastText().startsWith(QStringLiteral("商品资料不能重新编码：库存、单据明细、价格和物料清单都按编码指向商品")));
     }
