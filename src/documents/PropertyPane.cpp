@@ -273,7 +273,19 @@ void PropertyPane::buildUi()
         if (!mBuilding)
             tabExChanged(i);
     });
-    connect(mTabPropEx, &QWidget::customContextMenuRequested, this, [this] { CallWinCmdMsg(mHost.HostWidget(), 65000 + 6); });
+    // Right-button presses ask the window for its context menus.
+    connect(mTabPropEx, &QWidget::customContextMenuRequested, this, [this] { emit PopupMenu(6); });
+    mLstProp->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mLstProp, &QWidget::customContextMenuRequested, this, [this] { emit PopupMenu(7); });
+    const auto rightButton = [this](FlexGrid *g, int menu) {
+        connect(g, &FlexGrid::MouseDown, this, [this, menu](int button, int, double, double) {
+            if (button == 2)
+                emit PopupMenu(menu);
+        });
+    };
+    rightButton(mGrdProp, 2);
+    rightButton(mGrdPropEx, 9);
+    rightButton(mGrdPropPic, 10);
     connect(mTabPropPic, &QTabBar::currentChanged, this, [this](int i) {
         if (!mBuilding && i >= 0) {
             gRun().ImgBrowMode = i;
@@ -468,6 +480,7 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
     InitGridByType(mGrdProp, page.GridType, true, mHost.HostMsgID());
     InitGridByType(mGrdPropSum, page.GridType, false, mHost.HostMsgID());
     mGrdPropSum->SetFixedRows(0);
+    mGrdPropSum->SetRows(1);
     // Rows are picked (several for copying and deleting); cells are never edited in place.
     mGrdProp->SetEditable(FlexGrid::edKbdMouse);
     mGrdProp->SetSelectionMode(FlexGrid::smListBox);
@@ -562,6 +575,24 @@ void PropertyPane::showPropSum(bool on) { mViewPropSum->setVisible(on); }
 
 // ---- loading ----
 
+void PropertyPane::showPhoto(const clsProp &page, int id)
+{
+    mPicPhoto->clear();
+    mPicPhoto->setProperty("tag", QString());
+    const QString table = SqlCheckedName(page.ChildTableName);
+    mTbrProp->setVisible(!table.isEmpty());
+    mPicPhoto->setVisible(!table.isEmpty());
+    if (table.isEmpty() || id < 1 || !mHost.HostDb())
+        return;
+    RecordsetPtr rs = mHost.HostDb()->OpenRecordsetParams(
+        QStringLiteral("Select FilePath From ") + table + QStringLiteral(" Where ObjID=? Order By ID Desc"), {id});
+    if (!rs || rs->Eof())
+        return;
+    const QString path = Vb::CStr(rs->Value(0));
+    if (ShowPicture(mPicPhoto, path, mPicPhoto->width(), mPicPhoto->height()))
+        mPicPhoto->setProperty("tag", path);
+}
+
 RecordsetPtr PropertyPane::currentRecord()
 {
     const int id = mHost.HostCurrentID();
@@ -643,7 +674,7 @@ void PropertyPane::LoadProp(int lPage, int lID)
             } else {
                 LoadListViewPic(mLstProp, rs.get());
             }
-            mPicPhoto->clear();
+            showPhoto(page, lID);
             break;
         }
         case 7:
@@ -768,7 +799,7 @@ void PropertyPane::toolButton(const QString &key)
     } else if (k == QLatin1String("export") && page)
         ExportGrid(owner(), *mGrdProp, page->TabCaption);
     else if (k == QLatin1String("import"))
-        ReportNotAvailable(1129, QStringLiteral("导入"), kSource);
+        ReportNotAvailable(0, QStringLiteral("导入"), kSource);
     else if (k == QLatin1String("design"))
         ReportNotAvailable(0, QStringLiteral("设计输入框形式"), kSource);
 }
@@ -795,9 +826,10 @@ void PropertyPane::photoButton(const QString &key)
         return;
     const clsProp *page = CurrentPage();
     if (key == QLatin1String("Open")) {
-        if (page && SetObjPicture(mPicPhoto, *mHost.HostDb(), page->TableName, QStringLiteral("ContB"),
-                                  QStringLiteral("ObjID"), id))
-            LoadPropData();
+        // The record's one picture lives in the page's picture table, apart from its
+        // attachments.
+        if (page && !page->ChildTableName.isEmpty())
+            SetObjPicture(mPicPhoto, *mHost.HostDb(), page->ChildTableName, QStringLiteral("ContB"), QStringLiteral("ObjID"), id);
     } else if (key == QLatin1String("Preview")) {
         if (gRun().ImgBrowMode == 2)
             OpenAttachFile(*mGrdPropPic, QString(), page ? page->TableName : QString(), mHost.HostDb());

@@ -127,6 +127,11 @@ public:
     // tests drive it.
     static void SetBillWindowRunner(std::function<void(dlgOrder &)> runner);
 
+signals:
+    // A right-button press on a page control: the window shows its context menu of that
+    // number (2 page grid, 6 page tabs, 7 thumbnails, 9 child grid, 10 file grid).
+    void PopupMenu(int iType);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -143,6 +148,7 @@ private:
     void findMenu(const QString &key);
     void photoButton(const QString &key);
     void saveRemarkIfChanged();
+    void showPhoto(const clsProp &page, int id);
     void ShowOrderModal(clsOrder &order, int operation);
     void RefreshCurrentRecord(const QString &table);
     RecordsetPtr currentRecord();

@@ -26,6 +26,8 @@
 #include "mdlReg.h"
 #include "mdlSqlConvert.h"
 
+#include <QListWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace
@@ -122,6 +124,8 @@ private slots:
     }
     void keysAndShownTab();
     void tabLevels();
+    void shippedPages_data() { TestDb::AddKinds(); }
+    void shippedPages();
     void childWidthByPageId();
     void gridQueries_data() { TestDb::AddKinds(); }
     void gridQueries();
@@ -207,6 +211,51 @@ void TestPropertyPane::tabLevels()
     QCOMPARE(ReadSetting(QStringLiteral("CurTabPropEx9902"), 0).toInt(), 1);
 }
 
+// The pages shipped for the modules read tables of the account set and have grid layouts;
+// the members' pages sit under two first-level tabs and show the record's rows.
+void TestPropertyPane::shippedPages()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    InitGridDispFromDB();
+    DbAdo &db = *tdb.Db();
+    for (int softId : {1, 2, 3, 5, 7, 82, 262}) {
+        QList<clsProp> pages;
+        QVERIFY(ReadPropRows(*gDbSys, QStringLiteral("TabPropInfo"), softId, 0, pages));
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(softId)));
+        for (const clsProp &p : pages) {
+            for (const QString &t : {p.TableName, p.ChildTableName})
+                QVERIFY2(t.isEmpty() || db.TableExists(t), qPrintable(t));
+            if (p.ControlType == 5 || p.ControlType == 6) {
+                FlexGrid g;
+                InitGridByType(g, p.GridType, true, 0);
+                QVERIFY2(g.ColIndex(QStringLiteral("ID")) > 0, qPrintable(p.TabCaption));
+            }
+        }
+    }
+    member(db, 7, "M7", "会员七");
+    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (1, 7, 50)")));
+    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Img (ID, ObjID, FileName, FilePath) Values (1, 7, 'a', 'a.png')")));
+    FakeHost host;
+    host.softId = 3;
+    host.db = &db;
+    host.curId = 7;
+    PropertyPane pane(host);
+    pane.InitProp();
+    QCOMPARE(pane.PagesM().size(), 2);
+    pane.SelectPage(1);
+    QCOMPARE(pane.CurrentPage()->TableName, QStringLiteral("Mem_Pay"));
+    QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 1);
+    QCOMPARE(pane.PropSumGrid().Rows(), 1);
+    QCOMPARE(pane.PropSumGrid().TextMatrix(0, pane.PropGrid().ColIndex(QStringLiteral("JFValue"))), QStringLiteral("50"));
+    pane.SelectTabM(1);
+    QCOMPARE(pane.CurrentPage()->TableName, QStringLiteral("Mem_Img"));
+    QCOMPARE(pane.PicList()->count(), 1);
+    host.curId = 8;
+    pane.LoadPropData();
+    QCOMPARE(pane.PicList()->count(), 0);
+}
+
 // The child-grid width goes into the row of the page left, never into rows of other modules
 // that share its position.
 void TestPropertyPane::childWidthByPageId()
@@ -253,7 +302,18 @@ void TestPropertyPane::gridQueries()
     QCOMPARE(codes(db, PropGridQuery(p, 99, QStringLiteral("O'K%"), QString())), QStringList({"B6"}));
     p.OrderType = 31;
     QCOMPARE(codes(db, PropGridQuery(p, 99, QString(), QString())), QStringList());
+    // The lines of the selected bill, and the child rows of a plain page.
+    p.OrderType = 41;
+    p.TabData = 8;
+    const PropQuery lines = PropChildQuery(p, 8, QStringLiteral("B'1"), 3);
+    QCOMPARE(lines.sql, QStringLiteral("Select * From JXC_IOCKCJB Where BillCode=? "));
+    QCOMPARE(lines.params, QVariantList({QStringLiteral("B'1")}));
+    QVERIFY(db.OpenRecordsetParams(lines.sql, lines.params));
     p.OrderType = 0;
+    p.GridChild = 130;
+    p.ChildTableName = QStringLiteral("JXC_IOCKCJB");
+    QCOMPARE(PropChildQuery(p, 0, QString(), 3).params, QVariantList({3}));
+    QVERIFY(PropChildQuery(p, 0, QString(), 0).sql.isEmpty());
     p.TableName = QStringLiteral("Mem_Pay");
     QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, Remark) Values (3, 7, 'x')")));
     QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, Remark) Values (4, 8, 'y')")));

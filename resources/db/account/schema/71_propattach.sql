@@ -169,3 +169,37 @@ CREATE TABLE Equip_BF (
   BGMan TEXT(50),
   Amount DOUBLE DEFAULT 1
 );
+
+-- The one picture of a member, staff member or technician, shown beside the attachments.
+CREATE TABLE Mem_Photo (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  FileName TEXT(100),
+  FilePath TEXT(250),
+  FileExt TEXT(20),
+  FileLength INT DEFAULT 0,
+  ContB BLOB
+);
+CREATE INDEX ix_Mem_Photo_ObjID ON Mem_Photo (ObjID);
+
+CREATE TABLE RS_EmpPhoto (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  FileName TEXT(100),
+  FilePath TEXT(250),
+  FileExt TEXT(20),
+  FileLength INT DEFAULT 0,
+  ContB BLOB
+);
+CREATE INDEX ix_RS_EmpPhoto_ObjID ON RS_EmpPhoto (ObjID);
+
+CREATE TABLE YL_JSPhoto (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  FileName TEXT(100),
+  FilePath TEXT(250),
+  FileExt TEXT(20),
+  FileLength INT DEFAULT 0,
+  ContB BLOB
+);
+CREATE INDEX ix_YL_JSPhoto_ObjID ON YL_JSPhoto (ObjID);
