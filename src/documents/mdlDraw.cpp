@@ -87,6 +87,26 @@ QListWidgetItem *selected(QListWidget *lv)
     return sel.isEmpty() ? lv->currentItem() : sel.first();
 }
 
+// The row of an attached file: its name, the copy's path, the source's extension and size,
+// the owner and, on a server account set, the file's bytes.
+QVariantMap attachmentRow(const DbAdo &db, const QString &source, const QString &copy, const QString &name,
+                          const QString &byteCol, const QString &owner, int ownerId)
+{
+    const QFileInfo fi(source);
+    QVariantMap row;
+    row.insert(QStringLiteral("FileName"), name);
+    row.insert(QStringLiteral("FilePath"), copy);
+    row.insert(QStringLiteral("FileExt"), fi.suffix());
+    row.insert(QStringLiteral("FileLength"), fi.size());
+    row.insert(owner, ownerId);
+    if (db.DbKind() == 1 && !byteCol.isEmpty()) {
+        QByteArray bytes;
+        if (FileToField(bytes, source))
+            row.insert(byteCol, bytes);
+    }
+    return row;
+}
+
 bool copyToPhotoFolder(const QString &source, QString &copy)
 {
     copy = PhotoCopyPath(source);
@@ -210,18 +230,7 @@ bool ListViewAddPic(const QString &path, QListWidget *lv, DbAdo &db, const QStri
     QString typed = name;
     if (MsgService::Instance().Input(QStringLiteral("请输入图片名称"), QString(), typed) && !typed.trimmed().isEmpty())
         name = typed;
-    const QFileInfo fi(path);
-    QVariantMap row;
-    row.insert(QStringLiteral("FileName"), name);
-    row.insert(QStringLiteral("FilePath"), copy);
-    row.insert(QStringLiteral("FileExt"), fi.suffix());
-    row.insert(QStringLiteral("FileLength"), fi.size());
-    row.insert(owner, ownerId);
-    if (db.DbKind() == 1 && !byteCol.isEmpty()) {
-        QByteArray bytes;
-        if (FileToField(bytes, path))
-            row.insert(byteCol, bytes);
-    }
+    const QVariantMap row = attachmentRow(db, path, copy, name, byteCol, owner, ownerId);
     QString error;
     const int id = InsertNewIDRow(db, tbl, row, QString(), &error);
     if (id == 0) {
@@ -315,18 +324,7 @@ bool SetObjPicture(QLabel *box, DbAdo &db, const QString &table, const QString &
         MsgBox(QStringLiteral("不能复制文件到图片目录：") + copy, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
-    const QFileInfo fi(source);
-    QVariantMap row;
-    row.insert(QStringLiteral("FileName"), QFileInfo(copy).completeBaseName());
-    row.insert(QStringLiteral("FilePath"), copy);
-    row.insert(QStringLiteral("FileExt"), fi.suffix());
-    row.insert(QStringLiteral("FileLength"), fi.size());
-    row.insert(owner, ownerId);
-    if (db.DbKind() == 1 && !byteCol.isEmpty()) {
-        QByteArray bytes;
-        if (FileToField(bytes, source))
-            row.insert(byteCol, bytes);
-    }
+    const QVariantMap row = attachmentRow(db, source, copy, QFileInfo(copy).completeBaseName(), byteCol, owner, ownerId);
     // The owner keeps one picture: the new row first, then the earlier ones, or nothing.
     QString error;
     bool ok = false;
@@ -418,30 +416,31 @@ QString GetFileUrlName(const QString &name, const QString &second, const QString
     }
 }
 
-bool FtpAddFile(FlexGrid &)
+namespace
 {
-    MsgBox(NotAvailableText(QStringLiteral("上传附件到服务器")), MsgService::OKOnly, MsgService::Information);
+// Files on the web server are only shown: a command on them says so (after asking for a row
+// where it needs one) and changes nothing.
+bool serverOnly(const FlexGrid *grid, const QString &noRow, const QString &caption)
+{
+    if (grid && grid->Row() < 1) {
+        MsgBox(noRow, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    MsgBox(NotAvailableText(caption), MsgService::OKOnly, MsgService::Information);
     return false;
 }
+}  // namespace
+
+bool FtpAddFile(FlexGrid &) { return serverOnly(nullptr, QString(), QStringLiteral("上传附件到服务器")); }
 
 bool FtpEditFile(FlexGrid &grid)
 {
-    if (grid.Row() < 1) {
-        MsgBox(QStringLiteral("请选定要修改的行！"), MsgService::OKOnly, MsgService::Exclamation);
-        return false;
-    }
-    MsgBox(NotAvailableText(QStringLiteral("修改服务器上的附件")), MsgService::OKOnly, MsgService::Information);
-    return false;
+    return serverOnly(&grid, QStringLiteral("请选定要修改的行！"), QStringLiteral("修改服务器上的附件"));
 }
 
 bool FtpDelFile(FlexGrid &grid)
 {
-    if (grid.Row() < 1) {
-        MsgBox(QStringLiteral("请选定要删除的行！"), MsgService::OKOnly, MsgService::Exclamation);
-        return false;
-    }
-    MsgBox(NotAvailableText(QStringLiteral("删除服务器上的附件")), MsgService::OKOnly, MsgService::Information);
-    return false;
+    return serverOnly(&grid, QStringLiteral("请选定要删除的行！"), QStringLiteral("删除服务器上的附件"));
 }
 
 void ResetThumbnails() { thumbs().clear(); }

@@ -29,6 +29,14 @@ QVariant one(DbAdo &db, const QString &sql)
     return rs && !rs->Eof() ? rs->Value(0) : QVariant(QStringLiteral("<none>"));
 }
 
+// The photo folder and a folder of files to attach.
+void folders(const TestEnv &env)
+{
+    QDir().mkpath(env.Path("Image"));
+    QDir().mkpath(env.Path("src"));
+    gRun().DftPathPhoto = env.Path("Image");
+}
+
 QString picture(const QString &path, Qt::GlobalColor color = Qt::red)
 {
     QImage img(8, 8, QImage::Format_RGB32);
@@ -63,9 +71,7 @@ private slots:
 void TestAttachments::copyNames()
 {
     TestEnv env;
-    QDir().mkpath(env.Path("Image"));
-    QDir().mkpath(env.Path("src"));
-    gRun().DftPathPhoto = env.Path("Image");
+    folders(env);
     const QString src = picture(env.Path("src/photo.jpg"));
     QCOMPARE(PhotoCopyPath(src), env.Path("Image/photo.jpg"));
     picture(env.Path("Image/photo.jpg"));
@@ -144,9 +150,7 @@ void TestAttachments::listView()
     QFETCH(int, kind);
     TESTDB_OPEN(tdb, kind);
     DbAdo &db = *tdb.Db();
-    QDir().mkpath(tdb.Path("Image"));
-    QDir().mkpath(tdb.Path("src"));
-    gRun().DftPathPhoto = tdb.Path("Image");
+    folders(tdb);
     const QString a = picture(tdb.Path("src/a.png"));
     const QString b = picture(tdb.Path("src/b.png"), Qt::blue);
     ScriptedFileDialogService dialogs;
@@ -205,9 +209,7 @@ void TestAttachments::recordPicture()
     QFETCH(int, kind);
     TESTDB_OPEN(tdb, kind);
     DbAdo &db = *tdb.Db();
-    QDir().mkpath(tdb.Path("Image"));
-    QDir().mkpath(tdb.Path("src"));
-    gRun().DftPathPhoto = tdb.Path("Image");
+    folders(tdb);
     ScriptedFileDialogService dialogs;
     QLabel box;
     box.resize(40, 40);
