@@ -115,6 +115,12 @@ PropertyPane::PropertyPane(PropertyHost &host, QWidget *parent) : QWidget(parent
 
 PropertyPane::~PropertyPane() = default;
 
+DbAdo *PropertyPane::paneDb() const
+{
+    DbAdo *db = mHost.HostDb();
+    return db ? db : gDbAdo.get();
+}
+
 QWidget *PropertyPane::owner()
 {
     QWidget *w = mHost.HostWidget();
@@ -314,8 +320,8 @@ void PropertyPane::buildUi()
     });
     connect(mGrdPropPic, &FlexGrid::DblClick, this, [this] { WinCmdMsg(1131); });
     connect(mLstProp, &QListWidget::itemDoubleClicked, this, [this] {
-        if (const clsProp *p = CurrentPage())
-            ListViewOpenPic(mLstProp, *mHost.HostDb(), p->TableName);
+        if (const clsProp *p = CurrentPage(); p && paneDb())
+            ListViewOpenPic(mLstProp, *paneDb(), p->TableName);
     });
     const int showSum = int(Vb::Val(ReadSetting(mHost.HostWindowName() + QStringLiteral("chkShowPropSum"), 0).toString()));
     mChkShowPropSum->setChecked(showSum != 0);
@@ -582,9 +588,9 @@ void PropertyPane::showPhoto(const clsProp &page, int id)
     const QString table = SqlCheckedName(page.ChildTableName);
     mTbrProp->setVisible(!table.isEmpty());
     mPicPhoto->setVisible(!table.isEmpty());
-    if (table.isEmpty() || id < 1 || !mHost.HostDb())
+    if (table.isEmpty() || id < 1 || !paneDb())
         return;
-    RecordsetPtr rs = mHost.HostDb()->OpenRecordsetParams(
+    RecordsetPtr rs = paneDb()->OpenRecordsetParams(
         QStringLiteral("Select FilePath From ") + table + QStringLiteral(" Where ObjID=? Order By ID Desc"), {id});
     if (!rs || rs->Eof())
         return;
@@ -598,7 +604,7 @@ RecordsetPtr PropertyPane::currentRecord()
     const int id = mHost.HostCurrentID();
     if (id < 1)
         return nullptr;
-    RecordsetPtr rs = GetRsByID(id, mHost.HostDb(), mHost.HostTableName());
+    RecordsetPtr rs = GetRsByID(id, paneDb(), mHost.HostTableName());
     return rs && !rs->Eof() ? rs : nullptr;
 }
 
@@ -626,7 +632,7 @@ void PropertyPane::LoadProp(int lPage, int lID)
         LoadPropDisp(page);
         if (IsPermDenied(GetPropPermKey(page.ID, page.ControlType, page.GridType), 1))
             return;
-        DbAdo *db = mHost.HostDb();
+        DbAdo *db = paneDb();
         if (!db)
             return;
         RecordsetPtr rec = lID > 0 ? GetRsByID(lID, db, mHost.HostTableName()) : nullptr;
@@ -693,7 +699,7 @@ void PropertyPane::LoadProp(int lPage, int lID)
 void PropertyPane::gridRowChanged(int oldRow, int newRow)
 {
     const clsProp *page = CurrentPage();
-    if (!page || oldRow == newRow || newRow < mGrdProp->FixedRows())
+    if (!page || !paneDb() || oldRow == newRow || newRow < mGrdProp->FixedRows())
         return;
     const PropQuery q = PropChildQuery(*page, mcurPropType, cellText(*mGrdProp, newRow, "Code"),
                                        int(Vb::Val(cellText(*mGrdProp, newRow, "ID"))));
@@ -701,7 +707,7 @@ void PropertyPane::gridRowChanged(int oldRow, int newRow)
         return;
     if (page->GridChild == 0 && page->OrderType != 0)
         InitGridByType(mGrdPropEx, 130, true, mHost.HostMsgID());
-    loadGrid(*mGrdPropEx, *mHost.HostDb(), q);
+    loadGrid(*mGrdPropEx, *paneDb(), q);
     mViewPropEx->setVisible(true);
     mViewPropEx->Refresh();
 }
@@ -726,8 +732,10 @@ bool PropertyPane::SavePending()
 {
     if (!HasPendingEdits())
         return true;
+    if (!paneDb())
+        return false;
     QString error;
-    if (!SavePropRemark(*mHost.HostDb(), mHost.HostTableName(), mHost.HostCurrentID(), mRtfProp->toPlainText(), &error)) {
+    if (!SavePropRemark(*paneDb(), mHost.HostTableName(), mHost.HostCurrentID(), mRtfProp->toPlainText(), &error)) {
         WriteErrLog(kSource, QStringLiteral("rtfProp_Validate"), QString(), error);
         MsgBox(QStringLiteral("备注没有保存：") + error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
@@ -768,7 +776,7 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
         return true;
     case 1131: {
         const clsProp *p = CurrentPage();
-        OpenAttachFile(*mGrdPropPic, QString(), p ? p->TableName : QString(), mHost.HostDb());
+        OpenAttachFile(*mGrdPropPic, QString(), p ? p->TableName : QString(), paneDb());
         return true;
     }
     case 1151:
@@ -781,6 +789,8 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
 
 void PropertyPane::toolButton(const QString &key)
 {
+    if (!paneDb())
+        return;
     const QString k = key.toLower();
     const clsProp *page = CurrentPage();
     if (k == QLatin1String("add"))
@@ -790,12 +800,12 @@ void PropertyPane::toolButton(const QString &key)
     else if (k == QLatin1String("delete"))
         WinCmdMsg(1126);
     else if (k == QLatin1String("rename") && page)
-        ListViewRenamePic(mLstProp, *mHost.HostDb(), page->TableName);
+        ListViewRenamePic(mLstProp, *paneDb(), page->TableName);
     else if (k == QLatin1String("find")) {
         if (gRun().ImgBrowMode == 2)
             WinCmdMsg(1131);
         else if (page)
-            ListViewOpenPic(mLstProp, *mHost.HostDb(), page->TableName);
+            ListViewOpenPic(mLstProp, *paneDb(), page->TableName);
     } else if (k == QLatin1String("export") && page)
         ExportGrid(owner(), *mGrdProp, page->TabCaption);
     else if (k == QLatin1String("import"))
@@ -822,17 +832,17 @@ void PropertyPane::findMenu(const QString &key)
 void PropertyPane::photoButton(const QString &key)
 {
     const int id = mHost.HostCurrentID();
-    if (id < 1)
+    if (id < 1 || !paneDb())
         return;
     const clsProp *page = CurrentPage();
     if (key == QLatin1String("Open")) {
         // The record's one picture lives in the page's picture table, apart from its
         // attachments.
         if (page && !page->ChildTableName.isEmpty())
-            SetObjPicture(mPicPhoto, *mHost.HostDb(), page->ChildTableName, QStringLiteral("ContB"), QStringLiteral("ObjID"), id);
+            SetObjPicture(mPicPhoto, *paneDb(), page->ChildTableName, QStringLiteral("ContB"), QStringLiteral("ObjID"), id);
     } else if (key == QLatin1String("Preview")) {
         if (gRun().ImgBrowMode == 2)
-            OpenAttachFile(*mGrdPropPic, QString(), page ? page->TableName : QString(), mHost.HostDb());
+            OpenAttachFile(*mGrdPropPic, QString(), page ? page->TableName : QString(), paneDb());
         else if (!mPicPhoto->property("tag").toString().isEmpty())
             Launcher::ShellOpen(mPicPhoto->property("tag").toString());
     }
@@ -841,7 +851,7 @@ void PropertyPane::photoButton(const QString &key)
 void PropertyPane::ProcProp(int operation)
 {
     const clsProp *cur = CurrentPage();
-    if (!cur)
+    if (!cur || !paneDb())
         return;
     const clsProp page = *cur;
     const int rightId = GetPropPermKey(page.ID, page.ControlType, page.GridType);
@@ -853,7 +863,7 @@ void PropertyPane::ProcProp(int operation)
         MsgBox(QStringLiteral("没有选择主表内容！"), MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
-    DbAdo &db = *mHost.HostDb();
+    DbAdo &db = *paneDb();
     try {
         switch (page.ControlType) {
         case 5: {
@@ -1007,12 +1017,12 @@ void PropertyPane::LoadOrderToGridByRow(clsOrder *order, int msgId)
 {
     // Only the bill window this pane opened hands bills back; a bill saved anywhere else
     // leaves the page as it is.
-    if (!order || mBillOperation == 0)
+    if (!order || mBillOperation == 0 || !paneDb())
         return;
     try {
         clsOrder stored;
         stored.Code = order->Code;
-        DbAdo &db = *mHost.HostDb();
+        DbAdo &db = *paneDb();
         if (!GetOrderInfo(stored, order->OrderType(), db))
             return;
         RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From ") + SqlCheckedName(GetOrderTable(order->OrderType()))
@@ -1049,14 +1059,14 @@ void PropertyPane::LoadOrderToGridByRow(clsOrder *order, int msgId)
 void PropertyPane::RefreshCurrentRecord(const QString &table)
 {
     const int id = mHost.HostCurrentID();
-    if (id < 1 || !mHost.HostDb())
+    if (id < 1 || !paneDb())
         return;
     RelSave save;
     save.Table = table;
     save.ObjID = id;
     save.OwnerTable = mHost.HostTableName();
     QString error;
-    if (!UpdateRelTablesOnSave(save, *mHost.HostDb(), &error))
+    if (!UpdateRelTablesOnSave(save, *paneDb(), &error))
         WriteErrLog(kSource, QStringLiteral("RefreshCurrentRecord"), table, error);
     mHost.HostRecordChanged();
 }
@@ -1067,6 +1077,8 @@ void PropertyPane::PropPropCopy()
 {
     const clsProp *page = CurrentPage();
     FlexGrid *list = mHost.HostRecordGrid();
+    if (!paneDb())
+        return;
     if (!page || page->ControlType != 5 || page->OrderType != 0 || !list) {
         MsgBox(QStringLiteral("当前属性页不能拷贝。"), MsgService::OKOnly, MsgService::Exclamation);
         return;
@@ -1086,7 +1098,7 @@ void PropertyPane::PropPropCopy()
         targets << int(Vb::Val(cellText(*list, list->SelectedRow(i), "ID")));
     Progress::On(QStringLiteral("开始拷贝属性内容"));
     QString error;
-    const int written = CopyPropRows(*mHost.HostDb(), page->TableName, sources, targets, mHost.HostCurrentID(),
+    const int written = CopyPropRows(*paneDb(), page->TableName, sources, targets, mHost.HostCurrentID(),
                                      [](int i, int n) { Progress::Value(i * 100 / qMax(1, n)); }, &error);
     Progress::Off();
     if (written < 0) {
@@ -1099,7 +1111,7 @@ void PropertyPane::PropPropCopy()
 
 void PropertyPane::ProcEquipScrap()
 {
-    RecordsetPtr rec = currentRecord();
+    RecordsetPtr rec = paneDb() ? currentRecord() : nullptr;
     if (!rec) {
         MsgBox(QStringLiteral("请选定要报废的资产设备！"), MsgService::OKOnly, MsgService::Exclamation);
         return;
@@ -1118,7 +1130,7 @@ void PropertyPane::ProcEquipScrap()
     if (!r.grid || ObjectAddEdit(r) != 1)
         return;
     QString error;
-    if (!ScrapEquipment(*mHost.HostDb(), mHost.HostCurrentID(), &error)) {
+    if (!ScrapEquipment(*paneDb(), mHost.HostCurrentID(), &error)) {
         WriteErrLog(kSource, QStringLiteral("ProcEquipScrap"), QString(), error);
         MsgBox(QStringLiteral("报废记录没有保存。"), MsgService::OKOnly, MsgService::Exclamation);
         return;

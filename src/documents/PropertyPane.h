@@ -155,6 +155,8 @@ private:
     QString currentText(const char *column);
     void showPropSum(bool on);
     QWidget *owner();
+    // The host's connection, else the account set's.
+    DbAdo *paneDb() const;
 
     PropertyHost &mHost;
     QList<clsProp> mColPropM;
