@@ -684,7 +684,10 @@ void PropertyPane::LoadProp(int lPage, int lID)
             break;
         }
         case 7:
+            // The remark belongs to the record it was read for; without one nothing can be typed.
+            mRemarkId = rec && !rec->Eof() ? lID : 0;
             mRtfProp->setPlainText(col("Remark"));
+            mRtfProp->setReadOnly(mRemarkId < 1);
             mLoadedRemark = mRtfProp->toPlainText();
             mRtfProp->document()->setModified(false);
             break;
@@ -725,7 +728,7 @@ QList<PropTab> PropertyPane::PropTabs() const { return PlainPropTabs(mAllPages);
 bool PropertyPane::HasPendingEdits() const
 {
     const clsProp *p = CurrentPage();
-    return p && p->ControlType == 7 && mRtfProp->toPlainText() != mLoadedRemark;
+    return p && p->ControlType == 7 && mRemarkId > 0 && mRtfProp->toPlainText() != mLoadedRemark;
 }
 
 bool PropertyPane::SavePending()
@@ -735,7 +738,7 @@ bool PropertyPane::SavePending()
     if (!paneDb())
         return false;
     QString error;
-    if (!SavePropRemark(*paneDb(), mHost.HostTableName(), mHost.HostCurrentID(), mRtfProp->toPlainText(), &error)) {
+    if (!SavePropRemark(*paneDb(), mHost.HostTableName(), mRemarkId, mRtfProp->toPlainText(), &error)) {
         WriteErrLog(kSource, QStringLiteral("rtfProp_Validate"), QString(), error);
         MsgBox(QStringLiteral("备注没有保存：") + error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
@@ -746,7 +749,7 @@ bool PropertyPane::SavePending()
 
 void PropertyPane::saveRemarkIfChanged()
 {
-    if (HasPendingEdits() && mHost.HostCurrentID() > 0)
+    if (HasPendingEdits())
         SavePending();
 }
 

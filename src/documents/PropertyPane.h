@@ -170,6 +170,7 @@ private:
     bool mBuilding = false;
     int mBillOperation = 0;         // 2 or 3 while this pane's bill window is open
     QString mLoadedRemark;
+    int mRemarkId = 0;              // the record whose remark the box shows
 
     QTabBar *mTabPropM = nullptr;
     QTabBar *mTabPropEx = nullptr;

@@ -577,6 +577,18 @@ void TestPropertyPane::remark()
     QVERIFY(pane.HasPendingEdits());
     QVERIFY(pane.SavePending());
     QCOMPARE(one(db, "Select Remark From Member Where ID=7").toString(), QStringLiteral("新的"));
+
+    // Moving to another record keeps what was typed with the record it was typed for.
+    member(db, 8, "M8", "八");
+    pane.RemarkBox()->setPlainText(QStringLiteral("七的备注"));
+    host.curId = 8;
+    pane.LoadPropData();
+    QCOMPARE(one(db, "Select Remark From Member Where ID=7").toString(), QStringLiteral("七的备注"));
+    QVERIFY(one(db, "Select Remark From Member Where ID=8").isNull());
+    QCOMPARE(pane.RemarkBox()->toPlainText(), QString());
+    host.curId = 0;
+    pane.LoadPropData();
+    QVERIFY(pane.RemarkBox()->isReadOnly());
 }
 
 // Scrapping writes the scrapped-equipment row only when its dialog was confirmed.
