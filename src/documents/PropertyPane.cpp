@@ -461,8 +461,10 @@ void PropertyPane::SelectPage(int index)
 // widths under its own grid types and its child-grid width in its own row.
 void PropertyPane::leavePage()
 {
-    if (mLoadedPageId < 1)
+    if (mLoadedPageId < 1) {
+        mDispPageId = 0;
         return;
+    }
     if (mLoadedGridType != 0)
         SaveGridColWidth(mGrdProp, mLoadedGridType);
     if (mLoadedGridChild != 0) {
@@ -479,6 +481,7 @@ void PropertyPane::leavePage()
     mLoadedPageId = 0;
     mLoadedGridType = 0;
     mLoadedGridChild = 0;
+    mDispPageId = 0;
 }
 
 void PropertyPane::LoadPropDisp(const clsProp &page)
@@ -629,7 +632,11 @@ void PropertyPane::LoadProp(int lPage, int lID)
     try {
         const clsProp page = mColProp[lPage];
         mcurPropType = page.TabData;
-        LoadPropDisp(page);
+        // The pane is laid out once per page shown, so that the widths the user gives its
+        // columns last while the list moves from record to record.
+        if (page.ID == 0 || page.ID != mDispPageId)
+            LoadPropDisp(page);
+        mDispPageId = page.ID;
         if (IsPermDenied(GetPropPermKey(page.ID, page.ControlType, page.GridType), 1))
             return;
         DbAdo *db = paneDb();

@@ -167,6 +167,7 @@ private:
     int mcurPropType = 0;
     int mLoadedPageId = 0;          // the page whose grids are shown (for storing widths)
     int mLoadedGridType = 0, mLoadedGridChild = 0;
+    int mDispPageId = 0;            // the page the pane is laid out for
     bool mBuilding = false;
     int mBillOperation = 0;         // 2 or 3 while this pane's bill window is open
     QString mLoadedRemark;
