@@ -106,14 +106,21 @@ PropQuery PropChildQuery(const clsProp &page, int propType, const QString &billC
 QList<PropTab> PlainPropTabs(const QList<clsProp> &pages)
 {
     QList<PropTab> tabs;
-    for (const clsProp &p : pages) {
-        if (p.OrderType != 0 || (p.ControlType != 5 && p.ControlType != 6) || p.TableName.isEmpty())
-            continue;
-        bool seen = false;
+    const auto add = [&tabs](const QString &table) {
+        if (table.isEmpty())
+            return;
         for (const PropTab &t : tabs)
-            seen = seen || t.TableName.compare(p.TableName, Qt::CaseInsensitive) == 0;
-        if (!seen)
-            tabs.append(PropTab{p.TableName, 0});
+            if (t.TableName.compare(table, Qt::CaseInsensitive) == 0)
+                return;
+        tabs.append(PropTab{table, 0});
+    };
+    for (const clsProp &p : pages) {
+        if (p.OrderType != 0 || (p.ControlType != 5 && p.ControlType != 6))
+            continue;
+        add(p.TableName);
+        // An attachment page keeps the record's picture in its second table.
+        if (p.ControlType == 6)
+            add(p.ChildTableName);
     }
     return tabs;
 }

@@ -350,13 +350,15 @@ void TestPropertyPane::deletedRecordKeepsBills()
     bill(db, 1, 47, 7, "B1");
     QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID) Values (1, 7)")));
     QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Img (ID, ObjID) Values (1, 7)")));
+    QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Update TabPropInfo Set ChildTableName='Mem_Photo' Where ID=23")));
+    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Photo (ID, ObjID) Values (1, 7)")));
 
     FakeHost host;
     host.db = &db;
     PropertyPane pane(host);
     pane.InitProp();
     const QList<PropTab> tabs = pane.PropTabs();
-    QCOMPARE(tabs.size(), 2);
+    QCOMPARE(tabs.size(), 3);
     for (const PropTab &t : tabs)
         QCOMPARE(t.OrderType, 0);
 
@@ -377,6 +379,7 @@ void TestPropertyPane::deletedRecordKeepsBills()
     QCOMPARE(one(db, "Select Count(*) From Member").toInt(), 0);
     QCOMPARE(one(db, "Select Count(*) From Mem_Pay").toInt(), 0);
     QCOMPARE(one(db, "Select Count(*) From Mem_Img").toInt(), 0);
+    QCOMPARE(one(db, "Select Count(*) From Mem_Photo").toInt(), 0);
     QCOMPARE(one(db, "Select Count(*) From JXC_IOCK").toInt(), 1);
 }
 
