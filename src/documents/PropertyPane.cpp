@@ -176,7 +176,7 @@ void PropertyPane::buildUi()
     ToolButton(QStringLiteral("Find"))->setMenu(findMenuW);
     mChkShowPropSum = new QCheckBox(QStringLiteral("显示汇总"), this);
     mChkShowPropSum->setObjectName(QStringLiteral("chkShowPropSum"));
-    mTbrPropEx->addWidget(mChkShowPropSum);
+    mChkShowPropSumAction = mTbrPropEx->addWidget(mChkShowPropSum);
     box->addWidget(mTbrPropEx);
 
     mTabProp = new QStackedWidget(this);
@@ -550,7 +550,7 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
         for (const char *k : {"Add", "Edit", "Delete", "Export", "Design"})
             show(k, true);
         show("Import", page.GridType == 3034 || page.GridType == 3004);
-        mChkShowPropSum->setVisible(true);
+        mChkShowPropSumAction->setVisible(true);
         break;
     case 6:
         for (const char *k : {"Add", "Edit", "Delete", "Find"})
@@ -558,7 +558,7 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
         show("ReName", gRun().ImgBrowMode == 0);
         show("Export", false);
         show("Design", false);
-        mChkShowPropSum->setVisible(false);
+        mChkShowPropSumAction->setVisible(false);
         mLstProp->setProperty("tag", QString::number(page.ID));
         break;
     case 7:
@@ -567,7 +567,7 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
         ToolButton(QStringLiteral("Edit"))->setText(QStringLiteral("保存修改"));
         for (const char *k : {"Delete", "Import", "Export", "Design"})
             show(k, false);
-        mChkShowPropSum->setVisible(false);
+        mChkShowPropSumAction->setVisible(false);
         bar = true;
         break;
     case 9:

@@ -184,6 +184,7 @@ private:
     FlexGridView *mViewProp = nullptr, *mViewPropEx = nullptr, *mViewPropSum = nullptr, *mViewPropPic = nullptr;
     QSplitter *mElcGrid = nullptr;
     QCheckBox *mChkShowPropSum = nullptr;
+    QAction *mChkShowPropSumAction = nullptr;  // the check box on the page tool bar
     QTabBar *mTabPropPic = nullptr;
     QStackedWidget *mPicStack = nullptr;
     QListWidget *mLstProp = nullptr;
