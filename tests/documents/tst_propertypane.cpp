@@ -134,6 +134,8 @@ private slots:
     void billPageDeleteThroughModel_data() { TestDb::AddKinds(); }
     void billPageDeleteThroughModel();
     void handBackOnlyFromOwnWindow();
+    void billLinesAndMemberText_data() { TestDb::AddKinds(); }
+    void billLinesAndMemberText();
     void copyKeepsValues_data() { TestDb::AddKinds(); }
     void copyKeepsValues();
     void remark_data() { TestDb::AddKinds(); }
@@ -502,6 +504,50 @@ void TestPropertyPane::handBackOnlyFromOwnWindow()
     late.Code = QStringLiteral("XS1");
     pane.LoadOrderToGridByRow(&late, 3);
     QCOMPARE(g.TextMatrix(g.FixedRows() + 1, remarkCol), QStringLiteral("改过"));
+}
+
+// Moving to another bill of a bill page shows its lines beside it (moving within the row
+// does not reload them); bills of the member types get the member's grade and balances as
+// their message.
+void TestPropertyPane::billLinesAndMemberText()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    InitGridDispFromDB();
+    DbAdo &db = *tdb.Db();
+    page(71, 0, 0, "消费单据", "JXC_IOCK", 7101, 5, 47);
+    QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Update TabPropInfo Set TabData=8, GridChild=130 Where ID=71")));
+    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Member (ID, Code, Name, MemGrade, TotalJE, TotalJF) Values (7, 'M7', '七', '金卡', 120.5, 30)")));
+    bill(db, 1, 47, 7, "B'1");
+    bill(db, 2, 47, 7, "B2");
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode) Values (?, ?)"),
+                                    {i, i < 3 ? QStringLiteral("B'1") : QStringLiteral("B2")}));
+    FakeHost host;
+    host.db = &db;
+    host.curId = 7;
+    PropertyPane pane(host);
+    pane.InitProp();
+    FlexGrid &g = pane.PropGrid();
+    QCOMPARE(g.Rows() - g.FixedRows(), 2);
+    g.SetRow(g.FixedRows());
+    QCOMPARE(pane.PropChildGrid().Rows() - pane.PropChildGrid().FixedRows(), 2);
+    g.SetRow(g.FixedRows() + 1);
+    QCOMPARE(pane.PropChildGrid().Rows() - pane.PropChildGrid().FixedRows(), 1);
+    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode) Values (4, 'B2')")));
+    g.SetCol(2);
+    QCOMPARE(pane.PropChildGrid().Rows() - pane.PropChildGrid().FixedRows(), 1);
+
+    RecordsetPtr rec = db.OpenRecordset(QStringLiteral("Select * From Member Where ID=7"));
+    clsOrder o;
+    o.Customer = QStringLiteral("七");
+    o.SetOrderType(45);
+    QCOMPARE(PropObjMsg(o, rec.get()), QString());
+    o.SetOrderType(46);
+    QCOMPARE(PropObjMsg(o, rec.get()), QStringLiteral("客户：七 等级:金卡 可用金额:120.5 可用积分:30"));
+    QCOMPARE(o.MemGrade, QStringLiteral("金卡"));
+    o.SetOrderType(47);
+    QCOMPARE(PropObjMsg(o, nullptr), QStringLiteral("客户：七 等级: 可用金额: 可用积分:"));
 }
 
 // Copying property rows writes each selected row to every other selected record with its
