@@ -411,6 +411,8 @@ bool OrderWindow::editBill(bool bSerial)
     inform(QStringLiteral("保存或修改单据成功！"));
     mbChanged = false;
     show();
+    if (HandBack)
+        HandBack(mcOrder);
     return true;
 }
 
@@ -538,6 +540,8 @@ bool OrderWindow::ProcSaveOrder(bool bAddNew)
         mbSaved = true;
         mbChanged = false;
         show();
+        if (HandBack)
+            HandBack(mcOrder);
     }
     mRet = 1;
     if (bAddNew)

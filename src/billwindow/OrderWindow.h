@@ -133,6 +133,9 @@ public:
     // A drop-down item: the build keys make (or make again) the follow-up bill of the stored
     // bill and hand it to OpenFollowUp; false for a key that builds nothing here.
     bool ProcOperItem(const QString &key);
+    // Hands each bill this window stored (new or changed) back to the window that opened it
+    // for that purpose; unset for a bill window opened by anyone else.
+    std::function<void(const clsOrder &)> HandBack;
     // Opens the bill a build made (definition r.OrderListID, modally when r.Modal).
     std::function<void(const FollowUpResult &r)> OpenFollowUp;
     // Toolbar "Delete": void when the option DelState turns delete into void.

@@ -4,15 +4,32 @@
 // window and the object picker window both show one; what the pane needs of its window is
 // the PropertyHost below, so that one page loader serves both.
 
+#include "clsProp.h"
 #include "mdlDoc.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class DbAdo;
+class FlexGrid;
+class FlexGridView;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTextBrowser;
+class QTextEdit;
+class QToolBar;
+class Recordset;
 class clsOrder;
+class dlgOrder;
 
 class PropertyHost
 {
@@ -39,6 +56,12 @@ public:
     // The current record changed through a page (a picture set, a total rewritten): the
     // window re-reads its list row.
     virtual void HostRecordChanged() = 0;
+    // The record list (the rows selected there receive copied property rows; the scrapping
+    // dialog edits its current row); nullptr when the window has none.
+    virtual FlexGrid *HostRecordGrid() { return nullptr; }
+    // The group table and the selected group of the record list.
+    virtual QString HostTableGroup() const { return QString(); }
+    virtual int HostGroupID() const { return 0; }
 };
 
 class PropertyPane : public QWidget
@@ -68,6 +91,104 @@ public:
     // Stores pane sizes and column widths (at closing).
     void SaveSettings();
 
+    // The current record as "caption: value" lines of the window's grid type; empty when no
+    // record is current.
+    QString GetDetailInfo();
+    // Add (2), edit (3) or delete (4) on the current page.
+    void ProcProp(int operation);
+    // Copies the selected rows of the current grid page to the records selected in the
+    // record list (not to the current record).
+    void PropPropCopy();
+    // Writes the scrapped-equipment row of the current record after its scrapping dialog
+    // was confirmed.
+    void ProcEquipScrap();
+
+    // The pages under the current first-level tab and the first-level tabs.
+    const QList<clsProp> &Pages() const { return mColProp; }
+    const QList<clsProp> &PagesM() const { return mColPropM; }
+    int CurrentPageIndex() const { return mcurPropPage; }
+    const clsProp *CurrentPage() const;
+    // Selects a first-level tab or a page as a click on its tab does.
+    void SelectTabM(int index);
+    void SelectPage(int index);
+    // The page controls (their views and the window's menus work on them).
+    FlexGrid &PropGrid() { return *mGrdProp; }
+    FlexGrid &PropChildGrid() { return *mGrdPropEx; }
+    FlexGrid &PropSumGrid() { return *mGrdPropSum; }
+    FlexGrid &PicGrid() { return *mGrdPropPic; }
+    QListWidget *PicList() const { return mLstProp; }
+    QTextEdit *RemarkBox() const { return mRtfProp; }
+    QLabel *PhotoBox() const { return mPicPhoto; }
+    QAction *ToolButton(const QString &key) const;
+    // The attachment view: 0 thumbnails, 1 web page, 2 file grid (setting "ImgBrowMode").
+    void SetImgBrowMode(int mode);
+
+    // How the modal bill window of a bill page is run: shown and waited for by default;
+    // tests drive it.
+    static void SetBillWindowRunner(std::function<void(dlgOrder &)> runner);
+
+signals:
+    // A right-button press on a page control: the window shows its context menu of that
+    // number (2 page grid, 6 page tabs, 7 thumbnails, 9 child grid, 10 file grid).
+    void PopupMenu(int iType);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildUi();
+    void InitTabPropEx(int lObjID);
+    void LoadProp(int lPage, int lID);
+    void LoadPropDisp(const clsProp &page);
+    void leavePage();
+    void tabMChanged(int index);
+    void tabExChanged(int index);
+    void gridRowChanged(int oldRow, int newRow);
+    void toolButton(const QString &key);
+    void findMenu(const QString &key);
+    void photoButton(const QString &key);
+    void saveRemarkIfChanged();
+    void showPhoto(const clsProp &page, int id);
+    void ShowOrderModal(clsOrder &order, int operation);
+    void RefreshCurrentRecord(const QString &table);
+    RecordsetPtr currentRecord();
+    QString currentText(const char *column);
+    void showPropSum(bool on);
+    QWidget *owner();
+    // The host's connection, else the account set's.
+    DbAdo *paneDb() const;
+
     PropertyHost &mHost;
+    QList<clsProp> mColPropM;
+    QList<clsProp> mColProp;
+    QList<clsProp> mAllPages;        // every page of the module, for deleting records
+    int mlngHasTabPropM = 0;
+    int mcurPropPage = -1;
+    int mcurPropType = 0;
+    int mLoadedPageId = 0;          // the page whose grids are shown (for storing widths)
+    int mLoadedGridType = 0, mLoadedGridChild = 0;
+    int mDispPageId = 0;            // the page the pane is laid out for
+    bool mBuilding = false;
+    int mBillOperation = 0;         // 2 or 3 while this pane's bill window is open
+    QString mLoadedRemark;
+    int mRemarkId = 0;              // the record whose remark the box shows
+
+    QTabBar *mTabPropM = nullptr;
+    QTabBar *mTabPropEx = nullptr;
+    QToolBar *mTbrPropEx = nullptr;
+    QToolBar *mTbrTab = nullptr;
+    QToolBar *mTbrProp = nullptr;
+    QStackedWidget *mTabProp = nullptr;
+    QPlainTextEdit *mTxtDetail = nullptr, *mTxtDetailEx = nullptr;
+    FlexGrid *mGrdProp = nullptr, *mGrdPropEx = nullptr, *mGrdPropSum = nullptr, *mGrdPropPic = nullptr;
+    FlexGridView *mViewProp = nullptr, *mViewPropEx = nullptr, *mViewPropSum = nullptr, *mViewPropPic = nullptr;
+    QSplitter *mElcGrid = nullptr;
+    QCheckBox *mChkShowPropSum = nullptr;
+    QAction *mChkShowPropSumAction = nullptr;  // the check box on the page tool bar
+    QTabBar *mTabPropPic = nullptr;
+    QStackedWidget *mPicStack = nullptr;
+    QListWidget *mLstProp = nullptr;
+    QTextBrowser *mWebBrowser = nullptr;
+    QTextEdit *mRtfProp = nullptr;
+    QLabel *mPicPhoto = nullptr;
 };
