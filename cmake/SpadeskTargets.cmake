@@ -10,6 +10,19 @@ function(spadesk_folder_library name)
   add_library(${target} STATIC ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/.folder.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  # The meta-object compiler's step only watches the headers it saw last time: a header that
+  # appears in the folder after a pull would link without its meta-object code. When the
+  # folder's list of files changed since the last configure, its step is made to run again.
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  string(REPLACE ";" "\n" listing "${srcs}")
+  set(old_listing "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_listing)
+  endif()
+  if(NOT old_listing STREQUAL listing)
+    file(WRITE ${list_file} "${listing}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
 endfunction()
 
 # Every tests/<folder>/tst_*.cpp becomes one Qt Test executable registered with ctest.
