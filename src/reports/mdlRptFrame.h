@@ -16,11 +16,12 @@
 // dialect's #yyyy-MM-dd HH:mm:ss# literals, which the connection converts for its engine.
 //
 // Usage by a routine:
-//   QString table, err;
-//   bool ok = RptFillWorkTable(db, "Anly_CKCJB", a.session, [&](const QString &t) {
-//       return RptExec(db, "Insert Into " + t + " ... Group By " + keys, &err); }, &table, &err);
-//   if (ok) ok = RptLoadResult(a, db, "Select * From " + table + " Order By CLCode", sub, tot, &err);
-//   if (!ok) RptLogError("AnlyCKCJB", sql, err);
+//   return RptRunWorkTable(a, "AnlyCKCJB", "Anly_CKCJB",
+//       [&](const QString &t, QString &sql, QString &err) {
+//           sql = "Insert Into " + t + " ... Group By " + keys;
+//           return RptExec(a.Db(), sql, &err); },
+//       [&](const QString &t) { return "Select * From " + t + " Order By " + keys; },
+//       a.subTotal != 0, a.total != 0);
 
 #include "Recordset.h"
 
@@ -137,6 +138,14 @@ bool RptExec(DbAdo &db, const QString &sql, QString *error = nullptr);
 // *error) when the query cannot be opened; the grid then shows what it showed before.
 bool RptLoadResult(RptArgs &a, DbAdo &db, const QString &sql, bool subTotal, bool total,
                    QString *error = nullptr);
+
+// The whole run of an analysis that collects its rows in a work table of the shared table
+// base: RptFillWorkTable with fill, then RptLoadResult with finalSql's query over the work
+// table. fill writes into sql each text it runs (for the log) and into error why it failed.
+// A failure is written to the error log under routine with the SQL text composed last.
+using RptFill = std::function<bool(const QString &table, QString &sql, QString &error)>;
+bool RptRunWorkTable(RptArgs &a, const QString &routine, const QString &base, const RptFill &fill,
+                     const std::function<QString(const QString &table)> &finalSql, bool subTotal, bool total);
 
 // Writes the error log line of a failed analysis: module "mdlRpt", the routine's name, the
 // SQL text it was running and the engine's text.
