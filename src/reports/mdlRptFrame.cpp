@@ -298,6 +298,10 @@ bool RunAnalysis(int gridType, RptArgs &args)
     const RptRoutine routine = RptFindRoutine(gridType);
     if (!routine)
         return false;
+    if (!args.db && !gDbAdo) {
+        RptLogError(QStringLiteral("RunAnalysis"), QString::number(gridType), QStringLiteral("没有打开的账套"));
+        return true;
+    }
     Progress::WaitPointer(true);
     routine(args);
     Progress::WaitPointer(false);

@@ -165,5 +165,6 @@ const std::vector<RptGridRoutine> &RptGridRoutines();
 // The routine of a grid type; null when the grid type computes nothing.
 RptRoutine RptFindRoutine(int gridType);
 // Runs the routine of the grid type with args (shows the wait pointer meanwhile). False when
-// the grid type computes nothing: the grid and args.result are left as they were.
+// the grid type computes nothing: the grid and args.result are left as they were. Without an
+// account connection nothing runs (logged).
 bool RunAnalysis(int gridType, RptArgs &args);
