@@ -36,6 +36,7 @@
 #include "mdlMtlGrid.h"
 #include "mdlOrderLog.h"
 #include "mdlRights.h"
+#include "mdlRpt.h"
 
 void WireApplication()
 {
@@ -61,6 +62,7 @@ void WireApplication()
         ProcExportExcel(host, grid, caption);
     };
     RegisterTypeSetOpeners();
+    RegisterReportServices();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());
@@ -76,6 +78,9 @@ void WireApplication()
     gShellHooks().LoadICCardKey = [] { LoadICCardKey(); };
     gShellHooks().OpenICCardReader = [] { return OpenICCardReader(); };
     gShellHooks().CloseICCardReader = [] { CloseICCardReader(); };
+
+    // The timer's reminders: counted, then shown in the statistics window.
+    gShellHooks().ShowRemind = [] { ShowRemind(); };
 
     // The front desk's rate types are read once, when its board opens after login.
     gShellHooks().InitRateList = [] {
