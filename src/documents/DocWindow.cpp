@@ -264,7 +264,7 @@ void DocWindow::FormLoad()
         mCurGroupIndex =
             int(Val(ReadSetting(settingName(QStringLiteral("CurGroupIndex") + QString::number(GridType)), 2).toString()));
         const TreeNodePtr node = treeGroup.Nodes().Find(QString::number(mCurGroupIndex) + QLatin1Char('K'));
-        const TreeNodePtr root = treeGroup.Nodes().Find(QStringLiteral("0K"));
+        const TreeNodePtr root = groupRoot();
         if (node) {
             treeGroup.SetSelectedItem(node);
             mCurGroupIndex = -1;
@@ -556,6 +556,16 @@ void DocWindow::GroupNodeExpand(const TreeNodePtr &node)
     LoadIndex(treeGroup, *mDbAdo, node, 0, showCode);
 }
 
+TreeNodePtr DocWindow::groupRoot() const
+{
+    // The tree's first top-level node stands for all records ("0K" or the group table's
+    // top row).
+    if (treeGroup.Nodes().Count() == 0)
+        return {};
+    const TreeNodePtr first = treeGroup.Nodes().Item(TreeRef(1));
+    return first ? (first->Parent() ? first->Root() : first) : TreeNodePtr();
+}
+
 void DocWindow::GroupNodeClick(const TreeNodePtr &node)
 {
     if (!node)
@@ -565,7 +575,7 @@ void DocWindow::GroupNodeClick(const TreeNodePtr &node)
         return;
     mCurGroupIndex = id;
     mstrNodeIndexs = CleanIdList(GetNodeChildIndexS(node));
-    const TreeNodePtr root = treeGroup.Nodes().Find(QStringLiteral("0K"));
+    const TreeNodePtr root = groupRoot();
     if (root && node->Text() == root->Text())
         mstrNodeIndexs.clear();
     LoadRecordList(DocSqlCond(), 0);

@@ -197,6 +197,7 @@ private:
     RecordsetPtr currentRecord();
     void notAvailable(int id, const QString &caption) const;
     QString settingName(const QString &name) const;
+    TreeNodePtr groupRoot() const;
 
     QString m_windowName;
     QPointer<QObject> mfrmParent;

@@ -434,7 +434,8 @@ frmDocument *findOpen(const QString &name, int softId, const QString &table)
 {
     for (QWidget *w : QApplication::allWidgets())
         if (auto *d = qobject_cast<frmDocument *>(w))
-            if (d->objectName() == name && d->softId() == softId && d->property("listTable").toString() == table)
+            if (d->isVisible() && d->objectName() == name && d->softId() == softId
+                && d->property("listTable").toString() == table)
                 return d;
     return nullptr;
 }

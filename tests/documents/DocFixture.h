@@ -97,13 +97,13 @@ inline bool members()
                                    {"GroupID", "分组", 3, 0, 0}});
 }
 
-// Module 2: customers in groups 1 (root "0K" children: 3 and 5, 7 under 3).
+// Module 2: customers in groups under the top group 1 ("全部客户"): 3 and 5, 7 under 3.
 inline bool customers(DbAdo &db)
 {
     if (!exec(db, QStringLiteral("Create View v_pub_customer As Select * From Pub_Customer")))
         return false;
     const struct { int id, parent; const char *name; } groups[] = {
-        {0, -1, "全部客户"}, {3, 0, "零售"}, {5, 0, "批发"}, {7, 3, "散客"}};
+        {1, 0, "全部客户"}, {3, 1, "零售"}, {5, 1, "批发"}, {7, 3, "散客"}};
     for (const auto &g : groups)
         if (!exec(db, QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values (?, ?, ?, ?, ?)"),
                   {g.id, g.parent, g.id, QString::number(g.id), QString::fromUtf8(g.name)}))
