@@ -69,7 +69,12 @@ DocListQuery BuildListQuery(const DocListSpec &spec, const DocSqlCond &cond, int
         if (!ids.isEmpty() && !key.isEmpty())
             where << key + QStringLiteral(" In (") + ids + QStringLiteral(")");
     }
-    q.sql = QStringLiteral("Select ") + top + QStringLiteral(" *") + age + QStringLiteral(" From ") + source
+    QStringList cols;
+    for (const QString &c : spec.Columns)
+        if (const QString n = SqlCheckedName(c); !n.isEmpty())
+            cols << n;
+    const QString what = cols.isEmpty() ? QStringLiteral(" *") : QLatin1Char(' ') + cols.join(QStringLiteral(", "));
+    q.sql = QStringLiteral("Select ") + top + what + age + QStringLiteral(" From ") + source
             + QStringLiteral(" Where ") + (where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" and ")));
     q.params = cond.params;
     if (!permFilter.trimmed().isEmpty())

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // A condition text with the values of its "?" marks, in order.
@@ -34,6 +35,8 @@ struct DocListSpec
     QString NodeIndexs;  // the selected group and its loaded descendants, "" none
     QString SqlCont;     // the window's extra condition (built by the program)
     int ShowTree = 0;
+    // The columns to read ("" or none: every column).
+    QStringList Columns;
 };
 
 struct DocListQuery

@@ -318,6 +318,7 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
     spec.NodeIndexs = mstrNodeIndexs;
     spec.SqlCont = mstrSqlCont;
     spec.ShowTree = mlngShowTree;
+    spec.Columns = listColumns();
     QString perm;
     static const QStringList permViews = {QStringLiteral("v_pub_customer"), QStringLiteral("v_equipment"),
                                           QStringLiteral("v_member"),       QStringLiteral("v_htb"),
@@ -330,9 +331,9 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
     m_lastQuery = BuildListQuery(spec, cond, count, perm, order);
 
     grdPage.SetRedraw(0);
-    grdPage.SetRows(grdPage.FixedRows());
     bool ok = true;
     if (mlngShowTree == 1) {
+        grdPage.SetRows(grdPage.FixedRows());
         // An outline by ParentID: the statement's values are plain here (no typed text).
         LoadGridIndexEx(grdPage, *mDbAdo, m_lastQuery.sql,
                         QStringLiteral("Select * From ") + SqlCheckedName(TableName), QStringLiteral("ParentID"),
@@ -340,9 +341,11 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
     } else {
         RecordsetPtr rs = mDbAdo->OpenRecordsetParams(m_lastQuery.sql, m_lastQuery.params);
         if (!rs) {
+            grdPage.SetRows(grdPage.FixedRows());
             WriteErrLog(this, QStringLiteral("LoadRecordList"), m_lastQuery.sql,
                         mDbAdo->LastError() + QStringLiteral("[数据库应该升级]"));
         } else {
+            // The load writes over the rows of the previous list instead of freeing them first.
             LoadGridByRs(grdPage, *rs, true, 0, mlngShowTree != 0);
         }
     }
@@ -361,6 +364,36 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
     GridSetColor(grdPage, GridType);
     Progress::Off(QString());
     return ok;
+}
+
+QStringList DocWindow::listColumns()
+{
+    // The list reads the columns it shows (and the keys the window needs), not every column
+    // of a wide table: what else a record holds is read by id when it becomes current.
+    const QString source = ViewName.isEmpty() ? TableName : ViewName;
+    if (m_sourceColumnsOf != source) {
+        m_sourceColumnsOf = source;
+        m_sourceColumns.clear();
+        if (mDbAdo && !SqlCheckedName(source).isEmpty())
+            for (const QString &c : mDbAdo->TableColumns(source))
+                m_sourceColumns.insert(c.toLower(), c);
+    }
+    if (m_sourceColumns.isEmpty())
+        return {};
+    QStringList cols;
+    const auto add = [&](const QString &key) {
+        const QString real = m_sourceColumns.value(key.toLower());
+        if (!real.isEmpty() && !cols.contains(real, Qt::CaseInsensitive))
+            cols << real;
+    };
+    add(QStringLiteral("ID"));
+    if (mlngShowTree != 0)
+        add(QStringLiteral("ParentID"));
+    for (int c = 0; c < grdPage.Cols(); ++c)
+        if (const QString key = grdPage.ColKey(c); !key.isEmpty())
+            add(key);
+    // A grid whose keys name none of the source's columns reads them all.
+    return cols.size() > 1 ? cols : QStringList();
 }
 
 QStringList DocWindow::SearchFieldCaptions() const

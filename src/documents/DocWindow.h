@@ -15,6 +15,7 @@
 #include "TreeCtl.h"
 #include "mdlDoc.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -198,6 +199,7 @@ private:
     void notAvailable(int id, const QString &caption) const;
     QString settingName(const QString &name) const;
     TreeNodePtr groupRoot() const;
+    QStringList listColumns();
 
     QString m_windowName;
     QPointer<QObject> mfrmParent;
@@ -213,4 +215,6 @@ private:
     int m_fieldIndex = -1;
     QString m_lastMailTo;
     bool m_dragFromList = false;
+    QString m_sourceColumnsOf;
+    QHash<QString, QString> m_sourceColumns;
 };

@@ -144,7 +144,8 @@ private slots:
         w.SetShowNav(false);
         w.FormLoad();
         // No group tree: the newest 15 records at once.
-        QVERIFY(w.LastQuery().sql.startsWith(QStringLiteral("Select Top 15 *")));
+        QVERIFY(w.LastQuery().sql.startsWith(QStringLiteral("Select Top 15 ID, "), Qt::CaseInsensitive));
+        QVERIFY(w.LastQuery().sql.endsWith(QStringLiteral(" Order By ID desc")));
         QCOMPARE(codes(w.grdPage), QStringList({"M3", "M2", "M1"}));
         w.ChooseSearchField(w.SearchFieldCaptions().indexOf(QStringLiteral("生日")));
         QVERIFY(w.mShowDates);
