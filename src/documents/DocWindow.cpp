@@ -72,6 +72,8 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
     connect(&grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
         if (button == 2)
             ShowPopupMenu(mfrmParent ? 5 : 1);
+        else if (grdPage.MouseCol() == 0 && mDbAdo)
+            GridMarkSelRows(grdPage, *mDbAdo, TableName);
     });
     connect(&grdPage, &FlexGrid::AfterUserResize, this, [this](int, int col) {
         if (col >= 1 && col < grdSum.Cols())
@@ -226,6 +228,9 @@ void DocWindow::FormLoad()
     // request is refused (BeforeEdit), so no cell editor ever opens.
     grdPage.SetEditable(FlexGrid::edKbdMouse);
     grdPage.SetSelectionMode(FlexGrid::smListBox);
+    // Selected rows can be dragged onto a group of the group tree.
+    grdPage.SetOLEDragMode(1);
+    treeGroup.SetOLEDropMode(1);
     if (mlngShowTree == 1) {
         const int code = grdPage.ColIndex(QStringLiteral("Code"));
         if (code >= 0) {
@@ -1025,6 +1030,13 @@ QString DocWindow::rightsHint() const { return QString(QChar(13)) + QChar(13) + 
 
 void DocWindow::refuse(const QString &t) const { MsgBox(t, MsgService::OKOnly, MsgService::Exclamation); }
 
+bool DocWindow::refuseUser(bool isDenied, const QString &t) const
+{
+    if (isDenied)
+        refuse(QStringLiteral("用户") + gUserName + t + rightsHint());
+    return isDenied;
+}
+
 void DocWindow::notAvailable(int id, const QString &caption) const { ReportNotAvailable(id, caption, m_windowName); }
 
 QList<DocMenuEntry> DocWindow::PopupEntries(int iType) const
@@ -1046,7 +1058,6 @@ void DocWindow::ShowPopupMenu(int iType)
 void DocWindow::WinCmdMsg(int id)
 {
     QWidget *owner = m_ui ? m_ui->Owner() : nullptr;
-    const QString user = gUserName;
     switch (id) {
     case 1134: ObjectAddDelEx(2, 0); return;
     case 12: ObjectAddDelEx(2, 1); return;
@@ -1084,11 +1095,8 @@ void DocWindow::WinCmdMsg(int id)
     case -2:
         if (mlngMsgID == 0)
             mlngMsgID = 1133;
-        if (denied(mlngMsgID, 6)) {
-            refuse(QStringLiteral("用户") + user + QStringLiteral("需要有") + Caption
-                   + QStringLiteral("操作【执行】权限,才能批量修改数据！") + rightsHint());
+        if (refuseUser(denied(mlngMsgID, 6), QStringLiteral("需要有") + Caption + QStringLiteral("操作【执行】权限,才能批量修改数据！")))
             return;
-        }
         GridBatchEdit(grdPage, TableName, TableGroup);
         return;
     case 1092:
@@ -1172,10 +1180,8 @@ void DocWindow::WinCmdMsg(int id)
         DeleteGroup();
         return;
     case 1034: {
-        if (!isAdministrator()) {
-            refuse(QStringLiteral("用户") + user + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") + rightsHint());
+        if (refuseUser(!isAdministrator(), QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！")))
             return;
-        }
         dlgPerm dlg(MainWindow::DialogParent());
         dlg.SetGroupSet(TableGroup);
         dlg.exec();
@@ -1206,13 +1212,11 @@ void DocWindow::WinCmdMsg(int id)
     case 1075:
     case 1094:
         if (m_windowName == QLatin1String("dlgCustomer")) {
-            if (denied(1073, 7) || denied(mlngMsgID, 7) || denied(1249, 1)) {
-                refuse(QStringLiteral("用户") + user + QStringLiteral("需要有操作员管理权限,才能导出数据！") + rightsHint());
+            if (refuseUser(denied(1073, 7) || denied(mlngMsgID, 7) || denied(1249, 1),
+                           QStringLiteral("需要有操作员管理权限,才能导出数据！")))
                 return;
-            }
-        } else if (denied(mlngMsgID, 7)) {
-            refuse(QStringLiteral("用户") + user + QStringLiteral("需要有") + Caption
-                   + QStringLiteral("操作【打印】权限,才能导出数据！") + rightsHint());
+        } else if (refuseUser(denied(mlngMsgID, 7),
+                              QStringLiteral("需要有") + Caption + QStringLiteral("操作【打印】权限,才能导出数据！"))) {
             return;
         }
         ExportGrid(owner, grdPage, Caption);
@@ -1228,11 +1232,8 @@ void DocWindow::WinCmdMsg(int id)
     case 1076:
         if (mlngMsgID == 0)
             mlngMsgID = 1133;
-        if (denied(mlngMsgID, 6)) {
-            refuse(QStringLiteral("用户") + user + QStringLiteral("需要有") + Caption
-                   + QStringLiteral("操作【执行】权限,才能批量导入数据！") + rightsHint());
+        if (refuseUser(denied(mlngMsgID, 6), QStringLiteral("需要有") + Caption + QStringLiteral("操作【执行】权限,才能批量导入数据！")))
             return;
-        }
         ImportGrid(owner, grdPage, GridType, [this](FlexGrid &) { LoadRecordList(DocSqlCond(), 0); });
         return;
     case 1077:
@@ -1293,10 +1294,9 @@ void DocWindow::TopToolbar(const QString &keyIn)
     else if (key == QLatin1String("excel") || key == QLatin1String("export")) {
         if (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 7))
             return;
-        if (m_windowName == QLatin1String("dlgCustomer") && (denied(mlngMsgID, 7) || denied(1073, 7) || denied(1249, 1))) {
-            refuse(QStringLiteral("用户") + gUserName + QStringLiteral("需要有操作员管理权限,才能导出数据！") + rightsHint());
+        if (refuseUser(m_windowName == QLatin1String("dlgCustomer") && (denied(mlngMsgID, 7) || denied(1073, 7) || denied(1249, 1)),
+                       QStringLiteral("需要有操作员管理权限,才能导出数据！")))
             return;
-        }
         ExportGrid(m_ui ? m_ui->Owner() : nullptr, grdPage, Caption);
     } else if (key == QLatin1String("import"))
         WinCmdMsg(1076);
@@ -1349,10 +1349,8 @@ void DocWindow::TopToolbarMenu(const QString &keyIn)
     } else if (key == QLatin1String("impgroup") || key == QLatin1String("imptable")) {
         if (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 7))
             return;
-        if (!isAdministrator()) {
-            refuse(QStringLiteral("用户") + gUserName + QStringLiteral("没有对该操作的权限，只有高级管理员才有此权限！") + rightsHint());
+        if (refuseUser(!isAdministrator(), QStringLiteral("没有对该操作的权限，只有高级管理员才有此权限！")))
             return;
-        }
         if (const auto &f = gDocServices().ImportTable)
             f(owner, key == QLatin1String("impgroup") ? TableGroup : QString(), TableName, GetTablePropList());
         else

@@ -192,6 +192,8 @@ public:
 private:
     bool denied(int right, int oper) const;
     void refuse(const QString &text) const;
+    // The refusal "用户" + operator + text + the rights hint, when isDenied; returns isDenied.
+    bool refuseUser(bool isDenied, const QString &text) const;
     QString rightsHint() const;
     bool currentDataRow(int &row) const;
     QString cell(int row, const QString &key) const;

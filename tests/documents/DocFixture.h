@@ -5,6 +5,7 @@
 // with a grid layout of its own.
 
 #include "DbAdo.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "clsPerm.h"
 #include "clsGridDisp.h"
@@ -18,6 +19,14 @@ namespace DocFixture
 {
 constexpr int kMemberGrid = 9301;
 constexpr int kCustomerGrid = 9302;
+
+// Every test starts from a fresh run with operator 1 logged in.
+inline void reset()
+{
+    ResetRunState();
+    gUserName = QStringLiteral("张三");
+    gUserID = 1;
+}
 
 inline bool exec(DbAdo &db, const QString &sql, const QVariantList &params = {})
 {

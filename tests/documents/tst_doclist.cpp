@@ -35,12 +35,7 @@ class TestDocList : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ResetRunState();
-        gUserName = QStringLiteral("张三");
-        gUserID = 1;
-    }
+    void init() { reset(); }
 
     void statement_data()
     {

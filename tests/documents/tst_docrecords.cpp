@@ -38,12 +38,7 @@ class TestDocRecords : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ResetRunState();
-        gUserName = QStringLiteral("张三");
-        gUserID = 1;
-    }
+    void init() { reset(); }
 
     // A member with a bill of any type keeps everything; a member with only plain page
     // rows goes with them, in one transaction.

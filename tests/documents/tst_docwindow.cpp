@@ -72,12 +72,7 @@ class TestDocWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ResetRunState();
-        gUserName = QStringLiteral("张三");
-        gUserID = 1;
-    }
+    void init() { reset(); }
 
     void configuration()
     {
