@@ -139,6 +139,9 @@ void frmDocument::buildUi()
     m_readCard->setVisible(false);
     QAction *find = addButton(search, QStringLiteral("Find"), QStringLiteral("查询"));
     addButton(search, QStringLiteral("AdvSql"), QStringLiteral("高级查询"));
+    // The equipment of a project: only the equipment list offers it.
+    m_findProj = addButton(search, QStringLiteral("FindProjIO"), QStringLiteral("历史工程"));
+    m_findProj->setVisible(false);
     m_showSum = new QCheckBox(QStringLiteral("显示汇总"), search);
     m_showSum->setObjectName(QStringLiteral("chkShowSum"));
     search->addWidget(m_showSum);
@@ -157,6 +160,9 @@ void frmDocument::buildUi()
             m_value->setText(m_logic.mSearch.text);
         } else if (key == QLatin1String("AdvSql")) {
             m_logic.WinCmdMsg(1144);
+        } else if (key == QLatin1String("FindProjIO")) {
+            takeSearchValues();
+            m_logic.TopToolbarMenu(key);
         }
     });
     connect(m_value, &QLineEdit::returnPressed, this, [this] {
@@ -248,6 +254,7 @@ void frmDocument::LoadWindow()
         m_sqlUnion->setChecked(m_logic.mlngSqlUnion == 1);
     }
     m_sum->setVisible(m_logic.mlngShowSum != 0);
+    m_findProj->setVisible(m_logic.GridType == 6020);
     LoadFormPosEx(this, placementSuffix());
     ArrangePanes();
     // In the workspace the main window's command bar carries the top toolbar's commands.

@@ -92,6 +92,7 @@ private:
     QAction *m_valuesAct = nullptr;
     QList<QAction *> m_dateActs;
     QAction *m_readCard = nullptr;
+    QAction *m_findProj = nullptr;
     QCheckBox *m_showSum = nullptr;
     QCheckBox *m_selGroup = nullptr;
     QCheckBox *m_sqlUnion = nullptr;

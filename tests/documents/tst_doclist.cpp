@@ -198,6 +198,21 @@ private slots:
         w.DropRecordsOnGroup(3, {2});
         QCOMPARE(count(db, "Select Count(*) From Pub_Customer Where GroupID=3"), 1);
 
+        // An administrator deletes an empty group only.
+        RecordingMsgService msgs;
+        msgs.SetDefaultAnswer(MsgService::Yes);
+        w.treeGroup.SetSelectedItem(w.treeGroup.Nodes().Find(QStringLiteral("5K")));
+        w.WinCmdMsg(1037);
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("该分组下还有子分组或记录")));
+        QCOMPARE(count(db, "Select Count(*) From Pub_CusGroup Where ID=5"), 1);
+        QVERIFY(exec(db, "Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values (9, 5, 9, '9', '空组')"));
+        w.treeGroup.Nodes().Add(TreeRef(w.treeGroup.Nodes().Find(QStringLiteral("5K"))), TreeNodes::tvwChild,
+                                QStringLiteral("9K"), QStringLiteral("空组"));
+        w.treeGroup.SetSelectedItem(w.treeGroup.Nodes().Find(QStringLiteral("9K")));
+        w.WinCmdMsg(1037);
+        QCOMPARE(count(db, "Select Count(*) From Pub_CusGroup Where ID=9"), 0);
+        QVERIFY(!w.treeGroup.Nodes().Find(QStringLiteral("9K")));
+
         // Closing keeps the group for the next opening.
         w.FormUnload();
         QCOMPARE(ReadSetting(QStringLiteral("frmDocumentCurGroupIndex") + QString::number(kCustomerGrid)).toInt(), 5);
