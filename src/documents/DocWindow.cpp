@@ -379,8 +379,13 @@ QStringList DocWindow::listColumns()
     if (m_sourceColumnsOf != source) {
         m_sourceColumnsOf = source;
         m_sourceColumns.clear();
-        if (mDbAdo && !SqlCheckedName(source).isEmpty())
-            for (const QString &c : mDbAdo->TableColumns(source))
+        // An empty read of the source names its columns in one short round trip.
+        const QString checked = SqlCheckedName(source);
+        RecordsetPtr rs = mDbAdo && !checked.isEmpty()
+                              ? mDbAdo->OpenRecordset(QStringLiteral("Select * From ") + checked + QStringLiteral(" Where 1=0"))
+                              : RecordsetPtr();
+        if (rs)
+            for (const QString &c : rs->FieldNames())
                 m_sourceColumns.insert(c.toLower(), c);
     }
     if (m_sourceColumns.isEmpty())
