@@ -359,10 +359,11 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
     grdPage.SetRedraw(1);
     if (grdPage.Rows() > grdPage.FixedRows()) {
         const int old = grdPage.Row();
-        grdPage.SetRow(grdPage.FixedRows());
+        grdPage.SetRow(grdPage.FixedRows());  // a move raises the row change itself
         grdPage.SetTopRow(grdPage.FixedRows());
-        // The row change loads the record even when the row number stays the same.
-        RowChanged(old == grdPage.FixedRows() ? -1 : old, grdPage.FixedRows());
+        // The first row of a new list is a new record even where the row number stays.
+        if (old == grdPage.FixedRows())
+            RowChanged(-1, grdPage.FixedRows());
     } else if (m_ui) {
         m_ui->CurrentRecordChanged();
     }

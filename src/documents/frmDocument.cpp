@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
@@ -437,6 +438,22 @@ void frmDocument::HostRecordChanged()
 
 namespace
 {
+// The dialog of a list shown modally: closing it goes through the list's own close, which
+// asks about unsaved page edits and may keep it open.
+class DocDialog : public QDialog
+{
+public:
+    DocDialog(frmDocument *doc, QWidget *parent) : QDialog(parent), m_doc(doc) {}
+    void reject() override
+    {
+        if (!m_doc || m_doc->close())
+            QDialog::reject();
+    }
+
+private:
+    QPointer<frmDocument> m_doc;
+};
+
 frmDocument *findOpen(const QString &name, int softId, const QString &table)
 {
     for (QWidget *w : QApplication::allWidgets())
@@ -487,7 +504,7 @@ void RegisterDocumentOpeners()
         if (!r.caption.isEmpty())
             d.SetParm(r.caption);
         if (r.modal) {
-            QDialog dlg(MainWindow::DialogParent());
+            DocDialog dlg(w, MainWindow::DialogParent());
             dlg.setWindowTitle(d.Caption);
             auto *lay = new QVBoxLayout(&dlg);
             lay->setContentsMargins(0, 0, 0, 0);
