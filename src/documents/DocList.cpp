@@ -39,12 +39,12 @@ QString IdListCond(const QString &column, const QString &ids)
     return col + QStringLiteral(" In (") + clean + QStringLiteral(")");
 }
 
-DocListQuery BuildListQuery(const DocListSpec &spec, const DocSqlCond &cond, int count, const QString &permFilter,
+DocListQuery BuildListQuery(const DocListSource &src, const DocSqlCond &cond, int count, const QString &permFilter,
                             const QString &orderSql)
 {
     DocListQuery q;
-    const QString source = SqlCheckedName(spec.ViewName.isEmpty() ? spec.TableName : spec.ViewName);
-    const QString age = spec.ViewName.toLower() == QLatin1String("v_rs_employee")
+    const QString source = SqlCheckedName(src.ViewName.isEmpty() ? src.TableName : src.ViewName);
+    const QString age = src.ViewName.toLower() == QLatin1String("v_rs_employee")
                             ? QStringLiteral(", DATEDIFF('yyyy',birthday,date()) as age ")
                             : QString();
     const QString top = count > 0 ? QStringLiteral("Top ") + QString::number(count) : QString();
@@ -60,17 +60,17 @@ DocListQuery BuildListQuery(const DocListSpec &spec, const DocSqlCond &cond, int
     QStringList where;
     if (!text.isEmpty())
         where << QStringLiteral("(") + text + QStringLiteral(")");
-    if (!spec.SqlCont.trimmed().isEmpty())
-        where << QStringLiteral("(") + spec.SqlCont.trimmed() + QStringLiteral(")");
+    if (!src.SqlCont.trimmed().isEmpty())
+        where << QStringLiteral("(") + src.SqlCont.trimmed() + QStringLiteral(")");
     // Without a condition of its own the list shows the selected group and its subgroups.
     if (where.isEmpty() && !continues) {
-        const QString ids = CleanIdList(spec.NodeIndexs);
-        const QString key = SqlCheckedName(spec.ParentKey);
+        const QString ids = CleanIdList(src.NodeIndexs);
+        const QString key = SqlCheckedName(src.ParentKey);
         if (!ids.isEmpty() && !key.isEmpty())
             where << key + QStringLiteral(" In (") + ids + QStringLiteral(")");
     }
     QStringList cols;
-    for (const QString &c : spec.Columns)
+    for (const QString &c : src.Columns)
         if (const QString n = SqlCheckedName(c); !n.isEmpty())
             cols << n;
     const QString what = cols.isEmpty() ? QStringLiteral(" *") : QLatin1Char(' ') + cols.join(QStringLiteral(", "));
@@ -79,7 +79,7 @@ DocListQuery BuildListQuery(const DocListSpec &spec, const DocSqlCond &cond, int
     q.params = cond.params;
     if (!permFilter.trimmed().isEmpty())
         q.sql += QStringLiteral(" and (") + permFilter.trimmed() + QStringLiteral(")");
-    if (spec.ShowTree != 0)
+    if (src.ShowTree != 0)
         q.sql += QStringLiteral(" And ParentID=0 ");
     q.sql += count > 0 ? QStringLiteral(" Order By ID desc") : orderSql;
     return q;

@@ -27,7 +27,7 @@ struct DocSqlCond
 };
 
 // What the list statement depends on.
-struct DocListSpec
+struct DocListSource
 {
     QString TableName;
     QString ViewName;
@@ -48,7 +48,7 @@ struct DocListQuery
 // The list statement for a condition (a leading "and" continues "1=1") and a row count
 // (above 0: only that many newest records). permFilter is the data-permission condition
 // ("" none).
-DocListQuery BuildListQuery(const DocListSpec &spec, const DocSqlCond &cond, int count, const QString &permFilter,
+DocListQuery BuildListQuery(const DocListSource &src, const DocSqlCond &cond, int count, const QString &permFilter,
                             const QString &orderSql);
 
 // "id In (1,2,3)" from a comma list of whole numbers (anything else in it is dropped);

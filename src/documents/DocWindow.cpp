@@ -316,14 +316,14 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
         return false;
     Progress::On(QStringLiteral("正在加载数据"));
     mlngCurID = -1;
-    DocListSpec spec;
-    spec.TableName = TableName;
-    spec.ViewName = ViewName;
-    spec.ParentKey = ParentKey;
-    spec.NodeIndexs = mstrNodeIndexs;
-    spec.SqlCont = mstrSqlCont;
-    spec.ShowTree = mlngShowTree;
-    spec.Columns = listColumns();
+    DocListSource src;
+    src.TableName = TableName;
+    src.ViewName = ViewName;
+    src.ParentKey = ParentKey;
+    src.NodeIndexs = mstrNodeIndexs;
+    src.SqlCont = mstrSqlCont;
+    src.ShowTree = mlngShowTree;
+    src.Columns = listColumns();
     QString perm;
     static const QStringList permViews = {QStringLiteral("v_pub_customer"), QStringLiteral("v_equipment"),
                                           QStringLiteral("v_member"),       QStringLiteral("v_htb"),
@@ -333,7 +333,7 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
     else if (permViews.contains(ViewName.toLower()))
         perm = GetPermInFilter(TableGroup, QStringLiteral("GroupID"), 0);
     const QString order = count > 0 ? QString() : GetGridOrderSql(GridType, true);
-    m_lastQuery = BuildListQuery(spec, cond, count, perm, order);
+    m_lastQuery = BuildListQuery(src, cond, count, perm, order);
 
     grdPage.SetRedraw(0);
     bool ok = true;

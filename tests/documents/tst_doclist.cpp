@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, perm);
         QFETCH(QString, sql);
-        DocListSpec s;
+        DocListSource s;
         s.TableName = QStringLiteral("Member");
         s.ViewName = view;
         s.ParentKey = QStringLiteral("GroupID");
