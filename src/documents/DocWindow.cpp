@@ -36,6 +36,7 @@
 
 #include <QDesktopServices>
 #include <QMimeData>
+#include <QSet>
 #include <QMetaObject>
 #include <QUrl>
 
@@ -1242,12 +1243,8 @@ void DocWindow::WinCmdMsg(int id)
             return;
         ImportGrid(owner, grdPage, GridType, [this](FlexGrid &) { LoadRecordList(DocSqlCond(), 0); });
         return;
-    case 1077:
-        ReportOpenResult(OpenWith(gOpeners().reports.ReportById, -1, false), id, QStringLiteral("统计查询"), m_windowName);
-        return;
-    case 1031:
-        ReportOpenResult(OpenWith(gOpeners().rights.OperationLog, 110), id, QString(), m_windowName);
-        return;
+    // 1077 (the report window) and 1031 (the operation log) are the main window's own
+    // commands: it opens them before it offers the id here.
     case 1080: SendEmail(0); return;
     case 1149: SendEmail(1); return;
     case 1901: notAvailable(id, QStringLiteral("发送通知信息")); return;
@@ -1277,9 +1274,11 @@ void DocWindow::WinCmdMsg(int id)
     default:
         break;
     }
-    // The property pane's own commands.
-    if (m_ui)
-        m_ui->PropCommand(id);
+    // The property pane's own commands; one it does not carry out yet says so.
+    static const QSet<int> paneCommands = {1124, 1125, 1126, 14, 1044, 1131, 1129, 1052, 1150, 1127, -3, 7};
+    const bool done = m_ui && m_ui->PropCommand(id);
+    if (!done && paneCommands.contains(id))
+        notAvailable(id, QString());
 }
 
 void DocWindow::TopToolbar(const QString &keyIn)
@@ -1316,7 +1315,7 @@ void DocWindow::TopToolbar(const QString &keyIn)
     else if (key == QLatin1String("recode"))
         WinCmdMsg(1159);
     else if (key == QLatin1String("printpreview"))
-        WinCmdMsg(1077);
+        ReportOpenResult(OpenWith(gOpeners().reports.ReportById, -1, false), 1077, QStringLiteral("打印"), m_windowName);
     else if (key == QLatin1String("design")) {
         if (const auto &f = gDocServices().DesignTables)
             f(m_ui ? m_ui->Owner() : nullptr, GridType, SoftID);

@@ -181,8 +181,13 @@ private slots:
         w.TopToolbar(QStringLiteral("Delete"));
         QCOMPARE(count(db, "Select Count(*) From Member"), 0);
 
+        msgs.Clear();
         for (int id : {20034, 99, 1154, 1182, 1140, 57600})
             w.WinCmdMsg(id);
+        QVERIFY(msgs.calls.isEmpty());
+        // A page command that no page carries out says so.
+        w.WinCmdMsg(1124);
+        QCOMPARE(msgs.LastText(), NotAvailableText(QString()));
         msgs.Clear();
         setRight(1073, QStringLiteral("X"));
         w.WinCmdMsg(1037);
