@@ -6,6 +6,8 @@
 #include "dlgReCode.h"
 #include "dlgSysSet.h"
 #include "mdlSystem.h"
+#include "DocServices.h"
+#include "frmDocument.h"
 #include "ExportCommands.h"
 #include "GridLayerWiring.h"
 #include "SecurityWindows.h"
@@ -63,6 +65,20 @@ void WireApplication()
     };
     RegisterTypeSetOpeners();
     RegisterReportServices();
+    RegisterDocumentOpeners();
+    // The module windows ask a member's password in the shell's input dialog and export
+    // chosen fields through the exchange subsystem.
+    gDocServices().AskPassword = [](QWidget *owner, const QString &, const QString &prompt, QString &entry) {
+        dlgInput dlg(owner ? owner : MainWindow::DialogParent());
+        dlg.Init(2, prompt);
+        if (dlg.ShowModal() != 1)
+            return false;
+        entry = dlg.txtEdit->text();
+        return true;
+    };
+    gDocServices().ExportFields = [](QWidget *owner, FlexGrid &grid, const QString &caption) {
+        ProcExportFields(owner, grid, caption);
+    };
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

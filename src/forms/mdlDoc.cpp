@@ -241,28 +241,40 @@ int ObjectDel(int docType, FlexGrid &grid, const QString &table, bool delDependa
         // One record with everything that hangs on it, or nothing of it.
         QString error;
         bool ok = false;
+        bool refused = false;
         {
             DbTransaction tx(db);
-            ok = db.ExecuteSqlParams(QStringLiteral("Delete From ") + tbl + QStringLiteral(" Where ID =?"), {id});
-            if (!ok)
-                error = db.LastError();
+            ok = true;
+            // Bills keep the record they were made for: while any bill of a page's table
+            // (of whatever type) names the record, the record stays. Only plain pages go
+            // with it.
+            for (const PropTab &p : props) {
+                const QString pt = SqlCheckedName(p.TableName);
+                if (!ok || p.OrderType == 0 || pt.isEmpty())
+                    continue;
+                RecordsetPtr bills = db.OpenRecordsetParams(
+                    QStringLiteral("Select Count(*) From ") + pt + QStringLiteral(" Where ObjID =?"), {id});
+                if (!bills) {
+                    ok = false;
+                    error = db.LastError();
+                } else if (Val(bills->Value(0).toString()) > 0) {
+                    ok = false;
+                    refused = true;
+                    error = QStringLiteral("已有单据引用该记录，不能删除");
+                }
+            }
+            if (ok) {
+                ok = db.ExecuteSqlParams(QStringLiteral("Delete From ") + tbl + QStringLiteral(" Where ID =?"), {id});
+                if (!ok)
+                    error = db.LastError();
+            }
             if (ok)
                 ok = DeleteRelRows(docType, id, &error);
             if (ok && delDependants) {
                 for (const PropTab &p : props) {
                     const QString pt = SqlCheckedName(p.TableName);
-                    if (pt.isEmpty())
+                    if (pt.isEmpty() || p.OrderType != 0)
                         continue;
-                    const auto &lineTable = gFormServices().OrderDetailTable;
-                    if (ok && p.OrderType != 0 && lineTable) {
-                        const QString lines = SqlCheckedName(lineTable(p.OrderType));
-                        RecordsetPtr bills = db.OpenRecordsetParams(
-                            QStringLiteral("Select *  From ") + pt + QStringLiteral(" Where ObjID =?"), {id});
-                        for (; ok && bills && !bills->Eof(); bills->MoveNext())
-                            ok = db.ExecuteSqlParams(QStringLiteral("Delete From ") + lines
-                                                         + QStringLiteral(" Where BillCode =?"),
-                                                     {bills->Value(QStringLiteral("Code")).toString()});
-                    }
                     if (ok && p.TableName.toLower() != table.toLower())
                         ok = db.ExecuteSqlParams(QStringLiteral("Delete From ") + pt + QStringLiteral(" Where ObjID =?"),
                                                  {id});
@@ -287,7 +299,8 @@ int ObjectDel(int docType, FlexGrid &grid, const QString &table, bool delDependa
             }
         }
         if (!ok) {
-            WriteErrLog(kModule, QStringLiteral("ObjectDel"), QString::number(id), error);
+            if (!refused)
+                WriteErrLog(kModule, QStringLiteral("ObjectDel"), QString::number(id), error);
             failures << (code + name).trimmed() + QStringLiteral("：") + error;
             continue;
         }
@@ -415,10 +428,9 @@ int ObjectReCode(FlexGrid &grid, const QString &table, const ReCodeOptions &o, Q
     }
     qint64 counter = o.useStart ? qint64(Round(o.startNo)) : 1;
     QList<QPair<int, QString>> done;
-    DbAdo &db = account();
-    DbTransaction tx(db);
+    QList<qint64> ids;
     for (int r : std::as_const(rows)) {
-        const int id = int(Val(cell(grid, r, "ID")));
+        const qint64 id = qint64(Val(cell(grid, r, "ID")));
         if (o.onlyEmpty && targetCol > 0 && !grid.TextMatrix(r, targetCol).trimmed().isEmpty())
             continue;
         QString value;
@@ -429,16 +441,34 @@ int ObjectReCode(FlexGrid &grid, const QString &table, const ReCodeOptions &o, Q
             if ((o.rule == 1 && o.appendId1) || (o.rule == 2 && o.appendId2))
                 value += QStringLiteral("_") + QString::number(id);
         }
-        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + tbl + QStringLiteral(" Set ") + column
-                                     + QStringLiteral("=? Where ID=?"),
-                                 {value, id})) {
+        done << qMakePair(r, value);
+        ids << id;
+        ++counter;
+    }
+    // The new codes are written set-based, as one statement per block of rows, all in one
+    // transaction: either every listed record gets its code or none does.
+    DbAdo &db = account();
+    DbTransaction tx(db);
+    constexpr int kBlock = 2000;
+    for (int from = 0; from < done.size(); from += kBlock) {
+        QString values;
+        QVariantList params;
+        const int to = qMin(int(done.size()), from + kBlock);
+        for (int i = from; i < to; ++i) {
+            if (i > from)
+                values += QLatin1Char(',');
+            values += QStringLiteral("(") + QString::number(ids[i]) + QStringLiteral(", ?)");
+            params << done[i].second;
+        }
+        const QString sql = QStringLiteral("With v (ID, N) As (Values ") + values + QStringLiteral(") Update ") + tbl
+                            + QStringLiteral(" Set ") + column + QStringLiteral(" = v.N From v Where ") + tbl
+                            + QStringLiteral(".ID = v.ID");
+        if (!db.ExecuteSqlParams(sql, params)) {
             if (error)
                 *error = db.LastError();
             WriteErrLog(kModule, QStringLiteral("ObjectReCode"), QString(), db.LastError());
             return -1;
         }
-        done << qMakePair(r, value);
-        ++counter;
     }
     if (!tx.Commit()) {
         if (error)

@@ -48,8 +48,10 @@ struct PropTab
 };
 
 // Asks, then deletes each selected record with its related rows in one transaction per
-// record; a record whose delete fails keeps its row and gets no log line. Returns the number
-// of records deleted (-1 when declined).
+// record; a record whose delete fails keeps its row and gets no log line. A record that a
+// bill names (a row of a bill page's table, of any bill type) is refused and keeps
+// everything; only the rows of plain pages (bill type 0) are deleted with a record, never
+// bills. Returns the number of records deleted (-1 when declined).
 int ObjectDel(int docType, FlexGrid &grid, const QString &table, bool delDependants, const QList<PropTab> &props,
               const QString &detailTable);
 // The related rows (SysTblRel) of one deleted record; false when a statement failed.

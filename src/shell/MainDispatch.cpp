@@ -417,6 +417,8 @@ End ownAction(frmMain &main, int id, const QString &caption)
 
 bool MainDispatchHandles(int id) { return handled().contains(id); }
 
+QString NoDocumentWindowText() { return QStringLiteral("此命令作用于模块的列表窗口，请先打开要操作的列表窗口。"); }
+
 void CmdBars_Execute(frmMain &main, int id, const QString &caption)
 {
     const QPointer<QWidget> doc = main.GetActiveDoc();
@@ -480,4 +482,6 @@ void CmdBars_Execute(frmMain &main, int id, const QString &caption)
     }
     if (needsWindow && !reached && !gOpeners().documents.Document)
         notAvailable(id, caption);
+    else if (!doc && !reached && MainCommandRoute(id) == MainRoute::PassOn)
+        MsgBox(NoDocumentWindowText(), MsgService::OKOnly, MsgService::Information);
 }

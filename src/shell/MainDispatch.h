@@ -17,4 +17,6 @@ class frmMain;
 void CmdBars_Execute(frmMain &main, int id, const QString &caption);
 // Whether the dispatcher has an action of its own for the id.
 bool MainDispatchHandles(int id);
+// What a command for the list window says while no list window is open.
+QString NoDocumentWindowText();
 

@@ -593,9 +593,10 @@ private slots:
                 QVERIFY(told && !said);
                 continue;
             }
-            // A command for the document window, with none open, says so.
+            // A command for the document window, with none open, says that one must be
+            // opened first.
             if (route == MainRoute::PassOn)
-                QVERIFY2(said, qPrintable(QString::number(c.id)));
+                QVERIFY2(!said && db.msg.LastText() == NoDocumentWindowText(), qPrintable(QString::number(c.id)));
             else if (said)
                 mainSaid << c.id;
         }
@@ -631,25 +632,18 @@ private slots:
             return ids;
         };
         // The main window's own and front-desk commands: clearing data (1184), the online
-        // update (1023), the staff picker (1043, 1192), the front desk's places, reports,
-        // bookings, on-account bills, finance, members, customers, history, technicians, hand
-        // tags and rate settings (1176 to 1200), and the windows of other modules (1203, 1204,
-        // 1212 to 1214, 1219).
+        // update (1023), the front desk's places, reports, bookings, on-account bills, finance,
+        // history and hand tags (1176 to 1199), and the windows of other modules (1203, 1204).
         QCOMPARE(sorted(mainSaid),
-                 sorted({1023, 1043, 1176, 1177, 1178, 1179, 1181, 1184, 1189, 1190, 1192, 1195,
-                         1198, 1199, 1200, 1203, 1204, 1212, 1213, 1214, 1219}));
+                 sorted({1023, 1176, 1177, 1178, 1179, 1181, 1184, 1195, 1199, 1203, 1204}));
         // The navigator: bill searches and audit (1076, 1404 to 1609), typed lists (1218, 1303,
-        // 1355, 1357) and the data dictionary list (8111), record lists (parties, staff and personnel files, contracts, members,
-        // assets, equipment, projects, shops), reports and reminders (1077, 1237 to 1240, 1309,
-        // 1418) and the wage month (1308).
+        // 1355, 1357), reports and reminders (1077, 1237 to 1240, 1309, 1418) and the wage
+        // month (1308).
         QCOMPARE(sorted(navSaid),
-                 sorted({1076, 1077, 1206, 1218, 1237, 1238, 1239, 1240, 1242, 1243, 1244,
-                         1303, 1308, 1309, 1310, 1311, 1312, 1313, 1314, 1315, 1316,
-                         1355, 1357, 1404, 1405, 1418, 1470, 1473, 1476, 1477, 1479,
-                         1491, 1493, 1495, 1497, 1503, 1504, 1506, 1507, 1508, 1509, 1510, 1511, 1513, 1514,
-                         1606, 1607, 1608, 1609, 1610, 1704, 1714, 1806, 8111}));
+                 sorted({1076, 1077, 1218, 1237, 1238, 1239, 1240, 1303, 1308, 1309, 1355, 1357, 1404, 1405,
+                         1418, 1473, 1606, 1607, 1608, 1609}));
         // The board: the same front-desk windows as the main window's.
-        QCOMPARE(sorted(boardSaid), sorted({1176, 1177, 1178, 1179, 1189, 1190, 1195, 1200}));
+        QCOMPARE(sorted(boardSaid), sorted({1176, 1177, 1178, 1179, 1195}));
 
         // An id of neither vocabulary.
         db.msg.Clear();

@@ -39,6 +39,9 @@
 #if __has_include("ReportsState.h")
 #include "ReportsState.h"
 #endif
+#if __has_include("DocumentsState.h")
+#include "DocumentsState.h"
+#endif
 #if __has_include("ShellState.h")
 #include "ShellState.h"
 #endif
@@ -75,6 +78,9 @@ inline void ResetRunState()
 #endif
 #if __has_include("ReportsState.h")
     ResetReportsState();
+#endif
+#if __has_include("DocumentsState.h")
+    ResetDocumentsState();
 #endif
 #if __has_include("ShellState.h")
     ResetShellState();

@@ -1,0 +1,9 @@
+#include "DocServices.h"
+
+DocServices &gDocServices()
+{
+    static DocServices s;
+    return s;
+}
+
+void ResetDocServices() { gDocServices() = DocServices(); }

@@ -1,0 +1,5 @@
+#include "DocumentsState.h"
+
+#include "DocServices.h"
+
+void ResetDocumentsState() { ResetDocServices(); }

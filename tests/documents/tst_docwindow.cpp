@@ -1,0 +1,369 @@
+// The module window: configuration from the product profile or a list row, its context
+// menus, the command entry's rights checks, the picker mode, the member-card commands with
+// their password check, and the window itself put together as the main window opens it.
+
+#include "DocFixture.h"
+#include "DocServices.h"
+#include "DocWindow.h"
+#include "MsgService.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "WindowOpeners.h"
+#include "frmDocument.h"
+#include "mdlReg.h"
+#include "mdlSoftParm.h"
+
+#include <QtTest>
+
+using namespace DocFixture;
+
+namespace
+{
+// An opener that records what a picker hands back.
+class Opener : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList got;
+    Q_INVOKABLE void InsertMtlEx(const QString &code, const QString &name, const QString &no = QString())
+    {
+        got << code + QLatin1Char('|') + name + QLatin1Char('|') + no;
+    }
+    Q_INVOKABLE void SetControlText(const QString &code, const QString &name, int id)
+    {
+        got << code + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(id);
+    }
+};
+
+struct Ui : DocWindowUi
+{
+    int closed = 0;
+    QList<DocMenuEntry> menu;
+    void CloseWindow() override { ++closed; }
+    void ShowMenu(const QList<DocMenuEntry> &entries) override { menu = entries; }
+};
+
+// A list grid of the given key columns and rows (texts), no database.
+void fill(FlexGrid &g, const QStringList &keys, const QList<QStringList> &rows)
+{
+    g.SetCols(keys.size() + 1);
+    g.SetFixedRows(1);
+    g.SetRows(rows.size() + 1);
+    for (int c = 0; c < keys.size(); ++c)
+        g.SetColKey(c + 1, keys[c]);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < keys.size(); ++c)
+            g.SetTextMatrix(r + 1, c + 1, rows[r].value(c));
+    g.SetEditable(FlexGrid::edKbdMouse);
+    g.SetSelectionMode(FlexGrid::smListBox);
+    g.SetRow(1);
+}
+
+QList<int> ids(const QList<DocMenuEntry> &m)
+{
+    QList<int> out;
+    for (const DocMenuEntry &e : m)
+        out << e.id;
+    return out;
+}
+}  // namespace
+
+class TestDocWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { reset(); }
+
+    void configuration()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        DbAdo &sys = *gDbSys;
+        // Module id 0: nothing read, the flags stay off.
+        DocWindow none;
+        none.Init(0);
+        QVERIFY(!none.mbShowNav && !none.mbShowProp && none.TabPropInfo.isEmpty());
+        // A module without a row: with an opener the grid type is the id plus 10.
+        QObject opener;
+        DocWindow missing;
+        missing.Init(4711, &opener);
+        QCOMPARE(missing.GridType, 4721);
+        QVERIFY(missing.TableName.isEmpty() && missing.mbShowNav);
+        DocWindow plain;
+        plain.Init(4711);
+        QCOMPARE(plain.GridType, 0);
+        // The module row.
+        DocWindow m;
+        m.SetSqlCont(QStringLiteral("x"));
+        m.Init(3);
+        QCOMPARE(m.TableName, QStringLiteral("Member"));
+        QCOMPARE(m.GridType, kMemberGrid);
+        QCOMPARE(m.TabPropInfo, QStringLiteral("TabPropInfo"));
+        QVERIFY(m.mbShowNav && m.mbShowProp && m.mstrSqlCont.isEmpty());
+        // A typed list (the default table) and a document table.
+        QVERIFY(exec(sys, "Insert Into TypeList (ID, Name, TableName, TableGroup, ViewName, GridType, GridTypeG) "
+                          "Values (8801, '手牌', 'YL_SP', 'YL_SPGroup', 'v_YL_SP', 264, 265)"));
+        DocWindow t;
+        t.InitEx(8801);
+        QCOMPARE(t.Caption, QStringLiteral("手牌"));
+        QCOMPARE(t.TableName, QStringLiteral("YL_SP"));
+        QCOMPARE(t.GridTypeG, 265);
+        QVERIFY(!t.mbShowNav && t.mbShowProp);
+        QVERIFY(exec(sys, "Insert Into DBTblList (ID, TableName, Caption, GridType, TableView) "
+                          "Values (8802, 'HT_Contract', '合同', 6001, 'v_HT')"));
+        DocWindow d;
+        d.InitEx(8802, QStringLiteral("DBTblList"));
+        QCOMPARE(d.Caption, QStringLiteral("合同"));
+        QCOMPARE(d.TableName, QStringLiteral("HT_Contract"));
+        QCOMPARE(d.ViewName, QStringLiteral("v_HT"));
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("softId");
+        QTest::addColumn<bool>("outline");
+        QTest::addColumn<int>("propGrid");
+        QTest::addColumn<QList<int>>("expected");
+        const QList<int> closing = {1092, 2, 3, 9, 11, 10};
+        QTest::newRow("module 0") << 1 << 0 << false << 0 << closing;
+        QTest::newRow("members") << 1 << 3 << false << 0
+                                 << (QList<int>{20031, 20032, 20033, 1134, 1135, 1137, 1155, 1139, 1156, 1159, 1149, 1142, 1158}
+                                     + closing);
+        QTest::newRow("customers") << 1 << 2 << false << 0
+                                   << (QList<int>{1134, 1135, 1137, 1138, 1155, 1156, 1159, 1149, -2, 1142, 1158, 1} + closing);
+        QTest::newRow("outline") << 1 << 40 << true << 0
+                                 << (QList<int>{1134, 1135, 12, 1137, 1138, 1155, -2, 1156, 1159, 1149, 1142, 1158} + closing);
+        QTest::newRow("property 6005") << 2 << 40 << false << 6005 << QList<int>{1124, 1126, 1131, 1129, 1127, 14};
+        QTest::newRow("property other") << 2 << 40 << false << 1 << QList<int>{1124, 1126, 1131, 1129, 1127};
+        QTest::newRow("picker") << 5 << 40 << false << 0 << QList<int>{1145, 1142};
+        QTest::newRow("kind 3") << 3 << 40 << false << 0 << QList<int>{};
+        QTest::newRow("kind 11") << 11 << 40 << false << 0 << QList<int>{};
+        QTest::newRow("negative") << -1 << 40 << false << 0 << QList<int>{};
+    }
+    void menus()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, softId);
+        QFETCH(bool, outline);
+        QFETCH(int, propGrid);
+        QFETCH(QList<int>, expected);
+        DocMenuContext c;
+        c.softId = softId;
+        c.outline = outline;
+        c.propGridType = propGrid;
+        QCOMPARE(ids(BuildDocMenu(kind, c)), expected);
+    }
+
+    // Rights: deleting and renumbering test right 1133 first, the batch commands remember
+    // 1133, group deletion is for administrators, unknown ids do nothing.
+    void commandRights()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(members());
+        QVERIFY(exec(db, "Insert Into Member (ID, GroupID, OrderNo, Code, Name) Values (1, 0, 1, 'M1', 'a')"));
+        DocWindow w;
+        Ui ui;
+        w.SetUi(&ui);
+        w.Init(3);
+        w.SetShowNav(false);
+        w.SetMsgID(1189);
+        w.FormLoad();
+        w.grdPage.SetIsSelected(1, true);
+        RecordingMsgService msgs;
+        msgs.SetDefaultAnswer(MsgService::Yes);
+        setRight(1133, QStringLiteral("AAAX"));
+        w.WinCmdMsg(1137);
+        QCOMPARE(count(db, "Select Count(*) From Member"), 1);
+        QCOMPARE(msgs.calls.size(), 1);
+        // The toolbar's delete asks only the window's own right.
+        w.TopToolbar(QStringLiteral("Delete"));
+        QCOMPARE(count(db, "Select Count(*) From Member"), 0);
+
+        msgs.Clear();
+        for (int id : {20034, 99, 1154, 1182, 1140, 57600})
+            w.WinCmdMsg(id);
+        QVERIFY(msgs.calls.isEmpty());
+        // A page command that no page carries out says so.
+        w.WinCmdMsg(1124);
+        QCOMPARE(msgs.LastText(), NotAvailableText(QString()));
+        msgs.Clear();
+        setRight(1073, QStringLiteral("X"));
+        w.WinCmdMsg(1037);
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("您没有权限执行此项操作")));
+
+        DocWindow batch;
+        batch.Caption = QStringLiteral("会员管理");
+        setRight(1133, QStringLiteral("AAAAAX"));
+        batch.WinCmdMsg(-2);
+        QCOMPARE(batch.mlngMsgID, 1133);
+        QCOMPARE(msgs.LastText(), QStringLiteral("用户张三需要有会员管理操作【执行】权限,才能批量修改数据！\r\r")
+                                      + QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
+
+        // The property band: 2 becomes 1, then 0.
+        w.mlngElcState = 2;
+        w.WinCmdMsg(1158);
+        QCOMPARE(w.mlngElcState, 1);
+        w.WinCmdMsg(1158);
+        QCOMPARE(w.mlngElcState, 0);
+        // A right click on the list opens menu 1, in a picker menu 5.
+        w.ShowPopupMenu(1);
+        QCOMPARE(ui.menu.first().id, 20031);
+    }
+
+    void picker()
+    {
+        Opener opener;
+        Ui ui;
+        RecordingMsgService msgs;
+        // Technicians: only an idle one goes on duty.
+        DocWindow tech;
+        tech.SetUi(&ui);
+        tech.Init(262, &opener);
+        fill(tech.grdPage, {"ID", "Code", "Name", "OrderNo", "JSState"}, {{"1", "J1", "小王", "7", "忙"}, {"2", "J2", "小李", "8", "闲"}});
+        tech.DblClick();
+        QCOMPARE(msgs.LastText(), QStringLiteral("只有处于闲状态的技师才能够上钟！"));
+        QVERIFY(opener.got.isEmpty());
+        QCOMPARE(ui.closed, 0);
+        tech.grdPage.SetRow(2);
+        tech.DblClick();
+        QCOMPARE(opener.got, QStringList({"J2|小李|8"}));
+        QCOMPARE(ui.closed, 1);
+        // Rooms: only an available one.
+        DocWindow room;
+        room.SetUi(&ui);
+        room.Init(264, &opener);
+        fill(room.grdPage, {"ID", "Code", "Name", "State"}, {{"1", "R1", "101", "2"}});
+        room.WinCmdMsg(1145);
+        QCOMPARE(msgs.LastText(), QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"));
+        // Any other list: every selected row, which then leaves the list; with several
+        // inserts allowed the window stays open.
+        opener.got.clear();
+        DocWindow list;
+        list.SetUi(&ui);
+        list.Init(40, &opener);
+        list.SetMulInsert(1);
+        fill(list.grdPage, {"ID", "Code", "Name"}, {{"5", "A", "甲"}, {"6", "B", "乙"}, {"7", "C", "丙"}});
+        list.grdPage.SetIsSelected(1, true);
+        list.grdPage.SetIsSelected(3, true);
+        list.ProcPickRow();
+        QCOMPARE(opener.got, QStringList({"A|甲|5", "C|丙|7"}));
+        QCOMPARE(list.grdPage.Rows(), 2);
+        QCOMPARE(list.grdPage.TextMatrix(1, 2), QStringLiteral("B"));
+        QCOMPARE(ui.closed, 1);
+        // Without an opener the pick only closes the window.
+        DocWindow alone;
+        alone.SetUi(&ui);
+        alone.ProcPickRow();
+        QCOMPARE(ui.closed, 2);
+    }
+
+    // The card commands need the member's password; an empty entry passes only a card
+    // without one. The list cell decides whether the card is already lost, and the write
+    // goes through only while the stored card is what the list showed.
+    void memberCard_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("empty on empty") << "" << "" << true;
+        QTest::newRow("empty on password") << "123" << "" << false;
+        QTest::newRow("right") << "123" << "123" << true;
+        QTest::newRow("wrong") << "123" << "12" << false;
+    }
+    void memberCard()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, entry);
+        QFETCH(bool, passes);
+        TESTDB_OPEN(tdb, TestDb::Local);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(members());
+        QVERIFY(exec(db, "Insert Into Member (ID, GroupID, OrderNo, Code, Name, Pwd, UseFlag) Values (1, 0, 1, 'M1', '甲', ?, '可用')",
+                     {stored}));
+        QString prompt;
+        gDocServices().AskPassword = [&](QWidget *, const QString &, const QString &p, QString &out) {
+            prompt = p;
+            out = entry;
+            return true;
+        };
+        DocWindow w;
+        w.Init(3);
+        w.SetShowNav(false);
+        w.FormLoad();
+        RecordingMsgService msgs;
+        w.WinCmdMsg(20031);
+        QVERIFY(prompt.startsWith(QStringLiteral("会员卡号:M1  会员姓名：甲")));
+        QCOMPARE(value(db, "Select UseFlag From Member Where ID=1"), passes ? QStringLiteral("不可用") : QStringLiteral("可用"));
+        if (!passes) {
+            QCOMPARE(msgs.LastText(), QStringLiteral("密码错误，请重新输入！"));
+            return;
+        }
+        QCOMPARE(w.grdPage.TextMatrix(1, w.grdPage.ColIndex("UseFlag")), QStringLiteral("不可用"));
+        w.WinCmdMsg(20031);
+        QCOMPARE(msgs.LastText(), QStringLiteral("该卡已经挂失!"));
+        // Another workstation found the card meanwhile: nothing is written, the list reloads.
+        QVERIFY(exec(db, "Update Member Set UseFlag='可用' Where ID=1"));
+        QVERIFY(exec(db, "Update Member Set UseFlag='停用' Where ID=1"));
+        w.WinCmdMsg(20032);
+        QCOMPARE(value(db, "Select UseFlag From Member Where ID=1"), QStringLiteral("停用"));
+        QCOMPARE(w.grdPage.TextMatrix(1, w.grdPage.ColIndex("UseFlag")), QStringLiteral("停用"));
+    }
+
+    void email()
+    {
+        DocWindow w;
+        fill(w.grdPage, {"ID", "Email"}, {{"1", ""}, {"2", "a@x"}, {"3", ""}, {"4", "b@x"}});
+        QString opened;
+        w.OpenUrl = [&opened](const QString &u) { opened = u; };
+        for (int r = 1; r <= 4; ++r)
+            w.grdPage.SetIsSelected(r, true);
+        w.SendEmail(1);
+        QCOMPARE(opened, QStringLiteral("mailto:a@x;;b@x"));
+        RecordingMsgService msgs;
+        opened.clear();
+        w.grdPage.SetIsSelected(2, false);
+        w.grdPage.SetIsSelected(4, false);
+        w.SendEmail(1);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(msgs.LastText(), QStringLiteral("在选定的用户中没有Email，请重新选择！"));
+    }
+
+    // The window as the main window opens it: one per module, its search field kept.
+    void windowOpens()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        RegisterDocumentOpeners();
+        QWidget *w = gOpeners().documents.Document(3, nullptr);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("frmDocument"));
+        auto *doc = qobject_cast<frmDocument *>(w);
+        doc->Logic().SetShowNav(false);
+        doc->show();
+        QCOMPARE(doc->windowTitle(), QStringLiteral("会员管理"));
+        QVERIFY(doc->Logic().mbLoaded);
+        doc->Logic().ChooseSearchField(1);
+        QVERIFY(doc->close());
+        QCOMPARE(ReadSetting(QStringLiteral("cmbField") + QString::number(kMemberGrid)).toInt(), 1);
+        // The record list of the navigator opens the same window once.
+        RecordListRequest r;
+        r.listType = 3;
+        r.msgId = 1189;
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        int open = 0;
+        for (QWidget *x : QApplication::topLevelWidgets())
+            open += qobject_cast<frmDocument *>(x) && x->isVisible() ? 1 : 0;
+        QCOMPARE(open, 1);
+        r.listType = 4712;
+        QCOMPARE(OpenWith(gOpeners().records.RecordList, r).status, OpenResult::Failed);
+        for (QWidget *x : QApplication::topLevelWidgets())
+            if (qobject_cast<frmDocument *>(x))
+                x->close();
+    }
+};
+
+QTEST_MAIN(TestDocWindow)
+#include "tst_docwindow.moc"
