@@ -109,7 +109,9 @@ inline bool members()
 // Module 2: customers in groups under the top group 1 ("全部客户"): 3 and 5, 7 under 3.
 inline bool customers(DbAdo &db)
 {
-    if (!exec(db, QStringLiteral("Create View v_pub_customer As Select * From Pub_Customer")))
+    // New account sets ship the customer view; the fixture makes it only where it is missing.
+    if (!db.OpenRecordset(QStringLiteral("Select ID From v_pub_customer Where 1=0"))
+        && !exec(db, QStringLiteral("Create View v_pub_customer As Select * From Pub_Customer")))
         return false;
     const struct { int id, parent; const char *name; } groups[] = {
         {1, 0, "全部客户"}, {3, 1, "零售"}, {5, 1, "批发"}, {7, 3, "散客"}};
