@@ -390,7 +390,8 @@ void AnlySalesByMonthInYear(RptArgs &a)
     QString error;
     QString table;
     const bool ok = RptFillWorkTable(db, QStringLiteral("Anly_SaleInYear"), a.session, [&](const QString &t) {
-        // Twelve month rows with their sums in one statement; months without sales hold 0.
+        // Twelve month rows with their sums in one statement; months without sales hold 0. A
+        // return (a line into stock) counts against its month's sales.
         sql = QStringLiteral("Insert Into ") + t
             + QStringLiteral(" (Month,SumCJPrice,SumAmount,SumPrice,SumCostPrice,SumCessP,SumGain,IncSumGain,PerSumGain)"
                              " Select M.Month,Coalesce(S.SumCJPrice,0),Coalesce(S.SumAmount,0),Coalesce(S.SumPrice,0),"
@@ -398,8 +399,8 @@ void AnlySalesByMonthInYear(RptArgs &a)
                              "Coalesce(S.SumPrice,0)-Coalesce(S.SumCostPrice,0),0,0 From (")
             + months.join(QStringLiteral(" Union All "))
             + QStringLiteral(") AS M Left Join (Select Month(BillDate) AS Month,Sum(-1*Amount*IOType*CJPrice) AS SumCJPrice,"
-                             "Sum(AmountReal) AS SumAmount,Sum(-1*Amount*IOType*CostPrice) AS SumCostPrice,"
-                             "Sum(SumCessReal) AS SumCessP,Sum(SumPReal) AS SumPrice From v_cjSale Where")
+                             "Sum(-1*Amount*IOType) AS SumAmount,Sum(-1*Amount*IOType*CostPrice) AS SumCostPrice,"
+                             "Sum(-1*IOType*SumCess) AS SumCessP,Sum(-1*IOType*SumP) AS SumPrice From v_cjSale Where")
             + RptPeriodClause(QStringLiteral("BillDate"), dayStart(QDate(year, 1, 1)), dayStart(QDate(year + 1, 1, 1)))
             + QStringLiteral("Group By Month(BillDate)) AS S On S.Month = M.Month");
         if (!RptExec(db, sql, &error))

@@ -17,29 +17,19 @@ CREATE VIEW v_cjio AS SELECT L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount,
   WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
     AND Coalesce(X.CLName, '') <> '最低消费补差价';
 -- Every stock movement: the recount sums them.
--- The stock ledger also reads each line's goods, bill, party, prices and custom values.
-CREATE VIEW v_cjkcYL AS SELECT L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType,
-  L.Unit, L.CLName, L.XHType, L.Color, L.SizeEx, L.CodeEx, H.BillDate, H.OrderType, H.OrderCaption,
-  H.Customer, L.CostPrice, L.Price, L.SumP, L.CusVal1, L.CusVal2, L.CusVal3, L.CusText1, L.CusText2,
-  L.CusText3, L.PiHao, L.CusText4, L.CusText5, L.Memos, L.Remark, H.InDepartment, H.OutDepartment
-  FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
-  WHERE L.EditFlag IS NULL OR L.EditFlag > -1
-  UNION ALL SELECT X.CKName, X.CLCode, X.BillCode, X.Amount, -1,
-  X.Unit, X.CLName, NULL, NULL, NULL, X.CodeEx, X.XFDate, NULL, '前台消费',
-  NULL, X.CostPrice, X.Price, X.SumP, 0, 0, 0, X.CusText1, X.CusText2,
-  NULL, NULL, NULL, NULL, NULL, X.Remark, NULL, NULL FROM Hotel_XFMX AS X
+CREATE VIEW v_cjkcYL AS SELECT CKName AS CkName, CLCode, BillCode, Amount, IOType FROM JXC_IOCKCJB
+  WHERE EditFlag IS NULL OR EditFlag > -1
+  UNION ALL SELECT X.CKName, X.CLCode, X.BillCode, X.Amount, -1 FROM Hotel_XFMX AS X
   WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
     AND Coalesce(X.CLName, '') <> '最低消费补差价';
 -- Every stock movement with its bill's type, date and ID, the line's position and cost: the
 -- moving average replays them in bill order, by date, then bill, then line (a front-desk sale
 -- on the day and time it was served). An edited bill keeps its ID and so its place.
 CREATE VIEW v_cjkc AS SELECT L.ID, L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType, L.CostPrice,
-  H.OrderType, H.BillDate, Coalesce(H.ID, 0) AS BillID, Coalesce(L.OrderNo, 0) AS OrderNo,
-  L.Unit, L.CLName, L.XHType, L.Color, L.SizeEx, L.CodeEx, L.SumP, L.SumCess, L.CusVal1, L.CusVal2, L.CusVal3
+  H.OrderType, H.BillDate, Coalesce(H.ID, 0) AS BillID, Coalesce(L.OrderNo, 0) AS OrderNo
   FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
   WHERE L.EditFlag IS NULL OR L.EditFlag > -1
-  UNION ALL SELECT X.ID, X.CKName, X.CLCode, X.BillCode, X.Amount, -1, X.CostPrice, NULL, X.XFDate, 0, 0,
-  X.Unit, X.CLName, NULL, NULL, NULL, X.CodeEx, X.SumP, 0, 0, 0, 0
+  UNION ALL SELECT X.ID, X.CKName, X.CLCode, X.BillCode, X.Amount, -1, X.CostPrice, NULL, X.XFDate, 0, 0
   FROM Hotel_XFMX AS X
   WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
     AND Coalesce(X.CLName, '') <> '最低消费补差价';

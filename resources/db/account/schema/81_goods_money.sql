@@ -123,30 +123,27 @@ CREATE INDEX ix_JXC_IOCK_BillDate ON JXC_IOCK (BillDate);
 CREATE INDEX ix_JXC_SFB_BillDate ON JXC_SFB (BillDate);
 CREATE INDEX ix_Hotel_XFMX_XFDate ON Hotel_XFMX (XFDate);
 
--- Goods lines of the receiving side: purchase bills (IOType 1) and purchase returns (-1)
--- of live bills.
-CREATE VIEW v_cjStock AS SELECT L.CLCode, L.Unit, L.CLName, L.XHType, L.Color, L.SizeEx, L.CodeEx,
-  H.BillDate, L.IOType, L.Amount, L.Price, L.CostPrice, L.SumP, H.Vender, H.Customer, L.CKName,
-  L.BillCode, H.OrderType
-  FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
-  WHERE H.OrderType IN (31, 33) AND (L.EditFlag IS NULL OR L.EditFlag > -1)
-    AND (H.FlagE IS NULL OR H.FlagE <> -1);
-
--- Goods lines of the sales side: sales bills (IOType -1) and sales returns (1) of live bills,
--- and what the front desk sold (room fees and the minimum-consumption top-up are no goods).
--- AmountReal, SumCessReal and SumPReal carry the sales sign: a return counts negative.
-CREATE VIEW v_cjSale AS SELECT L.CLCode, L.Unit, L.CLName, L.XHType, L.Color, L.SizeEx, L.CodeEx,
-  H.BillDate, L.IOType, L.Amount, L.Price, L.CostPrice, L.SumP, H.Vender, H.Customer, L.CKName,
-  L.BillCode, H.OrderType, L.CJPrice, -1 * L.IOType * L.Amount AS AmountReal,
-  -1 * L.IOType * L.SumCess AS SumCessReal, -1 * L.IOType * L.SumP AS SumPReal
-  FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
-  WHERE H.OrderType IN (41, 42) AND (L.EditFlag IS NULL OR L.EditFlag > -1)
-    AND (H.FlagE IS NULL OR H.FlagE <> -1)
-  UNION ALL SELECT X.CLCode, X.Unit, X.CLName, NULL, NULL, NULL, X.CodeEx,
-  X.XFDate, -1, X.Amount, X.Price, X.CostPrice, X.SumP, NULL, NULL, X.CKName,
-  X.BillCode, NULL, X.CJPrice, X.Amount, 0, X.SumP
+-- Every stock movement with the line's goods, bill, party, prices and custom values: the
+-- stock ledger reads them all, the stock summary and the recount the columns they name (the
+-- first five keep their names and order). Key texts other than the code are never null, so
+-- that a goods groups as one whether its lines left a text empty or unset.
+DROP VIEW v_cjkcYL;
+CREATE VIEW v_cjkcYL AS SELECT L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType,
+  Coalesce(L.Unit, '') AS Unit, Coalesce(L.CLName, '') AS CLName, Coalesce(L.XHType, '') AS XHType,
+  Coalesce(L.Color, '') AS Color, Coalesce(L.SizeEx, '') AS SizeEx, Coalesce(L.CodeEx, '') AS CodeEx,
+  H.BillDate, H.OrderType, H.OrderCaption, H.Customer, L.CostPrice, L.Price, L.SumP, L.SumCess,
+  L.CusVal1, L.CusVal2, L.CusVal3, L.CusText1, L.CusText2, L.CusText3, L.PiHao, L.CusText4, L.CusText5,
+  L.Memos, L.Remark, H.InDepartment, H.OutDepartment
+  FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
+  WHERE L.EditFlag IS NULL OR L.EditFlag > -1
+  UNION ALL SELECT X.CKName, X.CLCode, X.BillCode, X.Amount, -1,
+  Coalesce(X.Unit, ''), Coalesce(X.CLName, ''), '', '', '', Coalesce(X.CodeEx, ''),
+  X.XFDate, NULL, '前台消费', NULL, X.CostPrice, X.Price, X.SumP, 0,
+  0, 0, 0, X.CusText1, X.CusText2, NULL, NULL, NULL, NULL,
+  NULL, X.Remark, NULL, NULL
   FROM Hotel_XFMX AS X
-  WHERE Coalesce(X.IsRoom, 0) = 0 AND Coalesce(X.CLName, '') <> '最低消费补差价';
+  WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
+    AND Coalesce(X.CLName, '') <> '最低消费补差价';
 
 -- Money owed per partner: sales bills raise a customer's balance, sales returns and receipts
 -- settle it; purchase bills raise a vendor's balance, purchase returns and payments settle
