@@ -8,6 +8,8 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "mdlRptFrame.h"
+#include "mdlDbConn.h"
+#include "mdlGrid.h"
 #include "mdlRptMoney.h"
 
 #include <QtTest>
@@ -175,6 +177,43 @@ private slots:
         QCOMPARE(RptRows::Rows(*a.result, {"CorpCode", "MoneyType", "Vender", "SumAmountEx", "SumHKEx", "SumPriceEx"}),
                  QStringList({"V1|CNY|Vend|8.8|144|160", "V1|EUR|Vend|3|0|5"}));
         QCOMPARE(RptTest::Column(g, 2), QStringList({"160", "5", "165"}));
+    }
+
+    // Every goods and money analysis the report tree lists computes on its own grid layout,
+    // with its stored query, over a few bills of each kind.
+    void listedAnalysesRun_data() { TestDb::AddKinds(); }
+    void listedAnalysesRun()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(Bill(db, 1, 31, At(2026, 1, 5), {{"Vender", "Vend"}, {"TotalPrice", 40}}));
+        QVERIFY(RptRows::Line(db, 1, 1, 1, "A", 4, 10, {{"Price", 10}, {"SumP", 40}}));
+        QVERIFY(Bill(db, 2, 41, At(2026, 2, 5), {{"Customer", "Cust"}, {"TotalPrice", 30}}));
+        QVERIFY(RptRows::Line(db, 2, 2, -1, "A", 2, 10, {{"Price", 15}, {"SumP", 30}}));
+        QVERIFY(Insert(db, "Pub_Bank", {{"ID", 1}, {"Name", "Cash"}}));
+        QVERIFY(gDbSys);
+        RecordsetPtr rows = gDbSys->OpenRecordset(
+            "Select GridType, SqlQuery From AnlyList Where ParentID In (8100, 8200) Order By ID");
+        QVERIFY(rows);
+        QCOMPARE(rows->RecordCount(), 19);
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const int type = rows->Value("GridType").toInt();
+            FlexGrid g;
+            InitGridByType(g, type, false, 0);
+            QVERIFY2(g.Cols() > 2, qPrintable(QString::number(type)));
+            RptArgs a;
+            a.grid = &g;
+            a.SetDays(QDate(2026, 1, 1), QDate(2026, 12, 31));
+            a.yearText = QStringLiteral("2026");
+            a.period = 2;
+            a.keyColumns = RptKeyColumns(false);
+            a.storedQuery = rows->Value("SqlQuery").toString();
+            RptTest::EnableLog();
+            QVERIFY2(RunAnalysis(type, a), qPrintable(QString::number(type)));
+            QVERIFY2(a.result, qPrintable(QString::number(type) + QStringLiteral(": ") + RptTest::LogText()));
+            QVERIFY2(g.Rows() > g.FixedRows(), qPrintable(QString::number(type)));
+        }
     }
 };
 
