@@ -49,6 +49,9 @@ private slots:
         QVERIFY(Line(db, 6, 2, -1, "A", 2, 4, {{"CusText1", "t1"}, {"Remark", "r"}}));
         QVERIFY(Bill(db, 3, 56, At(2026, 3, 2)));
         QVERIFY(Line(db, 7, 3, 1, "C", 1, 1));
+        // A receipt at the very start of the period moves in it.
+        QVERIFY(Bill(db, 4, 31, QDateTime(QDate(2026, 2, 1), QTime(0, 0)), {{"OrderCaption", "Buy"}}));
+        QVERIFY(Line(db, 8, 4, 1, "A", 1, 4));
 
         RptArgs a;
         a.SetDays(QDate(2026, 2, 1), QDate(2026, 2, 28));
@@ -62,16 +65,17 @@ private slots:
                                     "CKName", "Remark"};
         // Each colour of B opens with its own holdings.
         QCOMPARE(RptRows::Rows(*a.result, fields),
-                 QStringList({"A||期初|15|60||||", "A||Sale|-2|8|4|Cust|Main|r", "A||期末|13|52|4|||",
+                 QStringList({"A||期初|15|60||||", "A||Buy|1|4|4||Main|", "A||Sale|-2|8|4|Cust|Main|r",
+                              "A||期末|14|56|4|||",
                               "B|Blue|期初|3|15||||", "B|Blue|期末|3|15|5|||", "B|Red|期初|10|20||||",
                               "B|Red|期末|10|20|2|||"}));
-        QCOMPARE(g.Rows(), 8);
-        QCOMPARE(g.TextMatrix(2, 4), QStringLiteral("-2"));
+        QCOMPARE(g.Rows(), 9);
+        QCOMPARE(g.TextMatrix(3, 4), QStringLiteral("-2"));
 
         // Without movement in the period a group goes, judged by its own key.
         a.hideNoMovement = 1;
         QVERIFY(RunAnalysis(413, a));
-        QCOMPARE(RptRows::Rows(*a.result, {"CLCode", "OrderCaption"}), QStringList({"A|期初", "A|Sale", "A|期末"}));
+        QCOMPARE(RptRows::Rows(*a.result, {"CLCode", "OrderCaption"}), QStringList({"A|期初", "A|Buy", "A|Sale", "A|期末"}));
 
         // Per warehouse the balance lines carry theirs; a condition keeps its letter case.
         a.hideNoMovement = 0;
@@ -79,7 +83,7 @@ private slots:
         a.condition = QStringLiteral(" And CLCode = 'A'");
         QVERIFY(RunAnalysis(405, a));
         QCOMPARE(RptRows::Rows(*a.result, {"CKName", "CLCode", "OrderCaption", "Amount"}),
-                 QStringList({"Main|A|期初|15", "Main|A|Sale|-2", "Main|A|期末|13"}));
+                 QStringList({"Main|A|期初|15", "Main|A|Buy|1", "Main|A|Sale|-2", "Main|A|期末|14"}));
     }
 
     // Sales and stock by month keep a row per full goods key: B's two colours apart.
@@ -251,6 +255,40 @@ private slots:
                                               "4|130|130|100|13|30|80|-160", "5|0|0|0|0|0|-30|-100",
                                               "6|0|0|0|0|0|0|0"}));
         QCOMPARE(rows.first(), QStringLiteral("1|0|0|0|0|0|0|0"));
+    }
+
+    // A year that is no year, or no month chosen, is told and computes nothing.
+    void badInput_data()
+    {
+        QTest::addColumn<int>("gridType");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("year text") << 64 << "abc" << 0 << "年份";
+        QTest::newRow("empty year") << 72 << "" << 0 << "年份";
+        QTest::newRow("fraction") << 52 << "2026.5" << 0 << "年份";
+        QTest::newRow("no period") << 63 << "2026" << 0 << "请选择时期";
+    }
+    void badInput()
+    {
+        QFETCH(int, gridType);
+        QFETCH(QString, year);
+        QFETCH(int, period);
+        QFETCH(QString, message);
+        TestEnv env;
+        FlexGrid g;
+        RptTest::MakeGrid(g, {"CLCode"});
+        g.SetRows(2);
+        g.SetTextMatrix(1, 1, QStringLiteral("kept"));
+        RptArgs a;
+        a.grid = &g;
+        a.yearText = year;
+        a.period = period;
+        a.keyColumns = RptKeyColumns(false);
+        QVERIFY(RunAnalysis(gridType, a));
+        QVERIFY2(env.msg.LastText().contains(message), qPrintable(env.msg.LastText()));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("kept"));
+        QVERIFY(!a.result);
     }
 
     // The placeholders leave the grid as it was.
