@@ -31,6 +31,12 @@ QString dateText(const QDate &d)
     return RptDateText(dayStart(d));
 }
 
+// The bill dates of one calendar year, as a range an index on the date serves.
+QString yearClause(int year)
+{
+    return RptPeriodClause(QStringLiteral("BillDate"), dayStart(QDate(year, 1, 1)), dayStart(QDate(year + 1, 1, 1)));
+}
+
 // "1" or "-1": the factor that makes the chosen side's movements come out positive.
 QString directionText(int direction)
 {
@@ -234,8 +240,7 @@ void AnlyCKKCByMonth(RptArgs &a)
                    .arg(upTo)
                    .arg(m);
     }
-    sql += QStringLiteral(" From v_cjkc Where") + RptPeriodClause(QStringLiteral("BillDate"), dayStart(QDate(year, 1, 1)),
-                                                                 dayStart(QDate(year + 1, 1, 1)))
+    sql += QStringLiteral(" From v_cjkc Where") + yearClause(year)
         + QStringLiteral("Group By ") + keys + QStringLiteral(" Order By ") + keys;
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (rs)
@@ -263,7 +268,7 @@ void AnlyIOAmountByMonth(int direction, RptArgs &a)
     }
     sql += QStringLiteral(",Sum(%1*Amount*IOType) AS Amount,Sum(%1*Coalesce(SumP, 0)*IOType) AS TotalPrice").arg(d);
     sql += QStringLiteral(" From ") + sideView(direction) + QStringLiteral(" Where")
-        + RptPeriodClause(QStringLiteral("BillDate"), dayStart(QDate(year, 1, 1)), dayStart(QDate(year + 1, 1, 1)))
+        + yearClause(year)
         + QStringLiteral("Group By ") + keys + QStringLiteral(" Order By ") + keys;
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (rs)
@@ -401,7 +406,7 @@ void AnlySalesByMonthInYear(RptArgs &a)
             + QStringLiteral(") AS M Left Join (Select Month(BillDate) AS Month,Sum(-1*Amount*IOType*CJPrice) AS SumCJPrice,"
                              "Sum(-1*Amount*IOType) AS SumAmount,Sum(-1*Amount*IOType*CostPrice) AS SumCostPrice,"
                              "Sum(-1*IOType*SumCess) AS SumCessP,Sum(-1*IOType*SumP) AS SumPrice From v_cjSale Where")
-            + RptPeriodClause(QStringLiteral("BillDate"), dayStart(QDate(year, 1, 1)), dayStart(QDate(year + 1, 1, 1)))
+            + yearClause(year)
             + QStringLiteral("Group By Month(BillDate)) AS S On S.Month = M.Month");
         if (!RptExec(db, sql, &error))
             return false;
