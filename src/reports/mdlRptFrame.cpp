@@ -17,6 +17,7 @@
 
 // Routines of the computed analyses, one group per module.
 // Stock.
+#include "mdlRptStock.h"
 
 // Goods movement, prices and money.
 #include "mdlRptGoods.h"
@@ -252,6 +253,14 @@ const std::vector<RptGridRoutine> &RptGridRoutines()
 {
     static const std::vector<RptGridRoutine> rows = {
         // Stock.
+        {73, [](RptArgs &a) { AnlyCKCJB(a, {}); }},
+        {75, [](RptArgs &a) { AnlyCKCJB(a, {}); }},
+        {74, [](RptArgs &a) { AnlyCKCJB(a, {true, 0, 0}); }},
+        {76, [](RptArgs &a) { AnlyCKCJB(a, {false, 1, 0}); }},
+        {420, [](RptArgs &a) { AnlyCKCJB(a, {false, 0, 1}); }},
+        {423, [](RptArgs &a) { AnlyCKCJB(a, {false, 0, 2}); }},
+        {65, [](RptArgs &a) { AnlyGXB(a); }},
+        {71, [](RptArgs &a) { AnlyCKKCJG(a); }},
 
         // Goods movement, prices and money.
         {51, [](RptArgs &a) { AnlyIOPrice(1, a); }},
