@@ -11,7 +11,6 @@
 #include "mdlRptStock.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -25,36 +24,27 @@ constexpr int kGoods = 10000;
 
 std::unique_ptr<TestDb> g_db[2];
 
-bool run(DbAdo &db, const QString &sql)
-{
-    QSqlQuery q(db.Database());
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
-// Bills over two years (purchases, sales, returns, transfers), ten lines each.
+// Bills over two years (purchases, sales, returns, transfers), ten lines each; the lines of
+// one goods all lie in bills of one kind, so a tenth of the goods only ever moves by transfer.
 bool makeMovements(DbAdo &db)
 {
     const QString series = QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) ");
     const bool pg = db.DbKind() == DbAdo::KindServer;
     const QString date = pg ? QStringLiteral("timestamp '2025-01-01 08:00:00' + (g % 730) * interval '1 day'")
                             : QStringLiteral("datetime('2025-01-01 08:00:00', '+' || (g % 730) || ' days')");
-    return run(db, series.arg(kBills)
+    return Bench::Exec(db, series.arg(kBills)
                        + QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate) SELECT g, 'B' || g, "
                                         "CASE g % 10 WHEN 0 THEN 33 WHEN 1 THEN 42 WHEN 2 THEN 57 WHEN 3 THEN 31 "
                                         "WHEN 4 THEN 31 ELSE 41 END, ")
                        + date + QStringLiteral(" FROM s"))
-           && run(db, series.arg(kMovements)
+           && Bench::Exec(db, series.arg(kMovements)
                           + QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, XHType, "
                                            "CodeEx, Amount, CostPrice, IOType) "
                                            "SELECT g, 'B' || (1 + g / 10), CASE WHEN g % 5 = 0 THEN '二仓' ELSE '总仓' END, "
                                            "'G' || (g % %1), '商品' || (g % %1), '个', '', '', (g % 7) + 1, 2.5, "
                                            "CASE WHEN g % 3 = 0 THEN -1 ELSE 1 END FROM s")
                                 .arg(kGoods))
-           && run(db, QStringLiteral("ANALYZE"));
+           && Bench::Exec(db, QStringLiteral("ANALYZE"));
 }
 
 RptArgs args()
@@ -66,18 +56,9 @@ RptArgs args()
     return a;
 }
 
-DbAdo *connection(benchmark::State &state, int kind)
-{
-    if (!g_db[kind] || !g_db[kind]->Ready()) {
-        state.SkipWithError("no database");
-        return nullptr;
-    }
-    return g_db[kind]->Db().get();
-}
-
 void direct(benchmark::State &state, int kind)
 {
-    DbAdo *db = connection(state, kind);
+    DbAdo *db = Bench::Connection(state, g_db, kind);
     if (!db)
         return;
     const QString sql = db->ConvertSql(CKCJBGroupedSql(args(), {}));
@@ -96,7 +77,9 @@ void direct(benchmark::State &state, int kind)
             }
             ++rows;
         }
-        if (rows != kGoods) {
+        // Every goods whose lines are not all transfers.
+        if (rows != kGoods * 9 / 10) {
+            std::fprintf(stderr, "grouped query: %d rows\n", rows);
             state.SkipWithError("wrong row count");
             return;
         }
@@ -105,7 +88,7 @@ void direct(benchmark::State &state, int kind)
 
 void summary(benchmark::State &state, int kind, bool withGrid)
 {
-    DbAdo *db = connection(state, kind);
+    DbAdo *db = Bench::Connection(state, g_db, kind);
     if (!db)
         return;
     FlexGrid grid;
@@ -123,7 +106,7 @@ void summary(benchmark::State &state, int kind, bool withGrid)
         RptArgs a = args();
         a.db = db;
         a.grid = withGrid ? &grid : nullptr;
-        if (!AnlyCKCJB(a, {}) || !a.result || a.result->RecordCount() != kGoods) {
+        if (!AnlyCKCJB(a, {}) || !a.result || a.result->RecordCount() != kGoods * 9 / 10) {
             state.SkipWithError("summary failed");
             return;
         }

@@ -244,6 +244,22 @@ bool RptLoadResult(RptArgs &a, DbAdo &db, const QString &sql, bool subTotal, boo
     return true;
 }
 
+bool RptRunWorkTable(RptArgs &a, const QString &routine, const QString &base, const RptFill &fill,
+                     const std::function<QString(const QString &table)> &finalSql, bool subTotal, bool total)
+{
+    DbAdo &db = a.Db();
+    QString sql;
+    QString error;
+    QString table;
+    if (RptFillWorkTable(db, base, a.session, [&](const QString &t) { return fill(t, sql, error); }, &table, &error)) {
+        sql = finalSql(table);
+        if (RptLoadResult(a, db, sql, subTotal, total, &error))
+            return true;
+    }
+    RptLogError(routine, sql, error);
+    return false;
+}
+
 void RptLogError(const QString &routine, const QString &sql, const QString &error)
 {
     WriteErrLog(QStringLiteral("mdlRpt"), routine, sql, error);
@@ -306,6 +322,10 @@ bool RunAnalysis(int gridType, RptArgs &args)
     const RptRoutine routine = RptFindRoutine(gridType);
     if (!routine)
         return false;
+    if (!args.db && !gDbAdo) {
+        RptLogError(QStringLiteral("RunAnalysis"), QString::number(gridType), QStringLiteral("没有打开的账套"));
+        return true;
+    }
     Progress::WaitPointer(true);
     routine(args);
     Progress::WaitPointer(false);

@@ -155,86 +155,66 @@ bool AnlyCKCJB(RptArgs &a, const CKCJBMode &mode)
     DbAdo &db = a.Db();
     a.condition = RptNormalizeCondition(a.condition);
     const QString keys = groupKeys(a, mode);
-    QString sql;
-    QString error;
-    QString table;
-    const bool filled = RptFillWorkTable(
-        db, kWorkBase, a.session,
-        [&](const QString &t) {
-            sql = CKCJBFillSql(a, mode, t);
+    const auto fill = [&](const QString &t, QString &sql, QString &error) {
+        sql = CKCJBFillSql(a, mode, t);
+        if (!RptExec(db, sql, &error))
+            return false;
+        if (a.hideZeroClosing == 1) {
+            // Sums of decimal amounts may miss 0 by a rounding rest.
+            sql = QStringLiteral("Delete From ") + t + QStringLiteral(" Where Abs(QMAmount) < 0.0000005");
             if (!RptExec(db, sql, &error))
                 return false;
-            if (a.hideZeroClosing == 1) {
-                // Sums of decimal amounts may miss 0 by a rounding rest.
-                sql = QStringLiteral("Delete From ") + t + QStringLiteral(" Where Abs(QMAmount) < 0.0000005");
-                if (!RptExec(db, sql, &error))
-                    return false;
-            }
-            if (mode.unitMerge == 1) {
-                sql = QStringLiteral("Select Distinct Unit From ") + t;
-                return mergeUnits(db, t, &error);
-            }
-            return true;
-        },
-        &table, &error);
-    if (filled) {
-        if (mode.groupMode == 1) {
-            sql = QStringLiteral("SELECT A.*,C.CostPrice,C.SalePrice, C.GroupName, C.GroupID FROM ") + table
-                + QStringLiteral(" AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code Order By ") + byGroup(a, mode);
-        } else if (mode.groupMode == 2) {
-            sql = QStringLiteral("Select C.GroupName, C.GroupID,") + summedColumns() + QStringLiteral(" From ") + table
-                + QStringLiteral(" AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code Group By C.GroupName, C.GroupID Order By Coalesce(C.GroupID,0), C.GroupName");
-        } else if (mode.unitMerge == 1) {
-            sql = QStringLiteral("Select ") + keys + QLatin1Char(',') + summedColumns() + QStringLiteral(" From ") + table
-                + QStringLiteral(" Group By ") + keys + QStringLiteral(" Order By ") + keys;
-        } else {
-            sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + keys;
         }
-        if (RptLoadResult(a, db, sql, a.subTotal != 0, a.total != 0, &error))
-            return true;
-    }
-    RptLogError(QStringLiteral("AnlyCKCJB"), sql, error);
-    return false;
+        if (mode.unitMerge == 1) {
+            sql = QStringLiteral("Select Distinct Unit From ") + t;
+            return mergeUnits(db, t, &error);
+        }
+        return true;
+    };
+    const auto finalSql = [&](const QString &table) {
+        const QString joined = QStringLiteral(" AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code");
+        if (mode.groupMode == 1)
+            return QStringLiteral("SELECT A.*,C.CostPrice,C.SalePrice, C.GroupName, C.GroupID FROM ") + table + joined
+                + QStringLiteral(" Order By ") + byGroup(a, mode);
+        if (mode.groupMode == 2)
+            return QStringLiteral("Select C.GroupName, C.GroupID,") + summedColumns() + QStringLiteral(" From ") + table
+                + joined + QStringLiteral(" Group By C.GroupName, C.GroupID Order By Coalesce(C.GroupID,0), C.GroupName");
+        if (mode.unitMerge == 1)
+            return QStringLiteral("Select ") + keys + QLatin1Char(',') + summedColumns() + QStringLiteral(" From ") + table
+                + QStringLiteral(" Group By ") + keys + QStringLiteral(" Order By ") + keys;
+        return QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + keys;
+    };
+    return RptRunWorkTable(a, QStringLiteral("AnlyCKCJB"), kWorkBase, fill, finalSql, a.subTotal != 0, a.total != 0);
 }
 
 bool AnlyGXB(RptArgs &a)
 {
     ProgressScope progress(QStringLiteral("正在进行商品购销分析"));
-    DbAdo &db = a.Db();
     const QString keys = RptKeyColumnsOf(a.keyColumns, QString());
     const QString period = RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd);
-    QString sql;
-    QString error;
-    QString table;
-    const bool filled = RptFillWorkTable(
-        db, kWorkBase, a.session,
-        [&](const QString &t) {
-            // Both sides over the same half-open period; the sold side as positive figures
-            // even when returns outweigh sales.
-            const QString both = QStringLiteral("SELECT ") + keys
-                + QStringLiteral(", Amount*IOType AS BA, Amount*Coalesce(CostPrice,0)*IOType AS BV, 0 AS SA, 0 AS SV"
-                                 " From v_cjStock Where") + period
-                + QStringLiteral(" UNION ALL SELECT ") + keys
-                + QStringLiteral(", 0, 0, Amount*IOType, Amount*Coalesce(Price,0)*IOType From v_cjSale Where") + period;
-            const QString grouped = QStringLiteral("SELECT ") + keys
-                + QStringLiteral(", Sum(BA) AS QA, Sum(BV) AS QV, Abs(Sum(SA)) AS MA, Abs(Sum(SV)) AS MV From (") + both
-                + QStringLiteral(") U GROUP BY ") + keys;
-            sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (") + keys
-                + QStringLiteral(",QCAmount,QCSumPrice,QMAmount,QMSumPrice,BQAmount,BQSumPrice,BQCusVal1,BQCusVal2) Select ")
-                + keys
-                + QStringLiteral(",QA,QV,MA,MV,MA-QA,MV-QV,Case When QA<>0 And MV<>0 Then MA/QA Else 0 End,"
-                                 "Case When QA<>0 And MV<>0 Then (MV-QV)/MV Else 0 End From (")
-                + grouped + QStringLiteral(") G");
-            return RptExec(db, sql, &error);
-        },
-        &table, &error);
-    if (filled) {
-        sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + keys;
-        if (RptLoadResult(a, db, sql, false, a.total != 0, &error))
-            return true;
-    }
-    RptLogError(QStringLiteral("AnlyGXB"), sql, error);
-    return false;
+    const auto fill = [&](const QString &t, QString &sql, QString &error) {
+        // Both sides over the same half-open period; the sold side as positive figures
+        // even when returns outweigh sales.
+        const QString both = QStringLiteral("SELECT ") + keys
+            + QStringLiteral(", Amount*IOType AS BA, Amount*Coalesce(CostPrice,0)*IOType AS BV, 0 AS SA, 0 AS SV"
+                             " From v_cjStock Where") + period
+            + QStringLiteral(" UNION ALL SELECT ") + keys
+            + QStringLiteral(", 0, 0, Amount*IOType, Amount*Coalesce(Price,0)*IOType From v_cjSale Where") + period;
+        const QString grouped = QStringLiteral("SELECT ") + keys
+            + QStringLiteral(", Sum(BA) AS QA, Sum(BV) AS QV, Abs(Sum(SA)) AS MA, Abs(Sum(SV)) AS MV From (") + both
+            + QStringLiteral(") U GROUP BY ") + keys;
+        sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (") + keys
+            + QStringLiteral(",QCAmount,QCSumPrice,QMAmount,QMSumPrice,BQAmount,BQSumPrice,BQCusVal1,BQCusVal2) Select ")
+            + keys
+            + QStringLiteral(",QA,QV,MA,MV,MA-QA,MV-QV,Case When QA<>0 And MV<>0 Then MA/QA Else 0 End,"
+                             "Case When QA<>0 And MV<>0 Then (MV-QV)/MV Else 0 End From (")
+            + grouped + QStringLiteral(") G");
+        return RptExec(a.Db(), sql, &error);
+    };
+    const auto finalSql = [&](const QString &table) {
+        return QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + keys;
+    };
+    return RptRunWorkTable(a, QStringLiteral("AnlyGXB"), kWorkBase, fill, finalSql, false, a.total != 0);
 }
 
 bool AnlyCKKCJG(RptArgs &a)
