@@ -47,24 +47,27 @@ bool run(DbAdo &db, const QString &sql)
 bool makeSales(DbAdo &db)
 {
     const bool pg = db.DbKind() == DbAdo::KindServer;
-    const QString series = QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) ");
+    const QString series =
+        QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) ");
     // Bills in date order, one every 66 minutes or so, from 1 January 2022 on.
-    const QString date = pg ? QStringLiteral("TIMESTAMP '2022-01-01 08:00:00' + (g * %1 / %2) * INTERVAL '1 day'"
-                                             " + (g % 600) * INTERVAL '1 minute'")
-                            : QStringLiteral("datetime('2022-01-01 08:00:00', '+' || (g * %1 / %2) || ' days', "
-                                             "'+' || (g % 600) || ' minutes')");
-    return run(db, series.arg(kBills)
-                       + QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, Customer) "
-                                        "SELECT g, 'B' || g, 41, ")
-                       + date.arg(kDays).arg(kBills) + QStringLiteral(", 'C' || (g % 300) FROM s"))
-           && run(db, series.arg(kBills * kLinesPerBill)
-                          + QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, "
-                                           "IOType, SumP, CostPrice, EditFlag) SELECT g, 'B' || ((g - 1) / %1 + 1), "
-                                           "'Main', 'G' || (g % %2), 'N' || (g % %2), 'pc', (g % 5) + 1, -1, "
-                                           "((g % 5) + 1) * 10, 6, 0 FROM s")
-                                .arg(kLinesPerBill)
-                                .arg(kGoods))
-           && run(db, QStringLiteral("ANALYZE"));
+    const QString date =
+        pg ? QStringLiteral("TIMESTAMP '2022-01-01 08:00:00' + (g * %1 / %2) * INTERVAL '1 day'"
+                            " + (g % 600) * INTERVAL '1 minute'")
+           : QStringLiteral("datetime('2022-01-01 08:00:00', '+' || (g * %1 / %2) || ' days', "
+                            "'+' || (g % 600) || ' minutes')");
+    return run(db, series.arg(kBills) +
+                       QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, Customer) "
+                                      "SELECT g, 'B' || g, 41, ") +
+                       date.arg(kDays).arg(kBills) + QStringLiteral(", 'C' || (g % 300) FROM s")) &&
+           run(db, series.arg(kBills * kLinesPerBill) +
+                       QStringLiteral(
+                           "INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, "
+                           "IOType, SumP, CostPrice, EditFlag) SELECT g, 'B' || ((g - 1) / %1 + 1), "
+                           "'Main', 'G' || (g % %2), 'N' || (g % %2), 'pc', (g % 5) + 1, -1, "
+                           "((g % 5) + 1) * 10, 6, 0 FROM s")
+                           .arg(kLinesPerBill)
+                           .arg(kGoods)) &&
+           run(db, QStringLiteral("ANALYZE"));
 }
 
 DbAdo *connection(benchmark::State &state, int kind)
@@ -78,16 +81,20 @@ DbAdo *connection(benchmark::State &state, int kind)
 
 QString groupedSql(bool byFunction)
 {
-    const QString where = byFunction
-        ? QStringLiteral("Year(BillDate) = 2024 And Month(BillDate) In (5, 6)")
-        : QStringLiteral("BillDate >= #2024-05-01 00:00:00# And BillDate < #2024-07-01 00:00:00#");
+    const QString where =
+        byFunction ? QStringLiteral("Year(BillDate) = 2024 And Month(BillDate) In (5, 6)")
+                   : QStringLiteral("BillDate >= #2024-05-01 00:00:00# And BillDate < #2024-07-01 00:00:00#");
     return QStringLiteral("Select CLCode,Unit,CLName,XHType,CodeEx,"
-                          "Sum(Case When BillDate < #2024-06-01 00:00:00# Then -1*Amount*IOType Else 0 End) AS PreAmount,"
-                          "Sum(Case When BillDate < #2024-06-01 00:00:00# Then -1*Coalesce(SumP, 0)*IOType Else 0 End) AS PreSumPrice,"
-                          "Sum(Case When BillDate >= #2024-06-01 00:00:00# Then -1*Amount*IOType Else 0 End) AS SumAmount,"
-                          "Sum(Case When BillDate >= #2024-06-01 00:00:00# Then -1*Coalesce(SumP, 0)*IOType Else 0 End) AS SumPrice"
-                          " From v_cjSale Where ")
-        + where + QStringLiteral(" Group By CLCode,Unit,CLName,XHType,CodeEx");
+                          "Sum(Case When BillDate < #2024-06-01 00:00:00# Then -1*Amount*IOType Else 0 End) "
+                          "AS PreAmount,"
+                          "Sum(Case When BillDate < #2024-06-01 00:00:00# Then -1*Coalesce(SumP, 0)*IOType "
+                          "Else 0 End) AS PreSumPrice,"
+                          "Sum(Case When BillDate >= #2024-06-01 00:00:00# Then -1*Amount*IOType Else 0 End) "
+                          "AS SumAmount,"
+                          "Sum(Case When BillDate >= #2024-06-01 00:00:00# Then -1*Coalesce(SumP, 0)*IOType "
+                          "Else 0 End) AS SumPrice"
+                          " From v_cjSale Where ") +
+           where + QStringLiteral(" Group By CLCode,Unit,CLName,XHType,CodeEx");
 }
 
 void direct(benchmark::State &state, int kind, bool byFunction)
@@ -139,12 +146,30 @@ void routine(benchmark::State &state, int kind)
     }
 }
 
-void BM_Routine_Local(benchmark::State &s) { routine(s, TestDb::Local); }
-void BM_Range_Local(benchmark::State &s) { direct(s, TestDb::Local, false); }
-void BM_Function_Local(benchmark::State &s) { direct(s, TestDb::Local, true); }
-void BM_Routine_Server(benchmark::State &s) { routine(s, TestDb::Server); }
-void BM_Range_Server(benchmark::State &s) { direct(s, TestDb::Server, false); }
-void BM_Function_Server(benchmark::State &s) { direct(s, TestDb::Server, true); }
+void BM_Routine_Local(benchmark::State &s)
+{
+    routine(s, TestDb::Local);
+}
+void BM_Range_Local(benchmark::State &s)
+{
+    direct(s, TestDb::Local, false);
+}
+void BM_Function_Local(benchmark::State &s)
+{
+    direct(s, TestDb::Local, true);
+}
+void BM_Routine_Server(benchmark::State &s)
+{
+    routine(s, TestDb::Server);
+}
+void BM_Range_Server(benchmark::State &s)
+{
+    direct(s, TestDb::Server, false);
+}
+void BM_Function_Server(benchmark::State &s)
+{
+    direct(s, TestDb::Server, true);
+}
 
 BENCHMARK(BM_Routine_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Range_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -152,7 +177,7 @@ BENCHMARK(BM_Function_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Routine_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Range_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Function_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -34,7 +34,8 @@ QString dateText(const QDate &d)
 // The bill dates of one calendar year, as a range an index on the date serves.
 QString yearClause(int year)
 {
-    return RptPeriodClause(QStringLiteral("BillDate"), dayStart(QDate(year, 1, 1)), dayStart(QDate(year + 1, 1, 1)));
+    return RptPeriodClause(QStringLiteral("BillDate"), dayStart(QDate(year, 1, 1)),
+                           dayStart(QDate(year + 1, 1, 1)));
 }
 
 // "1" or "-1": the factor that makes the chosen side's movements come out positive.
@@ -62,26 +63,13 @@ QString keyJoinNullSafe(const QStringList &keys, const QString &left, const QStr
 QStringList columnsOf(DbAdo &db, const QString &name)
 {
     QStringList out;
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + name + QStringLiteral(" Where 1=-1"));
+    RecordsetPtr rs =
+        db.OpenRecordset(QStringLiteral("Select * From ") + name + QStringLiteral(" Where 1=-1"));
     for (int i = 0; rs && i < rs->FieldCount(); ++i)
         out << rs->FieldName(i);
     return out;
 }
 
-// Opens sql into the result and loads it with the plain loader (no subtotal or total rows).
-bool loadPlain(RptArgs &a, DbAdo &db, const QString &sql, QString *error)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    if (!rs) {
-        *error = db.LastError();
-        return false;
-    }
-    a.result = rs;
-    if (a.grid)
-        LoadGridByRs(*a.grid, *rs, true, 0, false);
-    rs->MoveFirst();
-    return true;
-}
 } // namespace
 
 int RptYearOf(const QString &yearText)
@@ -100,9 +88,9 @@ int RptYearOf(const QString &yearText)
 QString GetOptFieldList(const QStringList &targetColumns, const QStringList &sourceColumns)
 {
     static const QStringList optional = {
-        QStringLiteral("pihao"),  QStringLiteral("fcode"),  QStringLiteral("poscode"),
-        QStringLiteral("custext4"), QStringLiteral("custext5"), QStringLiteral("memos"),
-        QStringLiteral("remark"), QStringLiteral("indepartment"), QStringLiteral("outdepartment")};
+        QStringLiteral("pihao"),    QStringLiteral("fcode"),        QStringLiteral("poscode"),
+        QStringLiteral("custext4"), QStringLiteral("custext5"),     QStringLiteral("memos"),
+        QStringLiteral("remark"),   QStringLiteral("indepartment"), QStringLiteral("outdepartment")};
     QString out;
     for (const QString &c : sourceColumns) {
         if (!optional.contains(c.toLower()))
@@ -133,66 +121,72 @@ void AnlyCJBMX(bool byWarehouse, RptArgs &a)
         return QStringLiteral("Sum(Case When BillDate < %1 Then %2%3 End)").arg(S, expr, otherwise);
     };
 
-    QString sql;
-    QString error;
-    QString table;
-    const bool ok = RptFillWorkTable(db, QStringLiteral("Anly_CJMX"), a.session, [&](const QString &t) {
-        // Opening lines: what each group held before the period (custom values empty when
-        // nothing was there).
-        sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (RowKind,") + groupCols
-            + QStringLiteral(",OrderCaption,BillDate,Amount,SumP,CusVal1,CusVal2,CusVal3) Select 0,") + groupCols
-            + QStringLiteral(",'期初',") + S + QLatin1Char(',') + before(QStringLiteral("Amount*IOType"), QStringLiteral(" Else 0"))
-            + QLatin1Char(',') + before(QStringLiteral("Amount*CostPrice*IOType"), QStringLiteral(" Else 0"))
-            + QLatin1Char(',') + before(QStringLiteral("Amount*CusVal1*IOType"), QString())
-            + QLatin1Char(',') + before(QStringLiteral("Amount*CusVal2*IOType"), QString())
-            + QLatin1Char(',') + before(QStringLiteral("Amount*CusVal3*IOType"), QString())
-            + QStringLiteral(" From v_cjkcYL") + upToEnd + QStringLiteral(" Group By ") + groupCols;
-        if (!RptExec(db, sql, &error))
-            return false;
-        // Closing lines: the holdings at the period end and their average cost.
-        sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (RowKind,") + groupCols
-            + QStringLiteral(",OrderCaption,BillDate,Amount,SumP,CostPrice,CusVal1,CusVal2,CusVal3) Select 2,")
-            + groupCols + QStringLiteral(",'期末',") + E
-            + QStringLiteral(",Sum(Amount*IOType),Sum(Amount*CostPrice*IOType),"
-                             "Case When Sum(Amount*IOType) <> 0 Then Sum(Amount*CostPrice*IOType)/Sum(Amount*IOType) End,"
-                             "Sum(Amount*CusVal1*IOType),Sum(Amount*CusVal2*IOType),Sum(Amount*CusVal3*IOType)")
-            + QStringLiteral(" From v_cjkcYL") + upToEnd + QStringLiteral(" Group By ") + groupCols;
-        if (!RptExec(db, sql, &error))
-            return false;
-        // Movement lines of the period, each with its own signed quantity and value.
-        QStringList lineCols = keys;
-        if (!colour)
-            lineCols << QStringLiteral("Color") << QStringLiteral("SizeEx");
-        const QString L = lineCols.join(QLatin1Char(','))
-            + GetOptFieldList(columnsOf(db, t), columnsOf(db, QStringLiteral("v_cjkcYL")));
-        sql = QStringLiteral("Insert Into ") + t
-            + QStringLiteral(" (RowKind,Customer,BillCode,OrderType,OrderCaption,BillDate,CKName,") + L
-            + QStringLiteral(",Amount,CusVal1,CusVal2,CusVal3,CusText1,CusText2,CusText3,CostPrice,Price,SumP)"
-                             " Select 1,Customer,BillCode,OrderType,OrderCaption,BillDate,CKName,")
-            + L
-            + QStringLiteral(",Amount*IOType,CusVal1*IOType,CusVal2*IOType,CusVal3*IOType,CusText1,CusText2,CusText3,"
-                             "CostPrice,Price,Amount*CostPrice From v_cjkcYL Where")
-            + RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd) + cond;
-        if (!RptExec(db, sql, &error))
-            return false;
-        if (a.hideNoMovement == 1) {
-            // A group without movement in the period goes, judged by its own key: another
-            // warehouse, colour or size of the goods does not keep it.
-            sql = QStringLiteral("Delete From ") + t + QStringLiteral(" Where RowKind <> 1 And Not Exists (Select 1 From ")
-                + t + QStringLiteral(" AS M Where M.RowKind = 1 And ") + keyJoinNullSafe(group, QStringLiteral("M"), t)
-                + QLatin1Char(')');
+    RptRunWorkTable(
+        a, routine, QStringLiteral("Anly_CJMX"),
+        [&](const QString &t, QString &sql, QString &error) {
+            // Opening lines: what each group held before the period (custom values empty when
+            // nothing was there).
+            sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (RowKind,") + groupCols +
+                  QStringLiteral(",OrderCaption,BillDate,Amount,SumP,CusVal1,CusVal2,CusVal3) Select 0,") +
+                  groupCols + QStringLiteral(",'期初',") + S + QLatin1Char(',') +
+                  before(QStringLiteral("Amount*IOType"), QStringLiteral(" Else 0")) + QLatin1Char(',') +
+                  before(QStringLiteral("Amount*CostPrice*IOType"), QStringLiteral(" Else 0")) +
+                  QLatin1Char(',') + before(QStringLiteral("Amount*CusVal1*IOType"), QString()) +
+                  QLatin1Char(',') + before(QStringLiteral("Amount*CusVal2*IOType"), QString()) +
+                  QLatin1Char(',') + before(QStringLiteral("Amount*CusVal3*IOType"), QString()) +
+                  QStringLiteral(" From v_cjkcYL") + upToEnd + QStringLiteral(" Group By ") + groupCols;
             if (!RptExec(db, sql, &error))
                 return false;
-        }
-        return true;
-    }, &table, &error);
-    bool loaded = false;
-    if (ok) {
-        sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + groupCols
-            + QStringLiteral(",RowKind,BillDate,OrderType,BillCode");
-        loaded = loadPlain(a, db, sql, &error);
-    }
-    finish(routine, loaded, sql, error);
+            // Closing lines: the holdings at the period end and their average cost.
+            sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (RowKind,") + groupCols +
+                  QStringLiteral(
+                      ",OrderCaption,BillDate,Amount,SumP,CostPrice,CusVal1,CusVal2,CusVal3) Select 2,") +
+                  groupCols + QStringLiteral(",'期末',") + E +
+                  QStringLiteral(
+                      ",Sum(Amount*IOType),Sum(Amount*CostPrice*IOType),"
+                      "Case When Sum(Amount*IOType) <> 0 Then "
+                      "Sum(Amount*CostPrice*IOType)/Sum(Amount*IOType) End,"
+                      "Sum(Amount*CusVal1*IOType),Sum(Amount*CusVal2*IOType),Sum(Amount*CusVal3*IOType)") +
+                  QStringLiteral(" From v_cjkcYL") + upToEnd + QStringLiteral(" Group By ") + groupCols;
+            if (!RptExec(db, sql, &error))
+                return false;
+            // Movement lines of the period, each with its own signed quantity and value.
+            QStringList lineCols = keys;
+            if (!colour)
+                lineCols << QStringLiteral("Color") << QStringLiteral("SizeEx");
+            const QString L = lineCols.join(QLatin1Char(',')) +
+                              GetOptFieldList(columnsOf(db, t), columnsOf(db, QStringLiteral("v_cjkcYL")));
+            sql =
+                QStringLiteral("Insert Into ") + t +
+                QStringLiteral(" (RowKind,Customer,BillCode,OrderType,OrderCaption,BillDate,CKName,") + L +
+                QStringLiteral(
+                    ",Amount,CusVal1,CusVal2,CusVal3,CusText1,CusText2,CusText3,CostPrice,Price,SumP)"
+                    " Select 1,Customer,BillCode,OrderType,OrderCaption,BillDate,CKName,") +
+                L +
+                QStringLiteral(
+                    ",Amount*IOType,CusVal1*IOType,CusVal2*IOType,CusVal3*IOType,CusText1,CusText2,CusText3,"
+                    "CostPrice,Price,Amount*CostPrice From v_cjkcYL Where") +
+                RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd) + cond;
+            if (!RptExec(db, sql, &error))
+                return false;
+            if (a.hideNoMovement == 1) {
+                // A group without movement in the period goes, judged by its own key: another
+                // warehouse, colour or size of the goods does not keep it.
+                sql = QStringLiteral("Delete From ") + t +
+                      QStringLiteral(" Where RowKind <> 1 And Not Exists (Select 1 From ") + t +
+                      QStringLiteral(" AS M Where M.RowKind = 1 And ") +
+                      keyJoinNullSafe(group, QStringLiteral("M"), t) + QLatin1Char(')');
+                if (!RptExec(db, sql, &error))
+                    return false;
+            }
+            return true;
+        },
+        [&](const QString &t) {
+            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + groupCols +
+                   QStringLiteral(",RowKind,BillDate,OrderType,BillCode");
+        },
+        false, false);
+    Progress::Off();
 }
 
 // ---- goods movement by month and period ----
@@ -240,8 +234,8 @@ void AnlyCKKCByMonth(RptArgs &a)
                    .arg(upTo)
                    .arg(m);
     }
-    sql += QStringLiteral(" From v_cjkc Where") + yearClause(year)
-        + QStringLiteral("Group By ") + keys + QStringLiteral(" Order By ") + keys;
+    sql += QStringLiteral(" From v_cjkc Where") + yearClause(year) + QStringLiteral("Group By ") + keys +
+           QStringLiteral(" Order By ") + keys;
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (rs)
         loadMonthGrid(a, rs, true);
@@ -266,10 +260,10 @@ void AnlyIOAmountByMonth(int direction, RptArgs &a)
                    .arg(in, d)
                    .arg(m);
     }
-    sql += QStringLiteral(",Sum(%1*Amount*IOType) AS Amount,Sum(%1*Coalesce(SumP, 0)*IOType) AS TotalPrice").arg(d);
-    sql += QStringLiteral(" From ") + sideView(direction) + QStringLiteral(" Where")
-        + yearClause(year)
-        + QStringLiteral("Group By ") + keys + QStringLiteral(" Order By ") + keys;
+    sql += QStringLiteral(",Sum(%1*Amount*IOType) AS Amount,Sum(%1*Coalesce(SumP, 0)*IOType) AS TotalPrice")
+               .arg(d);
+    sql += QStringLiteral(" From ") + sideView(direction) + QStringLiteral(" Where") + yearClause(year) +
+           QStringLiteral("Group By ") + keys + QStringLiteral(" Order By ") + keys;
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (rs)
         loadMonthGrid(a, rs, false);
@@ -312,35 +306,39 @@ void AnlyIOAmountByPeriod(int direction, RptArgs &a)
     };
     // Both periods in one grouped pass over the range [previous, following); the rates are
     // computed in the same statement, each against its own previous figure.
-    const QString grouped = QStringLiteral("Select ") + keys + part(QStringLiteral("<"), QStringLiteral("Amount"), QStringLiteral("PreAmount"))
-        + part(QStringLiteral("<"), QStringLiteral("Coalesce(SumP, 0)"), QStringLiteral("PreSumPrice"))
-        + part(QStringLiteral(">="), QStringLiteral("Amount"), QStringLiteral("SumAmount"))
-        + part(QStringLiteral(">="), QStringLiteral("Coalesce(SumP, 0)"), QStringLiteral("SumPrice"))
-        + QStringLiteral(" From ") + sideView(direction) + QStringLiteral(" Where")
-        + RptPeriodClause(QStringLiteral("BillDate"), dayStart(b.previous), dayStart(b.following))
-        + QStringLiteral("Group By ") + keys;
-    QString sql;
-    QString error;
-    QString table;
-    const bool ok = RptFillWorkTable(db, QStringLiteral("Anly_IOAmountByPeriod"), a.session, [&](const QString &t) {
-        sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (") + keys
-            + QStringLiteral(",PreAmount,PreSumPrice,SumAmount,SumPrice,IncAmount,IncSumPrice,PerAmount,PerSumPrice)"
-                             " Select ")
-            + RptKeyColumnsOf(a.keyColumns, QStringLiteral("P"))
-            + QStringLiteral(",P.PreAmount,P.PreSumPrice,P.SumAmount,P.SumPrice,P.SumAmount-P.PreAmount,"
-                             "P.SumPrice-P.PreSumPrice,"
-                             "Case When P.PreAmount <> 0 Then 100*(P.SumAmount-P.PreAmount)/P.PreAmount Else 100 End,"
-                             "Case When P.PreSumPrice <> 0 Then 100*(P.SumPrice-P.PreSumPrice)/P.PreSumPrice Else 100 End"
-                             " From (")
-            + grouped + QStringLiteral(") AS P");
-        return RptExec(db, sql, &error);
-    }, &table, &error);
-    bool loaded = false;
-    if (ok) {
-        sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + keys;
-        loaded = RptLoadResult(a, db, sql, false, true, &error);
-    }
-    finish(QStringLiteral("AnlyIOAmountByPeriod"), loaded, sql, error);
+    const QString grouped =
+        QStringLiteral("Select ") + keys +
+        part(QStringLiteral("<"), QStringLiteral("Amount"), QStringLiteral("PreAmount")) +
+        part(QStringLiteral("<"), QStringLiteral("Coalesce(SumP, 0)"), QStringLiteral("PreSumPrice")) +
+        part(QStringLiteral(">="), QStringLiteral("Amount"), QStringLiteral("SumAmount")) +
+        part(QStringLiteral(">="), QStringLiteral("Coalesce(SumP, 0)"), QStringLiteral("SumPrice")) +
+        QStringLiteral(" From ") + sideView(direction) + QStringLiteral(" Where") +
+        RptPeriodClause(QStringLiteral("BillDate"), dayStart(b.previous), dayStart(b.following)) +
+        QStringLiteral("Group By ") + keys;
+    RptRunWorkTable(
+        a, QStringLiteral("AnlyIOAmountByPeriod"), QStringLiteral("Anly_IOAmountByPeriod"),
+        [&](const QString &t, QString &sql, QString &error) {
+            sql =
+                QStringLiteral("Insert Into ") + t + QStringLiteral(" (") + keys +
+                QStringLiteral(
+                    ",PreAmount,PreSumPrice,SumAmount,SumPrice,IncAmount,IncSumPrice,PerAmount,PerSumPrice)"
+                    " Select ") +
+                RptKeyColumnsOf(a.keyColumns, QStringLiteral("P")) +
+                QStringLiteral(
+                    ",P.PreAmount,P.PreSumPrice,P.SumAmount,P.SumPrice,P.SumAmount-P.PreAmount,"
+                    "P.SumPrice-P.PreSumPrice,"
+                    "Case When P.PreAmount <> 0 Then 100*(P.SumAmount-P.PreAmount)/P.PreAmount Else 100 End,"
+                    "Case When P.PreSumPrice <> 0 Then 100*(P.SumPrice-P.PreSumPrice)/P.PreSumPrice Else 100 "
+                    "End"
+                    " From (") +
+                grouped + QStringLiteral(") AS P");
+            return RptExec(db, sql, &error);
+        },
+        [&](const QString &t) {
+            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + keys;
+        },
+        false, true);
+    Progress::Off();
 }
 
 // ---- prices and sales in a year ----
@@ -358,19 +356,22 @@ void AnlyIOPrice(int direction, RptArgs &a)
     };
     // The partners of the extreme prices come from lines of the same goods key, side and
     // period at that price.
-    const QString sql = QStringLiteral("Select C.*, A.Vender AS MaxVender, A.Customer AS MaxCustomer, "
-                                       "B.Vender AS MinVender, B.Customer AS MinCustomer From (Select ")
-        + keyList.join(QLatin1Char(','))
-        + QStringLiteral(",IOType,Max(Price) AS maxprice,Min(Price) AS minprice,Avg(Price) AS avgprice From ") + view
-        + QStringLiteral(" Where IOType = ") + d + QStringLiteral(" And") + range + QStringLiteral("Group By ")
-        + keyList.join(QLatin1Char(',')) + QStringLiteral(",IOType) AS C Left Join ") + view + QStringLiteral(" AS A On ")
-        + keyJoinNullSafe(keyList, QStringLiteral("C"), QStringLiteral("A"))
-        + QStringLiteral(" And A.IOType = C.IOType And A.Price = C.maxprice And") + partnerRange(QStringLiteral("A"))
-        + QStringLiteral("Left Join ") + view + QStringLiteral(" AS B On ")
-        + keyJoinNullSafe(keyList, QStringLiteral("C"), QStringLiteral("B"))
-        + QStringLiteral(" And B.IOType = C.IOType And B.Price = C.minprice And") + partnerRange(QStringLiteral("B"))
-        + QStringLiteral("Order By ") + RptKeyColumnsOf(a.keyColumns, QStringLiteral("C"))
-        + QStringLiteral(",A.Vender,A.Customer,B.Vender,B.Customer");
+    const QString sql =
+        QStringLiteral("Select C.*, A.Vender AS MaxVender, A.Customer AS MaxCustomer, "
+                       "B.Vender AS MinVender, B.Customer AS MinCustomer From (Select ") +
+        keyList.join(QLatin1Char(',')) +
+        QStringLiteral(",IOType,Max(Price) AS maxprice,Min(Price) AS minprice,Avg(Price) AS avgprice From ") +
+        view + QStringLiteral(" Where IOType = ") + d + QStringLiteral(" And") + range +
+        QStringLiteral("Group By ") + keyList.join(QLatin1Char(',')) +
+        QStringLiteral(",IOType) AS C Left Join ") + view + QStringLiteral(" AS A On ") +
+        keyJoinNullSafe(keyList, QStringLiteral("C"), QStringLiteral("A")) +
+        QStringLiteral(" And A.IOType = C.IOType And A.Price = C.maxprice And") +
+        partnerRange(QStringLiteral("A")) + QStringLiteral("Left Join ") + view +
+        QStringLiteral(" AS B On ") + keyJoinNullSafe(keyList, QStringLiteral("C"), QStringLiteral("B")) +
+        QStringLiteral(" And B.IOType = C.IOType And B.Price = C.minprice And") +
+        partnerRange(QStringLiteral("B")) + QStringLiteral("Order By ") +
+        RptKeyColumnsOf(a.keyColumns, QStringLiteral("C")) +
+        QStringLiteral(",A.Vender,A.Customer,B.Vender,B.Customer");
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (rs) {
         a.result = rs;
@@ -391,40 +392,44 @@ void AnlySalesByMonthInYear(RptArgs &a)
     QStringList months;
     for (int m = 1; m <= 12; ++m)
         months << QStringLiteral("Select %1 AS Month").arg(m);
-    QString sql;
-    QString error;
-    QString table;
-    const bool ok = RptFillWorkTable(db, QStringLiteral("Anly_SaleInYear"), a.session, [&](const QString &t) {
-        // Twelve month rows with their sums in one statement; months without sales hold 0. A
-        // return (a line into stock) counts against its month's sales.
-        sql = QStringLiteral("Insert Into ") + t
-            + QStringLiteral(" (Month,SumCJPrice,SumAmount,SumPrice,SumCostPrice,SumCessP,SumGain,IncSumGain,PerSumGain)"
-                             " Select M.Month,Coalesce(S.SumCJPrice,0),Coalesce(S.SumAmount,0),Coalesce(S.SumPrice,0),"
-                             "Coalesce(S.SumCostPrice,0),Coalesce(S.SumCessP,0),"
-                             "Coalesce(S.SumPrice,0)-Coalesce(S.SumCostPrice,0),0,0 From (")
-            + months.join(QStringLiteral(" Union All "))
-            + QStringLiteral(") AS M Left Join (Select Month(BillDate) AS Month,Sum(-1*Amount*IOType*CJPrice) AS SumCJPrice,"
-                             "Sum(-1*Amount*IOType) AS SumAmount,Sum(-1*Amount*IOType*CostPrice) AS SumCostPrice,"
-                             "Sum(-1*IOType*SumCess) AS SumCessP,Sum(-1*IOType*SumP) AS SumPrice From v_cjSale Where")
-            + yearClause(year)
-            + QStringLiteral("Group By Month(BillDate)) AS S On S.Month = M.Month");
-        if (!RptExec(db, sql, &error))
-            return false;
-        // Each month against the month before, read from the table itself, so that a loss
-        // (a negative gain) is subtracted as a number.
-        const QString prev = QStringLiteral("(Select P.SumGain From ") + t + QStringLiteral(" AS P Where P.Month = ") + t
-            + QStringLiteral(".Month - 1)");
-        sql = QStringLiteral("Update ") + t + QStringLiteral(" Set IncSumGain = SumGain - ") + prev
-            + QStringLiteral(", PerSumGain = Case When ") + prev + QStringLiteral(" <> 0 Then (SumGain - ") + prev
-            + QStringLiteral(") * 100 / ") + prev + QStringLiteral(" Else 0 End Where Month > 1");
-        return RptExec(db, sql, &error);
-    }, &table, &error);
-    bool loaded = false;
-    if (ok) {
-        sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Order By Month");
-        loaded = loadPlain(a, db, sql, &error);
-    }
-    finish(QStringLiteral("AnlySalesByMonthInYear"), loaded, sql, error);
+    RptRunWorkTable(
+        a, QStringLiteral("AnlySalesByMonthInYear"), QStringLiteral("Anly_SaleInYear"),
+        [&](const QString &t, QString &sql, QString &error) {
+            // Twelve month rows with their sums in one statement; months without sales hold 0. A
+            // return (a line into stock) counts against its month's sales.
+            sql =
+                QStringLiteral("Insert Into ") + t +
+                QStringLiteral(
+                    " (Month,SumCJPrice,SumAmount,SumPrice,SumCostPrice,SumCessP,SumGain,IncSumGain,"
+                    "PerSumGain)"
+                    " Select M.Month,Coalesce(S.SumCJPrice,0),Coalesce(S.SumAmount,0),Coalesce(S.SumPrice,0),"
+                    "Coalesce(S.SumCostPrice,0),Coalesce(S.SumCessP,0),"
+                    "Coalesce(S.SumPrice,0)-Coalesce(S.SumCostPrice,0),0,0 From (") +
+                months.join(QStringLiteral(" Union All ")) +
+                QStringLiteral(
+                    ") AS M Left Join (Select Month(BillDate) AS Month,Sum(-1*Amount*IOType*CJPrice) AS "
+                    "SumCJPrice,"
+                    "Sum(-1*Amount*IOType) AS SumAmount,Sum(-1*Amount*IOType*CostPrice) AS SumCostPrice,"
+                    "Sum(-1*IOType*SumCess) AS SumCessP,Sum(-1*IOType*SumP) AS SumPrice From v_cjSale "
+                    "Where") +
+                yearClause(year) + QStringLiteral("Group By Month(BillDate)) AS S On S.Month = M.Month");
+            if (!RptExec(db, sql, &error))
+                return false;
+            // Each month against the month before, read from the table itself, so that a loss
+            // (a negative gain) is subtracted as a number.
+            const QString prev = QStringLiteral("(Select P.SumGain From ") + t +
+                                 QStringLiteral(" AS P Where P.Month = ") + t + QStringLiteral(".Month - 1)");
+            sql = QStringLiteral("Update ") + t + QStringLiteral(" Set IncSumGain = SumGain - ") + prev +
+                  QStringLiteral(", PerSumGain = Case When ") + prev +
+                  QStringLiteral(" <> 0 Then (SumGain - ") + prev + QStringLiteral(") * 100 / ") + prev +
+                  QStringLiteral(" Else 0 End Where Month > 1");
+            return RptExec(db, sql, &error);
+        },
+        [&](const QString &t) {
+            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By Month");
+        },
+        false, false);
+    Progress::Off();
 }
 
 void AnlyEmpty5026(RptArgs &a)

@@ -30,8 +30,7 @@ void AnlyIOAmountByPeriod(int direction, RptArgs &a);
 
 // The first day of the previous, the chosen and the following period of a year; false when
 // the period has no earlier one in the same year or is out of range.
-struct RptPeriodBounds
-{
+struct RptPeriodBounds {
     QDate previous;
     QDate chosen;
     QDate following;

@@ -10,42 +10,27 @@
 
 namespace
 {
-void finish(const QString &routine, bool ok, const QString &sql, const QString &error)
+// Fills base's work table by one "Insert Into <table>" + insertTail and loads finalSql's
+// query over it (with a total row when asked); the progress display goes off either way.
+void insertAndLoad(RptArgs &a, const QString &routine, const QString &base, const QString &insertTail,
+                   const std::function<QString(const QString &table)> &finalSql, bool total)
 {
-    if (!ok)
-        RptLogError(routine, sql, error);
+    RptRunWorkTable(
+        a, routine, base,
+        [&](const QString &t, QString &sql, QString &error) {
+            sql = QStringLiteral("Insert Into ") + t + insertTail;
+            return RptExec(a.Db(), sql, &error);
+        },
+        finalSql, false, total);
     Progress::Off();
 }
 
-// Runs one grouped fill of base's work table (fill and select get the work table's name)
-// and loads the select, with a total row when asked.
-using TableSql = std::function<QString(const QString &table)>;
-void fillAndLoad(RptArgs &a, const QString &routine, const QString &base, const TableSql &fill,
-                 const TableSql &select, bool total)
-{
-    DbAdo &db = a.Db();
-    QString sql;
-    QString error;
-    QString table;
-    const bool ok = RptFillWorkTable(db, base, a.session, [&](const QString &t) {
-        sql = fill(t);
-        return RptExec(db, sql, &error);
-    }, &table, &error);
-    bool loaded = false;
-    if (ok) {
-        sql = select(table);
-        loaded = RptLoadResult(a, db, sql, false, total, &error);
-    }
-    finish(routine, loaded, sql, error);
-}
-
 // Days1 to Days9 as [from, to) in days overdue; -1 stands for no bound.
-struct AgeBand
-{
+struct AgeBand {
     int from;
     int to;
 };
-const AgeBand kAgeBands[9] = {{-1, 30}, {30, 40}, {40, 40}, {40, 90}, {90, 180},
+const AgeBand kAgeBands[9] = {{-1, 30},   {30, 40},   {40, 40},   {40, 90}, {90, 180},
                               {180, 270}, {270, 365}, {365, 731}, {731, -1}};
 } // namespace
 
@@ -58,16 +43,20 @@ void AnlyYSF(int direction, RptArgs &a)
     const QString out = QStringLiteral("Coalesce(TotalPriceOut, 0)");
     // One pass to the period end: the balance before the period, what the period raised and
     // settled (signs kept: a credit note lowers what was raised), and the closing balance.
-    const QString select = QStringLiteral(" (") + p + QStringLiteral(",QCMoney,BQMoney,BQSFMoney,QMMoney) Select ") + p
-        + QStringLiteral(",Sum(Case When BillDate < %1 Then %2-%3 Else 0 End),"
-                         "Sum(Case When BillDate >= %1 Then %2 Else 0 End),"
-                         "Sum(Case When BillDate >= %1 Then %3 Else 0 End),Sum(%2-%3) From v_ysfb Where ")
-              .arg(S, in, out)
-        + p + QStringLiteral(" <> '' And BillDate < ") + RptDateText(a.periodEnd) + QStringLiteral(" Group By ") + p;
-    fillAndLoad(
-        a, QStringLiteral("AnlyYSF"), QStringLiteral("Anly_YSF"),
-        [&](const QString &t) { return QStringLiteral("Insert Into ") + t + select; },
-        [&](const QString &t) { return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + p; }, true);
+    const QString select =
+        QStringLiteral(" (") + p + QStringLiteral(",QCMoney,BQMoney,BQSFMoney,QMMoney) Select ") + p +
+        QStringLiteral(",Sum(Case When BillDate < %1 Then %2-%3 Else 0 End),"
+                       "Sum(Case When BillDate >= %1 Then %2 Else 0 End),"
+                       "Sum(Case When BillDate >= %1 Then %3 Else 0 End),Sum(%2-%3) From v_ysfb Where ")
+            .arg(S, in, out) +
+        p + QStringLiteral(" <> '' And BillDate < ") + RptDateText(a.periodEnd) +
+        QStringLiteral(" Group By ") + p;
+    insertAndLoad(
+        a, QStringLiteral("AnlyYSF"), QStringLiteral("Anly_YSF"), select,
+        [&](const QString &t) {
+            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + p;
+        },
+        true);
 }
 
 void AnlySFB(int direction, RptArgs &a)
@@ -84,45 +73,53 @@ void AnlySFB(int direction, RptArgs &a)
             test << QStringLiteral("G >= %1").arg(b.from);
         if (b.to >= 0)
             test << QStringLiteral("G < %1").arg(b.to);
-        bands << QStringLiteral("Sum(Case When %1 Then W Else 0 End)").arg(test.join(QStringLiteral(" And ")));
+        bands
+            << QStringLiteral("Sum(Case When %1 Then W Else 0 End)").arg(test.join(QStringLiteral(" And ")));
     }
     // Each live bill's open amount (less returns) and its days past due at today's date,
     // summed per partner into the nine bands in one pass.
-    const QString select = QStringLiteral(" (") + p
-        + QStringLiteral(",Days1,Days2,Days3,Days4,Days5,Days6,Days7,Days8,Days9) Select ") + p + QLatin1Char(',')
-        + bands.join(QLatin1Char(','))
-        + QStringLiteral(" From (Select ") + p
-        + QStringLiteral(", Coalesce(TotalPrice, 0) - Coalesce(YSFMoney, 0) - Coalesce(YTMoney, 0) AS W, "
-                         "DateDiff('d', BillDate, ")
-        + today
-        + QStringLiteral(") - Coalesce(SFKTimeLimit, 0) AS G From JXC_IOCK Where OrderType = ")
-        + (vendors ? QStringLiteral("31") : QStringLiteral("41"))
-        + QStringLiteral(" And (FlagE Is Null Or FlagE <> -1)) AS B Group By ") + p;
-    fillAndLoad(
-        a, QStringLiteral("AnlySFB"), QStringLiteral("Anly_SFB"),
-        [&](const QString &t) { return QStringLiteral("Insert Into ") + t + select; },
-        [&](const QString &t) { return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + p; }, false);
+    const QString select =
+        QStringLiteral(" (") + p +
+        QStringLiteral(",Days1,Days2,Days3,Days4,Days5,Days6,Days7,Days8,Days9) Select ") + p +
+        QLatin1Char(',') + bands.join(QLatin1Char(',')) + QStringLiteral(" From (Select ") + p +
+        QStringLiteral(", Coalesce(TotalPrice, 0) - Coalesce(YSFMoney, 0) - Coalesce(YTMoney, 0) AS W, "
+                       "DateDiff('d', BillDate, ") +
+        today + QStringLiteral(") - Coalesce(SFKTimeLimit, 0) AS G From JXC_IOCK Where OrderType = ") +
+        (vendors ? QStringLiteral("31") : QStringLiteral("41")) +
+        QStringLiteral(" And (FlagE Is Null Or FlagE <> -1)) AS B Group By ") + p;
+    insertAndLoad(
+        a, QStringLiteral("AnlySFB"), QStringLiteral("Anly_SFB"), select,
+        [&](const QString &t) {
+            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + p;
+        },
+        false);
 }
 
 void AnlyBankIO(RptArgs &a)
 {
     Progress::On(QStringLiteral("正在进行银计算分析"));
     const QString S = RptDateText(a.periodStart);
-    const QString in = QStringLiteral("Coalesce(Sum(Case When U.BillDate >= %1 Then U.TotalPriceIn End), 0)").arg(S);
-    const QString out = QStringLiteral("Coalesce(Sum(Case When U.BillDate >= %1 Then U.TotalPriceOut End), 0)").arg(S);
+    const QString in =
+        QStringLiteral("Coalesce(Sum(Case When U.BillDate >= %1 Then U.TotalPriceIn End), 0)").arg(S);
+    const QString out =
+        QStringLiteral("Coalesce(Sum(Case When U.BillDate >= %1 Then U.TotalPriceOut End), 0)").arg(S);
     const QString end = QStringLiteral("Coalesce(Sum(U.TotalPriceReal), 0)");
     // Every account, with or without movements; the opening balance is the closing one less
     // what the period moved.
-    const QString select = QStringLiteral(" (OrderNo,AccountName,BankAccount,QCMoney,BQMoneyIn,BQMoneyOut,QMMoney)"
-                                        " Select B.OrderNo,B.Name,B.BankAccount,")
-        + end + QLatin1Char('-') + in + QLatin1Char('+') + out + QLatin1Char(',') + in + QLatin1Char(',') + out
-        + QLatin1Char(',') + end
-        + QStringLiteral(" From Pub_Bank AS B Left Join v_sfbUnion AS U On U.AccountName = B.Name And U.BillDate < ")
-        + RptDateText(a.periodEnd) + QStringLiteral(" Group By B.ID,B.OrderNo,B.Name,B.BankAccount");
-    fillAndLoad(
-        a, QStringLiteral("AnlyBankIO"), QStringLiteral("Anly_BankSumByPeriod"),
-        [&](const QString &t) { return QStringLiteral("Insert Into ") + t + select; },
-        [](const QString &t) { return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By OrderNo"); }, true);
+    const QString select =
+        QStringLiteral(" (OrderNo,AccountName,BankAccount,QCMoney,BQMoneyIn,BQMoneyOut,QMMoney)"
+                       " Select B.OrderNo,B.Name,B.BankAccount,") +
+        end + QLatin1Char('-') + in + QLatin1Char('+') + out + QLatin1Char(',') + in + QLatin1Char(',') +
+        out + QLatin1Char(',') + end +
+        QStringLiteral(
+            " From Pub_Bank AS B Left Join v_sfbUnion AS U On U.AccountName = B.Name And U.BillDate < ") +
+        RptDateText(a.periodEnd) + QStringLiteral(" Group By B.ID,B.OrderNo,B.Name,B.BankAccount");
+    insertAndLoad(
+        a, QStringLiteral("AnlyBankIO"), QStringLiteral("Anly_BankSumByPeriod"), select,
+        [](const QString &t) {
+            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By OrderNo");
+        },
+        true);
 }
 
 void AnlyIOMoneyType(int side, RptArgs &a)
@@ -133,7 +130,8 @@ void AnlyIOMoneyType(int side, RptArgs &a)
     while (stored.endsWith(QLatin1Char(';')))
         stored = stored.chopped(1).trimmed();
     if (stored.isEmpty()) {
-        finish(QStringLiteral("AnlyIOMoneyType"), false, QString(), QStringLiteral("分析没有查询语句"));
+        RptLogError(QStringLiteral("AnlyIOMoneyType"), QString(), QStringLiteral("分析没有查询语句"));
+        Progress::Off();
         return;
     }
     // Every row in the base currency of its currency (rate 1 and its own name when the
@@ -141,21 +139,25 @@ void AnlyIOMoneyType(int side, RptArgs &a)
     auto rated = [](const QString &col) {
         return QStringLiteral("Coalesce(Q.%1, 0) * Coalesce(M.XS, 1)").arg(col);
     };
-    const QString select = QStringLiteral(" (CorpCode,MoneyType,") + p
-        + QStringLiteral(",SumAmount,SumHK,SumCessP,SumPrice) Select Q.CorpCode,Coalesce(M.BaseUnit,Q.MoneyType),Q.") + p
-        + QLatin1Char(',') + rated(QStringLiteral("SumAmount")) + QLatin1Char(',') + rated(QStringLiteral("SumHK"))
-        + QLatin1Char(',') + rated(QStringLiteral("SumCessP")) + QLatin1Char(',') + rated(QStringLiteral("SumPrice"))
-        + QStringLiteral(" From (") + stored
-        + QStringLiteral(") AS Q Left Join (Select Name, Max(BaseUnit) AS BaseUnit, Max(XS) AS XS From Sys_MoneyTran"
-                         " Group By Name) AS M On M.Name = Q.MoneyType");
-    fillAndLoad(
-        a, QStringLiteral("AnlyIOMoneyType"), QStringLiteral("Anly_IO_MoneyType"),
-        [&](const QString &t) { return QStringLiteral("Insert Into ") + t + select; },
+    const QString select =
+        QStringLiteral(" (CorpCode,MoneyType,") + p +
+        QStringLiteral(
+            ",SumAmount,SumHK,SumCessP,SumPrice) Select Q.CorpCode,Coalesce(M.BaseUnit,Q.MoneyType),Q.") +
+        p + QLatin1Char(',') + rated(QStringLiteral("SumAmount")) + QLatin1Char(',') +
+        rated(QStringLiteral("SumHK")) + QLatin1Char(',') + rated(QStringLiteral("SumCessP")) +
+        QLatin1Char(',') + rated(QStringLiteral("SumPrice")) + QStringLiteral(" From (") + stored +
+        QStringLiteral(
+            ") AS Q Left Join (Select Name, Max(BaseUnit) AS BaseUnit, Max(XS) AS XS From Sys_MoneyTran"
+            " Group By Name) AS M On M.Name = Q.MoneyType");
+    insertAndLoad(
+        a, QStringLiteral("AnlyIOMoneyType"), QStringLiteral("Anly_IO_MoneyType"), select,
         [&](const QString &t) {
-            return QStringLiteral("Select CorpCode,MoneyType,") + p
-                + QStringLiteral(",Sum(SumAmount) AS SumAmountEx,Sum(SumHK) AS SumHKEx,Sum(SumCessP) AS SumCessPEx,"
-                                 "Sum(SumPrice) AS SumPriceEx From ")
-                + t + QStringLiteral(" Group By CorpCode,MoneyType,") + p + QStringLiteral(" Order By CorpCode,MoneyType,") + p;
+            return QStringLiteral("Select CorpCode,MoneyType,") + p +
+                   QStringLiteral(
+                       ",Sum(SumAmount) AS SumAmountEx,Sum(SumHK) AS SumHKEx,Sum(SumCessP) AS SumCessPEx,"
+                       "Sum(SumPrice) AS SumPriceEx From ") +
+                   t + QStringLiteral(" Group By CorpCode,MoneyType,") + p +
+                   QStringLiteral(" Order By CorpCode,MoneyType,") + p;
         },
         true);
 }

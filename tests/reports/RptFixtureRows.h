@@ -16,8 +16,9 @@ inline bool Insert(DbAdo &db, const QString &table, const QVariantMap &values)
     QStringList marks;
     for (int i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + values.keys().join(QLatin1Char(','))
-        + QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString sql = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") +
+                        values.keys().join(QLatin1Char(',')) + QStringLiteral(") Values (") +
+                        marks.join(QLatin1Char(',')) + QLatin1Char(')');
     if (db.ExecuteSqlParams(sql, values.values()))
         return true;
     qWarning("%s: %s", qPrintable(sql), qPrintable(db.LastError()));
@@ -85,4 +86,4 @@ inline QStringList Rows(Recordset &rs, const QStringList &fields)
     rs.MoveFirst();
     return out;
 }
-}
+} // namespace RptRows

@@ -28,7 +28,7 @@ class TstRptGoods : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ResetRunState(); }
 
     // Goods A: three receipts of 5 at cost 4 before February, 2 issued in February. Goods B
@@ -61,21 +61,21 @@ private slots:
         a.grid = &g;
         QVERIFY(RunAnalysis(413, a));
         QVERIFY(a.result);
-        const QStringList fields = {"CLCode", "Color", "OrderCaption", "Amount", "SumP", "CostPrice", "Customer",
-                                    "CKName", "Remark"};
+        const QStringList fields = {"CLCode",    "Color",    "OrderCaption", "Amount", "SumP",
+                                    "CostPrice", "Customer", "CKName",       "Remark"};
         // Each colour of B opens with its own holdings.
         QCOMPARE(RptRows::Rows(*a.result, fields),
                  QStringList({"A||期初|15|60||||", "A||Buy|1|4|4||Main|", "A||Sale|-2|8|4|Cust|Main|r",
-                              "A||期末|14|56|4|||",
-                              "B|Blue|期初|3|15||||", "B|Blue|期末|3|15|5|||", "B|Red|期初|10|20||||",
-                              "B|Red|期末|10|20|2|||"}));
+                              "A||期末|14|56|4|||", "B|Blue|期初|3|15||||", "B|Blue|期末|3|15|5|||",
+                              "B|Red|期初|10|20||||", "B|Red|期末|10|20|2|||"}));
         QCOMPARE(g.Rows(), 9);
         QCOMPARE(g.TextMatrix(3, 4), QStringLiteral("-2"));
 
         // Without movement in the period a group goes, judged by its own key.
         a.hideNoMovement = 1;
         QVERIFY(RunAnalysis(413, a));
-        QCOMPARE(RptRows::Rows(*a.result, {"CLCode", "OrderCaption"}), QStringList({"A|期初", "A|Buy", "A|Sale", "A|期末"}));
+        QCOMPARE(RptRows::Rows(*a.result, {"CLCode", "OrderCaption"}),
+                 QStringList({"A|期初", "A|Buy", "A|Sale", "A|期末"}));
 
         // Per warehouse the balance lines carry theirs; a condition keeps its letter case.
         a.hideNoMovement = 0;
@@ -109,10 +109,11 @@ private slots:
         a.yearText = QStringLiteral("2026");
         a.keyColumns = RptKeyColumns(true);
         FlexGrid g;
-        RptTest::MakeGrid(g, {"CLCode", "Color", "Amount1", "Sum1", "Amount3", "Sum3", "Amount12", "Amount", "TotalPrice"},
-                          {FlexGrid::dtString, FlexGrid::dtString, FlexGrid::dtDouble, FlexGrid::dtDouble,
-                           FlexGrid::dtDouble, FlexGrid::dtDouble, FlexGrid::dtDouble, FlexGrid::dtDouble,
-                           FlexGrid::dtDouble});
+        RptTest::MakeGrid(
+            g, {"CLCode", "Color", "Amount1", "Sum1", "Amount3", "Sum3", "Amount12", "Amount", "TotalPrice"},
+            {FlexGrid::dtString, FlexGrid::dtString, FlexGrid::dtDouble, FlexGrid::dtDouble,
+             FlexGrid::dtDouble, FlexGrid::dtDouble, FlexGrid::dtDouble, FlexGrid::dtDouble,
+             FlexGrid::dtDouble});
         a.grid = &g;
         QVERIFY(RunAnalysis(62, a));
         auto row = [&](int r) {
@@ -189,8 +190,8 @@ private slots:
         a.keyColumns = RptKeyColumns(true);
         QVERIFY(RunAnalysis(63, a));
         QVERIFY(a.result);
-        QCOMPARE(RptRows::Rows(*a.result, {"Color", "PreAmount", "SumAmount", "IncAmount", "PerAmount", "PreSumPrice",
-                                           "SumPrice", "PerSumPrice"}),
+        QCOMPARE(RptRows::Rows(*a.result, {"Color", "PreAmount", "SumAmount", "IncAmount", "PerAmount",
+                                           "PreSumPrice", "SumPrice", "PerSumPrice"}),
                  QStringList({"Blue|0|1|1|100|0|10|100", "Red|2|3|1|50|20|30|50"}));
 
         // The first month has nothing before it in the year: nothing is computed.
@@ -248,12 +249,12 @@ private slots:
         QVERIFY(RunAnalysis(64, a));
         QVERIFY(a.result);
         const QStringList rows =
-            RptRows::Rows(*a.result, {"Month", "SumCJPrice", "SumPrice", "SumCostPrice", "SumCessP", "SumGain",
-                                      "IncSumGain", "PerSumGain"});
+            RptRows::Rows(*a.result, {"Month", "SumCJPrice", "SumPrice", "SumCostPrice", "SumCessP",
+                                      "SumGain", "IncSumGain", "PerSumGain"});
         QCOMPARE(rows.size(), 12);
-        QCOMPARE(rows.mid(1, 5), QStringList({"2|0|0|0|0|0|0|0", "3|50|50|100|0|-50|-50|0",
-                                              "4|130|130|100|13|30|80|-160", "5|0|0|0|0|0|-30|-100",
-                                              "6|0|0|0|0|0|0|0"}));
+        QCOMPARE(rows.mid(1, 5),
+                 QStringList({"2|0|0|0|0|0|0|0", "3|50|50|100|0|-50|-50|0", "4|130|130|100|13|30|80|-160",
+                              "5|0|0|0|0|0|-30|-100", "6|0|0|0|0|0|0|0"}));
         QCOMPARE(rows.first(), QStringLiteral("1|0|0|0|0|0|0|0"));
     }
 
@@ -275,7 +276,7 @@ private slots:
         QFETCH(QString, year);
         QFETCH(int, period);
         QFETCH(QString, message);
-        TestEnv env;
+        TESTDB_OPEN(env, TestDb::Local);
         FlexGrid g;
         RptTest::MakeGrid(g, {"CLCode"});
         g.SetRows(2);

@@ -7,9 +7,9 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
-#include "mdlRptFrame.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlRptFrame.h"
 #include "mdlRptMoney.h"
 
 #include <QtTest>
@@ -22,7 +22,7 @@ class TstRptMoney : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ResetRunState(); }
     void cleanup() { Clock::UseSystem(); }
 
@@ -55,7 +55,8 @@ private slots:
         a.grid = &g;
         QVERIFY(RunAnalysis(83, a));
         const QStringList fields = {"Customer", "QCMoney", "BQMoney", "BQSFMoney", "QMMoney"};
-        QCOMPARE(RptRows::Rows(*a.result, fields), QStringList({"Credit|0|-40|0|-40", "Cust|100|160|80|180"}));
+        QCOMPARE(RptRows::Rows(*a.result, fields),
+                 QStringList({"Credit|0|-40|0|-40", "Cust|100|160|80|180"}));
         QCOMPARE(RptTest::Column(g, 5), QStringList({"-40", "180", "140"}));
 
         a.SetDays(QDate(2026, 2, 1), QDate(2026, 2, 28));
@@ -75,22 +76,24 @@ private slots:
         const QDate today(2026, 6, 30);
         Clock::SetFixed(QDateTime(today, QTime(9, 30)));
         // Overdue days and the band (Days column) they belong to.
-        const QList<QPair<int, int>> days = {{-5, 1}, {0, 1}, {29, 1}, {30, 2}, {31, 2}, {40, 4}, {90, 5},
-                                             {180, 6}, {270, 7}, {365, 8}, {731, 9}, {732, 9}};
+        const QList<QPair<int, int>> days = {{-5, 1}, {0, 1},   {29, 1},  {30, 2},  {31, 2},  {40, 4},
+                                             {90, 5}, {180, 6}, {270, 7}, {365, 8}, {731, 9}, {732, 9}};
         int id = 0;
         for (const auto &[g, band] : days) {
             ++id;
             // A payment term of 10 days: the bill falls due 10 days after its date.
             QVERIFY(Bill(db, id, 41, QDateTime(today.addDays(-g - 10), QTime(23, 0)),
                          {{"Customer", QStringLiteral("D%1").arg(g + 100, 4, 10, QLatin1Char('0'))},
-                          {"TotalPrice", 100}, {"SFKTimeLimit", 10}}));
+                          {"TotalPrice", 100},
+                          {"SFKTimeLimit", 10}}));
         }
         QVERIFY(Bill(db, 50, 41, QDateTime(today, QTime(8, 0)),
                      {{"Customer", "Open"}, {"TotalPrice", 100}, {"YSFMoney", 30}, {"YTMoney", 20}}));
         QVERIFY(Bill(db, 51, 41, QDateTime(today, QTime(8, 0)),
                      {{"Customer", "Open"}, {"TotalPrice", 500}, {"FlagE", -1}}));
         QVERIFY(Bill(db, 52, 41, QDateTime(today, QTime(8, 0)), {{"Customer", "Open"}, {"TotalPrice", -15}}));
-        QVERIFY(Bill(db, 53, 31, QDateTime(today.addDays(-45), QTime(8, 0)), {{"Vender", "Vend"}, {"TotalPrice", 70}}));
+        QVERIFY(Bill(db, 53, 31, QDateTime(today.addDays(-45), QTime(8, 0)),
+                     {{"Vender", "Vend"}, {"TotalPrice", 70}}));
 
         QStringList keys = {"Customer"};
         for (int i = 1; i <= 9; ++i)
@@ -131,21 +134,25 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QVERIFY(Insert(db, "Pub_Bank", {{"ID", 1}, {"OrderNo", 2}, {"Name", "Cash"}, {"BANKAccount", "-"}}));
-        QVERIFY(Insert(db, "Pub_Bank", {{"ID", 2}, {"OrderNo", 1}, {"Name", "Bank"}, {"BANKAccount", "6222"}}));
+        QVERIFY(
+            Insert(db, "Pub_Bank", {{"ID", 2}, {"OrderNo", 1}, {"Name", "Bank"}, {"BANKAccount", "6222"}}));
         QVERIFY(Insert(db, "Pub_Bank", {{"ID", 3}, {"OrderNo", 3}, {"Name", "Idle"}}));
         const QString sfb = QStringLiteral("JXC_SFB");
         QVERIFY(Bill(db, 1, 81, At(2026, 1, 3), {{"InAccount", "Cash"}, {"TotalPrice", 100}}, sfb));
         QVERIFY(Bill(db, 2, 81, At(2026, 2, 3), {{"InAccount", "Cash"}, {"TotalPrice", 50}}, sfb));
         QVERIFY(Bill(db, 3, 71, At(2026, 2, 4), {{"OutAccount", "Cash"}, {"TotalPrice", 30}}, sfb));
-        QVERIFY(Bill(db, 4, 62, At(2026, 2, 5), {{"OutAccount", "Cash"}, {"InAccount", "Bank"}, {"TotalPrice", 20}}, sfb));
+        QVERIFY(Bill(db, 4, 62, At(2026, 2, 5),
+                     {{"OutAccount", "Cash"}, {"InAccount", "Bank"}, {"TotalPrice", 20}}, sfb));
         QVERIFY(Bill(db, 5, 81, At(2026, 2, 6), {{"InAccount", "Lost"}, {"TotalPrice", 9}}, sfb));
-        QVERIFY(Bill(db, 6, 81, At(2026, 2, 6), {{"InAccount", "Cash"}, {"TotalPrice", 9}, {"FlagE", -1}}, sfb));
+        QVERIFY(
+            Bill(db, 6, 81, At(2026, 2, 6), {{"InAccount", "Cash"}, {"TotalPrice", 9}, {"FlagE", -1}}, sfb));
         QVERIFY(Bill(db, 7, 81, At(2026, 3, 1), {{"InAccount", "Cash"}, {"TotalPrice", 9}}, sfb));
 
         RptArgs a;
         a.SetDays(QDate(2026, 2, 1), QDate(2026, 2, 28));
         QVERIFY(RunAnalysis(505, a));
-        QCOMPARE(RptRows::Rows(*a.result, {"AccountName", "BankAccount", "QCMoney", "BQMoneyIn", "BQMoneyOut", "QMMoney"}),
+        QCOMPARE(RptRows::Rows(*a.result, {"AccountName", "BankAccount", "QCMoney", "BQMoneyIn", "BQMoneyOut",
+                                           "QMMoney"}),
                  QStringList({"Bank|6222|0|20|0|20", "Cash|-|100|50|50|100", "Idle||0|0|0|0"}));
     }
 
@@ -158,15 +165,34 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QVERIFY(Insert(db, "Sys_MoneyTran", {{"ID", 901}, {"Name", "USD"}, {"BaseUnit", "CNY"}, {"XS", 7}}));
-        QVERIFY(Insert(db, "Sys_MoneyTran", {{"ID", 902}, {"Name", "HKD"}, {"BaseUnit", "CNY"}, {"XS", 0.9}}));
-        QVERIFY(RptTest::CreateTable(db, "CREATE TABLE TstMoneyRows (CorpCode TEXT(20), MoneyType TEXT(20), "
-                                         "Vender TEXT(50), SumAmount DOUBLE, SumHK DOUBLE, SumCessP DOUBLE, SumPrice DOUBLE)"));
-        QVERIFY(Insert(db, "TstMoneyRows", {{"CorpCode", "V1"}, {"MoneyType", "USD"}, {"Vender", "Vend"}, {"SumAmount", 1},
-                                            {"SumHK", 9}, {"SumCessP", 1}, {"SumPrice", 10}}));
-        QVERIFY(Insert(db, "TstMoneyRows", {{"CorpCode", "V1"}, {"MoneyType", "HKD"}, {"Vender", "Vend"}, {"SumAmount", 2},
-                                            {"SumHK", 90}, {"SumCessP", 10}, {"SumPrice", 100}}));
-        QVERIFY(Insert(db, "TstMoneyRows", {{"CorpCode", "V1"}, {"MoneyType", "EUR"}, {"Vender", "Vend"}, {"SumAmount", 3},
-                                            {"SumCessP", 0}, {"SumPrice", 5}}));
+        QVERIFY(
+            Insert(db, "Sys_MoneyTran", {{"ID", 902}, {"Name", "HKD"}, {"BaseUnit", "CNY"}, {"XS", 0.9}}));
+        QVERIFY(RptTest::CreateTable(
+            db, "CREATE TABLE TstMoneyRows (CorpCode TEXT(20), MoneyType TEXT(20), "
+                "Vender TEXT(50), SumAmount DOUBLE, SumHK DOUBLE, SumCessP DOUBLE, SumPrice DOUBLE)"));
+        QVERIFY(Insert(db, "TstMoneyRows",
+                       {{"CorpCode", "V1"},
+                        {"MoneyType", "USD"},
+                        {"Vender", "Vend"},
+                        {"SumAmount", 1},
+                        {"SumHK", 9},
+                        {"SumCessP", 1},
+                        {"SumPrice", 10}}));
+        QVERIFY(Insert(db, "TstMoneyRows",
+                       {{"CorpCode", "V1"},
+                        {"MoneyType", "HKD"},
+                        {"Vender", "Vend"},
+                        {"SumAmount", 2},
+                        {"SumHK", 90},
+                        {"SumCessP", 10},
+                        {"SumPrice", 100}}));
+        QVERIFY(Insert(db, "TstMoneyRows",
+                       {{"CorpCode", "V1"},
+                        {"MoneyType", "EUR"},
+                        {"Vender", "Vend"},
+                        {"SumAmount", 3},
+                        {"SumCessP", 0},
+                        {"SumPrice", 5}}));
 
         RptArgs a;
         a.storedQuery = QStringLiteral("Select * From TstMoneyRows Where SumPrice > 0;");
@@ -174,7 +200,8 @@ private slots:
         RptTest::MakeGrid(g, {"MoneyType", "SumPriceEx"}, {FlexGrid::dtString, FlexGrid::dtDouble});
         a.grid = &g;
         QVERIFY(RunAnalysis(210, a));
-        QCOMPARE(RptRows::Rows(*a.result, {"CorpCode", "MoneyType", "Vender", "SumAmountEx", "SumHKEx", "SumPriceEx"}),
+        QCOMPARE(RptRows::Rows(*a.result,
+                               {"CorpCode", "MoneyType", "Vender", "SumAmountEx", "SumHKEx", "SumPriceEx"}),
                  QStringList({"V1|CNY|Vend|8.8|144|160", "V1|EUR|Vend|3|0|5"}));
         QCOMPARE(RptTest::Column(g, 2), QStringList({"160", "5", "165"}));
     }
