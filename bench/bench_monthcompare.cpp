@@ -34,16 +34,6 @@ constexpr int kDays = 1826;
 
 std::unique_ptr<TestDb> g_db[2];
 
-bool run(DbAdo &db, const QString &sql)
-{
-    QSqlQuery q(db.Database());
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 bool makeSales(DbAdo &db)
 {
     const bool pg = db.DbKind() == DbAdo::KindServer;
@@ -55,28 +45,21 @@ bool makeSales(DbAdo &db)
                             " + (g % 600) * INTERVAL '1 minute'")
            : QStringLiteral("datetime('2022-01-01 08:00:00', '+' || (g * %1 / %2) || ' days', "
                             "'+' || (g % 600) || ' minutes')");
-    return run(db, series.arg(kBills) +
-                       QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, Customer) "
-                                      "SELECT g, 'B' || g, 41, ") +
-                       date.arg(kDays).arg(kBills) + QStringLiteral(", 'C' || (g % 300) FROM s")) &&
-           run(db, series.arg(kBills * kLinesPerBill) +
-                       QStringLiteral(
-                           "INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, "
-                           "IOType, SumP, CostPrice, EditFlag) SELECT g, 'B' || ((g - 1) / %1 + 1), "
-                           "'Main', 'G' || (g % %2), 'N' || (g % %2), 'pc', (g % 5) + 1, -1, "
-                           "((g % 5) + 1) * 10, 6, 0 FROM s")
-                           .arg(kLinesPerBill)
-                           .arg(kGoods)) &&
-           run(db, QStringLiteral("ANALYZE"));
-}
-
-DbAdo *connection(benchmark::State &state, int kind)
-{
-    if (!g_db[kind] || !g_db[kind]->Ready()) {
-        state.SkipWithError("no database");
-        return nullptr;
-    }
-    return g_db[kind]->Db().get();
+    return Bench::Exec(db,
+                       series.arg(kBills) +
+                           QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, Customer) "
+                                          "SELECT g, 'B' || g, 41, ") +
+                           date.arg(kDays).arg(kBills) + QStringLiteral(", 'C' || (g % 300) FROM s")) &&
+           Bench::Exec(db,
+                       series.arg(kBills * kLinesPerBill) +
+                           QStringLiteral(
+                               "INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, "
+                               "IOType, SumP, CostPrice, EditFlag) SELECT g, 'B' || ((g - 1) / %1 + 1), "
+                               "'Main', 'G' || (g % %2), 'N' || (g % %2), 'pc', (g % 5) + 1, -1, "
+                               "((g % 5) + 1) * 10, 6, 0 FROM s")
+                               .arg(kLinesPerBill)
+                               .arg(kGoods)) &&
+           Bench::Exec(db, QStringLiteral("ANALYZE"));
 }
 
 QString groupedSql(bool byFunction)
@@ -99,7 +82,7 @@ QString groupedSql(bool byFunction)
 
 void direct(benchmark::State &state, int kind, bool byFunction)
 {
-    DbAdo *db = connection(state, kind);
+    DbAdo *db = Bench::Connection(state, g_db, kind);
     if (!db)
         return;
     const QString sql = db->ConvertSql(groupedSql(byFunction));
@@ -125,7 +108,7 @@ void direct(benchmark::State &state, int kind, bool byFunction)
 
 void routine(benchmark::State &state, int kind)
 {
-    DbAdo *db = connection(state, kind);
+    DbAdo *db = Bench::Connection(state, g_db, kind);
     if (!db)
         return;
     FlexGrid grid;
