@@ -199,6 +199,16 @@ QDate monthStart(int y, int m)
     return m > 12 ? QDate(y + 1, 1, 1) : QDate(y, m, 1);
 }
 
+// The year of a year analysis with the progress display on; 0 (after telling the user, and
+// without progress) when the year box holds no year.
+int beginYearAnalysis(const RptArgs &a)
+{
+    const int year = RptYearOf(a.yearText);
+    if (year)
+        Progress::On(kGoodsCaption);
+    return year;
+}
+
 // Loads rs row by row and appends the total row the month grids show.
 void loadMonthGrid(RptArgs &a, const RecordsetPtr &rs, bool stockTotals)
 {
@@ -218,10 +228,9 @@ void loadMonthGrid(RptArgs &a, const RecordsetPtr &rs, bool stockTotals)
 
 void AnlyCKKCByMonth(RptArgs &a)
 {
-    const int year = RptYearOf(a.yearText);
+    const int year = beginYearAnalysis(a);
     if (!year)
         return;
-    Progress::On(kGoodsCaption);
     DbAdo &db = a.Db();
     const QString keys = RptKeyColumnsOf(a.keyColumns, QString());
     // One pass over the year: month m holds what moved from 1 January to its end; a month
@@ -244,10 +253,9 @@ void AnlyCKKCByMonth(RptArgs &a)
 
 void AnlyIOAmountByMonth(int direction, RptArgs &a)
 {
-    const int year = RptYearOf(a.yearText);
+    const int year = beginYearAnalysis(a);
     if (!year)
         return;
-    Progress::On(kGoodsCaption);
     DbAdo &db = a.Db();
     const QString keys = RptKeyColumnsOf(a.keyColumns, QString());
     const QString d = directionText(direction);
@@ -384,10 +392,9 @@ void AnlyIOPrice(int direction, RptArgs &a)
 
 void AnlySalesByMonthInYear(RptArgs &a)
 {
-    const int year = RptYearOf(a.yearText);
+    const int year = beginYearAnalysis(a);
     if (!year)
         return;
-    Progress::On(kGoodsCaption);
     DbAdo &db = a.Db();
     QStringList months;
     for (int m = 1; m <= 12; ++m)
