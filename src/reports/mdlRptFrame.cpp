@@ -20,6 +20,8 @@
 #include "mdlRptStock.h"
 
 // Goods movement, prices and money.
+#include "mdlRptGoods.h"
+#include "mdlRptMoney.h"
 
 // Front desk, operators and printing.
 
@@ -277,6 +279,28 @@ const std::vector<RptGridRoutine> &RptGridRoutines()
         {71, [](RptArgs &a) { AnlyCKKCJG(a); }},
 
         // Goods movement, prices and money.
+        {51, [](RptArgs &a) { AnlyIOPrice(1, a); }},
+        {61, [](RptArgs &a) { AnlyIOPrice(-1, a); }},
+        {52, [](RptArgs &a) { AnlyIOAmountByMonth(1, a); }},
+        {62, [](RptArgs &a) { AnlyIOAmountByMonth(-1, a); }},
+        {53, [](RptArgs &a) { AnlyIOAmountByPeriod(1, a); }},
+        {63, [](RptArgs &a) { AnlyIOAmountByPeriod(-1, a); }},
+        {519, [](RptArgs &a) { AnlyIOAmountByPeriod(-1, a); }},
+        {64, AnlySalesByMonthInYear},
+        {72, AnlyCKKCByMonth},
+        {81, [](RptArgs &a) { AnlySFB(1, a); }},
+        {82, [](RptArgs &a) { AnlySFB(-1, a); }},
+        {83, [](RptArgs &a) { AnlyYSF(1, a); }},
+        {84, [](RptArgs &a) { AnlyYSF(-1, a); }},
+        {210, [](RptArgs &a) { AnlyIOMoneyType(1, a); }},
+        {313, [](RptArgs &a) { AnlyIOMoneyType(-1, a); }},
+        {405, [](RptArgs &a) { AnlyCJBMX(true, a); }},
+        {413, [](RptArgs &a) { AnlyCJBMX(false, a); }},
+        {415, [](RptArgs &a) { AnlyCJBMX(false, a); }},
+        {505, AnlyBankIO},
+        {5026, AnlyEmpty5026},
+        {5035, AnlyEmpty5026},
+        {5029, AnlyEmpty5029},
 
         // Front desk, operators and printing.
 

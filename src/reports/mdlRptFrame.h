@@ -56,6 +56,8 @@ struct RptArgs
     // data: 1..12 or 1..4; 0 for none).
     QString yearText;
     int period = 0;
+    // The period selector lists quarters ("季度") rather than months.
+    bool periodQuarter = false;
 
     // The goods key columns (RptKeyColumns), the condition text (empty or clauses each
     // beginning with " And "), the date-kind condition text of the purchase-sales summary
