@@ -116,10 +116,9 @@ private slots:
         QCOMPARE(GetOrderCode(15, "XS", "yyyymmdd", "2013-01-05"), QString());  // no header table
         QVERIFY(LogText().contains("GetOrderCode"));
         QCOMPARE(GetOrderCode(1, "XS", "yyyymmdd", "not a date"), QString());
-        QVERIFY(db.ExecuteSql("Drop View v_cjio"));
-        QVERIFY(db.ExecuteSql("Drop View v_cjkc"));
-        QVERIFY(db.ExecuteSql("Drop View v_cjStock"));
-        QVERIFY(db.ExecuteSql("Drop View v_cjSale"));
+        // The stock and money views read the header table: they go first.
+        for (const char *view : {"v_cjio", "v_cjkc", "v_cjStock", "v_cjSale", "v_cjkcYL", "v_ysfb", "v_sfbUnion"})
+            db.ExecuteSql(QStringLiteral("Drop View ") + QLatin1String(view));
         QVERIFY(db.ExecuteSql("Drop Table JXC_IOCK"));
         QCOMPARE(GetOrderCode(31, "XS", "yyyymmdd", "2013-01-05"), QString());  // JXC_IOCK missing
 
