@@ -1,0 +1,437 @@
+#include "mdlRptHotel.h"
+
+#include "Clock.h"
+#include "DbAdo.h"
+#include "FlexGrid.h"
+#include "SqlDialect.h"
+#include "VbRuntime.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlGridLoad.h"
+
+#include <cmath>
+
+namespace
+{
+const QString kModule = QStringLiteral("mdlRpt");
+const QString kSettled = QStringLiteral("'已经离店'");
+
+bool Fail(const QString &proc, const QString &sql, const QString &why, QString *error)
+{
+    WriteErrLog(kModule, proc, sql, why);
+    if (error)
+        *error = why;
+    return false;
+}
+
+QString Date(const QDateTime &dt) { return SqlDate(dt); }
+
+// count × 100 over rooms × days, 0 when there is no room or no day.
+QString Rate(const QString &count, const QString &rooms, int days, const QString &scale = QStringLiteral("100.0"))
+{
+    return QStringLiteral("Case When (") + rooms + QStringLiteral(")*") + QString::number(days) + QStringLiteral(">0 Then (") + count +
+           QStringLiteral(")*") + scale + QStringLiteral("/((") + rooms + QStringLiteral(")*") + QString::number(days) +
+           QStringLiteral(") Else 0 End");
+}
+
+// money over count, 0 without a count.
+QString PerItem(const QString &money, const QString &count)
+{
+    return QStringLiteral("Case When (") + count + QStringLiteral(")>0 Then (") + money + QStringLiteral(")/(") + count +
+           QStringLiteral(") Else 0 End");
+}
+
+bool Exec(DbAdo &db, const QString &sql, const QString &proc, QString *error)
+{
+    if (db.ExecuteSql(sql))
+        return true;
+    return Fail(proc, sql, db.LastError(), error);
+}
+
+double Field(Recordset &rs, const QString &name) { return Vb::Val(rs.Fields(name).Text()); }
+
+// Opens the final rows, and shows them in the grid when there is one.
+bool Show(DbAdo &db, RecordsetPtr &rs, FlexGrid *grid, const QString &sql, const QString &proc, QString *error)
+{
+    RecordsetPtr out = db.OpenRecordset(sql);
+    if (!out)
+        return Fail(proc, sql, db.LastError(), error);
+    if (grid) {
+        LoadGridByRs(*grid, *out, true, 0, false);
+        out->MoveFirst();
+    }
+    rs = out;
+    return true;
+}
+
+DbAdo *Connection(const HotelRptRun &run) { return run.db ? run.db : gDbAdo.get(); }
+}  // namespace
+
+namespace RptHotel
+{
+int PeriodDays(const QDateTime &start, const QDateTime &end)
+{
+    if (!start.isValid() || !end.isValid() || end <= start)
+        return 0;
+    return int(std::ceil(double(start.secsTo(end)) / 86400.0));
+}
+
+QString ConditionPart(const QString &condition)
+{
+    const QString c = condition.trimmed();
+    if (c.isEmpty())
+        return QString();
+    const bool joined = c.size() > 3 ? (c.left(3).compare(QStringLiteral("and"), Qt::CaseInsensitive) == 0 && (c.at(3).isSpace() || c.at(3) == QLatin1Char('(')))
+                                     : false;
+    return joined ? QStringLiteral(" ") + c + QStringLiteral(" ") : QStringLiteral(" And ") + c + QStringLiteral(" ");
+}
+}  // namespace RptHotel
+
+using RptHotel::ConditionPart;
+using RptHotel::PeriodDays;
+
+// ---- room statistics ----------------------------------------------------------------------
+
+namespace
+{
+struct HotelSpan
+{
+    QString key;        // the session key, quoted
+    QString monthStart; // date literals
+    QString start;
+    QString end;
+    int monthDays = 0;
+    int days = 0;
+    int rooms = 0;
+    QString cond;
+};
+
+// Settled room bills of the month span grouped by keyExpr, with the period's part.
+QString BillGroups(const HotelSpan &s, const QString &keyExpr)
+{
+    return QStringLiteral("Select Coalesce(") + keyExpr + QStringLiteral(",'') As K, Count(*) As MonFJS, "
+                                                                         "Sum(Coalesce(TotalPrice,0)) As MonSJSR, "
+                                                                         "Sum(Case When EndDate>=") +
+           s.start + QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
+           QStringLiteral(" Then Coalesce(TotalPrice,0) Else 0 End) As DaySJSR From Hotel_BKKD Where RZState=") + kSettled +
+           QStringLiteral(" And IsHotel=1 And EndDate>=") + s.monthStart + QStringLiteral(" And EndDate<") + s.end + s.cond +
+           QStringLiteral(" Group By Coalesce(") + keyExpr + QStringLiteral(",'')");
+}
+
+const QString kRoomCols = QStringLiteral(
+    " (SessionKey, OrderNo, Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL) ");
+
+// The rows of one group query; rooms is the SQL of the room count of a row.
+QString RoomRows(const HotelSpan &s, const QString &table, int orderNo, const QString &nameExpr, const QString &rooms,
+                 const QString &from)
+{
+    return QStringLiteral("Insert Into ") + table + kRoomCols + QStringLiteral("Select ") + s.key + QStringLiteral(", ") +
+           QString::number(orderNo) + QStringLiteral(", ") + nameExpr + QStringLiteral(", A.MonFJS, A.MonSJSR, ") +
+           PerItem(QStringLiteral("A.MonSJSR"), QStringLiteral("A.MonFJS")) + QStringLiteral(", ") +
+           Rate(QStringLiteral("A.MonFJS"), rooms, s.monthDays) + QStringLiteral(", A.DayFJS, A.DaySJSR, ") +
+           PerItem(QStringLiteral("A.DaySJSR"), QStringLiteral("A.DayFJS")) + QStringLiteral(", ") +
+           Rate(QStringLiteral("A.DayFJS"), rooms, s.days) + QStringLiteral(" From ") + from;
+}
+
+QString TotalRow(const HotelSpan &s, const QString &table)
+{
+    const QString mon = QStringLiteral("Coalesce(Sum(MonFJS),0)");
+    const QString day = QStringLiteral("Coalesce(Sum(DayFJS),0)");
+    const QString rooms = QString::number(s.rooms);
+    return QStringLiteral("Insert Into ") + table + kRoomCols + QStringLiteral("Select ") + s.key +
+           QStringLiteral(", 1, '合计', ") + mon + QStringLiteral(", Coalesce(Sum(MonSJSR),0), ") +
+           PerItem(QStringLiteral("Coalesce(Sum(MonSJSR),0)"), mon) + QStringLiteral(", ") + Rate(mon, rooms, s.monthDays) +
+           QStringLiteral(", ") + day + QStringLiteral(", Coalesce(Sum(DaySJSR),0), ") +
+           PerItem(QStringLiteral("Coalesce(Sum(DaySJSR),0)"), day) + QStringLiteral(", ") + Rate(day, rooms, s.days) +
+           QStringLiteral(" From ") + table + QStringLiteral(" Where SessionKey=") + s.key + QStringLiteral(" And OrderNo=0");
+}
+
+double Scalar(DbAdo &db, const QString &sql)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs) {
+        WriteErrLog(kModule, QStringLiteral("AnlyHotel"), sql, db.LastError());
+        return 0;
+    }
+    return rs->Eof() ? 0 : Vb::Val(rs->Fields(0).Text());
+}
+
+// One query of sums per source table; a failed query gives its counters 0 (logged).
+void Counters(DbAdo &db, const HotelSpan &s, ReportParams &parms)
+{
+    struct Counter
+    {
+        const char *key;
+        QString expr;
+    };
+    auto count = [](const QString &when) { return QStringLiteral("Sum(Case When ") + when + QStringLiteral(" Then 1 Else 0 End)"); };
+    auto guests = [](const QString &when) {
+        return QStringLiteral("Sum(Case When ") + when + QStringLiteral(" Then Coalesce(CusCount,0) Else 0 End)");
+    };
+    const QString inPeriod = QStringLiteral(">=") + s.start + QStringLiteral(" And %1<") + s.end;
+    auto period = [&](const QString &col) { return col + inPeriod.arg(col); };
+    const QString open = QStringLiteral("RZState='正在消费'");
+    const QString left = QStringLiteral("RZState=") + kSettled;
+
+    const QList<std::pair<QString, QList<Counter>>> groups{
+        {QStringLiteral("Hotel"),
+         {{"DXF", count(QStringLiteral("State=4"))}, {"KSF", count(QStringLiteral("State=0"))}, {"KZF", count(QStringLiteral("State=0"))}}},
+        {QStringLiteral("Hotel_Order"),
+         {{"TTYD", count(QStringLiteral("CusType='团体客户' And ") + period(QStringLiteral("BillDate")))},
+          {"SKYD", count(QStringLiteral("CusType='散客' And ") + period(QStringLiteral("BillDate")))},
+          {"YDWD", count(QStringLiteral("BeginDate>=") + s.end)}}},
+        {QStringLiteral("Hotel_YDGL"),
+         {{"QXYD", count(period(QStringLiteral("BeginDate")))},
+          {"YDRZ", count(QStringLiteral("OrderCaption='预定入住' And ") + period(QStringLiteral("BillDate")))}}},
+        {QStringLiteral("Hotel_BKKD"),
+         {{"SKRZ", count(QStringLiteral("CusType='散客'"))},
+          {"LZRS", count(QStringLiteral("YDLKDate>=") + s.end)},
+          {"ZZD", count(open)},
+          {"YUQLD", count(open + QStringLiteral(" And ") + period(QStringLiteral("YDLKDate")))},
+          {"TQLD", count(left + QStringLiteral(" And YDLKDate>=") + s.end)},
+          {"YANQLD", count(open + QStringLiteral(" And YDLKDate<=") + s.start)},
+          {"LDZS", count(left + QStringLiteral(" And ") + period(QStringLiteral("EndDate")))},
+          {"NANBK", guests(QStringLiteral("Sex='男' And ") + period(QStringLiteral("BillDate")))},
+          {"NVBK", guests(QStringLiteral("Sex='女' And ") + period(QStringLiteral("BillDate")))},
+          {"ONEBK", guests(QStringLiteral("CusCount=1 And ") + period(QStringLiteral("BillDate")))},
+          {"TWOBK", guests(QStringLiteral("CusCount=2 And ") + period(QStringLiteral("BillDate")))},
+          {"THREEBK", guests(QStringLiteral("CusCount=3 And ") + period(QStringLiteral("BillDate")))}}},
+    };
+    for (const auto &[table, counters] : groups) {
+        QStringList cols;
+        for (const Counter &c : counters)
+            cols << c.expr + QStringLiteral(" As ") + QLatin1String(c.key);
+        QString sql = QStringLiteral("Select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" From ") + table;
+        if (table == QLatin1String("Hotel_BKKD"))
+            sql += QStringLiteral(" Where IsHotel=1");
+        RecordsetPtr rs = db.OpenRecordset(sql);
+        if (!rs)
+            WriteErrLog(kModule, QStringLiteral("AnlyHotel"), sql, db.LastError());
+        for (const Counter &c : counters)
+            parms.Add(QLatin1String(c.key), rs && !rs->Eof() ? Field(*rs, QLatin1String(c.key)) : 0.0);
+        if (table == QLatin1String("Hotel"))
+            parms.Add(QStringLiteral("ZFJS"), s.rooms);
+    }
+
+    const QString sql = QStringLiteral("Select CusArea, Sum(Coalesce(CusCount,0)) As SumCount From Hotel_BKKD Where IsHotel=1 And ") +
+                        period(QStringLiteral("BillDate")) + QStringLiteral(" Group By CusArea");
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs) {
+        WriteErrLog(kModule, QStringLiteral("AnlyHotel"), sql, db.LastError());
+        return;
+    }
+    static const QList<std::pair<QString, QString>> areas{
+        {QStringLiteral("国内"), QStringLiteral("DQGN")}, {QStringLiteral("香港"), QStringLiteral("DQXG")},
+        {QStringLiteral("澳门"), QStringLiteral("DQAM")}, {QStringLiteral("台湾"), QStringLiteral("DQTW")},
+        {QStringLiteral("日本"), QStringLiteral("DQRB")}, {QStringLiteral("欧美"), QStringLiteral("DQOM")},
+        {QStringLiteral("其他"), QStringLiteral("DQTZ")}};
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString area = rs->Fields(QStringLiteral("CusArea")).Text();
+        for (const auto &[name, key] : areas)
+            if (area == name)
+                parms.Set(key, Field(*rs, QStringLiteral("SumCount")));
+    }
+}
+}  // namespace
+
+bool AnlyHotel(RecordsetPtr &rs, FlexGrid *grid, ReportParams &parms, const HotelRptRun &run, QString *error)
+{
+    const QString proc = QStringLiteral("AnlyHotel");
+    DbAdo *pdb = Connection(run);
+    if (!pdb)
+        return Fail(proc, QString(), QStringLiteral("没有打开账套"), error);
+    DbAdo &db = *pdb;
+    if (!run.start.isValid() || !run.end.isValid() || run.end <= run.start)
+        return Fail(proc, QString(), QStringLiteral("统计期间的结束日期必须晚于开始日期！"), error);
+
+    HotelSpan s;
+    s.key = SqlText(run.sessionKey);
+    const QDateTime monthStart(QDate(run.start.date().year(), run.start.date().month(), 1), QTime(0, 0));
+    s.monthStart = Date(monthStart);
+    s.start = Date(run.start);
+    s.end = Date(run.end);
+    s.monthDays = PeriodDays(monthStart, run.end);
+    s.days = PeriodDays(run.start, run.end);
+    s.cond = ConditionPart(run.condition);
+    s.rooms = int(Scalar(db, QStringLiteral("Select Count(*) From Hotel")));
+
+    const QString source = QStringLiteral("Anly_Hotel_BKLY");
+    const QString group = QStringLiteral("Anly_Hotel_FJLX");
+    {
+        DbTransaction tx(db);
+        if (!tx.IsActive())
+            return Fail(proc, QString(), db.LastError(), error);
+        for (const QString &t : {source, group})
+            if (!Exec(db, QStringLiteral("Delete From ") + t + QStringLiteral(" Where SessionKey=") + s.key, proc, error))
+                return false;
+
+        const QString rooms = QString::number(s.rooms);
+        if (!Exec(db,
+                  RoomRows(s, source, 0, QStringLiteral("A.K"), rooms,
+                           QStringLiteral("(") + BillGroups(s, QStringLiteral("CusSource")) + QStringLiteral(") A")),
+                  proc, error)
+            || !Exec(db, TotalRow(s, source), proc, error))
+            return false;
+
+        // A room group's rooms from the rooms table; a group without rooms has 0.
+        const QString groupRooms = QStringLiteral("Coalesce(G.N,0)");
+        const QString groupName = QStringLiteral("Case When A.DayFJS>0 Then A.K & '(' & Cast(") + groupRooms +
+                                  QStringLiteral(" As Text) & ')' Else A.K End");
+        const QString from = QStringLiteral("(") + BillGroups(s, QStringLiteral("GroupName")) +
+                             QStringLiteral(") A Left Join (Select Coalesce(GroupName,'') As GK, Count(*) As N From Hotel "
+                                            "Group By Coalesce(GroupName,'')) G On G.GK=A.K");
+        if (!Exec(db, RoomRows(s, group, 0, groupName, groupRooms, from), proc, error) || !Exec(db, TotalRow(s, group), proc, error))
+            return false;
+
+        // The hourly room and the extra bed, after the total and outside it. A condition
+        // over a column the lines lack only leaves these rows out.
+        const QString items =
+            QStringLiteral("(Select CLName As K, Count(*) As MonFJS, Sum(Coalesce(SumP,0)) As MonSJSR, Sum(Case When EndDate>=") +
+            s.start + QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
+            QStringLiteral(" Then Coalesce(SumP,0) Else 0 End) As DaySJSR From v_HotelXF Where RZState=") + kSettled +
+            QStringLiteral(" And IsHotel=1 And EndDate>=") + s.monthStart + QStringLiteral(" And EndDate<") + s.end + s.cond +
+            QStringLiteral(" And (CLName='钟点房' Or CLName='加床费') Group By CLName) A");
+        {
+            DbContinueOnError pass(db);
+            const QString sql = RoomRows(s, group, 2, QStringLiteral("A.K"), rooms, items);
+            if (!db.ExecuteSql(sql))
+                WriteErrLog(kModule, proc, sql, db.LastError());
+        }
+        if (!tx.Commit())
+            return Fail(proc, QString(), db.LastError(), error);
+    }
+
+    ReportParams counters;
+    Counters(db, s, counters);
+    if (!Show(db, rs, grid,
+              QStringLiteral("Select Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL "
+                             "From Anly_Hotel_BKLY Where SessionKey=") +
+                  s.key + QStringLiteral(" Order By OrderNo, Name"),
+              proc, error))
+        return false;
+    parms = counters;
+    return true;
+}
+
+// ---- rankings -----------------------------------------------------------------------------
+
+bool AnlyHotelPHB(RecordsetPtr &rs, FlexGrid *grid, const HotelRptRun &run, QString *error)
+{
+    const QString proc = QStringLiteral("AnlyHotelPHB");
+    DbAdo *pdb = Connection(run);
+    if (!pdb)
+        return Fail(proc, QString(), QStringLiteral("没有打开账套"), error);
+    DbAdo &db = *pdb;
+    if (!run.start.isValid() || !run.end.isValid() || run.end <= run.start)
+        return Fail(proc, QString(), QStringLiteral("统计期间的结束日期必须晚于开始日期！"), error);
+    const QString key = SqlText(run.sessionKey);
+    const QString start = Date(run.start), end = Date(run.end);
+    const QString cond = ConditionPart(run.condition);
+    const QString cols = QStringLiteral(" (SessionKey, OrderNo, Name, SumCount, SumJZ, SumYHMoney, SumPrice) ");
+    auto rows = [&](const QString &table, const QString &groups) {
+        return QStringLiteral("Insert Into ") + table + cols + QStringLiteral("Select ") + key +
+               QStringLiteral(", 0, A.K, A.C, A.JZ, A.JZ-A.P, A.P From (") + groups + QStringLiteral(") A");
+    };
+    // Items of the bills settled in the period, at list price and as charged.
+    const QString items =
+        QStringLiteral("Select Coalesce(CLName,'') As K, Count(*) As C, Sum(Coalesce(Amount,0)*Coalesce(OriginPrice,0)) As JZ, "
+                       "Sum(Coalesce(SumP,0)) As P From v_HotelXF Where RZState=") +
+        kSettled + QStringLiteral(" And EndDate>=") + start + QStringLiteral(" And EndDate<") + end + cond +
+        QStringLiteral(" Group By Coalesce(CLName,'')");
+    // Payments by their own date; a payment without a state is no returned one.
+    const QString payments = QStringLiteral("Select Coalesce(SKMode,'') As K, Count(*) As C, Sum(Coalesce(TotalSumHK,0)) As JZ, "
+                                            "Sum(Coalesce(TotalPrice,0)) As P From Hotel_SFB Where Coalesce(JSState,'')<>'退单' "
+                                            "And BillDate>=") +
+                             start + QStringLiteral(" And BillDate<") + end + cond + QStringLiteral(" Group By Coalesce(SKMode,'')");
+    {
+        DbTransaction tx(db);
+        if (!tx.IsActive())
+            return Fail(proc, QString(), db.LastError(), error);
+        for (const QString &t : {QStringLiteral("Anly_Hotel_PHB_I"), QStringLiteral("Anly_Hotel_PHB_O")})
+            if (!Exec(db, QStringLiteral("Delete From ") + t + QStringLiteral(" Where SessionKey=") + key, proc, error))
+                return false;
+        if (!Exec(db, rows(QStringLiteral("Anly_Hotel_PHB_I"), items), proc, error)
+            || !Exec(db, rows(QStringLiteral("Anly_Hotel_PHB_O"), payments), proc, error)
+            || !Exec(db,
+                     QStringLiteral("Insert Into Anly_Hotel_PHB_O") + cols + QStringLiteral("Select ") + key +
+                         QStringLiteral(", 1, '合计', Coalesce(Sum(SumCount),0), Coalesce(Sum(SumJZ),0), Coalesce(Sum(SumYHMoney),0), "
+                                        "Coalesce(Sum(SumPrice),0) From Anly_Hotel_PHB_O Where SessionKey=") +
+                         key + QStringLiteral(" And OrderNo=0"),
+                     proc, error))
+            return false;
+        if (!tx.Commit())
+            return Fail(proc, QString(), db.LastError(), error);
+    }
+    return Show(db, rs, grid,
+                QStringLiteral("Select Name, SumCount, SumJZ, SumYHMoney, SumPrice From Anly_Hotel_PHB_O Where SessionKey=") + key +
+                    QStringLiteral(" Order By OrderNo, Name"),
+                proc, error);
+}
+
+// ---- year comparison ----------------------------------------------------------------------
+
+bool AnlyHotelYear(RecordsetPtr &rs, FlexGrid *grid, const HotelRptRun &run, QString *error)
+{
+    const QString proc = QStringLiteral("AnlyHotelYear");
+    DbAdo *pdb = Connection(run);
+    if (!pdb)
+        return Fail(proc, QString(), QStringLiteral("没有打开账套"), error);
+    DbAdo &db = *pdb;
+    const QString key = SqlText(run.sessionKey);
+    const int year = Clock::Now().date().year();
+    const int places = int(Scalar(db, QStringLiteral("Select Count(*) From Hotel")));
+
+    // The 24 months as ranges, so that the lines are read by their date index once.
+    QStringList months;
+    for (int p = 0; p < 2; ++p)
+        for (int m = 1; m <= 12; ++m) {
+            const QDate first(year - p, m, 1);
+            months << QStringLiteral("Select %1 As P, %2 As M, %3 As S, %4 As E, %5 As D")
+                          .arg(p)
+                          .arg(m)
+                          .arg(Date(QDateTime(first, QTime(0, 0))), Date(QDateTime(first.addMonths(1), QTime(0, 0))))
+                          .arg(first.daysInMonth());
+        }
+    // Room lines are the room-fee lines of rooms (not of hand tags), by their own date.
+    const QString room = QStringLiteral("X.IsRoom=1 And X.IsHotel=1");
+    const QString perMonth =
+        QStringLiteral("Select R.P, R.M, R.D, Sum(Case When ") + room +
+        QStringLiteral(" Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
+        QStringLiteral(" Then Coalesce(X.SumP,0) Else 0 End) As FJFY, Sum(Case When ") + room +
+        QStringLiteral(" Then Coalesce(X.Amount,0) Else 0 End) As Qty, Sum(Coalesce(X.SumP,0)) As Sales From (") +
+        months.join(QStringLiteral(" Union All ")) +
+        QStringLiteral(") R Left Join v_HotelXF X On X.XFDate>=R.S And X.XFDate<R.E Group By R.P, R.M, R.D");
+    const QString n = QString::number(places);
+    auto figures = [&](int p) {
+        auto of = [&](const QString &col) {
+            return QStringLiteral("Sum(Case When C.P=") + QString::number(p) + QStringLiteral(" Then Coalesce(C.") + col +
+                   QStringLiteral(",0) Else 0 End)");
+        };
+        const QString days = QStringLiteral("Sum(Case When C.P=") + QString::number(p) + QStringLiteral(" Then C.D Else 0 End)");
+        const QString kfl = QStringLiteral("Case When ") + n + QStringLiteral("*") + days + QStringLiteral(">0 Then ") + of(QStringLiteral("FJS")) +
+                            QStringLiteral("*1.0/(") + n + QStringLiteral("*") + days + QStringLiteral(") Else 0 End");
+        const QString price = QStringLiteral("Case When ") + of(QStringLiteral("Qty")) + QStringLiteral(">0 Then ") +
+                              of(QStringLiteral("FJFY")) + QStringLiteral("/") + of(QStringLiteral("Qty")) + QStringLiteral(" Else ") +
+                              of(QStringLiteral("FJFY")) + QStringLiteral(" End");
+        return of(QStringLiteral("FJS")) + QStringLiteral(", ") + kfl + QStringLiteral(", ") + of(QStringLiteral("FJFY")) +
+               QStringLiteral(", ") + price + QStringLiteral(", ") + of(QStringLiteral("Sales"));
+    };
+    const QString insert = QStringLiteral("Insert Into Anly_Hotel_Year (SessionKey, MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, "
+                                          "SumFJSPre, SumKFLPre, SumFJFYPre, PerPricePre, SumPricePre) Select ") +
+                           key + QStringLiteral(", C.M, ") + figures(0) + QStringLiteral(", ") + figures(1) + QStringLiteral(" From (") +
+                           perMonth + QStringLiteral(") C Group By C.M");
+    {
+        DbTransaction tx(db);
+        if (!tx.IsActive())
+            return Fail(proc, QString(), db.LastError(), error);
+        if (!Exec(db, QStringLiteral("Delete From Anly_Hotel_Year Where SessionKey=") + key, proc, error) || !Exec(db, insert, proc, error))
+            return false;
+        if (!tx.Commit())
+            return Fail(proc, QString(), db.LastError(), error);
+    }
+    return Show(db, rs, grid,
+                QStringLiteral("Select MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, SumFJSPre, SumKFLPre, SumFJFYPre, "
+                               "PerPricePre, SumPricePre From Anly_Hotel_Year Where SessionKey=") +
+                    key + QStringLiteral(" Order By MonthEx"),
+                proc, error);
+}
