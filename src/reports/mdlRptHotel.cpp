@@ -3,30 +3,25 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "FlexGrid.h"
-#include "SqlDialect.h"
 #include "VbRuntime.h"
-#include "mdlDbConn.h"
-#include "mdlFile.h"
-#include "mdlGridLoad.h"
 
 #include <cmath>
 
 namespace
 {
-const QString kModule = QStringLiteral("mdlRpt");
 const QString kSettled = QStringLiteral("'已经离店'");
 
 bool Fail(const QString &proc, const QString &sql, const QString &why, QString *error)
 {
-    WriteErrLog(kModule, proc, sql, why);
+    RptLogError(proc, sql, why);
     if (error)
         *error = why;
     return false;
 }
 
-QString Date(const QDateTime &dt) { return SqlDate(dt); }
+QString Date(const QDateTime &dt) { return RptDateText(dt); }
 
-// count × 100 over rooms × days, 0 when there is no room or no day.
+// count × scale over rooms × days, 0 when there is no room or no day.
 QString Rate(const QString &count, const QString &rooms, int days, const QString &scale = QStringLiteral("100.0"))
 {
     return QStringLiteral("Case When (") + rooms + QStringLiteral(")*") + QString::number(days) + QStringLiteral(">0 Then (") + count +
@@ -43,52 +38,62 @@ QString PerItem(const QString &money, const QString &count)
 
 bool Exec(DbAdo &db, const QString &sql, const QString &proc, QString *error)
 {
-    if (db.ExecuteSql(sql))
+    QString why;
+    if (RptExec(db, sql, &why))
         return true;
-    return Fail(proc, sql, db.LastError(), error);
+    return Fail(proc, sql, why, error);
 }
 
 double Field(Recordset &rs, const QString &name) { return Vb::Val(rs.Fields(name).Text()); }
 
-// Opens the final rows, and shows them in the grid when there is one.
-bool Show(DbAdo &db, RecordsetPtr &rs, FlexGrid *grid, const QString &sql, const QString &proc, QString *error)
+double Scalar(DbAdo &db, const QString &sql, const QString &proc)
 {
-    RecordsetPtr out = db.OpenRecordset(sql);
-    if (!out)
-        return Fail(proc, sql, db.LastError(), error);
-    if (grid) {
-        LoadGridByRs(*grid, *out, true, 0, false);
-        out->MoveFirst();
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs) {
+        RptLogError(proc, sql, db.LastError());
+        return 0;
     }
-    rs = out;
+    return rs->Eof() ? 0 : Vb::Val(rs->Fields(0).Text());
+}
+
+// The calling window's work tables of the shared tables, emptied inside the caller's
+// transaction; false when one cannot be made or emptied.
+bool WorkTables(DbAdo &db, int session, const QStringList &bases, QStringList &names, const QString &proc, QString *error)
+{
+    for (const QString &base : bases) {
+        QString why;
+        const QString name = RptWorkTable(db, base, session, &why);
+        if (name.isEmpty())
+            return Fail(proc, base, why, error);
+        names << name;
+    }
     return true;
 }
 
-DbAdo *Connection(const HotelRptRun &run) { return run.db ? run.db : gDbAdo.get(); }
+bool EmptyAll(DbAdo &db, const QStringList &names, const QString &proc, QString *error)
+{
+    for (const QString &name : names) {
+        QString why;
+        if (!RptEmptyWorkTable(db, name, &why))
+            return Fail(proc, name, why, error);
+    }
+    return true;
+}
+
+bool ValidPeriod(const RptArgs &a, const QString &proc, QString *error)
+{
+    if (a.periodStart.isValid() && a.periodEnd.isValid() && a.periodEnd > a.periodStart)
+        return true;
+    return Fail(proc, QString(), QStringLiteral("统计期间的结束日期必须晚于开始日期！"), error);
+}
 }  // namespace
 
-namespace RptHotel
-{
-int PeriodDays(const QDateTime &start, const QDateTime &end)
+int RptPeriodDays(const QDateTime &start, const QDateTime &end)
 {
     if (!start.isValid() || !end.isValid() || end <= start)
         return 0;
     return int(std::ceil(double(start.secsTo(end)) / 86400.0));
 }
-
-QString ConditionPart(const QString &condition)
-{
-    const QString c = condition.trimmed();
-    if (c.isEmpty())
-        return QString();
-    const bool joined = c.size() > 3 ? (c.left(3).compare(QStringLiteral("and"), Qt::CaseInsensitive) == 0 && (c.at(3).isSpace() || c.at(3) == QLatin1Char('(')))
-                                     : false;
-    return joined ? QStringLiteral(" ") + c + QStringLiteral(" ") : QStringLiteral(" And ") + c + QStringLiteral(" ");
-}
-}  // namespace RptHotel
-
-using RptHotel::ConditionPart;
-using RptHotel::PeriodDays;
 
 // ---- room statistics ----------------------------------------------------------------------
 
@@ -96,8 +101,7 @@ namespace
 {
 struct HotelSpan
 {
-    QString key;        // the session key, quoted
-    QString monthStart; // date literals
+    QString monthStart;  // date literals
     QString start;
     QString end;
     int monthDays = 0;
@@ -109,24 +113,23 @@ struct HotelSpan
 // Settled room bills of the month span grouped by keyExpr, with the period's part.
 QString BillGroups(const HotelSpan &s, const QString &keyExpr)
 {
-    return QStringLiteral("Select Coalesce(") + keyExpr + QStringLiteral(",'') As K, Count(*) As MonFJS, "
-                                                                         "Sum(Coalesce(TotalPrice,0)) As MonSJSR, "
-                                                                         "Sum(Case When EndDate>=") +
-           s.start + QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
+    return QStringLiteral("Select Coalesce(") + keyExpr +
+           QStringLiteral(",'') As K, Count(*) As MonFJS, Sum(Coalesce(TotalPrice,0)) As MonSJSR, Sum(Case When EndDate>=") + s.start +
+           QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
            QStringLiteral(" Then Coalesce(TotalPrice,0) Else 0 End) As DaySJSR From Hotel_BKKD Where RZState=") + kSettled +
            QStringLiteral(" And IsHotel=1 And EndDate>=") + s.monthStart + QStringLiteral(" And EndDate<") + s.end + s.cond +
            QStringLiteral(" Group By Coalesce(") + keyExpr + QStringLiteral(",'')");
 }
 
-const QString kRoomCols = QStringLiteral(
-    " (SessionKey, OrderNo, Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL) ");
+const QString kRoomCols =
+    QStringLiteral(" (OrderNo, Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL) ");
 
-// The rows of one group query; rooms is the SQL of the room count of a row.
+// The rows of one grouped query; rooms is the SQL of a row's room count.
 QString RoomRows(const HotelSpan &s, const QString &table, int orderNo, const QString &nameExpr, const QString &rooms,
                  const QString &from)
 {
-    return QStringLiteral("Insert Into ") + table + kRoomCols + QStringLiteral("Select ") + s.key + QStringLiteral(", ") +
-           QString::number(orderNo) + QStringLiteral(", ") + nameExpr + QStringLiteral(", A.MonFJS, A.MonSJSR, ") +
+    return QStringLiteral("Insert Into ") + table + kRoomCols + QStringLiteral("Select ") + QString::number(orderNo) +
+           QStringLiteral(", ") + nameExpr + QStringLiteral(", A.MonFJS, A.MonSJSR, ") +
            PerItem(QStringLiteral("A.MonSJSR"), QStringLiteral("A.MonFJS")) + QStringLiteral(", ") +
            Rate(QStringLiteral("A.MonFJS"), rooms, s.monthDays) + QStringLiteral(", A.DayFJS, A.DaySJSR, ") +
            PerItem(QStringLiteral("A.DaySJSR"), QStringLiteral("A.DayFJS")) + QStringLiteral(", ") +
@@ -138,26 +141,15 @@ QString TotalRow(const HotelSpan &s, const QString &table)
     const QString mon = QStringLiteral("Coalesce(Sum(MonFJS),0)");
     const QString day = QStringLiteral("Coalesce(Sum(DayFJS),0)");
     const QString rooms = QString::number(s.rooms);
-    return QStringLiteral("Insert Into ") + table + kRoomCols + QStringLiteral("Select ") + s.key +
-           QStringLiteral(", 1, '合计', ") + mon + QStringLiteral(", Coalesce(Sum(MonSJSR),0), ") +
-           PerItem(QStringLiteral("Coalesce(Sum(MonSJSR),0)"), mon) + QStringLiteral(", ") + Rate(mon, rooms, s.monthDays) +
-           QStringLiteral(", ") + day + QStringLiteral(", Coalesce(Sum(DaySJSR),0), ") +
-           PerItem(QStringLiteral("Coalesce(Sum(DaySJSR),0)"), day) + QStringLiteral(", ") + Rate(day, rooms, s.days) +
-           QStringLiteral(" From ") + table + QStringLiteral(" Where SessionKey=") + s.key + QStringLiteral(" And OrderNo=0");
-}
-
-double Scalar(DbAdo &db, const QString &sql)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    if (!rs) {
-        WriteErrLog(kModule, QStringLiteral("AnlyHotel"), sql, db.LastError());
-        return 0;
-    }
-    return rs->Eof() ? 0 : Vb::Val(rs->Fields(0).Text());
+    return QStringLiteral("Insert Into ") + table + kRoomCols + QStringLiteral("Select 1, '合计', ") + mon +
+           QStringLiteral(", Coalesce(Sum(MonSJSR),0), ") + PerItem(QStringLiteral("Coalesce(Sum(MonSJSR),0)"), mon) +
+           QStringLiteral(", ") + Rate(mon, rooms, s.monthDays) + QStringLiteral(", ") + day +
+           QStringLiteral(", Coalesce(Sum(DaySJSR),0), ") + PerItem(QStringLiteral("Coalesce(Sum(DaySJSR),0)"), day) +
+           QStringLiteral(", ") + Rate(day, rooms, s.days) + QStringLiteral(" From ") + table + QStringLiteral(" Where OrderNo=0");
 }
 
 // One query of sums per source table; a failed query gives its counters 0 (logged).
-void Counters(DbAdo &db, const HotelSpan &s, ReportParams &parms)
+void Counters(DbAdo &db, const HotelSpan &s, QVariantMap &parms)
 {
     struct Counter
     {
@@ -168,8 +160,9 @@ void Counters(DbAdo &db, const HotelSpan &s, ReportParams &parms)
     auto guests = [](const QString &when) {
         return QStringLiteral("Sum(Case When ") + when + QStringLiteral(" Then Coalesce(CusCount,0) Else 0 End)");
     };
-    const QString inPeriod = QStringLiteral(">=") + s.start + QStringLiteral(" And %1<") + s.end;
-    auto period = [&](const QString &col) { return col + inPeriod.arg(col); };
+    auto period = [&](const QString &col) {
+        return col + QStringLiteral(">=") + s.start + QStringLiteral(" And ") + col + QStringLiteral("<") + s.end;
+    };
     const QString open = QStringLiteral("RZState='正在消费'");
     const QString left = QStringLiteral("RZState=") + kSettled;
 
@@ -206,64 +199,60 @@ void Counters(DbAdo &db, const HotelSpan &s, ReportParams &parms)
             sql += QStringLiteral(" Where IsHotel=1");
         RecordsetPtr rs = db.OpenRecordset(sql);
         if (!rs)
-            WriteErrLog(kModule, QStringLiteral("AnlyHotel"), sql, db.LastError());
+            RptLogError(QStringLiteral("AnlyHotel"), sql, db.LastError());
         for (const Counter &c : counters)
-            parms.Add(QLatin1String(c.key), rs && !rs->Eof() ? Field(*rs, QLatin1String(c.key)) : 0.0);
+            parms.insert(QString::fromLatin1(c.key).toLower(), rs && !rs->Eof() ? Field(*rs, QLatin1String(c.key)) : 0.0);
         if (table == QLatin1String("Hotel"))
-            parms.Add(QStringLiteral("ZFJS"), s.rooms);
+            parms.insert(QStringLiteral("zfjs"), s.rooms);
     }
 
     const QString sql = QStringLiteral("Select CusArea, Sum(Coalesce(CusCount,0)) As SumCount From Hotel_BKKD Where IsHotel=1 And ") +
                         period(QStringLiteral("BillDate")) + QStringLiteral(" Group By CusArea");
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (!rs) {
-        WriteErrLog(kModule, QStringLiteral("AnlyHotel"), sql, db.LastError());
+        RptLogError(QStringLiteral("AnlyHotel"), sql, db.LastError());
         return;
     }
     static const QList<std::pair<QString, QString>> areas{
-        {QStringLiteral("国内"), QStringLiteral("DQGN")}, {QStringLiteral("香港"), QStringLiteral("DQXG")},
-        {QStringLiteral("澳门"), QStringLiteral("DQAM")}, {QStringLiteral("台湾"), QStringLiteral("DQTW")},
-        {QStringLiteral("日本"), QStringLiteral("DQRB")}, {QStringLiteral("欧美"), QStringLiteral("DQOM")},
-        {QStringLiteral("其他"), QStringLiteral("DQTZ")}};
+        {QStringLiteral("国内"), QStringLiteral("dqgn")}, {QStringLiteral("香港"), QStringLiteral("dqxg")},
+        {QStringLiteral("澳门"), QStringLiteral("dqam")}, {QStringLiteral("台湾"), QStringLiteral("dqtw")},
+        {QStringLiteral("日本"), QStringLiteral("dqrb")}, {QStringLiteral("欧美"), QStringLiteral("dqom")},
+        {QStringLiteral("其他"), QStringLiteral("dqtz")}};
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString area = rs->Fields(QStringLiteral("CusArea")).Text();
         for (const auto &[name, key] : areas)
             if (area == name)
-                parms.Set(key, Field(*rs, QStringLiteral("SumCount")));
+                parms.insert(key, Field(*rs, QStringLiteral("SumCount")));
     }
 }
 }  // namespace
 
-bool AnlyHotel(RecordsetPtr &rs, FlexGrid *grid, ReportParams &parms, const HotelRptRun &run, QString *error)
+bool AnlyHotel(RptArgs &a, QString *error)
 {
     const QString proc = QStringLiteral("AnlyHotel");
-    DbAdo *pdb = Connection(run);
-    if (!pdb)
-        return Fail(proc, QString(), QStringLiteral("没有打开账套"), error);
-    DbAdo &db = *pdb;
-    if (!run.start.isValid() || !run.end.isValid() || run.end <= run.start)
-        return Fail(proc, QString(), QStringLiteral("统计期间的结束日期必须晚于开始日期！"), error);
-
+    if (!ValidPeriod(a, proc, error))
+        return false;
+    DbAdo &db = a.Db();
     HotelSpan s;
-    s.key = SqlText(run.sessionKey);
-    const QDateTime monthStart(QDate(run.start.date().year(), run.start.date().month(), 1), QTime(0, 0));
+    const QDateTime monthStart(QDate(a.periodStart.date().year(), a.periodStart.date().month(), 1), QTime(0, 0));
     s.monthStart = Date(monthStart);
-    s.start = Date(run.start);
-    s.end = Date(run.end);
-    s.monthDays = PeriodDays(monthStart, run.end);
-    s.days = PeriodDays(run.start, run.end);
-    s.cond = ConditionPart(run.condition);
-    s.rooms = int(Scalar(db, QStringLiteral("Select Count(*) From Hotel")));
+    s.start = Date(a.periodStart);
+    s.end = Date(a.periodEnd);
+    s.monthDays = RptPeriodDays(monthStart, a.periodEnd);
+    s.days = RptPeriodDays(a.periodStart, a.periodEnd);
+    s.cond = RptNormalizeCondition(a.condition);
+    s.rooms = int(Scalar(db, QStringLiteral("Select Count(*) From Hotel"), proc));
 
-    const QString source = QStringLiteral("Anly_Hotel_BKLY");
-    const QString group = QStringLiteral("Anly_Hotel_FJLX");
+    QStringList t;
+    if (!WorkTables(db, a.session, {QStringLiteral("Anly_Hotel_BKLY"), QStringLiteral("Anly_Hotel_FJLX")}, t, proc, error))
+        return false;
+    const QString &source = t[0], &group = t[1];
     {
         DbTransaction tx(db);
         if (!tx.IsActive())
             return Fail(proc, QString(), db.LastError(), error);
-        for (const QString &t : {source, group})
-            if (!Exec(db, QStringLiteral("Delete From ") + t + QStringLiteral(" Where SessionKey=") + s.key, proc, error))
-                return false;
+        if (!EmptyAll(db, t, proc, error))
+            return false;
 
         const QString rooms = QString::number(s.rooms);
         if (!Exec(db,
@@ -284,7 +273,7 @@ bool AnlyHotel(RecordsetPtr &rs, FlexGrid *grid, ReportParams &parms, const Hote
             return false;
 
         // The hourly room and the extra bed, after the total and outside it. A condition
-        // over a column the lines lack only leaves these rows out.
+        // over a column the lines lack only leaves these rows out (logged).
         const QString items =
             QStringLiteral("(Select CLName As K, Count(*) As MonFJS, Sum(Coalesce(SumP,0)) As MonSJSR, Sum(Case When EndDate>=") +
             s.start + QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
@@ -295,93 +284,86 @@ bool AnlyHotel(RecordsetPtr &rs, FlexGrid *grid, ReportParams &parms, const Hote
             DbContinueOnError pass(db);
             const QString sql = RoomRows(s, group, 2, QStringLiteral("A.K"), rooms, items);
             if (!db.ExecuteSql(sql))
-                WriteErrLog(kModule, proc, sql, db.LastError());
+                RptLogError(proc, sql, db.LastError());
         }
         if (!tx.Commit())
             return Fail(proc, QString(), db.LastError(), error);
     }
 
-    ReportParams counters;
+    QVariantMap counters;
     Counters(db, s, counters);
-    if (!Show(db, rs, grid,
-              QStringLiteral("Select Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL "
-                             "From Anly_Hotel_BKLY Where SessionKey=") +
-                  s.key + QStringLiteral(" Order By OrderNo, Name"),
-              proc, error))
-        return false;
-    parms = counters;
+    const QString sql = QStringLiteral("Select Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL From ") +
+                        source + QStringLiteral(" Order By OrderNo, Name");
+    QString why;
+    if (!RptLoadResult(a, db, sql, false, false, &why))
+        return Fail(proc, sql, why, error);
+    if (a.params)
+        *a.params = counters;
     return true;
 }
 
 // ---- rankings -----------------------------------------------------------------------------
 
-bool AnlyHotelPHB(RecordsetPtr &rs, FlexGrid *grid, const HotelRptRun &run, QString *error)
+bool AnlyHotelPHB(RptArgs &a, QString *error)
 {
     const QString proc = QStringLiteral("AnlyHotelPHB");
-    DbAdo *pdb = Connection(run);
-    if (!pdb)
-        return Fail(proc, QString(), QStringLiteral("没有打开账套"), error);
-    DbAdo &db = *pdb;
-    if (!run.start.isValid() || !run.end.isValid() || run.end <= run.start)
-        return Fail(proc, QString(), QStringLiteral("统计期间的结束日期必须晚于开始日期！"), error);
-    const QString key = SqlText(run.sessionKey);
-    const QString start = Date(run.start), end = Date(run.end);
-    const QString cond = ConditionPart(run.condition);
-    const QString cols = QStringLiteral(" (SessionKey, OrderNo, Name, SumCount, SumJZ, SumYHMoney, SumPrice) ");
+    if (!ValidPeriod(a, proc, error))
+        return false;
+    DbAdo &db = a.Db();
+    const QString cond = RptNormalizeCondition(a.condition);
+    QStringList t;
+    if (!WorkTables(db, a.session, {QStringLiteral("Anly_Hotel_PHB_I"), QStringLiteral("Anly_Hotel_PHB_O")}, t, proc, error))
+        return false;
+    const QString cols = QStringLiteral(" (OrderNo, Name, SumCount, SumJZ, SumYHMoney, SumPrice) ");
     auto rows = [&](const QString &table, const QString &groups) {
-        return QStringLiteral("Insert Into ") + table + cols + QStringLiteral("Select ") + key +
-               QStringLiteral(", 0, A.K, A.C, A.JZ, A.JZ-A.P, A.P From (") + groups + QStringLiteral(") A");
+        return QStringLiteral("Insert Into ") + table + cols + QStringLiteral("Select 0, A.K, A.C, A.JZ, A.JZ-A.P, A.P From (") + groups +
+               QStringLiteral(") A");
     };
     // Items of the bills settled in the period, at list price and as charged.
     const QString items =
         QStringLiteral("Select Coalesce(CLName,'') As K, Count(*) As C, Sum(Coalesce(Amount,0)*Coalesce(OriginPrice,0)) As JZ, "
                        "Sum(Coalesce(SumP,0)) As P From v_HotelXF Where RZState=") +
-        kSettled + QStringLiteral(" And EndDate>=") + start + QStringLiteral(" And EndDate<") + end + cond +
+        kSettled + QStringLiteral(" And") + RptPeriodClause(QStringLiteral("EndDate"), a.periodStart, a.periodEnd) + cond +
         QStringLiteral(" Group By Coalesce(CLName,'')");
-    // Payments by their own date; a payment without a state is no returned one.
+    // Payments by their own date; a payment without a state is not a returned one.
     const QString payments = QStringLiteral("Select Coalesce(SKMode,'') As K, Count(*) As C, Sum(Coalesce(TotalSumHK,0)) As JZ, "
-                                            "Sum(Coalesce(TotalPrice,0)) As P From Hotel_SFB Where Coalesce(JSState,'')<>'退单' "
-                                            "And BillDate>=") +
-                             start + QStringLiteral(" And BillDate<") + end + cond + QStringLiteral(" Group By Coalesce(SKMode,'')");
+                                            "Sum(Coalesce(TotalPrice,0)) As P From Hotel_SFB Where Coalesce(JSState,'')<>'退单' And") +
+                             RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd) + cond +
+                             QStringLiteral(" Group By Coalesce(SKMode,'')");
     {
         DbTransaction tx(db);
         if (!tx.IsActive())
             return Fail(proc, QString(), db.LastError(), error);
-        for (const QString &t : {QStringLiteral("Anly_Hotel_PHB_I"), QStringLiteral("Anly_Hotel_PHB_O")})
-            if (!Exec(db, QStringLiteral("Delete From ") + t + QStringLiteral(" Where SessionKey=") + key, proc, error))
-                return false;
-        if (!Exec(db, rows(QStringLiteral("Anly_Hotel_PHB_I"), items), proc, error)
-            || !Exec(db, rows(QStringLiteral("Anly_Hotel_PHB_O"), payments), proc, error)
+        if (!EmptyAll(db, t, proc, error) || !Exec(db, rows(t[0], items), proc, error) || !Exec(db, rows(t[1], payments), proc, error)
             || !Exec(db,
-                     QStringLiteral("Insert Into Anly_Hotel_PHB_O") + cols + QStringLiteral("Select ") + key +
-                         QStringLiteral(", 1, '合计', Coalesce(Sum(SumCount),0), Coalesce(Sum(SumJZ),0), Coalesce(Sum(SumYHMoney),0), "
-                                        "Coalesce(Sum(SumPrice),0) From Anly_Hotel_PHB_O Where SessionKey=") +
-                         key + QStringLiteral(" And OrderNo=0"),
+                     QStringLiteral("Insert Into ") + t[1] + cols +
+                         QStringLiteral("Select 1, '合计', Coalesce(Sum(SumCount),0), Coalesce(Sum(SumJZ),0), "
+                                        "Coalesce(Sum(SumYHMoney),0), Coalesce(Sum(SumPrice),0) From ") +
+                         t[1] + QStringLiteral(" Where OrderNo=0"),
                      proc, error))
             return false;
         if (!tx.Commit())
             return Fail(proc, QString(), db.LastError(), error);
     }
-    return Show(db, rs, grid,
-                QStringLiteral("Select Name, SumCount, SumJZ, SumYHMoney, SumPrice From Anly_Hotel_PHB_O Where SessionKey=") + key +
-                    QStringLiteral(" Order By OrderNo, Name"),
-                proc, error);
+    const QString sql = QStringLiteral("Select Name, SumCount, SumJZ, SumYHMoney, SumPrice From ") + t[1] +
+                        QStringLiteral(" Order By OrderNo, Name");
+    QString why;
+    return RptLoadResult(a, db, sql, false, false, &why) || Fail(proc, sql, why, error);
 }
 
 // ---- year comparison ----------------------------------------------------------------------
 
-bool AnlyHotelYear(RecordsetPtr &rs, FlexGrid *grid, const HotelRptRun &run, QString *error)
+bool AnlyHotelYear(RptArgs &a, QString *error)
 {
     const QString proc = QStringLiteral("AnlyHotelYear");
-    DbAdo *pdb = Connection(run);
-    if (!pdb)
-        return Fail(proc, QString(), QStringLiteral("没有打开账套"), error);
-    DbAdo &db = *pdb;
-    const QString key = SqlText(run.sessionKey);
+    DbAdo &db = a.Db();
     const int year = Clock::Now().date().year();
-    const int places = int(Scalar(db, QStringLiteral("Select Count(*) From Hotel")));
+    const int places = int(Scalar(db, QStringLiteral("Select Count(*) From Hotel"), proc));
+    QStringList t;
+    if (!WorkTables(db, a.session, {QStringLiteral("Anly_Hotel_Year")}, t, proc, error))
+        return false;
 
-    // The 24 months as ranges, so that the lines are read by their date index once.
+    // The 24 months as ranges, so that the lines are read through their date index.
     QStringList months;
     for (int p = 0; p < 2; ++p)
         for (int m = 1; m <= 12; ++m) {
@@ -394,13 +376,12 @@ bool AnlyHotelYear(RecordsetPtr &rs, FlexGrid *grid, const HotelRptRun &run, QSt
         }
     // Room lines are the room-fee lines of rooms (not of hand tags), by their own date.
     const QString room = QStringLiteral("X.IsRoom=1 And X.IsHotel=1");
-    const QString perMonth =
-        QStringLiteral("Select R.P, R.M, R.D, Sum(Case When ") + room +
-        QStringLiteral(" Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
-        QStringLiteral(" Then Coalesce(X.SumP,0) Else 0 End) As FJFY, Sum(Case When ") + room +
-        QStringLiteral(" Then Coalesce(X.Amount,0) Else 0 End) As Qty, Sum(Coalesce(X.SumP,0)) As Sales From (") +
-        months.join(QStringLiteral(" Union All ")) +
-        QStringLiteral(") R Left Join v_HotelXF X On X.XFDate>=R.S And X.XFDate<R.E Group By R.P, R.M, R.D");
+    const QString perMonth = QStringLiteral("Select R.P, R.M, R.D, Sum(Case When ") + room +
+                             QStringLiteral(" Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
+                             QStringLiteral(" Then Coalesce(X.SumP,0) Else 0 End) As FJFY, Sum(Case When ") + room +
+                             QStringLiteral(" Then Coalesce(X.Amount,0) Else 0 End) As Qty, Sum(Coalesce(X.SumP,0)) As Sales From (") +
+                             months.join(QStringLiteral(" Union All ")) +
+                             QStringLiteral(") R Left Join v_HotelXF X On X.XFDate>=R.S And X.XFDate<R.E Group By R.P, R.M, R.D");
     const QString n = QString::number(places);
     auto figures = [&](int p) {
         auto of = [&](const QString &col) {
@@ -408,30 +389,33 @@ bool AnlyHotelYear(RecordsetPtr &rs, FlexGrid *grid, const HotelRptRun &run, QSt
                    QStringLiteral(",0) Else 0 End)");
         };
         const QString days = QStringLiteral("Sum(Case When C.P=") + QString::number(p) + QStringLiteral(" Then C.D Else 0 End)");
-        const QString kfl = QStringLiteral("Case When ") + n + QStringLiteral("*") + days + QStringLiteral(">0 Then ") + of(QStringLiteral("FJS")) +
+        // Occupancy as a ratio of places × the month's days; 0 without places.
+        const QString kfl = QStringLiteral("Case When ") + n + QStringLiteral(">0 Then ") + of(QStringLiteral("FJS")) +
                             QStringLiteral("*1.0/(") + n + QStringLiteral("*") + days + QStringLiteral(") Else 0 End");
         const QString price = QStringLiteral("Case When ") + of(QStringLiteral("Qty")) + QStringLiteral(">0 Then ") +
                               of(QStringLiteral("FJFY")) + QStringLiteral("/") + of(QStringLiteral("Qty")) + QStringLiteral(" Else ") +
                               of(QStringLiteral("FJFY")) + QStringLiteral(" End");
-        return of(QStringLiteral("FJS")) + QStringLiteral(", ") + kfl + QStringLiteral(", ") + of(QStringLiteral("FJFY")) +
-               QStringLiteral(", ") + price + QStringLiteral(", ") + of(QStringLiteral("Sales"));
+        return of(QStringLiteral("FJS")) + QStringLiteral(", ") + kfl +
+               QStringLiteral(", ") + of(QStringLiteral("FJFY")) + QStringLiteral(", ") + price + QStringLiteral(", ") +
+               of(QStringLiteral("Sales"));
     };
-    const QString insert = QStringLiteral("Insert Into Anly_Hotel_Year (SessionKey, MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, "
-                                          "SumFJSPre, SumKFLPre, SumFJFYPre, PerPricePre, SumPricePre) Select ") +
-                           key + QStringLiteral(", C.M, ") + figures(0) + QStringLiteral(", ") + figures(1) + QStringLiteral(" From (") +
-                           perMonth + QStringLiteral(") C Group By C.M");
+    const QString insert = QStringLiteral("Insert Into ") + t[0] +
+                           QStringLiteral(" (MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, SumFJSPre, SumKFLPre, SumFJFYPre, "
+                                          "PerPricePre, SumPricePre) Select C.M, ") +
+                           figures(0) + QStringLiteral(", ") + figures(1) + QStringLiteral(" From (") + perMonth +
+                           QStringLiteral(") C Group By C.M");
     {
         DbTransaction tx(db);
         if (!tx.IsActive())
             return Fail(proc, QString(), db.LastError(), error);
-        if (!Exec(db, QStringLiteral("Delete From Anly_Hotel_Year Where SessionKey=") + key, proc, error) || !Exec(db, insert, proc, error))
+        if (!EmptyAll(db, t, proc, error) || !Exec(db, insert, proc, error))
             return false;
         if (!tx.Commit())
             return Fail(proc, QString(), db.LastError(), error);
     }
-    return Show(db, rs, grid,
-                QStringLiteral("Select MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, SumFJSPre, SumKFLPre, SumFJFYPre, "
-                               "PerPricePre, SumPricePre From Anly_Hotel_Year Where SessionKey=") +
-                    key + QStringLiteral(" Order By MonthEx"),
-                proc, error);
+    const QString sql = QStringLiteral("Select MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, SumFJSPre, SumKFLPre, SumFJFYPre, "
+                                       "PerPricePre, SumPricePre From ") +
+                        t[0] + QStringLiteral(" Order By MonthEx");
+    QString why;
+    return RptLoadResult(a, db, sql, false, false, &why) || Fail(proc, sql, why, error);
 }

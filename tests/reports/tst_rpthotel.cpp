@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "FlexGrid.h"
+#include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
@@ -76,11 +77,11 @@ bool Line(DbAdo &db, int id, int bill, const QString &name, double amount, doubl
 
 // The rows of a report table of one session, in their order, as "name:v1,v2,..." with the
 // numbers to four decimals.
-QStringList Rows(DbAdo &db, const QString &table, const QString &cols, const QString &key = QStringLiteral("s1"))
+QStringList Rows(DbAdo &db, const QString &table, const QString &cols, int session = 1)
 {
     QStringList out;
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Name, ") + cols + QStringLiteral(" From ") + table +
-                                       QStringLiteral(" Where SessionKey='") + key + QStringLiteral("' Order By OrderNo, Name"));
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Name, ") + cols + QStringLiteral(" From ") +
+                                       RptWorkTable(db, table, session) + QStringLiteral(" Order By OrderNo, Name"));
     if (!rs)
         return {db.LastError()};
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -96,16 +97,24 @@ QStringList Rows(DbAdo &db, const QString &table, const QString &cols, const QSt
 
 const QString kRoomCols = QStringLiteral("MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL");
 
-HotelRptRun Run(DbAdo &db, const QDateTime &start, const QDateTime &end, const QString &cond = QString(),
-                const QString &key = QStringLiteral("s1"))
+RptArgs Run(DbAdo &db, const QDateTime &start, const QDateTime &end, const QString &cond = QString(), int session = 1)
 {
-    HotelRptRun r;
+    RptArgs r;
     r.db = &db;
-    r.sessionKey = key;
-    r.start = start;
-    r.end = end;
+    r.session = session;
+    r.periodStart = start;
+    r.periodEnd = end;
     r.condition = cond;
     return r;
+}
+// Runs an analysis as the report window does: with its grid and parameter dictionary.
+bool Go(bool (*routine)(RptArgs &, QString *), RecordsetPtr &rs, FlexGrid *grid, QVariantMap *parms, RptArgs a, QString *error)
+{
+    a.grid = grid;
+    a.params = parms;
+    const bool ok = routine(a, error);
+    rs = a.result;
+    return ok;
 }
 }  // namespace
 
@@ -137,10 +146,10 @@ private slots:
         QVERIFY(Line(db, 3, 6, "加床费", 1, 30, 30));   // on the hand tag
 
         RecordsetPtr rs;
-        ReportParams parms;
+        QVariantMap parms;
         FlexGrid grid;
         QString error;
-        QVERIFY2(AnlyHotel(rs, &grid, parms, Run(db, At(3, 5), At(3, 8)), &error), qPrintable(error));
+        QVERIFY2(Go(AnlyHotel, rs, &grid, &parms, Run(db, At(3, 5), At(3, 8)), &error), qPrintable(error));
         // Occupancy: bills × 100 / (4 rooms × 7 days) for the month, / (4 × 3) for the period.
         QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols),
                  QStringList({":1,50,50,3.5714,1,50,50,8.3333", "协议:1,300,300,3.5714,1,300,300,8.3333",
@@ -152,14 +161,19 @@ private slots:
                               "加床费:1,20,20,3.5714,0,0,0,0", "钟点房:1,40,40,3.5714,1,40,40,8.3333"}));
         QVERIFY(rs);
         QCOMPARE(rs->RecordCount(), 4);
-        QCOMPARE(parms.Value("zfjs").toInt(), 4);
-        QCOMPARE(parms.Value("ldzs").toDouble(), 3.0);   // rooms' bills settled in the period
-        QCOMPARE(parms.Value("zzd").toDouble(), 1.0);
+        QCOMPARE(parms.value("zfjs").toInt(), 4);
+        QCOMPARE(parms.value("ldzs").toDouble(), 3.0);   // rooms' bills settled in the period
+        QCOMPARE(parms.value("zzd").toDouble(), 1.0);
 
         // Another window's run over another period (two days, the month span the same two)
         // leaves these rows alone.
-        QVERIFY2(AnlyHotel(rs, &grid, parms, Run(db, At(3, 1), At(3, 3), QString(), "s2"), &error), qPrintable(error));
-        QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols, "s2"),
+        RptArgs other = Run(db, At(3, 1), At(3, 3), QString(), 2);
+        FlexGrid shown;
+        RptTest::MakeGrid(shown, {"Name", "DaySJSR"}, {FlexGrid::dtString, FlexGrid::dtDouble});
+        other.grid = &shown;
+        QVERIFY(RunAnalysis(2146, other));
+        QCOMPARE(RptTest::Column(shown, 1), QStringList({"散客", "合计"}));
+        QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols, 2),
                  QStringList({"散客:1,100,100,12.5,1,100,100,12.5", "合计:1,100,100,12.5,1,100,100,12.5"}));
         QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols).size(), 4);
     }
@@ -175,19 +189,19 @@ private slots:
         QVERIFY(Exec(db, "Delete From Hotel"));
         QVERIFY(Bill(db, 1, "散客", "A", 100, At(3, 6)));
         RecordsetPtr rs;
-        ReportParams parms;
+        QVariantMap parms;
         QString error;
-        QVERIFY2(AnlyHotel(rs, nullptr, parms, Run(db, At(3, 5), At(3, 8)), &error), qPrintable(error));
+        QVERIFY2(Go(AnlyHotel, rs, nullptr, &parms, Run(db, At(3, 5), At(3, 8)), &error), qPrintable(error));
         QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols),
                  QStringList({"散客:1,100,100,0,1,100,100,0", "合计:1,100,100,0,1,100,100,0"}));
         QCOMPARE(Rows(db, "Anly_Hotel_FJLX", kRoomCols),
                  QStringList({"A(0):1,100,100,0,1,100,100,0", "合计:1,100,100,0,1,100,100,0"}));
 
-        QVERIFY2(AnlyHotel(rs, nullptr, parms, Run(db, At(4, 5), At(4, 8)), &error), qPrintable(error));
+        QVERIFY2(Go(AnlyHotel, rs, nullptr, &parms, Run(db, At(4, 5), At(4, 8)), &error), qPrintable(error));
         QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols), QStringList({"合计:0,0,0,0,0,0,0,0"}));
         QCOMPARE(Rows(db, "Anly_Hotel_FJLX", kRoomCols), QStringList({"合计:0,0,0,0,0,0,0,0"}));
         // A period that ends before it starts is refused and leaves the rows as they were.
-        QVERIFY(!AnlyHotel(rs, nullptr, parms, Run(db, At(4, 8), At(4, 5)), &error));
+        QVERIFY(!Go(AnlyHotel, rs, nullptr, &parms, Run(db, At(4, 8), At(4, 5)), &error));
         QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols), QStringList({"合计:0,0,0,0,0,0,0,0"}));
     }
 
@@ -243,7 +257,7 @@ private slots:
         RecordsetPtr rs;
         FlexGrid grid;
         QString error;
-        QVERIFY2(AnlyHotelPHB(rs, &grid, Run(db, At(3, 5), At(3, 8), condition), &error), qPrintable(error));
+        QVERIFY2(Go(AnlyHotelPHB, rs, &grid, nullptr, Run(db, At(3, 5), At(3, 8), condition), &error), qPrintable(error));
         QCOMPARE(Rows(db, "Anly_Hotel_PHB_I", "SumCount, SumJZ, SumYHMoney, SumPrice"), items);
         QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", "SumCount, SumJZ, SumYHMoney, SumPrice"), payments);
         QCOMPARE(rs->RecordCount(), payments.size());
@@ -275,13 +289,13 @@ private slots:
         RecordsetPtr rs;
         FlexGrid grid;
         QString error;
-        QVERIFY2(AnlyHotelYear(rs, &grid, Run(db, QDateTime(), QDateTime()), &error), qPrintable(error));
+        QVERIFY2(Go(AnlyHotelYear, rs, &grid, nullptr, Run(db, QDateTime(), QDateTime()), &error), qPrintable(error));
         QCOMPARE(rs->RecordCount(), 12);
         auto r = [](double v) { return QString::number(Vb::Round(v, 6), 'g', 12); };
         QStringList got;
         RecordsetPtr y = db.OpenRecordset("Select MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, SumFJSPre, SumKFLPre, "
-                                          "SumFJFYPre, PerPricePre, SumPricePre From Anly_Hotel_Year Where SessionKey='s1' "
-                                          "And MonthEx In (1, 2, 3, 4) Order By MonthEx");
+                                          "SumFJFYPre, PerPricePre, SumPricePre From " +
+                                          RptWorkTable(db, "Anly_Hotel_Year", 1) + " Where MonthEx In (1, 2, 3, 4) Order By MonthEx");
         for (; y && !y->Eof(); y->MoveNext()) {
             QStringList v;
             for (int i = 0; i < y->FieldCount(); ++i)

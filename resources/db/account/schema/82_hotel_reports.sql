@@ -2,9 +2,8 @@
 -- room group, the rankings of items and payment modes, the year comparison, and the guest
 -- bill's area and reservation log.
 --
--- Every report row carries the SessionKey of the run that wrote it, so that two stations,
--- or two windows of one operator, never read or empty each other's rows; OrderNo keeps the
--- rows in the order the run wrote them.
+-- The report tables are the shapes of the work tables the analyses fill per window; OrderNo
+-- keeps data rows, total row and item rows in that order.
 
 ALTER TABLE Hotel_BKKD ADD CusArea TEXT(50);
 
@@ -21,8 +20,6 @@ CREATE TABLE Hotel_YDGL (
 );
 
 CREATE TABLE Anly_Hotel_BKLY (
-  ID COUNTER,
-  SessionKey TEXT(64),
   OrderNo INT DEFAULT 0,
   Name TEXT(120),
   MonFJS DOUBLE DEFAULT 0,
@@ -34,11 +31,8 @@ CREATE TABLE Anly_Hotel_BKLY (
   DayPerPrice DOUBLE DEFAULT 0,
   DayKFL DOUBLE DEFAULT 0
 );
-CREATE INDEX ix_Anly_Hotel_BKLY_Session ON Anly_Hotel_BKLY (SessionKey, OrderNo);
 
 CREATE TABLE Anly_Hotel_FJLX (
-  ID COUNTER,
-  SessionKey TEXT(64),
   OrderNo INT DEFAULT 0,
   Name TEXT(120),
   MonFJS DOUBLE DEFAULT 0,
@@ -50,11 +44,8 @@ CREATE TABLE Anly_Hotel_FJLX (
   DayPerPrice DOUBLE DEFAULT 0,
   DayKFL DOUBLE DEFAULT 0
 );
-CREATE INDEX ix_Anly_Hotel_FJLX_Session ON Anly_Hotel_FJLX (SessionKey, OrderNo);
 
 CREATE TABLE Anly_Hotel_PHB_I (
-  ID COUNTER,
-  SessionKey TEXT(64),
   OrderNo INT DEFAULT 0,
   Name TEXT(120),
   SumCount DOUBLE DEFAULT 0,
@@ -62,11 +53,8 @@ CREATE TABLE Anly_Hotel_PHB_I (
   SumYHMoney DOUBLE DEFAULT 0,
   SumPrice DOUBLE DEFAULT 0
 );
-CREATE INDEX ix_Anly_Hotel_PHB_I_Session ON Anly_Hotel_PHB_I (SessionKey, OrderNo);
 
 CREATE TABLE Anly_Hotel_PHB_O (
-  ID COUNTER,
-  SessionKey TEXT(64),
   OrderNo INT DEFAULT 0,
   Name TEXT(120),
   SumCount DOUBLE DEFAULT 0,
@@ -74,11 +62,8 @@ CREATE TABLE Anly_Hotel_PHB_O (
   SumYHMoney DOUBLE DEFAULT 0,
   SumPrice DOUBLE DEFAULT 0
 );
-CREATE INDEX ix_Anly_Hotel_PHB_O_Session ON Anly_Hotel_PHB_O (SessionKey, OrderNo);
 
 CREATE TABLE Anly_Hotel_Year (
-  ID COUNTER,
-  SessionKey TEXT(64),
   MonthEx INT DEFAULT 0,
   SumFJS DOUBLE DEFAULT 0,
   SumKFL DOUBLE DEFAULT 0,
@@ -91,7 +76,6 @@ CREATE TABLE Anly_Hotel_Year (
   PerPricePre DOUBLE DEFAULT 0,
   SumPricePre DOUBLE DEFAULT 0
 );
-CREATE INDEX ix_Anly_Hotel_Year_Session ON Anly_Hotel_Year (SessionKey, MonthEx);
 
 -- The year comparison reads the consumption lines by their own date.
 CREATE INDEX ix_Hotel_XFMX_XFDate ON Hotel_XFMX (XFDate);
