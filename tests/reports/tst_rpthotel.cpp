@@ -221,6 +221,9 @@ private slots:
             QTest::addRow("%s all", engine) << kind << QString() << allItems << allPay;
             QTest::addRow("%s upper-case value", engine)
                 << kind << QStringLiteral("And Left(BillCode,1)='K'") << allItems << QStringList{"现金:1,110,10,100", "合计:1,110,10,100"};
+            // The same condition lower-cased finds nothing: the case of the value matters.
+            QTest::addRow("%s lower-case value", engine)
+                << kind << QStringLiteral("and left(billcode,1)='k'") << QStringList() << QStringList{"合计:0,0,0,0"};
         }
     }
     void rankings()
