@@ -3,7 +3,8 @@
 // work tables in one transaction, adding its total rows and opening its result) against the
 // same grouped queries run directly on the driver with their rows read:
 //   Goods: the items and payment modes of the year (rankings, by goods);
-//   Places: the room figures by guest source and room group of the year (by place);
+//   Places: the room figures by guest source and room group of the year with the printed
+//           report's counters (by place);
 //   Days: the months of this year and the last (year comparison, lines by their date).
 // On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server.
 // Prints the ratios of the medians; the goal is at most 1.3.
@@ -107,24 +108,12 @@ QStringList placesSql()
     out << QStringLiteral("Select CLName, Count(*), Sum(SumP) From v_HotelXF Where RZState='已经离店' And IsHotel=1 "
                           "And EndDate>=%1 And EndDate<%2 And (CLName='钟点房' Or CLName='加床费') Group By CLName")
                .arg(date(kStart), date(kEnd));
-    return out;
+    // The room report's counters are part of its figures.
+    return out + RptHotelCounterSql(kStart, kEnd);
 }
 
-// The lines of this year and the last summed per month, the months as date ranges.
-QStringList daysSql()
-{
-    QStringList months;
-    for (int p = 0; p < 2; ++p)
-        for (int m = 1; m <= 12; ++m) {
-            const QDateTime first(QDate(2024 - p, m, 1), QTime(0, 0));
-            months << QStringLiteral("Select %1 As P, %2 As M, %3 As S, %4 As E").arg(p).arg(m).arg(date(first), date(first.addMonths(1)));
-        }
-    const QString room = QStringLiteral("X.IsRoom=1 And X.IsHotel=1");
-    return {QStringLiteral("Select R.P, R.M, Sum(Case When %1 Then 1 Else 0 End), Sum(Case When %1 Then X.SumP Else 0 End), "
-                           "Sum(Case When %1 Then X.Amount Else 0 End), Sum(X.SumP) From (%2) R Left Join v_HotelXF X "
-                           "On X.XFDate>=R.S And X.XFDate<R.E Group By R.P, R.M")
-                .arg(room, months.join(QStringLiteral(" Union All ")))};
-}
+// The lines of this year and the last summed per month.
+QStringList daysSql() { return {RptHotelYearSql(2024)}; }
 
 DbAdo *connection(benchmark::State &state, int kind)
 {

@@ -5,6 +5,8 @@
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace
@@ -148,82 +150,81 @@ QString TotalRow(const HotelSpan &s, const QString &table)
            QStringLiteral(", ") + Rate(day, rooms, s.days) + QStringLiteral(" From ") + table + QStringLiteral(" Where OrderNo=0");
 }
 
-// One query of sums per source table; a failed query gives its counters 0 (logged).
-void Counters(DbAdo &db, const HotelSpan &s, QVariantMap &parms)
+// The 7 guest areas of the printed report and their counters.
+const QList<std::pair<QString, QString>> &Areas()
 {
-    struct Counter
-    {
-        const char *key;
-        QString expr;
+    static const QList<std::pair<QString, QString>> areas{
+        {QStringLiteral("国内"), QStringLiteral("DQGN")}, {QStringLiteral("香港"), QStringLiteral("DQXG")},
+        {QStringLiteral("澳门"), QStringLiteral("DQAM")}, {QStringLiteral("台湾"), QStringLiteral("DQTW")},
+        {QStringLiteral("日本"), QStringLiteral("DQRB")}, {QStringLiteral("欧美"), QStringLiteral("DQOM")},
+        {QStringLiteral("其他"), QStringLiteral("DQTZ")}};
+    return areas;
+}
+
+// Reads the counters of one query: each column under its name, lower-cased; an area counter
+// only when the area had guests. A failed query gives its counters 0 (logged).
+void ReadCounters(DbAdo &db, const QString &sql, QVariantMap &parms)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs)
+        RptLogError(QStringLiteral("AnlyHotel"), sql, db.LastError());
+    static const QRegularExpression alias(QStringLiteral(" As (\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = alias.globalMatch(sql); it.hasNext();) {
+        const QString key = it.next().captured(1);
+        const double v = rs && !rs->Eof() ? Field(*rs, key) : 0.0;
+        const bool area = key.startsWith(QLatin1String("DQ"));
+        if (!area || v != 0)
+            parms.insert(key.toLower(), v);
+    }
+}
+}  // namespace
+
+QStringList RptHotelCounterSql(const QDateTime &start, const QDateTime &end)
+{
+    const QString s = Date(start), e = Date(end);
+    auto count = [](const QString &when, const char *key) {
+        return QStringLiteral("Sum(Case When ") + when + QStringLiteral(" Then 1 Else 0 End) As ") + QLatin1String(key);
     };
-    auto count = [](const QString &when) { return QStringLiteral("Sum(Case When ") + when + QStringLiteral(" Then 1 Else 0 End)"); };
-    auto guests = [](const QString &when) {
-        return QStringLiteral("Sum(Case When ") + when + QStringLiteral(" Then Coalesce(CusCount,0) Else 0 End)");
+    auto guests = [](const QString &when, const QString &key) {
+        return QStringLiteral("Sum(Case When ") + when + QStringLiteral(" Then Coalesce(CusCount,0) Else 0 End) As ") + key;
     };
-    auto period = [&](const QString &col) {
-        return col + QStringLiteral(">=") + s.start + QStringLiteral(" And ") + col + QStringLiteral("<") + s.end;
-    };
+    auto period = [&](const QString &col) { return col + QStringLiteral(">=") + s + QStringLiteral(" And ") + col + QStringLiteral("<") + e; };
     const QString open = QStringLiteral("RZState='正在消费'");
     const QString left = QStringLiteral("RZState=") + kSettled;
+    const QString billed = period(QStringLiteral("BillDate"));
 
-    const QList<std::pair<QString, QList<Counter>>> groups{
-        {QStringLiteral("Hotel"),
-         {{"DXF", count(QStringLiteral("State=4"))}, {"KSF", count(QStringLiteral("State=0"))}, {"KZF", count(QStringLiteral("State=0"))}}},
-        {QStringLiteral("Hotel_Order"),
-         {{"TTYD", count(QStringLiteral("CusType='团体客户' And ") + period(QStringLiteral("BillDate")))},
-          {"SKYD", count(QStringLiteral("CusType='散客' And ") + period(QStringLiteral("BillDate")))},
-          {"YDWD", count(QStringLiteral("BeginDate>=") + s.end)}}},
-        {QStringLiteral("Hotel_YDGL"),
-         {{"QXYD", count(period(QStringLiteral("BeginDate")))},
-          {"YDRZ", count(QStringLiteral("OrderCaption='预定入住' And ") + period(QStringLiteral("BillDate")))}}},
-        {QStringLiteral("Hotel_BKKD"),
-         {{"SKRZ", count(QStringLiteral("CusType='散客'"))},
-          {"LZRS", count(QStringLiteral("YDLKDate>=") + s.end)},
-          {"ZZD", count(open)},
-          {"YUQLD", count(open + QStringLiteral(" And ") + period(QStringLiteral("YDLKDate")))},
-          {"TQLD", count(left + QStringLiteral(" And YDLKDate>=") + s.end)},
-          {"YANQLD", count(open + QStringLiteral(" And YDLKDate<=") + s.start)},
-          {"LDZS", count(left + QStringLiteral(" And ") + period(QStringLiteral("EndDate")))},
-          {"NANBK", guests(QStringLiteral("Sex='男' And ") + period(QStringLiteral("BillDate")))},
-          {"NVBK", guests(QStringLiteral("Sex='女' And ") + period(QStringLiteral("BillDate")))},
-          {"ONEBK", guests(QStringLiteral("CusCount=1 And ") + period(QStringLiteral("BillDate")))},
-          {"TWOBK", guests(QStringLiteral("CusCount=2 And ") + period(QStringLiteral("BillDate")))},
-          {"THREEBK", guests(QStringLiteral("CusCount=3 And ") + period(QStringLiteral("BillDate")))}}},
-    };
-    for (const auto &[table, counters] : groups) {
-        QStringList cols;
-        for (const Counter &c : counters)
-            cols << c.expr + QStringLiteral(" As ") + QLatin1String(c.key);
-        QString sql = QStringLiteral("Select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" From ") + table;
-        if (table == QLatin1String("Hotel_BKKD"))
-            sql += QStringLiteral(" Where IsHotel=1");
-        RecordsetPtr rs = db.OpenRecordset(sql);
-        if (!rs)
-            RptLogError(QStringLiteral("AnlyHotel"), sql, db.LastError());
-        for (const Counter &c : counters)
-            parms.insert(QString::fromLatin1(c.key).toLower(), rs && !rs->Eof() ? Field(*rs, QLatin1String(c.key)) : 0.0);
-        if (table == QLatin1String("Hotel"))
-            parms.insert(QStringLiteral("zfjs"), s.rooms);
-    }
+    QStringList guestRooms{count(QStringLiteral("CusType='散客'"), "SKRZ"),
+                           count(QStringLiteral("YDLKDate>=") + e, "LZRS"),
+                           count(open, "ZZD"),
+                           count(open + QStringLiteral(" And ") + period(QStringLiteral("YDLKDate")), "YUQLD"),
+                           count(left + QStringLiteral(" And YDLKDate>=") + e, "TQLD"),
+                           count(open + QStringLiteral(" And YDLKDate<=") + s, "YANQLD"),
+                           count(left + QStringLiteral(" And ") + period(QStringLiteral("EndDate")), "LDZS"),
+                           guests(QStringLiteral("Sex='男' And ") + billed, QStringLiteral("NANBK")),
+                           guests(QStringLiteral("Sex='女' And ") + billed, QStringLiteral("NVBK")),
+                           guests(QStringLiteral("CusCount=1 And ") + billed, QStringLiteral("ONEBK")),
+                           guests(QStringLiteral("CusCount=2 And ") + billed, QStringLiteral("TWOBK")),
+                           guests(QStringLiteral("CusCount=3 And ") + billed, QStringLiteral("THREEBK"))};
+    for (const auto &[area, key] : Areas())
+        guestRooms << guests(QStringLiteral("CusArea='") + area + QStringLiteral("' And ") + billed, key);
+    return {QStringLiteral("Select ") + count(QStringLiteral("State=4"), "DXF") + QStringLiteral(", ") +
+                count(QStringLiteral("State=0"), "KSF") + QStringLiteral(", ") + count(QStringLiteral("State=0"), "KZF") +
+                QStringLiteral(" From Hotel"),
+            QStringLiteral("Select ") + count(QStringLiteral("CusType='团体客户' And ") + billed, "TTYD") + QStringLiteral(", ") +
+                count(QStringLiteral("CusType='散客' And ") + billed, "SKYD") + QStringLiteral(", ") +
+                count(QStringLiteral("BeginDate>=") + e, "YDWD") + QStringLiteral(" From Hotel_Order"),
+            QStringLiteral("Select ") + count(period(QStringLiteral("BeginDate")), "QXYD") + QStringLiteral(", ") +
+                count(QStringLiteral("OrderCaption='预定入住' And ") + billed, "YDRZ") + QStringLiteral(" From Hotel_YDGL"),
+            QStringLiteral("Select ") + guestRooms.join(QStringLiteral(", ")) + QStringLiteral(" From Hotel_BKKD Where IsHotel=1")};
+}
 
-    const QString sql = QStringLiteral("Select CusArea, Sum(Coalesce(CusCount,0)) As SumCount From Hotel_BKKD Where IsHotel=1 And ") +
-                        period(QStringLiteral("BillDate")) + QStringLiteral(" Group By CusArea");
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    if (!rs) {
-        RptLogError(QStringLiteral("AnlyHotel"), sql, db.LastError());
-        return;
-    }
-    static const QList<std::pair<QString, QString>> areas{
-        {QStringLiteral("国内"), QStringLiteral("dqgn")}, {QStringLiteral("香港"), QStringLiteral("dqxg")},
-        {QStringLiteral("澳门"), QStringLiteral("dqam")}, {QStringLiteral("台湾"), QStringLiteral("dqtw")},
-        {QStringLiteral("日本"), QStringLiteral("dqrb")}, {QStringLiteral("欧美"), QStringLiteral("dqom")},
-        {QStringLiteral("其他"), QStringLiteral("dqtz")}};
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString area = rs->Fields(QStringLiteral("CusArea")).Text();
-        for (const auto &[name, key] : areas)
-            if (area == name)
-                parms.insert(key, Field(*rs, QStringLiteral("SumCount")));
-    }
+namespace
+{
+void Counters(DbAdo &db, const RptArgs &a, int rooms, QVariantMap &parms)
+{
+    for (const QString &sql : RptHotelCounterSql(a.periodStart, a.periodEnd))
+        ReadCounters(db, sql, parms);
+    parms.insert(QStringLiteral("zfjs"), rooms);
 }
 }  // namespace
 
@@ -291,7 +292,7 @@ bool AnlyHotel(RptArgs &a, QString *error)
     }
 
     QVariantMap counters;
-    Counters(db, s, counters);
+    Counters(db, a, s.rooms, counters);
     const QString sql = QStringLiteral("Select Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL From ") +
                         source + QStringLiteral(" Order By OrderNo, Name");
     QString why;
@@ -353,6 +354,31 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
 
 // ---- year comparison ----------------------------------------------------------------------
 
+QString RptHotelYearSql(int year)
+{
+    // The lines of the two years through their date index, summed per year and month; room
+    // lines are the room-fee lines of rooms (not of hand tags).
+    const QString room = QStringLiteral("IsRoom=1 And IsHotel=1");
+    const QString lines =
+        QStringLiteral("Select Year(XFDate) As Y, Month(XFDate) As M, Sum(Case When ") + room +
+        QStringLiteral(" Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
+        QStringLiteral(" Then Coalesce(SumP,0) Else 0 End) As FJFY, Sum(Case When ") + room +
+        QStringLiteral(" Then Coalesce(Amount,0) Else 0 End) As Qty, Sum(Coalesce(SumP,0)) As Sales From v_HotelXF Where XFDate>=") +
+        Date(QDateTime(QDate(year - 1, 1, 1), QTime(0, 0))) + QStringLiteral(" And XFDate<") +
+        Date(QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))) + QStringLiteral(" Group By Year(XFDate), Month(XFDate)");
+    // Every month of both years, with its days, so that a month without lines has its row.
+    QStringList months;
+    for (int p = 0; p < 2; ++p)
+        for (int m = 1; m <= 12; ++m)
+            months << QStringLiteral("Select %1 As P, %2 As Y, %3 As M, %4 As D")
+                          .arg(p)
+                          .arg(year - p)
+                          .arg(m)
+                          .arg(QDate(year - p, m, 1).daysInMonth());
+    return QStringLiteral("Select R.P, R.M, R.D, L.FJS, L.FJFY, L.Qty, L.Sales From (") + months.join(QStringLiteral(" Union All ")) +
+           QStringLiteral(") R Left Join (") + lines + QStringLiteral(") L On L.Y=R.Y And L.M=R.M");
+}
+
 bool AnlyHotelYear(RptArgs &a, QString *error)
 {
     const QString proc = QStringLiteral("AnlyHotelYear");
@@ -363,25 +389,8 @@ bool AnlyHotelYear(RptArgs &a, QString *error)
     if (!WorkTables(db, a.session, {QStringLiteral("Anly_Hotel_Year")}, t, proc, error))
         return false;
 
-    // The 24 months as ranges, so that the lines are read through their date index.
-    QStringList months;
-    for (int p = 0; p < 2; ++p)
-        for (int m = 1; m <= 12; ++m) {
-            const QDate first(year - p, m, 1);
-            months << QStringLiteral("Select %1 As P, %2 As M, %3 As S, %4 As E, %5 As D")
-                          .arg(p)
-                          .arg(m)
-                          .arg(Date(QDateTime(first, QTime(0, 0))), Date(QDateTime(first.addMonths(1), QTime(0, 0))))
-                          .arg(first.daysInMonth());
-        }
-    // Room lines are the room-fee lines of rooms (not of hand tags), by their own date.
-    const QString room = QStringLiteral("X.IsRoom=1 And X.IsHotel=1");
-    const QString perMonth = QStringLiteral("Select R.P, R.M, R.D, Sum(Case When ") + room +
-                             QStringLiteral(" Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
-                             QStringLiteral(" Then Coalesce(X.SumP,0) Else 0 End) As FJFY, Sum(Case When ") + room +
-                             QStringLiteral(" Then Coalesce(X.Amount,0) Else 0 End) As Qty, Sum(Coalesce(X.SumP,0)) As Sales From (") +
-                             months.join(QStringLiteral(" Union All ")) +
-                             QStringLiteral(") R Left Join v_HotelXF X On X.XFDate>=R.S And X.XFDate<R.E Group By R.P, R.M, R.D");
+
+    const QString perMonth = RptHotelYearSql(year);
     const QString n = QString::number(places);
     auto figures = [&](int p) {
         auto of = [&](const QString &col) {

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Room statistics (grid type 2146): rows by guest source (shown) and by room group, then the
 // hourly room and extra bed items, each block closed by its "合计" row, and the counters of
@@ -25,6 +26,15 @@ bool AnlyHotelPHB(RptArgs &a, QString *error = nullptr);
 // Year comparison (grid type 2150): the twelve months of the present year beside the same
 // months of the year before. The period is not used.
 bool AnlyHotelYear(RptArgs &a, QString *error = nullptr);
+
+// The queries of the printed report's counters for the period [start, end): one per source
+// table, each counter a column named after it.
+QStringList RptHotelCounterSql(const QDateTime &start, const QDateTime &end);
+
+// The year comparison's figures per month of year (P 0) and the year before (P 1): one row
+// per month with its days D and the room lines FJS, room fees FJFY, room quantity Qty and
+// sales of its lines (NULL for a month without lines).
+QString RptHotelYearSql(int year);
 
 // Whole days of [start, end), a part day counting whole; 0 when end is not after start.
 int RptPeriodDays(const QDateTime &start, const QDateTime &end);

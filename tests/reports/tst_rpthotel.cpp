@@ -141,6 +141,7 @@ private slots:
         QVERIFY(Bill(db, 5, "散客", "A", 999, At(3, 8)));
         QVERIFY(Bill(db, 6, "散客", "A", 77, At(3, 6), 0));
         QVERIFY(Bill(db, 7, "散客", "A", 88, At(3, 6), 1, "正在消费"));
+        QVERIFY(Exec(db, "Update Hotel_BKKD Set CusArea='国内', CusCount=2, Sex='男' Where ID In (2, 6)"));
         QVERIFY(Line(db, 1, 2, "钟点房", 1, 40, 40));
         QVERIFY(Line(db, 2, 1, "加床费", 1, 20, 20));
         QVERIFY(Line(db, 3, 6, "加床费", 1, 30, 30));   // on the hand tag
@@ -164,6 +165,12 @@ private slots:
         QCOMPARE(parms.value("zfjs").toInt(), 4);
         QCOMPARE(parms.value("ldzs").toDouble(), 3.0);   // rooms' bills settled in the period
         QCOMPARE(parms.value("zzd").toDouble(), 1.0);
+        // Guests of rooms only (the hand tag's two stay out); an area without guests has no key.
+        QCOMPARE(parms.value("dqgn").toDouble(), 2.0);
+        QCOMPARE(parms.value("nanbk").toDouble(), 2.0);
+        QCOMPARE(parms.value("twobk").toDouble(), 2.0);
+        QVERIFY(!parms.contains("dqxg"));
+        QCOMPARE(parms.value("dxf").toDouble(), 0.0);
 
         // Another window's run over another period (two days, the month span the same two)
         // leaves these rows alone.
