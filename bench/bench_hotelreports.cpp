@@ -162,7 +162,7 @@ void analysis(benchmark::State &state, int kind, bool (*routine)(RptArgs &, QStr
         QVariantMap parms;
         a.params = &parms;
         QString error;
-        if (!routine(a, &error) || !a.result) {
+        if (!routine(a, &error) || !a.result || a.result->RecordCount() == 0) {
             state.SkipWithError(qPrintable(error));
             return;
         }
@@ -203,8 +203,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     ResetRunState();
-    Clock::SetFixed(QDateTime(QDate(2024, 12, 31), QTime(23, 0)));
     Bench::OpenAccountSets(g_db, makeYear);
+    // The year comparison compares the present year, 2024 here, with the one before.
+    Clock::SetFixed(QDateTime(QDate(2024, 12, 31), QTime(23, 0)));
 
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

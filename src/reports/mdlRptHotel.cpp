@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <cmath>
 
 namespace
@@ -44,6 +46,20 @@ bool Exec(DbAdo &db, const QString &sql, const QString &proc, QString *error)
     if (RptExec(db, sql, &why))
         return true;
     return Fail(proc, sql, why, error);
+}
+
+// A grouped query over the large tables runs on its own into a temporary table of the
+// connection, and the work table is filled from its few rows: the server may read the query
+// with parallel workers there, which it never does for the query of an INSERT. The stage is
+// dropped after use, or with the transaction when a step fails.
+const QString kStage = QStringLiteral("tmp_RptHotelStage");
+
+bool Staged(DbAdo &db, const QString &select, const std::function<bool()> &use, const QString &proc, QString *error)
+{
+    if (!Exec(db, QStringLiteral("Create Temp Table ") + kStage + QStringLiteral(" As ") + select, proc, error))
+        return false;
+    const bool ok = use();
+    return Exec(db, QStringLiteral("Drop Table ") + kStage, proc, error) && ok;
 }
 
 double Field(Recordset &rs, const QString &name) { return Vb::Val(rs.Fields(name).Text()); }
@@ -256,10 +272,9 @@ bool AnlyHotel(RptArgs &a, QString *error)
             return false;
 
         const QString rooms = QString::number(s.rooms);
-        if (!Exec(db,
-                  RoomRows(s, source, 0, QStringLiteral("A.K"), rooms,
-                           QStringLiteral("(") + BillGroups(s, QStringLiteral("CusSource")) + QStringLiteral(") A")),
-                  proc, error)
+        const QString staged = kStage + QStringLiteral(" A");
+        if (!Staged(db, BillGroups(s, QStringLiteral("CusSource")),
+                    [&] { return Exec(db, RoomRows(s, source, 0, QStringLiteral("A.K"), rooms, staged), proc, error); }, proc, error)
             || !Exec(db, TotalRow(s, source), proc, error))
             return false;
 
@@ -267,25 +282,26 @@ bool AnlyHotel(RptArgs &a, QString *error)
         const QString groupRooms = QStringLiteral("Coalesce(G.N,0)");
         const QString groupName = QStringLiteral("Case When A.DayFJS>0 Then A.K & '(' & Cast(") + groupRooms +
                                   QStringLiteral(" As Text) & ')' Else A.K End");
-        const QString from = QStringLiteral("(") + BillGroups(s, QStringLiteral("GroupName")) +
-                             QStringLiteral(") A Left Join (Select Coalesce(GroupName,'') As GK, Count(*) As N From Hotel "
-                                            "Group By Coalesce(GroupName,'')) G On G.GK=A.K");
-        if (!Exec(db, RoomRows(s, group, 0, groupName, groupRooms, from), proc, error) || !Exec(db, TotalRow(s, group), proc, error))
+        const QString from = staged + QStringLiteral(" Left Join (Select Coalesce(GroupName,'') As GK, Count(*) As N From Hotel "
+                                                     "Group By Coalesce(GroupName,'')) G On G.GK=A.K");
+        if (!Staged(db, BillGroups(s, QStringLiteral("GroupName")),
+                    [&] { return Exec(db, RoomRows(s, group, 0, groupName, groupRooms, from), proc, error); }, proc, error)
+            || !Exec(db, TotalRow(s, group), proc, error))
             return false;
 
         // The hourly room and the extra bed, after the total and outside it. A condition
         // over a column the lines lack only leaves these rows out (logged).
         const QString items =
-            QStringLiteral("(Select CLName As K, Count(*) As MonFJS, Sum(Coalesce(SumP,0)) As MonSJSR, Sum(Case When EndDate>=") +
+            QStringLiteral("Select CLName As K, Count(*) As MonFJS, Sum(Coalesce(SumP,0)) As MonSJSR, Sum(Case When EndDate>=") +
             s.start + QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
             QStringLiteral(" Then Coalesce(SumP,0) Else 0 End) As DaySJSR From v_HotelXF Where RZState=") + kSettled +
             QStringLiteral(" And IsHotel=1 And EndDate>=") + s.monthStart + QStringLiteral(" And EndDate<") + s.end + s.cond +
-            QStringLiteral(" And (CLName='钟点房' Or CLName='加床费') Group By CLName) A");
+            QStringLiteral(" And (CLName='钟点房' Or CLName='加床费') Group By CLName");
         {
             DbContinueOnError pass(db);
-            const QString sql = RoomRows(s, group, 2, QStringLiteral("A.K"), rooms, items);
-            if (!db.ExecuteSql(sql))
-                RptLogError(proc, sql, db.LastError());
+            QString skipped;
+            Staged(db, items, [&] { return Exec(db, RoomRows(s, group, 2, QStringLiteral("A.K"), rooms, staged), proc, &skipped); },
+                   proc, &skipped);
         }
         if (!tx.Commit())
             return Fail(proc, QString(), db.LastError(), error);
@@ -335,7 +351,10 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
         DbTransaction tx(db);
         if (!tx.IsActive())
             return Fail(proc, QString(), db.LastError(), error);
-        if (!EmptyAll(db, t, proc, error) || !Exec(db, rows(t[0], items), proc, error) || !Exec(db, rows(t[1], payments), proc, error)
+        const QString fromStage = QStringLiteral("Select * From ") + kStage;
+        if (!EmptyAll(db, t, proc, error)
+            || !Staged(db, items, [&] { return Exec(db, rows(t[0], fromStage), proc, error); }, proc, error)
+            || !Staged(db, payments, [&] { return Exec(db, rows(t[1], fromStage), proc, error); }, proc, error)
             || !Exec(db,
                      QStringLiteral("Insert Into ") + t[1] + cols +
                          QStringLiteral("Select 1, '合计', Coalesce(Sum(SumCount),0), Coalesce(Sum(SumJZ),0), "
@@ -411,13 +430,13 @@ bool AnlyHotelYear(RptArgs &a, QString *error)
     const QString insert = QStringLiteral("Insert Into ") + t[0] +
                            QStringLiteral(" (MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, SumFJSPre, SumKFLPre, SumFJFYPre, "
                                           "PerPricePre, SumPricePre) Select C.M, ") +
-                           figures(0) + QStringLiteral(", ") + figures(1) + QStringLiteral(" From (") + perMonth +
-                           QStringLiteral(") C Group By C.M");
+                           figures(0) + QStringLiteral(", ") + figures(1) + QStringLiteral(" From ") + kStage +
+                           QStringLiteral(" C Group By C.M");
     {
         DbTransaction tx(db);
         if (!tx.IsActive())
             return Fail(proc, QString(), db.LastError(), error);
-        if (!EmptyAll(db, t, proc, error) || !Exec(db, insert, proc, error))
+        if (!EmptyAll(db, t, proc, error) || !Staged(db, perMonth, [&] { return Exec(db, insert, proc, error); }, proc, error))
             return false;
         if (!tx.Commit())
             return Fail(proc, QString(), db.LastError(), error);
