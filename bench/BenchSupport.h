@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QList>
 #include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -41,6 +43,29 @@ inline void OpenAccountSets(std::unique_ptr<TestDb> (&dbs)[2], bool (*prepare)(D
             dbs[kind].reset();
         }
     }
+}
+
+// Runs one statement on the raw driver (fixture building); false, with the reason on stderr,
+// when it fails.
+inline bool Exec(DbAdo &db, const QString &sql)
+{
+    QSqlQuery q(db.Database());
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+// The connection of an engine's account set; none (and the benchmark skipped) when it did
+// not open.
+inline DbAdo *Connection(benchmark::State &state, const std::unique_ptr<TestDb> (&dbs)[2], int kind)
+{
+    if (!dbs[kind] || !dbs[kind]->Ready()) {
+        state.SkipWithError("no database");
+        return nullptr;
+    }
+    return dbs[kind]->Db().get();
 }
 
 class MedianReporter : public benchmark::ConsoleReporter

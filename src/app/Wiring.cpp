@@ -30,6 +30,7 @@
 #include "mdlMtlGrid.h"
 #include "mdlOrderLog.h"
 #include "mdlRights.h"
+#include "mdlRpt.h"
 
 void WireApplication()
 {
@@ -45,6 +46,7 @@ void WireApplication()
     RegisterBackRestoreWindow();
     RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
+    RegisterReportServices();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());
@@ -60,6 +62,9 @@ void WireApplication()
     gShellHooks().LoadICCardKey = [] { LoadICCardKey(); };
     gShellHooks().OpenICCardReader = [] { return OpenICCardReader(); };
     gShellHooks().CloseICCardReader = [] { CloseICCardReader(); };
+
+    // The timer's reminders: counted, then shown in the statistics window.
+    gShellHooks().ShowRemind = [] { ShowRemind(); };
 
     // The front desk's rate types are read once, when its board opens after login.
     gShellHooks().InitRateList = [] {

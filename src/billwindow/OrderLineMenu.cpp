@@ -12,6 +12,17 @@
 #include "mdlMtlBOM.h"
 #include "mdlMtlStock.h"
 
+namespace
+{
+StocktakeFill &stocktakeFill()
+{
+    static StocktakeFill fill;
+    return fill;
+}
+}  // namespace
+
+void SetStocktakeFill(StocktakeFill fill) { stocktakeFill() = std::move(fill); }
+
 int LineMenuKind(OrderLines &lines)
 {
     const OrderWindow &w = lines.Window();
@@ -145,6 +156,37 @@ bool ExecLineCommand(OrderLines &lines, int id)
     case 32:
         GridGotoPosEx(g, id == 31 ? QStringLiteral("pre") : QStringLiteral("next"));
         return true;
+    case 33: {
+        if (!lines.Header.has || !lines.Header.has(QStringLiteral("InCK")))
+            return true;
+        const QString ck = lines.Header.text(QStringLiteral("InCK"));
+        if (ck.isEmpty()) {
+            MsgBox(QStringLiteral("请选择要盘点的仓库！"), MsgService::OKOnly, MsgService::Exclamation);
+            return true;
+        }
+        const StocktakeFill &fill = stocktakeFill();
+        if (!fill)
+            return false;
+        if (g.ColIndex(QStringLiteral("QMAmount")) < 0 || g.ColIndex(QStringLiteral("AmountExec")) < 0) {
+            MsgBox(QStringLiteral("当前单据的明细没有账面数量和盘点数量列，不能自动盘点！"), MsgService::OKOnly,
+                   MsgService::Exclamation);
+            return true;
+        }
+        // The fill replaces every line: what was counted or typed so far would be lost.
+        bool hasLines = false;
+        for (int r = g.FixedRows(); r < g.Rows() && !hasLines; ++r)
+            hasLines = lines.LineAt(r) != nullptr;
+        if (hasLines
+            && MsgBox(QStringLiteral("自动盘点将用仓库的账面库存替换当前所有明细，是否继续？"), MsgService::YesNo,
+                      MsgService::Question)
+                   != MsgService::Yes)
+            return true;
+        QString error;
+        if (!fill(g, ck, &error))
+            MsgBox(QStringLiteral("自动盘点失败，请稍后再试！"), MsgService::OKOnly, MsgService::Exclamation);
+        lines.LinesChanged();
+        return true;
+    }
     case 34: {
         const QString ck = lines.Header.has && lines.Header.has(QStringLiteral("InCK"))
                                ? lines.Header.text(QStringLiteral("InCK"))

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
+class FlexGrid;
 class OrderLines;
 
 struct LineMenuItem
@@ -27,3 +29,10 @@ QList<LineMenuItem> LineMenuItems(OrderLines &lines, int kind);
 QList<LineMenuItem> DetailMenuItems(int detailGridType);
 // Runs a line command; false when the id is not one of the line commands.
 bool ExecLineCommand(OrderLines &lines, int id);
+
+// The stocktake fill behind "自动盘点" (33), which the report layer registers at start-up:
+// replaces the grid's lines with one line per goods of the warehouse at its book stock. False
+// with *error when it failed (the lines are then unchanged). Without one the command says it
+// is not available.
+using StocktakeFill = std::function<bool(FlexGrid &grid, const QString &warehouse, QString *error)>;
+void SetStocktakeFill(StocktakeFill fill);

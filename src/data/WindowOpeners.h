@@ -158,6 +158,9 @@ struct ReportRequest
     bool showNav = true;
     bool ownerless = false;  // shown without the main window as owner
     bool clickSql = false;   // the report's rows open their records on a click
+    bool remind = false;     // reminder mode: only the reminder analyses (IsTip 1)
+    QString caption;         // the window's caption ("" its own)
+    int debug = 0;           // the debug flag of "SysInfo.ini"
 };
 
 struct ReportOpeners

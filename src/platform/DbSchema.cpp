@@ -641,6 +641,9 @@ QStringList DbSchema::MapStatement(const QString &statement, SqlDialect::Engine 
         return {SqlDialect::Convert(statement, engine)};
     if (t[0].Is("UPDATE") || t[0].Is("DELETE"))
         return {SqlDialect::Convert(statement, engine)};
+    // A later source file redefines a view of an earlier one (dropped, then created again).
+    if (t.size() == 3 && t[0].Is("DROP") && t[1].Is("VIEW") && isName(t[2]))
+        return {QStringLiteral("DROP VIEW %1").arg(t[2].text)};
 
     return fail(QStringLiteral("statement kind not allowed in a schema source"));
 }

@@ -4,7 +4,7 @@
 // resources/db/databases.txt lists every database the installation ships: its file name
 // in Data/, its password ("-" for none) and the source folders whose *.sql files make it,
 // applied folder by folder, each folder's files in name order. A source file holds plain
-// CREATE TABLE / ALTER TABLE ... ADD / CREATE INDEX / CREATE VIEW / INSERT statements separated by ";" with a
+// CREATE TABLE / ALTER TABLE ... ADD / CREATE INDEX / CREATE VIEW / DROP VIEW / INSERT statements separated by ";" with a
 // few type words that the loader maps per engine:
 //
 //   word        SQLite                       PostgreSQL

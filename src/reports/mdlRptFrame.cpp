@@ -18,6 +18,7 @@
 
 // Routines of the computed analyses, one group per module.
 // Stock.
+#include "mdlRptStock.h"
 
 // Goods movement, prices and money.
 
@@ -242,6 +243,22 @@ bool RptLoadResult(RptArgs &a, DbAdo &db, const QString &sql, bool subTotal, boo
     return true;
 }
 
+bool RptRunWorkTable(RptArgs &a, const QString &routine, const QString &base, const RptFill &fill,
+                     const std::function<QString(const QString &table)> &finalSql, bool subTotal, bool total)
+{
+    DbAdo &db = a.Db();
+    QString sql;
+    QString error;
+    QString table;
+    if (RptFillWorkTable(db, base, a.session, [&](const QString &t) { return fill(t, sql, error); }, &table, &error)) {
+        sql = finalSql(table);
+        if (RptLoadResult(a, db, sql, subTotal, total, &error))
+            return true;
+    }
+    RptLogError(routine, sql, error);
+    return false;
+}
+
 void RptLogError(const QString &routine, const QString &sql, const QString &error)
 {
     WriteErrLog(QStringLiteral("mdlRpt"), routine, sql, error);
@@ -251,6 +268,14 @@ const std::vector<RptGridRoutine> &RptGridRoutines()
 {
     static const std::vector<RptGridRoutine> rows = {
         // Stock.
+        {73, [](RptArgs &a) { AnlyCKCJB(a, {}); }},
+        {75, [](RptArgs &a) { AnlyCKCJB(a, {}); }},
+        {74, [](RptArgs &a) { AnlyCKCJB(a, {true, 0, 0}); }},
+        {76, [](RptArgs &a) { AnlyCKCJB(a, {false, 1, 0}); }},
+        {420, [](RptArgs &a) { AnlyCKCJB(a, {false, 0, 1}); }},
+        {423, [](RptArgs &a) { AnlyCKCJB(a, {false, 0, 2}); }},
+        {65, [](RptArgs &a) { AnlyGXB(a); }},
+        {71, [](RptArgs &a) { AnlyCKKCJG(a); }},
 
         // Goods movement, prices and money.
 
@@ -277,6 +302,10 @@ bool RunAnalysis(int gridType, RptArgs &args)
     const RptRoutine routine = RptFindRoutine(gridType);
     if (!routine)
         return false;
+    if (!args.db && !gDbAdo) {
+        RptLogError(QStringLiteral("RunAnalysis"), QString::number(gridType), QStringLiteral("没有打开的账套"));
+        return true;
+    }
     Progress::WaitPointer(true);
     routine(args);
     Progress::WaitPointer(false);

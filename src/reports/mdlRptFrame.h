@@ -16,11 +16,12 @@
 // dialect's #yyyy-MM-dd HH:mm:ss# literals, which the connection converts for its engine.
 //
 // Usage by a routine:
-//   QString table, err;
-//   bool ok = RptFillWorkTable(db, "Anly_CKCJB", a.session, [&](const QString &t) {
-//       return RptExec(db, "Insert Into " + t + " ... Group By " + keys, &err); }, &table, &err);
-//   if (ok) ok = RptLoadResult(a, db, "Select * From " + table + " Order By CLCode", sub, tot, &err);
-//   if (!ok) RptLogError("AnlyCKCJB", sql, err);
+//   return RptRunWorkTable(a, "AnlyCKCJB", "Anly_CKCJB",
+//       [&](const QString &t, QString &sql, QString &err) {
+//           sql = "Insert Into " + t + " ... Group By " + keys;
+//           return RptExec(a.Db(), sql, &err); },
+//       [&](const QString &t) { return "Select * From " + t + " Order By " + keys; },
+//       a.subTotal != 0, a.total != 0);
 
 #include "Recordset.h"
 
@@ -138,6 +139,14 @@ bool RptExec(DbAdo &db, const QString &sql, QString *error = nullptr);
 bool RptLoadResult(RptArgs &a, DbAdo &db, const QString &sql, bool subTotal, bool total,
                    QString *error = nullptr);
 
+// The whole run of an analysis that collects its rows in a work table of the shared table
+// base: RptFillWorkTable with fill, then RptLoadResult with finalSql's query over the work
+// table. fill writes into sql each text it runs (for the log) and into error why it failed.
+// A failure is written to the error log under routine with the SQL text composed last.
+using RptFill = std::function<bool(const QString &table, QString &sql, QString &error)>;
+bool RptRunWorkTable(RptArgs &a, const QString &routine, const QString &base, const RptFill &fill,
+                     const std::function<QString(const QString &table)> &finalSql, bool subTotal, bool total);
+
 // Writes the error log line of a failed analysis: module "mdlRpt", the routine's name, the
 // SQL text it was running and the engine's text.
 void RptLogError(const QString &routine, const QString &sql, const QString &error);
@@ -156,5 +165,6 @@ const std::vector<RptGridRoutine> &RptGridRoutines();
 // The routine of a grid type; null when the grid type computes nothing.
 RptRoutine RptFindRoutine(int gridType);
 // Runs the routine of the grid type with args (shows the wait pointer meanwhile). False when
-// the grid type computes nothing: the grid and args.result are left as they were.
+// the grid type computes nothing: the grid and args.result are left as they were. Without an
+// account connection nothing runs (logged).
 bool RunAnalysis(int gridType, RptArgs &args);

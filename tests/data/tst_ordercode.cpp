@@ -118,6 +118,8 @@ private slots:
         QCOMPARE(GetOrderCode(1, "XS", "yyyymmdd", "not a date"), QString());
         QVERIFY(db.ExecuteSql("Drop View v_cjio"));
         QVERIFY(db.ExecuteSql("Drop View v_cjkc"));
+        QVERIFY(db.ExecuteSql("Drop View v_cjStock"));
+        QVERIFY(db.ExecuteSql("Drop View v_cjSale"));
         QVERIFY(db.ExecuteSql("Drop Table JXC_IOCK"));
         QCOMPARE(GetOrderCode(31, "XS", "yyyymmdd", "2013-01-05"), QString());  // JXC_IOCK missing
 

@@ -67,6 +67,7 @@ private slots:
         QTest::newRow("add column") << "ALTER TABLE T ADD Grade INT DEFAULT 0"
                                     << "ALTER TABLE T ADD COLUMN \"Grade\" INTEGER DEFAULT 0"
                                     << "ALTER TABLE T ADD COLUMN \"grade\" integer DEFAULT 0";
+        QTest::newRow("drop view") << "DROP VIEW v_x" << "DROP VIEW v_x" << "DROP VIEW v_x";
         QTest::newRow("composite key") << "CREATE TABLE C (A INT NOT NULL, B INT NOT NULL, PRIMARY KEY (A, B))"
                                        << "CREATE TABLE C (\n  \"A\" INTEGER NOT NULL,\n  \"B\" INTEGER NOT NULL,\n"
                                           "  PRIMARY KEY(\"A\", \"B\")\n)"

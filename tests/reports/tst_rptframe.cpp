@@ -194,6 +194,12 @@ private slots:
         QCOMPARE(g.Rows(), 3);
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("kept"));
         QVERIFY(!a.result);
+
+        // A computed grid type without an open account set runs nothing.
+        QVERIFY(RptFindRoutine(73));
+        QVERIFY(RunAnalysis(73, a));
+        QVERIFY(!a.result);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("kept"));
     }
 };
 

@@ -36,6 +36,9 @@
 #if __has_include("FrontdeskState.h")
 #include "FrontdeskState.h"
 #endif
+#if __has_include("ReportsState.h")
+#include "ReportsState.h"
+#endif
 #if __has_include("ShellState.h")
 #include "ShellState.h"
 #endif
@@ -69,6 +72,9 @@ inline void ResetRunState()
 #endif
 #if __has_include("FrontdeskState.h")
     ResetFrontdeskState();
+#endif
+#if __has_include("ReportsState.h")
+    ResetReportsState();
 #endif
 #if __has_include("ShellState.h")
     ResetShellState();
