@@ -183,6 +183,12 @@ private slots:
         QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols, 2),
                  QStringList({"散客:1,100,100,12.5,1,100,100,12.5", "合计:1,100,100,12.5,1,100,100,12.5"}));
         QCOMPARE(Rows(db, "Anly_Hotel_BKLY", kRoomCols).size(), 4);
+
+        // A condition over a column of the bills that the lines lack keeps the bill rows and
+        // leaves only the item rows out.
+        QVERIFY2(Go(AnlyHotel, rs, &grid, &parms, Run(db, At(3, 5), At(3, 8), "CusSource='散客'"), &error), qPrintable(error));
+        QCOMPARE(Rows(db, "Anly_Hotel_FJLX", kRoomCols),
+                 QStringList({"A(3):2,300,150,9.5238,1,200,200,11.1111", "合计:2,300,150,7.1429,1,200,200,8.3333"}));
     }
 
     // Without rooms every occupancy is 0, never a division by zero; a month without settled
@@ -271,6 +277,14 @@ private slots:
         QCOMPARE(Rows(db, "Anly_Hotel_PHB_I", "SumCount, SumJZ, SumYHMoney, SumPrice"), items);
         QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", "SumCount, SumJZ, SumYHMoney, SumPrice"), payments);
         QCOMPARE(rs->RecordCount(), payments.size());
+
+        // A condition the payments cannot take fails the run, which leaves the last rows and
+        // the grid as they were.
+        QVERIFY(!Go(AnlyHotelPHB, rs, &grid, nullptr, Run(db, At(3, 5), At(3, 8), "CLName='啤酒'"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(Rows(db, "Anly_Hotel_PHB_I", "SumCount, SumJZ, SumYHMoney, SumPrice"), items);
+        QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", "SumCount, SumJZ, SumYHMoney, SumPrice"), payments);
+        QCOMPARE(grid.Rows() - grid.FixedRows(), payments.size());
     }
 
     // Each month of this year beside the same month of the last: room lines of rooms only
