@@ -375,27 +375,34 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
 
 QString RptHotelYearSql(int year)
 {
-    // The lines of the two years through their date index, summed per year and month; room
-    // lines are the room-fee lines of rooms (not of hand tags).
+    // The 24 months from January of the year before, as the index of the month a line's date
+    // falls in: plain comparisons, so the lines are read once through their date index.
+    QStringList months;
+    QString index = QStringLiteral("Case");
+    for (int i = 0; i < 24; ++i) {
+        const QDate first(year - 1 + i / 12, i % 12 + 1, 1);
+        months << QStringLiteral("Select %1 As I, %2 As P, %3 As M, %4 As D")
+                      .arg(i)
+                      .arg(i < 12 ? 1 : 0)
+                      .arg(i % 12 + 1)
+                      .arg(first.daysInMonth());
+        if (i < 23)
+            index += QStringLiteral(" When XFDate<") + Date(QDateTime(first.addMonths(1), QTime(0, 0))) + QStringLiteral(" Then ") +
+                     QString::number(i);
+    }
+    index += QStringLiteral(" Else 23 End");
+    // Room lines are the room-fee lines of rooms (not of hand tags).
     const QString room = QStringLiteral("IsRoom=1 And IsHotel=1");
     const QString lines =
-        QStringLiteral("Select Year(XFDate) As Y, Month(XFDate) As M, Sum(Case When ") + room +
+        QStringLiteral("Select ") + index + QStringLiteral(" As I, Sum(Case When ") + room +
         QStringLiteral(" Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
         QStringLiteral(" Then Coalesce(SumP,0) Else 0 End) As FJFY, Sum(Case When ") + room +
         QStringLiteral(" Then Coalesce(Amount,0) Else 0 End) As Qty, Sum(Coalesce(SumP,0)) As Sales From v_HotelXF Where XFDate>=") +
         Date(QDateTime(QDate(year - 1, 1, 1), QTime(0, 0))) + QStringLiteral(" And XFDate<") +
-        Date(QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))) + QStringLiteral(" Group By Year(XFDate), Month(XFDate)");
+        Date(QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))) + QStringLiteral(" Group By ") + index;
     // Every month of both years, with its days, so that a month without lines has its row.
-    QStringList months;
-    for (int p = 0; p < 2; ++p)
-        for (int m = 1; m <= 12; ++m)
-            months << QStringLiteral("Select %1 As P, %2 As Y, %3 As M, %4 As D")
-                          .arg(p)
-                          .arg(year - p)
-                          .arg(m)
-                          .arg(QDate(year - p, m, 1).daysInMonth());
     return QStringLiteral("Select R.P, R.M, R.D, L.FJS, L.FJFY, L.Qty, L.Sales From (") + months.join(QStringLiteral(" Union All ")) +
-           QStringLiteral(") R Left Join (") + lines + QStringLiteral(") L On L.Y=R.Y And L.M=R.M");
+           QStringLiteral(") R Left Join (") + lines + QStringLiteral(") L On L.I=R.I");
 }
 
 bool AnlyHotelYear(RptArgs &a, QString *error)
