@@ -9,6 +9,7 @@
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlGridLoad.h"
+#include "mdlRptHotel.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -303,6 +304,9 @@ const std::vector<RptGridRoutine> &RptGridRoutines()
         {5029, AnlyEmpty5029},
 
         // Front desk, operators and printing.
+        {2146, [](RptArgs &a) { AnlyHotel(a); }},
+        {2147, [](RptArgs &a) { AnlyHotelPHB(a); }},
+        {2150, [](RptArgs &a) { AnlyHotelYear(a); }},
 
     };
     return rows;

@@ -36,6 +36,8 @@ ALTER TABLE Hotel_BKKD ADD JSState TEXT(20);
 ALTER TABLE Hotel_BKKD ADD SKMode TEXT(50);
 ALTER TABLE Hotel_BKKD ADD HourJF INT DEFAULT 0;
 ALTER TABLE Hotel_BKKD ADD CusSource TEXT(50);
+-- 1 for the bill of a room of Hotel, 0 for a hand tag or a take-away.
+ALTER TABLE Hotel_BKKD ADD IsHotel INT DEFAULT 0;
 ALTER TABLE Hotel_BKKD ADD CusGrade TEXT(50);
 ALTER TABLE Hotel_BKKD ADD CusAddress TEXT(200);
 ALTER TABLE Hotel_BKKD ADD QDMoney DOUBLE DEFAULT 0;
@@ -217,6 +219,6 @@ CREATE VIEW v_Hotel AS SELECT H.ID, H.ObjID, H.OrderNo, H.Code, H.Name, H.GroupN
   LEFT JOIN Hotel_BKKD B ON H.State = 1 AND B.BillCode = H.BillCode
   LEFT JOIN Hotel_Order O ON H.State = 2 AND O.BillCode = H.BillCode;
 
--- Each line with its guest bill's stay state.
-CREATE VIEW v_HotelXF AS SELECT L.*, L.Remark AS XFRemark, B.RZState
+-- Each line with its guest bill's stay state, settlement time and room flag.
+CREATE VIEW v_HotelXF AS SELECT L.*, L.Remark AS XFRemark, B.RZState, B.EndDate, B.IsHotel
   FROM Hotel_XFMX L LEFT JOIN Hotel_BKKD B ON B.BillCode = L.BillCode;

@@ -1,0 +1,221 @@
+// The front desk's analyses over a year of business: 100,000 guest bills with 1,000,000
+// consumption lines and 100,000 payments on 100 rooms. Each analysis (filling the window's
+// work tables in one transaction, adding its total rows and opening its result) against the
+// same grouped queries run directly on the driver with their rows read:
+//   Goods: the items and payment modes of the year (rankings, by goods);
+//   Places: the room figures by guest source and room group of the year with the printed
+//           report's counters (by place);
+//   Days: the months of this year and the last (year comparison, lines by their date).
+// On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server.
+// Prints the ratios of the medians; the goal is at most 1.3.
+//
+// Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
+
+#include "BenchSupport.h"
+#include "Clock.h"
+#include "RunState.h"
+#include "SqlDialect.h"
+#include "TestDb.h"
+#include "mdlRptHotel.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace
+{
+constexpr int kBills = 100000;
+constexpr int kLinesPerBill = 10;
+const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0));
+const QDateTime kEnd(QDate(2025, 1, 1), QTime(0, 0));
+
+std::unique_ptr<TestDb> g_db[2];
+
+bool run(DbAdo &db, const QString &sql)
+{
+    QSqlQuery q(db.Database());
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(300)), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+// A year of business: bill g settles at g × 315 seconds into 2024 (every 50th is still open,
+// every 10th is a hand tag); its ten lines are dated an hour before, one of them a room fee.
+bool makeYear(DbAdo &db)
+{
+    const bool pg = db.DbKind() == DbAdo::KindServer;
+    auto at = [&](const QString &seconds) {
+        return pg ? QStringLiteral("(TIMESTAMP '2024-01-01 00:00:00' + (%1) * INTERVAL '1 second')").arg(seconds)
+                  : QStringLiteral("datetime('2024-01-01 00:00:00', '+' || (%1) || ' seconds')").arg(seconds);
+    };
+    const QString series = QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) ");
+    return run(db, QStringLiteral("DELETE FROM Hotel"))
+           && run(db, series.arg(100)
+                          + QStringLiteral("INSERT INTO Hotel (ID, Code, Name, GroupName, State) "
+                                           "SELECT g, 'R' || g, 'R' || g, 'G' || (g % 5), g % 3 FROM s"))
+           && run(db, series.arg(kBills)
+                          + QStringLiteral("INSERT INTO Hotel_BKKD (ID, BillCode, Code, GroupName, CusSource, TotalPrice, "
+                                           "RZState, IsHotel, BillDate, EndDate, CusCount, Sex) "
+                                           "SELECT g, 'K' || g, 'R' || (g % 100 + 1), 'G' || (g % 5), 'S' || (g % 7), 95, "
+                                           "CASE WHEN g % 50 = 0 THEN '正在消费' ELSE '已经离店' END, "
+                                           "CASE WHEN g % 10 = 0 THEN 0 ELSE 1 END, %1, %2, 1 + g % 3, "
+                                           "CASE WHEN g % 2 = 0 THEN '男' ELSE '女' END FROM s")
+                                .arg(at(QStringLiteral("g * 315 - 3600")), at(QStringLiteral("g * 315"))))
+           && run(db, series.arg(kBills * kLinesPerBill)
+                          + QStringLiteral("INSERT INTO Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, "
+                                           "IsRoom, XFDate) "
+                                           "SELECT g, 'K' || ((g - 1) / %1 + 1), CASE WHEN g % %1 = 0 THEN '主房间费' "
+                                           "ELSE 'C' || (g % 500) END, 1 + g % 3, 10, 9.5, "
+                                           "CASE WHEN g % %1 = 0 THEN 1 ELSE 0 END, %2 FROM s")
+                                .arg(kLinesPerBill)
+                                .arg(at(QStringLiteral("((g - 1) / %1 + 1) * 315 - 3600").arg(kLinesPerBill))))
+           && run(db, series.arg(kBills)
+                          + QStringLiteral("INSERT INTO Hotel_SFB (ID, BillCode, SKMode, TotalSumHK, TotalPrice, JSState, "
+                                           "BillDate) SELECT g, 'JZ' || g, CASE g % 3 WHEN 0 THEN '现金' WHEN 1 THEN '刷卡' "
+                                           "ELSE '储值卡扣除' END, 100, 95, CASE WHEN g % 97 = 0 THEN '退单' ELSE '已结账' END, "
+                                           "%1 FROM s")
+                                .arg(at(QStringLiteral("g * 315"))))
+           && run(db, QStringLiteral("ANALYZE"));
+}
+
+QString date(const QDateTime &dt) { return RptDateText(dt); }
+
+// The grouped queries of each analysis, as plain SELECTs.
+QStringList goodsSql()
+{
+    return {QStringLiteral("Select CLName, Count(*), Sum(Amount*OriginPrice), Sum(SumP) From v_HotelXF "
+                           "Where RZState='已经离店' And EndDate>=") + date(kStart) + QStringLiteral(" And EndDate<") +
+                date(kEnd) + QStringLiteral(" Group By CLName"),
+            QStringLiteral("Select SKMode, Count(*), Sum(TotalSumHK), Sum(TotalPrice) From Hotel_SFB "
+                           "Where JSState<>'退单' And BillDate>=") + date(kStart) + QStringLiteral(" And BillDate<") +
+                date(kEnd) + QStringLiteral(" Group By SKMode")};
+}
+
+QStringList placesSql()
+{
+    QStringList out;
+    for (const char *key : {"CusSource", "GroupName"})
+        out << QStringLiteral("Select %1, Count(*), Sum(TotalPrice), Sum(Case When EndDate>=%2 Then 1 Else 0 End), "
+                              "Sum(Case When EndDate>=%2 Then TotalPrice Else 0 End) From Hotel_BKKD "
+                              "Where RZState='已经离店' And IsHotel=1 And EndDate>=%2 And EndDate<%3 Group By %1")
+                   .arg(QLatin1String(key), date(kStart), date(kEnd));
+    out << QStringLiteral("Select CLName, Count(*), Sum(SumP) From v_HotelXF Where RZState='已经离店' And IsHotel=1 "
+                          "And EndDate>=%1 And EndDate<%2 And (CLName='钟点房' Or CLName='加床费') Group By CLName")
+               .arg(date(kStart), date(kEnd));
+    // The room report's counters are part of its figures.
+    return out + RptHotelCounterSql(kStart, kEnd);
+}
+
+// The lines of this year and the last summed per month.
+QStringList daysSql() { return {RptHotelYearSql(2024)}; }
+
+DbAdo *connection(benchmark::State &state, int kind)
+{
+    if (!g_db[kind] || !g_db[kind]->Ready()) {
+        state.SkipWithError("no database");
+        return nullptr;
+    }
+    return g_db[kind]->Db().get();
+}
+
+void floorOf(benchmark::State &state, int kind, const QStringList &texts)
+{
+    DbAdo *db = connection(state, kind);
+    if (!db)
+        return;
+    QStringList sql;
+    for (const QString &t : texts)
+        sql << db->ConvertSql(t);
+    for (auto _ : state) {
+        for (const QString &s : sql) {
+            QSqlQuery q(db->Database());
+            q.setForwardOnly(true);
+            if (!q.exec(s)) {
+                state.SkipWithError(qPrintable(q.lastError().text()));
+                return;
+            }
+            while (q.next())
+                for (int i = 0; i < 5 && q.value(i).isValid(); ++i) {
+                    QVariant v = q.value(i);
+                    benchmark::DoNotOptimize(v);
+                }
+        }
+    }
+}
+
+void analysis(benchmark::State &state, int kind, bool (*routine)(RptArgs &, QString *))
+{
+    DbAdo *db = connection(state, kind);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        RptArgs a;
+        a.db = db;
+        a.periodStart = kStart;
+        a.periodEnd = kEnd;
+        QVariantMap parms;
+        a.params = &parms;
+        QString error;
+        if (!routine(a, &error) || !a.result || a.result->RecordCount() == 0) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+}
+
+void BM_GoodsFloor_Local(benchmark::State &s) { floorOf(s, TestDb::Local, goodsSql()); }
+void BM_Goods_Local(benchmark::State &s) { analysis(s, TestDb::Local, AnlyHotelPHB); }
+void BM_PlacesFloor_Local(benchmark::State &s) { floorOf(s, TestDb::Local, placesSql()); }
+void BM_Places_Local(benchmark::State &s) { analysis(s, TestDb::Local, AnlyHotel); }
+void BM_DaysFloor_Local(benchmark::State &s) { floorOf(s, TestDb::Local, daysSql()); }
+void BM_Days_Local(benchmark::State &s) { analysis(s, TestDb::Local, AnlyHotelYear); }
+void BM_GoodsFloor_Server(benchmark::State &s) { floorOf(s, TestDb::Server, goodsSql()); }
+void BM_Goods_Server(benchmark::State &s) { analysis(s, TestDb::Server, AnlyHotelPHB); }
+void BM_PlacesFloor_Server(benchmark::State &s) { floorOf(s, TestDb::Server, placesSql()); }
+void BM_Places_Server(benchmark::State &s) { analysis(s, TestDb::Server, AnlyHotel); }
+void BM_DaysFloor_Server(benchmark::State &s) { floorOf(s, TestDb::Server, daysSql()); }
+void BM_Days_Server(benchmark::State &s) { analysis(s, TestDb::Server, AnlyHotelYear); }
+
+#define HOTEL_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(5)
+HOTEL_BENCH(BM_GoodsFloor_Local);
+HOTEL_BENCH(BM_Goods_Local);
+HOTEL_BENCH(BM_PlacesFloor_Local);
+HOTEL_BENCH(BM_Places_Local);
+HOTEL_BENCH(BM_DaysFloor_Local);
+HOTEL_BENCH(BM_Days_Local);
+HOTEL_BENCH(BM_GoodsFloor_Server);
+HOTEL_BENCH(BM_Goods_Server);
+HOTEL_BENCH(BM_PlacesFloor_Server);
+HOTEL_BENCH(BM_Places_Server);
+HOTEL_BENCH(BM_DaysFloor_Server);
+HOTEL_BENCH(BM_Days_Server);
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    Bench::SetTimeZoneAsTheProgram();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    ResetRunState();
+    Bench::OpenAccountSets(g_db, makeYear);
+    // The year comparison compares the present year, 2024 here, with the one before.
+    Clock::SetFixed(QDateTime(QDate(2024, 12, 31), QTime(23, 0)));
+
+    Bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char *engine : {"Local", "Server"})
+        for (const char *what : {"Goods", "Places", "Days"})
+            reporter.PrintRatio(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(engine))),
+                                QStringLiteral("BM_%1_%2").arg(QLatin1String(what), QLatin1String(engine)),
+                                QStringLiteral("BM_%1Floor_%2").arg(QLatin1String(what), QLatin1String(engine)), " (goal <= 1.3)");
+    g_db[1].reset();
+    g_db[0].reset();
+    return 0;
+}

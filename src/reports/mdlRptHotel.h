@@ -1,0 +1,40 @@
+#pragma once
+// The front desk's analyses: room figures by guest source and room group with the counters
+// of the printed report, the rankings of items and payment modes, and the year comparison.
+//
+// Each run empties the calling window's work tables, fills them with grouped INSERT ...
+// SELECT statements and adds its total rows, all in one transaction; a failure leaves the
+// work tables, the result set and the grid as they were (logged, and said in *error).
+
+#include "mdlRptFrame.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Room statistics (grid type 2146): rows by guest source (shown) and by room group, then the
+// hourly room and extra bed items, each block closed by its "合计" row, and the counters of
+// the printed report in *a.params. Occupancy is a percentage of rooms × days (from the
+// first of the start's month, and of the period); no room or no day gives 0. Only bills of
+// rooms count, not hand tags.
+bool AnlyHotel(RptArgs &a, QString *error = nullptr);
+
+// Rankings (grid type 2147): items sold on the bills settled in the period and the payment
+// modes of the period with their "合计" row; the grid shows the payment modes.
+bool AnlyHotelPHB(RptArgs &a, QString *error = nullptr);
+
+// Year comparison (grid type 2150): the twelve months of the present year beside the same
+// months of the year before. The period is not used.
+bool AnlyHotelYear(RptArgs &a, QString *error = nullptr);
+
+// The queries of the printed report's counters for the period [start, end): one per source
+// table, each counter a column named after it.
+QStringList RptHotelCounterSql(const QDateTime &start, const QDateTime &end);
+
+// The year comparison's figures per month of year (P 0) and the year before (P 1): one row
+// per month with its days D and the room lines FJS, room fees FJFY, room quantity Qty and
+// sales of its lines (NULL for a month without lines).
+QString RptHotelYearSql(int year);
+
+// Whole days of [start, end), a part day counting whole; 0 when end is not after start.
+int RptPeriodDays(const QDateTime &start, const QDateTime &end);

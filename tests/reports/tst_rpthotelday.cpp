@@ -1,0 +1,190 @@
+// One business day of the front desk on a new account set, through the front desk's own
+// opening, consumption and settlement: two rooms and a hand tag opened, goods added, the
+// stays settled by cash, member card and on account. The room statistics and the rankings
+// of that day then agree to the cent with the bill and payment rows the day wrote.
+
+#include "Clock.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "clsPayKinds.h"
+#include "mdlHotel.h"
+#include "mdlHotelWrite.h"
+#include "mdlParmSet.h"
+#include "mdlRptHotel.h"
+#include "mdlSettle.h"
+
+#include <QtTest>
+
+namespace
+{
+const QDate kDay(2024, 3, 10);
+
+void At(int h, int m) { Clock::SetFixed(QDateTime(kDay, QTime(h, m))); }
+
+double Money(DbAdo &db, const QString &sql)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    return rs && !rs->Eof() ? Vb::Round(Vb::Val(rs->Fields(0).Text()), 2) : -1;
+}
+
+clsHotel Place(DbAdo &db, const QString &code, const QString &view = QStringLiteral("v_Hotel"))
+{
+    clsHotelPtr h = GetHotelByCode(db, code, view, QStringLiteral("Code"));
+    return h ? *h : clsHotel();
+}
+
+HotelPlaceRow Row(const clsHotel &h)
+{
+    HotelPlaceRow r;
+    r.Code = h.Code;
+    r.Name = h.name;
+    r.GroupName = h.GroupName;
+    r.OriginPrice = h.PriceDay;
+    r.Price = h.PriceDay;
+    return r;
+}
+
+clsMtlPtr Goods(const char *code, double amount, double price, double agio = 1)
+{
+    clsMtlPtr m = clsMtl::New();
+    m->Code = QString::fromUtf8(code);
+    m->name = QString::fromUtf8(code);
+    m->SetAmount(amount);
+    m->SetOriginPrice(price);
+    m->SetAgio(agio);
+    return m;
+}
+
+// Opens a place (a room, or a hand tag of YL_SP) with its day price and adds the goods.
+bool Open(DbAdo &db, const QString &code, bool room, const QList<clsMtlPtr> &goods, QString *error)
+{
+    const QString view = room ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
+    const clsHotel board = Place(db, code, view);
+    clsHotel work = board;
+    HotelWriteContext ctx;
+    ctx.BillMan = QStringLiteral("收银员");
+    ctx.RoomFlag = room ? 1 : 0;
+    if (!room)
+        ctx.PlaceTable = QStringLiteral("YL_SP");
+    if (!HotelOpen(db, work, board, {Row(board)}, ctx, nullptr, error))
+        return false;
+    const clsHotel open = Place(db, code, view);
+    QList<clsMtlPtr> lines;
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where BillCode=?"), {open.BillCode});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        clsMtlPtr l = clsMtl::New();
+        l->Serial(true, *rs);
+        l->IsSaved = true;
+        lines << l;
+    }
+    lines << goods;
+    HotelLinesSave opt;
+    opt.BillMan = QStringLiteral("收银员");
+    opt.ChangeJSState = true;
+    return HotelAddConsume(db, open, open, lines, opt, error);
+}
+
+// Settles a place: "cash", "card" (the member M1's stored value) or "account".
+bool Settle(DbAdo &db, const QString &code, bool room, const QString &how, QString *error)
+{
+    clsHotel board = Place(db, code, room ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP"));
+    clsHotel work = board;
+    SettlePrep prep;
+    if (!PrepareSettle(db, work, 27, QStringLiteral("收银员"), prep, error))
+        return false;
+    if (how == QLatin1String("card")) {
+        work.SKMode = QStringLiteral("储值卡扣除");
+        work.CustomerCode = QStringLiteral("M1");
+    } else if (how == QLatin1String("account")) {
+        clsPayKinds kinds(work);
+        kinds.SetTick(clsPayKinds::GZ, true);   // the whole amount on account
+    } else {
+        work.SKMode = QStringLiteral("现金");
+    }
+    work.BKZFMoney = work.SSMoney();
+    return SettleHotel(db, work, board, prep, QStringLiteral("收银员"), error);
+}
+
+// The "合计" row's column of a work table.
+double Total(DbAdo &db, const QString &base, const QString &col)
+{
+    return Money(db, QStringLiteral("Select ") + col + QStringLiteral(" From ") + RptWorkTable(db, base, 0) +
+                         QStringLiteral(" Where Name='合计'"));
+}
+}  // namespace
+
+class TestRptHotelDay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void day_data() { TestDb::AddKinds(); }
+    void day()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        ResetRunState();
+        gParmSet().MoneyLen = 2;
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag) Values (1, 'M1', '会员', 1000, '可用')"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 1000, 0)"));
+
+        QString error;
+        At(9, 0);
+        QVERIFY2(Open(db, "101", true, {Goods("D1", 2, 6), Goods("D2", 1, 15.5, 0.8)}, &error), qPrintable(error));
+        At(9, 30);
+        QVERIFY2(Open(db, "102", true, {Goods("D1", 3, 6)}, &error), qPrintable(error));
+        At(10, 0);
+        QVERIFY2(Open(db, "401", true, {Goods("D3", 1, 9.9)}, &error), qPrintable(error));
+        At(10, 15);
+        QVERIFY2(Open(db, "A01", false, {Goods("D1", 1, 6)}, &error), qPrintable(error));
+        QCOMPARE(Money(db, "Select Count(*) From Hotel_BKKD Where IsHotel=1"), 3.0);
+
+        At(12, 0);
+        QVERIFY2(Settle(db, "101", true, "cash", &error), qPrintable(error));
+        At(13, 0);
+        QVERIFY2(Settle(db, "102", true, "card", &error), qPrintable(error));
+        At(14, 0);
+        QVERIFY2(Settle(db, "401", true, "account", &error), qPrintable(error));
+        At(15, 0);
+        QVERIFY2(Settle(db, "A01", false, "cash", &error), qPrintable(error));
+        QCOMPARE(Money(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'"), 0.0);
+        QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where SKMode='现金'"), 2.0);
+        QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where SKMode='储值卡扣除'"), 1.0);
+        QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where JSState='挂账'"), 1.0);
+
+        At(23, 0);
+        RptArgs a;
+        a.db = &db;
+        a.SetDays(kDay, kDay);
+        QVariantMap parms;
+        a.params = &parms;
+        QVERIFY2(AnlyHotel(a, &error), qPrintable(error));
+        // The rooms' bills: three settled, their money as the bill rows hold it.
+        const double rooms = Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where RZState='已经离店' And IsHotel=1");
+        QVERIFY(rooms > 0);
+        QCOMPARE(Total(db, "Anly_Hotel_BKLY", "DaySJSR"), rooms);
+        QCOMPARE(Total(db, "Anly_Hotel_BKLY", "DayFJS"), 3.0);
+        QCOMPARE(Total(db, "Anly_Hotel_FJLX", "DaySJSR"), rooms);
+        QCOMPARE(parms.value("ldzs").toDouble(), 3.0);
+
+        QVERIFY2(AnlyHotelPHB(a, &error), qPrintable(error));
+        // Payments by mode as the payment rows hold them, and the items as the lines do.
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), 4.0);
+        RecordsetPtr modes = db.OpenRecordset("Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_SFB Group By Coalesce(SKMode,'')");
+        QVERIFY(modes);
+        for (; !modes->Eof(); modes->MoveNext())
+            QCOMPARE(Money(db, "Select SumPrice From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Where Name='" +
+                                   modes->Fields(0).Text() + "'"),
+                     Vb::Round(Vb::Val(modes->Fields(1).Text()), 2));
+        const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
+        QCOMPARE(Money(db, "Select Sum(SumPrice) From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0)), lines);
+        QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_BKKD"));
+        QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
+        QCOMPARE(Money(db, "Select SumCount From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0) + " Where Name='D1'"), 3.0);
+    }
+};
+
+QTEST_MAIN(TestRptHotelDay)
+#include "tst_rpthotelday.moc"
