@@ -3,6 +3,7 @@
 #include "DbShellHooks.h"
 #include "FormHosts.h"
 #include "SysSet.h"
+#include "dlgDBStyle.h"
 #include "dlgReCode.h"
 #include "dlgSysSet.h"
 #include "mdlSystem.h"
@@ -61,6 +62,7 @@ void WireApplication()
         ProcExportExcel(host, grid, caption);
     };
     RegisterTypeSetOpeners();
+    dlgDBStyle::Register();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());
