@@ -230,6 +230,14 @@ QList<QPair<QString, int>> DBStyle::LoadCmbType()
                                                  {mlngObjID});
     if (def && !def->Eof() && def->FieldNames().contains(QStringLiteral("SoftID"), Qt::CaseInsensitive))
         mlngSoftID = number(*def, QStringLiteral("SoftID"));
+    // The bill types of this product belong to its own module, which the fixed groups do not
+    // name: it gets an item of its own, so that a bill window's designer shows its bill type.
+    const bool listed = std::any_of(items.begin(), items.end(), [this](const auto &it) { return it.second == mlngSoftID; });
+    if (BillTypes() && !listed && def && !def->Eof()) {
+        RecordsetPtr module = m_sys.OpenRecordsetParams(QStringLiteral("Select * From SoftParm Where SoftID=?"), {mlngSoftID});
+        QString name = module && !module->Eof() ? text(*module, QStringLiteral("Caption")) : QString();
+        items.append({name.isEmpty() ? QStringLiteral("其他单据") : name, mlngSoftID});
+    }
     return items;
 }
 

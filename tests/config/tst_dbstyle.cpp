@@ -16,6 +16,13 @@
 #include "WindowOpeners.h"
 #include "dlgDBStyle.h"
 #include "dlgInputEx.h"
+#include "dlgOrder.h"
+#include "FormPanel.h"
+#include "mdlGrid.h"
+#include "mdlSoftParm.h"
+
+#include <QAction>
+#include <QApplication>
 #include "mdlDbConn.h"
 
 #include <QtTest>
@@ -204,6 +211,71 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(d.Layout.Text(1, 1), QStringLiteral("Code"));
         QVERIFY(!d.SetFieldProp(id, QStringLiteral("RowCount"), QStringLiteral("2"), &error));
+    }
+
+    // In the window a refused edit shows its message and the cell shows what is stored.
+    void refusedEditPutsCellBack()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        makeDefinition(4, {"1,2:Code"});
+        RecordingMsgService msgs;
+        dlgDBStyle dlg(*gDbSys, gDbAdo.get());
+        dlg.InitEx(9901, 0);
+        QVERIFY(gDbSys->ExecuteSql("Delete From DBTblField Where ID=990101"));
+        QVERIFY(dlg.grdField.BeginEdit(1, 1));
+        dlg.grdField.SetEditText(QStringLiteral("新标题"));
+        dlg.grdField.CommitEdit();
+        QCOMPARE(dlg.grdField.TextMatrix(1, 1), QStringLiteral("Code"));
+        QCOMPARE(msgs.calls.size(), 1);
+        // A property typed out of range: the message names it, the stored value shows again.
+        QVERIFY(gDbSys->ExecuteSql("Insert Into DBTblField (ID, ObjID, Row, Col, Code, Title) Values (990109, 9901, 2, 2, 'Name', '名称')"));
+        dlg.InitEx(9901, 0);
+        dlg.grdField.SetRow(2);
+        dlg.grdField.UserSetRowCol(2, 2);
+        QCOMPARE(dlg.grdPropEx.TextMatrix(6, 1), QStringLiteral("RowCount"));
+        dlg.PropEdited(6, QStringLiteral("0"));
+        QCOMPARE(dlg.grdPropEx.TextMatrix(6, 2), QStringLiteral("1"));
+        QVERIFY2(msgs.LastText().contains(QStringLiteral("RowCount")), qPrintable(msgs.LastText()));
+    }
+
+    // The bill window's design command opens the designer on its bill type; after OK the
+    // header is built again from the stored layout and keeps what was typed.
+    void billWindowReadsItsDefinitionAgain()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        RecordingMsgService msgs;
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RegisterBillWindowOpeners();
+        dlgDBStyle::Register();
+        QSet<QWidget *> before;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            before.insert(t);
+        QVERIFY(gOpeners().bills.NewBill(31, 31).Ok());
+        dlgOrder *bill = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgOrder *>(t); d && !before.contains(t))
+                bill = d;
+        QVERIFY(bill);
+        ControlItems &items = bill->Header().Items();
+        QVERIFY(items.GetItem("DepartMent"));
+        items.GetItem("Remark")->SetText(QStringLiteral("到货验收"));
+        int shown = 0;
+        dlgDBStyle::SetRunner([&](dlgDBStyle &dlg) {
+            ++shown;
+            QCOMPARE(dlg.Logic().mlngObjID, 31);
+            QCOMPARE(dlg.grdField.TextMatrix(3, 1), QStringLiteral("部门"));
+            dlg.FieldCellEdited(3, 2, QString());
+            dlg.ToolbarClick("OK");
+        });
+        bill->Action("Design")->trigger();
+        dlgDBStyle::SetRunner({});
+        QCOMPARE(shown, 1);
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        ControlItems &now = bill->Header().Items();
+        QVERIFY(!now.GetItem("DepartMent"));
+        QCOMPARE(now.GetItem("Remark")->Text(), QStringLiteral("到货验收"));
+        bill->deleteLater();
     }
 
     // The property grid: code texts shown, items written by number, typed numbers checked,
