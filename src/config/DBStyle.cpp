@@ -150,28 +150,26 @@ void DBStyle::reset()
 
 void DBStyle::Init(int lngOrderType, int lngSoftID, const QString &strDftTblRptFile)
 {
-    reset();
-    mlngSoftID = lngSoftID;
-    mlngObjID = lngOrderType;
-    mlngListGridType = 114;
-    mstrListTable = QStringLiteral("OrderList");
-    mstrFieldTable = QStringLiteral("OrderField");
-    mstrDftRptTable = strDftTblRptFile.compare(QLatin1String("DBTblDftRpt"), Qt::CaseInsensitive) == 0
-                          ? QStringLiteral("DBTblDftRpt")
-                          : QStringLiteral("OrderDftRpt");
+    open(true, lngOrderType, lngSoftID, strDftTblRptFile);
 }
 
 void DBStyle::InitEx(int lngGridType, int lngSoftID, const QString &strDftTblRptFile)
 {
+    open(false, lngGridType, lngSoftID, strDftTblRptFile);
+}
+
+void DBStyle::open(bool bills, int id, int softId, const QString &dftRptTable)
+{
     reset();
-    mlngSoftID = lngSoftID;
-    mlngObjID = lngGridType;
-    mlngListGridType = 115;
-    mstrListTable = QStringLiteral("DBTblList");
-    mstrFieldTable = QStringLiteral("DBTblField");
-    mstrDftRptTable = strDftTblRptFile.compare(QLatin1String("OrderDftRpt"), Qt::CaseInsensitive) == 0
-                          ? QStringLiteral("OrderDftRpt")
-                          : QStringLiteral("DBTblDftRpt");
+    mlngSoftID = softId;
+    mlngObjID = id;
+    mlngListGridType = bills ? 114 : 115;
+    mstrListTable = bills ? QStringLiteral("OrderList") : QStringLiteral("DBTblList");
+    mstrFieldTable = bills ? QStringLiteral("OrderField") : QStringLiteral("DBTblField");
+    // The opener names the template table; anything else is the mode's own.
+    const bool otherTable = dftRptTable.compare(bills ? QLatin1String("DBTblDftRpt") : QLatin1String("OrderDftRpt"),
+                                                Qt::CaseInsensitive) == 0;
+    mstrDftRptTable = bills != otherTable ? QStringLiteral("OrderDftRpt") : QStringLiteral("DBTblDftRpt");
 }
 
 // The tables are one of the designer's own names, chosen by Init / InitEx.
@@ -206,6 +204,26 @@ bool DBStyle::exec(const QString &sql, const QVariantList &params, QString *erro
         return false;
     }
     return true;
+}
+
+bool DBStyle::commit(DbTransaction &tx, QString *error)
+{
+    if (tx.Commit())
+        return true;
+    WriteErrLog(kWindow, QStringLiteral("CommitTrans"), QString(), m_sys.LastError());
+    setError(error, writeFailed());
+    return false;
+}
+
+// The rows of the definition with these IDs, all or none.
+bool DBStyle::deleteRows(const SqlName &table, const QList<int> &ids, QString *error)
+{
+    DbTransaction tx(m_sys);
+    for (int id : ids)
+        if (!exec(QStringLiteral("Delete From ") + table.text() + QStringLiteral(" Where ID =? And ObjID=?"), {id, mlngObjID},
+                  error))
+            return false;
+    return commit(tx, error);
 }
 
 QList<QPair<QString, int>> DBStyle::LoadCmbType()
@@ -450,10 +468,8 @@ bool DBStyle::SetFieldCell(int r, int c, int itemNo, QString *error)
                   params, error, 1))
             return false;
     }
-    if (!tx.Commit()) {
-        setError(error, writeFailed());
+    if (!commit(tx, error))
         return false;
-    }
     cell.title = entry.name;
     cell.field = field;
     cell.id = id;
@@ -675,19 +691,7 @@ bool DBStyle::AddTemplate(QString *error)
                 {id, mlngObjID, orderNo}, error, 1);
 }
 
-bool DBStyle::DeleteTemplates(const QList<int> &ids, QString *error)
-{
-    DbTransaction tx(m_sys);
-    for (int id : ids)
-        if (!exec(QStringLiteral("Delete From ") + rptTable().text() + QStringLiteral(" Where ID=? And ObjID=?"),
-                  {id, mlngObjID}, error))
-            return false;
-    if (!tx.Commit()) {
-        setError(error, writeFailed());
-        return false;
-    }
-    return true;
-}
+bool DBStyle::DeleteTemplates(const QList<int> &ids, QString *error) { return deleteRows(rptTable(), ids, error); }
 
 bool DBStyle::MoveTemplate(int index, int moveType, QString *error, int *to)
 {
@@ -711,10 +715,8 @@ bool DBStyle::MoveTemplate(int index, int moveType, QString *error, int *to)
         if (!exec(QStringLiteral("Update ") + rptTable().text() + QStringLiteral(" Set OrderNo=? Where ID=? And ObjID=?"),
                   {i + 1, list[i].id, mlngObjID}, error, 1))
             return false;
-    if (!tx.Commit()) {
-        setError(error, writeFailed());
+    if (!commit(tx, error))
         return false;
-    }
     if (to)
         *to = target;
     return true;
@@ -754,10 +756,8 @@ bool DBStyle::DeleteFieldRows(QList<int> rows, QString *error)
                      {r, mlngObjID}, error))
             return false;
     }
-    if (!tx.Commit()) {
-        setError(error, writeFailed());
+    if (!commit(tx, error))
         return false;
-    }
     for (int r : rows)
         Layout.RemoveRow(r);
     return true;
@@ -847,10 +847,8 @@ bool DBStyle::AutoFillField(QString *error, int *placed)
             c += 2;
         }
     }
-    if (!tx.Commit()) {
-        setError(error, writeFailed());
+    if (!commit(tx, error))
         return false;
-    }
     if (placed)
         *placed = count;
     LoadTableField(mlngObjID);
@@ -883,14 +881,5 @@ bool DBStyle::HasSame(QStringList *warnings, QString *error)
         *warnings = found;
     if (repeated.isEmpty())
         return false;
-    DbTransaction tx(m_sys);
-    for (int id : repeated)
-        if (!exec(QStringLiteral("Delete From ") + fieldTable().text() + QStringLiteral(" Where ID =? And ObjID=?"),
-                  {id, mlngObjID}, error))
-            return false;
-    if (!tx.Commit()) {
-        setError(error, writeFailed());
-        return false;
-    }
-    return true;
+    return deleteRows(fieldTable(), repeated, error);
 }

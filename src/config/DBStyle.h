@@ -23,6 +23,7 @@
 #include <QStringList>
 
 class DbAdo;
+class DbTransaction;
 
 // One cell pair of the layout: the label text, the field cell's text and the field row's ID.
 struct DBStyleCell
@@ -164,11 +165,14 @@ public:
 
 private:
     void reset();
+    void open(bool bills, int id, int softId, const QString &dftRptTable);
     SqlName listTable() const;
     SqlName fieldTable() const;
     SqlName rptTable() const;
     QString listColumn(const QString &key) const;
     bool exec(const QString &sql, const QVariantList &params, QString *error, int expectRows = -1);
+    bool commit(DbTransaction &tx, QString *error);
+    bool deleteRows(const SqlName &table, const QList<int> &ids, QString *error);
 
     DbAdo &m_sys;
     DbAdo *m_account;
