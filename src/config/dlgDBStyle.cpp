@@ -7,6 +7,7 @@
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
+#include "FormHosts.h"
 #include "dlgGridSet.h"
 #include "dlgInputEx.h"
 #include "mdlFile.h"
@@ -82,7 +83,7 @@ dlgDBStyle::dlgDBStyle(DbAdo &sys, DbAdo *account, QWidget *parent)
     auto *tbrTop = new QToolBar(rptPage);
     tbrTop->setObjectName(QStringLiteral("tbrTop"));
     const QList<QPair<QString, QString>> rptKeys = {{"Add", "增加"}, {"Delete", "删除"}, {"Top", "顶部"}, {"Up", "向上"},
-                                                    {"Down", "向下"}, {"Bottom", "底部"}, {"Exit", "退出"}};
+                                                    {"Down", "向下"}, {"Bottom", "底部"}, {"Export", "导出"}, {"Exit", "退出"}};
     for (const auto &k : rptKeys)
         addButton(tbrTop, k.first, k.second, [this, key = k.first] { TemplateToolbarClick(key); });
     rptLayout->addWidget(tbrTop);
@@ -181,6 +182,7 @@ dlgDBStyle::~dlgDBStyle()
 
 void dlgDBStyle::done(int r)
 {
+    SaveFormPosEx(this, QString::number(m_logic.mlngListGridType));
     WriteSetting(QStringLiteral("dlgDBStyleTabPropEx"), m_tabPropEx->currentIndex());
     QDialog::done(r);
 }
@@ -217,6 +219,9 @@ void dlgDBStyle::load()
         grdPage.SetColComboList(i + 1, keys[i] == QLatin1String("Format") ? DBStyle::FormatList() : QString());
     }
     showLayout();
+    // The preview needs the table of a definition: it shows once one is selected.
+    if (QAction *preview = m_tbrToolBar->findChild<QAction *>(QStringLiteral("PrintPreview")))
+        preview->setVisible(false);
     const QList<QPair<QString, int>> items = m_logic.LoadCmbType();
     {
         const QSignalBlocker quiet(m_cmbType);
@@ -229,6 +234,7 @@ void dlgDBStyle::load()
         loadTableList(m_logic.mlngSoftID);
     const int tab = int(Vb::Val(ReadSetting(QStringLiteral("dlgDBStyleTabPropEx"), 0).toString()));
     m_tabPropEx->setCurrentIndex(qBound(0, tab, 1));
+    LoadFormPosEx(this, QString::number(m_logic.mlngListGridType));
 }
 
 void dlgDBStyle::loadTableList(int softId)
@@ -501,6 +507,12 @@ void dlgDBStyle::TemplateToolbarClick(const QString &key)
         if (!ok)
             warn(error);
         return;
+    } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
+        if (const auto &exportGrid = gFormServices().ExportGrid)
+            exportGrid(this, grdProp, windowTitle());
+        else
+            ReportNotAvailable(0, QStringLiteral("导出"), objectName());
+        return;
     } else if (key == QLatin1String("Exit")) {
         reject();
         return;
@@ -524,7 +536,12 @@ void dlgDBStyle::Command(int id)
     case 2: {
         int placed = 0;
         ok = m_logic.AutoFillField(&error, &placed);
-        break;
+        showLayout();
+        if (ok)
+            MsgBox(QStringLiteral("已自动填充 %1 个字段。").arg(placed), MsgService::OKOnly, MsgService::Information);
+        else
+            warn(error);
+        return;
     }
     case 3:
         if (!hasLayoutRow())
