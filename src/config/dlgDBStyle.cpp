@@ -32,6 +32,18 @@ namespace
 {
 const QString kNote = QStringLiteral("注意 对于分组ID( GroupID )在设计字段时注意，注意不要随便删除！");
 
+QString cell(const FlexGrid &g, int row, const QString &key)
+{
+    const int c = g.ColIndex(key);
+    return c >= 0 ? g.TextMatrix(row, c) : QString();
+}
+
+void setCell(FlexGrid &g, int row, const QString &key, const QString &text)
+{
+    if (const int c = g.ColIndex(key); c >= 0)
+        g.SetTextMatrix(row, c, text);
+}
+
 QAction *addButton(QToolBar *bar, const QString &key, const QString &caption, const std::function<void()> &run)
 {
     QAction *a = bar->addAction(caption);
@@ -154,15 +166,18 @@ dlgDBStyle::dlgDBStyle(DbAdo &sys, DbAdo *account, QWidget *parent)
     connect(&grdPropEx, &FlexGrid::ValidateEdit, this, [this](int r, int c, bool &cancel) { onPropValidate(r, c, cancel); });
 
     // The templates.
-    grdProp.SetCols(4);
-    grdProp.SetRows(1);
-    grdProp.SetFixedRows(1);
-    grdProp.SetFixedCols(1);
-    const QStringList rptCols = {"ID", "OrderNo", "FileName"};
-    const QStringList rptCaps = {"编号", "序号", "报表文件"};
-    for (int i = 0; i < rptCols.size(); ++i) {
-        grdProp.SetColKey(i + 1, rptCols[i]);
-        grdProp.SetTextMatrix(0, i + 1, rptCaps[i]);
+    InitGridByType(grdProp, 116, true, 0);
+    if (grdProp.ColIndex(QStringLiteral("FileName")) < 0) {
+        const QStringList rptCols = {"ID", "OrderNo", "FileName"};
+        const QStringList rptCaps = {"编号", "序号", "报表文件"};
+        grdProp.SetCols(4);
+        grdProp.SetRows(1);
+        grdProp.SetFixedRows(1);
+        grdProp.SetFixedCols(1);
+        for (int i = 0; i < rptCols.size(); ++i) {
+            grdProp.SetColKey(i + 1, rptCols[i]);
+            grdProp.SetTextMatrix(0, i + 1, rptCaps[i]);
+        }
     }
     connect(&grdProp, &FlexGrid::BeforeEdit, this, [this](int, int c, bool &cancel) {
         if (grdProp.ColKey(c).compare(QLatin1String("FileName"), Qt::CaseInsensitive) != 0)
@@ -183,6 +198,8 @@ dlgDBStyle::~dlgDBStyle()
 void dlgDBStyle::done(int r)
 {
     SaveFormPosEx(this, QString::number(m_logic.mlngListGridType));
+    if (gGridDispCol.Page(m_logic.mlngListGridType))
+        SaveGridColWidth(&grdPage, m_logic.mlngListGridType);
     WriteSetting(QStringLiteral("dlgDBStyleTabPropEx"), m_tabPropEx->currentIndex());
     QDialog::done(r);
 }
@@ -209,15 +226,23 @@ void dlgDBStyle::load()
     grdPage.SetRows(1);
     grdProp.SetRows(1);
     grdPropEx.SetRows(1);
+    // The list's columns as its grid type lays them out; the designer's own when it has none.
     const QStringList keys = m_logic.ListKeys();
-    grdPage.SetCols(int(keys.size()) + 1);
-    grdPage.SetFixedRows(1);
-    grdPage.SetFixedCols(1);
-    for (int i = 0; i < keys.size(); ++i) {
-        grdPage.SetColKey(i + 1, keys[i]);
-        grdPage.SetTextMatrix(0, i + 1, DBStyle::ListCaption(keys[i]));
-        grdPage.SetColComboList(i + 1, keys[i] == QLatin1String("Format") ? DBStyle::FormatList() : QString());
+    grdPage.SetRows(1);
+    InitGridByType(grdPage, m_logic.mlngListGridType, true, 0);
+    if (grdPage.ColIndex(QStringLiteral("Caption")) < 0) {
+        grdPage.SetCols(int(keys.size()) + 1);
+        grdPage.SetFixedRows(1);
+        grdPage.SetFixedCols(1);
+        for (int i = 0; i < keys.size(); ++i) {
+            grdPage.SetColKey(i + 1, keys[i]);
+            grdPage.SetTextMatrix(0, i + 1, DBStyle::ListCaption(keys[i]));
+        }
     }
+    for (int c = 0; c < grdPage.Cols(); ++c)
+        grdPage.SetColComboList(c, QString());
+    if (const int format = grdPage.ColIndex(QStringLiteral("Format")); format > 0)
+        grdPage.SetColComboList(format, DBStyle::FormatList());
     showLayout();
     // The preview needs the table of a definition: it shows once one is selected.
     if (QAction *preview = m_tbrToolBar->findChild<QAction *>(QStringLiteral("PrintPreview")))
@@ -249,7 +274,7 @@ void dlgDBStyle::loadTableList(int softId)
         grdPage.SetRows(row + 1);
         grdPage.SetRowData(row, m_rows[i].id);
         for (auto it = m_rows[i].values.cbegin(); it != m_rows[i].values.cend(); ++it)
-            grdPage.SetTextMatrix(row, grdPage.ColIndex(it.key()), it.value());
+            setCell(grdPage, row, it.key(), it.value());
         if (m_rows[i].id == m_logic.mlngObjID)
             current = row;
     }
@@ -322,9 +347,10 @@ void dlgDBStyle::showTemplates()
     for (const DBStyleTemplate &t : m_logic.LoadDftRptList(m_logic.mlngObjID)) {
         const int row = grdProp.Rows();
         grdProp.SetRows(row + 1);
-        grdProp.SetTextMatrix(row, 1, QString::number(t.id));
-        grdProp.SetTextMatrix(row, 2, QString::number(t.orderNo));
-        grdProp.SetTextMatrix(row, 3, t.fileName);
+        setCell(grdProp, row, "ID", QString::number(t.id));
+        setCell(grdProp, row, "ObjID", QString::number(m_logic.mlngObjID));
+        setCell(grdProp, row, "OrderNo", QString::number(t.orderNo));
+        setCell(grdProp, row, "FileName", t.fileName);
     }
 }
 
@@ -429,16 +455,16 @@ void dlgDBStyle::PageTemplateChosen(int row, const QString &path)
         return;
     }
     if (!name.isEmpty())
-        grdPage.SetTextMatrix(row, grdPage.ColIndex(QStringLiteral("RptFileName")), name);
+        setCell(grdPage, row, QStringLiteral("RptFileName"), name);
 }
 
 void dlgDBStyle::TemplateFileChosen(int row, const QString &path)
 {
     QString error, name;
-    if (!m_logic.SetTemplateFile(grdProp.TextMatrix(row, 1).toInt(), path, &error, &name))
+    if (!m_logic.SetTemplateFile(cell(grdProp, row, "ID").toInt(), path, &error, &name))
         warn(error);
     else if (!name.isEmpty())
-        grdProp.SetTextMatrix(row, 3, name);
+        setCell(grdProp, row, "FileName", name);
 }
 
 // ---- commands ----
@@ -493,7 +519,7 @@ void dlgDBStyle::TemplateToolbarClick(const QString &key)
             return;
         QList<int> ids;
         for (int r : rows)
-            ids << grdProp.TextMatrix(r, 1).toInt();
+            ids << cell(grdProp, r, "ID").toInt();
         ok = m_logic.DeleteTemplates(ids, &error);
     } else if (key == QLatin1String("Top") || key == QLatin1String("First") || key == QLatin1String("Up")
                || key == QLatin1String("Down") || key == QLatin1String("Bottom") || key == QLatin1String("Last")) {

@@ -103,9 +103,15 @@ private slots:
     {
         TESTDB_OPEN(tdb, TestDb::Local);
         RecordingMsgService msgs;
+        InitGridDispFromDB();
         dlgDBStyle dlg(*gDbSys, gDbAdo.get());
         dlg.InitEx(1001, 0);
         DBStyle &d = dlg.Logic();
+        const int current = dlg.grdPage.Row();
+        QCOMPARE(dlg.grdPage.RowData(current).toInt(), 1001);
+        QCOMPARE(dlg.grdPage.TextMatrix(current, dlg.grdPage.ColIndex("tblName")), QStringLiteral("Pub_Vender"));
+        QCOMPARE(dlg.grdPage.Tag(), QStringLiteral("115"));
+        QCOMPARE(dlg.grdPage.TextMatrix(0, dlg.grdPage.ColIndex("Rows")), QStringLiteral("行数"));
         QCOMPARE(d.mlngSoftID, 1);
         QCOMPARE(dlg.cmbType()->currentData().toInt(), 1);
         QCOMPARE(d.mstrTblName, QStringLiteral("Pub_Vender"));
