@@ -497,8 +497,9 @@ void dlgDBStyle::ToolbarClick(const QString &key)
         RecordsetPtr rs = m_account->OpenRecordset(QStringLiteral("Select * From ") + table->text() + QStringLiteral("  Where 1=-1"));
         if (!rs)
             return;
+        // No calling grid: a record saved from the preview must not be written into the layout.
         dlgInputEx dlg(this);
-        dlg.Init(2, m_logic.mlngObjID, 1, &grdField, rs, QString(), {}, QString(), 0);
+        dlg.Init(2, m_logic.mlngObjID, 1, nullptr, rs, QString(), {}, QString(), 0);
         dlg.exec();
     } else if (key == QLatin1String("Help")) {
         MsgBox(kNote, MsgService::OKOnly, MsgService::NoIcon);
