@@ -312,12 +312,15 @@ void dlgDBStyle::showLayout()
     grdField.SetFixedRows(1);
     grdField.SetFixedCols(1);
     grdField.SetRows(l.Rows() + 1);
+    grdField.SetColWidth(0, 500);
     for (int c = 2; c <= l.Cols(); c += 2) {
         const QString k = QString::number(c / 2);
         grdField.SetColKey(c - 1, QStringLiteral("Title") + k);
         grdField.SetTextMatrix(0, c - 1, QStringLiteral("标题") + k);
         grdField.SetColKey(c, QStringLiteral("Field") + k);
         grdField.SetTextMatrix(0, c, QStringLiteral("内容") + k);
+        grdField.SetColWidth(c - 1, 1300);
+        grdField.SetColWidth(c, 1700);
     }
     for (int r = 1; r <= l.Rows(); ++r) {
         grdField.SetTextMatrix(r, 0, l.RowNumber(r) > 0 ? QString::number(l.RowNumber(r)) : QString());

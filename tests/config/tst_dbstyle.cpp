@@ -116,6 +116,13 @@ private slots:
         QCOMPARE(dlg.cmbType()->currentData().toInt(), 1);
         QCOMPARE(d.mstrTblName, QStringLiteral("Pub_Vender"));
         QCOMPARE(dlg.grdField.TextMatrix(1, 1), QStringLiteral("编号"));
+        // With SPADESK_TEST_SHOTS naming a folder, a picture of the window is left there.
+        if (const QString dir = qEnvironmentVariable("SPADESK_TEST_SHOTS"); !dir.isEmpty()) {
+            dlg.show();
+            QTest::qWait(200);
+            dlg.grab().save(dir + QStringLiteral("/dbstyle.png"));
+            dlg.hide();
+        }
         QCOMPARE(dlg.grdField.TextMatrix(3, 2), QStringLiteral("@电话"));
         QVERIFY(d.mstrFieldList.contains(QStringLiteral("|#100105;@电话")));
 
