@@ -3,6 +3,7 @@
 #include "DbShellHooks.h"
 #include "FormHosts.h"
 #include "SysSet.h"
+#include "dlgDBStyle.h"
 #include "dlgReCode.h"
 #include "dlgSysSet.h"
 #include "mdlSystem.h"
@@ -79,6 +80,7 @@ void WireApplication()
     gDocServices().ExportFields = [](QWidget *owner, FlexGrid &grid, const QString &caption) {
         ProcExportFields(owner, grid, caption);
     };
+    dlgDBStyle::Register();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

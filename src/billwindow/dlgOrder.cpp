@@ -738,9 +738,38 @@ void dlgOrder::Button(const QString &key)
         exportReport();
     } else if (k == QLatin1String("exit")) {
         CloseWindow();
+    } else if (k == QLatin1String("design")) {
+        design();
     } else if (QAction *a = Action(key)) {
         notAvailable(a->text());
     }
+}
+
+void dlgOrder::design()
+{
+    OrderWindow &w = m_logic;
+    FormDesignerRequest r;
+    r.billTypes = true;
+    r.id = w.mlngID;
+    r.softId = w.HotelMode ? gSoftID : w.TypeInfo().SoftID;
+    r.dftRptTable = QStringLiteral("OrderDftRpt");
+    const OpenResult res = OpenWith(gOpeners().config.FormDesigner, r);
+    if (!ReportOpenResult(res, w.mlngMsgID, QStringLiteral("设计"), kSource) || res.result != 1 || !gDbSys)
+        return;
+    // What the header shows now goes back into the fields that the new layout still has.
+    QList<QPair<QString, QString>> typed;
+    for (const QString &field : w.HeaderFieldNames())
+        typed.append({field, w.FieldText(field)});
+    const bool changed = w.mbChanged;
+    m_form->BuildBillHeader(*gDbSys, w.mlngID);
+    for (const auto &f : typed)
+        w.ShowFieldText(f.first, f.second);
+    w.mbChanged = changed;
+    const int file = w.LoadOrderDftRpt();
+    const QSignalBlocker quiet(m_cmbFile);
+    m_cmbFile->clear();
+    m_cmbFile->addItems(w.ReportFiles);
+    m_cmbFile->setCurrentIndex(file);
 }
 
 void dlgOrder::menuItem(const QString &key)

@@ -139,6 +139,9 @@ private:
     // The bill type's follow-up items in the "Oper" drop-down.
     void addOperItems();
     void notAvailable(const QString &caption);
+    // The designer of the bill type; after its OK the header is built again from the stored
+    // definition, keeping what was typed in fields that are still there.
+    void design();
     QAction *add(QToolBar *bar, const QString &key, const QString &caption, const QString &tip = QString());
 
     OrderWindow m_logic;

@@ -187,12 +187,26 @@ struct DocumentOpeners
 };
 
 // ---- configuration and module tools ----
+
+// The form designer, modal: the bill types (billTypes, id the OrderList row) or the document
+// types (id the DBTblList row, the grid type of a list or input form) of the module, with
+// the print templates of dftRptTable ("OrderDftRpt" or "DBTblDftRpt"). The result is its
+// mRet: 1 after OK (the caller reads its definition again), 2 after Close.
+struct FormDesignerRequest
+{
+    bool billTypes = false;
+    int id = 0;
+    int softId = 0;
+    QString dftRptTable;
+};
+
 struct ConfigOpeners
 {
     // The system options, on the page of the key ("" the first page).
     std::function<OpenResult(const QString &pageKey)> SystemOptions;
     // The dialog that empties the account set's business data, modal.
     std::function<OpenResult()> ClearData;
+    std::function<OpenResult(const FormDesignerRequest &)> FormDesigner;
 };
 
 struct ModuleOpeners

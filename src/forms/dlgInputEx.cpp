@@ -1,6 +1,9 @@
 #include "dlgInputEx.h"
 
 #include "WindowOpeners.h"
+#include "Recordset.h"
+#include "DbAdo.h"
+#include "mdlDbConn.h"
 
 #include "FlexGridView.h"
 #include "MsgService.h"
@@ -295,10 +298,37 @@ void dlgInputEx::RunCommand(const QString &key)
         const int gridStyle = gGridDispCol.Page(m_ctl.mlngGridType) ? m_ctl.mlngGridType : 0;
         GridDispImpExp(lower == QLatin1String("styleimp") ? 1 : -1, m_ctl.CallerGrid(), gridStyle, 0,
                        m_ctl.mlngGridType);
+    } else if (lower == QLatin1String("design")) {
+        design();
     } else {
         // Report design belongs to a window of a later subsystem.
         ReportNotAvailable(0, QString(), QStringLiteral("dlgInputEx"));
     }
+}
+
+void dlgInputEx::design()
+{
+    FormDesignerRequest r;
+    r.id = m_ctl.mlngGridType;
+    r.softId = m_ctl.mlngSoftID;
+    r.dftRptTable = QStringLiteral("DBTblDftRpt");
+    const OpenResult res = OpenWith(gOpeners().config.FormDesigner, r);
+    if (!ReportOpenResult(res, 0, QStringLiteral("设计"), QStringLiteral("dlgInputEx")) || res.result != 1 || !gDbSys)
+        return;
+    // The templates the designer may have changed; the one chosen stays when it is still offered.
+    QStringList files;
+    if (RecordsetPtr rs = gDbSys->OpenRecordsetParams(
+            QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo, ID"), {m_ctl.mlngGridType}))
+        for (; !rs->Eof(); rs->MoveNext())
+            files << rs->Value(QStringLiteral("FileName")).toString();
+    m_ctl.ReportFiles = files;
+    const QString current = m_ctl.ReportFile;
+    const QSignalBlocker quiet(m_cmbFile);
+    m_cmbFile->clear();
+    m_cmbFile->addItems(files);
+    if (!current.isEmpty() && m_cmbFile->findText(current) < 0)
+        m_cmbFile->insertItem(0, current);
+    m_cmbFile->setCurrentText(current);
 }
 
 void dlgInputEx::chooseFieldList(bool secret)

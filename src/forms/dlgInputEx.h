@@ -75,6 +75,8 @@ protected:
     void reject() override;
 
 private:
+    // The designer of the document type; after its OK the template list is read again.
+    void design();
     void refresh();
     QString placementSuffix() const;
     QString paneSettingName() const;

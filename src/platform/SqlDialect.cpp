@@ -559,7 +559,8 @@ bool IsReservedName(const QString &name)
         QStringLiteral("symmetric"), QStringLiteral("asymmetric"), QStringLiteral("lateral"),
         QStringLiteral("localtime"), QStringLiteral("localtimestamp"), QStringLiteral("initially"),
         QStringLiteral("deferrable"), QStringLiteral("using"), QStringLiteral("variadic"), QStringLiteral("verbose"),
-        QStringLiteral("transaction"), QStringLiteral("escape"), QStringLiteral("if"), QStringLiteral("autoincrement")};
+        QStringLiteral("transaction"), QStringLiteral("escape"), QStringLiteral("if"), QStringLiteral("autoincrement"),
+        QStringLiteral("notnull")};
     return words.contains(name.toLower());
 }
 

@@ -56,6 +56,8 @@ private slots:
         row("bracketed names", "Select [Name], [Order], [单价], [My Col] From [Pub_Goods]",
             "Select Name, \"Order\", 单价, \"My Col\" From Pub_Goods",
             "Select Name, \"order\", 单价, \"my col\" From Pub_Goods");
+        row("a column named NotNull", "Update F Set [NotNull] = 1", "Update F Set \"NotNull\" = 1",
+            "Update F Set \"notnull\" = 1");
         row("comments kept", "Select 1 -- now() & x\n", "Select 1 -- now() & x\n", "Select 1 -- now() & x\n");
 
         // Statement shapes.
