@@ -16,6 +16,7 @@
 #include "ShellValues.h"
 #include "SysDataServices.h"
 #include "TypeSetOpeners.h"
+#include "dlgTypeSet.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgImpData.h"
@@ -79,6 +80,19 @@ void WireApplication()
     };
     gDocServices().ExportFields = [](QWidget *owner, FlexGrid &grid, const QString &caption) {
         ProcExportFields(owner, grid, caption);
+    };
+    // The kinds of a module's navigation tree are ticked in the dictionary editor.
+    gDocServices().ChooseNavKinds = [](QWidget *owner, const QString &ticked, QString &chosen) {
+        dlgTypeSet dlg(owner ? owner : MainWindow::DialogParent());
+        dlg.Init(QStringLiteral("1K"), gDbAdo.get(), QStringLiteral("Pub_TypeDetail"), true);
+        dlg.SetParm(true, ticked);
+        if (!dlg.Load())
+            return false;
+        dlg.exec();
+        if (dlg.ModalResult != 1)
+            return false;
+        chosen = dlg.mstrNavIndex;
+        return true;
     };
     dlgDBStyle::Register();
     // A room-fee line from the bill window's tree asks how the room is charged.

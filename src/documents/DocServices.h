@@ -23,16 +23,12 @@ struct DocServices
     std::function<bool(QWidget *owner, int gridType, const RecordsetPtr &current, const QString &tableGroup,
                        QString &condition)>
         AdvancedSearch;
-    // The rule of a renumbering; false when cancelled.
-    std::function<bool(QWidget *owner, ReCodeOptions &options)> AskReCode;
     // The dictionary kinds of the navigation tree ticked in the dictionary editor: false when
     // cancelled, else the ids separated by commas.
     std::function<bool(QWidget *owner, const QString &ticked, QString &chosen)> ChooseNavKinds;
     // Replaces the window's tables with those of a chosen file.
     std::function<void(QWidget *owner, const QString &groupTable, const QString &mainTable, const QString &propTables)>
         ImportTable;
-    // The designer of document tables on the grid type, modal.
-    std::function<void(QWidget *owner, int gridType, int softId)> DesignTables;
     // The reminder report of the module.
     std::function<void(const QString &listName, int softId)> ShowRemindNow;
     // Equipment past its service life scrapped; rent of lent equipment recomputed.

@@ -1085,18 +1085,8 @@ void DocWindow::WinCmdMsg(int id)
     case 1159: {
         if (CheckPermDenied(1133, 6) || (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 6)))
             return;
-        ReCodeOptions o;
-        if (const auto &ask = gDocServices().AskReCode) {
-            if (!ask(owner, o))
-                return;
-        } else if (MsgBox(QStringLiteral("按照默认规则（A加6位序号）重新编码列表中的所有记录吗？"), MsgService::YesNo,
-                          MsgService::Question)
-                   != MsgService::Yes) {
-            return;
-        }
-        QString error;
-        if (ObjectReCode(grdPage, TableName, o, &error) < 0)
-            MsgBox(QStringLiteral("重新编码没有完成，编码保持不变：") + error, MsgService::OKOnly, MsgService::Exclamation);
+        // The renumbering dialog asks the rule; a failure leaves every code as it was.
+        ObjectReCode(owner, grdPage, TableName);
         return;
     }
     case -2:
@@ -1317,10 +1307,11 @@ void DocWindow::TopToolbar(const QString &keyIn)
     else if (key == QLatin1String("printpreview"))
         ReportOpenResult(OpenWith(gOpeners().reports.ReportById, -1, false), 1077, QStringLiteral("打印"), m_windowName);
     else if (key == QLatin1String("design")) {
-        if (const auto &f = gDocServices().DesignTables)
-            f(m_ui ? m_ui->Owner() : nullptr, GridType, SoftID);
-        else
-            notAvailable(0, QStringLiteral("设计"));
+        FormDesignerRequest r;
+        r.id = GridType;
+        r.softId = SoftID;
+        r.dftRptTable = QStringLiteral("DBTblDftRpt");
+        ReportOpenResult(OpenWith(gOpeners().config.FormDesigner, r), 0, QStringLiteral("设计"), m_windowName);
     } else if (key == QLatin1String("find"))
         RunSearch();
     else if (key == QLatin1String("advsql"))

@@ -820,8 +820,14 @@ void PropertyPane::toolButton(const QString &key)
         ExportGrid(owner(), *mGrdProp, page->TabCaption);
     else if (k == QLatin1String("import"))
         ReportNotAvailable(0, QStringLiteral("导入"), kSource);
-    else if (k == QLatin1String("design"))
-        ReportNotAvailable(0, QStringLiteral("设计输入框形式"), kSource);
+    else if (k == QLatin1String("design") && page) {
+        // The input form of the page's rows, in the designer of document types.
+        FormDesignerRequest r;
+        r.id = page->GridType;
+        r.softId = mHost.HostSoftID();
+        r.dftRptTable = QStringLiteral("DBTblDftRpt");
+        ReportOpenResult(OpenWith(gOpeners().config.FormDesigner, r), 0, QStringLiteral("设计输入框形式"), kSource);
+    }
 }
 
 void PropertyPane::SetImgBrowMode(int mode)

@@ -77,6 +77,6 @@ CREATE TABLE Anly_Hotel_Year (
   SumPricePre DOUBLE DEFAULT 0
 );
 
--- The year comparison reads the consumption lines by their own date.
-CREATE INDEX ix_Hotel_XFMX_XFDate ON Hotel_XFMX (XFDate);
+-- The year comparison reads the consumption lines by their own date (the index on
+-- Hotel_XFMX.XFDate comes with the goods and money analyses).
 CREATE INDEX ix_Hotel_BKKD_EndDate ON Hotel_BKKD (EndDate);
