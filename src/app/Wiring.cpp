@@ -13,6 +13,7 @@
 #include "ShellValues.h"
 #include "SysDataServices.h"
 #include "TypeSetOpeners.h"
+#include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgImpData.h"
@@ -61,6 +62,7 @@ void WireApplication()
         ProcExportExcel(host, grid, caption);
     };
     RegisterTypeSetOpeners();
+    RegisterTypeSetExOpeners();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

@@ -834,8 +834,11 @@ void frmHotel::OpenWindow(int id, const QString &caption)
         const QStringList dups = DuplicatePlaceCodes(*gDbAdo, &ok);
         if (!dups.isEmpty())
             MsgBox(DuplicatePlaceCodesWarning(dups), MsgService::OKOnly, MsgService::Exclamation);
-        RebuildTree(mcurPage);
-        m_pages[mcurPage].board = HotelBoard();
+        // Places and groups of either page may have changed.
+        for (int page = 0; page < 2; ++page) {
+            RebuildTree(page);
+            m_pages[page].board = HotelBoard();
+        }
         LoadMainRs();
         return;
     }
