@@ -631,13 +631,13 @@ private slots:
             return ids;
         };
         // The main window's own and front-desk commands: clearing data (1184), the online
-        // update (1023), the staff picker (1043, 1192), the front desk's places, reports,
-        // bookings, on-account bills, finance, members, customers, history, technicians, hand
-        // tags and rate settings (1176 to 1200), and the windows of other modules (1203, 1204,
-        // 1212 to 1214, 1219).
+        // update (1023), the staff picker (1043, 1192), the front desk's reports, bookings,
+        // on-account bills, finance, members, customers, history, technicians and rate
+        // settings (1177 to 1200), and the windows of other modules (1203, 1204, 1212 to
+        // 1214, 1219).
         QCOMPARE(sorted(mainSaid),
-                 sorted({1023, 1043, 1176, 1177, 1178, 1179, 1181, 1184, 1189, 1190, 1192, 1195,
-                         1198, 1199, 1200, 1203, 1204, 1212, 1213, 1214, 1219}));
+                 sorted({1023, 1043, 1177, 1178, 1179, 1181, 1184, 1189, 1190, 1192, 1195,
+                         1198, 1200, 1203, 1204, 1212, 1213, 1214, 1219}));
         // The navigator: bill searches and audit (1076, 1404 to 1609), typed lists (1218, 1303,
         // 1355, 1357) and the data dictionary list (8111), record lists (parties, staff and personnel files, contracts, members,
         // assets, equipment, projects, shops), reports and reminders (1077, 1237 to 1240, 1309,
@@ -649,7 +649,7 @@ private slots:
                          1491, 1493, 1495, 1497, 1503, 1504, 1506, 1507, 1508, 1509, 1510, 1511, 1513, 1514,
                          1606, 1607, 1608, 1609, 1610, 1704, 1714, 1806, 8111}));
         // The board: the same front-desk windows as the main window's.
-        QCOMPARE(sorted(boardSaid), sorted({1176, 1177, 1178, 1179, 1189, 1190, 1195, 1200}));
+        QCOMPARE(sorted(boardSaid), sorted({1177, 1178, 1179, 1189, 1190, 1195, 1200}));
 
         // An id of neither vocabulary.
         db.msg.Clear();
