@@ -188,6 +188,43 @@ bool DeleteTypeSetExItems(DbAdo &db, const QString &table, const QList<qint64> &
     return true;
 }
 
+bool DeleteTypeSetExGroups(DbAdo &db, const QString &groupTable, const QString &itemTable, const QList<qint64> &ids,
+                           bool checkState, QString *error, qint64 *busyId)
+{
+    const QString proc = QStringLiteral("tbrGroup_ButtonClick");
+    const std::optional<SqlName> g = SqlName::Make(groupTable);
+    const std::optional<SqlName> t = SqlName::Make(itemTable);
+    if (!g || !t) {
+        WriteErrLog(kOwner, proc, groupTable + QLatin1Char('|') + itemTable, QStringLiteral("表名无效"));
+        return refuse(error, QStringLiteral("表名无效。"));
+    }
+    const QString items = QStringLiteral("Delete From ") + t->text() + QStringLiteral(" Where ObjID=?")
+                          + (checkState ? QStringLiteral(" And State = 0") : QString());
+    const QString left = QStringLiteral("Select Count(*) From ") + t->text() + QStringLiteral(" Where ObjID=?");
+    const QString group = QStringLiteral("Delete From ") + g->text() + QStringLiteral(" Where ID=?");
+    DbTransaction tx(db);
+    for (const qint64 id : ids) {
+        if (!db.ExecuteSqlParams(items, {id}))
+            return failed(db, proc, items, error);
+        if (checkState) {
+            RecordsetPtr rs = db.OpenRecordsetParams(left, {id});
+            if (!rs)
+                return failed(db, proc, left, error);
+            if (!rs->Eof() && Vb::Val(Vb::CStr(rs->Fields(0).Value())) > 0) {
+                tx.Rollback();
+                if (busyId)
+                    *busyId = id;
+                return refuse(error, QString());
+            }
+        }
+        if (!db.ExecuteSqlParams(group, {id}))
+            return failed(db, proc, group, error);
+    }
+    if (!tx.Commit())
+        return failed(db, proc, QStringLiteral("Commit"), error);
+    return true;
+}
+
 bool IsDescriptiveWageKey(const QString &key)
 {
     static const QSet<QString> keys = {

@@ -69,6 +69,13 @@ bool WriteTypeSetExCodeName(DbAdo &db, const QString &table, qint64 id, const QS
 bool DeleteTypeSetExItems(DbAdo &db, const QString &table, const QList<qint64> &ids, bool checkState,
                           QString *error, qint64 *busyId = nullptr);
 
+// Deletes the groups ids of groupTable with their items (itemTable rows by ObjID) in one
+// transaction. With checkState only free items go with their group (each delete claims
+// "... And State = 0"); a group that still has an item afterwards (occupied) undoes the whole
+// delete, *busyId naming the group. False with *error.
+bool DeleteTypeSetExGroups(DbAdo &db, const QString &groupTable, const QString &itemTable, const QList<qint64> &ids,
+                           bool checkState, QString *error, qint64 *busyId = nullptr);
+
 // Replaces the wage items of wage set objId by one item per GridDisp column of gridTypeCmb
 // (read from sys), in one transaction: descriptive columns become left-aligned text items,
 // every other one a right-aligned number with two decimals. False with *error; nothing

@@ -517,15 +517,67 @@ void dlgTypeSetEx::DeleteItems(bool checkState)
         LoadGridBySQL(g, *mDbAdo, TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, m_showType == 0));
         return;
     }
-    for (auto it = dataRows.crbegin(); it != dataRows.crend(); ++it)
+    removeAndRenumber(g, dataRows, m_def.tableName);
+}
+
+void dlgTypeSetEx::removeAndRenumber(FlexGrid &g, const QList<int> &rows, const QString &table)
+{
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         g.RemoveItem(*it);
+    const int idCol = g.ColIndex(QStringLiteral("ID"));
     std::vector<std::pair<qint64, int>> orders;
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         g.SetTextMatrix(r, 0, QString::number(r));
         orders.emplace_back(qint64(Vb::Val(g.TextMatrix(r, idCol))), r);
     }
-    if (!orders.empty() && !SaveOrderNos(*mDbAdo, m_def.tableName, orders))
-        WriteErrLog(this, QStringLiteral("tbrTop_ButtonClick"), QStringLiteral("OrderNo"), mDbAdo->LastError());
+    if (!orders.empty() && !SaveOrderNos(*mDbAdo, table, orders))
+        WriteErrLog(this, QStringLiteral("SaveOrderNos"), table, mDbAdo->LastError());
+}
+
+void dlgTypeSetEx::DeleteGroups()
+{
+    if (!mDbAdo || m_showType != 0 || m_def.tableGroup.isEmpty() || m_def.tableName.isEmpty())
+        return;
+    FlexGrid &g = grdLeft;
+    const int idCol = g.ColIndex(QStringLiteral("ID"));
+    if (idCol < 0)
+        return;
+    const int sysCol = g.ColIndex(QStringLiteral("IsSys"));
+    for (int i = 0; sysCol >= 0 && i < g.SelectedRows(); ++i) {
+        const int r = g.SelectedRow(i);
+        if (r >= g.FixedRows() && FlexGrid::TextIsTrue(g.TextMatrix(r, sysCol))) {
+            tell(QStringLiteral("不能删除系统初始化数据！"));
+            return;
+        }
+    }
+    QString title;
+    QList<int> rows;
+    if (!ShowDelMsg(g, title, 0, rows))
+        return;
+    QList<qint64> ids;
+    QList<int> dataRows;
+    for (const int r : rows) {
+        const qint64 id = qint64(Vb::Val(g.TextMatrix(r, idCol)));
+        if (r >= g.FixedRows() && id > 0) {
+            ids << id;
+            dataRows << r;
+        }
+    }
+    if (ids.isEmpty())
+        return;
+    // A group whose places are in use keeps them, and stays.
+    const bool checkState = colOf(ItemGrid(), "State") > 0;
+    QString error;
+    qint64 busy = 0;
+    if (!DeleteTypeSetExGroups(*mDbAdo, m_def.tableGroup, m_def.tableName, ids, checkState, &error, &busy)) {
+        tell(busy ? QStringLiteral("该分组中有已处于占用状态的项目，无法删除！") : error);
+        return;
+    }
+    removeAndRenumber(g, dataRows, m_def.tableGroup);
+    if (ids.contains(mlngCurTypeID)) {
+        mlngCurTypeID = 0;
+        ItemGrid().SetRows(ItemGrid().FixedRows());
+    }
 }
 
 void dlgTypeSetEx::AutoFillGrid()
@@ -582,7 +634,7 @@ void dlgTypeSetEx::GroupButtonClick(const QString &key)
             if (k == QLatin1String("add")) {
                 GridAddNewRecord(grdLeft, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableGroup, QString(), QVariant(), 0);
             } else if (k == QLatin1String("delete")) {
-                GridDelFromDBEx(grdLeft, *mDbAdo, m_def.tableGroup, m_def.tableName, false);
+                DeleteGroups();
             } else if (k == QLatin1String("export")) {
                 if (gFormServices().ExportGrid)
                     gFormServices().ExportGrid(this, grdLeft, windowTitle());

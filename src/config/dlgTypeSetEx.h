@@ -76,6 +76,9 @@ public:
     void AddSame();
     // With checkState an occupied place (State above 0) is refused, before and in the delete.
     void DeleteItems(bool checkState);
+    // Grid display: the selected groups with their items; a group with an occupied place
+    // stays (checked in the delete itself).
+    void DeleteGroups();
     void AutoFillGrid();
 
     QAction *TopButton(int index, const QString &key) const;
@@ -95,6 +98,8 @@ private:
     void onGroupCollapse(int row, int state);
     bool needGroup();
     QVariantMap newItemValues() const;
+    // Removes the grid rows (ascending) and renumbers the rest, OrderNo of table too.
+    void removeAndRenumber(FlexGrid &g, const QList<int> &rows, const QString &table);
     void restorePane();
     QString paneName(bool tree) const;
     void unload();

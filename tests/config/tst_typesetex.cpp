@@ -390,6 +390,64 @@ private slots:
         QCOMPARE(g.Rows() - g.FixedRows(), 2);
     }
 
+    // Tree display: groups in a tree with their own toolbar buttons; a click on a group
+    // lists its items, a click on the current one does not reload; groups are not deleted.
+    void treeDisplay()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        addTestList(*db.Db());
+        dlgTypeSetEx w;
+        QVERIFY(w.Init(9001));
+        w.SetParm(1);
+        w.Load();
+        QVERIFY(w.GroupButton("GroupAddChild")->isVisible());
+        QVERIFY(!w.GroupButton("Export")->isVisible() && !w.GroupButton("Up")->isVisible());
+        QCOMPARE(w.mlngCurTypeID, 0);
+        FlexGrid &g = w.ItemGrid();
+        QCOMPARE(&g, &w.grdPage[1]);
+        const TreeNodePtr first = w.treeGroup.Nodes().Find("1K");
+        QVERIFY(first);
+        w.SelectGroupNode(first);
+        QCOMPARE(w.mlngCurTypeID, 1);
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
+        g.SetRows(g.FixedRows());
+        w.SelectGroupNode(first);
+        QCOMPARE(g.Rows(), g.FixedRows());  // the current group: nothing reloaded
+
+        db.msg.SetDefaultAnswer(MsgService::Yes);
+        w.GroupButtonClick("Delete");
+        w.GroupButtonClick("DEL");
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Grp").toInt(), 2);
+        QVERIFY(db.msg.calls.isEmpty());
+    }
+
+    // A group goes with its items, unless one of them is occupied: then nothing goes, also
+    // when it was opened elsewhere after the list was shown.
+    void deleteGroups_data() { TestDb::AddKinds(); }
+    void deleteGroups()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        exec(*db.Db(), "Insert Into T_Item (ID, ObjID, OrderNo, Code, Name, State) Values (21, 2, 1, 'D1', '四号', 0)");
+        auto w = open(9001);
+        FlexGrid &g = w->grdLeft;
+        db.msg.SetDefaultAnswer(MsgService::Yes);
+        selectRows(g, {g.FixedRows()});  // 甲组, with B1 in state 2
+        w->GroupButtonClick("Delete");
+        QCOMPARE(db.msg.LastText(), QStringLiteral("该分组中有已处于占用状态的项目，无法删除！"));
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Grp").toInt(), 2);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item Where ObjID=1").toInt(), 2);
+
+        QVERIFY(db.Db()->ExecuteSql("Update T_Item Set State=0 Where ID=12"));
+        selectRows(g, {g.FixedRows()});
+        w->GroupButtonClick("del");
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Grp").toInt(), 1);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item Where ObjID=1").toInt(), 0);
+        QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Grp Where ID=2").toInt(), 1);
+        QCOMPARE(g.Rows() - g.FixedRows(), 1);
+    }
+
     // The wage-item fill replaces the current wage set's items by the layout's columns in
     // one go; Cancel leaves them; the menu offers it for wage items only.
     void wageItemFill_data() { TestDb::AddKinds(); }
