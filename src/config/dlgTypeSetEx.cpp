@@ -488,26 +488,10 @@ void dlgTypeSetEx::DeleteItems(bool checkState)
             tell(busyText);
             return;
         }
-        const int sysCol = g.ColIndex(QStringLiteral("IsSys"));
-        if (sysCol >= 0 && FlexGrid::TextIsTrue(g.TextMatrix(r, sysCol))) {
-            tell(QStringLiteral("不能删除系统初始化数据！"));
-            return;
-        }
     }
-    QString title;
-    QList<int> rows;
-    if (!ShowDelMsg(g, title, 0, rows))
-        return;
     QList<qint64> ids;
     QList<int> dataRows;
-    for (const int r : rows) {
-        const qint64 id = qint64(Vb::Val(g.TextMatrix(r, idCol)));
-        if (r >= g.FixedRows() && id > 0) {
-            ids << id;
-            dataRows << r;
-        }
-    }
-    if (ids.isEmpty())
+    if (!confirmDelete(g, ids, dataRows))
         return;
     QString error;
     qint64 busy = 0;
@@ -518,6 +502,31 @@ void dlgTypeSetEx::DeleteItems(bool checkState)
         return;
     }
     removeAndRenumber(g, dataRows, m_def.tableName);
+}
+
+bool dlgTypeSetEx::confirmDelete(FlexGrid &g, QList<qint64> &ids, QList<int> &rows)
+{
+    const int idCol = g.ColIndex(QStringLiteral("ID"));
+    const int sysCol = g.ColIndex(QStringLiteral("IsSys"));
+    for (int i = 0; sysCol >= 0 && i < g.SelectedRows(); ++i) {
+        const int r = g.SelectedRow(i);
+        if (r >= g.FixedRows() && FlexGrid::TextIsTrue(g.TextMatrix(r, sysCol))) {
+            tell(QStringLiteral("不能删除系统初始化数据！"));
+            return false;
+        }
+    }
+    QString title;
+    QList<int> chosen;
+    if (idCol < 0 || !ShowDelMsg(g, title, 0, chosen))
+        return false;
+    for (const int r : chosen) {
+        const qint64 id = qint64(Vb::Val(g.TextMatrix(r, idCol)));
+        if (r >= g.FixedRows() && id > 0) {
+            ids << id;
+            rows << r;
+        }
+    }
+    return !ids.isEmpty();
 }
 
 void dlgTypeSetEx::removeAndRenumber(FlexGrid &g, const QList<int> &rows, const QString &table)
@@ -539,31 +548,9 @@ void dlgTypeSetEx::DeleteGroups()
     if (!mDbAdo || m_showType != 0 || m_def.tableGroup.isEmpty() || m_def.tableName.isEmpty())
         return;
     FlexGrid &g = grdLeft;
-    const int idCol = g.ColIndex(QStringLiteral("ID"));
-    if (idCol < 0)
-        return;
-    const int sysCol = g.ColIndex(QStringLiteral("IsSys"));
-    for (int i = 0; sysCol >= 0 && i < g.SelectedRows(); ++i) {
-        const int r = g.SelectedRow(i);
-        if (r >= g.FixedRows() && FlexGrid::TextIsTrue(g.TextMatrix(r, sysCol))) {
-            tell(QStringLiteral("不能删除系统初始化数据！"));
-            return;
-        }
-    }
-    QString title;
-    QList<int> rows;
-    if (!ShowDelMsg(g, title, 0, rows))
-        return;
     QList<qint64> ids;
     QList<int> dataRows;
-    for (const int r : rows) {
-        const qint64 id = qint64(Vb::Val(g.TextMatrix(r, idCol)));
-        if (r >= g.FixedRows() && id > 0) {
-            ids << id;
-            dataRows << r;
-        }
-    }
-    if (ids.isEmpty())
+    if (!confirmDelete(g, ids, dataRows))
         return;
     // A group whose places are in use keeps them, and stays.
     const bool checkState = colOf(ItemGrid(), "State") > 0;
@@ -654,17 +641,17 @@ void dlgTypeSetEx::GroupButtonClick(const QString &key)
     }
 }
 
-QList<TypeSetExMenuEntry> dlgTypeSetEx::PopupEntries(int kind) const
+QList<TypeSetMenuEntry> dlgTypeSetEx::PopupEntries(int kind) const
 {
-    QList<TypeSetExMenuEntry> e;
+    QList<TypeSetMenuEntry> e;
     if (kind == 0) {
-        e << TypeSetExMenuEntry{QStringLiteral("增加"), 1} << TypeSetExMenuEntry{QStringLiteral("删除"), 3}
-          << TypeSetExMenuEntry{QStringLiteral("显示隐藏列"), 5, true};
+        e << TypeSetMenuEntry{QStringLiteral("增加"), 1} << TypeSetMenuEntry{QStringLiteral("删除"), 3}
+          << TypeSetMenuEntry{QStringLiteral("显示隐藏列"), 5, true};
         if (m_def.gridType == kWageItemGridType)
-            e << TypeSetExMenuEntry{QStringLiteral("自动填充数据"), 4, true};
+            e << TypeSetMenuEntry{QStringLiteral("自动填充数据"), 4, true};
     } else {
-        e << TypeSetExMenuEntry{QStringLiteral("增加"), 11} << TypeSetExMenuEntry{QStringLiteral("删除"), 12}
-          << TypeSetExMenuEntry{QStringLiteral("显示隐藏列"), 14, true};
+        e << TypeSetMenuEntry{QStringLiteral("增加"), 11} << TypeSetMenuEntry{QStringLiteral("删除"), 12}
+          << TypeSetMenuEntry{QStringLiteral("显示隐藏列"), 14, true};
     }
     return e;
 }
@@ -674,7 +661,7 @@ void dlgTypeSetEx::ShowPopupMenu(int kind)
     try {
         QMenu popup(this);
         popup.setObjectName(QStringLiteral("Popup"));
-        for (const TypeSetExMenuEntry &e : PopupEntries(kind)) {
+        for (const TypeSetMenuEntry &e : PopupEntries(kind)) {
             if (e.separatorBefore)
                 popup.addSeparator();
             popup.addAction(e.caption)->setData(e.id);

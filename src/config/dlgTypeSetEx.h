@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "TreeCtl.h"
 #include "TypeSetEx.h"
+#include "dlgTypeSet.h"
 
 #include <QDialog>
 
@@ -19,14 +20,6 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class TreeCtlView;
-
-// One entry of a right-button menu: a rule before it when separatorBefore.
-struct TypeSetExMenuEntry
-{
-    QString caption;
-    int id = 0;
-    bool separatorBefore = false;
-};
 
 class dlgTypeSetEx : public QDialog
 {
@@ -69,7 +62,7 @@ public:
     void GroupButtonClick(const QString &key);
     // The context menus' commands by id.
     void WinCmdMsg(int id);
-    QList<TypeSetExMenuEntry> PopupEntries(int kind) const;
+    QList<TypeSetMenuEntry> PopupEntries(int kind) const;
     void ShowPopupMenu(int kind);
 
     void AddItem(bool fromToolbar);
@@ -98,6 +91,8 @@ private:
     void onGroupCollapse(int row, int state);
     bool needGroup();
     QVariantMap newItemValues() const;
+    // Asks and hands back the selected rows' IDs (refusing system rows); false when none.
+    bool confirmDelete(FlexGrid &g, QList<qint64> &ids, QList<int> &rows);
     // Removes the grid rows (ascending) and renumbers the rest, OrderNo of table too.
     void removeAndRenumber(FlexGrid &g, const QList<int> &rows, const QString &table);
     void restorePane();
