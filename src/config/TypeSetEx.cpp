@@ -162,6 +162,28 @@ bool WriteTypeSetExCodeName(DbAdo &db, const QString &table, qint64 id, const QS
     return true;
 }
 
+bool RenameTypeSetExGroup(DbAdo &db, const QString &groupTable, const QString &itemTable, qint64 id,
+                          const QString &name, bool itemsToo, QString *error)
+{
+    const QString proc = QStringLiteral("grdLeft_ValidateEdit");
+    DbTransaction tx(db);
+    if (!WriteTypeSetExCell(db, groupTable, id, QStringLiteral("Name"), name, error, proc))
+        return false;
+    if (itemsToo) {
+        const std::optional<SqlName> t = SqlName::Make(itemTable);
+        if (!t) {
+            WriteErrLog(kOwner, proc, itemTable, QStringLiteral("表名无效"));
+            return refuse(error, QStringLiteral("表名无效。"));
+        }
+        const QString sql = QStringLiteral("Update ") + t->text() + QStringLiteral(" Set GroupName=? Where ObjID=?");
+        if (!db.ExecuteSqlParams(sql, {name, id}))
+            return failed(db, proc, sql, error);
+    }
+    if (!tx.Commit())
+        return failed(db, proc, QStringLiteral("Commit"), error);
+    return true;
+}
+
 bool DeleteTypeSetExItems(DbAdo &db, const QString &table, const QList<qint64> &ids, bool checkState, QString *error,
                           qint64 *busyId)
 {

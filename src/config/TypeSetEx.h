@@ -63,6 +63,11 @@ bool WriteTypeSetExCell(DbAdo &db, const QString &table, qint64 id, const QStrin
 bool WriteTypeSetExCodeName(DbAdo &db, const QString &table, qint64 id, const QString &code, const QString &name,
                             QString *error);
 
+// Renames group id of groupTable; with itemsToo its items (itemTable rows by ObjID) take the
+// new name as their GroupName in the same transaction, as the board shows it.
+bool RenameTypeSetExGroup(DbAdo &db, const QString &groupTable, const QString &itemTable, qint64 id,
+                          const QString &name, bool itemsToo, QString *error);
+
 // Deletes the items ids of table in one transaction. With checkState each delete claims a
 // free item ("... And State = 0") and must remove exactly one row: an item that is occupied
 // by now, or gone, undoes the whole delete, *busyId naming it. False with *error.

@@ -765,10 +765,26 @@ void dlgTypeSetEx::onGroupValidate(int row, int col, bool &cancel)
     const std::optional<QVariant> value = TypeSetExCellValue(typed, grdLeft.ColDataType(col), grdLeft.ColComboList(col),
                                                              grdLeft.TextMatrix(0, col), &error);
     const qint64 id = qint64(Vb::Val(grdLeft.TextMatrix(row, grdLeft.ColIndex(QStringLiteral("ID")))));
-    if (!value || !WriteTypeSetExCell(*mDbAdo, m_def.tableGroup, id, grdLeft.ColKey(col), *value, &error,
-                                      QStringLiteral("grdLeft_ValidateEdit"))) {
+    const QString key = grdLeft.ColKey(col);
+    bool ok = false;
+    if (!value)
+        ok = false;
+    else if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+        ok = RenameTypeSetExGroup(*mDbAdo, m_def.tableGroup, m_def.tableName, id, typed, m_itemHasGroupName, &error);
+    else
+        ok = WriteTypeSetExCell(*mDbAdo, m_def.tableGroup, id, key, *value, &error, QStringLiteral("grdLeft_ValidateEdit"));
+    if (!ok) {
         tell(error);
         cancel = true;
+        return;
+    }
+    // The items shown carry the group's new name too.
+    if (m_itemHasGroupName && key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 && id == mlngCurTypeID) {
+        m_groupName = typed;
+        FlexGrid &g = ItemGrid();
+        if (const int c = g.ColIndex(QStringLiteral("GroupName")); c >= 0)
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                g.SetTextMatrix(r, c, typed);
     }
 }
 

@@ -540,12 +540,31 @@ void TestTypeSetEx::placesShowOnTheBoard()
     QVERIFY(board.WinCmdMsg(1176, QStringLiteral("客房设置")));
     QVERIFY(edited);
     QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+    QVERIFY(board.Board(1).FindByCode("101"));
     const clsHotelPtr room = board.Board(1).FindByCode("888");
     QVERIFY(room);
     QCOMPARE(room->Price, 168.0);
     QCOMPARE(room->GroupName, QStringLiteral("标准间"));
     QCOMPARE(scalar(*db.Db(), "Select State From Hotel Where Code='888'").toInt(), 0);
     QCOMPARE(room->State, 0);
+
+    // The standard rooms renamed, and a room numbered like another one: the number is refused
+    // as it is typed, and the board shows the new type name.
+    QString codeCell = QStringLiteral("?");
+    onModal([&codeCell](dlgTypeSetEx &w) {
+        const int group = rowOf(w.grdLeft, "Name", QStringLiteral("标准间"));
+        w.SelectGroupRow(group);
+        type(w.grdLeft, group, "Name", QStringLiteral("标准房"));
+        w.AddItem(true);
+        type(w.ItemGrid(), w.ItemGrid().Row(), "Code", "101");
+        codeCell = cell(w.ItemGrid(), w.ItemGrid().Row(), "Code");
+    });
+    QVERIFY(board.WinCmdMsg(1176, QStringLiteral("客房设置")));
+    QCOMPARE(db.msg.LastText(), QStringLiteral("要保存的编号已被其他记录使用，本次操作没有保存，请刷新后再试！"));
+    QCOMPARE(codeCell, QString());
+    QCOMPARE(scalar(*db.Db(), "Select Count(*) From Hotel Where Code='101'").toInt(), 1);
+    QCOMPARE(board.Board(1).FindByCode("888")->GroupName, QStringLiteral("标准房"));
+    db.msg.Clear();
 
     // A hand tag, from the hand-tag settings, shows on the hand-tag page.
     board.findChild<QTabWidget *>()->setCurrentIndex(0);
