@@ -1,4 +1,5 @@
 #include "DbAdo.h"
+#include "FakeMainWindow.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "Recordset.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -446,6 +448,67 @@ private slots:
         QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item Where ObjID=1").toInt(), 0);
         QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Grp Where ID=2").toInt(), 1);
         QCOMPARE(g.Rows() - g.FixedRows(), 1);
+    }
+
+    // The opener: a list this version does not define is not available, a broken one is
+    // refused with its reason; a window opened without blocking replaces the one open before,
+    // and a list of the configuration database is edited there.
+    void opener()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        addTestList(*db.Db());
+        struct Main : FakeMainWindow
+        {
+            QWidget *FindWindow(const QString &name) const override
+            {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == name && w->isVisible())
+                        return w;
+                return nullptr;
+            }
+        } main;
+        RegisterTypeSetExOpeners();
+        TypedListRequest r;
+        r.listType = 9999;
+        QCOMPARE(OpenWith(gOpeners().records.TypedList, r).status, OpenResult::NotAvailable);
+        r.listType = 9003;
+        const OpenResult bad = OpenWith(gOpeners().records.TypedList, r);
+        QCOMPARE(bad.status, OpenResult::Failed);
+        QVERIFY(bad.error.contains(QStringLiteral("表名无效")));
+
+        r.listType = 9001;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        QPointer<QWidget> first = main.FindWindow("dlgTypeSetEx");
+        QVERIFY(first);
+        r.listType = 9002;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        QCoreApplication::processEvents();
+        auto *second = qobject_cast<dlgTypeSetEx *>(main.FindWindow("dlgTypeSetEx"));
+        QVERIFY(second && second != first.data());
+        QVERIFY(!first || !first->isVisible());
+        QCOMPARE(second->Def().id, 9002);
+        QCOMPARE(second->mDbAdo, db.Db().get());
+        second->close();
+        QCoreApplication::processEvents();
+
+        // A list of the configuration database.
+        QVERIFY(gDbSys->ExecuteSql("Create Table T_CfgGrp (ID int primary key, ParentID int, OrderNo int, Code varchar(20), Name varchar(50))"));
+        QVERIFY(gDbSys->ExecuteSql("Create Table T_CfgItem (ID int primary key, ObjID int, OrderNo int, Code varchar(20), Name varchar(50))"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into T_CfgGrp (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 1, '01', '配置组')"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into TypeList (ID, Name, TableName, TableGroup, GridType, GridTypeG) "
+                                   "Values (9005, '配置列表', 'T_CfgItem', 'T_CfgGrp', 9101, 9102)"));
+        r.listType = 9005;
+        r.configDatabase = true;
+        r.parm = 1;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        auto *cfg = qobject_cast<dlgTypeSetEx *>(main.FindWindow("dlgTypeSetEx"));
+        QVERIFY(cfg);
+        QCOMPARE(cfg->mDbAdo, gDbSys.get());
+        QCOMPARE(cfg->ShowType(), 1);
+        cfg->SelectGroupNode(cfg->treeGroup.Nodes().Find("1K"));
+        cfg->AddItem(true);
+        QCOMPARE(scalar(*gDbSys, "Select Count(*) From T_CfgItem Where ObjID=1").toInt(), 1);
+        cfg->close();
     }
 
     // The wage-item fill replaces the current wage set's items by the layout's columns in
