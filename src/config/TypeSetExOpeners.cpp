@@ -1,6 +1,7 @@
 #include "TypeSetExOpeners.h"
 
 #include "MainWindowService.h"
+#include "ShowConfigWindow.h"
 #include "WindowOpeners.h"
 #include "dlgTypeSetEx.h"
 #include "mdlDbConn.h"
@@ -18,7 +19,7 @@ void RegisterTypeSetExOpeners()
             if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgTypeSetEx")); open && !MainWindow::CloseWindow(open))
                 return OpenResult{};
         }
-        auto *w = new dlgTypeSetEx(MainWindow::DialogParent());
+        auto *w = new dlgTypeSetEx(r.modal ? MainWindow::DialogParent() : nullptr);
         QString error;
         if (!w->Init(r.listType, db, 0, &error)) {
             delete w;
@@ -28,18 +29,6 @@ void RegisterTypeSetExOpeners()
         if (r.parm != 0)
             w->SetParm(r.parm);
         w->Load();
-        if (r.modal) {
-            w->setModal(true);
-            w->exec();
-            const OpenResult res{OpenResult::Opened, w->ModalResult, QString()};
-            delete w;
-            return res;
-        }
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        MainWindow::ShowInWorkspace(w);
-        w->show();
-        w->raise();
-        w->activateWindow();
-        return OpenResult{};
+        return ShowConfigWindow(w, r.modal);
     };
 }
