@@ -25,6 +25,7 @@
 #include "mdlSystemFunc.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -62,6 +63,16 @@ const ButtonDef kGroupButtons[] = {
     {"PrintPreview", "打印", "", false, false}, {"Cancel", "取消", "", false, false},
     {"Set", "设置", "", true, false},           {"Exit", "退出", "", true, false}};
 
+// The item toolbar's move keys, compared exactly.
+int topMoveType(const QString &key)
+{
+    static const QHash<QString, int> types = {{QStringLiteral("Top"), GridMoveTop},   {QStringLiteral("First"), GridMoveTop},
+                                              {QStringLiteral("Up"), GridMoveUp},     {QStringLiteral("Down"), GridMoveDown},
+                                              {QStringLiteral("Bottom"), GridMoveBottom}, {QStringLiteral("Last"), GridMoveBottom}};
+    return types.value(key);
+}
+
+// The group toolbar's, in lower case.
 int moveType(const QString &k)
 {
     if (k == QLatin1String("top") || k == QLatin1String("first"))
@@ -598,7 +609,7 @@ void dlgTypeSetEx::TopButtonClick(int index, const QString &key)
             gFormServices().ExportGrid(this, g, windowTitle());
     } else if (key == QLatin1String("Exit")) {
         close();
-    } else if (const int mt = moveType(key.toLower()); mt && key.at(0).isUpper()) {
+    } else if (const int mt = topMoveType(key)) {
         ProcGridMove(g, mt, true, mDbAdo, m_def.tableName);
     }
 }
@@ -811,8 +822,9 @@ void dlgTypeSetEx::unload()
     for (FlexGrid *g : {&grdLeft, &grdPage[0], &grdPage[1]})
         if (g->IsEditing())
             g->CommitEdit();
+    // The group is not stored under "ObjID": the category dictionary keeps its start kind
+    // there, and a group id would send it to a kind of that number.
     SaveFormPosEx(this, PlaceKey());
-    WriteSetting(QStringLiteral("ObjID"), mlngCurTypeID);
     RegSaveElasticPos(paneName(true), m_split, 5, 0, 1);
     RegSaveElasticPos(paneName(false), m_split, 5, 0, 1);
 }

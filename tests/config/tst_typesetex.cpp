@@ -12,6 +12,7 @@
 #include "dlgTypeSetEx.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlReg.h"
 #include "Clock.h"
 #include "HotelOrderMode.h"
 #include "dlgOrder.h"
@@ -179,6 +180,13 @@ private slots:
         QCOMPARE(w->mlngCurTypeID, 1);
         QCOMPARE(cell(g, g.FixedRows(), "Code"), QStringLiteral("A009"));
         QCOMPARE(g.Rows() - g.FixedRows(), 2);
+        // The item toolbar's keys are exact: "up" is no key of it.
+        g.SetRow(rowOf(g, "Code", "B1"));
+        w->TopButtonClick(0, "up");
+        QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Item Where ID=12").toInt(), 2);
+        w->TopButtonClick(0, "Up");
+        QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Item Where ID=12").toInt(), 1);
+        QCOMPARE(cell(g, g.FixedRows(), "Code"), QStringLiteral("B1"));
         QVERIFY(!w->Init(9999));
         QCOMPARE(w->Def().id, 9001);
 
@@ -208,10 +216,13 @@ private slots:
         TESTDB_OPEN(db, kind);
         addTestList(*db.Db());
         dlgTypeSetEx w;
+        WriteSetting("ObjID", "5K");  // the category dictionary's start kind
         QVERIFY(w.Init(9001));
         w.Load();
         w.SelectGroupRow(w.grdLeft.FixedRows() + 1);
         QCOMPARE(w.mlngCurTypeID, 2);
+        w.close();
+        QCOMPARE(ReadSetting("ObjID").toString(), QStringLiteral("5K"));
         QVERIFY(w.Init(9002));
         QCOMPARE(w.mlngCurTypeID, 0);
         db.msg.Clear();
