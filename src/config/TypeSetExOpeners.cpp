@@ -4,6 +4,7 @@
 #include "ShowConfigWindow.h"
 #include "WindowOpeners.h"
 #include "dlgTypeSetEx.h"
+#include "frmHotel.h"
 #include "mdlDbConn.h"
 #include "mdlDbSys.h"
 
@@ -29,6 +30,11 @@ void RegisterTypeSetExOpeners()
         if (r.parm != 0)
             w->SetParm(r.parm);
         w->Load();
+        // Places added or renamed here show on an open board as soon as the editor closes.
+        QObject::connect(w, &QObject::destroyed, [] {
+            if (auto *board = qobject_cast<frmHotel *>(MainWindow::FindWindow(QStringLiteral("frmHotel"))))
+                board->ReloadPlaces();
+        });
         return ShowConfigWindow(w, r.modal);
     };
 }

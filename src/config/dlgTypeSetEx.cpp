@@ -105,7 +105,12 @@ dlgTypeSetEx::dlgTypeSetEx(QWidget *parent) : QDialog(parent)
     buildUi();
 }
 
-dlgTypeSetEx::~dlgTypeSetEx() { unload(); }
+dlgTypeSetEx::~dlgTypeSetEx()
+{
+    unload();
+    // The views go before the grids and the tree they show, which are members.
+    delete m_split;
+}
 
 void dlgTypeSetEx::buildUi()
 {

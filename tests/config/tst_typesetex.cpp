@@ -139,6 +139,18 @@ void selectRows(FlexGrid &g, const QList<int> &rows)
         g.SetIsSelected(r, rows.contains(r));
 }
 
+// A main window whose loaded windows are the shown top-level ones.
+struct WindowFinder : FakeMainWindow
+{
+    QWidget *FindWindow(const QString &name) const override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+};
+
 // Runs f on the modal window as soon as it shows, then closes it.
 void onModal(const std::function<void(dlgTypeSetEx &)> &f)
 {
@@ -468,16 +480,7 @@ private slots:
     {
         TESTDB_OPEN(db, TestDb::Local);
         addTestList(*db.Db());
-        struct Main : FakeMainWindow
-        {
-            QWidget *FindWindow(const QString &name) const override
-            {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->objectName() == name && w->isVisible())
-                        return w;
-                return nullptr;
-            }
-        } main;
+        WindowFinder main;
         RegisterTypeSetExOpeners();
         TypedListRequest r;
         r.listType = 9999;
@@ -592,7 +595,9 @@ void TestTypeSetEx::placesShowOnTheBoard()
     gSoftParm().StrGridListIndex = QStringLiteral("0,27");
     InitGridDispFromDB();
     RegisterTypeSetExOpeners();
+    WindowFinder main;
     frmHotel board;
+    board.show();
     board.findChild<QTabWidget *>()->setCurrentIndex(1);  // the rooms
     QVERIFY(!board.Board(1).FindByCode("888"));
 
@@ -640,7 +645,8 @@ void TestTypeSetEx::placesShowOnTheBoard()
     QCOMPARE(board.Board(1).FindByCode("888")->GroupName, QStringLiteral("标准房"));
     db.msg.Clear();
 
-    // A hand tag, from the hand-tag settings, shows on the hand-tag page.
+    // A hand tag, from the main window's hand-tag settings, shows on the board's hand-tag
+    // page as soon as the editor closes.
     board.findChild<QTabWidget *>()->setCurrentIndex(0);
     onModal([](dlgTypeSetEx &w) {
         QCOMPARE(w.Def().tableName, QStringLiteral("YL_SP"));
@@ -654,8 +660,6 @@ void TestTypeSetEx::placesShowOnTheBoard()
     r.listType = 261;
     r.modal = true;
     QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
-    // The board sees the new place on its next check.
-    QVERIFY(board.AutoRefresh());
     const clsHotelPtr tag = board.Board(0).FindByCode("M99");
     QVERIFY(tag);
     QCOMPARE(tag->Price, 58.0);
