@@ -17,6 +17,7 @@
 #include "SysDataServices.h"
 #include "TypeSetOpeners.h"
 #include "dlgTypeSet.h"
+#include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgImpData.h"
@@ -95,6 +96,7 @@ void WireApplication()
         return true;
     };
     dlgDBStyle::Register();
+    RegisterTypeSetExOpeners();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

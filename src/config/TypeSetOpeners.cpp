@@ -3,6 +3,7 @@
 #include "ControlItems.h"
 #include "FormHosts.h"
 #include "MainWindowService.h"
+#include "ShowConfigWindow.h"
 #include "OrderGridEvents.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
@@ -61,19 +62,7 @@ void RegisterTypeSetOpeners()
             delete w;
             return OpenResult{};  // refused, and told so
         }
-        if (r.modal) {
-            w->setModal(true);
-            w->exec();
-            const OpenResult res{OpenResult::Opened, w->ModalResult, QString()};
-            delete w;
-            return res;
-        }
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        MainWindow::ShowInWorkspace(w);
-        w->show();
-        w->raise();
-        w->activateWindow();
-        return OpenResult{};
+        return ShowConfigWindow(w, r.modal);
     };
 
     // The dictionary button of a record field: the list's items, its current row picked.

@@ -791,6 +791,16 @@ void frmHotel::DisplayCommand(int id)
     }
 }
 
+void frmHotel::ReloadPlaces()
+{
+    // Places and groups of either page may have changed.
+    for (int page = 0; page < 2; ++page) {
+        RebuildTree(page);
+        m_pages[page].board = HotelBoard();
+    }
+    LoadMainRs();
+}
+
 void frmHotel::RebuildTree(int page)
 {
     m_pages[page].tree->Nodes().Clear();
@@ -834,9 +844,7 @@ void frmHotel::OpenWindow(int id, const QString &caption)
         const QStringList dups = DuplicatePlaceCodes(*gDbAdo, &ok);
         if (!dups.isEmpty())
             MsgBox(DuplicatePlaceCodesWarning(dups), MsgService::OKOnly, MsgService::Exclamation);
-        RebuildTree(mcurPage);
-        m_pages[mcurPage].board = HotelBoard();
-        LoadMainRs();
+        ReloadPlaces();
         return;
     }
     case 1177: {

@@ -30,6 +30,8 @@ public:
 
     // Reloads the tiles of the shown page and the totals; returns the tiles repainted.
     int LoadMainRs();
+    // Both pages' group trees and places read again (after the place settings changed them).
+    void ReloadPlaces();
     void UpdateTotalMsg();
     Q_INVOKABLE bool WinCmdMsg(int iMsgID, const QVariant &wParam = QVariant(), const QVariant &lParam = QVariant());
 

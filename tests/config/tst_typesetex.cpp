@@ -1,0 +1,718 @@
+#include "DbAdo.h"
+#include "FakeMainWindow.h"
+#include "FlexGrid.h"
+#include "MsgService.h"
+#include "Recordset.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "TypeSetEx.h"
+#include "TypeSetExOpeners.h"
+#include "VbRuntime.h"
+#include "WindowOpeners.h"
+#include "dlgTypeSetEx.h"
+#include "mdlDbConn.h"
+#include "mdlGrid.h"
+#include "mdlReg.h"
+#include "Clock.h"
+#include "HotelOrderMode.h"
+#include "dlgOrder.h"
+#include "frmHotel.h"
+#include "mdlHotel.h"
+#include "mdlHotelCmd.h"
+#include "mdlSoftParm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+QVariant scalar(DbAdo &db, const QString &sql, const QVariantList &p = {})
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, p);
+    return rs && !rs->Eof() ? rs->Value(0) : QVariant();
+}
+
+void exec(DbAdo &db, const QString &sql)
+{
+    QVERIFY2(db.ExecuteSql(sql), qPrintable(sql + QLatin1Char(' ') + db.LastError()));
+}
+
+QString disp(int gridType, int n, const char *key, const char *caption, int dataType)
+{
+    return QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, "
+                          "IsHidden, EditType) Values (%1, %2, %3, '%4', '%5', '%5', 900, %6, 1, 0, 'tpEdit')")
+        .arg(gridType * 100 + n)
+        .arg(gridType)
+        .arg(n)
+        .arg(QLatin1String(key), QString::fromUtf8(caption))
+        .arg(dataType);
+}
+
+// A list of the test's own: groups T_Grp (1 甲组, 2 乙组), items T_Item in group 1 (11 A009,
+// 12 B1 in state 2), item layout 9101 with every special column, code list 9103 (the columns
+// of a wage table) and, as list 9002, the wage sets of GZ_ZTB with their items GZ_ZTDetail.
+void addTestList(DbAdo &db)
+{
+    DbAdo &sys = *gDbSys;
+    exec(db, "Create Table T_Grp (ID int primary key, ParentID int default 0, OrderNo int, Code varchar(20), Name varchar(50))");
+    exec(db, "Create Table T_Item (ID int primary key, ObjID int, OrderNo int, Code varchar(20), Name varchar(50), "
+             "State int default 0, TypeF int default 0, Amount double precision default 0, Flag int default 0, Note varchar(50))");
+    exec(db, "Insert Into T_Grp (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 1, '01', '甲组')");
+    exec(db, "Insert Into T_Grp (ID, ParentID, OrderNo, Code, Name) Values (2, 0, 2, '02', '乙组')");
+    exec(db, "Insert Into T_Item (ID, ObjID, OrderNo, Code, Name, State) Values (11, 1, 1, 'A009', '一号009', 0)");
+    exec(db, "Insert Into T_Item (ID, ObjID, OrderNo, Code, Name, State) Values (12, 1, 2, 'B1', '二号', 2)");
+    exec(db, "Create Table GZ_ZTDetail (ID int primary key, ObjID int, OrderNo int, Code varchar(50), Name varchar(50), "
+             "Width int, Alignment int, Format varchar(20), DataType int default 8, TypeF int default 0)");
+    exec(db, "Insert Into GZ_ZTB (ID, OrderNo, Code, Name) Values (1, 1, '01', '一月工资')");
+    exec(db, "Insert Into GZ_ZTB (ID, OrderNo, Code, Name) Values (2, 2, '02', '二月工资')");
+    exec(db, "Insert Into GZ_ZTDetail (ID, ObjID, OrderNo, Code, Name) Values (1, 1, 1, 'Old', '旧项目')");
+    const struct
+    {
+        const char *key, *caption;
+        int type;
+    } items[] = {{"ID", "ID", 3},     {"Code", "编号", 8},     {"Name", "名称", 8},  {"State", "状态", 3},
+                 {"TypeF", "类型", 3}, {"Amount", "金额", 5}, {"Flag", "标记", 11}, {"Note", "备注", 8}};
+    int n = 0;
+    for (const auto &c : items)
+        exec(sys, disp(9101, ++n, c.key, c.caption, c.type));
+    for (int gridType : {9101, 9102})
+        exec(sys, QStringLiteral("Insert Into GridList (GridType, SoftID, FixRows, TblName, ChineseName) Values (%1, 0, 1, '', '')")
+                      .arg(gridType));
+    exec(sys, disp(9102, 1, "ID", "ID", 3));
+    exec(sys, disp(9102, 2, "Name", "名称", 8));
+    exec(sys, disp(9103, 1, "EmpMan", "姓名", 8));
+    exec(sys, disp(9103, 2, "JBGZ", "基本工资", 5));
+    exec(sys, disp(9103, 3, "GZBankNumber", "银行帐号", 8));
+    exec(sys, disp(9103, 4, "gzbanknumber", "帐号二", 8));
+    exec(sys, "Insert Into TypeList (ID, Code, Name, TableName, TableGroup, GridType, GridTypeG, GridTypeCmb) "
+              "Values (9001, 'T', '测试列表', 'T_Item', 'T_Grp', 9101, 9102, 9103)");
+    exec(sys, "Insert Into TypeList (ID, Code, Name, TableName, TableGroup, GridType, GridTypeG, GridTypeCmb) "
+              "Values (9002, 'GZ', '工资帐套', 'GZ_ZTDetail', 'GZ_ZTB', 8003, 9102, 9103)");
+    exec(sys, "Insert Into TypeList (ID, Code, Name, TableName, TableGroup, GridType) "
+              "Values (9003, 'X', '坏表名', 'T_Item;Drop Table T_Grp', 'T_Grp', 9101)");
+    InitGridDispFromDB();
+}
+
+int rowOf(const FlexGrid &g, const char *key, const QString &text)
+{
+    const int c = g.ColIndex(QLatin1String(key));
+    for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+        if (g.TextMatrix(r, c) == text)
+            return r;
+    return -1;
+}
+
+QString cell(const FlexGrid &g, int row, const char *key) { return g.TextMatrix(row, g.ColIndex(QLatin1String(key))); }
+
+// Types text into a cell as the user does; false when the edit was refused.
+bool type(FlexGrid &g, int row, const char *key, const QString &text)
+{
+    const int col = g.ColIndex(QLatin1String(key));
+    g.SetRow(row);
+    g.SetCol(col);
+    if (!g.BeginEdit(row, col))
+        return false;
+    g.SetEditText(text);
+    g.CommitEdit();
+    return g.TextMatrix(row, col) == text || g.TextMatrix(row, col) != QString();
+}
+
+std::unique_ptr<dlgTypeSetEx> open(int list, DbAdo *db = nullptr)
+{
+    auto w = std::make_unique<dlgTypeSetEx>();
+    if (!w->Init(list, db, 0))
+        return nullptr;
+    w->Load();
+    return w;
+}
+
+void selectRows(FlexGrid &g, const QList<int> &rows)
+{
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        g.SetIsSelected(r, rows.contains(r));
+}
+
+// A main window whose loaded windows are the shown top-level ones.
+struct WindowFinder : FakeMainWindow
+{
+    QWidget *FindWindow(const QString &name) const override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+};
+
+// Runs f on the modal window as soon as it shows, then closes it.
+void onModal(const std::function<void(dlgTypeSetEx &)> &f)
+{
+    auto *t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, f] {
+        auto *w = qobject_cast<dlgTypeSetEx *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        t->stop();
+        t->deleteLater();
+        f(*w);
+        w->close();
+    });
+    t->start();
+}
+}  // namespace
+
+class TestTypeSetEx : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // The TypeList row configures the window; a missing row changes nothing, a row naming a
+    // table that is not a plain name is refused before any SQL uses it.
+    void configuration()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        addTestList(*db.Db());
+        auto w = open(9001);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("测试列表"));
+        QCOMPARE(w->KeyList(), QStringLiteral("|EmpMan|JBGZ|GZBankNumber|gzbanknumber"));
+        FlexGrid &g = w->ItemGrid();
+        QCOMPARE(g.ColComboList(g.ColIndex("State")), TypeSetExColumnList("State"));
+        QCOMPARE(g.ColComboList(g.ColIndex("Code")), w->KeyList());
+        // The first group's items, by OrderNo.
+        QCOMPARE(w->mlngCurTypeID, 1);
+        QCOMPARE(cell(g, g.FixedRows(), "Code"), QStringLiteral("A009"));
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
+        // The item toolbar's keys are exact: "up" is no key of it.
+        g.SetRow(rowOf(g, "Code", "B1"));
+        w->TopButtonClick(0, "up");
+        QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Item Where ID=12").toInt(), 2);
+        w->TopButtonClick(0, "Up");
+        QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Item Where ID=12").toInt(), 1);
+        QCOMPARE(cell(g, g.FixedRows(), "Code"), QStringLiteral("B1"));
+        QVERIFY(!w->Init(9999));
+        QCOMPARE(w->Def().id, 9001);
+
+        QString error;
+        dlgTypeSetEx bad;
+        QVERIFY(!bad.Init(9003, nullptr, 0, &error));
+        QVERIFY(error.contains(QStringLiteral("表名无效")));
+        QVERIFY(scalar(*db.Db(), "Select Count(*) From T_Grp").toInt() == 2);
+
+        // The place lists of the front desk come with the installation.
+        for (int id : {31, 41, 261, 264}) {
+            const std::optional<TypeListDef> d = LoadTypeListDef(*gDbSys, id);
+            QVERIFY2(d && !d->tableName.isEmpty() && d->gridType > 0 && d->gridTypeG > 0, qPrintable(QString::number(id)));
+        }
+        // With a layout without columns the code is plain text.
+        auto rooms = open(31);
+        QVERIFY(rooms && rooms->KeyList().isEmpty());
+        QCOMPARE(rooms->ItemGrid().ColComboList(rooms->ItemGrid().ColIndex("Code")), QString());
+    }
+
+    // A window used for one list and configured for another knows nothing of the first:
+    // an item can only be added to a group of the list now shown.
+    void eachOpeningStartsAfresh_data() { TestDb::AddKinds(); }
+    void eachOpeningStartsAfresh()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        dlgTypeSetEx w;
+        WriteSetting("ObjID", "5K");  // the category dictionary's start kind
+        QVERIFY(w.Init(9001));
+        w.Load();
+        w.SelectGroupRow(w.grdLeft.FixedRows() + 1);
+        QCOMPARE(w.mlngCurTypeID, 2);
+        w.close();
+        QCOMPARE(ReadSetting("ObjID").toString(), QStringLiteral("5K"));
+        QVERIFY(w.Init(9002));
+        QCOMPARE(w.mlngCurTypeID, 0);
+        db.msg.Clear();
+        w.AddItem(true);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("请先选定分组！"));
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From GZ_ZTDetail Where ObjID=2").toInt(), 0);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item Where ObjID=2").toInt(), 0);
+    }
+
+    // Typed values are written bound, to the row's ID; numbers must be numbers; the key ID
+    // is never written; a write that changes no row puts the cell back with a message.
+    void cellEdits_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // "" : nothing written
+        QTest::addColumn<QString>("message");  // part of the message, "" none
+        for (int k : {0, 1}) {
+            const QByteArray e = k == 0 ? "sqlite " : "postgres ";
+            QTest::newRow(e + "apostrophe") << k << "Note" << "O'Neil's" << "O'Neil's" << "";
+            QTest::newRow(e + "state from the list") << k << "State" << "维修" << "4" << "";
+            QTest::newRow(e + "kind from the list") << k << "TypeF" << "所得税项目" << "-1" << "";
+            QTest::newRow(e + "amount") << k << "Amount" << "12.5" << "12.5" << "";
+            QTest::newRow(e + "amount not a number") << k << "Amount" << "12x" << "" << "金额";
+            QTest::newRow(e + "amount too large") << k << "Amount" << "1e300" << "" << "金额";
+            QTest::newRow(e + "state emptied") << k << "State" << "" << "0" << "";
+            QTest::newRow(e + "flag ticked") << k << "Flag" << "1" << "1" << "";
+            QTest::newRow(e + "flag other") << k << "Flag" << "-1" << "0" << "";
+            QTest::newRow(e + "code of the layout") << k << "Code" << "JBGZ" << "JBGZ|基本工资" << "";
+            QTest::newRow(e + "other code") << k << "Code" << "ZZ" << "ZZ|一号009" << "";
+        }
+    }
+    void cellEdits()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        auto w = open(9001);
+        FlexGrid &g = w->ItemGrid();
+        const int r = rowOf(g, "Code", "A009");
+        if (key == QLatin1String("Flag"))
+            QVERIFY(db.Db()->ExecuteSql("Update T_Item Set Flag=1 Where ID=11"));
+        const QString before = cell(g, r, key.toLatin1());
+        db.msg.Clear();
+        type(g, r, key.toLatin1(), typed);
+        const QString col = key == QLatin1String("Code") ? QStringLiteral("Code, Name") : key;
+        RecordsetPtr rs = db.Db()->OpenRecordset("Select " + col + " From T_Item Where ID=11");
+        QVERIFY(rs && !rs->Eof());
+        QStringList got;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            got << Vb::CStr(rs->Fields(i).Value());
+        if (stored.isEmpty()) {
+            QVERIFY2(db.msg.LastText().contains(message), qPrintable(db.msg.LastText()));
+            QCOMPARE(cell(g, r, key.toLatin1()), before);
+            QCOMPARE(Vb::Val(got.join("")), 0.0);
+        } else {
+            QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+            QCOMPARE(got.join('|'), stored);
+            if (key == QLatin1String("Code"))
+                QCOMPARE(cell(g, r, "Name"), stored.section('|', 1));
+        }
+    }
+
+    // The write refuses the key ID and a table or column that is not a plain name; a row
+    // another workstation deleted puts the typed cell back and says so.
+    void refusedWrites_data() { TestDb::AddKinds(); }
+    void refusedWrites()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        DbAdo &a = *db.Db();
+        QString error;
+        QVERIFY(!WriteTypeSetExCell(a, "T_Item", 11, "ID", 99, &error));
+        QVERIFY(!WriteTypeSetExCell(a, "T_Item", 11, "id", 99, &error));
+        QVERIFY(!WriteTypeSetExCell(a, "T_Item", 11, "Name=Name;Drop Table T_Grp--", "x", &error));
+        QVERIFY(!WriteTypeSetExCell(a, "T_Item Set Name='x'", 11, "Name", "x", &error));
+        QCOMPARE(scalar(a, "Select Count(*) From T_Item Where ID=11").toInt(), 1);
+        QCOMPARE(scalar(a, "Select Count(*) From T_Grp").toInt(), 2);
+
+        auto w = open(9001);
+        FlexGrid &g = w->ItemGrid();
+        const int r = rowOf(g, "Code", "A009");
+        // The ID cell cannot be edited at all.
+        QVERIFY(!g.BeginEdit(r, g.ColIndex("ID")));
+        QVERIFY(db.Connect()->ExecuteSql("Delete From T_Item Where ID=11"));
+        db.msg.Clear();
+        type(g, r, "Name", "新名");
+        QCOMPARE(cell(g, r, "Name"), QStringLiteral("一号009"));
+        QCOMPARE(db.msg.LastText(), QStringLiteral("该行已被删除，不能保存。"));
+    }
+
+    // The numbered copy: the next code and name after the row above, written together; the
+    // first row of a group gets neither. A copy whose write fails shows what is stored.
+    void addSame_data() { TestDb::AddKinds(); }
+    void addSame()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        auto w = open(9001);
+        FlexGrid &g = w->ItemGrid();
+        g.SetRow(rowOf(g, "Code", "A009"));
+        w->AddSame();
+        const int r = g.Row();
+        const qint64 id = qint64(Vb::Val(cell(g, r, "ID")));
+        QCOMPARE(cell(g, r, "Code"), QStringLiteral("A010"));
+        QCOMPARE(cell(g, r, "State"), QStringLiteral("0"));
+        QCOMPARE(scalar(*db.Db(), "Select Code From T_Item Where ID=?", {id}).toString(), QStringLiteral("A010"));
+        QCOMPARE(scalar(*db.Db(), "Select Name From T_Item Where ID=?", {id}).toString(), QStringLiteral("一号010"));
+        QCOMPARE(scalar(*db.Db(), "Select ObjID From T_Item Where ID=?", {id}).toInt(), 1);
+
+        // An empty group: the first item has no code to follow.
+        w->SelectGroupRow(w->grdLeft.FixedRows() + 1);
+        w->AddSame();
+        const qint64 first = qint64(Vb::Val(cell(g, g.Row(), "ID")));
+        QCOMPARE(scalar(*db.Db(), "Select Code From T_Item Where ID=?", {first}).toString(), QString());
+        QCOMPARE(scalar(*db.Db(), "Select ObjID From T_Item Where ID=?", {first}).toInt(), 2);
+
+        // Another item already has the next code: the new row keeps none, and says so.
+        QVERIFY(db.Db()->ExecuteSql("Create Unique Index ux_T_Item_Code On T_Item (Code)"));
+        w->SelectGroupRow(w->grdLeft.FixedRows());
+        g.SetRow(rowOf(g, "Code", "A009"));
+        db.msg.Clear();
+        w->AddSame();
+        QVERIFY2(db.msg.LastText().startsWith(QStringLiteral("新行已增加，但编码和名称没有保存")), qPrintable(db.msg.LastText()));
+        QCOMPARE(cell(g, g.Row(), "Code"), QString());
+    }
+
+    // An occupied item is never deleted: refused from what the grid shows, and, when another
+    // workstation opened it since, by the delete itself, which then removes none of the rows.
+    void deleteClaimsFreeItems_data() { TestDb::AddKinds(); }
+    void deleteClaimsFreeItems()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        exec(*db.Db(), "Insert Into T_Item (ID, ObjID, OrderNo, Code, Name, State) Values (13, 1, 3, 'C1', '三号', 0)");
+        auto w = open(9001);
+        FlexGrid &g = w->ItemGrid();
+        const QString busy = QStringLiteral("该名称已处于占用状态，无法删除！");
+
+        // Shown occupied (state 2): neither the toolbar nor the menu deletes.
+        for (const int cmd : {0, 3}) {
+            selectRows(g, {rowOf(g, "Code", "A009"), rowOf(g, "Code", "B1")});
+            db.msg.Clear();
+            if (cmd == 0)
+                w->TopButtonClick(0, "Delete");
+            else
+                w->WinCmdMsg(cmd);
+            QCOMPARE(db.msg.LastText(), busy);
+            QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item").toInt(), 3);
+        }
+
+        // Shown free, opened elsewhere since: the delete claims it and undoes the whole delete.
+        QVERIFY(db.Connect()->ExecuteSql("Update T_Item Set State=1 Where ID=13"));
+        selectRows(g, {rowOf(g, "Code", "A009"), rowOf(g, "Code", "C1")});
+        db.msg.Clear();
+        db.msg.Answer(MsgService::Yes);
+        w->TopButtonClick(0, "Delete");
+        QCOMPARE(db.msg.LastText(), busy);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item").toInt(), 3);
+        QCOMPARE(cell(g, rowOf(g, "Code", "C1"), "State"), QStringLiteral("1"));  // reloaded
+
+        // Free items go, and the rest are numbered again.
+        QVERIFY(db.Db()->ExecuteSql("Update T_Item Set State=0 Where ID=12"));
+        w->SelectGroupRow(w->grdLeft.FixedRows());
+        selectRows(g, {rowOf(g, "Code", "A009")});
+        db.msg.Answer(MsgService::Yes);
+        w->TopButtonClick(0, "Delete");
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item").toInt(), 2);
+        QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Item Where ID=12").toInt(), 1);
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
+    }
+
+    // Tree display: groups in a tree with their own toolbar buttons; a click on a group
+    // lists its items, a click on the current one does not reload; groups are not deleted.
+    void treeDisplay()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        addTestList(*db.Db());
+        dlgTypeSetEx w;
+        QVERIFY(w.Init(9001));
+        w.SetParm(1);
+        w.Load();
+        QVERIFY(w.GroupButton("GroupAddChild")->isVisible());
+        QVERIFY(!w.GroupButton("Export")->isVisible() && !w.GroupButton("Up")->isVisible());
+        QCOMPARE(w.mlngCurTypeID, 0);
+        FlexGrid &g = w.ItemGrid();
+        QCOMPARE(&g, &w.grdPage[1]);
+        const TreeNodePtr first = w.treeGroup.Nodes().Find("1K");
+        QVERIFY(first);
+        w.SelectGroupNode(first);
+        QCOMPARE(w.mlngCurTypeID, 1);
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
+        g.SetRows(g.FixedRows());
+        w.SelectGroupNode(first);
+        QCOMPARE(g.Rows(), g.FixedRows());  // the current group: nothing reloaded
+
+        db.msg.SetDefaultAnswer(MsgService::Yes);
+        w.GroupButtonClick("Delete");
+        w.GroupButtonClick("DEL");
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Grp").toInt(), 2);
+        QVERIFY(db.msg.calls.isEmpty());
+    }
+
+    // A group goes with its items, unless one of them is occupied: then nothing goes, also
+    // when it was opened elsewhere after the list was shown.
+    void deleteGroups_data() { TestDb::AddKinds(); }
+    void deleteGroups()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        exec(*db.Db(), "Insert Into T_Item (ID, ObjID, OrderNo, Code, Name, State) Values (21, 2, 1, 'D1', '四号', 0)");
+        auto w = open(9001);
+        FlexGrid &g = w->grdLeft;
+        db.msg.SetDefaultAnswer(MsgService::Yes);
+        selectRows(g, {g.FixedRows()});  // 甲组, with B1 in state 2
+        w->GroupButtonClick("Delete");
+        QCOMPARE(db.msg.LastText(), QStringLiteral("该分组中有已处于占用状态的项目，无法删除！"));
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Grp").toInt(), 2);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item Where ObjID=1").toInt(), 2);
+
+        QVERIFY(db.Db()->ExecuteSql("Update T_Item Set State=0 Where ID=12"));
+        selectRows(g, {g.FixedRows()});
+        w->GroupButtonClick("del");
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Grp").toInt(), 1);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item Where ObjID=1").toInt(), 0);
+        QCOMPARE(scalar(*db.Db(), "Select OrderNo From T_Grp Where ID=2").toInt(), 1);
+        QCOMPARE(g.Rows() - g.FixedRows(), 1);
+    }
+
+    // The opener: a list this version does not define is not available, a broken one is
+    // refused with its reason; a window opened without blocking replaces the one open before,
+    // and a list of the configuration database is edited there.
+    void opener()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        addTestList(*db.Db());
+        WindowFinder main;
+        RegisterTypeSetExOpeners();
+        TypedListRequest r;
+        r.listType = 9999;
+        QCOMPARE(OpenWith(gOpeners().records.TypedList, r).status, OpenResult::NotAvailable);
+        r.listType = 9003;
+        const OpenResult bad = OpenWith(gOpeners().records.TypedList, r);
+        QCOMPARE(bad.status, OpenResult::Failed);
+        QVERIFY(bad.error.contains(QStringLiteral("表名无效")));
+
+        r.listType = 9001;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        QPointer<QWidget> first = main.FindWindow("dlgTypeSetEx");
+        QVERIFY(first);
+        r.listType = 9002;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        QCoreApplication::processEvents();
+        auto *second = qobject_cast<dlgTypeSetEx *>(main.FindWindow("dlgTypeSetEx"));
+        QVERIFY(second && second != first.data());
+        QVERIFY(!first || !first->isVisible());
+        QCOMPARE(second->Def().id, 9002);
+        QCOMPARE(second->mDbAdo, db.Db().get());
+        second->close();
+        QCoreApplication::processEvents();
+
+        // A list of the configuration database.
+        QVERIFY(gDbSys->ExecuteSql("Create Table T_CfgGrp (ID int primary key, ParentID int, OrderNo int, Code varchar(20), Name varchar(50))"));
+        QVERIFY(gDbSys->ExecuteSql("Create Table T_CfgItem (ID int primary key, ObjID int, OrderNo int, Code varchar(20), Name varchar(50))"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into T_CfgGrp (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 1, '01', '配置组')"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into TypeList (ID, Name, TableName, TableGroup, GridType, GridTypeG) "
+                                   "Values (9005, '配置列表', 'T_CfgItem', 'T_CfgGrp', 9101, 9102)"));
+        r.listType = 9005;
+        r.configDatabase = true;
+        r.parm = 1;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        auto *cfg = qobject_cast<dlgTypeSetEx *>(main.FindWindow("dlgTypeSetEx"));
+        QVERIFY(cfg);
+        QCOMPARE(cfg->mDbAdo, gDbSys.get());
+        QCOMPARE(cfg->ShowType(), 1);
+        cfg->SelectGroupNode(cfg->treeGroup.Nodes().Find("1K"));
+        cfg->AddItem(true);
+        QCOMPARE(scalar(*gDbSys, "Select Count(*) From T_CfgItem Where ObjID=1").toInt(), 1);
+        cfg->close();
+    }
+
+    // The wage-item fill replaces the current wage set's items by the layout's columns in
+    // one go; Cancel leaves them; the menu offers it for wage items only.
+    void wageItemFill_data() { TestDb::AddKinds(); }
+    void wageItemFill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        addTestList(*db.Db());
+        QCOMPARE(open(9001)->PopupEntries(0).size(), 3);
+        auto w = open(9002);
+        QCOMPARE(w->PopupEntries(0).size(), 4);
+        QCOMPARE(w->PopupEntries(0).last().caption, QStringLiteral("自动填充数据"));
+        QCOMPARE(w->mlngCurTypeID, 1);
+
+        db.msg.Answer(MsgService::Cancel);
+        w->WinCmdMsg(4);
+        QCOMPARE(scalar(*db.Db(), "Select Code From GZ_ZTDetail Where ObjID=1").toString(), QStringLiteral("Old"));
+
+        db.msg.Answer(MsgService::OK);
+        w->WinCmdMsg(4);
+        RecordsetPtr rs = db.Db()->OpenRecordset(
+            "Select Code, Name, OrderNo, Alignment, Format, DataType, Width From GZ_ZTDetail Where ObjID=1 Order By OrderNo");
+        QStringList rows;
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            QStringList f;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                f << Vb::CStr(rs->Fields(i).Value());
+            rows << f.join(',');
+        }
+        QCOMPARE(rows, QStringList({"EmpMan,姓名,1,1,,8,1005", "JBGZ,基本工资,2,7,0.00,5,1005",
+                                    "GZBankNumber,银行帐号,3,1,,8,1005", "gzbanknumber,帐号二,4,7,0.00,5,1005"}));
+        QCOMPARE(w->ItemGrid().Rows() - w->ItemGrid().FixedRows(), 4);
+
+        // The second set gets IDs after the first's.
+        const int maxFirst = scalar(*db.Db(), "Select Max(ID) From GZ_ZTDetail Where ObjID=1").toInt();
+        w->SelectGroupRow(w->grdLeft.FixedRows() + 1);
+        db.msg.Answer(MsgService::OK);
+        w->WinCmdMsg(4);
+        QCOMPARE(scalar(*db.Db(), "Select Min(ID) From GZ_ZTDetail Where ObjID=2").toInt(), maxFirst + 1);
+
+        // A layout without columns empties the set.
+        QVERIFY(gDbSys->ExecuteSql("Update TypeList Set GridTypeCmb=9199 Where ID=9002"));
+        auto empty = open(9002);
+        db.msg.Answer(MsgService::OK);
+        empty->WinCmdMsg(4);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From GZ_ZTDetail Where ObjID=1").toInt(), 0);
+        QCOMPARE(empty->ItemGrid().Rows(), empty->ItemGrid().FixedRows());
+    }
+
+    // Through the board's place settings: a room and a hand tag added and priced in the
+    // editor show on the board as soon as the settings close.
+    void placesShowOnTheBoard_data() { TestDb::AddKinds(); }
+    void placesShowOnTheBoard();
+
+    // A rate type set in the editor is what the next opening of the place charges by.
+    void rateTypeChargedAtOpening_data() { TestDb::AddKinds(); }
+    void rateTypeChargedAtOpening();
+};
+
+void TestTypeSetEx::placesShowOnTheBoard()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(db, kind);
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(15, 0, 0)));
+    gSoftID = 27;
+    gSoftParm().TableName = QStringLiteral("YL_SP");
+    gSoftParm().TableGroup = QStringLiteral("YL_SPGroup");
+    gSoftParm().StrGridListIndex = QStringLiteral("0,27");
+    InitGridDispFromDB();
+    RegisterTypeSetExOpeners();
+    WindowFinder main;
+    frmHotel board;
+    board.show();
+    board.findChild<QTabWidget *>()->setCurrentIndex(1);  // the rooms
+    QVERIFY(!board.Board(1).FindByCode("888"));
+
+    // A room, from the place settings, in the standard rooms at 168.
+    bool edited = false;
+    onModal([&edited](dlgTypeSetEx &w) {
+        QCOMPARE(w.Def().tableName, QStringLiteral("Hotel"));
+        w.SelectGroupRow(rowOf(w.grdLeft, "Name", QStringLiteral("标准间")));
+        w.AddItem(true);
+        FlexGrid &g = w.ItemGrid();
+        const int r = g.Row();  // the new row
+        QCOMPARE(cell(g, r, "Code"), QString());
+        type(g, r, "Code", "888");
+        type(g, r, "Name", "新房");
+        type(g, r, "Price", "168");
+        type(g, r, "RateType", "1");
+        edited = true;
+    });
+    QVERIFY(board.WinCmdMsg(1176, QStringLiteral("客房设置")));
+    QVERIFY(edited);
+    QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+    QVERIFY(board.Board(1).FindByCode("101"));
+    const clsHotelPtr room = board.Board(1).FindByCode("888");
+    QVERIFY(room);
+    QCOMPARE(room->Price, 168.0);
+    QCOMPARE(room->GroupName, QStringLiteral("标准间"));
+    QCOMPARE(scalar(*db.Db(), "Select State From Hotel Where Code='888'").toInt(), 0);
+    QCOMPARE(room->State, 0);
+
+    // The standard rooms renamed, and a room numbered like another one: the number is refused
+    // as it is typed, and the board shows the new type name.
+    QString codeCell = QStringLiteral("?");
+    onModal([&codeCell](dlgTypeSetEx &w) {
+        const int group = rowOf(w.grdLeft, "Name", QStringLiteral("标准间"));
+        w.SelectGroupRow(group);
+        type(w.grdLeft, group, "Name", QStringLiteral("标准房"));
+        w.AddItem(true);
+        type(w.ItemGrid(), w.ItemGrid().Row(), "Code", "101");
+        codeCell = cell(w.ItemGrid(), w.ItemGrid().Row(), "Code");
+    });
+    QVERIFY(board.WinCmdMsg(1176, QStringLiteral("客房设置")));
+    QCOMPARE(db.msg.LastText(), QStringLiteral("要保存的编号已被其他记录使用，本次操作没有保存，请刷新后再试！"));
+    QCOMPARE(codeCell, QString());
+    QCOMPARE(scalar(*db.Db(), "Select Count(*) From Hotel Where Code='101'").toInt(), 1);
+    QCOMPARE(board.Board(1).FindByCode("888")->GroupName, QStringLiteral("标准房"));
+    db.msg.Clear();
+
+    // A hand tag, from the main window's hand-tag settings, shows on the board's hand-tag
+    // page as soon as the editor closes.
+    board.findChild<QTabWidget *>()->setCurrentIndex(0);
+    onModal([](dlgTypeSetEx &w) {
+        QCOMPARE(w.Def().tableName, QStringLiteral("YL_SP"));
+        w.SelectGroupRow(rowOf(w.grdLeft, "Name", QStringLiteral("男宾手牌")));
+        w.AddItem(true);
+        FlexGrid &g = w.ItemGrid();
+        type(g, g.Row(), "Code", "M99");
+        type(g, g.Row(), "Price", "58");
+    });
+    TypedListRequest r;
+    r.listType = 261;
+    r.modal = true;
+    QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+    const clsHotelPtr tag = board.Board(0).FindByCode("M99");
+    QVERIFY(tag);
+    QCOMPARE(tag->Price, 58.0);
+    QCOMPARE(tag->GroupName, QStringLiteral("男宾手牌"));
+}
+
+void TestTypeSetEx::rateTypeChargedAtOpening()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(db, kind);
+    const QDateTime now(QDate(2024, 3, 10), QTime(15, 0, 0));
+    Clock::SetFixed(now);
+    gSoftID = 0;
+    InitGridDispFromDB();
+    {
+        auto w = open(31);
+        w->SelectGroupRow(rowOf(w->grdLeft, "Name", QStringLiteral("标准间")));
+        FlexGrid &g = w->ItemGrid();
+        const int r = rowOf(g, "Code", "102");
+        QVERIFY(r > 0);
+        QVERIFY(type(g, r, "RateType", "1"));
+        QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+    }
+    QCOMPARE(scalar(*db.Db(), "Select RateType From Hotel Where Code='102'").toInt(), 1);
+
+    // The next opening of 102 charges by rate type 1.
+    auto *order = new dlgOrder;
+    auto mode = std::make_shared<HotelOrderMode>();
+    HotelModeEnv &env = mode->Env();
+    env.ModuleId = 27;
+    env.Operator = QStringLiteral("收银员");
+    env.Warehouse = QStringLiteral("前台仓");
+    env.now = [now] { return now; };
+    QMap<QString, QVariant> settings;
+    env.readSetting = [&settings](const QString &name, const QVariant &def) { return settings.value(name, def); };
+    env.writeSetting = [&settings](const QString &name, const QVariant &v) { settings.insert(name, v); };
+    clsHotelPtr place = GetHotelByCode(*db.Db(), "102", QStringLiteral("v_Hotel"), QStringLiteral("Code"));
+    QVERIFY(place);
+    QVERIFY(mode->InitEx(*order, place, GetHotelOrderType(1162, place->IsHotel, 27)));
+    order->Logic().SetMsgID(1162);
+    mode->OpenFollowUp = [](const clsHotelPtr &, int) {};
+    mode->ReloadBoard = [] {};
+    order->LoadWindow();
+    order->show();
+    if (auto *relOper = order->findChild<QCheckBox *>("chkRelOper"))
+        relOper->setChecked(false);
+    order->Button("OK");
+    delete order;
+    const QString bill = scalar(*db.Db(), "Select BillCode From Hotel Where Code='102'").toString();
+    QVERIFY(!bill.isEmpty());
+    QCOMPARE(scalar(*db.Db(), "Select RateType From Hotel_BKKD Where BillCode=?", {bill}).toInt(), 1);
+    QCOMPARE(scalar(*db.Db(), "Select RateType From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toInt(), 1);
+}
+
+QTEST_MAIN(TestTypeSetEx)
+#include "tst_typesetex.moc"
