@@ -67,7 +67,12 @@ dlgTypeSet::dlgTypeSet(QWidget *parent) : QDialog(parent)
     buildUi();
 }
 
-dlgTypeSet::~dlgTypeSet() { unload(); }
+dlgTypeSet::~dlgTypeSet()
+{
+    unload();
+    // The views go before the grids and trees they show, which are members.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void dlgTypeSet::buildUi()
 {

@@ -69,7 +69,12 @@ frmDocument::frmDocument(const QString &windowName, QWidget *parent) : QWidget(p
     buildUi();
 }
 
-frmDocument::~frmDocument() { m_logic.SetUi(nullptr); }
+frmDocument::~frmDocument()
+{
+    m_logic.SetUi(nullptr);
+    // The views go before the grids and trees they show, which live in the logic member.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void frmDocument::buildUi()
 {
