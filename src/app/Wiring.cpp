@@ -20,6 +20,7 @@
 #include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
+#include "dlgClearData.h"
 #include "dlgImpData.h"
 #include "dlgInput.h"
 #include "FrontdeskNavPickers.h"
@@ -55,6 +56,7 @@ void WireApplication()
     RegisterBillWindowOpeners();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
+    RegisterClearDataWindow();
     RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
     // The system options and the renumbering question; the options call the shell's
