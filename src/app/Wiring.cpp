@@ -21,6 +21,7 @@
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgClearData.h"
+#include "mdlExchangeFile.h"
 #include "dlgImpData.h"
 #include "dlgInput.h"
 #include "FrontdeskNavPickers.h"
@@ -57,6 +58,7 @@ void WireApplication()
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterClearDataWindow();
+    RegisterExchangeFile();
     RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
     // The system options and the renumbering question; the options call the shell's

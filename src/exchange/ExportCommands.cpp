@@ -7,6 +7,7 @@
 #include "RunValues.h"
 #include "SecurityGrids.h"
 #include "dlgExport.h"
+#include "mdlExchangeFile.h"
 #include "mdlExport.h"
 #include "mdlFile.h"
 #include "mdlSystemFunc.h"
@@ -110,8 +111,15 @@ void ProcExport(QWidget *frm, FlexGrid &grid, const QString &strCaption)
             return Failed(frm, QStringLiteral("ProcExport"), path, why);
         AskOpen(path, true);
         break;
+    case ExportTypeAccess:
+        if (!ExportExchangeFile(frm, path, &why)) {
+            if (!why.isEmpty())
+                Failed(frm, QStringLiteral("ProcExport"), path, why);
+            return;
+        }
+        AskOpen(path, true);
+        break;
     default:
-        AccessNotAvailable();
         break;
     }
 }
