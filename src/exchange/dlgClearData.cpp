@@ -71,6 +71,11 @@ bool dlgDBClear::Init(std::shared_ptr<DbAdo> db)
 
 void dlgDBClear::cmdOK_Click()
 {
+    // Nothing chosen is no clearing: it is neither confirmed nor reported as done.
+    if (lstTable->selectedItems().isEmpty()) {
+        MsgBox(QStringLiteral("请先选择要清除的数据！"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
     if (MsgBox(QStringLiteral("确定要删除选中资料吗？删除后将不能恢复，建议先备份后再删除，单击确定开始删除数据！"),
                MsgService::OKCancel, MsgService::Question)
         != MsgService::OK)

@@ -85,6 +85,8 @@ private slots:
         dlgDBClear dlg;
         QVERIFY(dlg.Init(gDbAdo));
         QCOMPARE(dlg.lstTable->count(), 2);
+        dlg.cmdOK_Click();
+        QCOMPARE(db.msg.LastText(), QStringLiteral("请先选择要清除的数据！"));
         dlg.lstTable->item(0)->setSelected(true);
 
         db.msg.Answer(MsgService::Cancel);
