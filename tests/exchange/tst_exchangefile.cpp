@@ -1,4 +1,8 @@
+#include "DbAdo.h"
 #include "RefuseWrites.h"
+#include "WindowOpeners.h"
+#include "frmDocument.h"
+#include "mdlSoftParm.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "mdlDbConn.h"
@@ -137,6 +141,29 @@ private slots:
         ProcImportTable(nullptr, kGroup, kMain, kProps, junk);
         QVERIFY(db.msg.LastText().contains(QStringLiteral("不是有效的mdb文件，无法导入！")));
         QCOMPARE(Rows(kMain, QStringLiteral("GroupID")).size(), 4);
+    }
+
+    // The members' window writes its tables (main and property tables) into the file.
+    void documentWindowExports()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        InitSoftName();
+        QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (7, 'M7', 'A')")));
+        RegisterDocumentOpeners();
+        QWidget *w = gOpeners().documents.Document(3, nullptr);
+        QVERIFY(qobject_cast<frmDocument *>(w));
+        const QString target = db.Path(QStringLiteral("会员.mdb"));
+        QString why;
+        QVERIFY2(ExportExchangeFile(w, target, &why), qPrintable(why));
+        w->close();
+        delete w;
+        DbAdo file;
+        file.SetDataSource(target);
+        file.SetPassword(QString::fromLatin1(kAccountFilePassword));
+        QVERIFY(file.OpenConnection());
+        RecordsetPtr rs = file.OpenRecordset(QStringLiteral("Select Code From Member"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toString(), QStringLiteral("M7"));
     }
 
     // Only document windows export an exchange file; no file is left behind otherwise.
