@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "FieldConv.h"
+#include "FlexGrid.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "SqlDialect.h"
@@ -211,4 +212,38 @@ QString MemPayResultText(const MemPayResult &r)
     if (!r.refused.isEmpty())
         text += QStringLiteral("\n以下%1行未导入：\n").arg(r.refused.size()) + r.refused.join(QLatin1Char('\n'));
     return text;
+}
+
+MemPayImport MemPayRowsFromGrid(const FlexGrid &grid, bool selectedOnly)
+{
+    MemPayImport req;
+    const int first = qMax(1, grid.FixedCols());
+    for (int c = first; c < grid.Cols(); ++c)
+        req.keys << grid.ColKey(c);
+    QList<int> rows;
+    if (selectedOnly) {
+        for (int i = 0; i < grid.SelectedRows(); ++i)
+            rows << grid.SelectedRow(i);
+    } else {
+        for (int r = grid.FixedRows() + 1; r < grid.Rows(); ++r)
+            rows << r;
+    }
+    for (int r : rows) {
+        if (r <= grid.FixedRows() || r >= grid.Rows())
+            continue;  // the header and the matching row are no data
+        QStringList cells;
+        for (int c = first; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(r, c);
+        req.rows << cells;
+        req.rowNumbers << r - grid.FixedRows();
+    }
+    return req;
+}
+
+MemPayResult ProcImpProp(DbAdo &db, const MemPayImport &req)
+{
+    const MemPayResult r = ImportMemberPayments(db, req);
+    MsgBox(MemPayResultText(r), MsgService::OKOnly,
+           r.error.isEmpty() && r.refused.isEmpty() ? MsgService::Information : MsgService::Exclamation);
+    return r;
 }

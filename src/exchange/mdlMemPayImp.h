@@ -15,6 +15,7 @@
 #include <QStringList>
 
 class DbAdo;
+class FlexGrid;
 
 struct MemPayImport
 {
@@ -40,3 +41,13 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req);
 
 // The closing message of an import: the count and the refused rows.
 QString MemPayResultText(const MemPayResult &r);
+
+// The columns and rows of the import window's preview grid (row FixedRows the matching row,
+// data below it, column keys the matched fields): every data row, or only the selected ones
+// in selection order. Rows are numbered as the grid's data rows (the first is 1). The
+// tables, member and questions are left for the caller to fill in.
+MemPayImport MemPayRowsFromGrid(const FlexGrid &grid, bool selectedOnly);
+
+// The import command of the import window for member payments: imports and shows the
+// closing message (the count and the refused rows, or why nothing was imported).
+MemPayResult ProcImpProp(DbAdo &db, const MemPayImport &req);

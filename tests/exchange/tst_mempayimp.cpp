@@ -1,3 +1,4 @@
+#include "FlexGrid.h"
 #include "RefuseWrites.h"
 #include "RunState.h"
 #include "TestDb.h"
@@ -94,6 +95,34 @@ private slots:
         QCOMPARE(r.imported, 0);
         QVERIFY(Payments().isEmpty());
         QCOMPARE(TotalJE(1), 0.0);
+    }
+
+    // The preview grid gives its data rows (all, or the selected ones in their order) under
+    // the matched keys; the header and matching rows never count as data.
+    void rowsFromGrid()
+    {
+        FlexGrid grid;
+        grid.SetRows(6);
+        grid.SetCols(3);
+        grid.SetFixedRows(1);
+        grid.SetFixedCols(1);
+        grid.SetColKey(1, QStringLiteral("ObjCode"));
+        grid.SetColKey(2, QStringLiteral("JFValue"));
+        for (int r = 0; r < 6; ++r) {
+            grid.SetTextMatrix(r, 1, QStringLiteral("c%1").arg(r));
+            grid.SetTextMatrix(r, 2, QString::number(r));
+        }
+        MemPayImport all = MemPayRowsFromGrid(grid, false);
+        QCOMPARE(all.keys, (QStringList{"ObjCode", "JFValue"}));
+        QCOMPARE(all.rows.size(), 4);
+        QCOMPARE(all.rows.first(), (QStringList{"c2", "2"}));
+        QCOMPARE(all.rowNumbers, (QList<int>{1, 2, 3, 4}));
+        grid.SetIsSelected(5, true);
+        grid.SetIsSelected(1, true);
+        grid.SetIsSelected(3, true);
+        const MemPayImport chosen = MemPayRowsFromGrid(grid, true);
+        QCOMPARE(chosen.rowNumbers.size(), 2);
+        QVERIFY(!chosen.rowNumbers.contains(0));
     }
 
     // Without a member-code column every row belongs to the selected member.
