@@ -20,6 +20,8 @@
 #include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
 #include "dlgBackRestore.h"
+#include "dlgClearData.h"
+#include "mdlExchangeFile.h"
 #include "dlgImpData.h"
 #include "dlgInput.h"
 #include "FrontdeskNavPickers.h"
@@ -55,6 +57,8 @@ void WireApplication()
     RegisterBillWindowOpeners();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
+    RegisterClearDataWindow();
+    RegisterExchangeFile();
     RegisterImportDataWindow();
     RegisterFrontDeskOpeners();
     // The system options and the renumbering question; the options call the shell's

@@ -7,6 +7,7 @@
 #include "RunValues.h"
 #include "SecurityGrids.h"
 #include "dlgExport.h"
+#include "mdlExchangeFile.h"
 #include "mdlExport.h"
 #include "mdlFile.h"
 #include "mdlSystemFunc.h"
@@ -48,9 +49,11 @@ void Failed(QWidget *frm, const QString &proc, const QString &path, const QStrin
     MsgBox(QStringLiteral("导出失败：") + why, MsgService::OKOnly, MsgService::Exclamation);
 }
 
-void AccessNotAvailable()
+// The values of one column make no exchange file: that type carries whole tables.
+void FieldsNotForAccess()
 {
-    MsgBox(QStringLiteral("导出到 Access 文件的功能在本版本中尚未提供。"), MsgService::OKOnly, MsgService::Information);
+    MsgBox(QStringLiteral("导出选定字段不能导出到 Access 文件，请选择 Excel 或文本文件格式。"), MsgService::OKOnly,
+           MsgService::Information);
 }
 
 // The export dialog of one export; false when the user cancelled.
@@ -110,8 +113,15 @@ void ProcExport(QWidget *frm, FlexGrid &grid, const QString &strCaption)
             return Failed(frm, QStringLiteral("ProcExport"), path, why);
         AskOpen(path, true);
         break;
+    case ExportTypeAccess:
+        if (!ExportExchangeFile(frm, path, &why)) {
+            if (!why.isEmpty())
+                Failed(frm, QStringLiteral("ProcExport"), path, why);
+            return;
+        }
+        AskOpen(path, true);
+        break;
     default:
-        AccessNotAvailable();
         break;
     }
 }
@@ -145,7 +155,7 @@ void ProcExportFields(QWidget *frm, FlexGrid &grid, const QString &strCaption)
     const QString path = dlg.TargetPath();
     QString why;
     if (dlg.mlngExportType == ExportTypeAccess)
-        return AccessNotAvailable();
+        return FieldsNotForAccess();
     if (WriteFieldValues(grid, col, perRow, path, &why) < 0)
         return Failed(frm, QStringLiteral("ProcExport"), path, why);
     AskOpen(path, dlg.mlngExportType == ExportTypeCsv);

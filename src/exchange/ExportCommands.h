@@ -9,7 +9,7 @@ class FlexGrid;
 class QWidget;
 
 // The export dialog, then the whole grid as a workbook (optionally with uniform row
-// heights) or as CSV. The exchange-file type is not available in this version.
+// heights), as CSV, or (document windows only) as an exchange file.
 void ProcExport(QWidget *frm, FlexGrid &grid, const QString &strCaption);
 // The whole grid as a workbook at a path chosen in the save dialog, rows formatted.
 void ProcExportExcel(QWidget *frm, FlexGrid &grid, const QString &strCaption);

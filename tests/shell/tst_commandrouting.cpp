@@ -631,10 +631,10 @@ private slots:
             std::sort(ids.begin(), ids.end());
             return ids;
         };
-        // The main window's own and front-desk commands: clearing data (1184), the online
+        // The main window's own and front-desk commands: the online
         // update (1023), the front desk's reports, bookings, on-account bills, finance and
         // history (1177 to 1195), and the windows of other modules (1203, 1204).
-        QCOMPARE(sorted(mainSaid), sorted({1023, 1177, 1178, 1179, 1181, 1184, 1195, 1203, 1204}));
+        QCOMPARE(sorted(mainSaid), sorted({1023, 1177, 1178, 1179, 1181, 1195, 1203, 1204}));
         // The navigator: bill searches and audit (1076, 1404 to 1609), typed lists (1218, 1303,
         // 1355, 1357), reports and reminders (1077, 1237 to 1240, 1309, 1418) and the wage
         // month (1308).

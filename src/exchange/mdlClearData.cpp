@@ -1,0 +1,67 @@
+#include "mdlClearData.h"
+
+#include "DbAdo.h"
+#include "DbErrors.h"
+#include "SqlDialect.h"
+#include "mdlBackRestore.h"
+
+QList<ClearGroup> ParseClearGroups(const QString &tableList)
+{
+    QList<ClearGroup> groups;
+    const QStringList pieces = tableList.split(QLatin1Char(';'));
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        const QString &p = pieces.at(i);
+        const qsizetype colon = p.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            groups.append({QString(), p});
+        else
+            groups.append({p.left(colon), p.mid(colon + 1)});
+    }
+    return groups;
+}
+
+QStringList ClearGroupTables(const QString &tablePart)
+{
+    QStringList names;
+    for (const QString &n : tablePart.split(QLatin1Char('|')))
+        if (!n.trimmed().isEmpty())
+            names.append(n.trimmed());
+    return names;
+}
+
+QString CheckClearTables(DbAdo &db, const QStringList &tables)
+{
+    for (const QString &t : tables) {
+        if (SqlCheckedName(t).isEmpty() || !db.TableExists(t))
+            return QStringLiteral("表【%1】不存在，未清除任何数据。").arg(t);
+    }
+    return QString();
+}
+
+QString ClearTables(DbAdo &db, const QStringList &tables)
+{
+    if (QString why = CheckClearTables(db, tables); !why.isEmpty())
+        return why;
+    DbTransaction trans(db);
+    if (!trans.IsActive())
+        return UserDbMessage(db);
+    for (const QString &t : tables) {
+        if (!db.ClearTable(t)) {
+            const QString why = UserDbMessage(db);
+            trans.Rollback();
+            return QStringLiteral("清除表【%1】失败，未清除任何数据：").arg(t) + why;
+        }
+    }
+    if (!trans.Commit())
+        return QStringLiteral("清除数据失败，未清除任何数据：") + UserDbMessage(db);
+    return QString();
+}
+
+QString BackupBeforeClear(DbAdo &db, QString *file, const QString &folder)
+{
+    const QString path = BackupFileName(db, folder);
+    const QString why = DBBackupDatabase(path, db.DatabaseName(), db, true);
+    if (why.isEmpty() && file)
+        *file = path;
+    return why;
+}

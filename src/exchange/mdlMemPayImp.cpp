@@ -1,0 +1,249 @@
+#include "mdlMemPayImp.h"
+
+#include "DbAdo.h"
+#include "DbErrors.h"
+#include "FieldConv.h"
+#include "FlexGrid.h"
+#include "MsgService.h"
+#include "NumberInput.h"
+#include "SqlDialect.h"
+#include "VbRuntime.h"
+#include "mdlDataBase.h"
+#include "mdlOrderTotals.h"
+
+#include <QHash>
+
+namespace
+{
+int Col(const QStringList &keys, const QString &key)
+{
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys.at(i).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString Cell(const QStringList &row, int col) { return col >= 0 && col < row.size() ? row.at(col).trimmed() : QString(); }
+
+int MemberByCode(DbAdo &db, const QString &table, const QString &code, bool *ok)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where Code=?"),
+                                             {code});
+    *ok = bool(rs);
+    return rs && !rs->Eof() ? rs->Value(0).toInt() : 0;
+}
+
+bool Holds(DbAdo &db, const QString &table, const QString &field, const QString &value)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ") + field + QStringLiteral("=?"), {value});
+    return rs && !rs->Eof();
+}
+
+bool AskGoOn(const QString &value)
+{
+    return MsgBox(QStringLiteral("已经存在记录") + value + QStringLiteral("是否继续导入！"), MsgService::YesNo,
+                  MsgService::Question)
+           == MsgService::Yes;
+}
+
+struct Member
+{
+    int id;
+    QString code;
+};
+}  // namespace
+
+MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
+{
+    MemPayResult res;
+    const QString table = SqlCheckedName(req.table);
+    const QString owners = SqlCheckedName(req.tableGroup);
+    if (table.isEmpty() || owners.isEmpty()) {
+        res.error = QStringLiteral("导入的表名无效");
+        return res;
+    }
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1 "));
+    if (!rs) {
+        res.error = UserDbMessage(db);
+        return res;
+    }
+    const int codeCol = Col(req.keys, QStringLiteral("ObjCode"));
+    const int nameCol = Col(req.keys, QStringLiteral("ObjName"));
+    const bool bill = req.table == QLatin1String("JXC_IOCK");
+    if (codeCol < 0 && req.parentId < 1) {
+        res.error = QStringLiteral("没有会员编码列，也没有选定的会员");
+        return res;
+    }
+
+    DbTransaction trans(db);
+    bool ok = true;
+    int nextId = GetNewID(db, table, QString(), &ok);
+    if (!ok || !trans.IsActive()) {
+        res.error = UserDbMessage(db);
+        return res;
+    }
+    QList<Member> members;
+    QHash<QString, int> known;  // member code -> ID, looked up once
+    for (int i = 0; i < req.rows.size(); ++i) {
+        const QStringList &row = req.rows.at(i);
+        const QString rowName = QStringLiteral("第%1行").arg(i < req.rowNumbers.size() ? req.rowNumbers.at(i) : i + 1);
+        const QString memberCode = Cell(row, codeCol);
+        int owner = req.parentId;
+        if (codeCol >= 0) {
+            if (!known.contains(memberCode)) {
+                const int id = memberCode.isEmpty() ? 0 : MemberByCode(db, owners, memberCode, &ok);
+                if (!ok) {
+                    res = {0, {}, UserDbMessage(db)};
+                    return res;
+                }
+                known.insert(memberCode, id);
+            }
+            owner = known.value(memberCode);
+            if (owner < 1) {
+                res.refused << rowName + QStringLiteral("：会员编码【%1】不存在").arg(memberCode);
+                continue;
+            }
+        }
+
+        // Values of the row, checked before anything is written.
+        QString why;
+        QList<QPair<int, QVariant>> values;
+        const auto set = [&](const QString &field, const QVariant &v) {
+            const int f = rs->FieldIndex(field);
+            if (f >= 0)
+                values.append({f, v});
+        };
+        if (bill) {
+            set(QStringLiteral("CustomerCode"), memberCode);
+            set(QStringLiteral("Customer"), Cell(row, nameCol));
+            set(QStringLiteral("InOutType"), -1);
+            set(QStringLiteral("OrderCaption"), QStringLiteral("会员消费"));
+            set(QStringLiteral("OrderType"), 46);
+        } else {
+            set(QStringLiteral("OrderNo"), nextId);
+        }
+        bool skip = false;
+        for (int f = 0; f < rs->FieldCount() && why.isEmpty() && !skip; ++f) {
+            const QString field = rs->FieldName(f);
+            const QString lower = field.toLower();
+            const int c = Col(req.keys, field);
+            if (lower == QLatin1String("id")) {
+                values.append({f, nextId});
+            } else if (lower == QLatin1String("objid")) {
+                values.append({f, owner});
+            } else if (lower == QLatin1String("groupid")) {
+                values.append({f, req.groupId});
+            } else if (c < 0) {
+                continue;
+            } else if (lower == QLatin1String("code") || lower == QLatin1String("name")) {
+                const QString text = Cell(row, c);
+                const bool ask = lower == QLatin1String("code") ? req.askCode : req.askName;
+                if (ask && !text.isEmpty() && Holds(db, table, field, text) && !AskGoOn(text))
+                    skip = true;
+                else
+                    values.append({f, text});
+            } else {
+                const QString text = Cell(row, c);
+                const QString caption = req.keys.at(c);  // as the user matched it
+                switch (GetFieldKind(rs->FieldType(f))) {
+                case 1:
+                    if (const auto v = TakeNumberInput(text, caption, &why))
+                        values.append({f, *v});
+                    break;
+                case 2:
+                    if (text.isEmpty()) {
+                        values.append({f, QVariant()});
+                    } else {
+                        bool dateOk = false;
+                        const QDateTime d = Vb::CDate(text, &dateOk);
+                        if (dateOk && d.isValid())
+                            values.append({f, d});
+                        else
+                            why = QStringLiteral("%1【%2】不是有效的日期").arg(caption, text);
+                    }
+                    break;
+                case 3:
+                    values.append({f, StrToBool(text)});
+                    break;
+                default:
+                    values.append({f, text});
+                    break;
+                }
+            }
+        }
+        if (skip)
+            continue;
+        if (!why.isEmpty()) {
+            res.refused << rowName + QStringLiteral("：") + why;
+            continue;
+        }
+        rs->AddNew();
+        for (const auto &[f, v] : values)
+            rs->SetValue(f, v);
+        if (!rs->Update()) {
+            res = {0, {}, rowName + QStringLiteral("：") + UserDbMessage(db)};
+            return res;
+        }
+        ++nextId;
+        ++res.imported;
+        bool seen = false;
+        for (const Member &m : members)
+            seen = seen || m.id == owner;
+        if (!seen)
+            members.append({owner, memberCode});
+    }
+    for (const Member &m : members) {
+        if (!UpdateMemberTotals(table, m.id, db, req.tableGroup)) {
+            res = {0, {}, UserDbMessage(db)};
+            return res;
+        }
+    }
+    if (!trans.Commit())
+        res = {0, {}, UserDbMessage(db)};
+    return res;
+}
+
+QString MemPayResultText(const MemPayResult &r)
+{
+    if (!r.error.isEmpty())
+        return QStringLiteral("导入失败，未导入任何记录：") + r.error;
+    QString text = QStringLiteral("已成功导入") + QString::number(r.imported) + QStringLiteral("记录！");
+    if (!r.refused.isEmpty())
+        text += QStringLiteral("\n以下%1行未导入：\n").arg(r.refused.size()) + r.refused.join(QLatin1Char('\n'));
+    return text;
+}
+
+MemPayImport MemPayRowsFromGrid(const FlexGrid &grid, bool selectedOnly)
+{
+    MemPayImport req;
+    const int first = qMax(1, grid.FixedCols());
+    for (int c = first; c < grid.Cols(); ++c)
+        req.keys << grid.ColKey(c);
+    QList<int> rows;
+    if (selectedOnly) {
+        for (int i = 0; i < grid.SelectedRows(); ++i)
+            rows << grid.SelectedRow(i);
+    } else {
+        for (int r = grid.FixedRows() + 1; r < grid.Rows(); ++r)
+            rows << r;
+    }
+    for (int r : rows) {
+        if (r <= grid.FixedRows() || r >= grid.Rows())
+            continue;  // the header and the matching row are no data
+        QStringList cells;
+        for (int c = first; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(r, c);
+        req.rows << cells;
+        req.rowNumbers << r - grid.FixedRows();
+    }
+    return req;
+}
+
+MemPayResult ProcImpProp(DbAdo &db, const MemPayImport &req)
+{
+    const MemPayResult r = ImportMemberPayments(db, req);
+    MsgBox(MemPayResultText(r), MsgService::OKOnly,
+           r.error.isEmpty() && r.refused.isEmpty() ? MsgService::Information : MsgService::Exclamation);
+    return r;
+}

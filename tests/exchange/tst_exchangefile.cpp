@@ -1,0 +1,184 @@
+#include "DbAdo.h"
+#include "RefuseWrites.h"
+#include "WindowOpeners.h"
+#include "frmDocument.h"
+#include "mdlSoftParm.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "mdlDbConn.h"
+#include "mdlExchangeFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QWidget>
+#include <QtTest>
+
+namespace
+{
+const QString kGroup = QStringLiteral("Pub_CusGroup");
+const QString kMain = QStringLiteral("Pub_Customer");
+// A tab without a table between two property tables.
+const QString kProps = QStringLiteral("Mem_Pay||");
+
+bool Exec(const QString &sql) { return gDbAdo->ExecuteSql(sql); }
+
+// "ID:link" of every row, by ID.
+QStringList Rows(const QString &table, const QString &link)
+{
+    QStringList out;
+    RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, %1 From %2 Order By ID").arg(link, table));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        out << QStringLiteral("%1:%2").arg(rs->Value(0).toInt()).arg(rs->Value(1).toInt());
+    return out;
+}
+
+QByteArray Hash(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// Two groups (2 under 1), two customers, one payment each; written to an exchange file.
+void FillAndExport(TestDb &db, QString *file)
+{
+    QVERIFY(Exec(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, Code, Name) Values (1, 0, 'G1', 'G1')")));
+    QVERIFY(Exec(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, Code, Name) Values (2, 1, 'G2', 'G2')")));
+    QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 2, 'C1', 'C1')")));
+    QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (2, 1, 'C2', 'C2')")));
+    QVERIFY(Exec(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (1, 1, 10)")));
+    QVERIFY(Exec(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (2, 2, 20)")));
+    *file = db.Path(QStringLiteral("客户.mdb"));
+    QCOMPARE(WriteExchangeFile(*gDbAdo, *file, kGroup, kMain, kProps), QString());
+    // The account set moves on after the export: its numbering no longer starts where the
+    // file's does.
+    QVERIFY(Exec(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, Code, Name) Values (10, 0, 'G10', 'G10')")));
+    QVERIFY(Exec(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (5, 2, 30)")));
+}
+}  // namespace
+
+class TestExchangeFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // Reading a file back appends its rows under new numbers that keep every link (group
+    // parents, customer groups, payment owners), reports the counts, and never changes
+    // the file: a second import of the same file does the same again.
+    void roundTrip_data() { TestDb::AddKinds(); }
+    void roundTrip()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QString file;
+        FillAndExport(db, &file);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = Hash(file);
+
+        ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
+        QCOMPARE(res.error, QString());
+        QCOMPARE(res.counts, (QList<QPair<QString, int>>{{kGroup, 2}, {kMain, 2}, {QStringLiteral("Mem_Pay"), 2}}));
+        QCOMPARE(Rows(kGroup, QStringLiteral("ParentID")), (QStringList{"0:-1", "1:0", "2:1", "10:0", "11:0", "12:11"}));
+        QCOMPARE(Rows(kMain, QStringLiteral("GroupID")), (QStringList{"1:2", "2:1", "3:12", "4:11"}));
+        QCOMPARE(Rows(QStringLiteral("Mem_Pay"), QStringLiteral("ObjID")),
+                 (QStringList{"1:1", "2:2", "5:2", "6:3", "7:4"}));
+        QCOMPARE(Hash(file), before);
+
+        // Without the group table the customers keep the groups they name.
+        res = ImportExchangeRows(file, *gDbAdo, QString(), kMain, kProps);
+        QCOMPARE(res.error, QString());
+        QCOMPARE(Rows(kMain, QStringLiteral("GroupID")).mid(4), (QStringList{"5:2", "6:1"}));
+        QCOMPARE(Rows(QStringLiteral("Mem_Pay"), QStringLiteral("ObjID")).mid(5), (QStringList{"8:5", "9:6"}));
+        QCOMPARE(Hash(file), before);
+    }
+
+    // A row the account set refuses undoes the whole import.
+    void failureImportsNothing_data() { TestDb::AddKinds(); }
+    void failureImportsNothing()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QString file;
+        FillAndExport(db, &file);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(RefuseWrites(*gDbAdo, QStringLiteral("Mem_Pay"), QStringLiteral("INSERT"), QStringLiteral("NEW.ID = 7")));
+        const ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
+        QVERIFY(!res.error.isEmpty());
+        QVERIFY(res.counts.isEmpty());
+        QCOMPARE(Rows(kGroup, QStringLiteral("ParentID")).size(), 4);
+        QCOMPARE(Rows(kMain, QStringLiteral("GroupID")).size(), 2);
+        QCOMPARE(Rows(QStringLiteral("Mem_Pay"), QStringLiteral("ObjID")).size(), 3);
+    }
+
+    // The command says what it does; Cancel imports nothing, OK reports the counts. A file
+    // that is not an exchange file is refused.
+    void command()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        QString file;
+        FillAndExport(db, &file);
+        if (QTest::currentTestFailed())
+            return;
+        db.msg.Answer(MsgService::Cancel);
+        ProcImportTable(nullptr, kGroup, kMain, kProps, file);
+        QVERIFY(db.msg.LastText().contains(QStringLiteral("现有记录不会删除")));
+        QCOMPARE(Rows(kMain, QStringLiteral("GroupID")).size(), 2);
+
+        db.msg.Answer(MsgService::OK);
+        ProcImportTable(nullptr, kGroup, kMain, kProps, file);
+        QVERIFY2(db.msg.LastText().startsWith(QStringLiteral("导入完成！")), qPrintable(db.msg.LastText()));
+        QVERIFY(db.msg.LastText().contains(QStringLiteral("Pub_Customer：2 条")));
+
+        const QString junk = db.Path(QStringLiteral("junk.mdb"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+        f.close();
+        db.msg.Answer(MsgService::OK);
+        ProcImportTable(nullptr, kGroup, kMain, kProps, junk);
+        QVERIFY(db.msg.LastText().contains(QStringLiteral("不是有效的mdb文件，无法导入！")));
+        QCOMPARE(Rows(kMain, QStringLiteral("GroupID")).size(), 4);
+    }
+
+    // The members' window writes its tables (main and property tables) into the file.
+    void documentWindowExports()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        InitSoftName();
+        QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (7, 'M7', 'A')")));
+        RegisterDocumentOpeners();
+        QWidget *w = gOpeners().documents.Document(3, nullptr);
+        QVERIFY(qobject_cast<frmDocument *>(w));
+        const QString target = db.Path(QStringLiteral("会员.mdb"));
+        QString why;
+        QVERIFY2(ExportExchangeFile(w, target, &why), qPrintable(why));
+        w->close();
+        delete w;
+        DbAdo file;
+        file.SetDataSource(target);
+        file.SetPassword(QString::fromLatin1(kAccountFilePassword));
+        QVERIFY(file.OpenConnection());
+        RecordsetPtr rs = file.OpenRecordset(QStringLiteral("Select Code From Member"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toString(), QStringLiteral("M7"));
+    }
+
+    // Only document windows export an exchange file; no file is left behind otherwise.
+    void otherWindowRefused()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        QWidget other;
+        QString why = QStringLiteral("x");
+        const QString target = db.Path(QStringLiteral("x.mdb"));
+        QVERIFY(!ExportExchangeFile(&other, target, &why));
+        QVERIFY(why.isEmpty());
+        QCOMPARE(db.msg.LastText(), QStringLiteral("当前窗体的内容不支持导出到Access 操作！"));
+        QVERIFY(!QFile::exists(target));
+    }
+};
+
+QTEST_MAIN(TestExchangeFile)
+#include "tst_exchangefile.moc"

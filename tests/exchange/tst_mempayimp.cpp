@@ -1,0 +1,145 @@
+#include "FlexGrid.h"
+#include "RefuseWrites.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "mdlDbConn.h"
+#include "mdlMemPayImp.h"
+
+#include <QtTest>
+
+namespace
+{
+bool Exec(const QString &sql) { return gDbAdo->ExecuteSql(sql); }
+
+QStringList Payments()
+{
+    QStringList out;
+    RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, ObjID, PayDate, JFValue From Mem_Pay Order By ID"));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        out << QStringLiteral("%1:%2:%3:%4")
+                   .arg(rs->Value(0).toInt())
+                   .arg(rs->Value(1).toInt())
+                   .arg(rs->Value(2).toDateTime().toString(QStringLiteral("yyyy-MM-dd")))
+                   .arg(rs->Value(3).toDouble());
+    return out;
+}
+
+double TotalJE(int member)
+{
+    RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select TotalJE From Member Where ID=%1").arg(member));
+    return rs && !rs->Eof() ? rs->Value(0).toDouble() : -1;
+}
+
+MemPayImport Request()
+{
+    MemPayImport r;
+    r.table = QStringLiteral("Mem_Pay");
+    r.tableGroup = QStringLiteral("Member");
+    r.parentId = 2;  // the member whose page the import started from
+    r.keys = QStringList{QStringLiteral("ObjCode"), QStringLiteral("PayDate"), QStringLiteral("JFValue")};
+    r.rows = {{"M01", "2012-01-05", "10"}, {"M01", "2012-01-06", "20"}, {"M02", "2012-02-01", "5"},
+              {"X99", "2012-01-01", "7"},  {"M01", "2012-13-45", "9"},  {"M01", "2012-01-07", "abc"},
+              {"", "2012-01-08", "4"}};
+    r.rowNumbers = {2, 3, 4, 5, 6, 7, 8};
+    return r;
+}
+
+void AddMembers()
+{
+    QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M01', 'A')")));
+    QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (2, 'M02', 'B')")));
+}
+}  // namespace
+
+class TestMemPayImp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // Sound rows are booked to the member their code names, numbered on; a code that names
+    // no member, an impossible date or a number that is no number refuses the row (listed
+    // with its number) instead of booking it to the selected member or to today. The
+    // members' totals follow.
+    void booksSoundRowsRefusesOthers_data() { TestDb::AddKinds(); }
+    void booksSoundRowsRefusesOthers()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        AddMembers();
+        const MemPayResult r = ImportMemberPayments(*gDbAdo, Request());
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.imported, 3);
+        QCOMPARE(Payments(), (QStringList{"1:1:2012-01-05:10", "2:1:2012-01-06:20", "3:2:2012-02-01:5"}));
+        QCOMPARE(r.refused.size(), 4);
+        QVERIFY(r.refused.at(0).startsWith(QStringLiteral("第5行")) && r.refused.at(0).contains(QStringLiteral("X99")));
+        QVERIFY(r.refused.at(1).startsWith(QStringLiteral("第6行")));
+        QVERIFY(r.refused.at(2).startsWith(QStringLiteral("第7行")) && r.refused.at(2).contains(QStringLiteral("JFValue")));
+        QVERIFY(r.refused.at(3).startsWith(QStringLiteral("第8行")));
+        QCOMPARE(TotalJE(1), 30.0);
+        QCOMPARE(TotalJE(2), 5.0);
+        const QString text = MemPayResultText(r);
+        QVERIFY(text.startsWith(QStringLiteral("已成功导入3记录！")) && text.contains(QStringLiteral("第5行")));
+    }
+
+    // A row the database refuses undoes the whole import, totals included.
+    void failureWritesNothing_data() { TestDb::AddKinds(); }
+    void failureWritesNothing()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        AddMembers();
+        QVERIFY(RefuseWrites(*gDbAdo, QStringLiteral("Mem_Pay"), QStringLiteral("INSERT"), QStringLiteral("NEW.ID = 3")));
+        const MemPayResult r = ImportMemberPayments(*gDbAdo, Request());
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.imported, 0);
+        QVERIFY(Payments().isEmpty());
+        QCOMPARE(TotalJE(1), 0.0);
+    }
+
+    // The preview grid gives its data rows (all, or the selected ones in their order) under
+    // the matched keys; the header and matching rows never count as data.
+    void rowsFromGrid()
+    {
+        FlexGrid grid;
+        grid.SetRows(6);
+        grid.SetCols(3);
+        grid.SetFixedRows(1);
+        grid.SetFixedCols(1);
+        grid.SetColKey(1, QStringLiteral("ObjCode"));
+        grid.SetColKey(2, QStringLiteral("JFValue"));
+        for (int r = 0; r < 6; ++r) {
+            grid.SetTextMatrix(r, 1, QStringLiteral("c%1").arg(r));
+            grid.SetTextMatrix(r, 2, QString::number(r));
+        }
+        MemPayImport all = MemPayRowsFromGrid(grid, false);
+        QCOMPARE(all.keys, (QStringList{"ObjCode", "JFValue"}));
+        QCOMPARE(all.rows.size(), 4);
+        QCOMPARE(all.rows.first(), (QStringList{"c2", "2"}));
+        QCOMPARE(all.rowNumbers, (QList<int>{1, 2, 3, 4}));
+        grid.SetIsSelected(5, true);
+        grid.SetIsSelected(1, true);
+        grid.SetIsSelected(3, true);
+        const MemPayImport chosen = MemPayRowsFromGrid(grid, true);
+        QCOMPARE(chosen.rowNumbers.size(), 2);
+        QVERIFY(!chosen.rowNumbers.contains(0));
+    }
+
+    // Without a member-code column every row belongs to the selected member.
+    void noCodeColumnUsesSelectedMember()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        AddMembers();
+        MemPayImport req = Request();
+        req.keys[0] = QStringLiteral("Remark");
+        req.rows = {{"a", "2012-01-05", "10"}};
+        const MemPayResult r = ImportMemberPayments(*gDbAdo, req);
+        QCOMPARE(r.imported, 1);
+        QCOMPARE(Payments(), QStringList{"1:2:2012-01-05:10"});
+        req.parentId = 0;
+        QVERIFY(!ImportMemberPayments(*gDbAdo, req).error.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMemPayImp)
+#include "tst_mempayimp.moc"
