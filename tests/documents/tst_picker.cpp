@@ -1,0 +1,127 @@
+// The record picker: opened modally for a window that wants records, it hands the chosen
+// rows back (double-click, Enter or the pick command) and closes.
+
+#include "DocFixture.h"
+#include "FormHosts.h"
+#include "MsgService.h"
+#include "Picker.h"
+#include "TestDb.h"
+#include "frmDocument.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+using namespace DocFixture;
+
+namespace
+{
+// A window that asked for records.
+class Opener : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList got;
+    Q_INVOKABLE void SetControlText(const QString &code, const QString &name, int id)
+    {
+        got << code + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(id);
+    }
+};
+
+struct Ui : DocWindowUi
+{
+    int closed = 0;
+    void CloseWindow() override { ++closed; }
+};
+
+// The picker inside the modal dialog now showing.
+frmDocument *shownPicker()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal->findChild<frmDocument *>() : nullptr;
+}
+}  // namespace
+
+class TestPicker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { reset(); }
+
+    // The customer lookup of a bill: the picker opens on the customers without its toolbar
+    // and pages, Enter on a row hands it to the bill and closes the picker.
+    void customerLookup()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(customers(*tdb.Db()));
+        RegisterPickerServices();
+        Opener bill;
+        QString seen;
+        QTimer::singleShot(0, this, [&] {
+            frmDocument *p = shownPicker();
+            if (!p) {
+                seen = QStringLiteral("no picker");
+                return;
+            }
+            DocWindow &d = p->Logic();
+            seen = p->objectName() + QLatin1Char(' ') + QString::number(d.SoftID) + QLatin1Char(' ')
+                   + QString::number(d.mlngHideToolBarTop) + QLatin1Char(' ') + QString::number(d.mbShowProp);
+            d.GroupNodeClick(d.treeGroup.Nodes().Find(QStringLiteral("1K")));
+            const int row = d.grdPage.FindRow(QStringLiteral("K2"), d.grdPage.FixedRows(), d.grdPage.ColIndex(QStringLiteral("Code")));
+            d.grdPage.SetRow(row);
+            int enter = 13;
+            emit d.grdPage.KeyDown(enter, 0);
+        });
+        gFormServices().PickCustomer(&bill, 0);
+        QCOMPARE(seen, QStringLiteral("dlgCustomer 2 1 0"));
+        QCOMPARE(bill.got, QStringList({QStringLiteral("K2|李记|2")}));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Enter picks only in a picker; in a free list it keeps moving through the list.
+    void enterPicks()
+    {
+        Opener opener;
+        Ui ui;
+        for (QObject *who : {static_cast<QObject *>(&opener), static_cast<QObject *>(nullptr)}) {
+            DocWindow w(QStringLiteral("dlgCustomer"));
+            w.SetUi(&ui);
+            w.Init(40, who);
+            FlexGrid &g = w.grdPage;
+            g.SetCols(4);
+            g.SetFixedRows(1);
+            g.SetRows(3);
+            const QStringList keys = {"ID", "Code", "Name"};
+            for (int c = 0; c < 3; ++c)
+                g.SetColKey(c + 1, keys[c]);
+            g.SetTextMatrix(1, 1, QStringLiteral("5"));
+            g.SetTextMatrix(1, 2, QStringLiteral("A"));
+            g.SetTextMatrix(1, 3, QStringLiteral("甲"));
+            g.SetTextMatrix(2, 1, QStringLiteral("6"));
+            g.SetTextMatrix(2, 2, QStringLiteral("B"));
+            g.SetTextMatrix(2, 3, QStringLiteral("乙"));
+            g.SetRow(2);
+            int enter = 13;
+            emit g.KeyDown(enter, 0);
+            QCOMPARE(enter, who ? 0 : 13);
+        }
+        QCOMPARE(opener.got, QStringList({QStringLiteral("B|乙|6")}));
+        QCOMPARE(ui.closed, 1);
+    }
+
+    // A list without a definition is not shown; the caller is told why.
+    void unknownList()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        Opener opener;
+        PickerRequest r;
+        r.listType = 4712;
+        const OpenResult res = OpenPicker(&opener, r);
+        QCOMPARE(res.status, OpenResult::Failed);
+        QVERIFY(res.error.contains(QStringLiteral("4712")));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(TestPicker)
+#include "tst_picker.moc"
