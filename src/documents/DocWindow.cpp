@@ -341,7 +341,9 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
         perm = GetBillManFilter(GridType, mlngMsgID);
     else if (permViews.contains(ViewName.toLower()))
         perm = GetPermInFilter(TableGroup, QStringLiteral("GroupID"), 0);
-    const QString order = count > 0 ? QString() : GetGridOrderSql(GridType, true);
+    const QString order = count > 0               ? QString()
+                          : !mstrListOrder.isEmpty() ? mstrListOrder
+                                                     : GetGridOrderSql(GridType, true);
     m_lastQuery = BuildListQuery(src, cond, count, perm, order);
 
     grdPage.SetRedraw(0);

@@ -1,6 +1,7 @@
 #include "Picker.h"
 
 #include "FormHosts.h"
+#include "FrontdeskNavPickers.h"
 #include "frmDocument.h"
 
 #include <QWidget>
@@ -48,6 +49,19 @@ OpenResult OpenPicker(QObject *opener, const PickerRequest &r)
 
 namespace
 {
+// The opener of the technician list: the pick goes on to the service line.
+class TechnicianTaker : public QObject
+{
+    Q_OBJECT
+public:
+    std::function<void(const QString &, const QString &, const QVariant &)> onPick;
+    Q_INVOKABLE void InsertMtlEx(const QString &code, const QString &name, const QString &orderNo)
+    {
+        if (onPick)
+            onPick(code, name, orderNo);
+    }
+};
+
 void pick(QWidget *host, const PickerRequest &r)
 {
     ReportOpenResult(OpenPicker(host, r), 0, QString(), QStringLiteral("dlgCustomer"));
@@ -64,17 +78,48 @@ PickerRequest listOf(int listType, int multi, bool hideToolBar, bool hideProp)
 }
 }  // namespace
 
+void PickTechnician(QWidget *owner, const std::function<void(const QString &, const QString &, const QVariant &)> &onPick)
+{
+    Q_UNUSED(owner)
+    TechnicianTaker taker;
+    taker.onPick = onPick;
+    PickerRequest r;
+    r.listType = 262;
+    r.extended = true;
+    r.showNav = true;
+    r.loadAll = true;
+    r.hideProp = true;
+    QString error;
+    frmDocument *w = NewPicker(&taker, r, &error);
+    if (!w) {
+        ReportOpenResult(OpenResult::Fail(error), 0, QString(), QStringLiteral("dlgCustomer"));
+        return;
+    }
+    // The rotation: whose turn it is comes first.
+    w->Logic().SetListOrder(QStringLiteral(" Order By OrderNo, Code"));
+    ExecDocumentModal(w);
+}
+
 void RegisterPickerServices()
 {
+    SetTechnicianPicker(PickTechnician);
     FormServices &fs = gFormServices();
     fs.PickVender = [](QWidget *host, int multi) { pick(host, listOf(1, multi, true, true)); };
     fs.PickCustomer = [](QWidget *host, int multi) { pick(host, listOf(2, multi, true, true)); };
     fs.PickEmployee = [](QWidget *host, int multi) { pick(host, listOf(7, multi, false, true)); };
     fs.PickObjects = [](QWidget *host, int listType, int multi, const QString &condition) {
-        PickerRequest r = listOf(listType, multi, true, true);
+        // Rows picked into a detail grid come from a bare list; a single lookup shows the
+        // module's list as it is. The operators (80) are a list definition, not a module.
+        PickerRequest r = listOf(listType, multi, multi != 0, multi != 0);
         r.condition = condition;
+        if (listType == 80) {
+            r.extended = true;
+            r.hideToolBar = true;
+        }
         pick(host, r);
     };
     // Contracts come from the contract module; the host knows which field asked.
     fs.PickContract = [](QWidget *host, const QString &) { pick(host, listOf(4, 0, true, true)); };
 }
+
+#include "Picker.moc"

@@ -6,6 +6,10 @@
 #include "WindowOpeners.h"
 
 #include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
 
 class QObject;
 class frmDocument;
@@ -29,6 +33,11 @@ struct PickerRequest
 frmDocument *NewPicker(QObject *opener, const PickerRequest &r, QString *error = nullptr);
 // The picker shown modally over the main window; closed again when it returns.
 OpenResult OpenPicker(QObject *opener, const PickerRequest &r);
+
+// The technician list of a service line: only an idle technician is taken, in the order of
+// the rotation; the pick (code, name, place in the rotation) goes to onPick.
+void PickTechnician(QWidget *owner,
+                    const std::function<void(const QString &code, const QString &name, const QVariant &orderNo)> &onPick);
 
 // The pickers of the record forms and bill windows (suppliers, customers, staff, contracts,
 // equipment and the other object lists).

@@ -7,6 +7,7 @@
 #include "Picker.h"
 #include "TestDb.h"
 #include "frmDocument.h"
+#include "mdlGrid.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -107,6 +108,43 @@ private slots:
         }
         QCOMPARE(opener.got, QStringList({QStringLiteral("B|乙|6")}));
         QCOMPARE(ui.closed, 1);
+    }
+
+    // The technician list of a service line: in the order of the rotation, a busy
+    // technician refused, an idle one handed on with his place in the rotation.
+    void technicians_data() { TestDb::AddKinds(); }
+    void technicians()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(db.ExecuteSql("Update YL_JS Set OrderNo=3 Where Code='02'"));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set OrderNo=2 Where Code='01'"));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set OrderNo=1, JSState='忙' Where Code='03'"));
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        QStringList order, picked;
+        QTimer::singleShot(0, this, [&] {
+            frmDocument *p = shownPicker();
+            if (!p)
+                return;
+            FlexGrid &g = p->Logic().grdPage;
+            order = codes(g);
+            const int code = g.ColIndex(QStringLiteral("Code"));
+            for (const char *who : {"03", "02"}) {
+                g.SetRow(g.FindRow(QString::fromLatin1(who), g.FixedRows(), code));
+                int enter = 13;
+                emit g.KeyDown(enter, 0);
+            }
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->close();
+        });
+        PickTechnician(nullptr, [&](const QString &code, const QString &name, const QVariant &orderNo) {
+            picked << code + QLatin1Char('/') + name + QLatin1Char('/') + orderNo.toString();
+        });
+        QCOMPARE(order, QStringList({"03", "01", "02"}));
+        QVERIFY(msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")));
+        QCOMPARE(picked, QStringList{QStringLiteral("02/2号技师/3")});
     }
 
     // A list without a definition is not shown; the caller is told why.
