@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "frmDocument.h"
 #include "mdlGrid.h"
+#include "mdlSoftParm.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -51,13 +52,20 @@ private slots:
 
     // The customer lookup of a bill: the picker opens on the customers without its toolbar
     // and pages, Enter on a row hands it to the bill and closes the picker.
+    void customerLookup_data() { TestDb::AddKinds(); }
     void customerLookup()
     {
-        TESTDB_OPEN(tdb, TestDb::Local);
-        QVERIFY(customers(*tdb.Db()));
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(customers(db));
+        // The operator sees group 5 only: the picker offers nothing of the other groups.
+        QVERIFY(exec(db, QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, '|5|')"),
+                     {gUserID, GetGroupPermRole(QStringLiteral("Pub_CusGroup")) + gSoftID}));
         RegisterPickerServices();
         Opener bill;
         QString seen;
+        QStringList offered;
         QTimer::singleShot(0, this, [&] {
             frmDocument *p = shownPicker();
             if (!p) {
@@ -68,6 +76,8 @@ private slots:
             seen = p->objectName() + QLatin1Char(' ') + QString::number(d.SoftID) + QLatin1Char(' ')
                    + QString::number(d.mlngHideToolBarTop) + QLatin1Char(' ') + QString::number(d.mbShowProp);
             d.GroupNodeClick(d.treeGroup.Nodes().Find(QStringLiteral("1K")));
+            offered = codes(d.grdPage);
+            offered.sort();
             const int row = d.grdPage.FindRow(QStringLiteral("K2"), d.grdPage.FixedRows(), d.grdPage.ColIndex(QStringLiteral("Code")));
             d.grdPage.SetRow(row);
             int enter = 13;
@@ -75,6 +85,7 @@ private slots:
         });
         gFormServices().PickCustomer(&bill, 0);
         QCOMPARE(seen, QStringLiteral("dlgCustomer 2 1 0"));
+        QCOMPARE(offered, QStringList({"K2", "K4"}));
         QCOMPARE(bill.got, QStringList({QStringLiteral("K2|李记|2")}));
         QVERIFY(!QApplication::activeModalWidget());
     }
