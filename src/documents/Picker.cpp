@@ -4,6 +4,7 @@
 #include "FrontdeskNavPickers.h"
 #include "frmDocument.h"
 
+#include <QTimer>
 #include <QWidget>
 
 frmDocument *NewPicker(QObject *opener, const PickerRequest &r, QString *error)
@@ -97,6 +98,17 @@ void PickTechnician(QWidget *owner, const std::function<void(const QString &, co
     }
     // The rotation: whose turn it is comes first.
     w->Logic().SetListOrder(QStringLiteral(" Order By OrderNo, Code"));
+    // The cashier starts at the next idle technician in turn (the list is loaded once shown).
+    QTimer::singleShot(0, w, [w] {
+        FlexGrid &g = w->Logic().grdPage;
+        const int state = g.ColIndex(QStringLiteral("JSState"));
+        for (int row = g.FixedRows(); state >= 0 && row < g.Rows(); ++row)
+            if (g.TextMatrix(row, state).trimmed() == QStringLiteral("闲")) {
+                g.SetRow(row);
+                g.ShowCell(row, 0);
+                return;
+            }
+    });
     ExecDocumentModal(w);
 }
 

@@ -135,13 +135,16 @@ private slots:
         InitGridDispFromDB();
         RecordingMsgService msgs;
         QStringList order, picked;
-        QTimer::singleShot(0, this, [&] {
+        QString first;
+        // Runs once the picker has settled on its first row.
+        QTimer::singleShot(0, this, [&] { QTimer::singleShot(0, this, [&] {
             frmDocument *p = shownPicker();
             if (!p)
                 return;
             FlexGrid &g = p->Logic().grdPage;
             order = codes(g);
             const int code = g.ColIndex(QStringLiteral("Code"));
+            first = g.TextMatrix(g.Row(), code);
             for (const char *who : {"03", "02"}) {
                 g.SetRow(g.FindRow(QString::fromLatin1(who), g.FixedRows(), code));
                 int enter = 13;
@@ -149,11 +152,12 @@ private slots:
             }
             if (QWidget *still = QApplication::activeModalWidget())
                 still->close();
-        });
+        }); });
         PickTechnician(nullptr, [&](const QString &code, const QString &name, const QVariant &orderNo) {
             picked << code + QLatin1Char('/') + name + QLatin1Char('/') + orderNo.toString();
         });
         QCOMPARE(order, QStringList({"03", "01", "02"}));
+        QCOMPARE(first, QStringLiteral("01"));  // the next idle one in turn
         QVERIFY(msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")));
         QCOMPARE(picked, QStringList{QStringLiteral("02/2号技师/3")});
     }
