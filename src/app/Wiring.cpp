@@ -9,6 +9,7 @@
 #include "mdlSystem.h"
 #include "DocServices.h"
 #include "frmDocument.h"
+#include "Picker.h"
 #include "ExportCommands.h"
 #include "GridLayerWiring.h"
 #include "SecurityWindows.h"
@@ -73,6 +74,7 @@ void WireApplication()
     RegisterTypeSetOpeners();
     RegisterReportServices();
     RegisterDocumentOpeners();
+    RegisterPickerServices();
     // The module windows ask a member's password in the shell's input dialog and export
     // chosen fields through the exchange subsystem.
     gDocServices().AskPassword = [](QWidget *owner, const QString &, const QString &prompt, QString &entry) {

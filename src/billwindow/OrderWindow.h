@@ -164,6 +164,9 @@ public:
     // within the operator's groups (a filter of the rights layer); empty when there is none.
     QString FindPartyName(const QString &table, const QString &byColumn, const QString &text,
                           const QString &groupFilter, const QString &column = QStringLiteral("Name")) const;
+    // The stored supplier (vender) or customer that a typed text names, by name and then by
+    // code, within the operator's groups; empty when none does.
+    QString MatchPartyName(bool vender, const QString &text) const;
     // The contact details of the bill's customer or vendor from its master row.
     bool UpdateCustomerInfo();
     bool UpdateVenderInfo();

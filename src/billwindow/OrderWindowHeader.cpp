@@ -10,6 +10,7 @@
 #include "DbAdo.h"
 #include "MsgService.h"
 #include "VbRuntime.h"
+#include "mdlRights.h"
 
 namespace
 {
@@ -150,6 +151,19 @@ QString OrderWindow::FindPartyName(const QString &table, const QString &byColumn
     return rs && !rs->Eof() ? Vb::CStr(rs->Value(0)) : QString();
 }
 
+QString OrderWindow::MatchPartyName(bool vender, const QString &text) const
+{
+    if (text.isEmpty())
+        return QString();
+    const QString table = vender ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+    const QString filter = GetPermInFilter(vender ? QStringLiteral("Pub_VenGroup") : QStringLiteral("Pub_CusGroup"),
+                                           QStringLiteral("GroupID"), 0);
+    QString name = FindPartyName(table, QStringLiteral("Name"), text, filter);
+    if (name.isEmpty())
+        name = FindPartyName(table, QStringLiteral("Code"), text, filter);
+    return name;
+}
+
 bool OrderWindow::UpdateCustomerInfo()
 {
     return partyDetails(QStringLiteral("Pub_Customer"), mcOrder.Customer,
@@ -209,11 +223,11 @@ void OrderWindow::SetControlText(const QString &sCode, const QString &sText, int
     };
     if (kind == QLatin1String("vender")) {
         mcOrder.Vender = sText;
-        mcOrder.CustomerCode = codeOf(QStringLiteral("Pub_Vender"), sText);
+        mcOrder.CustomerCode = sCode.isEmpty() ? codeOf(QStringLiteral("Pub_Vender"), sText) : sCode;
         UpdateVenderInfo();
     } else if (kind == QLatin1String("customer")) {
         mcOrder.Customer = sText;
-        mcOrder.CustomerCode = codeOf(QStringLiteral("Pub_Customer"), sText);
+        mcOrder.CustomerCode = sCode.isEmpty() ? codeOf(QStringLiteral("Pub_Customer"), sText) : sCode;
         UpdateCustomerInfo();
     } else if (kind == QLatin1String("empman")) {
         RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select * From RS_Employee Where Name = ? Order By ID"), {sText});

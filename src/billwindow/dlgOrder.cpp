@@ -434,17 +434,32 @@ void dlgOrder::Validate(ControlItem &item, bool &cancel)
     } else if (field == QLatin1String("customercode")) {
         if (!text.isEmpty() && text != w.Order().CustomerCode)
             w.UpdateByCustomerCode(text);
-    } else if (field == QLatin1String("customer")) {
-        if (text != w.Order().Customer) {
-            w.Order().Customer = text;
-            w.UpdateCustomerInfo();
-        }
-    } else if (field == QLatin1String("vender")) {
-        if (text != w.Order().Vender) {
-            w.Order().Vender = text;
-            w.UpdateVenderInfo();
+    } else if (field == QLatin1String("customer") || field == QLatin1String("vender")) {
+        takeParty(item, field == QLatin1String("vender"), text);
+    }
+}
+
+void dlgOrder::takeParty(ControlItem &item, bool vender, const QString &text)
+{
+    OrderWindow &w = m_logic;
+    QString &party = vender ? w.Order().Vender : w.Order().Customer;
+    if (text == party)
+        return;
+    // The bill names only a party that exists: a typed text is matched to its record or
+    // the user picks one; without a choice the field shows the bill's party again.
+    QString name;
+    if (!text.isEmpty()) {
+        name = w.MatchPartyName(vender, text);
+        if (name.isEmpty()) {
+            w.LookupClicked(item.FieldName);
+            vender ? PickVender(this, 0) : PickCustomer(this, 0);
+            item.SetText(party);
+            return;
         }
     }
+    item.SetText(name);
+    party = name;
+    vender ? w.UpdateVenderInfo() : w.UpdateCustomerInfo();
 }
 
 void dlgOrder::relOrder(int kind)
@@ -549,6 +564,8 @@ void dlgOrder::Click(ControlItem &item)
         PickCustomer(this, 0);
     else if (kind == QLatin1String("empman"))
         PickEmployee(this, 0);
+    else if (kind == QLatin1String("oldcode"))
+        PickObjects(this, 4, 0);
     else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10")) {
         m_goodsField = item.FieldName;
         PickGoods(this);

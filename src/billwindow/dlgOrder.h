@@ -106,6 +106,7 @@ private:
     void Change(ControlItem &item) override;
     // Leaving a header field: the discount, the tax rate and the party act on the bill.
     void Validate(ControlItem &item, bool &cancel) override;
+    void takeParty(ControlItem &item, bool vender, const QString &text);
     // A lookup button: the picker of the field's kind.
     void Click(ControlItem &item) override;
     // Enter in a header field: the party fields look their party up (a list when the text

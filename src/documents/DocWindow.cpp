@@ -65,9 +65,17 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
     connect(&grdPage, &FlexGrid::AfterRowColChange, this,
             [this](int oldRow, int, int newRow, int) { RowChanged(oldRow, newRow); });
     connect(&grdPage, &FlexGrid::DblClick, this, &DocWindow::DblClick);
-    connect(&grdPage, &FlexGrid::KeyDown, this, [this](int &key, int shift) { grdPage_KeyDownEx(grdPage, key, shift); });
+    connect(&grdPage, &FlexGrid::KeyDown, this, [this](int &key, int shift) {
+        // In a picker Enter takes the current row, as a double-click does.
+        if (key == 13 && shift == 0 && mfrmParent) {
+            key = 0;
+            ProcPickRow();
+            return;
+        }
+        grdPage_KeyDownEx(grdPage, key, shift);
+    });
     connect(&grdPage, &FlexGrid::KeyUp, this, [this](int &key, int) {
-        if (key == 13)
+        if (key == 13 && !mfrmParent)
             GridKeyEnter(grdPage, int(Val(ReadSetting(QStringLiteral("KeyEnter"), 0).toString())));
     });
     connect(&grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
@@ -333,7 +341,9 @@ bool DocWindow::LoadRecordList(const DocSqlCond &cond, int count)
         perm = GetBillManFilter(GridType, mlngMsgID);
     else if (permViews.contains(ViewName.toLower()))
         perm = GetPermInFilter(TableGroup, QStringLiteral("GroupID"), 0);
-    const QString order = count > 0 ? QString() : GetGridOrderSql(GridType, true);
+    const QString order = count > 0               ? QString()
+                          : !mstrListOrder.isEmpty() ? mstrListOrder
+                                                     : GetGridOrderSql(GridType, true);
     m_lastQuery = BuildListQuery(src, cond, count, perm, order);
 
     grdPage.SetRedraw(0);

@@ -79,6 +79,8 @@ public:
     void SetParm(const QString &sCaption) { Caption = sCaption; }
     void SetLoadAll(int v) { mlngLoadAll = v; }
     void SetMulInsert(int v = 1) { mlngIsMulInsert = v; }
+    // The order of a full list load in place of the grid type's search order ("" that one).
+    void SetListOrder(const QString &order) { mstrListOrder = order; }
     QObject *Opener() const { return mfrmParent.data(); }
 
     // ---- opening and closing ----
@@ -175,6 +177,7 @@ public:
     int mlngPicGridType = 0;
     int mlngMsgID = 0;
     QString mstrSqlCont;
+    QString mstrListOrder;
     int mlngHideToolBarTop = 0;
     int mlngIsMulInsert = 0;
 

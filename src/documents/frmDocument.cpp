@@ -470,6 +470,21 @@ frmDocument *findOpen(const QString &name, int softId, const QString &table)
 }
 }  // namespace
 
+void ExecDocumentModal(frmDocument *w)
+{
+    DocDialog dlg(w, MainWindow::DialogParent());
+    dlg.setWindowTitle(w->Logic().Caption);
+    auto *lay = new QVBoxLayout(&dlg);
+    lay->setContentsMargins(0, 0, 0, 0);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    lay->addWidget(w);
+    dlg.resize(900, 600);
+    QObject::connect(w, &QObject::destroyed, &dlg, &QDialog::reject);
+    dlg.exec();
+    w->close();
+    delete w;
+}
+
 void RegisterDocumentOpeners()
 {
     gOpeners().documents.Document = [](int softId, QWidget *parent) -> QWidget * {
@@ -509,17 +524,7 @@ void RegisterDocumentOpeners()
         if (!r.caption.isEmpty())
             d.SetParm(r.caption);
         if (r.modal) {
-            DocDialog dlg(w, MainWindow::DialogParent());
-            dlg.setWindowTitle(d.Caption);
-            auto *lay = new QVBoxLayout(&dlg);
-            lay->setContentsMargins(0, 0, 0, 0);
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            lay->addWidget(w);
-            dlg.resize(900, 600);
-            QObject::connect(w, &QObject::destroyed, &dlg, &QDialog::reject);
-            dlg.exec();
-            w->close();
-            delete w;
+            ExecDocumentModal(w);
             return OpenResult{};
         }
         MainWindow::ShowInWorkspace(w);

@@ -104,6 +104,9 @@ private:
     bool m_closing = false;
 };
 
+// Shows the window modally over the main window in a dialog of its own, then deletes it.
+void ExecDocumentModal(frmDocument *w);
+
 // Fills the document slots of the window openers: the module windows of the main window
 // and the record lists of the navigator and the main window's commands.
 void RegisterDocumentOpeners();

@@ -551,10 +551,12 @@ void PickEmployee(QWidget *opener, int multi)
         notAvailable();
 }
 
-void PickDocRows6(QWidget *opener, int multi)
+void PickDocRows6(QWidget *opener, int multi) { PickObjects(opener, 6, multi); }
+
+void PickObjects(QWidget *opener, int listType, int multi, const QString &condition)
 {
     if (const auto &f = gFormServices().PickObjects)
-        f(opener, 6, multi, QString());
+        f(opener, listType, multi, condition);
     else
         notAvailable();
 }

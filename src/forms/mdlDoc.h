@@ -98,6 +98,8 @@ void PickVender(QWidget *opener, int multi);
 void PickCustomer(QWidget *opener, int multi);
 void PickEmployee(QWidget *opener, int multi);
 void PickDocRows6(QWidget *opener, int multi);
+// The object picker on a list type (module id), limited by an extra condition ("" none).
+void PickObjects(QWidget *opener, int listType, int multi, const QString &condition = QString());
 void PickGoods(QWidget *opener);
 // The equipment ids issued to a project, comma-separated in the view's order.
 QString GetProjEquipIDs(const QString &project);

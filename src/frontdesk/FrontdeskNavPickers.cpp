@@ -6,7 +6,7 @@
 #include "VbRuntime.h"
 #include "dlgFWS.h"
 #include "dlgHotel.h"
-#include "dlgJSPick.h"
+#include "WindowOpeners.h"
 #include "mdlHotel.h"
 
 HotelPlaceGridRow::HotelPlaceGridRow(clsHotelPtr hotel) : m_hotel(std::move(hotel)) { take(); }
@@ -84,6 +84,17 @@ bool LoadHotelInfo(FlexGrid &grid, DbAdo &db, const QString &table, const QStrin
     return true;
 }
 
+namespace
+{
+TechnicianPicker &technicianPicker()
+{
+    static TechnicianPicker picker;
+    return picker;
+}
+}  // namespace
+
+void SetTechnicianPicker(TechnicianPicker picker) { technicianPicker() = std::move(picker); }
+
 bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind, const HotelLineChoices &choices,
                    const std::function<void(const clsMtlPtr &)> &addLine)
 {
@@ -94,7 +105,14 @@ bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind
         return true;
     }
     if (kind.compare(QLatin1String("js"), Qt::CaseInsensitive) == 0 && gDbAdo) {
-        dlgJSPick::PickTechnicianLine(*gDbAdo, *pending, choices, addLine, owner);
+        if (!technicianPicker()) {
+            ReportNotAvailable(0, QStringLiteral("技师"), QStringLiteral("PickHotelLine"));
+            return true;
+        }
+        technicianPicker()(owner, [&](const QString &code, const QString &name, const QVariant &orderNo) {
+            // Cancelled options add no line.
+            HandBackHotelLine(*pending, QStringLiteral("js"), code, name, orderNo, choices, addLine);
+        });
         return true;
     }
     return false;

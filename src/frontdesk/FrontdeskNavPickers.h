@@ -45,6 +45,12 @@ bool LoadHotelInfo(FlexGrid &grid, DbAdo &db, const QString &table, const QStrin
 bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind, const HotelLineChoices &choices,
                    const std::function<void(const clsMtlPtr &)> &addLine);
 
+// The technician list a service line asks for, shown modally over owner: it hands the picked
+// technician's code, name and place in the rotation to onPick (the window layer's picker).
+using TechnicianPicker = std::function<void(
+    QWidget *owner, const std::function<void(const QString &code, const QString &name, const QVariant &orderNo)> &onPick)>;
+void SetTechnicianPicker(TechnicianPicker picker);
+
 // Registers the place rows and pickers above as the front-desk mode's defaults (the account
 // connection; rateType chooses a room-fee line's charging, unset: none is asked).
 void RegisterNavPickers(std::function<std::optional<int>()> rateType);

@@ -4,8 +4,10 @@
 #include "ControlItems.h"
 #include "HotelSettle.h"
 #include "VbRuntime.h"
+#include "mdlDoc.h"
 #include "mdlICCard.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -199,6 +202,9 @@ void HotelSettlePane::build()
     connect(m_mode, &QComboBox::currentTextChanged, this, [this](const QString &text) { m_logic.SKMode = text; });
     connect(m_card, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
     connect(m_card, &QLineEdit::returnPressed, this, [this] { TakeMember(m_card->text()); });
+    QAction *pickMember = m_card->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    pickMember->setToolTip(QStringLiteral("选择会员"));
+    connect(pickMember, &QAction::triggered, this, &HotelSettlePane::PickMember);
     connect(m_remark, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.Remark = text; });
 
     m_relOper = new QCheckBox(QStringLiteral("结帐后立刻打印账单"), this);
@@ -432,6 +438,17 @@ bool HotelSettlePane::TakeMember(const QString &code)
         return false;
     Refresh();
     return true;
+}
+
+void HotelSettlePane::PickMember() { PickObjects(this, 3, 0); }
+
+void HotelSettlePane::SetControlText(const QString &sCode, const QString &sText, int lID)
+{
+    Q_UNUSED(sText)
+    Q_UNUSED(lID)
+    m_card->setText(sCode);
+    m_logic.CardCode = sCode;
+    TakeMember(sCode);
 }
 
 void HotelSettlePane::PollCard()

@@ -45,6 +45,10 @@ public:
     // The member of that card number (typed in the window's header) fills the bill's guest
     // and discount.
     bool TakeMember(const QString &code);
+    // The member list as a picker (the card box's "..."): the chosen member comes back
+    // through SetControlText and is taken as a typed card.
+    void PickMember();
+    Q_INVOKABLE void SetControlText(const QString &sCode, const QString &sText, int lID);
     // The OK button of the pane itself (hidden where the window's toolbar has one).
     void SetOkButtonVisible(bool visible);
     // Whether OK prints the receipt itself (not where the window prints after OK).

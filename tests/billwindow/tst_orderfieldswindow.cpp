@@ -97,6 +97,25 @@ private slots:
         QCOMPARE(pickers, 1);
         QCOMPARE(w->Logic().Order().Vender, QStringLiteral("甲供应商"));
         QCOMPARE(w->Logic().Order().CustomerCode, QStringLiteral("V1"));
+        // A typed vendor is matched to its record (here by code); an unknown one asks the
+        // picker, and without a choice the bill keeps the vendor it had.
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_Vender (ID, Code, Name) Values (2, 'V2', '乙供应商')", {}));
+        gFormServices().PickVender = [&](QWidget *, int) { ++pickers; };
+        ControlItem *vendor = nullptr;
+        for (int i = 1; i <= w->Header().Items().Count(); ++i)
+            if (ControlItem *c = w->Header().Items().Item(i); c && c != button && c->FieldName == QLatin1String("Vender"))
+                vendor = c;
+        QVERIFY(vendor);
+        const auto typeVendor = [&](const QString &typed) {
+            vendor->SetText(typed);
+            bool cancel = false;
+            w->Header().Items().RaiseValidate(*vendor, cancel);
+            return w->Logic().Order().Vender + QLatin1Char('|') + vendor->Text();
+        };
+        QCOMPARE(typeVendor(QStringLiteral("V2")), QStringLiteral("乙供应商|乙供应商"));
+        QCOMPARE(pickers, 1);
+        QCOMPARE(typeVendor(QStringLiteral("没有这家")), QStringLiteral("乙供应商|乙供应商"));
+        QCOMPARE(pickers, 2);
         w->Logic().mbChanged = false;
         w->close();
 

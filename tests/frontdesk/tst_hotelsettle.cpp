@@ -369,6 +369,7 @@ private slots:
             row("typed, every line discounted") << k << "typed" << 1 << 1.0 << 144.0 << 134.4 << 9.6;
             row("read, drink without discount") << k << "card" << 0 << 1.0 << 146.4 << 134.4 << 12.0;
             row("typed, room cheaper already") << k << "typed" << 1 << 0.5 << 93.6 << 84.0 << 9.6;
+            row("picked from the members") << k << "picked" << 1 << 1.0 << 144.0 << 134.4 << 9.6;
         }
     }
     void memberDiscount()
@@ -402,7 +403,15 @@ private slots:
         Clock::SetFixed(Clock::Now().addSecs(600));  // the card comes a while later
         RecordingMsgService msg;
         for (int reading = 0; reading < 2; ++reading) {
-            if (how == "typed") {
+            if (how == "picked") {
+                gFormServices().PickObjects = [](QWidget *host, int listType, int, const QString &) {
+                    if (listType == 3)
+                        QMetaObject::invokeMethod(host, "SetControlText", Q_ARG(QString, QStringLiteral("12345")),
+                                                  Q_ARG(QString, QStringLiteral("会员甲")), Q_ARG(int, 1));
+                };
+                pane.PickMember();
+                gFormServices().PickObjects = nullptr;
+            } else if (how == "typed") {
                 pane.CardEdit()->setText("12345");
                 QTest::keyClick(pane.CardEdit(), Qt::Key_Return);
             } else {

@@ -1,0 +1,180 @@
+// The record picker: opened modally for a window that wants records, it hands the chosen
+// rows back (double-click, Enter or the pick command) and closes.
+
+#include "DocFixture.h"
+#include "FormHosts.h"
+#include "MsgService.h"
+#include "Picker.h"
+#include "TestDb.h"
+#include "frmDocument.h"
+#include "mdlGrid.h"
+#include "mdlSoftParm.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+using namespace DocFixture;
+
+namespace
+{
+// A window that asked for records.
+class Opener : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList got;
+    Q_INVOKABLE void SetControlText(const QString &code, const QString &name, int id)
+    {
+        got << code + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(id);
+    }
+};
+
+struct Ui : DocWindowUi
+{
+    int closed = 0;
+    void CloseWindow() override { ++closed; }
+};
+
+// The picker inside the modal dialog now showing.
+frmDocument *shownPicker()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal->findChild<frmDocument *>() : nullptr;
+}
+}  // namespace
+
+class TestPicker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { reset(); }
+
+    // The customer lookup of a bill: the picker opens on the customers without its toolbar
+    // and pages, Enter on a row hands it to the bill and closes the picker.
+    void customerLookup_data() { TestDb::AddKinds(); }
+    void customerLookup()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(customers(db));
+        // The operator sees group 5 only: the picker offers nothing of the other groups.
+        QVERIFY(exec(db, QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, '|5|')"),
+                     {gUserID, GetGroupPermRole(QStringLiteral("Pub_CusGroup")) + gSoftID}));
+        RegisterPickerServices();
+        Opener bill;
+        QString seen;
+        QStringList offered;
+        QTimer::singleShot(0, this, [&] {
+            frmDocument *p = shownPicker();
+            if (!p) {
+                seen = QStringLiteral("no picker");
+                return;
+            }
+            DocWindow &d = p->Logic();
+            seen = p->objectName() + QLatin1Char(' ') + QString::number(d.SoftID) + QLatin1Char(' ')
+                   + QString::number(d.mlngHideToolBarTop) + QLatin1Char(' ') + QString::number(d.mbShowProp);
+            d.GroupNodeClick(d.treeGroup.Nodes().Find(QStringLiteral("1K")));
+            offered = codes(d.grdPage);
+            offered.sort();
+            const int row = d.grdPage.FindRow(QStringLiteral("K2"), d.grdPage.FixedRows(), d.grdPage.ColIndex(QStringLiteral("Code")));
+            d.grdPage.SetRow(row);
+            int enter = 13;
+            emit d.grdPage.KeyDown(enter, 0);
+        });
+        gFormServices().PickCustomer(&bill, 0);
+        QCOMPARE(seen, QStringLiteral("dlgCustomer 2 1 0"));
+        QCOMPARE(offered, QStringList({"K2", "K4"}));
+        QCOMPARE(bill.got, QStringList({QStringLiteral("K2|李记|2")}));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Enter picks only in a picker; in a free list it keeps moving through the list.
+    void enterPicks()
+    {
+        Opener opener;
+        Ui ui;
+        for (QObject *who : {static_cast<QObject *>(&opener), static_cast<QObject *>(nullptr)}) {
+            DocWindow w(QStringLiteral("dlgCustomer"));
+            w.SetUi(&ui);
+            w.Init(40, who);
+            FlexGrid &g = w.grdPage;
+            g.SetCols(4);
+            g.SetFixedRows(1);
+            g.SetRows(3);
+            const QStringList keys = {"ID", "Code", "Name"};
+            for (int c = 0; c < 3; ++c)
+                g.SetColKey(c + 1, keys[c]);
+            g.SetTextMatrix(1, 1, QStringLiteral("5"));
+            g.SetTextMatrix(1, 2, QStringLiteral("A"));
+            g.SetTextMatrix(1, 3, QStringLiteral("甲"));
+            g.SetTextMatrix(2, 1, QStringLiteral("6"));
+            g.SetTextMatrix(2, 2, QStringLiteral("B"));
+            g.SetTextMatrix(2, 3, QStringLiteral("乙"));
+            g.SetRow(2);
+            int enter = 13;
+            emit g.KeyDown(enter, 0);
+            QCOMPARE(enter, who ? 0 : 13);
+        }
+        QCOMPARE(opener.got, QStringList({QStringLiteral("B|乙|6")}));
+        QCOMPARE(ui.closed, 1);
+    }
+
+    // The technician list of a service line: in the order of the rotation, a busy
+    // technician refused, an idle one handed on with his place in the rotation.
+    void technicians_data() { TestDb::AddKinds(); }
+    void technicians()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(db.ExecuteSql("Update YL_JS Set OrderNo=3 Where Code='02'"));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set OrderNo=2 Where Code='01'"));
+        QVERIFY(db.ExecuteSql("Update YL_JS Set OrderNo=1, JSState='忙' Where Code='03'"));
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        QStringList order, picked;
+        QString first;
+        // Runs once the picker has settled on its first row.
+        QTimer::singleShot(0, this, [&] { QTimer::singleShot(0, this, [&] {
+            frmDocument *p = shownPicker();
+            if (!p)
+                return;
+            FlexGrid &g = p->Logic().grdPage;
+            order = codes(g);
+            const int code = g.ColIndex(QStringLiteral("Code"));
+            first = g.TextMatrix(g.Row(), code);
+            for (const char *who : {"03", "02"}) {
+                g.SetRow(g.FindRow(QString::fromLatin1(who), g.FixedRows(), code));
+                int enter = 13;
+                emit g.KeyDown(enter, 0);
+            }
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->close();
+        }); });
+        PickTechnician(nullptr, [&](const QString &code, const QString &name, const QVariant &orderNo) {
+            picked << code + QLatin1Char('/') + name + QLatin1Char('/') + orderNo.toString();
+        });
+        QCOMPARE(order, QStringList({"03", "01", "02"}));
+        QCOMPARE(first, QStringLiteral("01"));  // the next idle one in turn
+        QVERIFY(msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")));
+        QCOMPARE(picked, QStringList{QStringLiteral("02/2号技师/3")});
+    }
+
+    // A list without a definition is not shown; the caller is told why.
+    void unknownList()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        Opener opener;
+        PickerRequest r;
+        r.listType = 4712;
+        const OpenResult res = OpenPicker(&opener, r);
+        QCOMPARE(res.status, OpenResult::Failed);
+        QVERIFY(res.error.contains(QStringLiteral("4712")));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(TestPicker)
+#include "tst_picker.moc"

@@ -1,0 +1,76 @@
+// The technician of a service line: the pick made into the service line with the confirmed
+// options, and what a cancel leaves.
+
+#include "DbAdo.h"
+#include "FrontdeskNavPickers.h"
+#include "RunState.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+class TestTechnicianLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void technicianLine_data()
+    {
+        TestDb::AddKinds();
+    }
+    void technicianLine()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        clsMtl pending;
+        pending.Code = QStringLiteral("FW01");
+        pending.name = QStringLiteral("足疗");
+        pending.Price1 = 30;
+        pending.Price2 = 45;
+        pending.MtlType = clsMtl::mtService;
+        bool confirm = true;
+        HotelLineChoices choices;
+        choices.technicianOptions = [&](clsMtl &line) {
+            line.CusText1 = QStringLiteral("选单");
+            line.CostPrice = line.Price2;
+            line.SetAmount(2);
+            return confirm;
+        };
+        QList<clsMtlPtr> added;
+        auto add = [&](const clsMtlPtr &line) { added << line; };
+
+        auto pendingPtr = std::make_shared<clsMtl>(pending);
+        // The list hands on technician 01, second in the rotation.
+        bool pickSomeone = true;
+        SetTechnicianPicker([&](QWidget *, const auto &onPick) {
+            if (pickSomeone)
+                onPick(QStringLiteral("01"), QStringLiteral("1号技师"), QVariant(2));
+        });
+        QVERIFY(PickHotelLine(nullptr, pendingPtr, QStringLiteral("js"), choices, add));
+        QCOMPARE(added.size(), 1);
+        const clsMtl &line = *added[0];
+        QCOMPARE(line.Code, QStringLiteral("FW01"));
+        QCOMPARE(line.CodeEx, QStringLiteral("01"));
+        QCOMPARE(line.CusText2, QStringLiteral("1号技师"));
+        QCOMPARE(line.OrderNo, 2);
+        QCOMPARE(line.CusText1, QStringLiteral("选单"));
+        QCOMPARE(line.CostPrice, 45.0);
+        QCOMPARE(line.Amount(), 2.0);
+
+        confirm = false;
+        QVERIFY(PickHotelLine(nullptr, pendingPtr, QStringLiteral("js"), choices, add));
+        QCOMPARE(added.size(), 1);
+        QVERIFY(pendingPtr->CodeEx.isEmpty());
+        QCOMPARE(pendingPtr->CostPrice, 0.0);
+
+        // Leaving the list picks nothing.
+        confirm = true;
+        pickSomeone = false;
+        QVERIFY(PickHotelLine(nullptr, pendingPtr, QStringLiteral("js"), choices, add));
+        QCOMPARE(added.size(), 1);
+        SetTechnicianPicker({});
+    }
+};
+
+QTEST_MAIN(TestTechnicianLine)
+#include "tst_technicianline.moc"
