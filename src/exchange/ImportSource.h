@@ -1,0 +1,18 @@
+#pragma once
+// The readers behind the import window: comma-separated text read field by field (quoted
+// fields may hold commas, doubled quotes and line breaks), and the decoding of a text file's
+// bytes (UTF-8 with or without its byte-order mark, UTF-16 by its mark, GBK otherwise).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The text of a file's bytes: a UTF-8 or UTF-16 byte-order mark decides, else UTF-8 when the
+// bytes are valid UTF-8, else GBK (GB18030).
+QString DecodeImportText(const QByteArray &bytes);
+
+// The records of comma-separated text. A field in double quotes keeps its commas and line
+// breaks, and "" inside it is one quote; records end at CR LF, LF or CR outside quotes.
+// Records whose every field is empty are left out (blank lines).
+QList<QStringList> ParseCsvText(const QString &text);
