@@ -18,6 +18,8 @@ bool isUniqueViolation(const QString &code)
     return code == QLatin1String("23505") || code == QLatin1String("sqlite:2067") || code == QLatin1String("sqlite:1555");
 }
 
+constexpr int kBatch = 100;
+
 QString quoted(const QString &field) { return QLatin1Char('[') + field + QLatin1Char(']'); }
 
 struct Target
@@ -95,6 +97,82 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
     {
         DbContinueOnError goOn(db);
+        struct Pending
+        {
+            QStringList names;
+            QVariantList values;
+            int codeAt = -1, nameAt = -1;
+            int mergeId = 0;
+            int id = 0;
+        };
+        QList<Pending> pending;
+        auto insertText = [&table](const QStringList &names, int count) {
+            QStringList cols, marks;
+            for (const QString &n : names) {
+                cols << quoted(n);
+                marks << QStringLiteral("?");
+            }
+            const QString one = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            QString text = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                           + QStringLiteral(") Values ") + one;
+            for (int i = 1; i < count; ++i)
+                text += QLatin1Char(',') + one;
+            return text;
+        };
+        auto writeOne = [&](const Pending &p) {
+            if (p.mergeId == 0)
+                return db.ExecuteSqlParams(insertText(p.names, 1), p.values);
+            QStringList sets;
+            for (const QString &n : p.names)
+                sets << quoted(n) + QStringLiteral("=?");
+            if (sets.isEmpty())
+                return true;
+            QVariantList params = p.values;
+            params << p.mergeId;
+            return db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QLatin1Char(','))
+                                           + QStringLiteral(" Where ID=?"),
+                                       params);
+        };
+        auto saved = [&](const Pending &p) {
+            if (p.id != 0 && (result.firstId == 0 || p.id < result.firstId))
+                result.firstId = p.id;
+            ++result.saved;
+        };
+        auto flush = [&] {
+            if (pending.isEmpty())
+                return;
+            if (pending.size() > 1 && pending.first().mergeId == 0) {
+                QVariantList all;
+                for (const Pending &p : pending)
+                    all += p.values;
+                if (db.ExecuteSqlParams(insertText(pending.first().names, int(pending.size())), all)) {
+                    for (const Pending &p : pending)
+                        saved(p);
+                    pending.clear();
+                    return;
+                }
+            }
+            // Row by row: a refused row is undone alone.
+            for (Pending &p : pending) {
+                bool ok = writeOne(p);
+                if (!ok && isUniqueViolation(db.LastErrorCode()) && (p.codeAt >= 0 || p.nameAt >= 0) && duplicates < 190) {
+                    // A taken code or name: this row goes in under a marked one (B, then C …);
+                    // the other rows keep what they hold.
+                    ++duplicates;
+                    const QString mark = QLatin1Char('_') + QChar(65 + duplicates);
+                    if (p.codeAt >= 0)
+                        p.values[p.codeAt] = p.values[p.codeAt].toString() + mark;
+                    if (p.nameAt >= 0)
+                        p.values[p.nameAt] = p.values[p.nameAt].toString() + mark;
+                    ok = writeOne(p);
+                }
+                if (ok)
+                    saved(p);
+                else
+                    ++result.refused;
+            }
+            pending.clear();
+        };
         for (int row : rows) {
             auto cell = [&grid, row](int c) { return c >= 1 ? grid.TextMatrix(row, c) : QString(); };
             int mergeId = 0;
@@ -156,52 +234,14 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 ++result.passed;
                 continue;
             }
-            auto write = [&] {
-                if (o.merge) {
-                    QStringList sets;
-                    for (const QString &n : names)
-                        sets << quoted(n) + QStringLiteral("=?");
-                    if (sets.isEmpty())
-                        return true;
-                    QVariantList params = values;
-                    params << mergeId;
-                    return db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set ")
-                                                   + sets.join(QLatin1Char(',')) + QStringLiteral(" Where ID=?"),
-                                               params);
-                }
-                QStringList cols, marks;
-                for (const QString &n : names) {
-                    cols << quoted(n);
-                    marks << QStringLiteral("?");
-                }
-                return db.ExecuteSqlParams(QStringLiteral("Insert Into ") + table + QStringLiteral(" (")
-                                               + cols.join(QLatin1Char(',')) + QStringLiteral(") Values (")
-                                               + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                           values);
-            };
-            bool ok = write();
-            if (!ok && isUniqueViolation(db.LastErrorCode()) && (codeAt >= 0 || nameAt >= 0) && duplicates < 190) {
-                // A taken code or name: this row goes in under a marked one (B, then C …);
-                // the other rows keep what they hold.
-                ++duplicates;
-                const QString mark = QLatin1Char('_') + QChar(65 + duplicates);
-                if (codeAt >= 0)
-                    values[codeAt] = values[codeAt].toString() + mark;
-                if (nameAt >= 0)
-                    values[nameAt] = values[nameAt].toString() + mark;
-                ok = write();
-            }
-            if (!ok) {
-                ++result.refused;
-                continue;
-            }
-            if (!o.merge) {
-                if (result.firstId == 0)
-                    result.firstId = nextId;
+            pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId});
+            if (!o.merge)
                 ++nextId;
-            }
-            ++result.saved;
+            // Rows go in batches; a question looks at the table, so it sees every row before it.
+            if (pending.size() >= (o.merge || o.askCode || o.askName ? 1 : kBatch))
+                flush();
         }
+        flush();
     }
     if (!tx.Commit()) {
         result.refusal = QStringLiteral("导入失败，没有保存任何记录。");
