@@ -16,3 +16,13 @@ QString DecodeImportText(const QByteArray &bytes);
 // breaks, and "" inside it is one quote; records end at CR LF, LF or CR outside quotes.
 // Records whose every field is empty are left out (blank lines).
 QList<QStringList> ParseCsvText(const QString &text);
+
+// Database sources: an Access database file (read through mdbtools) or an SQLite file (the
+// program's exchange file), told apart by the file's first bytes.
+bool IsDatabaseSource(const QString &path);
+// The ordinary tables of a database source, in the file's order (system and linked tables
+// are left out); false with *error when the file cannot be opened.
+bool ListSourceTables(const QString &path, QStringList &tables, QString *error);
+// One table: its field names and its rows as texts (null gives the empty text).
+bool ReadSourceTable(const QString &path, const QString &table, QStringList &header, QList<QStringList> &rows,
+                     QString *error);

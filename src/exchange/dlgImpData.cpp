@@ -2,6 +2,7 @@
 
 #include "FlexGrid.h"
 #include "FlexGridView.h"
+#include "ImportSource.h"
 #include "ImportWriter.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
@@ -42,7 +43,14 @@ dlgImpData::dlgImpData(QWidget *parent) : QDialog(parent), grdTbl(std::make_uniq
     bar->addAction(QStringLiteral("退出"), this, &QDialog::close);
     layout->addWidget(bar);
     m_file = new QLabel(QStringLiteral("请打开要导入的文件，在第一行中下拉选择匹配的列，再导入。"), this);
-    layout->addWidget(m_file);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(new QLabel(QStringLiteral("工作表："), this));
+    m_cmbSheet = new QComboBox(this);
+    m_cmbSheet->setMinimumWidth(160);
+    fileRow->addWidget(m_cmbSheet);
+    connect(m_cmbSheet, &QComboBox::activated, this, [this](int i) { LoadTable(m_cmbSheet->itemText(i)); });
+    layout->addLayout(fileRow);
 
     // The options of a table import (hidden in grid mode).
     m_options = new QWidget(this);
@@ -142,15 +150,50 @@ void dlgImpData::matchChosen(int row, int col)
     grdTbl->SetColKey(col, GetKeyByName(mdicField, text));
 }
 
-bool dlgImpData::LoadFile(const QString &path)
+bool dlgImpData::LoadFile(const QString &pathIn)
 {
+    const QString path = pathIn.trimmed();
     m_importAction->setEnabled(false);
-    QList<QStringList> rows;
+    m_cmbSheet->clear();
+    m_source.clear();
     QString error;
+    if (IsDatabaseSource(path)) {
+        QStringList tables;
+        if (!ListSourceTables(path, tables, &error)) {
+            MsgBox(QStringLiteral("文件无法读取：") + error, MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
+        m_source = path;
+        m_cmbSheet->addItems(tables);
+        m_file->setText(path);
+        return tables.isEmpty() ? false : LoadTable(tables.first());
+    }
+    QList<QStringList> rows;
     if (!ReadImportFile(path, rows, &error)) {
         MsgBox(QStringLiteral("文件无法读取：") + error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
+    showRows(rows, {}, path);
+    return true;
+}
+
+bool dlgImpData::LoadTable(const QString &table)
+{
+    m_importAction->setEnabled(false);
+    QStringList header;
+    QList<QStringList> rows;
+    QString error;
+    if (m_source.isEmpty() || !ReadSourceTable(m_source, table, header, rows, &error)) {
+        MsgBox(QStringLiteral("文件无法读取：") + error, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    m_cmbSheet->setCurrentIndex(m_cmbSheet->findText(table));
+    showRows(rows, header, m_source);
+    return true;
+}
+
+void dlgImpData::showRows(const QList<QStringList> &rows, const QStringList &header, const QString &what)
+{
     QStringList targets;
     if (TableMode()) {
         targets = mstrFieldList.split(QLatin1Char('|'));
@@ -161,14 +204,13 @@ bool dlgImpData::LoadFile(const QString &path)
             if (!m_request.grid->ColKey(c).isEmpty())
                 targets << m_request.grid->ColKey(c);
     }
-    FillImportGrid(*grdTbl, rows, targets);
+    FillImportGrid(*grdTbl, rows, targets, header);
     if (TableMode())
         for (int c = 1; c < grdTbl->Cols(); ++c)
             grdTbl->SetColComboList(c, mstrFieldList);
-    m_file->setText(path);
+    m_file->setText(what);
     m_view->Refresh();
     m_importAction->setEnabled(true);
-    return true;
 }
 
 bool dlgImpData::Import()
@@ -221,7 +263,7 @@ bool dlgImpData::importTable()
 void dlgImpData::openFile()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开文件"), QString(),
-                                                      QStringLiteral("数据文件 (*.csv *.txt *.xls *.xlsx);;CSV 文件 (*.csv);;文本文件 (*.txt);;Excel 文件 (*.xls *.xlsx)"));
+                                                      QStringLiteral("数据文件 (*.csv *.txt *.xls *.xlsx *.mdb *.accdb *.db);;CSV 文件 (*.csv);;文本文件 (*.txt);;Excel 文件 (*.xls *.xlsx);;数据库文件 (*.mdb *.accdb *.db)"));
     if (!path.isEmpty())
         LoadFile(path);
 }

@@ -32,6 +32,9 @@ public:
     void InitEx(const ImportWindowRequest &request);
     // Loads a file into the grid; false (said so) when it cannot be read.
     bool LoadFile(const QString &path);
+    // Reads another table of the open database source.
+    bool LoadTable(const QString &table);
+    QComboBox *cmbSheet() const { return m_cmbSheet; }
     // The import: refused with a message, or the rows written / handed to the opener.
     bool Import();
     FlexGrid &Table() { return *grdTbl; }
@@ -50,6 +53,7 @@ private:
     void openFile();
     void fillGroups();
     void matchChosen(int row, int col);
+    void showRows(const QList<QStringList> &rows, const QStringList &header, const QString &what);
     bool importTable();
 
     int mlImpType = 1;
@@ -64,6 +68,8 @@ private:
     QWidget *m_options = nullptr;
     QRadioButton *m_optSel = nullptr;
     QComboBox *m_cmbGroup = nullptr;
+    QComboBox *m_cmbSheet = nullptr;
+    QString m_source;  // the open database source, empty for a file read whole
     QCheckBox *m_chkCheck = nullptr;
     QCheckBox *m_chkCheckName = nullptr;
     QCheckBox *m_chkDftDate = nullptr;

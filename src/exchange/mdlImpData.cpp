@@ -78,10 +78,10 @@ bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *erro
     return readText(path, rows, error);
 }
 
-void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets)
+void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets, const QStringList &header)
 {
     // Column 0 numbers the rows (an import writes its marks there); the source columns follow.
-    int cols = 1;
+    int cols = qMax(1, int(header.size()));
     for (const QStringList &r : rows)
         cols = qMax(cols, int(r.size()));
     grid.SetFixedRows(1);
@@ -92,7 +92,7 @@ void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStrin
     for (int c = 1; c <= cols; ++c) {
         grid.SetColKey(c, QString());
         grid.SetColWidth(c, kColTwips);
-        grid.SetTextMatrix(0, c, QStringLiteral("第%1列").arg(c));
+        grid.SetTextMatrix(0, c, c <= header.size() ? header[c - 1] : QStringLiteral("第%1列").arg(c));
         grid.SetTextMatrix(1, c, QString());
         grid.SetColComboList(c, QLatin1Char('|') + targets.join(QLatin1Char('|')));
     }

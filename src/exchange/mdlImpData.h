@@ -18,7 +18,9 @@ bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *erro
 
 // Lays the rows into grid: a fixed caption row ("第1列" ...), the matching row (empty cells
 // whose drop-down lists targets) and one row per read row.
-void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets);
+// A database table gives its field names as the captions (header).
+void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets,
+                    const QStringList &header = {});
 
 // Readies the grid for its import: each matched column takes its target as key, and the rows
 // to import are selected (the chosen data rows, else every row after the matching row).

@@ -7,6 +7,8 @@
 #include "mdlExport.h"
 #include "mdlImpData.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +73,46 @@ private slots:
         QList<QStringList> rows;
         QVERIFY(ReadImportFile(path, rows, nullptr));
         QCOMPARE(rows, cells);
+    }
+
+    // An SQLite file (the exchange file) lists its tables and reads one with its field
+    // names; null reads as the empty text. A file that is no database is refused in words.
+    void databaseSources()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("exchange.mdb");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mk");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE Member (ID INTEGER, 编码 TEXT, Name TEXT)"));
+            QVERIFY(q.exec("INSERT INTO Member VALUES (1, 'M1', 'Li'), (2, 'M2', NULL)"));
+            QVERIFY(q.exec("CREATE TABLE \"Odd \"\"name\" (A TEXT)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("mk");
+        QVERIFY(IsDatabaseSource(path));
+        QStringList tables;
+        QVERIFY(ListSourceTables(path, tables, nullptr));
+        QCOMPARE(tables, (QStringList{"Member", "Odd \"name"}));
+        QStringList header;
+        QList<QStringList> rows;
+        QVERIFY(ReadSourceTable(path, "Member", header, rows, nullptr));
+        QCOMPARE(header, (QStringList{"ID", "编码", "Name"}));
+        QCOMPARE(rows, (QList<QStringList>{{"1", "M1", "Li"}, {"2", "M2", ""}}));
+        QVERIFY(ReadSourceTable(path, "Odd \"name", header, rows, nullptr));
+        QString error;
+        QVERIFY(!ReadSourceTable(path, "Member; DROP TABLE Member", header, rows, &error));
+        QVERIFY(!error.isEmpty());
+
+        const QString bogus = dir.filePath("old.mdb");
+        QFile f(bogus);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+        f.close();
+        QVERIFY(!ListSourceTables(bogus, tables, &error));
+        QVERIFY(error.startsWith(QStringLiteral("请使用MS ACCESS 97数据库格式")));
     }
 };
 
