@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <QtTest>
 
 namespace
@@ -28,6 +29,28 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     f.write(bytes);
     return path;
 }
+// A purchase receipt's line entry over the account set.
+struct ReceiptLines
+{
+    explicit ReceiptLines(DbAdo &db)
+        : w(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
+    {
+        InitGridDispFromDB();
+        ok = w.Init(nullptr, 31);
+        w.SetMsgID(31);
+        w.InitOrderData();
+        InitGridByType(grid, w.mlGridType, true, 31);
+        OrderLineServices s;
+        s.db = &db;
+        s.openFile = [](const QString &) {};
+        lines = std::make_unique<OrderLines>(w, grid, s);
+        lines->SumGrid = &sum;
+    }
+    OrderWindow w;
+    FlexGrid grid, sum;
+    std::unique_ptr<OrderLines> lines;
+    bool ok = false;
+};
 }  // namespace
 
 class TestLe22ImpData : public QObject
@@ -110,20 +133,12 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        InitGridDispFromDB();
         QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
                               "Values (1, 'G1', '储值卡', '张', 50, 100, 1)"));
-        OrderWindow w(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        QVERIFY(w.Init(nullptr, 31));
-        w.SetMsgID(31);
-        w.InitOrderData();
-        FlexGrid grid, sum;
-        InitGridByType(grid, w.mlGridType, true, 31);
-        OrderLineServices s;
-        s.db = &db;
-        s.openFile = [](const QString &) {};
-        OrderLines lines(w, grid, s);
-        lines.SumGrid = &sum;
+        ReceiptLines f(db);
+        QVERIFY(f.ok);
+        OrderWindow &w = f.w;
+        OrderLines &lines = *f.lines;
         lines.Quick.CLCode = QStringLiteral("G1");
         lines.Quick.Amount = QStringLiteral("1");
         lines.Quick.Price = QStringLiteral("50");
@@ -156,19 +171,11 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        InitGridDispFromDB();
         QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
                               "Values (1, 'G1', '毛巾', '条', 5, 10, 1)"));
-        OrderWindow w(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        QVERIFY(w.Init(nullptr, 31));
-        w.SetMsgID(31);
-        w.InitOrderData();
-        FlexGrid grid, sum;
-        InitGridByType(grid, w.mlGridType, true, 31);
-        OrderLineServices s;
-        s.db = &db;
-        OrderLines lines(w, grid, s);
-        lines.SumGrid = &sum;
+        ReceiptLines f(db);
+        QVERIFY(f.ok);
+        OrderLines &lines = *f.lines;
         QWidget owner;
         RegisterImportDataWindow();
         ProcImpLineList(lines, &owner);
