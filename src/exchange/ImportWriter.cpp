@@ -138,6 +138,10 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 result.firstId = p.id;
             ++result.saved;
         };
+        auto report = [&] {
+            if (o.progress)
+                o.progress(result.saved + result.refused + result.passed, int(rows.size()));
+        };
         auto flush = [&] {
             if (pending.isEmpty())
                 return;
@@ -149,6 +153,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     for (const Pending &p : pending)
                         saved(p);
                     pending.clear();
+                    report();
                     return;
                 }
             }
@@ -172,6 +177,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     ++result.refused;
             }
             pending.clear();
+            report();
         };
         for (int row : rows) {
             auto cell = [&grid, row](int c) { return c >= 1 ? grid.TextMatrix(row, c) : QString(); };

@@ -25,6 +25,8 @@ struct ImportWriteOptions
     QString groupTable;        // the table of the groups (for autoGroup)
     // The question; true to go on with the row. Without one every row goes on.
     std::function<bool(const QString &question)> ask;
+    // Rows dealt with so far of all the rows, after each batch.
+    std::function<void(int done, int total)> progress;
 };
 
 struct ImportWriteResult

@@ -249,7 +249,14 @@ bool dlgImpData::importTable()
     o.askName = m_chkCheckName->isChecked();
     o.groupTable = m_table.tableGroup;
     o.ask = [](const QString &q) { return MsgBox(q, MsgService::YesNo, MsgService::Question) == MsgService::Yes; };
+    o.progress = [](int done, int total) { Progress::Value(total > 0 ? done * 100 / total : 100); };
+    Progress::On(QStringLiteral("正在导入数据！"));
+    Progress::WaitPointer(true);
+    m_importAction->setEnabled(false);
     const ImportWriteResult result = WriteImportRows(*gDbAdo, m_table.table, *grdTbl, rows, o);
+    m_importAction->setEnabled(true);
+    Progress::WaitPointer(false);
+    Progress::Off();
     if (!result.refusal.isEmpty()) {
         MsgBox(result.refusal, MsgService::OKOnly, MsgService::Exclamation);
         return false;
