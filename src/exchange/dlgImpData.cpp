@@ -204,7 +204,13 @@ void dlgImpData::showRows(const QList<QStringList> &rows, const QStringList &hea
             if (!m_request.grid->ColKey(c).isEmpty())
                 targets << m_request.grid->ColKey(c);
     }
-    FillImportGrid(*grdTbl, rows, targets, header);
+    // A file whose first line names target fields (the program's own export does) gives its
+    // captions: that line is the header, matched already, not a row to import.
+    bool firstIsHeader = false;
+    if (TableMode() && header.isEmpty() && !rows.isEmpty())
+        for (const QString &cell : rows.first())
+            firstIsHeader = firstIsHeader || !GetKeyByName(mdicField, cell).isEmpty();
+    FillImportGrid(*grdTbl, firstIsHeader ? rows.mid(1) : rows, targets, firstIsHeader ? rows.first() : header);
     if (TableMode())
         for (int c = 1; c < grdTbl->Cols(); ++c)
             grdTbl->SetColComboList(c, mstrFieldList);

@@ -230,6 +230,16 @@ private slots:
         QVERIFY(env.msg.LastText().startsWith(QStringLiteral("已成功导入2记录！")));
         QCOMPARE(count(db, "Code='C1_B'"), 1);
         QCOMPARE(count(db, "Code='C2_C'"), 1);
+
+        // A first line of captions is the header, matched already.
+        QFile h(dir.filePath("named.csv"));
+        QVERIFY(h.open(QIODevice::WriteOnly));
+        h.write("\xEF\xBB\xBF名称,备注,编码\r\nnine,x,C9\r\n");
+        h.close();
+        QVERIFY(w.LoadFile(h.fileName()));
+        QCOMPARE(t.Rows(), 3);
+        QVERIFY(w.Import());
+        QCOMPARE(count(db, "Code='C9' And Name='nine'"), 1);
     }
 };
 
