@@ -22,48 +22,42 @@ ImportWindowOpener &opener()
 
 void SetImportWindowOpener(ImportWindowOpener o) { opener() = std::move(o); }
 
-void ProcImpBarCodeList(OrderLines &lines, QWidget *owner)
+namespace
+{
+// The import window on the line grid; its rows go to take while the bill window lives.
+void openOnLines(OrderLines &lines, QWidget *owner, const QString &caption, const QString &fieldName,
+                 void (*take)(OrderLines &, FlexGrid &))
 {
     const ImportWindowOpener &open = opener();
     if (!open) {
-        ReportNotAvailable(lines.Window().mlngMsgID, QStringLiteral("导入卡号"), QStringLiteral("dlgOrder"));
+        ReportNotAvailable(lines.Window().mlngMsgID, caption, QStringLiteral("dlgOrder"));
         return;
     }
     ImportWindowRequest r;
     r.owner = owner;
     r.grid = &lines.Grid();
     r.gridType = lines.Window().mlGridType;
-    r.fieldName = QStringLiteral("BarCode");
+    r.fieldName = fieldName;
     // The line entry lives as long as its window.
     const QPointer<QWidget> alive(owner);
     OrderLines *target = &lines;
-    r.importRows = [alive, target, hasOwner = owner != nullptr](FlexGrid &rows) {
+    r.importRows = [alive, target, take, hasOwner = owner != nullptr](FlexGrid &rows) {
         if (hasOwner && !alive)
             return;
-        GridImpMtlByBarCode(*target, rows);
+        take(*target, rows);
     };
     open(r);
+}
+}  // namespace
+
+void ProcImpBarCodeList(OrderLines &lines, QWidget *owner)
+{
+    openOnLines(lines, owner, QStringLiteral("导入卡号"), QStringLiteral("BarCode"), &GridImpMtlByBarCode);
 }
 
 void ProcImpLineList(OrderLines &lines, QWidget *owner)
 {
-    const ImportWindowOpener &open = opener();
-    if (!open) {
-        ReportNotAvailable(lines.Window().mlngMsgID, QStringLiteral("导入"), QStringLiteral("dlgOrder"));
-        return;
-    }
-    ImportWindowRequest r;
-    r.owner = owner;
-    r.grid = &lines.Grid();
-    r.gridType = lines.Window().mlGridType;
-    const QPointer<QWidget> alive(owner);
-    OrderLines *target = &lines;
-    r.importRows = [alive, target, hasOwner = owner != nullptr](FlexGrid &rows) {
-        if (hasOwner && !alive)
-            return;
-        GridImpMtlByCode(*target, rows);
-    };
-    open(r);
+    openOnLines(lines, owner, QStringLiteral("导入"), QString(), &GridImpMtlByCode);
 }
 
 void GridImpMtlByCode(OrderLines &lines, FlexGrid &src)
