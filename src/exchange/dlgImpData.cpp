@@ -40,6 +40,8 @@ dlgImpData::dlgImpData(QWidget *parent) : QDialog(parent), grdTbl(std::make_uniq
     m_importAction->setObjectName(QStringLiteral("import"));
     // Nothing to import until a file has been read.
     m_importAction->setEnabled(false);
+    // "取消" only hides the window: the preview and the options stay for the next import.
+    bar->addAction(QStringLiteral("取消"), this, &QWidget::hide)->setObjectName(QStringLiteral("cancel"));
     bar->addAction(QStringLiteral("退出"), this, &QDialog::close);
     layout->addWidget(bar);
     m_file = new QLabel(QStringLiteral("请打开要导入的文件，在第一行中下拉选择匹配的列，再导入。"), this);
