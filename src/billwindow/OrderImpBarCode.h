@@ -27,3 +27,11 @@ void SetImportWindowOpener(ImportWindowOpener opener);
 // Opens the import window on the line grid; said so when there is none. Rows imported after
 // the bill window closed are dropped.
 void ProcImpBarCodeList(OrderLines &lines, QWidget *owner);
+
+// The line toolbar's "导入": the import window on the line grid; its chosen rows become lines
+// of the goods whose code the column keyed "CLCode" (else "Code") holds, with the quantity of
+// the column keyed "Amount" and the remark of "Remark" when the file has them, the price from
+// the goods. Codes that are not goods, and quantities that are not numbers, are left out
+// and listed.
+void ProcImpLineList(OrderLines &lines, QWidget *owner);
+void GridImpMtlByCode(OrderLines &lines, FlexGrid &rows);

@@ -189,6 +189,12 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     find->setToolTip(QStringLiteral("选择商品"));
     m_actions.insert(QStringLiteral("find"), find);
     m_lineBar->addAction(QStringLiteral("导出"), this, [this] { ExportGrid(this, *m_grid, m_logic.mstrCaption); });
+    QAction *impLines = m_lineBar->addAction(QStringLiteral("导入"), this, [this] {
+        if (OrderLines *lines = Lines(); lines && !m_logic.mbLocked)
+            ProcImpLineList(*lines, this);
+    });
+    impLines->setObjectName(QStringLiteral("Import"));
+    m_actions.insert(QStringLiteral("import"), impLines);
     QAction *impCodes = m_lineBar->addAction(QStringLiteral("导入卡号"), this, [this] {
         if (OrderLines *lines = Lines(); lines && !m_logic.mbLocked)
             ProcImpBarCodeList(*lines, this);

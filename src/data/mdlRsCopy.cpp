@@ -13,24 +13,6 @@ namespace
 {
 enum class Mode { AsIs, ByType, NewID };
 
-QVariant typedValue(int adoType, const QVariant &v)
-{
-    const QString text = Vb::CStr(v);
-    switch (GetFieldKind(adoType)) {
-    case 1:
-        return text.isEmpty() ? QVariant() : QVariant(Vb::Val(text));
-    case 2: {
-        bool ok = false;
-        const QDateTime dt = Vb::CDate(text, &ok);
-        return ok && dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    case 3:
-        return QVariant(StrToBool(text));
-    default:
-        return QVariant(text);
-    }
-}
-
 int copyRows(Recordset &src, Recordset &dst, Mode mode, const QString &skipField, int *nextId)
 {
     const int n = src.RecordCount();
@@ -58,7 +40,7 @@ int copyRows(Recordset &src, Recordset &dst, Mode mode, const QString &skipField
                 if (target[c] < 0)
                     continue;
                 const QVariant v = src.Value(c);
-                dst.SetValue(target[c], mode == Mode::AsIs ? v : typedValue(src.FieldType(c), v));
+                dst.SetValue(target[c], mode == Mode::AsIs ? v : ValueByFieldKind(src.FieldType(c), v));
             }
             if (idField >= 0)
                 dst.SetValue(idField, *nextId);
@@ -80,6 +62,25 @@ int copyRows(Recordset &src, Recordset &dst, Mode mode, const QString &skipField
     return refused;
 }
 }  // namespace
+
+QVariant ValueByFieldKind(int adoType, const QVariant &v)
+{
+    const QString text = Vb::CStr(v);
+    switch (GetFieldKind(adoType)) {
+    case 1:
+        return text.isEmpty() ? QVariant() : QVariant(Vb::Val(text));
+    case 2: {
+        bool ok = false;
+        const QDateTime dt = Vb::CDate(text, &ok);
+        return ok && dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case 3:
+        return QVariant(StrToBool(text));
+    default:
+        return QVariant(text);
+    }
+}
+
 
 int CopyRsRows(Recordset &rsSource, Recordset &rsTarget, const QString &skipField)
 {

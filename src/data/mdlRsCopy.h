@@ -20,6 +20,8 @@ int CopyRsRows(Recordset &rsSource, Recordset &rsTarget, const QString &skipFiel
 // (GetFieldKind): numbers from their leading number (empty text: null), dates when the
 // text is a date (else null), booleans by StrToBool, everything else as text.
 int CopyRsRowsByType(Recordset &rsSource, Recordset &rsTarget);
+// One value converted that way for a field of the ADO type.
+QVariant ValueByFieldKind(int adoType, const QVariant &v);
 // As CopyRsRowsByType; the ID field of every new row is set from lNextID, which is raised
 // by one for each source row.
 int CopyRsRowsNewID(Recordset &rsSource, Recordset &rsTarget, int &lNextID);

@@ -1,5 +1,7 @@
 #include "DocWindow.h"
 
+#include <QPointer>
+
 #include "Clock.h"
 #include "DocServices.h"
 #include "InputExController.h"
@@ -1241,8 +1243,23 @@ void DocWindow::WinCmdMsg(int id)
             mlngMsgID = 1133;
         if (refuseUser(denied(mlngMsgID, 6), QStringLiteral("需要有") + Caption + QStringLiteral("操作【执行】权限,才能批量导入数据！")))
             return;
-        ImportGrid(owner, grdPage, GridType, [this](FlexGrid &) { LoadRecordList(DocSqlCond(), 0); });
+    {
+        TableImportRequest r;
+        r.window = owner;
+        r.groupId = mCurGroupIndex;
+        r.gridType = GridType;
+        r.tableGroup = TableGroup;
+        r.table = TableName;
+        r.caption = Caption;
+        // The window may be closed before the import runs: the list is reloaded only while it lives.
+        QPointer<QWidget> alive(owner);
+        r.imported = [this, alive, hadOwner = owner != nullptr] {
+            if (!hadOwner || alive)
+                LoadRecordList(DocSqlCond(), 0);
+        };
+        ImportTableRows(r);
         return;
+    }
     // 1077 (the report window) and 1031 (the operation log) are the main window's own
     // commands: it opens them before it offers the id here.
     case 1080: SendEmail(0); return;

@@ -1,16 +1,23 @@
 #pragma once
-// The import window: a file (text, or a workbook's first sheet) loaded into its grid, the
-// first data row's drop-downs matching columns to the target's columns, and the import of
-// the chosen rows (all of them when none is chosen) handed to the opener.
+// The import window "导入记录": a file (text, CSV, or a workbook's first sheet) loaded into its
+// grid, the first data row's drop-downs matching columns to the target's columns, and the
+// import of the chosen rows. In grid mode (InitEx) the rows go to the opener; in table mode
+// (Init) they are written into the opener's table and the opener is refreshed.
 
 #include "OrderImpBarCode.h"
+#include "SecurityGrids.h"
+#include "mdlComboDict.h"
 
 #include <QDialog>
 #include <memory>
 
 class FlexGrid;
 class FlexGridView;
+class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QRadioButton;
 
 class dlgImpData : public QDialog
 {
@@ -19,22 +26,56 @@ public:
     explicit dlgImpData(QWidget *parent = nullptr);
     ~dlgImpData() override;
 
-    // The opener's target and its import of the window's rows.
+    // Table mode: the opener's table, groups and fields.
+    void Init(const TableImportRequest &request);
+    // Grid mode: the opener's target and its import of the window's rows.
     void InitEx(const ImportWindowRequest &request);
     // Loads a file into the grid; false (said so) when it cannot be read.
     bool LoadFile(const QString &path);
-    // The import: refused with a message, or the rows handed to the opener.
+    // Reads another table of the open database source.
+    bool LoadTable(const QString &table);
+    QComboBox *cmbSheet() const { return m_cmbSheet; }
+    // The import: refused with a message, or the rows written / handed to the opener.
     bool Import();
     FlexGrid &Table() { return *grdTbl; }
+    bool TableMode() const { return mlImpType != 1; }
+    QAction *ImportAction() const { return m_importAction; }
+    // The options of a table import.
+    QRadioButton *optSelected() const { return m_optSel; }
+    QComboBox *cmbGroup() const { return m_cmbGroup; }
+    QCheckBox *chkImpCol() const { return m_chkImpCol; }
+    QCheckBox *chkAutoGroup() const { return m_chkAutoGroup; }
+    QCheckBox *chkDftDate() const { return m_chkDftDate; }
+    QCheckBox *chkCheck() const { return m_chkCheck; }
+    QCheckBox *chkCheckName() const { return m_chkCheckName; }
 
 private:
     void openFile();
+    void fillGroups();
+    void matchChosen(int row, int col);
+    void showRows(const QList<QStringList> &rows, const QStringList &header, const QString &what);
+    bool importTable();
 
+    int mlImpType = 1;
     ImportWindowRequest m_request;
+    TableImportRequest m_table;
+    CalcParmDict mdicField;
+    QString mstrFieldList;
     std::unique_ptr<FlexGrid> grdTbl;
     FlexGridView *m_view = nullptr;
     QLabel *m_file = nullptr;
+    QAction *m_importAction = nullptr;
+    QWidget *m_options = nullptr;
+    QRadioButton *m_optSel = nullptr;
+    QComboBox *m_cmbGroup = nullptr;
+    QComboBox *m_cmbSheet = nullptr;
+    QString m_source;  // the open database source, empty for a file read whole
+    QCheckBox *m_chkCheck = nullptr;
+    QCheckBox *m_chkCheckName = nullptr;
+    QCheckBox *m_chkDftDate = nullptr;
+    QCheckBox *m_chkImpCol = nullptr;
+    QCheckBox *m_chkAutoGroup = nullptr;
 };
 
-// Registers the window as the bill window's import window.
+// Registers the window as the import window of the bill window, the grids and the tables.
 void RegisterImportDataWindow();

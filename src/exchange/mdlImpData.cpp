@@ -1,12 +1,13 @@
 #include "mdlImpData.h"
 
 #include "FlexGrid.h"
+#include "ImportSource.h"
+#include "mdlComboDict.h"
 #include "VbRuntime.h"
 #include "clsExcel.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace
 {
@@ -29,14 +30,10 @@ bool readText(const QString &path, QList<QStringList> &rows, QString *error)
             *error = f.errorString();
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    // Files written by older programs are GBK; UTF-8 is tried first.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder gbk("GB18030");
-        if (gbk.isValid())
-            text = gbk(bytes);
+    const QString text = DecodeImportText(f.readAll());
+    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+        rows = ParseCsvText(text);
+        return true;
     }
     for (QString line : text.split(QLatin1Char('\n'))) {
         line.remove(QLatin1Char('\r'));
@@ -81,10 +78,10 @@ bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *erro
     return readText(path, rows, error);
 }
 
-void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets)
+void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets, const QStringList &header)
 {
     // Column 0 numbers the rows (an import writes its marks there); the source columns follow.
-    int cols = 1;
+    int cols = qMax(1, int(header.size()));
     for (const QStringList &r : rows)
         cols = qMax(cols, int(r.size()));
     grid.SetFixedRows(1);
@@ -95,7 +92,7 @@ void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStrin
     for (int c = 1; c <= cols; ++c) {
         grid.SetColKey(c, QString());
         grid.SetColWidth(c, kColTwips);
-        grid.SetTextMatrix(0, c, QStringLiteral("第%1列").arg(c));
+        grid.SetTextMatrix(0, c, c <= header.size() ? header[c - 1] : QStringLiteral("第%1列").arg(c));
         grid.SetTextMatrix(1, c, QString());
         grid.SetColComboList(c, QLatin1Char('|') + targets.join(QLatin1Char('|')));
     }
@@ -127,4 +124,41 @@ QString PrepareImport(FlexGrid &grid)
         for (int r = match + 1; r < grid.Rows(); ++r)
             grid.SetIsSelected(r, true);
     return QString();
+}
+
+QList<int> ChooseImportRows(const FlexGrid &grid, bool selectedOnly)
+{
+    const int match = grid.FixedRows();
+    QList<int> rows;
+    if (selectedOnly) {
+        for (int i = 0; i < grid.SelectedRows(); ++i) {
+            const int r = grid.SelectedRow(i);
+            if (r > match && !rows.contains(r))
+                rows << r;
+        }
+    } else {
+        for (int r = match + 1; r < grid.Rows(); ++r)
+            rows << r;
+    }
+    return rows;
+}
+
+QString CheckImportRows(const FlexGrid &grid, bool selectedOnly, const QList<int> &rows)
+{
+    if (grid.Cols() <= 1 || (!selectedOnly && rows.isEmpty()))
+        return QStringLiteral("无数据内容可导入！      ");
+    if (rows.isEmpty())
+        return QStringLiteral("请选定数据内容，再导入！      ");
+    return QString();
+}
+
+QString KeyImportColumns(FlexGrid &grid, const CalcParmDict &fields)
+{
+    bool matched = false;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        const QString key = GetKeyByName(fields, grid.TextMatrix(0, c));
+        grid.SetColKey(c, key);
+        matched = matched || !key.isEmpty();
+    }
+    return matched ? QString() : QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！      ");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The rows of an import: a text file (one row a line, cells split by tabs, else commas, else
+// The rows of an import: a CSV file (quoted fields kept whole), a text file (one row a line,
+// cells split by tabs, else commas, else
 // semicolons) or the first sheet of a workbook (.xls, .xlsx; rows up to the first empty row)
 // laid into a grid whose first data row holds the column matching (a drop-down of the target
 // columns in each cell). Import checks the matching and marks the rows to import.
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "mdlComboDict.h"
+
 class FlexGrid;
 
 // The cells of a file's rows; false with *error when it cannot be read.
@@ -15,10 +18,22 @@ bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *erro
 
 // Lays the rows into grid: a fixed caption row ("第1列" ...), the matching row (empty cells
 // whose drop-down lists targets) and one row per read row.
-void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets);
+// A database table gives its field names as the captions (header).
+void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets,
+                    const QStringList &header = {});
 
 // Readies the grid for its import: each matched column takes its target as key, and the rows
 // to import are selected (the chosen data rows, else every row after the matching row).
 // Returns the refusal ("无数据内容可导入！      ", "请至少选定一列匹配，在第一行中下拉选择，再导入！      ")
 // or the empty text.
 QString PrepareImport(FlexGrid &grid);
+
+// Table mode. The data rows to import, in order: the chosen ones (in the order they were
+// chosen), or every row after the matching row.
+QList<int> ChooseImportRows(const FlexGrid &grid, bool selectedOnly);
+// "无数据内容可导入！      " when nothing was read (or no data row with every row), "请选定数据内容，
+// 再导入！      " when no data row is chosen; else the empty text.
+QString CheckImportRows(const FlexGrid &grid, bool selectedOnly, const QList<int> &rows);
+// Keys every column by the target field whose caption its header shows (exact text); the
+// refusal "请至少选定一列匹配，在第一行中下拉选择，再导入！      " when no column is matched.
+QString KeyImportColumns(FlexGrid &grid, const CalcParmDict &fields);

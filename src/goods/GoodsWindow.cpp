@@ -6,6 +6,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "RunValues.h"
+#include "SecurityGrids.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
@@ -27,6 +28,7 @@
 #include "mdlString.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QMimeData>
 #include <QFile>
 #include <QFileInfo>
@@ -574,9 +576,24 @@ void GoodsWindow::TopToolbar(const QString &key)
         r.showNav = true;
         r.db = &Db();
         ReportOpenResult(OpenWith(gOpeners().records.Dictionary, r), 0, QStringLiteral("设置"), kWin);
-    } else if (k == QStringLiteral("import") || k == QStringLiteral("advsql")) {
-        const QString caption = k == QStringLiteral("import") ? QStringLiteral("导入") : QStringLiteral("高级查询");
-        ReportNotAvailable(0, caption, kWin);
+    } else if (k == QStringLiteral("import")) {
+        if (CheckPermDenied(rightForChange(), 2))
+            return;
+        TableImportRequest r;
+        r.groupId = mCurGroupIndex;
+        r.gridType = mGridType;
+        r.tableGroup = mGroupTable;
+        r.table = mTableName;
+        r.caption = QStringLiteral("商品资料");
+        // The window may be closed before the import runs.
+        QPointer<GoodsWindow> self(this);
+        r.imported = [self] {
+            if (self)
+                self->LoadMainRSToGrid();
+        };
+        ImportTableRows(r);
+    } else if (k == QStringLiteral("advsql")) {
+        ReportNotAvailable(0, QStringLiteral("高级查询"), kWin);
     }
 }
 

@@ -49,6 +49,22 @@ bool ImportGrid(QWidget *window, FlexGrid &grid, int gridType, std::function<voi
     return g_importer(window, grid, gridType, std::move(importRows));
 }
 
+namespace
+{
+TableImporter g_tableImporter;
+}
+
+void SetTableImporter(TableImporter importer) { g_tableImporter = std::move(importer); }
+
+bool ImportTableRows(const TableImportRequest &request)
+{
+    if (!g_tableImporter) {
+        ReportNotAvailable(0, QStringLiteral("导入"), request.window ? request.window->objectName() : QString());
+        return false;
+    }
+    return g_tableImporter(request);
+}
+
 GridLayerServices &gGridLayer()
 {
     static GridLayerServices services;

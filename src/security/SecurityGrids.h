@@ -32,6 +32,23 @@ using GridImporter = std::function<bool(QWidget *window, FlexGrid &grid, int gri
                                         std::function<void(FlexGrid &rows)> importRows)>;
 void SetGridImporter(GridImporter importer);
 bool ImportGrid(QWidget *window, FlexGrid &grid, int gridType, std::function<void(FlexGrid &rows)> importRows);
+// The table import of the same window: rows written into table (group table tableGroup,
+// target fields the columns of grid type gridType, new rows under group groupId), after
+// which imported() refreshes the opener. Without a registered importer the user is told
+// that importing is not available and false comes back.
+struct TableImportRequest
+{
+    QWidget *window = nullptr;
+    int groupId = 0;
+    int gridType = 0;
+    QString tableGroup;
+    QString table;
+    QString caption;
+    std::function<void()> imported;
+};
+using TableImporter = std::function<bool(const TableImportRequest &)>;
+void SetTableImporter(TableImporter importer);
+bool ImportTableRows(const TableImportRequest &request);
 
 // The grid layer's shared grid functions that this folder's windows use, registered by the
 // grid layer at start-up (RegisterGridLayerServices); an empty slot does nothing.

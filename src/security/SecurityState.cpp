@@ -8,5 +8,6 @@ void ResetSecurityState()
     ResetRights();
     SetGridExporter(nullptr);
     SetGridImporter(nullptr);
+    SetTableImporter(nullptr);
     gGridLayer() = {};
 }

@@ -7,6 +7,7 @@
 #include "DocWindow.h"
 #include "MsgService.h"
 #include "RunState.h"
+#include "SecurityGrids.h"
 #include "TestDb.h"
 #include "WindowOpeners.h"
 #include "frmDocument.h"
@@ -262,6 +263,36 @@ private slots:
     // The card commands need the member's password; an empty entry passes only a card
     // without one. The list cell decides whether the card is already lost, and the write
     // goes through only while the stored card is what the list showed.
+    // "导入数据" (1076) opens the table import on the window's table, group and grid type;
+    // its refresh reloads the list, so rows written by the import show.
+    void importCommand()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(members());
+        TableImportRequest seen;
+        int opened = 0;
+        SetTableImporter([&](const TableImportRequest &r) {
+            seen = r;
+            ++opened;
+            return true;
+        });
+        DocWindow w;
+        w.Init(3);
+        w.SetShowNav(false);
+        w.FormLoad();
+        w.WinCmdMsg(1076);
+        SetTableImporter(nullptr);
+        QCOMPARE(opened, 1);
+        QCOMPARE(seen.table, QStringLiteral("Member"));
+        QCOMPARE(seen.gridType, w.GetGridTye());
+        QCOMPARE(seen.caption, QStringLiteral("会员管理"));
+        QVERIFY(exec(db, "Insert Into Member (ID, GroupID, OrderNo, Code, Name) Values (9, 0, 1, 'M9', '乙')", {}));
+        QVERIFY(seen.imported);
+        seen.imported();
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 1);
+    }
+
     void memberCard_data()
     {
         QTest::addColumn<QString>("stored");

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <QtTest>
 
 namespace
@@ -28,6 +29,28 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     f.write(bytes);
     return path;
 }
+// A purchase receipt's line entry over the account set.
+struct ReceiptLines
+{
+    explicit ReceiptLines(DbAdo &db)
+        : w(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
+    {
+        InitGridDispFromDB();
+        ok = w.Init(nullptr, 31);
+        w.SetMsgID(31);
+        w.InitOrderData();
+        InitGridByType(grid, w.mlGridType, true, 31);
+        OrderLineServices s;
+        s.db = &db;
+        s.openFile = [](const QString &) {};
+        lines = std::make_unique<OrderLines>(w, grid, s);
+        lines->SumGrid = &sum;
+    }
+    OrderWindow w;
+    FlexGrid grid, sum;
+    std::unique_ptr<OrderLines> lines;
+    bool ok = false;
+};
 }  // namespace
 
 class TestLe22ImpData : public QObject
@@ -110,20 +133,12 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        InitGridDispFromDB();
         QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
                               "Values (1, 'G1', '储值卡', '张', 50, 100, 1)"));
-        OrderWindow w(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        QVERIFY(w.Init(nullptr, 31));
-        w.SetMsgID(31);
-        w.InitOrderData();
-        FlexGrid grid, sum;
-        InitGridByType(grid, w.mlGridType, true, 31);
-        OrderLineServices s;
-        s.db = &db;
-        s.openFile = [](const QString &) {};
-        OrderLines lines(w, grid, s);
-        lines.SumGrid = &sum;
+        ReceiptLines f(db);
+        QVERIFY(f.ok);
+        OrderWindow &w = f.w;
+        OrderLines &lines = *f.lines;
         lines.Quick.CLCode = QStringLiteral("G1");
         lines.Quick.Amount = QStringLiteral("1");
         lines.Quick.Price = QStringLiteral("50");
@@ -146,6 +161,38 @@ private slots:
         // The import marks its rows in the number column; the codes stay for another import.
         QCOMPARE(window->Table().TextMatrix(3, 1), QStringLiteral("C0002"));
         QCOMPARE(w.Order().TotalPrice, 100.0);
+    }
+
+    // The line toolbar's "导入": codes of goods become lines with the file's quantity and
+    // remark; unknown codes and quantities that are not numbers are left out and listed.
+    void importLines_data() { TestDb::AddKinds(); }
+    void importLines()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
+                              "Values (1, 'G1', '毛巾', '条', 5, 10, 1)"));
+        ReceiptLines f(db);
+        QVERIFY(f.ok);
+        OrderLines &lines = *f.lines;
+        QWidget owner;
+        RegisterImportDataWindow();
+        ProcImpLineList(lines, &owner);
+        auto *window = owner.findChild<dlgImpData *>();
+        QVERIFY(window);
+        QTemporaryDir dir;
+        QVERIFY(window->LoadFile(writeFile(dir, "lines.csv", "G1,3,\"afternoon, blue\"\nXX,1,\nG1,abc,\n")));
+        window->Table().SetTextMatrix(1, 1, QStringLiteral("CLCode"));
+        window->Table().SetTextMatrix(1, 2, QStringLiteral("Amount"));
+        window->Table().SetTextMatrix(1, 3, QStringLiteral("Remark"));
+        QVERIFY(window->Import());
+        QCOMPARE(lines.GridLines().size(), 1);
+        QCOMPARE(lines.GridLines().at(0)->Code, QStringLiteral("G1"));
+        QCOMPARE(lines.GridLines().at(0)->Amount(), 3.0);
+        QCOMPARE(lines.GridLines().at(0)->Remark, QStringLiteral("afternoon, blue"));
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("成功导入1条记录!")));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("XX、G1")));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "GoodsWindow.h"
 #include "frmGoods.h"
 #include "RunState.h"
+#include "SecurityGrids.h"
 #include "TestDb.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
@@ -893,6 +894,18 @@ private slots:
         QCOMPARE(ui.exported, 1);
         w.TopToolbar("AdvSql");
         QCOMPARE(env.msg.LastText(), QStringLiteral("“高级查询”：此功能在当前版本中不可用。"));
+        // "导入" opens the table import on the goods table and its groups.
+        TableImportRequest imp;
+        SetTableImporter([&imp](const TableImportRequest &r) {
+            imp = r;
+            return true;
+        });
+        w.TopToolbar("Import");
+        SetTableImporter(nullptr);
+        QCOMPARE(imp.table, QStringLiteral("Pub_CJB"));
+        QCOMPARE(imp.tableGroup, QStringLiteral("Pub_CJGroup"));
+        QCOMPARE(imp.caption, QStringLiteral("商品资料"));
+        QVERIFY(imp.imported);
         // "设置" opens the dictionaries on the goods' own connection.
         DictionaryRequest asked;
         gOpeners().records.Dictionary = [&asked](const DictionaryRequest &r) {

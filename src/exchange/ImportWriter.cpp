@@ -1,0 +1,267 @@
+#include "ImportWriter.h"
+
+#include "DbAdo.h"
+#include "FlexGrid.h"
+#include "VbRuntime.h"
+#include "FieldConv.h"
+#include "mdlDataBase.h"
+#include "mdlRsCopy.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+
+namespace
+{
+bool isUniqueViolation(const QString &code)
+{
+    return code == QLatin1String("23505") || code == QLatin1String("sqlite:2067") || code == QLatin1String("sqlite:1555");
+}
+
+constexpr int kBatch = 100;
+
+QString quoted(const QString &field) { return QLatin1Char('[') + field + QLatin1Char(']'); }
+
+struct Target
+{
+    QString name;   // as the table spells it
+    QString lower;
+    int type = 0;
+    int col = -1;   // the grid column keyed with it, -1 for none
+};
+
+// The one row of the table holding the value in field; 0 when none (or it cannot be read).
+int firstIdWith(DbAdo &db, const QString &table, const QString &field, const QString &value)
+{
+    const RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ")
+                                                       + quoted(field) + QStringLiteral("=? Order By ID"),
+                                                   {value});
+    return rs && !rs->Eof() ? Vb::CLng(rs->Value(0)) : 0;
+}
+}  // namespace
+
+ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGrid &grid, const QList<int> &rows,
+                                  const ImportWriteOptions &o)
+{
+    ImportWriteResult result;
+    const RecordsetPtr shape = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1 "));
+    if (!shape) {
+        result.refusal = QStringLiteral("无法读取要导入的数据表。");
+        return result;
+    }
+    auto colKeyed = [&grid](const QString &key) {
+        for (int c = 1; c < grid.Cols(); ++c)
+            if (grid.ColKey(c).compare(key, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    QList<Target> fields;
+    for (int i = 0; i < shape->FieldCount(); ++i) {
+        Target t;
+        t.name = shape->FieldName(i);
+        t.lower = t.name.toLower();
+        t.type = shape->FieldType(i);
+        t.col = colKeyed(t.name);
+        fields << t;
+    }
+    auto hasField = [&fields](const char *lower) {
+        for (const Target &t : fields)
+            if (t.lower == QLatin1String(lower))
+                return true;
+        return false;
+    };
+    const int groupCol = colKeyed(QStringLiteral("GroupName"));
+    const int codeCol = colKeyed(QStringLiteral("Code"));
+    if (rows.isEmpty())
+        return result;
+    if (o.autoGroup && groupCol < 0) {
+        result.refusal = QStringLiteral("还未设置分组列，请设置对应的分组，请使用GroupName对应的中文字段！");
+        return result;
+    }
+    if (o.merge && codeCol < 0) {
+        result.refusal = QStringLiteral("还未选定主标识列 Code列，请在第一行下拉地方选择哪一列作为主标志列！");
+        return result;
+    }
+    // Group names to IDs, exactly as written (letter case counts); the first group of a name wins.
+    QHash<QString, int> groups;
+    if (o.autoGroup && !o.groupTable.isEmpty())
+        if (const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Name From ") + o.groupTable
+                                                     + QStringLiteral(" Order By OrderNo")))
+            for (; !rs->Eof(); rs->MoveNext())
+                if (!groups.contains(Vb::CStr(rs->Value(1))))
+                    groups.insert(Vb::CStr(rs->Value(1)), Vb::CLng(rs->Value(0)));
+
+    DbTransaction tx(db);
+    int nextId = GetNewID(db, table);
+    int duplicates = 0;
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    {
+        DbContinueOnError goOn(db);
+        struct Pending
+        {
+            QStringList names;
+            QVariantList values;
+            int codeAt = -1, nameAt = -1;
+            int mergeId = 0;
+            int id = 0;
+        };
+        QList<Pending> pending;
+        auto insertText = [&table](const QStringList &names, int count) {
+            QStringList cols, marks;
+            for (const QString &n : names) {
+                cols << quoted(n);
+                marks << QStringLiteral("?");
+            }
+            const QString one = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            QString text = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                           + QStringLiteral(") Values ") + one;
+            for (int i = 1; i < count; ++i)
+                text += QLatin1Char(',') + one;
+            return text;
+        };
+        auto writeOne = [&](const Pending &p) {
+            if (p.mergeId == 0)
+                return db.ExecuteSqlParams(insertText(p.names, 1), p.values);
+            QStringList sets;
+            for (const QString &n : p.names)
+                sets << quoted(n) + QStringLiteral("=?");
+            if (sets.isEmpty())
+                return true;
+            QVariantList params = p.values;
+            params << p.mergeId;
+            return db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QLatin1Char(','))
+                                           + QStringLiteral(" Where ID=?"),
+                                       params);
+        };
+        auto saved = [&](const Pending &p) {
+            if (p.id != 0 && (result.firstId == 0 || p.id < result.firstId))
+                result.firstId = p.id;
+            ++result.saved;
+        };
+        auto report = [&] {
+            if (o.progress)
+                o.progress(result.saved + result.refused + result.passed, int(rows.size()));
+        };
+        auto flush = [&] {
+            if (pending.isEmpty())
+                return;
+            if (pending.size() > 1 && pending.first().mergeId == 0) {
+                QVariantList all;
+                for (const Pending &p : pending)
+                    all += p.values;
+                if (db.ExecuteSqlParams(insertText(pending.first().names, int(pending.size())), all)) {
+                    for (const Pending &p : pending)
+                        saved(p);
+                    pending.clear();
+                    report();
+                    return;
+                }
+            }
+            // Row by row: a refused row is undone alone.
+            for (Pending &p : pending) {
+                bool ok = writeOne(p);
+                if (!ok && isUniqueViolation(db.LastErrorCode()) && (p.codeAt >= 0 || p.nameAt >= 0) && duplicates < 190) {
+                    // A taken code or name: this row goes in under a marked one (B, then C …);
+                    // the other rows keep what they hold.
+                    ++duplicates;
+                    const QString mark = QLatin1Char('_') + QChar(65 + duplicates);
+                    if (p.codeAt >= 0)
+                        p.values[p.codeAt] = p.values[p.codeAt].toString() + mark;
+                    if (p.nameAt >= 0)
+                        p.values[p.nameAt] = p.values[p.nameAt].toString() + mark;
+                    ok = writeOne(p);
+                }
+                if (ok)
+                    saved(p);
+                else
+                    ++result.refused;
+            }
+            pending.clear();
+            report();
+        };
+        for (int row : rows) {
+            auto cell = [&grid, row](int c) { return c >= 1 ? grid.TextMatrix(row, c) : QString(); };
+            int mergeId = 0;
+            if (o.merge) {
+                mergeId = firstIdWith(db, table, QStringLiteral("Code"), cell(codeCol));
+                if (mergeId == 0) {
+                    ++result.passed;
+                    continue;
+                }
+            }
+            QStringList names;
+            QVariantList values;
+            int codeAt = -1, nameAt = -1;
+            bool skip = false;
+            auto put = [&](const QString &name, const QVariant &v) {
+                const int at = int(names.indexOf(name));
+                if (at >= 0) {
+                    values[at] = v;
+                    return at;
+                }
+                names << name;
+                values << v;
+                return int(names.size()) - 1;
+            };
+            for (const Target &f : fields) {
+                if (skip)
+                    break;
+                if (f.lower == QLatin1String("id")) {
+                    if (!o.merge)
+                        put(f.name, nextId);
+                } else if (f.lower == QLatin1String("objid")) {
+                    put(f.name, o.groupId);
+                } else if (f.lower == QLatin1String("groupid")) {
+                    put(f.name, o.autoGroup ? groups.value(cell(groupCol), 0) : o.groupId);
+                } else if (f.lower == QLatin1String("groupname")) {
+                    // The name picks the group; the field itself is not written.
+                    if (hasField("groupid"))
+                        put(QStringLiteral("GroupID"), o.autoGroup ? groups.value(cell(f.col), 0) : o.groupId);
+                } else if (f.lower == QLatin1String("name") || f.lower == QLatin1String("code")) {
+                    if (f.col < 1)
+                        continue;
+                    const bool isCode = f.lower == QLatin1String("code");
+                    const QString text = cell(f.col);
+                    if ((isCode ? o.askCode : o.askName) && o.ask && firstIdWith(db, table, f.name, text) != 0
+                        && !o.ask(QStringLiteral("已经存在记录[") + text + QStringLiteral("]是否继续导入！"))) {
+                        skip = true;
+                        break;
+                    }
+                    const int at = put(f.name, text);
+                    (isCode ? codeAt : nameAt) = at;
+                } else if (f.col >= 1) {
+                    QVariant v = ValueByFieldKind(f.type, cell(f.col));
+                    if (o.defaultDate && !v.isValid() && GetFieldKind(f.type) == 2)
+                        v = today;
+                    put(f.name, v);
+                }
+            }
+            if (skip) {
+                ++result.passed;
+                continue;
+            }
+            pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId});
+            if (!o.merge)
+                ++nextId;
+            // Rows go in batches; a question looks at the table, so it sees every row before it.
+            if (pending.size() >= (o.merge || o.askCode || o.askName ? 1 : kBatch))
+                flush();
+        }
+        flush();
+    }
+    if (!tx.Commit()) {
+        result.refusal = QStringLiteral("导入失败，没有保存任何记录。");
+        result.saved = 0;
+        result.firstId = 0;
+    }
+    return result;
+}
+
+QString ImportSummary(const ImportWriteResult &result)
+{
+    QString text = QStringLiteral("已成功导入") + QString::number(result.saved)
+                   + QStringLiteral("记录！对于重复记录系统会自动加上后缀字母");
+    if (result.refused > 0)
+        text += QStringLiteral("\n有%1行数据不符合要求，未能导入。").arg(result.refused);
+    return text;
+}

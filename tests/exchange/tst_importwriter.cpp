@@ -1,0 +1,247 @@
+// The table import on both engines: rows written with bound values into the fields the
+// table has, a taken code refused for its own row only, counts of rows really saved, the
+// summary on every run, merge by code and grouping by name; the window's import command
+// refuses before anything is read or matched.
+
+#include "FlexGrid.h"
+#include "ImportWriter.h"
+#include "MsgService.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "dlgImpData.h"
+#include "mdlImpData.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+bool makeTables(DbAdo &db)
+{
+    return db.ExecuteSql("Create Table T_Imp (ID int primary key, ObjID int, GroupID int, Code varchar(20), "
+                         "Name varchar(50), Qty float, BDate Timestamp, Note varchar(50))")
+           && db.ExecuteSql("Create Unique Index ux_T_Imp_Code On T_Imp (Code)")
+           && db.ExecuteSql("Create Table T_ImpGroup (ID int primary key, OrderNo int, Name varchar(50))")
+           && db.ExecuteSql("Insert Into T_ImpGroup (ID, OrderNo, Name) Values (7, 1, 'Spa')");
+}
+
+// A preview grid: header row, matching row, then the rows; columns keyed as given.
+void fill(FlexGrid &g, const QStringList &keys, const QList<QStringList> &rows)
+{
+    FillImportGrid(g, rows, {});
+    for (int c = 0; c < keys.size(); ++c)
+        g.SetColKey(c + 1, keys[c]);
+}
+
+QList<int> dataRows(const FlexGrid &g) { return ChooseImportRows(g, false); }
+
+int count(DbAdo &db, const QString &where = QStringLiteral("1=1"))
+{
+    const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Count(*) From T_Imp Where ") + where);
+    return rs ? Vb::CLng(rs->Value(0)) : -1;
+}
+}  // namespace
+
+class TestImportWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Values by the field's kind, bound: a quote or statement text in a cell is stored as
+    // written; a key that names no field of the table is passed over; IDs follow the
+    // largest one; ObjID and GroupID take the chosen group.
+    void writesRows_data() { TestDb::AddKinds(); }
+    void writesRows()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (41, 'OLD', 'old')"));
+        FlexGrid g;
+        fill(g, {"Code", "Name", "Qty", "BDate", "Nope); Drop Table T_Imp; --"},
+             {{"A1", "O'Brien", "12abc", "2012-13-45", "x"},
+              {"A2", "x'); Delete From T_Imp; --", "", "2024-05-06", "y"},
+              {"A3", "three", "abc", "", "z"}});
+        ImportWriteOptions o;
+        o.groupId = 7;
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.saved, 3);
+        QCOMPARE(r.firstId, 42);
+        QCOMPARE(count(db), 4);
+        const RecordsetPtr rs = db.OpenRecordset("Select ID, ObjID, GroupID, Name, Qty, BDate From T_Imp Where ID>=42 Order By ID");
+        QVERIFY(rs);
+        QCOMPARE(Vb::CStr(rs->Value(3)), QStringLiteral("O'Brien"));
+        QCOMPARE(Vb::CLng(rs->Value(1)), 7);
+        QCOMPARE(Vb::CLng(rs->Value(2)), 7);
+        QCOMPARE(rs->Value(4).toDouble(), 12.0);
+        QVERIFY(!rs->Value(5).isValid());  // an invalid date without the default: null
+        rs->MoveNext();
+        QCOMPARE(Vb::CStr(rs->Value(3)), QStringLiteral("x'); Delete From T_Imp; --"));
+        QVERIFY(!rs->Value(4).isValid());  // an empty number: null
+        QCOMPARE(rs->Value(5).toDateTime().date(), QDate(2024, 5, 6));
+        rs->MoveNext();
+        QCOMPARE(rs->Value(4).toDouble(), 0.0);
+
+        // With the date default an empty or invalid date is today.
+        FlexGrid d;
+        fill(d, {"Code", "BDate"}, {{"D1", ""}});
+        o.defaultDate = true;
+        QCOMPARE(WriteImportRows(db, "T_Imp", d, dataRows(d), o).saved, 1);
+        const RecordsetPtr dt = db.OpenRecordset("Select BDate From T_Imp Where Code='D1'");
+        QCOMPARE(dt->Value(0).toDateTime().date(), QDate::currentDate());
+    }
+
+    // A taken code: that row goes in under "_B" (the next under "_C"); the rows around it
+    // keep their own codes and names. A row the table refuses outright is left out alone
+    // and the count is of rows really saved.
+    void duplicateTouchesOnlyItsRow_data() { TestDb::AddKinds(); }
+    void duplicateTouchesOnlyItsRow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (1, 'K1', 'one'), (2, 'K2', 'two'), (3, 'K2_C', 'x')"));
+        FlexGrid g;
+        fill(g, {"Code", "Name"}, {{"K1", "first"}, {"N1", "new"}, {"K2", "second"}, {"N2", "newer"}});
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), {});
+        QCOMPARE(r.saved, 3);
+        QCOMPARE(r.refused, 1);  // K2 is taken and so is K2_C, its marked code
+        QCOMPARE(count(db, "Code='K1_B' And Name='first_B'"), 1);
+        QCOMPARE(count(db, "Code='N1' And Name='new'"), 1);
+        QCOMPARE(count(db, "Code='N2' And Name='newer'"), 1);
+        QCOMPARE(count(db), 6);
+        QVERIFY(ImportSummary(r).startsWith(QStringLiteral("已成功导入3记录！")));
+        QVERIFY(ImportSummary(r).contains(QLatin1String("1")));
+    }
+
+    // Merge by code updates the first row of the code and adds nothing; a code the table
+    // lacks is passed over. Grouping by name takes the group's ID, 0 for an unknown name
+    // (letter case counts). Missing key columns are refused before anything is written.
+    void mergeAndGroups_data() { TestDb::AddKinds(); }
+    void mergeAndGroups()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name, Qty) Values (5, 'M1', 'one', 1)"));
+        FlexGrid g;
+        fill(g, {"Code", "Qty"}, {{"M1", "9"}, {"ZZ", "3"}});
+        ImportWriteOptions o;
+        o.merge = true;
+        ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
+        QCOMPARE(r.saved, 1);
+        QCOMPARE(r.passed, 1);
+        QCOMPARE(count(db), 1);
+        QCOMPARE(count(db, "Code='M1' And Qty=9 And Name='one'"), 1);
+
+        FlexGrid n;
+        fill(n, {"Qty"}, {{"4"}});
+        r = WriteImportRows(db, "T_Imp", n, dataRows(n), o);
+        QVERIFY(r.refusal.contains(QLatin1String("Code")));
+        o.merge = false;
+        o.autoGroup = true;
+        o.groupTable = QStringLiteral("T_ImpGroup");
+        r = WriteImportRows(db, "T_Imp", n, dataRows(n), o);
+        QVERIFY(r.refusal.contains(QLatin1String("GroupName")));
+        QCOMPARE(count(db), 1);
+
+        FlexGrid gr;
+        fill(gr, {"Code", "GroupName"}, {{"G1", "Spa"}, {"G2", "spa"}});
+        r = WriteImportRows(db, "T_Imp", gr, dataRows(gr), o);
+        QCOMPARE(r.saved, 2);
+        QCOMPARE(count(db, "Code='G1' And GroupID=7"), 1);
+        QCOMPARE(count(db, "Code='G2' And GroupID=0"), 1);
+    }
+
+    // Answering No leaves the row out without an ID; the summary shows even when nothing
+    // was saved.
+    void askedRows_data() { TestDb::AddKinds(); }
+    void askedRows()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (1, 'Q1', 'one')"));
+        FlexGrid g;
+        fill(g, {"Code"}, {{"Q1"}, {"Q2"}});
+        ImportWriteOptions o;
+        o.askCode = true;
+        QStringList asked;
+        o.ask = [&](const QString &q) { asked << q; return false; };
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
+        QCOMPARE(asked, QStringList{QStringLiteral("已经存在记录[Q1]是否继续导入！")});
+        QCOMPARE(r.saved, 1);
+        QCOMPARE(r.firstId, 2);
+        QCOMPARE(count(db, "ID=2 And Code='Q2'"), 1);
+    }
+
+    // The window in table mode: Import is off until a file is read; nothing matched is
+    // refused; a matched column's header takes the caption; the summary always shows and
+    // the opener is refreshed.
+    void windowTableMode_data() { TestDb::AddKinds(); }
+    void windowTableMode()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption) Values "
+                                   "(990001, 99001, 1, 'Code', '编码'), (990002, 99001, 2, 'Name', '名称')"));
+        dlgImpData w;
+        int refreshed = 0;
+        TableImportRequest req;
+        req.gridType = 99001;
+        req.table = QStringLiteral("T_Imp");
+        req.caption = QStringLiteral("测试");
+        req.imported = [&] { ++refreshed; };
+        w.Init(req);
+        QCOMPARE(w.windowTitle(), QStringLiteral("导入记录[测试]"));
+        QVERIFY(!w.ImportAction()->isEnabled());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rows.csv");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("C1,\"Smith, J\"\r\nC2,\"say \"\"hi\"\"\"\r\n");
+        f.close();
+        QVERIFY(w.LoadFile(path));
+        QVERIFY(w.ImportAction()->isEnabled());
+        QVERIFY(!w.Import());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！      "));
+        FlexGrid &t = w.Table();
+        t.SetTextMatrix(1, 1, QStringLiteral("编码"));
+        emit t.AfterEdit(1, 1);
+        t.SetTextMatrix(1, 2, QStringLiteral("名称"));
+        emit t.AfterEdit(1, 2);
+        QCOMPARE(t.TextMatrix(0, 2), QStringLiteral("名称"));
+        QVERIFY(w.Import());
+        QCOMPARE(refreshed, 1);
+        QCOMPARE(count(db, "Code='C1' And Name='Smith, J'"), 1);
+        QCOMPARE(count(db, "Code='C2' And Name='say \"hi\"'"), 1);
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("已成功导入2记录！")));
+        // The same rows again: both codes are taken and their rows go in marked.
+        QVERIFY(w.Import());
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("已成功导入2记录！")));
+        QCOMPARE(count(db, "Code='C1_B'"), 1);
+        QCOMPARE(count(db, "Code='C2_C'"), 1);
+
+        // A first line of captions is the header, matched already.
+        QFile h(dir.filePath("named.csv"));
+        QVERIFY(h.open(QIODevice::WriteOnly));
+        h.write("\xEF\xBB\xBF名称,备注,编码\r\nnine,x,C9\r\n");
+        h.close();
+        QVERIFY(w.LoadFile(h.fileName()));
+        QCOMPARE(t.Rows(), 3);
+        QVERIFY(w.Import());
+        QCOMPARE(count(db, "Code='C9' And Name='nine'"), 1);
+    }
+};
+
+QTEST_MAIN(TestImportWriter)
+#include "tst_importwriter.moc"
