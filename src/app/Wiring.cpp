@@ -42,6 +42,7 @@
 #include "mdlOrderLog.h"
 #include "mdlRights.h"
 #include "mdlRpt.h"
+#include "frmReport.h"
 
 void WireApplication()
 {
@@ -68,6 +69,7 @@ void WireApplication()
     };
     RegisterTypeSetOpeners();
     RegisterReportServices();
+    RegisterReportWindow();
     RegisterDocumentOpeners();
     // The module windows ask a member's password in the shell's input dialog and export
     // chosen fields through the exchange subsystem.
