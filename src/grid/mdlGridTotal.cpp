@@ -1,5 +1,7 @@
 #include "mdlGridTotal.h"
 
+#include <cmath>
+
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 
@@ -12,7 +14,11 @@ namespace
 // text form (15 significant digits) at every step.
 double addStep(double sum, const QString &cell)
 {
-    return Vb::Val(Vb::NumToText(sum + Vb::Val(cell)));
+    const double x = sum + Vb::Val(cell);
+    // A whole number below 10^15 comes back from its text unchanged: no need to write it.
+    if (x == std::trunc(x) && std::fabs(x) < 1e15)
+        return x == 0 ? 0.0 : x;
+    return Vb::Val(Vb::NumToText(x));
 }
 
 const QString kTotalLabel = QStringLiteral("合计：");
@@ -89,6 +95,11 @@ bool IsGridPriceKey(const QString &colKey)
 QString GridCellSum(const QString &a, const QString &b)
 {
     return Vb::NumToText(addStep(Vb::Val(a), b));
+}
+
+double GridCellAdd(double sum, const QString &cell)
+{
+    return addStep(sum, cell);
 }
 
 bool IsGridTotalRow(const FlexGrid &grid, int row)
