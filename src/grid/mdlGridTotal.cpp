@@ -1,5 +1,6 @@
 #include "mdlGridTotal.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "FlexGrid.h"
@@ -18,7 +19,16 @@ double addStep(double sum, const QString &cell)
     // A whole number below 10^15 comes back from its text unchanged: no need to write it.
     if (x == std::trunc(x) && std::fabs(x) < 1e15)
         return x == 0 ? 0.0 : x;
-    return Vb::Val(Vb::NumToText(x));
+    if (!std::isfinite(x))
+        return Vb::Val(Vb::NumToText(x));
+    // The cell text holds the 15 significant digits of x; reading them back gives the
+    // nearest double, as reading the cell text would.
+    char buf[40];
+    const auto w = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    double y = 0;
+    if (w.ec != std::errc() || std::from_chars(buf, w.ptr, y).ec != std::errc())
+        return Vb::Val(Vb::NumToText(x));
+    return y;
 }
 
 const QString kTotalLabel = QStringLiteral("合计：");
