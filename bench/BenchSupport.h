@@ -68,6 +68,24 @@ inline DbAdo *Connection(benchmark::State &state, const std::unique_ptr<TestDb> 
     return dbs[kind]->Db().get();
 }
 
+// Opens sql and reads every field of every row; the row count, or -1 when it did not open.
+inline qint64 WalkRecordset(DbAdo &db, const QString &sql)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs)
+        return -1;
+    const int fields = rs->FieldCount();
+    qint64 n = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < fields; ++i) {
+            QVariant v = rs->Value(i);
+            benchmark::DoNotOptimize(v);
+        }
+        ++n;
+    }
+    return n;
+}
+
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:

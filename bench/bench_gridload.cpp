@@ -78,19 +78,10 @@ void walk(benchmark::State &state, int kind)
     if (!db)
         return;
     for (auto _ : state) {
-        RecordsetPtr rs = db->OpenRecordset(kSql);
-        if (!rs) {
+        const qint64 n = Bench::WalkRecordset(*db, kSql);
+        if (n < 0) {
             state.SkipWithError("OpenRecordset failed");
             return;
-        }
-        const int fields = rs->FieldCount();
-        qint64 n = 0;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            for (int i = 0; i < fields; ++i) {
-                QVariant v = rs->Value(i);
-                benchmark::DoNotOptimize(v);
-            }
-            ++n;
         }
         if (n != kRows)
             state.SkipWithError("wrong row count");

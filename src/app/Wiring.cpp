@@ -45,6 +45,7 @@
 #include "mdlOrderLog.h"
 #include "mdlRights.h"
 #include "mdlRpt.h"
+#include "frmReport.h"
 
 void WireApplication()
 {
@@ -73,6 +74,7 @@ void WireApplication()
     };
     RegisterTypeSetOpeners();
     RegisterReportServices();
+    RegisterReportWindow();
     RegisterDocumentOpeners();
     RegisterPickerServices();
     // The module windows ask a member's password in the shell's input dialog and export

@@ -238,10 +238,15 @@ int appendRow(FlexGrid &grid)
 void sumInto(FlexGrid &grid, int sumRow, int from, int to, const std::vector<int> &cols)
 {
     for (int c : cols) {
-        QString sum = grid.TextMatrix(sumRow, c);
+        const QString start = grid.TextMatrix(sumRow, c);
+        if (from > to) {
+            grid.SetTextMatrix(sumRow, c, start);
+            continue;
+        }
+        double sum = Vb::Val(start);
         for (int r = from; r <= to; ++r)
-            sum = GridCellSum(sum, grid.TextMatrix(r, c));
-        grid.SetTextMatrix(sumRow, c, sum);
+            sum = GridCellAdd(sum, grid.TextMatrix(r, c));
+        grid.SetTextMatrix(sumRow, c, Vb::NumToText(sum));
     }
 }
 
@@ -449,13 +454,16 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         const int total = appendRow(grid);
         grid.SetTextMatrix(total, label, QStringLiteral("合计："));
         for (int c : summed) {
-            QString sum = grid.TextMatrix(total, c);
+            const QString start = grid.TextMatrix(total, c);
+            double sum = Vb::Val(start);
+            bool added = false;
             for (int r = grid.FixedRows(); r < total; ++r) {
                 if (bSubTotal && grid.RowData(r).toInt() != 1)
                     continue;
-                sum = GridCellSum(sum, grid.TextMatrix(r, c));
+                sum = GridCellAdd(sum, grid.TextMatrix(r, c));
+                added = true;
             }
-            grid.SetTextMatrix(total, c, sum);
+            grid.SetTextMatrix(total, c, added ? Vb::NumToText(sum) : start);
         }
         // Rates of the totals rather than sums of rates; a sales total of 0 gives a margin
         // rate of 0, a previous value of 0 an increase rate of 100.

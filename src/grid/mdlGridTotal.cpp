@@ -1,5 +1,8 @@
 #include "mdlGridTotal.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 
@@ -12,7 +15,20 @@ namespace
 // text form (15 significant digits) at every step.
 double addStep(double sum, const QString &cell)
 {
-    return Vb::Val(Vb::NumToText(sum + Vb::Val(cell)));
+    const double x = sum + Vb::Val(cell);
+    // A whole number below 10^15 comes back from its text unchanged: no need to write it.
+    if (x == std::trunc(x) && std::fabs(x) < 1e15)
+        return x == 0 ? 0.0 : x;
+    if (!std::isfinite(x))
+        return Vb::Val(Vb::NumToText(x));
+    // The cell text holds the 15 significant digits of x; reading them back gives the
+    // nearest double, as reading the cell text would.
+    char buf[40];
+    const auto w = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    double y = 0;
+    if (w.ec != std::errc() || std::from_chars(buf, w.ptr, y).ec != std::errc())
+        return Vb::Val(Vb::NumToText(x));
+    return y;
 }
 
 const QString kTotalLabel = QStringLiteral("合计：");
@@ -89,6 +105,11 @@ bool IsGridPriceKey(const QString &colKey)
 QString GridCellSum(const QString &a, const QString &b)
 {
     return Vb::NumToText(addStep(Vb::Val(a), b));
+}
+
+double GridCellAdd(double sum, const QString &cell)
+{
+    return addStep(sum, cell);
 }
 
 bool IsGridTotalRow(const FlexGrid &grid, int row)

@@ -18,6 +18,9 @@ bool IsGridNumericCol(const FlexGrid &grid, int col);
 bool IsGridPriceKey(const QString &colKey);
 // Sum of two cell texts as a cell text.
 QString GridCellSum(const QString &a, const QString &b);
+// A running sum plus a cell's number, rounded as its cell text would be: adding a column
+// this way and writing NumToText once gives the text that GridCellSum step by step gives.
+double GridCellAdd(double sum, const QString &cell);
 
 // The row kept by SetGridTotalRowEx (found by its mark, whatever its label shows).
 bool IsGridTotalRow(const FlexGrid &grid, int row);

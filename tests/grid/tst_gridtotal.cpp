@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
 #include "RunState.h"
+#include "VbRuntime.h"
 #include "mdlGridTotal.h"
 
 #include <QtTest>
@@ -29,6 +30,25 @@ private:
 
 private slots:
     void init() { ResetRunState(); }
+
+    // A running sum added as numbers ends in the text that adding cell texts step by step
+    // gives, for awkward fractions, large and negative values.
+    void runningSumMatchesTextSum()
+    {
+        const QStringList cells = {"0.1", "0.2", "1234.5678", "-0.3", "1e-7", "99999999999.99", "-123456789012.345",
+                                   "0.3333333333333333", "7", "", "abc", "2.5e10", "-0.1", "0.07"};
+        QString text;
+        double sum = 0;
+        for (int round = 0; round < 50; ++round) {
+            for (const QString &c : cells) {
+                // Each partial sum written as a cell text and read again.
+                text = Vb::NumToText(Vb::Val(text) + Vb::Val(c));
+                sum = GridCellAdd(sum, c);
+                QCOMPARE(Vb::NumToText(sum), text);
+                QCOMPARE(GridCellSum(text, QStringLiteral("0")), text);
+            }
+        }
+    }
 
     void totalsGrid()
     {

@@ -1,0 +1,199 @@
+#include "RptConditions.h"
+
+#include "SqlDialect.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace
+{
+QString dateText(const QDateTime &dt, const QString &dayStart)
+{
+    // A value without a time of day starts at the business-day start.
+    if (dt.time() == QTime(0, 0)) {
+        const QTime t = QTime::fromString(dayStart.trimmed(), QStringLiteral("HH:mm:ss"));
+        return SqlDate(QDateTime(dt.date(), t.isValid() ? t : QTime(0, 0)));
+    }
+    return SqlDate(dt);
+}
+
+QString rangeText(const QString &f, const QDateTime &s, const QDateTime &e, const QString &dayStart)
+{
+    return QLatin1Char(' ') + f + QStringLiteral(">= ") + dateText(s, dayStart) + QStringLiteral(" And ") + f
+           + QStringLiteral("<=") + dateText(e, dayStart) + QLatin1Char(' ');
+}
+
+bool numberOf(const RptFieldSlot &s, QString &out)
+{
+    bool ok = false;
+    double v = s.data.isValid() ? s.data.toDouble(&ok) : 0;
+    if (!ok)
+        v = s.text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    out = QString::number(v, 'g', 15);
+    return true;
+}
+}  // namespace
+
+QString RptColumnName(const QString &name)
+{
+    const QStringList parts = name.trimmed().split(QLatin1Char('.'));
+    if (parts.size() > 2)
+        return QString();
+    for (const QString &p : parts)
+        if (SqlCheckedName(p).isEmpty())
+            return QString();
+    return parts.join(QLatin1Char('.'));
+}
+
+bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, QString *error)
+{
+    text.clear();
+    if (skipAll)
+        *skipAll = false;
+    if (in.conType < 0 || in.conType > 6)
+        return true;
+    const QString f = RptColumnName(in.dateColumn);
+    if (f.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("报表的日期字段“") + in.dateColumn + QStringLiteral("”无效");
+        return false;
+    }
+    switch (in.conType) {
+    case 0:
+    case 2:
+    case 4:
+        text = rangeText(f, in.start, in.end, in.dayStart);
+        return true;
+    case 1: {
+        const int w = in.period;
+        QDate s, e;
+        if (w >= 1 && w <= 12) {
+            s = QDate(in.year, w, 1);
+            e = s.addMonths(1).addDays(-1);
+        } else if (w >= 101 && w <= 104) {
+            s = QDate(in.year, 3 * w - 302, 1);
+            e = s.addMonths(3).addDays(-1);
+        } else if (w == 201) {
+            s = QDate(in.year, 1, 1);
+            e = QDate(in.year, 12, 31);
+        } else if (w == 202) {
+            s = QDate(in.year, 1, 1);
+            e = QDate(in.year, 6, 30);
+        } else if (w == 203) {
+            s = QDate(in.year, 7, 1);
+            e = QDate(in.year, 12, 31);
+        } else {
+            if (skipAll)
+                *skipAll = true;
+            return true;
+        }
+        text = rangeText(f, QDateTime(s, QTime(0, 0)), QDateTime(e, QTime(0, 0)), in.dayStart);
+        return true;
+    }
+    case 3: {
+        const int a = in.start.date().year() * 100 + in.start.date().month();
+        const int b = in.end.date().year() * 100 + in.end.date().month();
+        text = f + QStringLiteral(" >= ") + QString::number(a) + QStringLiteral(" And ") + f + QStringLiteral("<=")
+               + QString::number(b) + QStringLiteral("  ");
+        return true;
+    }
+    case 5:
+        text = QLatin1Char(' ') + f + QStringLiteral("= ") + QString::number(in.year) + QStringLiteral("   ");
+        return true;
+    case 6: {
+        int q = in.period;
+        if (q < 1 || q > 4)
+            q = (QDate::currentDate().month() - 1) / 3 + 1;
+        const QDate s(in.year, 3 * q - 2, 1);
+        text = rangeText(f, QDateTime(s, QTime(0, 0)), QDateTime(s.addMonths(3).addDays(-1), QTime(0, 0)), in.dayStart);
+        return true;
+    }
+    }
+    return true;
+}
+
+bool RptFieldCondition(const QVector<RptFieldSlot> &fieldSlots, bool like, QString &text, QString *error)
+{
+    text.clear();
+    for (const RptFieldSlot &s : fieldSlots) {
+        const QString x = s.text.trimmed();
+        if (x.isEmpty() || x == QStringLiteral("所有"))
+            continue;
+        const QString k = RptColumnName(s.key);
+        if (k.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("条件字段“") + s.caption + QStringLiteral("”无效");
+            return false;
+        }
+        if (s.dataType == 11)
+            continue;
+        if (s.dataType == 3 || s.dataType == 5 || k.compare(QStringLiteral("groupid"), Qt::CaseInsensitive) == 0) {
+            QString n;
+            if (!numberOf(s, n)) {
+                if (error)
+                    *error = QStringLiteral("“") + s.caption + QStringLiteral("”必须是数字");
+                return false;
+            }
+            text += QStringLiteral(" And ") + k + QLatin1Char('=') + n + QStringLiteral("  ");
+        } else if (x.contains(QLatin1Char(';'))) {
+            QStringList terms;
+            for (const QString &e : x.split(QLatin1Char(';')))
+                terms << k + QStringLiteral(" Like '%") + SqlLikeEscape(e) + QStringLiteral("%'");
+            text += QStringLiteral(" And (") + terms.join(QStringLiteral(" Or ")) + QLatin1Char(')');
+        } else if (like) {
+            text += QStringLiteral(" And ") + k + QStringLiteral(" Like '%") + SqlLikeEscape(x) + QStringLiteral("%' ");
+        } else {
+            text += QStringLiteral(" And ") + k + QLatin1Char('=') + SqlText(x) + QLatin1Char(' ');
+        }
+    }
+    return true;
+}
+
+bool RptPresetRange(const QString &key, const QDate &d, const QTime &t, QDateTime &start, QDateTime &end)
+{
+    const QString k = key.toLower();
+    const int y = d.year();
+    const int m = d.month();
+    QDate s, e;
+    if (k == QLatin1String("daycur")) {
+        s = d;
+        e = d.addDays(1);
+    } else if (k == QLatin1String("daypre")) {
+        s = d.addDays(-1);
+        e = d;
+    } else if (k == QLatin1String("dayprepre")) {
+        s = d.addDays(-2);
+        e = d.addDays(-1);
+    } else if (k == QLatin1String("daythree")) {
+        s = d.addDays(-2);
+        e = d.addDays(1);
+    } else if (k == QLatin1String("week")) {
+        s = d.addDays(-6);
+        e = d.addDays(1);
+    } else if (k == QLatin1String("monthcur")) {
+        s = QDate(y, m, 1);
+        e = d.addDays(1);
+    } else if (k == QLatin1String("monthone")) {
+        s = QDate(y, m, 1).addMonths(-1);
+        e = QDate(y, m, 1);
+    } else if (k == QLatin1String("halfyear")) {
+        s = QDate(y, 1, 1);
+        e = QDate(y, 7, 1);
+    } else if (k == QLatin1String("halfyearnext")) {
+        s = QDate(y, 7, 1);
+        e = QDate(y + 1, 1, 1);
+    } else if (k == QLatin1String("year")) {
+        s = QDate(y, 1, 1);
+        e = d.addDays(1);
+    } else if (k == QLatin1String("alldate")) {
+        s = QDate(2000, 1, 1);
+        e = d.addDays(1);
+    } else {
+        return false;
+    }
+    start = QDateTime(s, t);
+    end = QDateTime(e, t).addSecs(-1);
+    return true;
+}

@@ -1,0 +1,863 @@
+#include "frmReport.h"
+
+#include "DbAdo.h"
+#include "FlexGridView.h"
+#include "ComboFill.h"
+#include "RptConditions.h"
+#include "RptQuery.h"
+#include "RunValues.h"
+#include "SecurityGrids.h"
+#include "SqlDialect.h"
+#include "WindowOpeners.h"
+#include "MainWindowService.h"
+#include "MsgService.h"
+#include "frmPreview.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlGrid.h"
+#include "mdlGridNav.h"
+#include "mdlReg.h"
+#include "mdlRights.h"
+#include "mdlRptFrame.h"
+#include "mdlRptPrint.h"
+#include "mdlSoftParm.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTreeWidgetItemIterator>
+
+namespace
+{
+const char *const kWin = "frmReport";
+
+QString settingName(const char *option)
+{
+    return QString::fromLatin1(kWin) + QString::fromLatin1(option);
+}
+
+// Only the two definition tables are ever named in SQL.
+QString checkedTable(const QString &table)
+{
+    return table.compare(QStringLiteral("AnlyListEx"), Qt::CaseInsensitive) == 0 ? QStringLiteral("AnlyListEx")
+                                                                                   : QStringLiteral("AnlyList");
+}
+
+// A root list of ids "0,27": only whole numbers pass.
+QString checkedIdList(const QString &list)
+{
+    QStringList ids;
+    for (const QString &p : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = p.trimmed().toInt(&ok);
+        if (ok)
+            ids << QString::number(id);
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+int intOf(const RecordsetPtr &rs, const QString &field, int keep)
+{
+    if (!rs->HasField(field))
+        return keep;
+    return int(rs->Value(field).toString().trimmed().toDouble());
+}
+
+QString textOf(const RecordsetPtr &rs, const QString &field, const QString &keep)
+{
+    if (!rs->HasField(field))
+        return keep;
+    return rs->Value(field).toString();
+}
+
+int nodeId(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+bool isPreset(const QString &k)
+{
+    static const QStringList keys = {"daycur", "daypre", "dayprepre", "daythree", "week", "monthcur",
+                                     "monthone", "halfyear", "halfyearnext", "year", "alldate"};
+    return keys.contains(k);
+}
+}  // namespace
+
+frmReport::frmReport(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QString::fromLatin1(kWin));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_session = RptNewSession();
+    buildUi();
+}
+
+frmReport::~frmReport() = default;
+
+void frmReport::Init(int lAnlyType, const QString &strTablName, const QString &strRptIndex, bool bShowNav)
+{
+    m_anlyType = lAnlyType;
+    m_table = checkedTable(strTablName);
+    m_rootList = checkedIdList(strRptIndex);
+    m_showNav = bShowNav;
+    m_caption = QStringLiteral("报表统计");
+    m_debug = 0;
+    m_remind = false;
+}
+
+void frmReport::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+
+    m_toolbar = new QToolBar(this);
+    auto *find = new QToolButton(m_toolbar);
+    find->setText(QStringLiteral("查询"));
+    find->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *presets = new QMenu(find);
+    const QList<QPair<const char *, const char *>> presetItems = {
+        {"当日报表", "DayCur"},   {"昨天报表", "DayPre"},     {"前天报表", "DayPrePre"},
+        {"最近3天", "DayThree"},  {"最近一周", "Week"},       {"本月至今", "MonthCur"},
+        {"上月报表", "MonthOne"}, {"本年度上半年", "HalfYear"}, {"本年度下半年", "halfyearnext"},
+        {"本年至今", "Year"},     {"建账至今", "AllDate"}};
+    for (const auto &p : presetItems) {
+        const QString key = QString::fromLatin1(p.second);
+        presets->addAction(QString::fromUtf8(p.first), this, [this, key] { RunCommand(key); });
+    }
+    find->setMenu(presets);
+    connect(find, &QToolButton::clicked, this, [this] { RunCommand(QStringLiteral("Find")); });
+    m_toolbar->addWidget(find);
+    m_toolbar->addSeparator();
+    QAction *exp = m_toolbar->addAction(QStringLiteral("导出"), this, [this] { RunCommand(QStringLiteral("Export")); });
+    exp->setToolTip(QStringLiteral("导出到Excel"));
+    auto *print = new QToolButton(m_toolbar);
+    print->setText(QStringLiteral("打印"));
+    print->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *printMenu = new QMenu(print);
+    printMenu->addAction(QStringLiteral("报表设置"), this, [this] { RunCommand(QStringLiteral("RptDesign")); });
+    print->setMenu(printMenu);
+    connect(print, &QToolButton::clicked, this, [this] { RunCommand(QStringLiteral("PrintPreview")); });
+    m_toolbar->addWidget(print);
+    auto *set = new QToolButton(m_toolbar);
+    set->setText(QStringLiteral("设置"));
+    set->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *setMenu = new QMenu(set);
+    setMenu->addAction(QStringLiteral("设置缺省报表"), this, [this] { RunCommand(QStringLiteral("dftrpt")); });
+    setMenu->addAction(QStringLiteral("设置提前提醒天数"), this, [this] { RunCommand(QStringLiteral("settipdays")); });
+    setMenu->addAction(QStringLiteral("设置班次时间"), this, [this] { RunCommand(QStringLiteral("setbc")); });
+    set->setMenu(setMenu);
+    connect(set, &QToolButton::clicked, this, [this] { RunCommand(QStringLiteral("Set")); });
+    m_toolbar->addWidget(set);
+    m_toolbar->addAction(QStringLiteral("退出"), this, [this] { RunCommand(QStringLiteral("Exit")); });
+    root->addWidget(m_toolbar);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    root->addWidget(split, 1);
+
+    auto *left = new QWidget(split);
+    auto *leftLay = new QVBoxLayout(left);
+    leftLay->setContentsMargins(0, 0, 0, 0);
+    treeGroup = new QTreeWidget(left);
+    treeGroup->setHeaderHidden(true);
+    treeGroup->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeGroup, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { onNodeClicked(item); });
+    connect(treeGroup, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("显示所有报表"), this, [this] { ToggleHiddenReports(); })
+            ->setCheckable(true);
+        menu.actions().constLast()->setChecked(m_showHidden != 0);
+        menu.addAction(QStringLiteral("隐藏选中报表"), this, [this] { HideTickedReports(); });
+        menu.exec(treeGroup->viewport()->mapToGlobal(pos));
+    });
+    leftLay->addWidget(treeGroup, 1);
+    chkShowRemind = new QCheckBox(QStringLiteral("启动时自动显示提醒内容"), left);
+    leftLay->addWidget(chkShowRemind);
+
+    auto *right = new QWidget(split);
+    auto *rightLay = new QVBoxLayout(right);
+    rightLay->setContentsMargins(0, 0, 0, 0);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("报表文件："), right));
+    cmbFile = new QComboBox(right);
+    cmbFile->setEditable(true);
+    fileRow->addWidget(cmbFile, 1);
+    rightLay->addLayout(fileRow);
+
+    auto *cond = new QWidget(right);
+    auto *condLay = new QGridLayout(cond);
+    condLay->setContentsMargins(4, 4, 4, 4);
+    m_dateBox = new QWidget(cond);
+    auto *dateLay = new QHBoxLayout(m_dateBox);
+    dateLay->setContentsMargins(0, 0, 0, 0);
+    dtpStart = new QDateTimeEdit(m_dateBox);
+    dtpEnd = new QDateTimeEdit(m_dateBox);
+    for (QDateTimeEdit *d : {dtpStart, dtpEnd}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        d->setCalendarPopup(true);
+    }
+    dateLay->addWidget(new QLabel(QStringLiteral("起始日期："), m_dateBox));
+    dateLay->addWidget(dtpStart);
+    dateLay->addWidget(new QLabel(QStringLiteral("终止日期："), m_dateBox));
+    dateLay->addWidget(dtpEnd);
+    dateLay->addStretch();
+    condLay->addWidget(m_dateBox, 0, 0, 1, 6);
+    m_yearBox = new QWidget(cond);
+    auto *yearLay = new QHBoxLayout(m_yearBox);
+    yearLay->setContentsMargins(0, 0, 0, 0);
+    yearLay->addWidget(new QLabel(QStringLiteral("年份："), m_yearBox));
+    txtYear = new QSpinBox(m_yearBox);
+    txtYear->setRange(1900, 9999);
+    yearLay->addWidget(txtYear);
+    m_periodLabel = new QLabel(QStringLiteral("时期："), m_yearBox);
+    yearLay->addWidget(m_periodLabel);
+    cmbPeriod = new QComboBox(m_yearBox);
+    yearLay->addWidget(cmbPeriod);
+    yearLay->addStretch();
+    condLay->addWidget(m_yearBox, 1, 0, 1, 6);
+    for (int i = 0; i < 6; ++i) {
+        lblField[i] = new QLabel(cond);
+        cmbField[i] = new QComboBox(cond);
+        cmbField[i]->setEditable(true);
+        cmbField[i]->setMinimumContentsLength(10);
+        condLay->addWidget(lblField[i], 2 + i / 3, (i % 3) * 2);
+        condLay->addWidget(cmbField[i], 2 + i / 3, (i % 3) * 2 + 1);
+        lblField[i]->hide();
+        cmbField[i]->hide();
+    }
+    rightLay->addWidget(cond);
+
+    auto *opts = new QHBoxLayout;
+    chkShowXJ = new QCheckBox(QStringLiteral("显示小计"), right);
+    chkShowZJ = new QCheckBox(QStringLiteral("显示总计"), right);
+    chkShowZero = new QCheckBox(QStringLiteral("本期发生额为0不显示"), right);
+    chkQMShowZero = new QCheckBox(QStringLiteral("不显示期末数量为0的商品"), right);
+    chkShowSizeColor = new QCheckBox(QStringLiteral("按颜色尺寸统计"), right);
+    chkSqlLike = new QCheckBox(QStringLiteral("模糊查询"), right);
+    for (QCheckBox *c : {chkShowXJ, chkShowZJ, chkShowZero, chkQMShowZero, chkShowSizeColor, chkSqlLike})
+        opts->addWidget(c);
+    opts->addStretch();
+    rightLay->addLayout(opts);
+    // The subtotal and total boxes are kept in the definition of the analysis.
+    connect(chkShowXJ, &QCheckBox::clicked, this, [this](bool on) {
+        m_def.showXJ = on ? 1 : 0;
+        if (gDbSys && m_def.id > 0)
+            gDbSys->ExecuteSqlParams(QStringLiteral("Update ") + m_table + QStringLiteral(" Set ShowXJ = ? Where ID=?"),
+                                     {m_def.showXJ, m_def.id});
+    });
+    connect(chkShowZJ, &QCheckBox::clicked, this, [this](bool on) {
+        m_def.showZJ = on ? 1 : 0;
+        if (gDbSys && m_def.id > 0)
+            gDbSys->ExecuteSqlParams(QStringLiteral("Update ") + m_table + QStringLiteral(" Set ShowZJ = ? Where ID=?"),
+                                     {m_def.showZJ, m_def.id});
+    });
+
+    tabRpt = new QTabWidget(right);
+    msChartRpt = new QChartView(tabRpt);
+    m_gridView = new FlexGridView(&grdPage, tabRpt);
+    tabRpt->addTab(msChartRpt, QStringLiteral("图解式"));
+    tabRpt->addTab(m_gridView, QStringLiteral("列表式"));
+    rightLay->addWidget(tabRpt, 1);
+    txtSql = new QPlainTextEdit(right);
+    txtSql->setReadOnly(true);
+    txtSql->setMaximumHeight(80);
+    rightLay->addWidget(txtSql);
+
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    resize(1000, 640);
+}
+
+void frmReport::Load()
+{
+    m_loaded = true;
+    setWindowTitle(m_caption);
+    m_dayStart = ReadSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString();
+    chkShowRemind->setVisible(m_remind);
+    chkShowRemind->setChecked(ReadSetting(QStringLiteral("ShowRemind") + QString::number(gSoftID), 0).toInt() == 1);
+    chkShowZero->setChecked(ReadSetting(settingName("ShowZero"), 0).toInt() != 0);
+    chkQMShowZero->setChecked(ReadSetting(settingName("QMShowZero"), 0).toInt() != 0);
+    chkShowSizeColor->setChecked(ReadSetting(settingName("ShowSizeColor"), 0).toInt() != 0);
+    chkSqlLike->setChecked(ReadSetting(settingName("SqlLike"), 1).toInt() != 0);
+    m_showHidden = ReadSetting(QStringLiteral("ShowHideRpt"), 0).toInt();
+    txtSql->setVisible(m_debug == 1);
+    treeGroup->parentWidget()->setVisible(m_showNav);
+
+    const QTime t = QTime::fromString(m_dayStart, QStringLiteral("HH:mm:ss"));
+    const QDate today = QDate::currentDate();
+    dtpStart->setDateTime(QDateTime(today.addDays(-30), t.isValid() ? t : QTime(0, 0)));
+    dtpEnd->setDateTime(QDateTime(today.addDays(1), t.isValid() ? t : QTime(0, 0)).addSecs(-1));
+    txtYear->setValue(today.year());
+
+    loadTree();
+    const bool found = InitAnlyInfo(m_anlyType);
+    // A window without its tree must still have an analysis to show: a group or a missing
+    // analysis opens with the tree.
+    if (!m_showNav && (!found || (findNode(m_anlyType) && findNode(m_anlyType)->childCount() > 0))) {
+        m_showNav = true;
+        treeGroup->parentWidget()->setVisible(true);
+        setWindowTitle(m_caption);
+    }
+    if (QTreeWidgetItem *node = m_anlyType > 0 ? findNode(m_anlyType) : nullptr) {
+        treeGroup->setCurrentItem(node);
+        if (m_remind && node->parent())
+            LoadRsToGrid(m_def.id);
+    }
+}
+
+void frmReport::loadTree()
+{
+    treeGroup->clear();
+    if (!gDbSys)
+        return;
+    QString sql = QStringLiteral("Select ID, Name From ") + m_table + QStringLiteral(" Where ParentID=0");
+    if (!m_rootList.isEmpty())
+        sql += QStringLiteral(" And ID In (") + m_rootList + QLatin1Char(')');
+    if (m_remind)
+        sql += QStringLiteral(" And IsTip=1");
+    sql += QStringLiteral(" Order By OrderNo");
+    RecordsetPtr rs = gDbSys->OpenRecordset(sql);
+    if (!rs) {
+        WriteErrLog(this, QStringLiteral("Form_Load"), sql, gDbSys->LastError());
+        return;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto *item = new QTreeWidgetItem(treeGroup, {rs->Value(QStringLiteral("Name")).toString()});
+        item->setData(0, Qt::UserRole, rs->Value(QStringLiteral("ID")).toInt());
+        loadChildren(item, nodeId(item), 1);
+    }
+    if (m_showHidden)
+        for (QTreeWidgetItemIterator it(treeGroup); *it; ++it)
+            (*it)->setCheckState(0, Qt::Unchecked);
+    treeGroup->expandAll();
+}
+
+void frmReport::loadChildren(QTreeWidgetItem *parent, int parentId, int depth)
+{
+    if (depth > 8)
+        return;
+    QString sql = QStringLiteral("Select ID, Name, IsHide From ") + m_table + QStringLiteral(" Where ParentID=")
+                  + QString::number(parentId);
+    if (m_remind)
+        sql += QStringLiteral(" And IsTip=1");
+    if (!m_showHidden)
+        sql += QStringLiteral(" And (IsHide=0 Or IsHide Is Null)");
+    sql += QStringLiteral(" Order By OrderNo");
+    RecordsetPtr rs = gDbSys->OpenRecordset(sql);
+    if (!rs)
+        return;
+    QList<QPair<QTreeWidgetItem *, int>> added;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto *item = new QTreeWidgetItem(parent, {rs->Value(QStringLiteral("Name")).toString()});
+        item->setData(0, Qt::UserRole, rs->Value(QStringLiteral("ID")).toInt());
+        item->setData(0, Qt::UserRole + 1, rs->Value(QStringLiteral("IsHide")).toInt());
+        added << qMakePair(item, nodeId(item));
+    }
+    rs.reset();
+    for (const auto &a : added)
+        loadChildren(a.first, a.second, depth + 1);
+}
+
+QTreeWidgetItem *frmReport::findNode(int id) const
+{
+    for (QTreeWidgetItemIterator it(treeGroup); *it; ++it)
+        if (nodeId(*it) == id)
+            return *it;
+    return nullptr;
+}
+
+bool frmReport::InitAnlyInfo(int lAnlyType)
+{
+    RecordsetPtr rs = gDbSys ? gDbSys->OpenRecordsetParams(QStringLiteral("Select * From ") + m_table
+                                                                + QStringLiteral(" Where ID=?"),
+                                                            {lAnlyType})
+                             : nullptr;
+    if (!rs || rs->Eof()) {
+        if (rs == nullptr && gDbSys)
+            WriteErrLog(this, QStringLiteral("InitAnlyInfo"), QString(), gDbSys->LastError());
+        tabRpt->setCurrentWidget(m_gridView);
+        tabRpt->tabBar()->hide();
+        m_dateBox->hide();
+        m_yearBox->hide();
+        return false;
+    }
+    AnlyDef d = m_def;
+    d.id = intOf(rs, QStringLiteral("ID"), d.id);
+    d.gridType = intOf(rs, QStringLiteral("GridType"), 0);
+    d.sqlQuery = textOf(rs, QStringLiteral("SqlQuery"), QString());
+    d.sqlConType = rs->HasField(QStringLiteral("SqlConType")) && !rs->Value(QStringLiteral("SqlConType")).isNull()
+                       ? intOf(rs, QStringLiteral("SqlConType"), -1)
+                       : -1;
+    d.rptFileName = textOf(rs, QStringLiteral("RptFileName"), QString());
+    d.tblName = textOf(rs, QStringLiteral("TblName"), QString());
+    d.dateCode = textOf(rs, QStringLiteral("DateCode"), QString());
+    d.name = textOf(rs, QStringLiteral("Name"), QString());
+    d.buildType = intOf(rs, QStringLiteral("BuildType"), 0);
+    d.isTip = intOf(rs, QStringLiteral("IsTip"), 0);
+    d.chartType = rs->HasField(QStringLiteral("ChartType")) ? rs->Value(QStringLiteral("ChartType")).toString().toDouble() : 0;
+    d.showXJ = intOf(rs, QStringLiteral("ShowXJ"), 0);
+    d.showZJ = intOf(rs, QStringLiteral("ShowZJ"), 1);
+    d.tipDays = intOf(rs, QStringLiteral("TipDays"), 0);
+    if (d.tipDays == 0)
+        d.tipDays = 30;
+    m_def = d;
+    m_anlyType = d.id;
+
+    chkShowXJ->setChecked(d.showXJ != 0);
+    chkShowZJ->setChecked(d.showZJ != 0);
+    const int id = d.id;
+    const bool stock = (id >= 73 && id <= 76) || id == 420;
+    const bool detail = id == 405 || id == 413 || id == 415 || id == 1604;
+    chkQMShowZero->setVisible(stock);
+    chkShowSizeColor->setVisible(stock || detail);
+    chkShowZero->setVisible(detail);
+    chkShowXJ->setVisible(!detail);
+    chkShowZJ->setVisible(!detail);
+    if (!m_showNav)
+        setWindowTitle(d.name);
+
+    cmbFile->clear();
+    cmbFile->setEditText(d.rptFileName);
+    if (RecordsetPtr files = gDbSys->OpenRecordsetParams(
+            QStringLiteral("Select * From AnlyDftRptFile Where ObjID=? Order By OrderNo"), {d.id})) {
+        for (; !files->Eof(); files->MoveNext())
+            cmbFile->addItem(files->Value(QStringLiteral("FileName")).toString(), files->Value(QStringLiteral("ID")));
+        if (cmbFile->count() > 0) {
+            const int pos = ReadSetting(settingName("cmbFile") + QString::number(d.gridType), 0).toInt();
+            cmbFile->setCurrentIndex(qBound(0, pos, cmbFile->count() - 1));
+        }
+    }
+    if (cmbFile->currentText().isEmpty())
+        cmbFile->setEditText(QStringLiteral("默认报表"));
+
+    showConditionLayout();
+    const bool chart = d.chartType != 0;
+    tabRpt->tabBar()->setVisible(chart);
+    if (!chart)
+        tabRpt->setCurrentWidget(m_gridView);
+    if (d.isTip == 1 && (d.sqlConType == 0 || d.sqlConType == 2 || d.sqlConType == 3 || d.sqlConType == 4)) {
+        dtpStart->setDateTime(QDateTime::currentDateTime());
+        dtpEnd->setDateTime(QDateTime::currentDateTime().addDays(d.tipDays));
+    }
+    clearResult();
+    InitGridByType(grdPage, d.gridType, true, 0);
+    txtSql->setPlainText(d.sqlQuery);
+    initQueryFields();
+    return true;
+}
+
+void frmReport::showConditionLayout()
+{
+    const int p = m_def.sqlConType;
+    m_dateBox->setVisible(p == 0 || p == 2 || p == 3 || p == 4);
+    m_yearBox->setVisible(p == 1 || p == 5 || p == 6);
+    const QString fmt = p == 3 ? QStringLiteral("yyyy-MM") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    dtpStart->setDisplayFormat(fmt);
+    dtpEnd->setDisplayFormat(fmt);
+    if (p == 2)
+        dtpStart->setDateTime(QDateTime(QDate::currentDate(), QTime::fromString(m_dayStart, QStringLiteral("HH:mm:ss"))));
+    if (p == 4)
+        dtpStart->setDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    m_periodLabel->setVisible(p == 1 || p == 6);
+    cmbPeriod->setVisible(p == 1 || p == 6);
+    cmbPeriod->clear();
+    if (p == 1)
+        for (int m = 1; m <= 12; ++m)
+            cmbPeriod->addItem(QString::number(m) + QStringLiteral("月"), m);
+    if (p == 6)
+        for (int q = 1; q <= 4; ++q)
+            cmbPeriod->addItem(QString::number(q) + QStringLiteral("季度"), q);
+    cmbPeriod->setCurrentIndex(-1);
+}
+
+void frmReport::initQueryFields()
+{
+    if (m_def.gridType == 0)
+        return;
+    for (int i = 0; i < 6; ++i) {
+        lblField[i]->hide();
+        cmbField[i]->hide();
+        cmbField[i]->setProperty("key", QString());
+    }
+    const clsGridDispPtr page = gGridDispCol.Page(m_def.gridType);
+    if (!page)
+        return;
+    int i = 0;
+    for (const clsGridColPtr &c : page->Columns()) {
+        if (i > 5)
+            break;
+        if (c->SQLFlag != 1)
+            continue;
+        lblField[i]->setText(c->Caption);
+        lblField[i]->show();
+        cmbField[i]->show();
+        cmbField[i]->clear();
+        cmbField[i]->addItem(QStringLiteral("所有"));
+        if (c->Key.compare(QStringLiteral("groupid"), Qt::CaseInsensitive) != 0)
+            LoadCmbList(cmbField[i], c->Key, false, m_def.gridType);
+        cmbField[i]->setCurrentIndex(0);
+        cmbField[i]->setProperty("key", c->Key);
+        cmbField[i]->setProperty("caption", c->Caption);
+        cmbField[i]->setProperty("dataType", c->DataType);
+        ++i;
+    }
+}
+
+bool frmReport::BuildAnlyCondition(QString &text, QString *error)
+{
+    text.clear();
+    m_fields.clear();
+    RptPeriodInput in;
+    in.conType = m_def.sqlConType;
+    in.dateColumn = m_def.dateCode;
+    in.start = dtpStart->dateTime();
+    in.end = dtpEnd->dateTime();
+    in.year = txtYear->value();
+    in.period = cmbPeriod->currentIndex() >= 0 ? cmbPeriod->currentData().toInt() : 0;
+    in.dayStart = m_dayStart;
+    bool skipAll = false;
+    QString period;
+    if (!RptPeriodCondition(in, period, &skipAll, error))
+        return false;
+    if (skipAll)
+        return true;
+    QVector<RptFieldSlot> fieldSlots;
+    const clsGridDispPtr page = gGridDispCol.Page(m_def.gridType);
+    for (int i = 0; i < 6; ++i) {
+        if (!cmbField[i]->isVisibleTo(this))
+            continue;
+        RptFieldSlot s;
+        s.key = cmbField[i]->property("key").toString();
+        // A key must be a searchable column of the report's own grid layout.
+        if (!page || !page->Contains(s.key) || page->Item(s.key)->SQLFlag != 1)
+            continue;
+        s.caption = cmbField[i]->property("caption").toString();
+        s.dataType = cmbField[i]->property("dataType").toInt();
+        s.text = cmbField[i]->currentText();
+        const int idx = cmbField[i]->findText(s.text);
+        if (idx >= 0)
+            s.data = cmbField[i]->itemData(idx);
+        fieldSlots << s;
+    }
+    QString fields;
+    if (!RptFieldCondition(fieldSlots, chkSqlLike->isChecked(), fields, error))
+        return false;
+    m_fields = fields;
+    text = period + fields;
+    return true;
+}
+
+void frmReport::clearResult()
+{
+    m_result.reset();
+    m_query.clear();
+    grdPage.SetRows(grdPage.FixedRows());
+    if (QChart *old = msChartRpt->chart())
+        old->removeAllSeries();
+}
+
+void frmReport::LoadRsToGrid(int lAnlyType)
+{
+    clearResult();
+    if (!CheckRptPermission(lAnlyType))
+        return;
+    QString cond;
+    QString error;
+    if (!BuildAnlyCondition(cond, &error)) {
+        MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    Progress::WaitPointer(true);
+    if (m_def.buildType == 1) {
+        RptArgs a;
+        a.grid = &grdPage;
+        a.periodStart = dtpStart->dateTime();
+        a.periodEnd = dtpEnd->dateTime().addSecs(1);  // the end picker holds the last second
+        a.yearText = QString::number(txtYear->value());
+        a.period = cmbPeriod->currentIndex() >= 0 ? cmbPeriod->currentData().toInt() : 0;
+        a.periodQuarter = m_def.sqlConType == 6;
+        a.keyColumns = RptKeyColumns(chkShowSizeColor->isChecked());
+        // The routines apply the period themselves and take the field conditions.
+        a.condition = m_fields;
+        a.dateCondition = cond;
+        a.storedQuery = BuildAnlySql(m_def.sqlQuery, cond, GetGridOrderSql(m_def.gridType, false),
+                                     [](const QString &t) { return GetTableGroupField(t); });
+        a.subTotal = chkShowXJ->isChecked() ? 1 : 0;
+        a.total = chkShowZJ->isChecked() ? 1 : 0;
+        a.sizeColor = chkShowSizeColor->isChecked() ? 1 : 0;
+        a.hideZeroClosing = chkQMShowZero->isChecked() ? 1 : 0;
+        a.hideNoMovement = chkShowZero->isChecked() ? 1 : 0;
+        a.session = m_session;
+        if (!RunAnalysis(m_def.gridType, a)) {
+            Progress::WaitPointer(false);
+            MsgBox(QStringLiteral("“") + m_def.name + QStringLiteral("”：此报表在当前版本中不可用。"),
+                   MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+        m_result = a.result;
+    } else if (!m_def.sqlQuery.trimmed().isEmpty() && gDbAdo) {
+        m_query = BuildAnlySql(m_def.sqlQuery, cond, GetGridOrderSql(m_def.gridType, false),
+                               [](const QString &t) { return GetTableGroupField(t); });
+        RptArgs a;
+        a.grid = &grdPage;
+        QString err;
+        if (!RptLoadResult(a, *gDbAdo, m_query, chkShowXJ->isChecked(), chkShowZJ->isChecked(), &err)) {
+            grdPage.SetRows(grdPage.FixedRows());
+            WriteErrLog(this, QStringLiteral("LoadRsToGrid"), QStringLiteral("SQL=") + m_query, err);
+            Progress::WaitPointer(false);
+            MsgBox(QStringLiteral("“") + m_def.name + QStringLiteral("”查询失败，详情已写入错误日志。"),
+                   MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+        m_result = a.result;
+        if (m_def.chartType > 0)
+            drawChart();
+    }
+    Progress::WaitPointer(false);
+}
+
+void frmReport::drawChart()
+{
+    auto *chart = new QChart;
+    chart->legend()->show();
+    if (m_result && m_result->HasField(QStringLiteral("Name")) && m_result->HasField(QStringLiteral("SumCount"))) {
+        auto *series = new QPieSeries(chart);
+        m_result->MoveFirst();
+        for (; !m_result->Eof(); m_result->MoveNext())
+            series->append(m_result->Value(QStringLiteral("Name")).toString(),
+                           m_result->Value(QStringLiteral("SumCount")).toDouble());
+        m_result->MoveFirst();
+        chart->addSeries(series);
+    }
+    chart->setTitle(m_def.name);
+    QChart *old = msChartRpt->chart();
+    msChartRpt->setChart(chart);
+    delete old;
+}
+
+void frmReport::onNodeClicked(QTreeWidgetItem *item)
+{
+    if (!item || item->childCount() > 0 || nodeId(item) == m_def.id)
+        return;
+    SaveGridColWidth(&grdPage, m_def.gridType);
+    WriteSetting(settingName("cmbFile") + QString::number(m_def.id), cmbFile->currentIndex());
+    InitAnlyInfo(nodeId(item));
+    if (m_remind || m_clickSql)
+        LoadRsToGrid(m_def.id);
+}
+
+void frmReport::RunCommand(const QString &key)
+{
+    const QString k = key.toLower();
+    if (k == QLatin1String("find")) {
+        QTreeWidgetItem *node = treeGroup->currentItem();
+        if (node && node->childCount() > 0) {
+            MsgBox(QStringLiteral("请选择 要查询的报表！"), MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+        LoadRsToGrid(m_def.id);
+    } else if (k == QLatin1String("export")) {
+        ExportGrid(this, grdPage, windowTitle());
+    } else if (k == QLatin1String("printpreview")) {
+        printPreview(0);
+    } else if (k == QLatin1String("rptdesign") || k == QLatin1String("set") || k == QLatin1String("dftrpt")) {
+        MsgBox(NotAvailableText(k == QLatin1String("rptdesign") ? QStringLiteral("报表设置")
+                                : k == QLatin1String("dftrpt")  ? QStringLiteral("设置缺省报表")
+                                                                : QStringLiteral("设置")),
+               MsgService::OKOnly, MsgService::Information);
+    } else if (k == QLatin1String("setbc")) {
+        setDayStart();
+    } else if (k == QLatin1String("settipdays")) {
+        setTipDays();
+    } else if (k == QLatin1String("exit")) {
+        close();
+    } else if (isPreset(k)) {
+        QDateTime s, e;
+        const QTime t = QTime::fromString(m_dayStart, QStringLiteral("HH:mm:ss"));
+        RptPresetRange(k, QDate::currentDate(), t.isValid() ? t : QTime(0, 0), s, e);
+        const int p = m_def.sqlConType;
+        if (p == 0 || p == 2 || p == 3 || p == 4) {
+            dtpStart->setDateTime(s);
+            dtpEnd->setDateTime(e);
+        }
+        RunCommand(QStringLiteral("find"));
+    }
+}
+
+void frmReport::setDayStart()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("设置班次时间"), QStringLiteral("请输入班次开始时间："),
+                                               QLineEdit::Normal, m_dayStart, &ok)
+                             .trimmed();
+    if (!ok)
+        return;
+    if (!QTime::fromString(text, QStringLiteral("HH:mm:ss")).isValid()) {
+        MsgBox(QStringLiteral("输入的不是有效的时间格式，请重新输入！"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    m_dayStart = text;
+    WriteSetting(QStringLiteral("DayTimeStart"), text);
+}
+
+void frmReport::setTipDays()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("提醒设置"), QStringLiteral("请输入相应提前提醒天数"),
+                                               QLineEdit::Normal, QString::number(m_def.tipDays), &ok)
+                             .trimmed();
+    if (!ok || text.isEmpty())
+        return;
+    bool num = false;
+    const int days = text.toInt(&num);
+    if (!num || days < 0 || days > 36500) {
+        MsgBox(QStringLiteral("“提前提醒天数”必须是0到36500之间的整数"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    m_def.tipDays = days;
+    if (gDbSys)
+        gDbSys->ExecuteSqlParams(QStringLiteral("Update ") + m_table + QStringLiteral(" Set TipDays=? Where ID=?"),
+                                 {days, m_def.id});
+}
+
+void frmReport::HideTickedReports()
+{
+    if (!gDbSys)
+        return;
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(treeGroup); *it; ++it)
+        nodes << *it;
+    for (int i = nodes.size() - 1; i >= 0; --i) {
+        QTreeWidgetItem *n = nodes.at(i);
+        const bool ticked = m_showHidden && n->checkState(0) == Qt::Checked;
+        gDbSys->ExecuteSqlParams(QStringLiteral("Update ") + m_table + QStringLiteral(" Set IsHide = ? Where ID=?"),
+                                 {ticked ? 1 : 0, nodeId(n)});
+        if (ticked)
+            delete n;
+    }
+}
+
+void frmReport::ToggleHiddenReports()
+{
+    m_showHidden = m_showHidden ? 0 : 1;
+    loadTree();
+    if (m_showHidden) {
+        for (QTreeWidgetItemIterator it(treeGroup); *it; ++it)
+            (*it)->setCheckState(0, (*it)->data(0, Qt::UserRole + 1).toInt() == 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    WriteSetting(QStringLiteral("ShowHideRpt"), m_showHidden);
+}
+
+void frmReport::printPreview(int viewType)
+{
+    QString group;
+    if (QTreeWidgetItem *node = findNode(m_def.id))
+        group = node->parent() ? node->parent()->text(0) : node->text(0);
+    QString file = cmbFile->currentText().trimmed();
+    if (file.isEmpty() || file == QStringLiteral("默认报表"))
+        file = m_def.rptFileName.isEmpty() ? m_def.name : m_def.rptFileName;
+    const QString path = frmPreview::ReportFilePath(gRun().DftPathRpt, group, file);
+    auto *preview = new frmPreview(MainWindow::DialogParent());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->Init(viewType, path, QString(), m_result);
+    ReportParams params;
+    params.Set(QStringLiteral("title"), m_def.name);
+    params.Set(QStringLiteral("begindate"), dtpStart->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    params.Set(QStringLiteral("enddate"), dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    preview->SetParms(params, m_def.name, &grdPage);
+    preview->show();
+}
+
+void frmReport::saveOptions()
+{
+    WriteSetting(QStringLiteral("ShowRemind") + QString::number(gSoftID), chkShowRemind->isChecked() ? 1 : 0);
+    WriteSetting(settingName("ShowZero"), chkShowZero->isChecked() ? 1 : 0);
+    WriteSetting(settingName("QMShowZero"), chkQMShowZero->isChecked() ? 1 : 0);
+    WriteSetting(settingName("ShowSizeColor"), chkShowSizeColor->isChecked() ? 1 : 0);
+    WriteSetting(QStringLiteral("TipAnlyType"), m_def.id);
+    WriteSetting(settingName("SqlLike"), chkSqlLike->isChecked() ? 1 : 0);
+}
+
+void frmReport::closeEvent(QCloseEvent *event)
+{
+    if (m_loaded)
+        saveOptions();
+    QWidget::closeEvent(event);
+}
+
+// ---- openers ----
+
+namespace
+{
+frmReport *openShared()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<frmReport *>(w); r && !r->IsRemind() && !r->isHidden())
+            return r;
+    return nullptr;
+}
+
+OpenResult openReport(const ReportRequest &req)
+{
+    if (!gDbSys)
+        return OpenResult::Fail(QStringLiteral("配置数据库未打开"));
+    if (!req.remind) {
+        if (frmReport *open = openShared()) {
+            open->raise();
+            open->activateWindow();
+            return OpenResult{};
+        }
+    }
+    auto *w = new frmReport;
+    w->Init(req.anlyType, req.listTable, req.treeIndex.isEmpty() ? gSoftParm().RptStrIndex : req.treeIndex,
+            req.showNav);
+    w->SetParm(req.debug);
+    if (req.remind)
+        w->SetRemindFlag();
+    if (req.clickSql)
+        w->SetClickSql();
+    if (!req.caption.isEmpty())
+        w->SetCaption(req.caption);
+    w->Load();
+    if (req.ownerless)
+        w->show();
+    else
+        MainWindow::ShowInWorkspace(w);
+    return OpenResult{};
+}
+}  // namespace
+
+void RegisterReportWindow()
+{
+    gOpeners().reports.Report = [](const ReportRequest &r) { return openReport(r); };
+    gOpeners().reports.ReportById = [](int reportId, bool fromNavigator) {
+        ReportRequest r;
+        r.anlyType = reportId < 0 ? 0 : reportId;
+        r.treeIndex = gSoftParm().RptStrIndex;
+        r.showNav = reportId < 0 || fromNavigator;
+        r.debug = gRun().ShowDebug;
+        return openReport(r);
+    };
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The statistics window: the tree of analyses of a definition table ("AnlyList" or
+// "AnlyListEx" of the configuration database), the condition area of the loaded analysis,
+// and its result as a grid (with subtotal and total rows) and, when the analysis has a
+// chart, as a pie chart.
+//
+// An analysis computed by the program (BuildType 1) runs through RunAnalysis; any other runs
+// its stored query completed by BuildAnlySql on the account connection. Every run first
+// empties the result: a refused right, a failed query or an analysis that computes nothing
+// never leaves the rows of the previous run under the new analysis' name.
+
+#include "FlexGrid.h"
+#include "Recordset.h"
+
+#include <QWidget>
+
+class FlexGridView;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QPlainTextEdit;
+class QSpinBox;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QChartView;
+class QWidget;
+
+class frmReport : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The loaded analysis definition.
+    struct AnlyDef
+    {
+        int id = 0;
+        int gridType = 0;
+        QString sqlQuery;
+        int sqlConType = -1;
+        QString rptFileName;
+        QString tblName;
+        QString dateCode;
+        QString name;
+        int buildType = 0;
+        int isTip = 0;
+        double chartType = 0;
+        int showXJ = 0;
+        int showZJ = 1;
+        int tipDays = 30;
+    };
+
+    explicit frmReport(QWidget *parent = nullptr);
+    ~frmReport() override;
+
+    // Opener protocol: Init, the setters needed, then Load and show.
+    void Init(int lAnlyType, const QString &strTablName = QString(), const QString &strRptIndex = QString(),
+              bool bShowNav = false);
+    void SetRemindFlag() { m_remind = true; }
+    void SetClickSql() { m_clickSql = true; }
+    void SetParm(int lngShowDebug) { m_debug = lngShowDebug; }
+    void SetCaption(const QString &strCaption) { m_caption = strCaption; }
+
+    // Builds the tree and loads the current analysis (running it at once in reminder mode
+    // for an analysis below a group).
+    void Load();
+    // Loads one definition; false when the definition table has no such row.
+    bool InitAnlyInfo(int lAnlyType);
+    // Runs the loaded analysis into the result grid and chart.
+    void LoadRsToGrid(int lAnlyType);
+    // The condition text of the condition area (period, then field conditions); false with
+    // *error when a field holds what cannot be searched for.
+    bool BuildAnlyCondition(QString &text, QString *error = nullptr);
+    // The toolbar's commands by key ("find", "export", "printpreview", "exit", a preset key
+    // of the query button, "setbc", "settipdays", ...).
+    void RunCommand(const QString &key);
+    // Hides the ticked reports of the tree (the tree shows check boxes while hidden reports
+    // are shown) and marks the others visible, in the definition table in use.
+    void HideTickedReports();
+    // Switches the display of hidden reports.
+    void ToggleHiddenReports();
+
+    const AnlyDef &Def() const { return m_def; }
+    QString TableName() const { return m_table; }
+    bool IsRemind() const { return m_remind; }
+    RecordsetPtr Result() const { return m_result; }
+    QString LastQuery() const { return m_query; }
+
+    FlexGrid grdPage;
+    QTreeWidget *treeGroup = nullptr;
+    QTabWidget *tabRpt = nullptr;
+    QChartView *msChartRpt = nullptr;
+    QDateTimeEdit *dtpStart = nullptr;
+    QDateTimeEdit *dtpEnd = nullptr;
+    QSpinBox *txtYear = nullptr;
+    QComboBox *cmbPeriod = nullptr;
+    QComboBox *cmbFile = nullptr;
+    QCheckBox *chkShowXJ = nullptr;
+    QCheckBox *chkShowZJ = nullptr;
+    QCheckBox *chkShowZero = nullptr;
+    QCheckBox *chkQMShowZero = nullptr;
+    QCheckBox *chkShowSizeColor = nullptr;
+    QCheckBox *chkSqlLike = nullptr;
+    QCheckBox *chkShowRemind = nullptr;
+    QLabel *lblField[6] = {};
+    QComboBox *cmbField[6] = {};
+    QPlainTextEdit *txtSql = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    void loadTree();
+    void loadChildren(QTreeWidgetItem *parent, int parentId, int depth);
+    QTreeWidgetItem *findNode(int id) const;
+    void showConditionLayout();
+    void initQueryFields();
+    void clearResult();
+    void drawChart();
+    void onNodeClicked(QTreeWidgetItem *item);
+    void printPreview(int viewType);
+    void setDayStart();
+    void setTipDays();
+    void saveOptions();
+
+    int m_anlyType = 0;
+    QString m_table = QStringLiteral("AnlyList");
+    QString m_rootList;
+    bool m_showNav = false;
+    int m_debug = 0;
+    QString m_caption = QStringLiteral("报表统计");
+    bool m_remind = false;
+    bool m_clickSql = false;
+    int m_showHidden = 0;
+    QString m_dayStart = QStringLiteral("00:00:00");
+    AnlyDef m_def;
+    bool m_loaded = false;
+    RecordsetPtr m_result;
+    QString m_query;
+    QString m_fields;  // the field conditions of the last condition built
+    int m_session = 0;
+
+    FlexGridView *m_gridView = nullptr;
+    QWidget *m_dateBox = nullptr;
+    QWidget *m_yearBox = nullptr;
+    QLabel *m_periodLabel = nullptr;
+    QToolBar *m_toolbar = nullptr;
+};
+
+// Registers the openers of the statistics window (gOpeners().reports).
+void RegisterReportWindow();
