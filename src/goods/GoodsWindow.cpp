@@ -238,6 +238,22 @@ bool GoodsWindow::LoadMainRSToGrid(GoodsSql condition)
     return ok;
 }
 
+void GoodsWindow::ProcAdvSearch()
+{
+    const auto &adv = gOpeners().reports.AdvancedSearch;
+    if (!adv) {
+        ReportNotAvailable(0, QStringLiteral("高级查询"), kWin);
+        return;
+    }
+    // The goods table's fields tell the search which columns hold numbers.
+    RecordsetPtr fields;
+    if (const std::optional<SqlName> table = SqlName::Make(mTableName))
+        fields = Db().OpenRecordset(QStringLiteral("Select * From ") + table->text() + QStringLiteral(" Where 1=0"));
+    GoodsSql cond;
+    if (adv(nullptr, mGridType, fields, mGroupTable, cond.sql, cond.params))
+        LoadMainRSToGrid(cond);
+}
+
 GoodsSql GoodsWindow::GetFindCondition() const
 {
     return GoodsFindCondition(mFindKey, mFindKind, mFindValue, mFindStart, mFindEnd, mFindItemData);
@@ -574,9 +590,10 @@ void GoodsWindow::TopToolbar(const QString &key)
         r.showNav = true;
         r.db = &Db();
         ReportOpenResult(OpenWith(gOpeners().records.Dictionary, r), 0, QStringLiteral("设置"), kWin);
-    } else if (k == QStringLiteral("import") || k == QStringLiteral("advsql")) {
-        const QString caption = k == QStringLiteral("import") ? QStringLiteral("导入") : QStringLiteral("高级查询");
-        ReportNotAvailable(0, caption, kWin);
+    } else if (k == QStringLiteral("advsql")) {
+        ProcAdvSearch();
+    } else if (k == QStringLiteral("import")) {
+        ReportNotAvailable(0, QStringLiteral("导入"), kWin);
     }
 }
 
