@@ -12,7 +12,9 @@
 //   detail row) or "{Field}" (main row, else first detail row). The rows from the first to
 //   the last that name a detail field are the detail band, repeated once per detail row.
 // - a text starting with "=" is a formula: field names as above, SUM(detail.Field) and
-//   COUNT(detail) over the detail rows, numbers, + - * / and parentheses.
+//   COUNT(detail) over the detail rows, numbers, + - * / and parentheses; or a column sum
+//   "=Sum(C5:C9)" over template rows, counted after filling (a detail row in the range
+//   stands for all its copies).
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
 
@@ -137,6 +139,8 @@ public:
 
     QVector<ReportMerge> Merges() const { return m_merges; }
     void Join(int row1, int row2, int col1, int col2);
+    // Removes the joins that overlap the range.
+    void Split(int row1, int row2, int col1, int col2);
     // The merge whose top-left cell this is, or nullptr; covered (not top-left) cells answer
     // through IsCovered.
     const ReportMerge *MergeAt(int row, int col) const;
@@ -177,6 +181,8 @@ public:
 
     // Column letters of a 1-based column: A … Z, AA, AB …
     static QString ColumnLetters(int col);
+    // The column of letters ("A" 1, "AA" 27); 0 for anything else.
+    static int ColumnNumber(const QString &letters);
 
 private:
     QString m_path;

@@ -1,0 +1,183 @@
+// The print window's design page: a template changed there is saved and printed as changed;
+// changes are asked about when the page is left or the window closed; a failed save says so
+// and keeps the edits; the column sum it writes is counted when the template is filled.
+
+#include "MsgService.h"
+#include "RptDesign.h"
+#include "TestDb.h"
+#include "frmPreview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+QString CopyGuestBill(const QTemporaryDir &dir)
+{
+    const QString from = QDir(TestDb::SourceDbFolder()).filePath(QStringLiteral("../report/前台结账单.tab"));
+    const QString to = dir.filePath(QStringLiteral("前台结账单.tab"));
+    return QFile::copy(from, to) ? to : QString();
+}
+
+// Every text of the sheet, row by row.
+QString AllText(const ReportSheet &s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.Rows(); ++r)
+        for (int c = 1; c <= s.Cols(); ++c)
+            if (!s.Text(r, c).isEmpty())
+                out << ReportSheet::ColumnLetters(c) + QString::number(r) + QLatin1Char('=') + s.Text(r, c);
+    return out.join(QLatin1Char('\n'));
+}
+}
+
+class TstRptDesign : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The guest bill's template changed on the design page and saved: the next receipt
+    // prints the new closing line and the column sum added under the quantities.
+    void changedTemplatePrints()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        QVERIFY(!path.isEmpty());
+        {
+            frmPreview design;
+            design.Init(1, path);
+            QVERIFY(design.Load());
+            QCOMPARE(design.tabRpt()->currentIndex(), 1);
+            RptDesign *d = design.Design();
+            d->grid()->item(16, 0)->setText(QStringLiteral("周三会员八折"));
+            d->SetSelection(8, 2, 8, 2);
+            d->MenuClick(QStringLiteral("SumVert"));
+            QCOMPARE(design.Sheet().Text(9, 2), QStringLiteral("=Sum(B8:B8)"));
+            QVERIFY(d->IsModified());
+            d->ButtonClick(QStringLiteral("Save"));
+            QCOMPARE(env.msg.LastText(), QStringLiteral("保存文件【") + path + QStringLiteral("】成功！"));
+            QVERIFY(!d->IsModified());
+            env.msg.Clear();
+            design.reject();
+            QVERIFY(env.msg.calls.isEmpty());
+        }
+        RecordsetPtr head = env.Db()->OpenRecordset(QStringLiteral("SELECT 'JZ-001' AS BillCode"));
+        RecordsetPtr lines = env.Db()->OpenRecordset(
+            QStringLiteral("SELECT '茶' AS CLName, 2 AS Amount, 10 AS CJPrice UNION ALL SELECT '果盘', 3, 20"));
+        QVERIFY(head && lines);
+        frmPreview receipt;
+        receipt.Init(0, path, QString(), head, lines);
+        QVERIFY2(receipt.Load(), qPrintable(receipt.LastError()));
+        const QString printed = AllText(receipt.Sheet());
+        QVERIFY2(printed.contains(QStringLiteral("=周三会员八折")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("B10=5\n")), qPrintable(printed));
+    }
+
+    // Leaving the design page with changes: No goes back to the template as saved, Yes
+    // writes it; closing with changes can be cancelled; nothing changed asks nothing.
+    void leavingAsks()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        d->grid()->item(0, 0)->setText(QStringLiteral("改过"));
+        env.msg.Answer(MsgService::No);
+        frm.tabRpt()->setCurrentIndex(0);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("报表已经修改,是否保存更改?"));
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("消费结账单"));
+        ReportSheet onDisk;
+        QVERIFY(onDisk.Load(path));
+        QCOMPARE(onDisk.Text(1, 1), QStringLiteral("消费结账单"));
+
+        frm.tabRpt()->setCurrentIndex(1);
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("消费结账单"));
+        d->grid()->item(0, 0)->setText(QStringLiteral("改过"));
+        env.msg.Clear();
+        env.msg.Answer(MsgService::Cancel);
+        frm.show();
+        QVERIFY(!frm.close());
+        QVERIFY(frm.isVisible());
+        env.msg.Answer(MsgService::Yes);
+        frm.reject();
+        QVERIFY(!frm.isVisible());
+        QVERIFY(onDisk.Load(path));
+        QCOMPARE(onDisk.Text(1, 1), QStringLiteral("改过"));
+    }
+
+    // A save that cannot write says so, keeps the edits and keeps the window open.
+    void failedSaveKeepsEdits()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        d->grid()->item(0, 0)->setText(QStringLiteral("改过"));
+        // A folder now stands where the template was: the file cannot be written.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        d->grid()->item(0, 0)->setText(QStringLiteral("再改"));
+        QVERIFY(!d->Save());
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("保存文件【") + path + QStringLiteral("】失败！")));
+        QVERIFY(d->IsModified());
+        env.msg.Answer(MsgService::Yes);
+        frm.show();
+        QVERIFY(!frm.close());
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("再改"));
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    void sumFormula_data()
+    {
+        QTest::addColumn<int>("row1");
+        QTest::addColumn<int>("row2");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("one cell") << 5 << 5 << 3 << "=Sum(C5:C5)";
+        QTest::newRow("range") << 5 << 9 << 3 << "=Sum(C5:C9)";
+        QTest::newRow("past Z") << 2 << 4 << 27 << "=Sum(AA2:AA4)";
+    }
+    void sumFormula()
+    {
+        QFETCH(int, row1);
+        QFETCH(int, row2);
+        QFETCH(int, col);
+        QTEST(RptDesign::SumVertFormula(row1, row2, col), "formula");
+    }
+
+    // A column sum counts every copy of a detail row in its range and the rows around it;
+    // a malformed one is a template error.
+    void columnSumFilled()
+    {
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("7"));
+        s.SetText(2, 1, QStringLiteral("{detail.Amount}"));
+        s.SetText(3, 1, QStringLiteral("=Sum(A1:A2)"));
+        s.SetText(3, 2, QStringLiteral("=Sum(A2:A2)+1"));
+        ReportTable detail;
+        detail.fields = {QStringLiteral("Amount")};
+        detail.rows = {{2}, {3}, {4}};
+        QString why;
+        ReportSheet filled = s;
+        QVERIFY(!filled.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), &why));
+        s.SetText(3, 2, QString());
+        filled = s;
+        QVERIFY2(filled.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), &why), qPrintable(why));
+        QCOMPARE(filled.Text(5, 1), QStringLiteral("16"));
+    }
+};
+
+QTEST_MAIN(TstRptDesign)
+#include "tst_rptdesign.moc"
