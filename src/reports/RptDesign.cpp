@@ -161,6 +161,9 @@ bool RptDesign::IsModified() const { return m_sheet && m_sheet->ToBytes() != mvR
 
 void RptDesign::Refresh()
 {
+    // The selection outlives the redraw, so that commands can follow one another on it.
+    const bool hadCells = m_grid->rowCount() > 0 && m_grid->currentRow() >= 0;
+    const Selection keep = GetSelection();
     m_refreshing = true;
     m_grid->clearSpans();
     m_grid->clear();
@@ -194,6 +197,8 @@ void RptDesign::Refresh()
     for (const ReportMerge &m : m_sheet ? m_sheet->Merges() : QVector<ReportMerge>())
         m_grid->setSpan(m.row1 - 1, m.col1 - 1, m.row2 - m.row1 + 1, m.col2 - m.col1 + 1);
     m_refreshing = false;
+    if (hadCells && keep.row2 <= rows && keep.col2 <= cols)
+        SetSelection(keep.row1, keep.col1, keep.row2, keep.col2);
 }
 
 void RptDesign::CellEdited(int row, int col)
@@ -232,16 +237,10 @@ void RptDesign::ToggleFont(const QString &key)
 {
     const Selection s = GetSelection();
     const ReportFont first = m_sheet->FontOf(s.row1, s.col1);
-    const bool on = key == QLatin1String("Bold") ? !first.bold : key == QLatin1String("Italic") ? !first.italic
-                                                                                                : !first.underline;
-    for (int r = s.row1; r <= s.row2; ++r)
-        for (int c = s.col1; c <= s.col2; ++c) {
-            ReportFont f = m_sheet->FontOf(r, c);
-            (key == QLatin1String("Bold") ? f.bold : key == QLatin1String("Italic") ? f.italic : f.underline) = on;
-            ReportCell &cell = m_sheet->CellRef(r, c);
-            cell.font = f;
-            cell.hasFont = true;
-        }
+    const bool bold = key == QLatin1String("Bold"), italic = key == QLatin1String("Italic");
+    // The first cell decides: the property goes on for all when it is off there.
+    const bool on = bold ? !first.bold : italic ? !first.italic : !first.underline;
+    SetCellFonts([&](ReportFont &f) { (bold ? f.bold : italic ? f.italic : f.underline) = on; });
 }
 
 void RptDesign::SetAlign(Qt::Alignment horz, Qt::Alignment vert)
@@ -257,7 +256,7 @@ void RptDesign::SetAlign(Qt::Alignment horz, Qt::Alignment vert)
         }
 }
 
-void RptDesign::SetFontName(const QString &name)
+void RptDesign::SetCellFonts(const std::function<void(ReportFont &)> &change)
 {
     if (m_refreshing || !m_sheet)
         return;
@@ -266,24 +265,20 @@ void RptDesign::SetFontName(const QString &name)
         for (int c = s.col1; c <= s.col2; ++c) {
             ReportCell &cell = m_sheet->CellRef(r, c);
             cell.font = m_sheet->FontOf(r, c);
-            cell.font.family = name;
+            change(cell.font);
             cell.hasFont = true;
         }
+}
+
+void RptDesign::SetFontName(const QString &name)
+{
+    SetCellFonts([&name](ReportFont &f) { f.family = name; });
     Refresh();
 }
 
 void RptDesign::SetFontSize(double size)
 {
-    if (m_refreshing || !m_sheet)
-        return;
-    const Selection s = GetSelection();
-    for (int r = s.row1; r <= s.row2; ++r)
-        for (int c = s.col1; c <= s.col2; ++c) {
-            ReportCell &cell = m_sheet->CellRef(r, c);
-            cell.font = m_sheet->FontOf(r, c);
-            cell.font.size = size;
-            cell.hasFont = true;
-        }
+    SetCellFonts([size](ReportFont &f) { f.size = size; });
     Refresh();
 }
 
@@ -352,7 +347,6 @@ void RptDesign::ButtonClick(const QString &key)
         return;
     }
     Refresh();
-    SetSelection(s.row1, s.col1, s.row2, s.col2);
 }
 
 void RptDesign::BorderMenuClick(const QString &button, int kind)

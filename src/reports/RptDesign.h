@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QFontComboBox;
 class QTableWidget;
@@ -69,6 +71,8 @@ private:
     void SetAlign(Qt::Alignment horz, Qt::Alignment vert);
     void SetFontName(const QString &name);
     void SetFontSize(double size);
+    // Changes the font of every selected cell.
+    void SetCellFonts(const std::function<void(ReportFont &)> &change);
     void ApplyBorders(int kind, bool draw);
     void SetMinRows();
     void WriteFormula(int row, int col, const QString &formula);

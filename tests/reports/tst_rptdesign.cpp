@@ -139,6 +139,64 @@ private slots:
         QVERIFY(frm.close());
     }
 
+    // The formatting commands work on the whole selection; the option prompts refuse what
+    // is not a count; commands not built say so and change nothing.
+    void formatting()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetRows(4);
+        t.SetCols(3);
+        const QString path = dir.filePath(QStringLiteral("t.tab"));
+        QVERIFY(t.Save(path));
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        const ReportSheet &s = frm.Sheet();
+        d->SetSelection(1, 1, 2, 2);
+        d->ButtonClick(QStringLiteral("Bold"));
+        QVERIFY(s.FontOf(1, 1).bold && s.FontOf(2, 2).bold && !s.FontOf(3, 1).bold);
+        d->ButtonClick(QStringLiteral("Bold"));
+        QVERIFY(!s.FontOf(2, 2).bold);
+        d->ButtonClick(QStringLiteral("Horz Right"));
+        QCOMPARE(s.Cell(2, 1).align, Qt::AlignRight | Qt::AlignVCenter);
+        d->BorderMenuClick(QStringLiteral("DrawLine"), 1);
+        QCOMPARE(s.Cell(1, 1).borders, int(Qt::TopEdge | Qt::LeftEdge));
+        QCOMPARE(s.Cell(2, 2).borders, int(Qt::BottomEdge | Qt::RightEdge));
+        d->BorderMenuClick(QStringLiteral("ClearCellBorder"), 2);
+        QCOMPARE(s.Cell(1, 1).borders, int(Qt::LeftEdge));
+        d->ButtonClick(QStringLiteral("cell combination"));
+        QCOMPARE(s.Merges().size(), 1);
+        d->ButtonClick(QStringLiteral("cell uncombination"));
+        QVERIFY(s.Merges().isEmpty());
+        d->SetSelection(3, 2, 3, 2);
+        env.msg.AnswerInput(QStringLiteral("billman|l_tel"));
+        d->ButtonClick(QStringLiteral("OnSetCellUserStringValue"));
+        QCOMPARE(s.UserString(3, 2), QStringLiteral("billman|l_tel"));
+
+        env.msg.AnswerInput(QStringLiteral("12"));
+        d->MenuClick(QStringLiteral("SetMinRows"));
+        QCOMPARE(s.MinDetailRows(), 12);
+        for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("-1")}) {
+            env.msg.AnswerInput(bad);
+            d->MenuClick(QStringLiteral("SetMinRows"));
+            QCOMPARE(s.MinDetailRows(), 12);
+            QVERIFY(env.msg.LastText().contains(QStringLiteral("每页最少打印记录数")));
+        }
+        env.msg.AnswerInput(QString());
+        d->MenuClick(QStringLiteral("SetMinRows"));
+        QCOMPARE(s.MinDetailRows(), 12);
+
+        const QByteArray before = s.ToBytes();
+        d->MenuClick(QStringLiteral("PAGE"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“PAGE”：此功能在当前版本中不可用。"));
+        QCOMPARE(s.ToBytes(), before);
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
     void sumFormula_data()
     {
         QTest::addColumn<int>("row1");
