@@ -67,6 +67,7 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         QAction *a = b->addAction(text);
         a->setObjectName(key);
         a->setToolTip(text);
+        m_actions.insert(key, a);
         connect(a, &QAction::triggered, this, [this, key] { ButtonClick(key); });
         return a;
     };
@@ -83,6 +84,10 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(bar, QStringLiteral("Vert Top"), QStringLiteral("居上"));
     add(bar, QStringLiteral("Vert Center"), QStringLiteral("纵向居中"));
     add(bar, QStringLiteral("Vert Bottom"), QStringLiteral("居下"));
+    // These show the current cell's formatting.
+    for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
+                            "Vert Top", "Vert Center", "Vert Bottom"})
+        m_actions.value(QString::fromLatin1(key))->setCheckable(true);
     auto borderMenu = [this, bar](const QString &key, const QString &text, const char *const *items) {
         auto *menu = new QMenu(text, this);
         for (int i = 0; i < 11; ++i)
@@ -138,15 +143,29 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     m_grid->setObjectName(QStringLiteral("ExcelRpt"));
     layout->addWidget(m_grid, 1);
     connect(m_grid, &QTableWidget::cellChanged, this, &RptDesign::CellEdited);
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-        if (!m_sheet || row < 0 || col < 0)
-            return;
-        const ReportFont f = m_sheet->FontOf(row + 1, col + 1);
-        m_refreshing = true;
-        cmbFontName->setCurrentFont(QFont(f.family));
-        cmbFontSize->setEditText(QString::number(qRound(f.size)));
-        m_refreshing = false;
-    });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, &RptDesign::UpdateToolbar);
+}
+
+void RptDesign::UpdateToolbar()
+{
+    const int row = m_grid->currentRow() + 1, col = m_grid->currentColumn() + 1;
+    if (!m_sheet || row < 1 || col < 1)
+        return;
+    const ReportFont f = m_sheet->FontOf(row, col);
+    const ReportCell &cell = m_sheet->Cell(row, col);
+    const Qt::Alignment h = cell.align & Qt::AlignHorizontal_Mask, v = cell.align & Qt::AlignVertical_Mask;
+    const QList<QPair<const char *, bool>> states = {
+        {"Bold", f.bold},           {"Italic", f.italic},          {"Underline", f.underline},
+        {"AutoWrap", cell.wrap},    {"Horz Left", h == Qt::AlignLeft}, {"Horz Center", h == Qt::AlignHCenter},
+        {"Horz Right", h == Qt::AlignRight}, {"Vert Top", v == Qt::AlignTop}, {"Vert Center", v == Qt::AlignVCenter},
+        {"Vert Bottom", v == Qt::AlignBottom}};
+    for (const auto &[key, on] : states)
+        m_actions.value(QString::fromLatin1(key))->setChecked(on);
+    const bool was = m_refreshing;
+    m_refreshing = true;
+    cmbFontName->setCurrentFont(QFont(f.family));
+    cmbFontSize->setEditText(QString::number(qRound(f.size)));
+    m_refreshing = was;
 }
 
 void RptDesign::SetSheet(ReportSheet *sheet, const QString &path)
@@ -199,6 +218,7 @@ void RptDesign::Refresh()
     m_refreshing = false;
     if (hadCells && keep.row2 <= rows && keep.col2 <= cols)
         SetSelection(keep.row1, keep.col1, keep.row2, keep.col2);
+    UpdateToolbar();
 }
 
 void RptDesign::CellEdited(int row, int col)

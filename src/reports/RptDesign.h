@@ -7,11 +7,13 @@
 #include "ReportSheet.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
+class QAction;
 class QComboBox;
 class QFontComboBox;
 class QTableWidget;
@@ -61,12 +63,16 @@ public:
     static QString SumVertFormula(int row1, int row2, int col);
 
     QTableWidget *grid() const { return m_grid; }
+    // A toolbar button by key.
+    QAction *Action(const QString &key) const { return m_actions.value(key); }
 
     // Shows the sheet's cells anew.
     void Refresh();
 
 private:
     void CellEdited(int row, int col);
+    // The buttons and font boxes show the current cell's formatting.
+    void UpdateToolbar();
     void ToggleFont(const QString &key);
     void SetAlign(Qt::Alignment horz, Qt::Alignment vert);
     void SetFontName(const QString &name);
@@ -83,4 +89,5 @@ private:
     QFontComboBox *cmbFontName = nullptr;
     QComboBox *cmbFontSize = nullptr;
     bool m_refreshing = false;
+    QHash<QString, QAction *> m_actions;
 };

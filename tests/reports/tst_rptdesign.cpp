@@ -7,6 +7,7 @@
 #include "TestDb.h"
 #include "frmPreview.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
@@ -158,6 +159,12 @@ private slots:
         d->SetSelection(1, 1, 2, 2);
         d->ButtonClick(QStringLiteral("Bold"));
         QVERIFY(s.FontOf(1, 1).bold && s.FontOf(2, 2).bold && !s.FontOf(3, 1).bold);
+        // The buttons follow the current cell.
+        QVERIFY(d->Action(QStringLiteral("Bold"))->isChecked());
+        d->SetSelection(3, 1, 3, 1);
+        QVERIFY(!d->Action(QStringLiteral("Bold"))->isChecked());
+        QVERIFY(d->Action(QStringLiteral("Horz Left"))->isChecked());
+        d->SetSelection(1, 1, 2, 2);
         d->ButtonClick(QStringLiteral("Bold"));
         QVERIFY(!s.FontOf(2, 2).bold);
         d->ButtonClick(QStringLiteral("Horz Right"));
