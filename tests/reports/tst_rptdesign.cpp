@@ -2,6 +2,7 @@
 // changes are asked about when the page is left or the window closed; a failed save says so
 // and keeps the edits; the column sum it writes is counted when the template is filled.
 
+#include "FileDialogService.h"
 #include "MsgService.h"
 #include "RptDesign.h"
 #include "TestDb.h"
@@ -112,6 +113,34 @@ private slots:
         QVERIFY(!frm.isVisible());
         QVERIFY(onDisk.Load(path));
         QCOMPARE(onDisk.Text(1, 1), QStringLiteral("改过"));
+    }
+
+    // Save As writes a copy under the chosen name; the window's own template and its
+    // buffer stay, so a later Save writes the template the window was opened with.
+    void saveAsKeepsTemplate()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        ScriptedFileDialogService files;
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        const QString copy = dir.filePath(QStringLiteral("副本.tab"));
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        d->grid()->item(0, 0)->setText(QStringLiteral("副本标题"));
+        files.Answer(copy);
+        d->ButtonClick(QStringLiteral("SaveAs"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("另存为文件【") + copy + QStringLiteral("】成功！"));
+        QCOMPARE(d->TemplatePath(), path);
+        QVERIFY(d->IsModified());
+        ReportSheet saved;
+        QVERIFY(saved.Load(copy));
+        QCOMPARE(saved.Text(1, 1), QStringLiteral("副本标题"));
+        d->ButtonClick(QStringLiteral("Save"));
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Text(1, 1), QStringLiteral("副本标题"));
+        QVERIFY(!d->IsModified());
     }
 
     // A save that cannot write says so, keeps the edits and keeps the window open.
