@@ -676,6 +676,47 @@ void ReportSheet::InsertRows(int before, int count)
     m_rows += count;
 }
 
+void ReportSheet::ShiftLines(bool rows, int at, int delta)
+{
+    if (delta == 0 || at < 1)
+        return;
+    // delta > 0 inserts lines before `at`; delta < 0 removes lines at .. at - delta - 1.
+    const int gone2 = delta < 0 ? at - delta - 1 : 0;
+    auto moved = [&](int n) { return n < at ? n : (delta < 0 && n <= gone2 ? 0 : n + delta); };
+    QHash<quint64, ReportCell> cells;
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
+        int r = int(it.key() >> 32), c = int(quint32(it.key()));
+        int &n = rows ? r : c;
+        n = moved(n);
+        if (n > 0)
+            cells.insert(Key(r, c), it.value());
+    }
+    m_cells = cells;
+    QHash<int, int> &sizes = rows ? m_rowHeights : m_colWidths;
+    QHash<int, int> shifted;
+    for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it)
+        if (const int n = moved(it.key()); n > 0)
+            shifted.insert(n, it.value());
+    sizes = shifted;
+    QVector<ReportMerge> merges;
+    for (ReportMerge m : std::as_const(m_merges)) {
+        int &a = rows ? m.row1 : m.col1;
+        int &b = rows ? m.row2 : m.col2;
+        if (delta < 0 && a <= gone2 && b >= at)
+            continue;  // a join that loses lines is undone
+        if (delta > 0 && a < at && b >= at)
+            b += delta;  // lines inserted inside a join widen it
+        else {
+            a = moved(a);
+            b = moved(b);
+        }
+        merges.append(m);
+    }
+    m_merges = merges;
+    int &count = rows ? m_rows : m_cols;
+    count = qMax(1, count + (delta > 0 ? delta : -qMax(0, qMin(gone2, count) - at + 1)));
+}
+
 bool ReportSheet::Compute(QString *error)
 {
     static const QRegularExpression detailRef(QStringLiteral("\\{\\s*detail\\."), QRegularExpression::CaseInsensitiveOption);

@@ -137,6 +137,13 @@ public:
     static constexpr int DefaultColWidth = 72;
     static constexpr int DefaultRowHeight = 22;
 
+    // Inserting and deleting whole rows or columns while designing: cells, sizes and joins
+    // move with them; a join that loses a line is undone.
+    void InsertRowsBefore(int row, int count = 1) { ShiftLines(true, row, count); }
+    void DeleteRows(int row1, int row2) { ShiftLines(true, row1, -(row2 - row1 + 1)); }
+    void InsertColsBefore(int col, int count = 1) { ShiftLines(false, col, count); }
+    void DeleteCols(int col1, int col2) { ShiftLines(false, col1, -(col2 - col1 + 1)); }
+
     QVector<ReportMerge> Merges() const { return m_merges; }
     void Join(int row1, int row2, int col1, int col2);
     // Removes the joins that overlap the range.
@@ -203,6 +210,7 @@ private:
 
     static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
     void InsertRows(int before, int count);
+    void ShiftLines(bool rows, int at, int delta);
     QString Substitute(const QString &text, int detailRow, bool numeric, QString *error) const;
     QVariant FieldValue(const QString &ref, int detailRow, bool *found) const;
 };

@@ -123,6 +123,10 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     });
     add(ex, QStringLiteral("cell combination"), QStringLiteral("单元组合"));
     add(ex, QStringLiteral("cell uncombination"), QStringLiteral("单元取消组合"));
+    add(ex, QStringLiteral("insert row"), QStringLiteral("前插行"));
+    add(ex, QStringLiteral("insert col"), QStringLiteral("前插列"));
+    add(ex, QStringLiteral("DeleteRow"), QStringLiteral("删除行"));
+    add(ex, QStringLiteral("DeleteCol"), QStringLiteral("删除列"));
     add(ex, QStringLiteral("ClearCell"), QStringLiteral("清除单元"));
     add(ex, QStringLiteral("OnSetCellUserStringValue"), QStringLiteral("设置用户自定义字符串"));
     auto menuButton = [this, ex](const QString &text, const QList<QPair<QString, QString>> &items) {
@@ -352,6 +356,14 @@ void RptDesign::ButtonClick(const QString &key)
             m_sheet->Join(s.row1, s.row2, s.col1, s.col2);
     } else if (key == QLatin1String("cell uncombination")) {
         m_sheet->Split(s.row1, s.row2, s.col1, s.col2);
+    } else if (key == QLatin1String("insert row")) {
+        m_sheet->InsertRowsBefore(s.row1);
+    } else if (key == QLatin1String("insert col")) {
+        m_sheet->InsertColsBefore(s.col1);
+    } else if (key == QLatin1String("DeleteRow")) {
+        m_sheet->DeleteRows(s.row1, s.row2);
+    } else if (key == QLatin1String("DeleteCol")) {
+        m_sheet->DeleteCols(s.col1, s.col2);
     } else if (key == QLatin1String("ClearCell")) {
         for (int r = s.row1; r <= s.row2; ++r)
             for (int c = s.col1; c <= s.col2; ++c)

@@ -225,6 +225,32 @@ private slots:
         d->MenuClick(QStringLiteral("SetMinRows"));
         QCOMPARE(s.MinDetailRows(), 12);
 
+        // Rows and columns move with their cells, parameters and joins.
+        d->grid()->item(1, 0)->setText(QStringLiteral("二"));
+        d->grid()->item(2, 0)->setText(QStringLiteral("三"));
+        d->SetSelection(2, 1, 2, 1);
+        d->ButtonClick(QStringLiteral("insert row"));
+        QCOMPARE(s.Rows(), 5);
+        QVERIFY(s.Text(2, 1).isEmpty());
+        QCOMPARE(s.Text(3, 1), QStringLiteral("二"));
+        QCOMPARE(s.UserString(4, 2), QStringLiteral("billman|l_tel"));
+        d->SetSelection(2, 1, 3, 1);
+        d->ButtonClick(QStringLiteral("DeleteRow"));
+        QCOMPARE(s.Rows(), 3);
+        QCOMPARE(s.Text(2, 1), QStringLiteral("三"));
+        d->SetSelection(1, 1, 1, 2);
+        d->ButtonClick(QStringLiteral("cell combination"));
+        d->SetSelection(2, 2, 2, 2);
+        d->ButtonClick(QStringLiteral("insert col"));
+        QCOMPARE(s.Cols(), 4);
+        QCOMPARE(s.UserString(2, 3), QStringLiteral("billman|l_tel"));
+        QCOMPARE(s.Merges(), (QVector<ReportMerge>{{1, 1, 1, 3}}));
+        d->SetSelection(1, 3, 1, 3);
+        d->ButtonClick(QStringLiteral("DeleteCol"));
+        QCOMPARE(s.Cols(), 3);
+        QVERIFY(s.Merges().isEmpty());
+        QCOMPARE(s.UserString(2, 3), QString());
+
         const QByteArray before = s.ToBytes();
         d->MenuClick(QStringLiteral("PAGE"));
         QCOMPARE(env.msg.LastText(), QStringLiteral("“PAGE”：此功能在当前版本中不可用。"));
