@@ -1,5 +1,7 @@
 #include "ReportSheet.h"
 
+#include "Clock.h"
+
 #include "ExprEval.h"
 #include "FlexGrid.h"
 #include "Recordset.h"
@@ -799,6 +801,11 @@ bool ReportSheet::Compute(QString *error)
         const int drow = r < detailOf.size() ? detailOf.at(r) : -1;
         if (const QRegularExpressionMatch m = columnSum.match(text); m.hasMatch()) {
             sums.append({it.key(), m});
+            continue;
+        }
+        // The print time.
+        if (text.trimmed().compare(QLatin1String("=Now()"), Qt::CaseInsensitive) == 0) {
+            it->text = Clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             continue;
         }
         if (text.startsWith(QLatin1Char('='))) {

@@ -14,7 +14,7 @@
 // - a text starting with "=" is a formula: field names as above, SUM(detail.Field) and
 //   COUNT(detail) over the detail rows, numbers, + - * / and parentheses; or a column sum
 //   "=Sum(C5:C9)" over template rows, counted after filling (a detail row in the range
-//   stands for all its copies).
+//   stands for all its copies); "=Now()" is the print time.
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
 

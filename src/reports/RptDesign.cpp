@@ -140,7 +140,8 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         ex->addAction(text)->setMenu(menu);
     };
     menuButton(QStringLiteral("常规操作"), {{QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")}});
-    menuButton(QStringLiteral("函数公式"), {{QStringLiteral("SumVert"), QStringLiteral("纵向求和")}});
+    menuButton(QStringLiteral("函数公式"), {{QStringLiteral("SumVert"), QStringLiteral("纵向求和")},
+                                           {QStringLiteral("Now"), QStringLiteral("设置打印时间")}});
     layout->addWidget(ex);
 
     m_grid = new QTableWidget(this);
@@ -430,6 +431,8 @@ void RptDesign::MenuClick(const QString &key)
     } else if (key == QLatin1String("SumVert")) {
         // The selected cells of the first column, summed in the cell below them.
         WriteFormula(s.row2 + 1, s.col1, SumVertFormula(s.row1, s.row2, s.col1));
+    } else if (key == QLatin1String("Now")) {
+        WriteFormula(s.row1, s.col1, QStringLiteral("=Now()"));
     } else {
         ReportNotAvailable(0, key, kWin);
     }

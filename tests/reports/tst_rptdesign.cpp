@@ -2,6 +2,7 @@
 // changes are asked about when the page is left or the window closed; a failed save says so
 // and keeps the edits; the column sum it writes is counted when the template is filled.
 
+#include "Clock.h"
 #include "FileDialogService.h"
 #include "MsgService.h"
 #include "RptDesign.h"
@@ -57,6 +58,8 @@ private slots:
             QCOMPARE(design.tabRpt()->currentIndex(), 1);
             RptDesign *d = design.Design();
             d->grid()->item(16, 0)->setText(QStringLiteral("周三会员八折"));
+            d->SetSelection(14, 3, 14, 3);
+            d->MenuClick(QStringLiteral("Now"));
             d->SetSelection(8, 2, 8, 2);
             d->MenuClick(QStringLiteral("SumVert"));
             QCOMPARE(design.Sheet().Text(9, 2), QStringLiteral("=Sum(B8:B8)"));
@@ -72,12 +75,15 @@ private slots:
         RecordsetPtr lines = env.Db()->OpenRecordset(
             QStringLiteral("SELECT '茶' AS CLName, 2 AS Amount, 10 AS CJPrice UNION ALL SELECT '果盘', 3, 20"));
         QVERIFY(head && lines);
+        Clock::SetFixed(QDateTime(QDate(2026, 5, 6), QTime(21, 30, 5)));
         frmPreview receipt;
         receipt.Init(0, path, QString(), head, lines);
         QVERIFY2(receipt.Load(), qPrintable(receipt.LastError()));
         const QString printed = AllText(receipt.Sheet());
         QVERIFY2(printed.contains(QStringLiteral("=周三会员八折")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("B10=5\n")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("C15=2026-05-06 21:30:05")), qPrintable(printed));
+        Clock::UseSystem();
     }
 
     // Leaving the design page with changes: No goes back to the template as saved, Yes
