@@ -26,6 +26,16 @@ QString CopyGuestBill(const QTemporaryDir &dir)
     return QFile::copy(from, to) ? to : QString();
 }
 
+// The template on the design page with the text of its first cell changed as typed.
+bool OpenEdited(frmPreview &frm, const QString &path, const QString &firstCell)
+{
+    frm.Init(1, path);
+    if (!frm.Load())
+        return false;
+    frm.Design()->grid()->item(0, 0)->setText(firstCell);
+    return true;
+}
+
 // Every text of the sheet, row by row.
 QString AllText(const ReportSheet &s)
 {
@@ -94,10 +104,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = CopyGuestBill(dir);
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        QVERIFY(OpenEdited(frm, path, QStringLiteral("改过")));
         RptDesign *d = frm.Design();
-        d->grid()->item(0, 0)->setText(QStringLiteral("改过"));
         env.msg.Answer(MsgService::No);
         frm.tabRpt()->setCurrentIndex(0);
         QCOMPARE(env.msg.LastText(), QStringLiteral("报表已经修改,是否保存更改?"));
@@ -131,10 +139,8 @@ private slots:
         const QString path = CopyGuestBill(dir);
         const QString copy = dir.filePath(QStringLiteral("副本.tab"));
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        QVERIFY(OpenEdited(frm, path, QStringLiteral("副本标题")));
         RptDesign *d = frm.Design();
-        d->grid()->item(0, 0)->setText(QStringLiteral("副本标题"));
         files.Answer(copy);
         d->ButtonClick(QStringLiteral("SaveAs"));
         QCOMPARE(env.msg.LastText(), QStringLiteral("另存为文件【") + copy + QStringLiteral("】成功！"));
@@ -156,10 +162,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = CopyGuestBill(dir);
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        QVERIFY(OpenEdited(frm, path, QStringLiteral("改过")));
         RptDesign *d = frm.Design();
-        d->grid()->item(0, 0)->setText(QStringLiteral("改过"));
         // A folder now stands where the template was: the file cannot be written.
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
