@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolBar>
@@ -181,7 +182,20 @@ void RptDesign::SetSheet(ReportSheet *sheet, const QString &path)
     Refresh();
 }
 
-bool RptDesign::IsModified() const { return m_sheet && m_sheet->ToBytes() != mvRptBuf; }
+bool RptDesign::IsModified()
+{
+    CommitEdit();
+    return m_sheet && m_sheet->ToBytes() != mvRptBuf;
+}
+
+void RptDesign::CommitEdit()
+{
+    // A toolbar click takes no focus: a cell still being typed in would be left out of
+    // what is saved or asked about.
+    for (QLineEdit *editor : m_grid->viewport()->findChildren<QLineEdit *>())
+        if (editor->isVisible())
+            Q_EMIT m_grid->itemDelegate()->commitData(editor);
+}
 
 void RptDesign::Refresh()
 {
@@ -324,6 +338,7 @@ void RptDesign::ButtonClick(const QString &key)
 {
     if (!m_sheet)
         return;
+    CommitEdit();
     const Selection s = GetSelection();
     if (key == QLatin1String("Save")) {
         Save();
@@ -425,6 +440,7 @@ void RptDesign::MenuClick(const QString &key)
 {
     if (!m_sheet)
         return;
+    CommitEdit();
     const Selection s = GetSelection();
     if (key == QLatin1String("SetMinRows")) {
         SetMinRows();

@@ -32,8 +32,8 @@ public:
 
     // The template as last opened or saved.
     QByteArray mvRptBuf;
-    // Whether the sheet differs from the buffer.
-    bool IsModified() const;
+    // Whether the sheet (with a cell still being typed in) differs from the buffer.
+    bool IsModified();
 
     struct Selection
     {
@@ -71,6 +71,8 @@ public:
 
 private:
     void CellEdited(int row, int col);
+    // Takes the text of a cell still being typed in.
+    void CommitEdit();
     // The buttons and font boxes show the current cell's formatting.
     void UpdateToolbar();
     void ToggleFont(const QString &key);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -149,9 +150,16 @@ private slots:
         ReportSheet saved;
         QVERIFY(saved.Load(copy));
         QCOMPARE(saved.Text(1, 1), QStringLiteral("副本标题"));
+        // A cell still being typed in when Save is clicked is saved as typed.
+        frm.show();
+        d->grid()->editItem(d->grid()->item(1, 1));
+        QLineEdit *editor = d->grid()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("正在输入"));
         d->ButtonClick(QStringLiteral("Save"));
         QVERIFY(saved.Load(path));
         QCOMPARE(saved.Text(1, 1), QStringLiteral("副本标题"));
+        QCOMPARE(saved.Text(2, 2), QStringLiteral("正在输入"));
         QVERIFY(!d->IsModified());
     }
 
