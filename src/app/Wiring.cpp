@@ -37,6 +37,8 @@
 #include "HotelOrderMode.h"
 #include "HotelSettleHooks.h"
 #include "frmPreview.h"
+#include "dlgAdvSql.h"
+#include "WindowOpeners.h"
 #include "mdlHotelCmd.h"
 #include "mdlGrid.h"
 #include "mdlIndex.h"
@@ -103,6 +105,12 @@ void WireApplication()
         chosen = dlg.mstrNavIndex;
         return true;
     };
+    // The advanced search serves the module windows and the goods window alike.
+    gOpeners().reports.AdvancedSearch = [](QWidget *owner, int gridType, const RecordsetPtr &rs,
+                                           const QString &tableGroup, QString &condition, QVariantList &params) {
+        return dlgAdvSql::Run(owner ? owner : MainWindow::DialogParent(), gridType, rs, tableGroup, condition, params);
+    };
+    gDocServices().AdvancedSearch = gOpeners().reports.AdvancedSearch;
     dlgDBStyle::Register();
     RegisterTypeSetExOpeners();
     // A room-fee line from the bill window's tree asks how the room is charged.

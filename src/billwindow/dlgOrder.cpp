@@ -415,7 +415,8 @@ void dlgOrder::print(int mode, int direct)
             w.HotelMode->Print(*this);
         }
         else
-            notAvailable(QStringLiteral("报表设置"));
+            // The guest bill's template on the print window's design page.
+            w.ProcPrintPreview(mode, 0, 0);
         return;
     }
     // An unaudited bill with changes is saved before it is printed.

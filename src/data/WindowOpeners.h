@@ -169,6 +169,11 @@ struct ReportOpeners
     std::function<OpenResult(const ReportRequest &)> Report;
     // A report of the report list by its id (-1: the list itself), from the navigator or not.
     std::function<OpenResult(int reportId, bool fromNavigator)> ReportById;
+    // The advanced search over a grid type's searchable columns: false when cancelled, else
+    // the condition (each part " and ...") and the values of its "?" in order.
+    std::function<bool(QWidget *owner, int gridType, const std::shared_ptr<Recordset> &current,
+                       const QString &tableGroup, QString &condition, QVariantList &params)>
+        AdvancedSearch;
 };
 
 // ---- front desk and module windows ----

@@ -19,9 +19,10 @@ struct DocServices
     std::function<bool(QWidget *owner, const QString &caption, const QString &prompt, QString &entry)> AskPassword;
     // The export of chosen fields of every grid row.
     std::function<void(QWidget *owner, FlexGrid &grid, const QString &caption)> ExportFields;
-    // The advanced search over the grid type's fields: false when cancelled, else the condition.
+    // The advanced search over the grid type's fields: false when cancelled, else the condition
+    // and the values of its "?" in order.
     std::function<bool(QWidget *owner, int gridType, const RecordsetPtr &current, const QString &tableGroup,
-                       QString &condition)>
+                       QString &condition, QVariantList &params)>
         AdvancedSearch;
     // The dictionary kinds of the navigation tree ticked in the dictionary editor: false when
     // cancelled, else the ids separated by commas.

@@ -493,9 +493,11 @@ void DocWindow::ProcAdvSearch()
     if (!mAdoRs)
         mAdoRs = currentRecord();
     QString cond;
-    if (adv(m_ui ? m_ui->Owner() : nullptr, GridType, mAdoRs, TableGroup, cond)) {
+    QVariantList params;
+    if (adv(m_ui ? m_ui->Owner() : nullptr, GridType, mAdoRs, TableGroup, cond, params)) {
         DocSqlCond c;
         c.text = cond;
+        c.params = params;
         Progress::WaitPointer(true);
         LoadRecordList(c, 0);
         Progress::WaitPointer(false);

@@ -240,6 +240,22 @@ bool GoodsWindow::LoadMainRSToGrid(GoodsSql condition)
     return ok;
 }
 
+void GoodsWindow::ProcAdvSearch()
+{
+    const auto &adv = gOpeners().reports.AdvancedSearch;
+    if (!adv) {
+        ReportNotAvailable(0, QStringLiteral("高级查询"), kWin);
+        return;
+    }
+    // The goods table's fields tell the search which columns hold numbers.
+    RecordsetPtr fields;
+    if (const std::optional<SqlName> table = SqlName::Make(mTableName))
+        fields = Db().OpenRecordset(QStringLiteral("Select * From ") + table->text() + QStringLiteral(" Where 1=0"));
+    GoodsSql cond;
+    if (adv(nullptr, mGridType, fields, mGroupTable, cond.sql, cond.params))
+        LoadMainRSToGrid(cond);
+}
+
 GoodsSql GoodsWindow::GetFindCondition() const
 {
     return GoodsFindCondition(mFindKey, mFindKind, mFindValue, mFindStart, mFindEnd, mFindItemData);
@@ -593,7 +609,7 @@ void GoodsWindow::TopToolbar(const QString &key)
         };
         ImportTableRows(r);
     } else if (k == QStringLiteral("advsql")) {
-        ReportNotAvailable(0, QStringLiteral("高级查询"), kWin);
+        ProcAdvSearch();
     }
 }
 

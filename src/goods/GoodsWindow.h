@@ -117,6 +117,8 @@ public:
     };
     SearchField ChooseSearchField(const QString &caption);
     void ProcFind() { LoadMainRSToGrid(GetFindCondition()); }
+    // The advanced search's condition over the goods list.
+    void ProcAdvSearch();
     bool FindPos(const clsMtlPtr &cMtl, bool bShowFindMsg = false);
     void ProcFindSameMtl(const QString &field);
     // The first row whose cell in the key's column equals value (letter case ignored) becomes

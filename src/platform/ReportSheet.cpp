@@ -1,5 +1,7 @@
 #include "ReportSheet.h"
 
+#include "Clock.h"
+
 #include "ExprEval.h"
 #include "FlexGrid.h"
 #include "Recordset.h"
@@ -216,6 +218,16 @@ void ReportSheet::SetColWidth(int col, int pixels) { m_colWidths.insert(col, qMa
 int ReportSheet::RowHeight(int row) const { return m_rowHeights.value(row, DefaultRowHeight); }
 void ReportSheet::SetRowHeight(int row, int pixels) { m_rowHeights.insert(row, qMax(0, pixels)); }
 
+void ReportSheet::Split(int row1, int row2, int col1, int col2)
+{
+    const ReportMerge m{qMin(row1, row2), qMin(col1, col2), qMax(row1, row2), qMax(col1, col2)};
+    m_merges.erase(std::remove_if(m_merges.begin(), m_merges.end(),
+                                  [&](const ReportMerge &o) {
+                                      return o.row1 <= m.row2 && m.row1 <= o.row2 && o.col1 <= m.col2 && m.col1 <= o.col2;
+                                  }),
+                   m_merges.end());
+}
+
 void ReportSheet::Join(int row1, int row2, int col1, int col2)
 {
     ReportMerge m{qMin(row1, row2), qMin(col1, col2), qMax(row1, row2), qMax(col1, col2)};
@@ -251,6 +263,17 @@ ReportFont ReportSheet::FontOf(int row, int col) const
 {
     const ReportCell &c = Cell(row, col);
     return c.hasFont ? c.font : m_font;
+}
+
+int ReportSheet::ColumnNumber(const QString &letters)
+{
+    int n = 0;
+    for (const QChar ch : letters.toUpper()) {
+        if (ch < QLatin1Char('A') || ch > QLatin1Char('Z') || n > 100000)
+            return 0;
+        n = n * 26 + (ch.unicode() - 'A' + 1);
+    }
+    return n;
 }
 
 QString ReportSheet::ColumnLetters(int col)
@@ -655,6 +678,47 @@ void ReportSheet::InsertRows(int before, int count)
     m_rows += count;
 }
 
+void ReportSheet::ShiftLines(bool rows, int at, int delta)
+{
+    if (delta == 0 || at < 1)
+        return;
+    // delta > 0 inserts lines before `at`; delta < 0 removes lines at .. at - delta - 1.
+    const int gone2 = delta < 0 ? at - delta - 1 : 0;
+    auto moved = [&](int n) { return n < at ? n : (delta < 0 && n <= gone2 ? 0 : n + delta); };
+    QHash<quint64, ReportCell> cells;
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
+        int r = int(it.key() >> 32), c = int(quint32(it.key()));
+        int &n = rows ? r : c;
+        n = moved(n);
+        if (n > 0)
+            cells.insert(Key(r, c), it.value());
+    }
+    m_cells = cells;
+    QHash<int, int> &sizes = rows ? m_rowHeights : m_colWidths;
+    QHash<int, int> shifted;
+    for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it)
+        if (const int n = moved(it.key()); n > 0)
+            shifted.insert(n, it.value());
+    sizes = shifted;
+    QVector<ReportMerge> merges;
+    for (ReportMerge m : std::as_const(m_merges)) {
+        int &a = rows ? m.row1 : m.col1;
+        int &b = rows ? m.row2 : m.col2;
+        if (delta < 0 && a <= gone2 && b >= at)
+            continue;  // a join that loses lines is undone
+        if (delta > 0 && a < at && b >= at)
+            b += delta;  // lines inserted inside a join widen it
+        else {
+            a = moved(a);
+            b = moved(b);
+        }
+        merges.append(m);
+    }
+    m_merges = merges;
+    int &count = rows ? m_rows : m_cols;
+    count = qMax(1, count + (delta > 0 ? delta : -qMax(0, qMin(gone2, count) - at + 1)));
+}
+
 bool ReportSheet::Compute(QString *error)
 {
     static const QRegularExpression detailRef(QStringLiteral("\\{\\s*detail\\."), QRegularExpression::CaseInsensitiveOption);
@@ -716,11 +780,34 @@ bool ReportSheet::Compute(QString *error)
         }
     }
 
+    // Column sums over template rows wait until every other cell has its value.
+    static const QRegularExpression columnSum(QStringLiteral("^=\\s*SUM\\(\\s*([A-Z]+)(\\d+)\\s*:\\s*([A-Z]+)(\\d+)\\s*\\)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const int bandHeight = band1 ? band2 - band1 + 1 : 0;
+    const int extra = band1 && !m_detail.rows.isEmpty() ? bandHeight * (int(m_detail.rows.size()) - 1) : 0;
+    // The sheet rows a template row became.
+    auto sheetRows = [&](int t) -> QPair<int, int> {
+        if (!band1 || t < band1)
+            return {t, t};
+        if (t > band2)
+            return {t + extra, t + extra};
+        return {t, t + extra};
+    };
+    QList<QPair<quint64, QRegularExpressionMatch>> sums;
     bool ok = true;
     for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
         const QString text = it->text;
         const int r = int(it.key() >> 32);
         const int drow = r < detailOf.size() ? detailOf.at(r) : -1;
+        if (const QRegularExpressionMatch m = columnSum.match(text); m.hasMatch()) {
+            sums.append({it.key(), m});
+            continue;
+        }
+        // The print time.
+        if (text.trimmed().compare(QLatin1String("=Now()"), Qt::CaseInsensitive) == 0) {
+            it->text = Clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            continue;
+        }
         if (text.startsWith(QLatin1Char('='))) {
             // A formula on a padding row stays blank.
             if (drow >= 0 && IsBlankRow(m_detail.rows.at(drow))) {
@@ -744,6 +831,24 @@ bool ReportSheet::Compute(QString *error)
             const double d = s.toDouble(&isNumber);
             it->text = isNumber && it->decimals >= 0 ? NumberText(d, it->decimals) : s;
         }
+    }
+    for (const auto &[key, m] : std::as_const(sums)) {
+        const int col1 = ColumnNumber(m.captured(1)), col2 = ColumnNumber(m.captured(3));
+        const int t1 = m.captured(2).toInt(), t2 = m.captured(4).toInt();
+        ReportCell &cell = m_cells[key];
+        if (col1 < 1 || col1 != col2 || t1 < 1 || t2 < t1) {
+            if (ok && error)
+                *error = QStringLiteral("%1%2：%3").arg(ColumnLetters(int(quint32(key)))).arg(int(key >> 32)).arg(cell.text);
+            ok = false;
+            cell.text = QStringLiteral("#ERR");
+            continue;
+        }
+        double v = 0;
+        const int from = sheetRows(t1).first, to = sheetRows(t2).second;
+        for (int r = from; r <= to; ++r)
+            if (Key(r, col1) != key)
+                v += Cell(r, col1).text.toDouble();
+        cell.text = NumberText(v, cell.decimals);
     }
     return ok;
 }

@@ -12,7 +12,9 @@
 //   detail row) or "{Field}" (main row, else first detail row). The rows from the first to
 //   the last that name a detail field are the detail band, repeated once per detail row.
 // - a text starting with "=" is a formula: field names as above, SUM(detail.Field) and
-//   COUNT(detail) over the detail rows, numbers, + - * / and parentheses.
+//   COUNT(detail) over the detail rows, numbers, + - * / and parentheses; or a column sum
+//   "=Sum(C5:C9)" over template rows, counted after filling (a detail row in the range
+//   stands for all its copies); "=Now()" is the print time.
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
 
@@ -135,8 +137,17 @@ public:
     static constexpr int DefaultColWidth = 72;
     static constexpr int DefaultRowHeight = 22;
 
+    // Inserting and deleting whole rows or columns while designing: cells, sizes and joins
+    // move with them; a join that loses a line is undone.
+    void InsertRowsBefore(int row, int count = 1) { ShiftLines(true, row, count); }
+    void DeleteRows(int row1, int row2) { ShiftLines(true, row1, -(row2 - row1 + 1)); }
+    void InsertColsBefore(int col, int count = 1) { ShiftLines(false, col, count); }
+    void DeleteCols(int col1, int col2) { ShiftLines(false, col1, -(col2 - col1 + 1)); }
+
     QVector<ReportMerge> Merges() const { return m_merges; }
     void Join(int row1, int row2, int col1, int col2);
+    // Removes the joins that overlap the range.
+    void Split(int row1, int row2, int col1, int col2);
     // The merge whose top-left cell this is, or nullptr; covered (not top-left) cells answer
     // through IsCovered.
     const ReportMerge *MergeAt(int row, int col) const;
@@ -177,6 +188,8 @@ public:
 
     // Column letters of a 1-based column: A … Z, AA, AB …
     static QString ColumnLetters(int col);
+    // The column of letters ("A" 1, "AA" 27); 0 for anything else.
+    static int ColumnNumber(const QString &letters);
 
 private:
     QString m_path;
@@ -197,6 +210,7 @@ private:
 
     static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
     void InsertRows(int before, int count);
+    void ShiftLines(bool rows, int at, int delta);
     QString Substitute(const QString &text, int detailRow, bool numeric, QString *error) const;
     QVariant FieldValue(const QString &ref, int detailRow, bool *found) const;
 };

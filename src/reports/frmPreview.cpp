@@ -7,6 +7,7 @@
 #include "WindowOpeners.h"
 #include "ReportRenderer.h"
 #include "clsExcel.h"
+#include "RptDesign.h"
 #include "mdlFile.h"
 
 #include <QDesktopServices>
@@ -19,6 +20,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -67,11 +69,20 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     connect(bar->addAction(QStringLiteral("导出PDF(&D)")), &QAction::triggered, this, &frmPreview::OnExportPdf);
     connect(bar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
     layout->addWidget(bar);
-    m_scroll = new QScrollArea(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabRpt"));
+    m_scroll = new QScrollArea(m_tabs);
     m_view = new ReportView(m_scroll);
     m_scroll->setWidget(m_view);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    layout->addWidget(m_scroll);
+    m_tabs->addTab(m_scroll, QStringLiteral("&1.预览"));
+    m_design = new RptDesign(m_tabs);
+    m_tabs->addTab(m_design, QStringLiteral("&2.设计"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!m_switching)
+            tabRpt_Switch(m_page, page);
+    });
+    layout->addWidget(m_tabs);
     resize(900, 650);
     m_closeTimer.setInterval(1000);
     connect(&m_closeTimer, &QTimer::timeout, this, &frmPreview::OnCloseTimer);
@@ -148,6 +159,7 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     m_error.clear();
     // Each job starts from an empty sheet: a template that fails to open never leaves the
     // previous job's sheet on screen with the new data.
+    m_design->SetSheet(nullptr, QString());
     m_sheet = ReportSheet();
     ShowSheet();
     if (sFileName.isEmpty())
@@ -171,11 +183,13 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     m_sheet = sheet;
     m_path = sFileName;
     if (lOpentype == 1) {
-        // The template itself, unfilled; editing it comes with the designer.
+        // The template itself, unfilled, on the design page.
         ShowSheet();
-        ReportNotAvailable(0, QStringLiteral("报表设计"), QStringLiteral("frmPreview"));
+        m_design->SetSheet(&m_sheet, m_path);
+        ShowPage(1);
         return true;
     }
+    ShowPage(0);
     bool ok = true;
     if (m_hasPicture) {
         m_picturePath = QDir::temp().filePath(QStringLiteral("tm!!!~~~~p.jpg"));
@@ -274,6 +288,37 @@ void frmPreview::OnCloseTimer()
 }
 
 void frmPreview::ShowSheet() { m_view->SetSheet(&m_sheet); }
+
+void frmPreview::ShowPage(int page)
+{
+    m_switching = true;
+    m_tabs->setCurrentIndex(page);
+    m_switching = false;
+    m_page = page;
+}
+
+void frmPreview::tabRpt_Switch(int oldPage, int newPage)
+{
+    if (oldPage == newPage || m_path.isEmpty()) {
+        m_page = newPage;
+        return;
+    }
+    // A save that failed keeps the user on the design page with the edits.
+    if (oldPage == 1 && !m_design->ConfirmLeave(false)) {
+        ShowPage(1);
+        return;
+    }
+    m_viewType = newPage;
+    m_loaded = OpenRptFile(m_path, newPage) && newPage == 0;
+    m_page = newPage;
+}
+
+void frmPreview::done(int r)
+{
+    if (m_page == 1 && !m_design->ConfirmLeave(true))
+        return;
+    QDialog::done(r);
+}
 
 void frmPreview::PrintNow(QPrinter &printer)
 {

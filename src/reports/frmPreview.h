@@ -17,6 +17,8 @@ class QAction;
 class QScrollArea;
 class QPrinter;
 class ReportView;
+class RptDesign;
+class QTabWidget;
 
 class frmPreview : public QDialog
 {
@@ -54,6 +56,11 @@ public:
     bool OpenRptFile(const QString &sFileName, int lOpentype = -1);
 
     const ReportSheet &Sheet() const { return m_sheet; }
+    // The design page (page 1 of tabRpt) and the page switch: leaving the design page asks
+    // about changes; the new page shows the template afresh (filled on page 0).
+    RptDesign *Design() const { return m_design; }
+    QTabWidget *tabRpt() const { return m_tabs; }
+    void tabRpt_Switch(int oldPage, int newPage);
     QString LastError() const { return m_error; }
     bool ClosedByJob() const { return m_closedByJob; }
 
@@ -61,6 +68,9 @@ public:
     static QString ReportFolderName(const QString &nodeText);
     // The template path of an analysis: <report folder>/<group folder>/<base name>.tab.
     static QString ReportFilePath(const QString &reportFolder, const QString &groupText, const QString &reportFile);
+
+    // Every way of closing comes here: changes on the design page are asked about first.
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -74,6 +84,7 @@ private:
     void OnExportPdf();
     bool ExportTo(const QString &path);
     void ShowSheet();
+    void ShowPage(int page);
     // Whether the last load gave a report to print or export; says so when not.
     bool HasReport();
 
@@ -100,4 +111,8 @@ private:
     ReportSheet m_sheet;
     ReportView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    RptDesign *m_design = nullptr;
+    int m_page = 0;
+    bool m_switching = false;
 };

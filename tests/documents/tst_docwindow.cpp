@@ -376,6 +376,20 @@ private slots:
         QCOMPARE(doc->windowTitle(), QStringLiteral("会员管理"));
         QVERIFY(doc->Logic().mbLoaded);
         doc->Logic().ChooseSearchField(1);
+        // The advanced search's condition reaches the list with its values bound.
+        QVERIFY(gDbAdo->ExecuteSql("Insert Into Member (ID, Code, Name, GroupID) Values (801, 'M1', 'O''Brien', 1)"));
+        QVERIFY(gDbAdo->ExecuteSql("Insert Into Member (ID, Code, Name, GroupID) Values (802, 'M2', 'Lee', 1)"));
+        gDocServices().AdvancedSearch = [](QWidget *, int, const RecordsetPtr &, const QString &, QString &cond,
+                                           QVariantList &params) {
+            cond = QStringLiteral(" and Name=?");
+            params = {QStringLiteral("O'Brien")};
+            return true;
+        };
+        doc->Logic().ProcAdvSearch();
+        FlexGrid &list = doc->Logic().grdPage;
+        QCOMPARE(list.Rows() - list.FixedRows(), 1);
+        QCOMPARE(list.TextMatrix(list.FixedRows(), list.ColIndex("Code")), QStringLiteral("M1"));
+        gDocServices().AdvancedSearch = nullptr;
         QVERIFY(doc->close());
         QCOMPARE(ReadSetting(QStringLiteral("cmbField") + QString::number(kMemberGrid)).toInt(), 1);
         // The record list of the navigator opens the same window once.

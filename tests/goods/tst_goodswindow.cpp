@@ -906,6 +906,22 @@ private slots:
         QCOMPARE(imp.tableGroup, QStringLiteral("Pub_CJGroup"));
         QCOMPARE(imp.caption, QStringLiteral("商品资料"));
         QVERIFY(imp.imported);
+        // With the search in place its condition and values filter the list; the goods
+        // table's fields go with it, so that it knows the numeric columns.
+        int priceType = -1;
+        gOpeners().reports.AdvancedSearch = [&](QWidget *, int gridType, const RecordsetPtr &rs, const QString &group,
+                                                QString &cond, QVariantList &params) {
+            priceType = rs ? rs->FieldType(rs->FieldIndex("SalePrice")) : -1;
+            if (gridType != 4 || group != QStringLiteral("Pub_CJGroup"))
+                return false;
+            cond = QStringLiteral(" and SalePrice>=?");
+            params = {10.0};
+            return true;
+        };
+        w.TopToolbar("AdvSql");
+        QVERIFY(priceType > 0);
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 2);
+        gOpeners().reports.AdvancedSearch = nullptr;
         // "设置" opens the dictionaries on the goods' own connection.
         DictionaryRequest asked;
         gOpeners().records.Dictionary = [&asked](const DictionaryRequest &r) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,7 +129,7 @@ private slots:
         frm.Init(1, path);
         QVERIFY(frm.Load());
         QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("单号 {BillCode}"));
-        QCOMPARE(db.msg.LastText(), QStringLiteral("“报表设计”：此功能在当前版本中不可用。"));
+        QCOMPARE(frm.tabRpt()->currentIndex(), 1);
 
         const QString broken = dir.filePath(QStringLiteral("坏.xlsx"));
         QFile f(broken);

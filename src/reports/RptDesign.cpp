@@ -1,0 +1,512 @@
+#include "RptDesign.h"
+
+#include "MsgService.h"
+#include "NumberInput.h"
+#include "RunValues.h"
+#include "WindowOpeners.h"
+#include "mdlFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kWin = QStringLiteral("frmPreview");
+
+// Border kinds 0 to 10: which edges of the cell at (r, c) of the selection get a line.
+int BorderBits(int kind, const RptDesign::Selection &s, int r, int c)
+{
+    const bool top = r == s.row1, bottom = r == s.row2, left = c == s.col1, right = c == s.col2;
+    int outer = 0, innerH = 0, innerV = 0;
+    if (top) outer |= Qt::TopEdge;
+    if (bottom) outer |= Qt::BottomEdge;
+    if (left) outer |= Qt::LeftEdge;
+    if (right) outer |= Qt::RightEdge;
+    if (!top) innerH |= Qt::TopEdge;
+    if (!bottom) innerH |= Qt::BottomEdge;
+    if (!left) innerV |= Qt::LeftEdge;
+    if (!right) innerV |= Qt::RightEdge;
+    switch (kind) {
+    case 0: return outer | innerH | innerV;
+    case 1: return outer;
+    case 2: return top ? int(Qt::TopEdge) : 0;
+    case 3: return bottom ? int(Qt::BottomEdge) : 0;
+    case 4: return left ? int(Qt::LeftEdge) : 0;
+    case 5: return right ? int(Qt::RightEdge) : 0;
+    case 6: return outer & (Qt::TopEdge | Qt::BottomEdge);
+    case 7: return outer & (Qt::LeftEdge | Qt::RightEdge);
+    case 8: return innerH | innerV;
+    case 9: return innerH;
+    case 10: return innerV;
+    default: return 0;
+    }
+}
+
+const char *const kBorderItems[] = {"画所有线", "外框线", "上表格线", "下表格线", "左表格线", "右表格线",
+                                    "上下框线", "左右框线", "内框线", "横框线", "竖框线"};
+const char *const kClearItems[] = {"所有表线", "外框线", "上表格线", "下表格线", "左表格线", "右表格线",
+                                   "上下框线", "左右框线", "内框线", "横框线", "竖框线"};
+}
+
+RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("tbToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto add = [this](QToolBar *b, const QString &key, const QString &text) {
+        QAction *a = b->addAction(text);
+        a->setObjectName(key);
+        a->setToolTip(text);
+        m_actions.insert(key, a);
+        connect(a, &QAction::triggered, this, [this, key] { ButtonClick(key); });
+        return a;
+    };
+    add(bar, QStringLiteral("Save"), QStringLiteral("保存"));
+    add(bar, QStringLiteral("SaveAs"), QStringLiteral("另存为"));
+    bar->addSeparator();
+    add(bar, QStringLiteral("Bold"), QStringLiteral("粗体"));
+    add(bar, QStringLiteral("Italic"), QStringLiteral("斜体"));
+    add(bar, QStringLiteral("Underline"), QStringLiteral("下划线"));
+    add(bar, QStringLiteral("AutoWrap"), QStringLiteral("设置文字自动换行"));
+    add(bar, QStringLiteral("Horz Left"), QStringLiteral("居左"));
+    add(bar, QStringLiteral("Horz Center"), QStringLiteral("横向居中"));
+    add(bar, QStringLiteral("Horz Right"), QStringLiteral("居右"));
+    add(bar, QStringLiteral("Vert Top"), QStringLiteral("居上"));
+    add(bar, QStringLiteral("Vert Center"), QStringLiteral("纵向居中"));
+    add(bar, QStringLiteral("Vert Bottom"), QStringLiteral("居下"));
+    // These show the current cell's formatting.
+    for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
+                            "Vert Top", "Vert Center", "Vert Bottom"})
+        m_actions.value(QString::fromLatin1(key))->setCheckable(true);
+    auto borderMenu = [this, bar](const QString &key, const QString &text, const char *const *items) {
+        auto *menu = new QMenu(text, this);
+        for (int i = 0; i < 11; ++i)
+            connect(menu->addAction(QString::fromUtf8(items[i])), &QAction::triggered, this,
+                    [this, key, i] { BorderMenuClick(key, i); });
+        QAction *a = bar->addAction(text);
+        a->setObjectName(key);
+        a->setMenu(menu);
+    };
+    borderMenu(QStringLiteral("DrawLine"), QStringLiteral("画边框线"), kBorderItems);
+    borderMenu(QStringLiteral("ClearCellBorder"), QStringLiteral("清除画线"), kClearItems);
+    layout->addWidget(bar);
+
+    auto *ex = new QToolBar(this);
+    ex->setObjectName(QStringLiteral("tbRptEx"));
+    ex->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmbFontName = new QFontComboBox(ex);
+    cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
+    ex->addWidget(cmbFontName);
+    connect(cmbFontName, &QFontComboBox::textActivated, this, &RptDesign::SetFontName);
+    cmbFontSize = new QComboBox(ex);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setEditable(true);
+    for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36})
+        cmbFontSize->addItem(QString::number(s), s);
+    ex->addWidget(cmbFontSize);
+    connect(cmbFontSize, &QComboBox::textActivated, this, [this](const QString &text) {
+        QString message;
+        if (const std::optional<double> v = TakeNumberInput(text, QStringLiteral("字号"), &message, 1, 409))
+            SetFontSize(*v);
+        else
+            MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+    });
+    add(ex, QStringLiteral("cell combination"), QStringLiteral("单元组合"));
+    add(ex, QStringLiteral("cell uncombination"), QStringLiteral("单元取消组合"));
+    add(ex, QStringLiteral("insert row"), QStringLiteral("前插行"));
+    add(ex, QStringLiteral("insert col"), QStringLiteral("前插列"));
+    add(ex, QStringLiteral("DeleteRow"), QStringLiteral("删除行"));
+    add(ex, QStringLiteral("DeleteCol"), QStringLiteral("删除列"));
+    add(ex, QStringLiteral("ClearCell"), QStringLiteral("清除单元"));
+    add(ex, QStringLiteral("OnSetCellUserStringValue"), QStringLiteral("设置用户自定义字符串"));
+    auto menuButton = [this, ex](const QString &text, const QList<QPair<QString, QString>> &items) {
+        auto *menu = new QMenu(text, this);
+        for (const auto &it : items) {
+            const QString key = it.first;
+            QAction *a = menu->addAction(it.second);
+            a->setObjectName(key);
+            connect(a, &QAction::triggered, this, [this, key] { MenuClick(key); });
+        }
+        ex->addAction(text)->setMenu(menu);
+    };
+    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")}});
+    menuButton(QStringLiteral("函数公式"), {{QStringLiteral("SumVert"), QStringLiteral("纵向求和")},
+                                           {QStringLiteral("Now"), QStringLiteral("设置打印时间")}});
+    layout->addWidget(ex);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("ExcelRpt"));
+    layout->addWidget(m_grid, 1);
+    connect(m_grid, &QTableWidget::cellChanged, this, &RptDesign::CellEdited);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, &RptDesign::UpdateToolbar);
+}
+
+void RptDesign::UpdateToolbar()
+{
+    const int row = m_grid->currentRow() + 1, col = m_grid->currentColumn() + 1;
+    if (!m_sheet || row < 1 || col < 1)
+        return;
+    const ReportFont f = m_sheet->FontOf(row, col);
+    const ReportCell &cell = m_sheet->Cell(row, col);
+    const Qt::Alignment h = cell.align & Qt::AlignHorizontal_Mask, v = cell.align & Qt::AlignVertical_Mask;
+    const QList<QPair<const char *, bool>> states = {
+        {"Bold", f.bold},           {"Italic", f.italic},          {"Underline", f.underline},
+        {"AutoWrap", cell.wrap},    {"Horz Left", h == Qt::AlignLeft}, {"Horz Center", h == Qt::AlignHCenter},
+        {"Horz Right", h == Qt::AlignRight}, {"Vert Top", v == Qt::AlignTop}, {"Vert Center", v == Qt::AlignVCenter},
+        {"Vert Bottom", v == Qt::AlignBottom}};
+    for (const auto &[key, on] : states)
+        m_actions.value(QString::fromLatin1(key))->setChecked(on);
+    const bool was = m_refreshing;
+    m_refreshing = true;
+    cmbFontName->setCurrentFont(QFont(f.family));
+    cmbFontSize->setEditText(QString::number(qRound(f.size)));
+    m_refreshing = was;
+}
+
+void RptDesign::SetSheet(ReportSheet *sheet, const QString &path)
+{
+    m_sheet = sheet;
+    m_path = path;
+    mvRptBuf = sheet ? sheet->ToBytes() : QByteArray();
+    Refresh();
+}
+
+bool RptDesign::IsModified()
+{
+    CommitEdit();
+    return m_sheet && m_sheet->ToBytes() != mvRptBuf;
+}
+
+void RptDesign::CommitEdit()
+{
+    // A toolbar click takes no focus: a cell still being typed in would be left out of
+    // what is saved or asked about.
+    for (QLineEdit *editor : m_grid->viewport()->findChildren<QLineEdit *>())
+        if (editor->isVisible())
+            Q_EMIT m_grid->itemDelegate()->commitData(editor);
+}
+
+void RptDesign::Refresh()
+{
+    // The selection outlives the redraw, so that commands can follow one another on it.
+    const bool hadCells = m_grid->rowCount() > 0 && m_grid->currentRow() >= 0;
+    const Selection keep = GetSelection();
+    m_refreshing = true;
+    m_grid->clearSpans();
+    m_grid->clear();
+    const int rows = m_sheet ? m_sheet->Rows() : 0, cols = m_sheet ? m_sheet->Cols() : 0;
+    m_grid->setRowCount(rows);
+    m_grid->setColumnCount(cols);
+    QStringList letters;
+    for (int c = 1; c <= cols; ++c)
+        letters << ReportSheet::ColumnLetters(c);
+    m_grid->setHorizontalHeaderLabels(letters);
+    for (int r = 1; r <= rows; ++r) {
+        m_grid->setRowHeight(r - 1, m_sheet->RowHeight(r));
+        for (int c = 1; c <= cols; ++c) {
+            const ReportCell &cell = m_sheet->Cell(r, c);
+            auto *item = new QTableWidgetItem(cell.text);
+            const ReportFont f = m_sheet->FontOf(r, c);
+            QFont font(f.family);
+            font.setPointSizeF(f.size > 0 ? f.size : 10);
+            font.setBold(f.bold);
+            font.setItalic(f.italic);
+            font.setUnderline(f.underline);
+            item->setFont(font);
+            item->setTextAlignment(cell.align);
+            if (!cell.userString.isEmpty())
+                item->setToolTip(cell.userString);
+            m_grid->setItem(r - 1, c - 1, item);
+        }
+    }
+    for (int c = 1; c <= cols; ++c)
+        m_grid->setColumnWidth(c - 1, m_sheet->ColWidth(c));
+    for (const ReportMerge &m : m_sheet ? m_sheet->Merges() : QVector<ReportMerge>())
+        m_grid->setSpan(m.row1 - 1, m.col1 - 1, m.row2 - m.row1 + 1, m.col2 - m.col1 + 1);
+    m_refreshing = false;
+    if (hadCells && keep.row2 <= rows && keep.col2 <= cols)
+        SetSelection(keep.row1, keep.col1, keep.row2, keep.col2);
+    UpdateToolbar();
+}
+
+void RptDesign::CellEdited(int row, int col)
+{
+    if (m_refreshing || !m_sheet)
+        return;
+    if (QTableWidgetItem *item = m_grid->item(row, col))
+        m_sheet->SetText(row + 1, col + 1, item->text());
+}
+
+RptDesign::Selection RptDesign::GetSelection() const
+{
+    Selection s;
+    const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
+    if (!ranges.isEmpty()) {
+        const QTableWidgetSelectionRange &r = ranges.first();
+        s.row1 = r.topRow() + 1;
+        s.col1 = r.leftColumn() + 1;
+        s.row2 = r.bottomRow() + 1;
+        s.col2 = r.rightColumn() + 1;
+    } else if (m_grid->currentRow() >= 0) {
+        s.row1 = s.row2 = m_grid->currentRow() + 1;
+        s.col1 = s.col2 = qMax(0, m_grid->currentColumn()) + 1;
+    }
+    return s;
+}
+
+void RptDesign::SetSelection(int row1, int col1, int row2, int col2)
+{
+    m_grid->clearSelection();
+    m_grid->setCurrentCell(row1 - 1, col1 - 1, QItemSelectionModel::NoUpdate);
+    m_grid->setRangeSelected(QTableWidgetSelectionRange(row1 - 1, col1 - 1, row2 - 1, col2 - 1), true);
+}
+
+void RptDesign::ToggleFont(const QString &key)
+{
+    const Selection s = GetSelection();
+    const ReportFont first = m_sheet->FontOf(s.row1, s.col1);
+    const bool bold = key == QLatin1String("Bold"), italic = key == QLatin1String("Italic");
+    // The first cell decides: the property goes on for all when it is off there.
+    const bool on = bold ? !first.bold : italic ? !first.italic : !first.underline;
+    SetCellFonts([&](ReportFont &f) { (bold ? f.bold : italic ? f.italic : f.underline) = on; });
+}
+
+void RptDesign::SetAlign(Qt::Alignment horz, Qt::Alignment vert)
+{
+    const Selection s = GetSelection();
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c) {
+            ReportCell &cell = m_sheet->CellRef(r, c);
+            if (horz)
+                cell.align = (cell.align & Qt::AlignVertical_Mask) | horz;
+            if (vert)
+                cell.align = (cell.align & Qt::AlignHorizontal_Mask) | vert;
+        }
+}
+
+void RptDesign::SetCellFonts(const std::function<void(ReportFont &)> &change)
+{
+    if (m_refreshing || !m_sheet)
+        return;
+    const Selection s = GetSelection();
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c) {
+            ReportCell &cell = m_sheet->CellRef(r, c);
+            cell.font = m_sheet->FontOf(r, c);
+            change(cell.font);
+            cell.hasFont = true;
+        }
+}
+
+void RptDesign::SetFontName(const QString &name)
+{
+    SetCellFonts([&name](ReportFont &f) { f.family = name; });
+    Refresh();
+}
+
+void RptDesign::SetFontSize(double size)
+{
+    SetCellFonts([size](ReportFont &f) { f.size = size; });
+    Refresh();
+}
+
+void RptDesign::ApplyBorders(int kind, bool draw)
+{
+    const Selection s = GetSelection();
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c) {
+            const int bits = BorderBits(kind, s, r, c);
+            if (!bits)
+                continue;
+            ReportCell &cell = m_sheet->CellRef(r, c);
+            cell.borders = draw ? (cell.borders | bits) : (cell.borders & ~bits);
+        }
+}
+
+void RptDesign::ButtonClick(const QString &key)
+{
+    if (!m_sheet)
+        return;
+    CommitEdit();
+    const Selection s = GetSelection();
+    if (key == QLatin1String("Save")) {
+        Save();
+        return;
+    }
+    if (key == QLatin1String("SaveAs")) {
+        SaveAs();
+        return;
+    }
+    if (key == QLatin1String("Bold") || key == QLatin1String("Italic") || key == QLatin1String("Underline")) {
+        ToggleFont(key);
+    } else if (key == QLatin1String("AutoWrap")) {
+        const bool on = !m_sheet->Cell(s.row1, s.col1).wrap;
+        for (int r = s.row1; r <= s.row2; ++r)
+            for (int c = s.col1; c <= s.col2; ++c)
+                m_sheet->CellRef(r, c).wrap = on;
+    } else if (key == QLatin1String("Horz Left")) {
+        SetAlign(Qt::AlignLeft, {});
+    } else if (key == QLatin1String("Horz Center")) {
+        SetAlign(Qt::AlignHCenter, {});
+    } else if (key == QLatin1String("Horz Right")) {
+        SetAlign(Qt::AlignRight, {});
+    } else if (key == QLatin1String("Vert Top")) {
+        SetAlign({}, Qt::AlignTop);
+    } else if (key == QLatin1String("Vert Center")) {
+        SetAlign({}, Qt::AlignVCenter);
+    } else if (key == QLatin1String("Vert Bottom")) {
+        SetAlign({}, Qt::AlignBottom);
+    } else if (key == QLatin1String("cell combination")) {
+        if (s.row1 != s.row2 || s.col1 != s.col2)
+            m_sheet->Join(s.row1, s.row2, s.col1, s.col2);
+    } else if (key == QLatin1String("cell uncombination")) {
+        m_sheet->Split(s.row1, s.row2, s.col1, s.col2);
+    } else if (key == QLatin1String("insert row")) {
+        m_sheet->InsertRowsBefore(s.row1);
+    } else if (key == QLatin1String("insert col")) {
+        m_sheet->InsertColsBefore(s.col1);
+    } else if (key == QLatin1String("DeleteRow")) {
+        m_sheet->DeleteRows(s.row1, s.row2);
+    } else if (key == QLatin1String("DeleteCol")) {
+        m_sheet->DeleteCols(s.col1, s.col2);
+    } else if (key == QLatin1String("ClearCell")) {
+        for (int r = s.row1; r <= s.row2; ++r)
+            for (int c = s.col1; c <= s.col2; ++c)
+                m_sheet->SetText(r, c, QString());
+    } else if (key == QLatin1String("OnSetCellUserStringValue")) {
+        QString value = m_sheet->UserString(s.row1, s.col1);
+        if (!MsgService::Instance().Input(QStringLiteral("请输入单元格的用户自定义字符串(打印参数名,多个用\"|\"分隔)："),
+                                          QStringLiteral("设置用户自定义字符串"), value))
+            return;
+        m_sheet->CellRef(s.row1, s.col1).userString = value.trimmed();
+    } else {
+        ReportNotAvailable(0, key, kWin);
+        return;
+    }
+    Refresh();
+}
+
+void RptDesign::BorderMenuClick(const QString &button, int kind)
+{
+    if (!m_sheet || kind < 0 || kind > 10)
+        return;
+    ApplyBorders(kind, button == QLatin1String("DrawLine"));
+    Refresh();
+}
+
+QString RptDesign::SumVertFormula(int row1, int row2, int col)
+{
+    const QString l = ReportSheet::ColumnLetters(col);
+    return QStringLiteral("=Sum(") + l + QString::number(row1) + QLatin1Char(':') + l + QString::number(row2) +
+           QLatin1Char(')');
+}
+
+void RptDesign::WriteFormula(int row, int col, const QString &formula)
+{
+    m_sheet->SetText(row, col, formula);
+    Refresh();
+    SetSelection(row, col, row, col);
+}
+
+void RptDesign::SetMinRows()
+{
+    QString answer = QString::number(m_sheet->MinDetailRows());
+    if (!MsgService::Instance().Input(
+            QStringLiteral("说明：设置了每页最少打印的记录数之后，如果表的记录数不足此记录数，则自动添加空行填充，如果为0则不自动填充空白行！"),
+            QStringLiteral("每页最少打印记录数"), answer) ||
+        answer.trimmed().isEmpty())
+        return;
+    QString message;
+    const std::optional<double> v = TakeWholeNumberInput(answer, QStringLiteral("每页最少打印记录数"), &message, 0, 10000);
+    if (!v) {
+        MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    m_sheet->CellRef(1, 2).userNumber = *v;
+}
+
+void RptDesign::MenuClick(const QString &key)
+{
+    if (!m_sheet)
+        return;
+    CommitEdit();
+    const Selection s = GetSelection();
+    if (key == QLatin1String("SetMinRows")) {
+        SetMinRows();
+    } else if (key == QLatin1String("SumVert")) {
+        // The selected cells of the first column, summed in the cell below them.
+        WriteFormula(s.row2 + 1, s.col1, SumVertFormula(s.row1, s.row2, s.col1));
+    } else if (key == QLatin1String("Now")) {
+        WriteFormula(s.row1, s.col1, QStringLiteral("=Now()"));
+    } else {
+        ReportNotAvailable(0, key, kWin);
+    }
+}
+
+bool RptDesign::Save()
+{
+    if (!m_sheet)
+        return false;
+    // A workbook serves as a template but is not written in the template format: its
+    // design is saved as a template file under a new name.
+    if (m_path.isEmpty() || QFileInfo(m_path).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) != 0)
+        return SaveAs();
+    QString why;
+    if (!m_sheet->Save(m_path, &why)) {
+        WriteErrLog(kWin, QStringLiteral("tbToolBar_ButtonClick"), m_path, why);
+        MsgBox(QStringLiteral("保存文件【") + m_path + QStringLiteral("】失败！\r") + why, MsgService::OKOnly,
+               MsgService::Critical);
+        return false;
+    }
+    mvRptBuf = m_sheet->ToBytes();
+    MsgBox(QStringLiteral("保存文件【") + m_path + QStringLiteral("】成功！"), MsgService::OKOnly, MsgService::Information);
+    return true;
+}
+
+bool RptDesign::SaveAs()
+{
+    if (!m_sheet)
+        return false;
+    const QString folder = gRun().DftPathRpt;
+    const QString proposed = QDir(folder).filePath(QFileInfo(m_path).completeBaseName());
+    const QString target = ShowSaveFileDialog(proposed, QStringLiteral("tab"));
+    if (target.isEmpty())
+        return false;
+    QString why;
+    if (!m_sheet->Save(target, &why)) {
+        MsgBox(QStringLiteral("另存为文件【") + target + QStringLiteral("】失败！\r") + why, MsgService::OKOnly,
+               MsgService::Critical);
+        return false;
+    }
+    MsgBox(QStringLiteral("另存为文件【") + target + QStringLiteral("】成功！"), MsgService::OKOnly,
+           MsgService::Information);
+    return true;
+}
+
+bool RptDesign::ConfirmLeave(bool allowCancel)
+{
+    if (!IsModified())
+        return true;
+    const int answer = MsgBox(QStringLiteral("报表已经修改,是否保存更改?"),
+                              allowCancel ? MsgService::YesNoCancel : MsgService::YesNo, MsgService::Question);
+    if (answer == MsgService::Yes)
+        return Save();
+    if (answer == MsgService::No) {
+        if (!mvRptBuf.isEmpty())
+            m_sheet->LoadFromBytes(mvRptBuf);
+        Refresh();
+        return true;
+    }
+    return false;
+}

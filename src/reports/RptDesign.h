@@ -1,0 +1,95 @@
+#pragma once
+// The design page of the print window: the template's cells in an editable table, with the
+// formatting, border, formula and template-option commands of its toolbars. The page edits
+// the print window's sheet in place; a buffer holds the template as last opened or saved, so
+// that leaving or closing can ask about changes and go back to it.
+
+#include "ReportSheet.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFontComboBox;
+class QTableWidget;
+class QToolBar;
+
+class RptDesign : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RptDesign(QWidget *parent = nullptr);
+
+    // Shows the sheet (the template at path, unfilled) for editing and takes the buffer.
+    void SetSheet(ReportSheet *sheet, const QString &path);
+    QString TemplatePath() const { return m_path; }
+
+    // The template as last opened or saved.
+    QByteArray mvRptBuf;
+    // Whether the sheet (with a cell still being typed in) differs from the buffer.
+    bool IsModified();
+
+    struct Selection
+    {
+        int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+    };
+    Selection GetSelection() const;
+    void SetSelection(int row1, int col1, int row2, int col2);
+
+    // Buttons of the design toolbars, by key; keys not built say they are not available.
+    void ButtonClick(const QString &key);
+    // The border items: kind 0 to 10 of "DrawLine" or "ClearCellBorder".
+    void BorderMenuClick(const QString &button, int kind);
+    // The items of the option and formula menus, by key.
+    void MenuClick(const QString &key);
+
+    // Writes the template file and takes the buffer; false (and says why) when the write
+    // failed.
+    bool Save();
+    // Writes a copy under a chosen name; the window keeps its own template.
+    bool SaveAs();
+    // Asks about changes before the page is left (allowCancel false) or the window closes:
+    // Yes saves, No goes back to the buffer, Cancel stays. False when the user stays or the
+    // save failed.
+    bool ConfirmLeave(bool allowCancel);
+
+    // "=Sum(C5:C9)": the column's cells from row1 to row2.
+    static QString SumVertFormula(int row1, int row2, int col);
+
+    QTableWidget *grid() const { return m_grid; }
+    // A toolbar button by key.
+    QAction *Action(const QString &key) const { return m_actions.value(key); }
+
+    // Shows the sheet's cells anew.
+    void Refresh();
+
+private:
+    void CellEdited(int row, int col);
+    // Takes the text of a cell still being typed in.
+    void CommitEdit();
+    // The buttons and font boxes show the current cell's formatting.
+    void UpdateToolbar();
+    void ToggleFont(const QString &key);
+    void SetAlign(Qt::Alignment horz, Qt::Alignment vert);
+    void SetFontName(const QString &name);
+    void SetFontSize(double size);
+    // Changes the font of every selected cell.
+    void SetCellFonts(const std::function<void(ReportFont &)> &change);
+    void ApplyBorders(int kind, bool draw);
+    void SetMinRows();
+    void WriteFormula(int row, int col, const QString &formula);
+
+    ReportSheet *m_sheet = nullptr;
+    QString m_path;
+    QTableWidget *m_grid = nullptr;
+    QFontComboBox *cmbFontName = nullptr;
+    QComboBox *cmbFontSize = nullptr;
+    bool m_refreshing = false;
+    QHash<QString, QAction *> m_actions;
+};

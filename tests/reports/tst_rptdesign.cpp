@@ -1,0 +1,321 @@
+// The print window's design page: a template changed there is saved and printed as changed;
+// changes are asked about when the page is left or the window closed; a failed save says so
+// and keeps the edits; the column sum it writes is counted when the template is filled.
+
+#include "Clock.h"
+#include "FileDialogService.h"
+#include "MsgService.h"
+#include "RptDesign.h"
+#include "TestDb.h"
+#include "frmPreview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+QString CopyGuestBill(const QTemporaryDir &dir)
+{
+    const QString from = QDir(TestDb::SourceDbFolder()).filePath(QStringLiteral("../report/前台结账单.tab"));
+    const QString to = dir.filePath(QStringLiteral("前台结账单.tab"));
+    return QFile::copy(from, to) ? to : QString();
+}
+
+// The template on the design page with the text of its first cell changed as typed.
+bool OpenEdited(frmPreview &frm, const QString &path, const QString &firstCell)
+{
+    frm.Init(1, path);
+    if (!frm.Load())
+        return false;
+    frm.Design()->grid()->item(0, 0)->setText(firstCell);
+    return true;
+}
+
+// Every text of the sheet, row by row.
+QString AllText(const ReportSheet &s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.Rows(); ++r)
+        for (int c = 1; c <= s.Cols(); ++c)
+            if (!s.Text(r, c).isEmpty())
+                out << ReportSheet::ColumnLetters(c) + QString::number(r) + QLatin1Char('=') + s.Text(r, c);
+    return out.join(QLatin1Char('\n'));
+}
+}
+
+class TstRptDesign : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The guest bill's template changed on the design page and saved: the next receipt
+    // prints the new closing line and the column sum added under the quantities.
+    void changedTemplatePrints()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        QVERIFY(!path.isEmpty());
+        {
+            frmPreview design;
+            design.Init(1, path);
+            QVERIFY(design.Load());
+            QCOMPARE(design.tabRpt()->currentIndex(), 1);
+            RptDesign *d = design.Design();
+            d->grid()->item(16, 0)->setText(QStringLiteral("周三会员八折"));
+            d->SetSelection(14, 3, 14, 3);
+            d->MenuClick(QStringLiteral("Now"));
+            d->SetSelection(8, 2, 8, 2);
+            d->MenuClick(QStringLiteral("SumVert"));
+            QCOMPARE(design.Sheet().Text(9, 2), QStringLiteral("=Sum(B8:B8)"));
+            QVERIFY(d->IsModified());
+            d->ButtonClick(QStringLiteral("Save"));
+            QCOMPARE(env.msg.LastText(), QStringLiteral("保存文件【") + path + QStringLiteral("】成功！"));
+            QVERIFY(!d->IsModified());
+            env.msg.Clear();
+            design.reject();
+            QVERIFY(env.msg.calls.isEmpty());
+        }
+        RecordsetPtr head = env.Db()->OpenRecordset(QStringLiteral("SELECT 'JZ-001' AS BillCode"));
+        RecordsetPtr lines = env.Db()->OpenRecordset(
+            QStringLiteral("SELECT '茶' AS CLName, 2 AS Amount, 10 AS CJPrice UNION ALL SELECT '果盘', 3, 20"));
+        QVERIFY(head && lines);
+        Clock::SetFixed(QDateTime(QDate(2026, 5, 6), QTime(21, 30, 5)));
+        frmPreview receipt;
+        receipt.Init(0, path, QString(), head, lines);
+        QVERIFY2(receipt.Load(), qPrintable(receipt.LastError()));
+        const QString printed = AllText(receipt.Sheet());
+        QVERIFY2(printed.contains(QStringLiteral("=周三会员八折")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("B10=5\n")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("C15=2026-05-06 21:30:05")), qPrintable(printed));
+        Clock::UseSystem();
+    }
+
+    // Leaving the design page with changes: No goes back to the template as saved, Yes
+    // writes it; closing with changes can be cancelled; nothing changed asks nothing.
+    void leavingAsks()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        QVERIFY(OpenEdited(frm, path, QStringLiteral("改过")));
+        RptDesign *d = frm.Design();
+        env.msg.Answer(MsgService::No);
+        frm.tabRpt()->setCurrentIndex(0);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("报表已经修改,是否保存更改?"));
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("消费结账单"));
+        ReportSheet onDisk;
+        QVERIFY(onDisk.Load(path));
+        QCOMPARE(onDisk.Text(1, 1), QStringLiteral("消费结账单"));
+
+        frm.tabRpt()->setCurrentIndex(1);
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("消费结账单"));
+        d->grid()->item(0, 0)->setText(QStringLiteral("改过"));
+        env.msg.Clear();
+        env.msg.Answer(MsgService::Cancel);
+        frm.show();
+        QVERIFY(!frm.close());
+        QVERIFY(frm.isVisible());
+        env.msg.Answer(MsgService::Yes);
+        frm.reject();
+        QVERIFY(!frm.isVisible());
+        QVERIFY(onDisk.Load(path));
+        QCOMPARE(onDisk.Text(1, 1), QStringLiteral("改过"));
+    }
+
+    // Save As writes a copy under the chosen name; the window's own template and its
+    // buffer stay, so a later Save writes the template the window was opened with.
+    void saveAsKeepsTemplate()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        ScriptedFileDialogService files;
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        const QString copy = dir.filePath(QStringLiteral("副本.tab"));
+        frmPreview frm;
+        QVERIFY(OpenEdited(frm, path, QStringLiteral("副本标题")));
+        RptDesign *d = frm.Design();
+        files.Answer(copy);
+        d->ButtonClick(QStringLiteral("SaveAs"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("另存为文件【") + copy + QStringLiteral("】成功！"));
+        QCOMPARE(d->TemplatePath(), path);
+        QVERIFY(d->IsModified());
+        ReportSheet saved;
+        QVERIFY(saved.Load(copy));
+        QCOMPARE(saved.Text(1, 1), QStringLiteral("副本标题"));
+        // A cell still being typed in when Save is clicked is saved as typed.
+        frm.show();
+        d->grid()->editItem(d->grid()->item(1, 1));
+        QLineEdit *editor = d->grid()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("正在输入"));
+        d->ButtonClick(QStringLiteral("Save"));
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Text(1, 1), QStringLiteral("副本标题"));
+        QCOMPARE(saved.Text(2, 2), QStringLiteral("正在输入"));
+        QVERIFY(!d->IsModified());
+    }
+
+    // A save that cannot write says so, keeps the edits and keeps the window open.
+    void failedSaveKeepsEdits()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        QVERIFY(OpenEdited(frm, path, QStringLiteral("改过")));
+        RptDesign *d = frm.Design();
+        // A folder now stands where the template was: the file cannot be written.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        d->grid()->item(0, 0)->setText(QStringLiteral("再改"));
+        QVERIFY(!d->Save());
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("保存文件【") + path + QStringLiteral("】失败！")));
+        QVERIFY(d->IsModified());
+        env.msg.Answer(MsgService::Yes);
+        frm.show();
+        QVERIFY(!frm.close());
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("再改"));
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    // The formatting commands work on the whole selection; the option prompts refuse what
+    // is not a count; commands not built say so and change nothing.
+    void formatting()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetRows(4);
+        t.SetCols(3);
+        const QString path = dir.filePath(QStringLiteral("t.tab"));
+        QVERIFY(t.Save(path));
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        const ReportSheet &s = frm.Sheet();
+        d->SetSelection(1, 1, 2, 2);
+        d->ButtonClick(QStringLiteral("Bold"));
+        QVERIFY(s.FontOf(1, 1).bold && s.FontOf(2, 2).bold && !s.FontOf(3, 1).bold);
+        // The buttons follow the current cell.
+        QVERIFY(d->Action(QStringLiteral("Bold"))->isChecked());
+        d->SetSelection(3, 1, 3, 1);
+        QVERIFY(!d->Action(QStringLiteral("Bold"))->isChecked());
+        QVERIFY(d->Action(QStringLiteral("Horz Left"))->isChecked());
+        d->SetSelection(1, 1, 2, 2);
+        d->ButtonClick(QStringLiteral("Bold"));
+        QVERIFY(!s.FontOf(2, 2).bold);
+        d->ButtonClick(QStringLiteral("Horz Right"));
+        QCOMPARE(s.Cell(2, 1).align, Qt::AlignRight | Qt::AlignVCenter);
+        d->BorderMenuClick(QStringLiteral("DrawLine"), 1);
+        QCOMPARE(s.Cell(1, 1).borders, int(Qt::TopEdge | Qt::LeftEdge));
+        QCOMPARE(s.Cell(2, 2).borders, int(Qt::BottomEdge | Qt::RightEdge));
+        d->BorderMenuClick(QStringLiteral("ClearCellBorder"), 2);
+        QCOMPARE(s.Cell(1, 1).borders, int(Qt::LeftEdge));
+        d->ButtonClick(QStringLiteral("cell combination"));
+        QCOMPARE(s.Merges().size(), 1);
+        d->ButtonClick(QStringLiteral("cell uncombination"));
+        QVERIFY(s.Merges().isEmpty());
+        d->SetSelection(3, 2, 3, 2);
+        env.msg.AnswerInput(QStringLiteral("billman|l_tel"));
+        d->ButtonClick(QStringLiteral("OnSetCellUserStringValue"));
+        QCOMPARE(s.UserString(3, 2), QStringLiteral("billman|l_tel"));
+
+        env.msg.AnswerInput(QStringLiteral("12"));
+        d->MenuClick(QStringLiteral("SetMinRows"));
+        QCOMPARE(s.MinDetailRows(), 12);
+        for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("-1")}) {
+            env.msg.AnswerInput(bad);
+            d->MenuClick(QStringLiteral("SetMinRows"));
+            QCOMPARE(s.MinDetailRows(), 12);
+            QVERIFY(env.msg.LastText().contains(QStringLiteral("每页最少打印记录数")));
+        }
+        env.msg.AnswerInput(QString());
+        d->MenuClick(QStringLiteral("SetMinRows"));
+        QCOMPARE(s.MinDetailRows(), 12);
+
+        // Rows and columns move with their cells, parameters and joins.
+        d->grid()->item(1, 0)->setText(QStringLiteral("二"));
+        d->grid()->item(2, 0)->setText(QStringLiteral("三"));
+        d->SetSelection(2, 1, 2, 1);
+        d->ButtonClick(QStringLiteral("insert row"));
+        QCOMPARE(s.Rows(), 5);
+        QVERIFY(s.Text(2, 1).isEmpty());
+        QCOMPARE(s.Text(3, 1), QStringLiteral("二"));
+        QCOMPARE(s.UserString(4, 2), QStringLiteral("billman|l_tel"));
+        d->SetSelection(2, 1, 3, 1);
+        d->ButtonClick(QStringLiteral("DeleteRow"));
+        QCOMPARE(s.Rows(), 3);
+        QCOMPARE(s.Text(2, 1), QStringLiteral("三"));
+        d->SetSelection(1, 1, 1, 2);
+        d->ButtonClick(QStringLiteral("cell combination"));
+        d->SetSelection(2, 2, 2, 2);
+        d->ButtonClick(QStringLiteral("insert col"));
+        QCOMPARE(s.Cols(), 4);
+        QCOMPARE(s.UserString(2, 3), QStringLiteral("billman|l_tel"));
+        QCOMPARE(s.Merges(), (QVector<ReportMerge>{{1, 1, 1, 3}}));
+        d->SetSelection(1, 3, 1, 3);
+        d->ButtonClick(QStringLiteral("DeleteCol"));
+        QCOMPARE(s.Cols(), 3);
+        QVERIFY(s.Merges().isEmpty());
+        QCOMPARE(s.UserString(2, 3), QString());
+
+        const QByteArray before = s.ToBytes();
+        d->MenuClick(QStringLiteral("PAGE"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“PAGE”：此功能在当前版本中不可用。"));
+        QCOMPARE(s.ToBytes(), before);
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    void sumFormula_data()
+    {
+        QTest::addColumn<int>("row1");
+        QTest::addColumn<int>("row2");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("one cell") << 5 << 5 << 3 << "=Sum(C5:C5)";
+        QTest::newRow("range") << 5 << 9 << 3 << "=Sum(C5:C9)";
+        QTest::newRow("past Z") << 2 << 4 << 27 << "=Sum(AA2:AA4)";
+    }
+    void sumFormula()
+    {
+        QFETCH(int, row1);
+        QFETCH(int, row2);
+        QFETCH(int, col);
+        QTEST(RptDesign::SumVertFormula(row1, row2, col), "formula");
+    }
+
+    // A column sum counts every copy of a detail row in its range and the rows around it;
+    // a malformed one is a template error.
+    void columnSumFilled()
+    {
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("7"));
+        s.SetText(2, 1, QStringLiteral("{detail.Amount}"));
+        s.SetText(3, 1, QStringLiteral("=Sum(A1:A2)"));
+        s.SetText(3, 2, QStringLiteral("=Sum(A2:A2)+1"));
+        ReportTable detail;
+        detail.fields = {QStringLiteral("Amount")};
+        detail.rows = {{2}, {3}, {4}};
+        QString why;
+        ReportSheet filled = s;
+        QVERIFY(!filled.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), &why));
+        s.SetText(3, 2, QString());
+        filled = s;
+        QVERIFY2(filled.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), &why), qPrintable(why));
+        QCOMPARE(filled.Text(5, 1), QStringLiteral("16"));
+    }
+};
+
+QTEST_MAIN(TstRptDesign)
+#include "tst_rptdesign.moc"
