@@ -19,6 +19,7 @@
 #include "dlgTypeSet.h"
 #include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
+#include "dlgFindOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgImpData.h"
 #include "dlgInput.h"
@@ -53,6 +54,7 @@ void WireApplication()
     RegisterShellDialogs();
     RegisterGoodsOpeners();
     RegisterBillWindowOpeners();
+    RegisterFindOrderOpener();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterImportDataWindow();
