@@ -279,6 +279,7 @@ bool dlgFindOrder::LoadRsOrderToGrid()
     f.unpaidOnly = chkShowWSF->isChecked() && !chkShowWSF->isHidden();
     f.voided = chkShowDel->isChecked();
     f.ordered = mlngMsgID != 0;
+    f.fields = FieldFilters;
     FindOrderSql q;
     QString why;
     if (!BuildFindOrderSql(f, q, &why)) {
@@ -287,6 +288,7 @@ bool dlgFindOrder::LoadRsOrderToGrid()
     }
     if (!gDbAdo)
         return false;
+    LastQuery = q;
     RecordsetPtr rs = gDbAdo->OpenRecordsetParams(q.sql, q.params);
     if (!rs) {
         WriteErrLog(kName, QStringLiteral("LoadRsOrderToGrid"), q.sql, gDbAdo->LastError());

@@ -57,6 +57,10 @@ public:
     QCheckBox *chkShowWSF = nullptr;
     QCheckBox *chkShowDel = nullptr;
     QAction *actBuild = nullptr;
+    // The values of the field filter line (the bill type's filter fields).
+    QList<FindOrderFieldFilter> FieldFilters;
+    // The statement of the last list query.
+    FindOrderSql LastQuery;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
