@@ -85,6 +85,8 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     actBuild = bar->addAction(QStringLiteral("生成"), this, [this] { ProcBuildOrder(); });
     actBuild->setToolTip(QStringLiteral("自动生成收付款单"));
     actBuild->setVisible(false);
+    actInsert = bar->addAction(QStringLiteral("插入"), this, [this] { InsertSelLines(); });
+    actInsert->setVisible(false);
     bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
     bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
     bar->addAction(QStringLiteral("套打"), this, [] { ReportNotAvailable(0, QStringLiteral("套打"), kName); });
@@ -138,7 +140,10 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
         if (key.compare(QLatin1String("SFKFlag"), Qt::CaseInsensitive) == 0
             || key.compare(QLatin1String("BCSFMoney"), Qt::CaseInsensitive) == 0)
             return;
-        ProcSeeOrder();
+        if (mlngRelMode == 1)
+            InsertSelLines();
+        else
+            ProcSeeOrder();
     });
 }
 
@@ -149,6 +154,27 @@ void dlgFindOrder::Init(int lngOrderType)
     mlngOrderType = lngOrderType;
     mstrTableName = GetOrderTable(lngOrderType);
     mlngMsgID = 0;
+    mlngRelMode = 0;
+}
+
+void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
+{
+    Init(lngOrderType);
+    mfrmParent = opener;
+    mlngRelMode = 1;
+}
+
+void dlgFindOrder::InsertSelLines()
+{
+    if (mlngRelMode != 1)
+        return;
+    if (!mfrmParent) {
+        warn(QStringLiteral("引用单据的单据窗口已经关闭！"));
+        return;
+    }
+    if (grdPage.SelectedRows() < 1 && grdPage.Row() >= grdPage.FixedRows())
+        grdPage.SetRow(grdPage.Row());
+    mfrmParent->InsertRelOrderInfo(grdPage);
 }
 
 int dlgFindOrder::gridTypeOf(int orderType)
@@ -177,6 +203,9 @@ void dlgFindOrder::layoutGrids()
         }
         grdPage.SetEditable(2);
     }
+    if (mlngRelMode == 1)
+        for (FlexGrid *g : {&grdPage, &grdSum})
+            g->SetColHidden(addColumn(*g, QStringLiteral("OrderType"), QStringLiteral("单据类型"), FlexGrid::dtLong), true);
     m_page->Refresh();
     m_sum->Refresh();
 }
@@ -243,7 +272,12 @@ void dlgFindOrder::Load()
         single(QStringLiteral("应收管理"), QStringLiteral("销售出库单"), 41);
     else if (mlngMsgID == 1405)
         single(QStringLiteral("应付管理"), QStringLiteral("采购入库单"), 31);
-    else
+    else if (mlngRelMode == 1) {
+        single(QStringLiteral("查找订单"), QStringLiteral("相关订单"), mlngOrderType);
+        chkShowWSF->setVisible(false);
+        actBuild->setVisible(false);
+        actInsert->setVisible(true);
+    } else
         loadOrderList();
     if (cmbType->currentIndex() >= 0) {
         typeChosen();
@@ -503,8 +537,34 @@ void dlgFindOrder::done(int r)
     QDialog::done(r);
 }
 
+int RelOrderTypeOf(int lngOrderType, int kind)
+{
+    if (kind == 2)
+        return 2;
+    if (kind == 4)
+        return 3;
+    if (lngOrderType >= 31 && lngOrderType <= 39)
+        return 1;
+    if (lngOrderType >= 41 && lngOrderType <= 49)
+        return 2;
+    return GetDefRelOrderType(lngOrderType);
+}
+
 void RegisterFindOrderOpener()
 {
+    dlgOrder::RelOrderPicker = [](dlgOrder &bill, int kind) {
+        const int type = RelOrderTypeOf(bill.Logic().mlngOrderType, kind);
+        if (type == 0) {
+            warn(QStringLiteral("该类型单据无相关单据信息"));
+            return;
+        }
+        auto *w = new dlgFindOrder;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->InitEx(&bill, type);
+        w->Load();
+        MainWindow::ShowInWorkspace(w);
+        w->show();
+    };
     gOpeners().bills.FindBills = [](const FindBillsRequest &r) {
         if (r.mode == FindBillsRequest::Audit)
             return OpenResult::Missing();

@@ -11,6 +11,9 @@
 #include "mdlSettleBills.h"
 
 #include <QDialog>
+#include <QPointer>
+
+class dlgOrder;
 
 class FlexGridView;
 class QCheckBox;
@@ -30,6 +33,10 @@ public:
     // Set-up before Load: the bill type listed, or none (the stored "OrderListIndex").
     void Init(int lngOrderType);
     void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
+    // A picker of earlier bills of type lngOrderType whose open lines go into the bill window.
+    void InitEx(dlgOrder *opener, int lngOrderType);
+    // Hands the selected bills to the opening bill window (picker only).
+    void InsertSelLines();
     // Lays the window out for its mode; the list is read when the user asks.
     void Load();
 
@@ -57,6 +64,7 @@ public:
     QCheckBox *chkShowWSF = nullptr;
     QCheckBox *chkShowDel = nullptr;
     QAction *actBuild = nullptr;
+    QAction *actInsert = nullptr;
     // The values of the field filter line (the bill type's filter fields).
     QList<FindOrderFieldFilter> FieldFilters;
     // The statement of the last list query.
@@ -81,6 +89,8 @@ private:
     int mlngOrderType = 0;
     int mlngGridType = 0;
     int mlngMsgID = 0;
+    int mlngRelMode = 0;
+    QPointer<dlgOrder> mfrmParent;
     QString mstrTableName;
     bool mbSaved = false;
     FlexGridView *m_page = nullptr;
@@ -88,5 +98,9 @@ private:
     QLabel *lblType = nullptr;
 };
 
-// Registers the finder's opener.
+// The bill type a quote button of a bill of lngOrderType lists (kind 0 orders, 2 sales
+// orders, 4 purchase plans); 0 when the bill has none.
+int RelOrderTypeOf(int lngOrderType, int kind);
+
+// Registers the finder's opener and the bill window's picker of earlier bills.
 void RegisterFindOrderOpener();

@@ -1,7 +1,9 @@
 // The bill finder window: its modes, the list with its unpaid column and sum row, the checks
 // on ticks and typed amounts, and a settlement run from the list.
 
+#include "../billwindow/DlgOrderFixture.h"
 #include "DbAdo.h"
+#include "OrderLines.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
@@ -113,6 +115,55 @@ private slots:
         QCOMPARE(int(Vb::Val(Vb::CStr(rs->Value(0)))), 2);
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney")), QStringLiteral("60"));
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("BCSFMoney")), QString());
+    }
+
+    // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
+    // into the bill, each keeping its own order.
+    void picker()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        windowLayouts();
+        RegisterFindOrderOpener();
+        QVERIFY(db.ExecuteSqlParams("Insert Into JXC_Order (ID, Code, OrderType, BillDate, Customer, FlagE) Values"
+                                    " (1, 'XD1', 2, ?, '甲', 0), (2, 'XD2', 2, ?, '甲', 0)",
+                                    {QDateTime::currentDateTime(), QDateTime::currentDateTime()}));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, "
+                              "CJPrice, Agio) Values (31, 'XD1', 'G1', '毛巾', 10, 4, 10, 10, 1), "
+                              "(32, 'XD2', 'G2', '拖鞋', 5, 0, 5, 5, 1)"));
+        dlgOrder *bill = openBill(41);
+        QVERIFY(bill && bill->Lines());
+        QCOMPARE(RelOrderTypeOf(41, 0), 2);
+        QCOMPARE(RelOrderTypeOf(31, 0), 1);
+
+        const auto before = QApplication::topLevelWidgets();
+        dlgOrder::RelOrderPicker(*bill, 0);
+        dlgFindOrder *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<dlgFindOrder *>(t); f && !before.contains(t))
+                w = f;
+        QVERIFY(w);
+        QVERIFY(w->actInsert->isVisible());
+        QVERIFY(w->LoadRsOrderToGrid());
+        FlexGrid &g = w->grdPage;
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
+        for (const char *code : {"XD1", "XD2"}) {
+            g.SetRow(rowOf(g, code));
+            w->InsertSelLines();
+        }
+        const auto lines = bill->Lines()->GridLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0)->RelBillCode, QStringLiteral("XD1"));
+        QCOMPARE(lines.at(0)->Amount(), 6.0);
+        QCOMPARE(lines.at(1)->RelBillCode, QStringLiteral("XD2"));
+        QCOMPARE(lines.at(1)->RelOrderType, 2);
+        // The same order again is refused by the bill.
+        g.SetRow(rowOf(g, "XD1"));
+        w->InsertSelLines();
+        QVERIFY(env.msg.Saw(QStringLiteral("不能重复引用单据！")));
+        QCOMPARE(bill->Lines()->GridLines().size(), 2);
+        delete w;
+        bill->deleteLater();
     }
 
     void plainFinder()
