@@ -8,6 +8,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "VbRuntime.h"
 #include "mdlSettleBills.h"
 
@@ -192,6 +193,26 @@ private slots:
         QVERIFY(!SettleBills(a, m, {row(2, "S2", "乙", "", 100, 41)}, "张三", res, &error));
         QVERIFY2(SettleBills(a, m, {row(2, "S2", "乙", "", 100, 40, 60)}, "张三", res, &error), qPrintable(error));
         QCOMPARE(num(a, "Select YSFMoney From JXC_IOCK Where ID = 2"), 100.0);
+    }
+
+    // Two workstations settling the whole rest of one bill at the same moment: one wins.
+    void together_data() { TestDb::AddKinds(); }
+    void together()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(addBill(db, 1, 41, "S1", "甲", "2024-05-01 09:00:00", 100));
+        const QList<SettleRow> listed{row(1, "S1", "甲", "", 100, 100)};
+        const int won = Race(env, [&](DbAdo &conn, int) {
+            SettleResult res;
+            QString error;
+            return SettleBills(conn, SettleMode::Of(1404), listed, QStringLiteral("张三"), res, &error);
+        });
+        QCOMPARE(won, 1);
+        QCOMPARE(num(db, "Select YSFMoney From JXC_IOCK Where ID = 1"), 100.0);
+        QCOMPARE(num(db, "Select Count(*) From JXC_SFB"), 1.0);
+        QCOMPARE(num(db, "Select Count(*) From JXC_SFDetail"), 1.0);
     }
 };
 
