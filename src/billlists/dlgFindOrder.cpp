@@ -525,14 +525,34 @@ void dlgFindOrder::saveOptions()
         WriteSetting(QStringLiteral("OrderListIndex"), mlngOrderType);
 }
 
-void dlgFindOrder::closeEvent(QCloseEvent *e)
+bool dlgFindOrder::mayClose()
 {
-    saveOptions();
-    QDialog::closeEvent(e);
+    if (SettleTotal(SettleRows()) <= 0 || !SettleMode::Of(mlngMsgID).Valid())
+        return true;
+    return MsgBox(QStringLiteral("列表中的本次收付款金额还没有生成收付款单，关闭后将不再保留，是否关闭？"), MsgService::YesNo,
+                  MsgService::Question, QString())
+           == MsgService::Yes;
 }
 
+void dlgFindOrder::closeEvent(QCloseEvent *e)
+{
+    if (!m_closing && !mayClose()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    saveOptions();
+    QDialog::closeEvent(e);
+    if (!e->isAccepted())
+        m_closing = false;
+}
+
+// Esc and the dialog's own buttons ask the same question as closing the window.
 void dlgFindOrder::done(int r)
 {
+    if (!m_closing && !mayClose())
+        return;
+    m_closing = true;
     saveOptions();
     QDialog::done(r);
 }

@@ -84,6 +84,8 @@ private:
     void validateEdit(int row, int col, bool &cancel);
     void recalcSum();
     void saveOptions();
+    // False when the user keeps the window for amounts typed but not settled.
+    bool mayClose();
     double cellNumber(int row, const char *key) const;
 
     int mlngOrderType = 0;
@@ -93,6 +95,7 @@ private:
     QPointer<dlgOrder> mfrmParent;
     QString mstrTableName;
     bool mbSaved = false;
+    bool m_closing = false;
     FlexGridView *m_page = nullptr;
     FlexGridView *m_sum = nullptr;
     QLabel *lblType = nullptr;

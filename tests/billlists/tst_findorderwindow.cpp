@@ -101,6 +101,13 @@ private slots:
         QVERIFY(edit(g, s1, "BCSFMoney", "0"));
         QVERIFY(edit(g, s1, "BCSFMoney", "-5"));
         QVERIFY(!edit(g, s1, "BCSFMoney", "40"));
+        // Typed amounts are not dropped by closing without a question.
+        w.show();
+        env.msg.Clear();
+        env.msg.Answer(MsgService::No);
+        w.reject();
+        QVERIFY(w.isVisible());
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("是否关闭")));
 
         // Settle: OK to the total, No to opening the new bill; the list is read again.
         env.msg.Clear();
