@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -87,6 +88,8 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     actBuild->setVisible(false);
     actInsert = bar->addAction(QStringLiteral("插入"), this, [this] { InsertSelLines(); });
     actInsert->setVisible(false);
+    actAudit = bar->addAction(QStringLiteral("审核"), this, [this] { AuditRow(); });
+    actAudit->setVisible(false);
     bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
     bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
     bar->addAction(QStringLiteral("套打"), this, [] { ReportNotAvailable(0, QStringLiteral("套打"), kName); });
@@ -123,6 +126,32 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     band->addWidget(chkShowWSF);
     band->addWidget(chkShowDel);
     box->addLayout(band);
+    m_band = band;
+
+    frameHT = new QWidget(this);
+    auto *ht = new QHBoxLayout(frameHT);
+    ht->setContentsMargins(0, 0, 0, 0);
+    cmbProject = new QComboBox(frameHT);
+    cmbProject->setObjectName(QStringLiteral("cmbProject"));
+    ht->addWidget(new QLabel(QStringLiteral("请选择项目"), frameHT));
+    ht->addWidget(cmbProject, 1);
+    auto *authTemp = new QPushButton(QStringLiteral("编辑审核模板"), frameHT);
+    auto *allow = new QPushButton(QStringLiteral("允许项目结算"), frameHT);
+    ht->addWidget(authTemp);
+    ht->addWidget(allow);
+    box->addWidget(frameHT);
+    frameHT->hide();
+    connect(cmbProject, qOverload<int>(&QComboBox::activated), this,
+            [this] { LoadAuditProject(cmbProject->currentData().toInt()); });
+    connect(allow, &QPushButton::clicked, this, [this] { AllowSettlement(); });
+    connect(authTemp, &QPushButton::clicked, this, [] {
+        DictionaryRequest r;
+        r.typeKey = QStringLiteral("308K");
+        r.modal = true;
+        const OpenResult res = OpenWith(gOpeners().records.Dictionary, r);
+        if (res.status == OpenResult::NotAvailable)
+            ReportNotAvailable(0, QStringLiteral("编辑审核模板"), kName);
+    });
 
     auto *split = new QSplitter(Qt::Vertical, this);
     m_page = new FlexGridView(&grdPage, split);
@@ -155,6 +184,7 @@ void dlgFindOrder::Init(int lngOrderType)
     mstrTableName = GetOrderTable(lngOrderType);
     mlngMsgID = 0;
     mlngRelMode = 0;
+    mlngAuthMode = 0;
 }
 
 void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
@@ -162,6 +192,89 @@ void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
     Init(lngOrderType);
     mfrmParent = opener;
     mlngRelMode = 1;
+}
+
+void dlgFindOrder::InitAuth()
+{
+    Init(4089);
+    mstrTableName = QStringLiteral("HT_Auth");
+    mlngAuthMode = 1;
+}
+
+void dlgFindOrder::LoadAuditProject(int id)
+{
+    if (!gDbAdo)
+        return;
+    AuditProject p;
+    if (::LoadAuditProject(*gDbAdo, id, p))
+        m_project = p;
+    if (m_project.id <= 0)
+        return;
+    RecordsetPtr rs = gDbAdo->OpenRecordsetParams(AuditListSql(), AuditListParams(m_project));
+    if (!rs) {
+        WriteErrLog(kName, QStringLiteral("LoadAuditProject"), QString(), gDbAdo->LastError());
+        warn(QStringLiteral("读取项目的审核资料失败，请稍后再试！"));
+        return;
+    }
+    LoadGridByRs(grdPage, *rs, true, 0, true);
+    m_page->Refresh();
+}
+
+void dlgFindOrder::AuditRow()
+{
+    if (mlngAuthMode != 1 || CheckPermDenied(mlngMsgID, 5))
+        return;
+    const int row = grdPage.Row();
+    if (row < grdPage.FixedRows() || row >= grdPage.Rows()) {
+        MsgBox(QStringLiteral("请选中要审核的内容！"));
+        return;
+    }
+    const auto cell = [&](const char *key) {
+        const int c = grdPage.ColIndex(QLatin1String(key));
+        return c < 0 ? QString() : grdPage.TextMatrix(row, c);
+    };
+    QString result = cell("AuthResult");
+    if (!MsgService::Instance().Input(QStringLiteral("请输入评审意见"), QString(), result))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    QString why;
+    if (!gDbAdo
+        || !::AuditRow(*gDbAdo, int(Vb::Val(cell("ID"))), cell("TableName"), int(Vb::Val(cell("OrderID"))), result,
+                       gRun().OperatorName, now, &why)) {
+        warn(why.isEmpty() ? QStringLiteral("没有打开的帐套。") : why);
+        return;
+    }
+    const auto set = [&](const char *key, const QString &text) {
+        const int c = grdPage.ColIndex(QLatin1String(key));
+        if (c >= 0)
+            grdPage.SetTextMatrix(row, c, text);
+    };
+    set("AuthMan", gRun().OperatorName);
+    set("AuthDate", now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    set("AuthResult", result);
+    m_page->Refresh();
+}
+
+void dlgFindOrder::AllowSettlement()
+{
+    if (mlngAuthMode != 1 || CheckPermDenied(mlngMsgID, 5) || !gDbAdo)
+        return;
+    if (m_project.name.isEmpty() && m_project.id <= 0) {
+        warn(QStringLiteral("还未选择项目，请先选择项目！"));
+        return;
+    }
+    bool ok = false;
+    const QString first = FirstUnapproved(*gDbAdo, m_project, &ok);
+    if (ok && !first.isEmpty()) {
+        warn(QStringLiteral("[") + first.trimmed() + QStringLiteral("]还有未审核的项目，请先审核完毕再进行项目结算！"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("是否要对项目【") + m_project.name + QStringLiteral("】进行项目结算,单击是将结算！"), MsgService::YesNo)
+        != MsgService::Yes)
+        return;
+    QString blocking, why;
+    if (!CompleteProject(*gDbAdo, m_project, &blocking, &why))
+        warn(why);
 }
 
 void dlgFindOrder::InsertSelLines()
@@ -194,6 +307,22 @@ void dlgFindOrder::layoutGrids()
     if (grdPage.ColIndex(QStringLiteral("Code")) < 0 && grdPage.ColIndex(QStringLiteral("BillCode")) < 0) {
         defaultColumns(grdPage, true);
         defaultColumns(grdSum, false);
+    }
+    if (mlngAuthMode == 1 && grdPage.ColIndex(QStringLiteral("OrderCaption")) < 0) {
+        static const QList<QPair<QString, QString>> cols{
+            {QStringLiteral("OrderCaption"), QStringLiteral("资料")},   {QStringLiteral("NeedAuth"), QStringLiteral("需审核")},
+            {QStringLiteral("AuthResult"), QStringLiteral("评审意见")}, {QStringLiteral("AuthMan"), QStringLiteral("审核人")},
+            {QStringLiteral("AuthDate"), QStringLiteral("审核日期")},   {QStringLiteral("BillCode"), QStringLiteral("单据编号")},
+            {QStringLiteral("BillMan"), QStringLiteral("上传人")},      {QStringLiteral("FileName"), QStringLiteral("文件")},
+            {QStringLiteral("ID"), QStringLiteral("ID")},               {QStringLiteral("OrderID"), QStringLiteral("资料ID")},
+            {QStringLiteral("TableName"), QStringLiteral("表名")}};
+        grdPage.SetRows(1);
+        grdPage.SetFixedRows(1);
+        grdPage.SetCols(int(cols.size()) + 1);
+        for (int i = 0; i < cols.size(); ++i) {
+            grdPage.SetColKey(i + 1, cols[i].first);
+            grdPage.SetTextMatrix(0, i + 1, cols[i].second);
+        }
     }
     if (mlngMsgID == 1404 || mlngMsgID == 1405) {
         for (FlexGrid *g : {&grdPage, &grdSum}) {
@@ -272,7 +401,26 @@ void dlgFindOrder::Load()
         single(QStringLiteral("应收管理"), QStringLiteral("销售出库单"), 41);
     else if (mlngMsgID == 1405)
         single(QStringLiteral("应付管理"), QStringLiteral("采购入库单"), 31);
-    else if (mlngRelMode == 1) {
+    else if (mlngAuthMode == 1) {
+        setWindowTitle(QStringLiteral("单据审核"));
+        for (int i = 0; i < m_band->count(); ++i)
+            if (QWidget *wd = m_band->itemAt(i)->widget())
+                wd->hide();
+        m_sum->hide();
+        frameHT->show();
+        actAudit->setVisible(true);
+        cmbProject->clear();
+        if (gDbAdo)
+            if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, Code, Name From HTB Order By Code")))
+                for (; !rs->Eof(); rs->MoveNext())
+                    cmbProject->addItem(rs->Fields(QStringLiteral("Code")).Text() + QLatin1Char(' ')
+                                            + rs->Fields(QStringLiteral("Name")).Text(),
+                                        int(Vb::Val(rs->Fields(QStringLiteral("ID")).Text())));
+        cmbProject->setCurrentIndex(-1);
+        mlngGridType = 4089;
+        layoutGrids();
+        return;
+    } else if (mlngRelMode == 1) {
         single(QStringLiteral("查找订单"), QStringLiteral("相关订单"), mlngOrderType);
         chkShowWSF->setVisible(false);
         actBuild->setVisible(false);
@@ -289,6 +437,10 @@ void dlgFindOrder::Load()
 
 bool dlgFindOrder::LoadRsOrderToGrid()
 {
+    if (mlngAuthMode == 1) {
+        LoadAuditProject(m_project.id);
+        return m_project.id > 0;
+    }
     if (cmbType->currentIndex() < 0) {
         warn(QStringLiteral("请选择要查找的订单类型!"));
         cmbType->setFocus();
@@ -586,8 +738,6 @@ void RegisterFindOrderOpener()
         w->show();
     };
     gOpeners().bills.FindBills = [](const FindBillsRequest &r) {
-        if (r.mode == FindBillsRequest::Audit)
-            return OpenResult::Missing();
         if (!gDbAdo)
             return OpenResult::Fail(QStringLiteral("没有打开的帐套。"));
         // One finder at a time: the open one closes (saving its options) first.
@@ -595,7 +745,9 @@ void RegisterFindOrderOpener()
             return OpenResult{};
         auto *w = new dlgFindOrder;
         w->setAttribute(Qt::WA_DeleteOnClose);
-        if (r.mode == FindBillsRequest::OfType)
+        if (r.mode == FindBillsRequest::Audit)
+            w->InitAuth();
+        else if (r.mode == FindBillsRequest::OfType)
             w->Init(r.orderType);
         else
             w->Init(int(Vb::Val(ReadSetting(QStringLiteral("OrderListIndex"), 41).toString())));

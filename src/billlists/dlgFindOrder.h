@@ -8,6 +8,7 @@
 
 #include "FindOrderQuery.h"
 #include "FlexGrid.h"
+#include "mdlContractAudit.h"
 #include "mdlSettleBills.h"
 
 #include <QDialog>
@@ -37,6 +38,14 @@ public:
     void InitEx(dlgOrder *opener, int lngOrderType);
     // Hands the selected bills to the opening bill window (picker only).
     void InsertSelLines();
+    // The contract audit: a project's documents beside the audit templates.
+    void InitAuth();
+    // Loads the project of HTB row id and its audit list.
+    void LoadAuditProject(int id);
+    // Reviews the current row of the audit list.
+    void AuditRow();
+    // Releases the picked project for settlement once every document needing approval is approved.
+    void AllowSettlement();
     // Lays the window out for its mode; the list is read when the user asks.
     void Load();
 
@@ -65,6 +74,9 @@ public:
     QCheckBox *chkShowDel = nullptr;
     QAction *actBuild = nullptr;
     QAction *actInsert = nullptr;
+    QAction *actAudit = nullptr;
+    QWidget *frameHT = nullptr;
+    QComboBox *cmbProject = nullptr;
     // The values of the field filter line (the bill type's filter fields).
     QList<FindOrderFieldFilter> FieldFilters;
     // The statement of the last list query.
@@ -92,6 +104,8 @@ private:
     int mlngGridType = 0;
     int mlngMsgID = 0;
     int mlngRelMode = 0;
+    int mlngAuthMode = 0;
+    AuditProject m_project;
     QPointer<dlgOrder> mfrmParent;
     QString mstrTableName;
     bool mbSaved = false;
@@ -99,6 +113,7 @@ private:
     FlexGridView *m_page = nullptr;
     FlexGridView *m_sum = nullptr;
     QLabel *lblType = nullptr;
+    class QHBoxLayout *m_band = nullptr;
 };
 
 // The bill type a quote button of a bill of lngOrderType lists (kind 0 orders, 2 sales

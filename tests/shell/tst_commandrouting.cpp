@@ -635,10 +635,10 @@ private slots:
         // update (1023), the front desk's reports, bookings, on-account bills, finance and
         // history (1177 to 1195), and the windows of other modules (1203, 1204).
         QCOMPARE(sorted(mainSaid), sorted({1023, 1177, 1178, 1179, 1181, 1184, 1195, 1203, 1204}));
-        // The navigator: the contract audit (1473), typed lists (1218, 1303, 1355, 1357),
-        // reports and reminders (1077, 1237 to 1240, 1309, 1418) and the wage month (1308).
+        // The navigator: typed lists (1218, 1303, 1355, 1357), reports and reminders (1077,
+        // 1237 to 1240, 1309, 1418) and the wage month (1308).
         QCOMPARE(sorted(navSaid),
-                 sorted({1077, 1218, 1237, 1238, 1239, 1240, 1303, 1308, 1309, 1355, 1357, 1418, 1473}));
+                 sorted({1077, 1218, 1237, 1238, 1239, 1240, 1303, 1308, 1309, 1355, 1357, 1418}));
         // The board: the same front-desk windows as the main window's.
         QCOMPARE(sorted(boardSaid), sorted({1177, 1178, 1179, 1195}));
 
