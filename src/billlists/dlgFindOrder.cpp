@@ -719,6 +719,10 @@ int RelOrderTypeOf(int lngOrderType, int kind)
         return 1;
     if (lngOrderType >= 41 && lngOrderType <= 49)
         return 2;
+    // Fee bills (receipts, payments ...) name the bills they settle in their OrderList row.
+    OrderTypeInfo info;
+    if (InitOrderInfo(lngOrderType, info) && info.RelGridType > 0)
+        return info.RelGridType;
     return GetDefRelOrderType(lngOrderType);
 }
 

@@ -142,6 +142,8 @@ private slots:
         QVERIFY(bill && bill->Lines());
         QCOMPARE(RelOrderTypeOf(41, 0), 2);
         QCOMPARE(RelOrderTypeOf(31, 0), 1);
+        QCOMPARE(RelOrderTypeOf(81, 0), 41);
+        QCOMPARE(RelOrderTypeOf(71, 0), 31);
 
         const auto before = QApplication::topLevelWidgets();
         dlgOrder::RelOrderPicker(*bill, 0);
