@@ -20,6 +20,7 @@
 #include "dlgTypeSet.h"
 #include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
+#include "dlgFindOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgClearData.h"
 #include "mdlExchangeFile.h"
@@ -59,6 +60,7 @@ void WireApplication()
     RegisterShellDialogs();
     RegisterGoodsOpeners();
     RegisterBillWindowOpeners();
+    RegisterFindOrderOpener();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterClearDataWindow();

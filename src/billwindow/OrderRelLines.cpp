@@ -18,7 +18,7 @@ const QString kTwice = QStringLiteral("不能重复引用单据！");
 void warn(const QString &text) { MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
 }  // namespace
 
-bool InsertRelOrderInfo(OrderLines &lines, FlexGrid &grdSrc)
+bool InsertRelOrderInfo(OrderLines &lines, const FlexGrid &grdSrc)
 {
     const int codeCol = grdSrc.ColIndex(QStringLiteral("Code"));
     const int typeCol = grdSrc.ColIndex(QStringLiteral("OrderType"));

@@ -10,7 +10,7 @@ class OrderLines;
 
 // Every selected row of the picker's grid (columns "Code" and "OrderType"): its open goods
 // lines (bill types below 60) or a fee line. A refused bill does not stop the others.
-bool InsertRelOrderInfo(OrderLines &lines, FlexGrid &grdSrc);
+bool InsertRelOrderInfo(OrderLines &lines, const FlexGrid &grdSrc);
 // The open lines of one bill (or its one line lID of goods sCLCode). False when refused.
 bool InsertMtlByRelOrder(OrderLines &lines, const QString &sCode, int lngOrderType, const QString &sCLCode = QString(),
                          int lID = 0);

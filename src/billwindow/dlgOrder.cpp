@@ -1,4 +1,5 @@
 #include "dlgOrder.h"
+#include "OrderRelLines.h"
 
 #include "ComboItems.h"
 #include "ControlItems.h"
@@ -487,9 +488,23 @@ void dlgOrder::relOrder(int kind)
         controls[at]->SetFocus();
         return;
     }
-    if (at == -1)
-        // The picker of earlier bills belongs to the bill lists, which do not offer it yet.
-        notAvailable(QStringLiteral("引用单据"));
+    if (at == -1) {
+        if (RelOrderPicker)
+            RelOrderPicker(*this, kind);
+        else
+            notAvailable(QStringLiteral("引用单据"));
+    }
+}
+
+bool dlgOrder::InsertRelOrderInfo(const FlexGrid &src)
+{
+    OrderLines *lines = Lines();
+    if (!lines || m_logic.mbLocked)
+        return false;
+    const bool ok = ::InsertRelOrderInfo(*lines, src);
+    m_logic.MarkChanged();
+    m_view->Refresh();
+    return ok;
 }
 
 void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)

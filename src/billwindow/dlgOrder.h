@@ -8,6 +8,7 @@
 #include "OrderWindow.h"
 
 #include <QDialog>
+#include <functional>
 #include <QMap>
 
 class FlexGrid;
@@ -82,7 +83,12 @@ public:
     // A goods item a picker hands over: through the line hook when one is set, else added as
     // a new line of the grid.
     void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
-    bool InsertRelOrderInfo(const FlexGrid &) override { return false; }
+    // The selected bills of a picker's grid ("Code", "OrderType"): their open lines, each
+    // keeping its referenced bill.
+    bool InsertRelOrderInfo(const FlexGrid &src) override;
+    // The picker of earlier bills' lines for a quote button (kind 0 orders, 2 sales orders,
+    // 4 purchase plans), installed by the bill lists.
+    static inline std::function<void(dlgOrder &, int kind)> RelOrderPicker;
     // Front desk: stores the grid's consumption lines, then prints those not printed yet.
     void PrintNew();
     // A command of the detail grid's menu (1125 edit a review entry, 1126 remove code lines,

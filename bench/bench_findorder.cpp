@@ -1,0 +1,143 @@
+// The bill finder's list of one bill type over 1,000,000 bills, narrowed to a month and a
+// party, against the raw SQL floor: the finder's own statement run straight through the
+// driver with every field of every row read. On the local file and, when SPADESK_PG_HOST is
+// set, on the PostgreSQL server. Prints the ratio of the medians; the goal is at most 1.5.
+// Run with --benchmark_repetitions=5: the machine may be busy.
+//
+// Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
+
+#include "dlgFindOrder.h"
+#include "mdlDbConn.h"
+
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+constexpr int kBills = 1000000;
+const QString kParty = QStringLiteral("客户0040");
+std::unique_ptr<TestDb> g_db[2];
+
+// Five bill types, a thousand parties, one bill every ~90 seconds over three years.
+bool makeBills(DbAdo &db)
+{
+    const bool server = db.DbKind() == 1;
+    const QString date = server ? QStringLiteral("TIMESTAMP '2022-01-01 00:00:00' + (g * 90) * INTERVAL '1 second'")
+                                : QStringLiteral("datetime('2022-01-01 00:00:00', '+' || (g * 90) || ' seconds')");
+    const QString party = server ? QStringLiteral("'客户' || lpad((g % 1000)::text, 4, '0')")
+                                 : QStringLiteral("'客户' || substr('0000' || (g % 1000), -4)");
+    const QString series = server ? QStringLiteral("SELECT g FROM generate_series(1, %1) g").arg(kBills)
+                                  : QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) "
+                                                   "SELECT g FROM s")
+                                        .arg(kBills);
+    const QString types = QStringLiteral("CASE g % 5 WHEN 0 THEN 41 WHEN 1 THEN 31 WHEN 2 THEN 33 WHEN 3 THEN 42 ELSE 51 END");
+    const QString sql = QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, Customer, Vender, CustomerCode,"
+                                       " TotalPrice, YSFMoney, YTMoney, CheckFlag, FlagE, BillMan) "
+                                       "SELECT g, 'B' || g, %1, %2, %3, %3, 'C' || (g % 1000), g % 977, 0, 0, g % 2, 0, '张三' FROM (%4) t")
+                            .arg(types, date, party, series);
+    if (!Bench::Exec(db, sql))
+        return false;
+    return Bench::Exec(db, server ? QStringLiteral("ANALYZE JXC_IOCK") : QStringLiteral("ANALYZE"));
+}
+
+void setUp(dlgFindOrder &w)
+{
+    w.Init(41);
+    w.Load();
+    w.dtpStart->setDate(QDate(2023, 6, 1));
+    w.dtpEnd->setDate(QDate(2023, 6, 30));
+    w.FieldFilters = {FindOrderFieldFilter{QStringLiteral("Customer"), QStringLiteral("客户"),
+                                           FindOrderFieldFilter::TextBox, kParty, false, {}}};
+}
+
+void finder(benchmark::State &state, int kind)
+{
+    DbAdo *db = Bench::Connection(state, g_db, kind);
+    if (!db)
+        return;
+    gDbAdo = g_db[kind]->Db();
+    dlgFindOrder w;
+    setUp(w);
+    for (auto _ : state) {
+        if (!w.LoadRsOrderToGrid() || w.grdPage.Rows() - w.grdPage.FixedRows() < 1) {
+            state.SkipWithError("wrong list");
+            return;
+        }
+    }
+}
+
+void floor(benchmark::State &state, int kind)
+{
+    DbAdo *db = Bench::Connection(state, g_db, kind);
+    if (!db)
+        return;
+    gDbAdo = g_db[kind]->Db();
+    FindOrderSql q;
+    {
+        dlgFindOrder w;
+        setUp(w);
+        w.LoadRsOrderToGrid();
+        q = w.LastQuery;
+    }
+    const QString sql = db->ConvertSql(q.sql);
+    for (auto _ : state) {
+        QSqlQuery query(db->Database());
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        for (const QVariant &v : q.params)
+            query.addBindValue(v);
+        if (!query.exec()) {
+            state.SkipWithError("query failed");
+            return;
+        }
+        const int fields = query.record().count();
+        int rows = 0;
+        while (query.next()) {
+            for (int i = 0; i < fields; ++i) {
+                QVariant v = query.value(i);
+                benchmark::DoNotOptimize(v);
+            }
+            ++rows;
+        }
+        if (rows < 1) {
+            state.SkipWithError("no rows");
+            return;
+        }
+    }
+}
+
+void BM_RawSql_Local(benchmark::State &s) { floor(s, TestDb::Local); }
+void BM_Finder_Local(benchmark::State &s) { finder(s, TestDb::Local); }
+void BM_RawSql_Server(benchmark::State &s) { floor(s, TestDb::Server); }
+void BM_Finder_Server(benchmark::State &s) { finder(s, TestDb::Server); }
+
+BENCHMARK(BM_RawSql_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Finder_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_RawSql_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Finder_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    Bench::SetTimeZoneAsTheProgram();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Bench::OpenAccountSets(g_db, makeBills);
+    Bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char *engine : {"Local", "Server"})
+        reporter.PrintRatio(engine, QStringLiteral("BM_Finder_%1").arg(QLatin1String(engine)),
+                            QStringLiteral("BM_RawSql_%1").arg(QLatin1String(engine)), " (goal <= 1.5)");
+    gDbAdo.reset();
+    g_db[1].reset();
+    g_db[0].reset();
+    return 0;
+}

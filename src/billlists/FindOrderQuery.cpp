@@ -1,0 +1,110 @@
+#include "FindOrderQuery.h"
+
+#include "NumberInput.h"
+#include "SqlDialect.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace
+{
+bool refuse(QString *message, const QString &text)
+{
+    if (message)
+        *message = text;
+    return false;
+}
+
+QString likeArg(const QString &text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+}
+
+bool IsNumericFilterField(const QString &field)
+{
+    static const QStringList numeric{QStringLiteral("fktpe"),        QStringLiteral("sktpe"), QStringLiteral("fktype"), QStringLiteral("sktype"),
+                                     QStringLiteral("tktype"),       QStringLiteral("sfktimelimit"),
+                                     QStringLiteral("agio"),         QStringLiteral("cess"),
+                                     QStringLiteral("inouttype"),    QStringLiteral("invoicetype"),
+                                     QStringLiteral("zzcxtype")};
+    return numeric.contains(field.toLower());
+}
+
+bool BuildFindOrderSql(const FindOrderFilter &f, FindOrderSql &out, QString *message)
+{
+    out = FindOrderSql();
+    const QString table = SqlCheckedName(f.table);
+    if (table.isEmpty())
+        return refuse(message, QStringLiteral("单据表名无效：") + f.table);
+    if (!f.start.isValid() || !f.end.isValid() || f.end < f.start)
+        return refuse(message, QStringLiteral("查询日期范围无效，结束日期不能早于开始日期！"));
+    const QDateTime from(f.start, QTime(0, 0));
+    const QDateTime until(f.end.addDays(1), QTime(0, 0));
+
+    QString sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ");
+    QVariantList p;
+    if (f.auditMode) {
+        sql += QStringLiteral("BillDate>=? And BillDate<? Order By BillDate Desc");
+        out.sql = sql;
+        out.params = {from, until};
+        return true;
+    }
+    sql += QStringLiteral("OrderType=? And BillDate>=? And BillDate<?");
+    p << f.orderType << from << until;
+
+    if (f.auditIndex == 1)
+        sql += QStringLiteral(" And CheckFlag>0");
+    else if (f.auditIndex == 2)
+        sql += QStringLiteral(" And CheckFlag=0");
+    if (!f.maker.isEmpty() && f.maker != QStringLiteral("所有")) {
+        sql += QStringLiteral(" And BillMan=?");
+        p << f.maker;
+    }
+    const QString code = f.code.trimmed();
+    if (!code.isEmpty()) {
+        sql += QStringLiteral(" And Code=?");
+        p << code;
+    }
+    if (f.unpaidOnly && table.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) == 0)
+        sql += QStringLiteral(" And (TotalPrice-YSFMoney-YTMoney)>0");
+    sql += f.voided ? QStringLiteral(" And FlagE=-1") : QStringLiteral(" And FlagE>-1");
+
+    for (const FindOrderFieldFilter &ff : f.fields) {
+        if (ff.kind != FindOrderFieldFilter::TextBox && ff.kind != FindOrderFieldFilter::ComboBox)
+            continue;
+        if (ff.text.isEmpty())
+            continue;
+        const QString column = SqlCheckedName(ff.field);
+        if (column.isEmpty())
+            return refuse(message, QStringLiteral("过滤字段名无效：") + ff.field);
+        const QString name = ff.caption.isEmpty() ? ff.field : ff.caption;
+        if (IsNumericFilterField(ff.field)) {
+            if (ff.kind == FindOrderFieldFilter::ComboBox && ff.hasData) {
+                bool ok = false;
+                const double v = ff.data.toDouble(&ok);
+                if (!ok)
+                    return refuse(message, QStringLiteral("【") + name + QStringLiteral("】的选项无效！"));
+                sql += QStringLiteral(" And ") + column + QStringLiteral("=?");
+                p << v;
+                continue;
+            }
+            if (ff.kind == FindOrderFieldFilter::TextBox) {
+                QString why;
+                const std::optional<double> v = TakeNumberInput(ff.text, name, &why);
+                if (!v)
+                    return refuse(message, why);
+                sql += QStringLiteral(" And ") + column + QStringLiteral("=?");
+                p << *v;
+                continue;
+            }
+        }
+        sql += QStringLiteral(" And ") + column + QStringLiteral(" Like ?");
+        p << likeArg(ff.text);
+    }
+    if (f.ordered)
+        sql += QStringLiteral(" Order By CustomerCode, Customer, Vender, BillDate");
+    out.sql = sql;
+    out.params = p;
+    return true;
+}

@@ -1,0 +1,766 @@
+#include "dlgFindOrder.h"
+
+#include "DbAdo.h"
+#include "FlexGridView.h"
+#include "MainWindowService.h"
+#include "MsgService.h"
+#include "NumberInput.h"
+#include "RunValues.h"
+#include "VbRuntime.h"
+#include "WindowOpeners.h"
+#include "clsOrder.h"
+#include "dlgOrder.h"
+#include "mdlDbConn.h"
+#include "mdlFile.h"
+#include "mdlGrid.h"
+#include "mdlGridLoad.h"
+#include "mdlGridTotal.h"
+#include "mdlOrderTables.h"
+#include "mdlReg.h"
+#include "mdlRights.h"
+#include "mdlSqlConvert.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kName = QStringLiteral("dlgFindOrder");
+
+void warn(const QString &text)
+{
+    MsgBox(text, MsgService::OKOnly, MsgService::Exclamation, QString());
+}
+
+// The columns a list needs when its bill type has no list layout of its own.
+void defaultColumns(FlexGrid &g, bool captions)
+{
+    static const QList<QPair<QString, QString>> cols{
+        {QStringLiteral("Code"), QStringLiteral("单据编号")},     {QStringLiteral("BillDate"), QStringLiteral("单据日期")},
+        {QStringLiteral("CustomerCode"), QStringLiteral("往来编号")}, {QStringLiteral("Customer"), QStringLiteral("客户")},
+        {QStringLiteral("Vender"), QStringLiteral("供应商")},        {QStringLiteral("TotalPrice"), QStringLiteral("金额")},
+        {QStringLiteral("YSFMoney"), QStringLiteral("已收付金额")},  {QStringLiteral("YTMoney"), QStringLiteral("已退金额")},
+        {QStringLiteral("BillMan"), QStringLiteral("制单人")},       {QStringLiteral("CheckFlag"), QStringLiteral("审核")},
+        {QStringLiteral("ID"), QStringLiteral("ID")}};
+    g.SetRows(captions ? 1 : 0);
+    g.SetFixedRows(captions ? 1 : 0);
+    g.SetCols(int(cols.size()) + 1);
+    for (int i = 0; i < cols.size(); ++i) {
+        g.SetColKey(i + 1, cols[i].first);
+        if (captions)
+            g.SetTextMatrix(0, i + 1, cols[i].second);
+    }
+}
+
+int addColumn(FlexGrid &g, const QString &key, const QString &caption, int type)
+{
+    int c = g.ColIndex(key);
+    if (c >= 0)
+        return c;
+    c = g.Cols();
+    g.SetCols(c + 1);
+    g.SetColKey(c, key);
+    g.SetColDataType(c, type);
+    if (g.FixedRows() > 0)
+        g.SetTextMatrix(0, c, caption);
+    return c;
+}
+}  // namespace
+
+dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(kName);
+    setWindowTitle(QStringLiteral("查找订单"));
+    auto *box = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    actBuild = bar->addAction(QStringLiteral("生成"), this, [this] { ProcBuildOrder(); });
+    actBuild->setToolTip(QStringLiteral("自动生成收付款单"));
+    actBuild->setVisible(false);
+    actInsert = bar->addAction(QStringLiteral("插入"), this, [this] { InsertSelLines(); });
+    actInsert->setVisible(false);
+    actAudit = bar->addAction(QStringLiteral("审核"), this, [this] { AuditRow(); });
+    actAudit->setVisible(false);
+    bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
+    bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
+    bar->addAction(QStringLiteral("套打"), this, [] { ReportNotAvailable(0, QStringLiteral("套打"), kName); });
+    bar->addAction(QStringLiteral("退出"), this, [this] { close(); });
+    box->addWidget(bar);
+
+    auto *band = new QHBoxLayout;
+    lblType = new QLabel(QStringLiteral("单据类型"), this);
+    cmbType = new QComboBox(this);
+    cmbType->setObjectName(QStringLiteral("cmbType"));
+    dtpStart = new QDateEdit(this);
+    dtpEnd = new QDateEdit(this);
+    dtpStart->setCalendarPopup(true);
+    dtpEnd->setCalendarPopup(true);
+    cmbAutdit = new QComboBox(this);
+    cmbAutdit->addItems({QStringLiteral("所有"), QStringLiteral("已审核"), QStringLiteral("未审核")});
+    cmbUserID = new QComboBox(this);
+    cmbUserID->setEditable(true);
+    txtCode = new QLineEdit(this);
+    chkShowWSF = new QCheckBox(QStringLiteral("仅显示未收付"), this);
+    chkShowDel = new QCheckBox(QStringLiteral("显示作废"), this);
+    band->addWidget(lblType);
+    band->addWidget(cmbType, 1);
+    band->addWidget(new QLabel(QStringLiteral("日期"), this));
+    band->addWidget(dtpStart);
+    band->addWidget(new QLabel(QStringLiteral("至"), this));
+    band->addWidget(dtpEnd);
+    band->addWidget(new QLabel(QStringLiteral("审核"), this));
+    band->addWidget(cmbAutdit);
+    band->addWidget(new QLabel(QStringLiteral("制单人"), this));
+    band->addWidget(cmbUserID);
+    band->addWidget(new QLabel(QStringLiteral("单号"), this));
+    band->addWidget(txtCode);
+    band->addWidget(chkShowWSF);
+    band->addWidget(chkShowDel);
+    box->addLayout(band);
+    m_band = band;
+
+    frameHT = new QWidget(this);
+    auto *ht = new QHBoxLayout(frameHT);
+    ht->setContentsMargins(0, 0, 0, 0);
+    cmbProject = new QComboBox(frameHT);
+    cmbProject->setObjectName(QStringLiteral("cmbProject"));
+    ht->addWidget(new QLabel(QStringLiteral("请选择项目"), frameHT));
+    ht->addWidget(cmbProject, 1);
+    auto *authTemp = new QPushButton(QStringLiteral("编辑审核模板"), frameHT);
+    auto *allow = new QPushButton(QStringLiteral("允许项目结算"), frameHT);
+    ht->addWidget(authTemp);
+    ht->addWidget(allow);
+    box->addWidget(frameHT);
+    frameHT->hide();
+    connect(cmbProject, qOverload<int>(&QComboBox::activated), this,
+            [this] { LoadAuditProject(cmbProject->currentData().toInt()); });
+    connect(allow, &QPushButton::clicked, this, [this] { AllowSettlement(); });
+    connect(authTemp, &QPushButton::clicked, this, [] {
+        DictionaryRequest r;
+        r.typeKey = QStringLiteral("308K");
+        r.modal = true;
+        const OpenResult res = OpenWith(gOpeners().records.Dictionary, r);
+        if (res.status == OpenResult::NotAvailable)
+            ReportNotAvailable(0, QStringLiteral("编辑审核模板"), kName);
+    });
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    m_page = new FlexGridView(&grdPage, split);
+    m_sum = new FlexGridView(&grdSum, split);
+    m_sum->setMaximumHeight(60);
+    box->addWidget(split, 1);
+    resize(900, 560);
+
+    connect(cmbType, qOverload<int>(&QComboBox::activated), this, [this] { typeChosen(); });
+    connect(txtCode, &QLineEdit::returnPressed, this, [this] { LoadRsOrderToGrid(); });
+    connect(&grdPage, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool &cancel) { beforeEdit(r, c, cancel); });
+    connect(&grdPage, &FlexGrid::ValidateEdit, this, [this](int r, int c, bool &cancel) { validateEdit(r, c, cancel); });
+    connect(&grdPage, &FlexGrid::DblClick, this, [this] {
+        const QString key = grdPage.ColKey(grdPage.Col());
+        if (key.compare(QLatin1String("SFKFlag"), Qt::CaseInsensitive) == 0
+            || key.compare(QLatin1String("BCSFMoney"), Qt::CaseInsensitive) == 0)
+            return;
+        if (mlngRelMode == 1)
+            InsertSelLines();
+        else
+            ProcSeeOrder();
+    });
+}
+
+dlgFindOrder::~dlgFindOrder() = default;
+
+void dlgFindOrder::Init(int lngOrderType)
+{
+    mlngOrderType = lngOrderType;
+    mstrTableName = GetOrderTable(lngOrderType);
+    mlngMsgID = 0;
+    mlngRelMode = 0;
+    mlngAuthMode = 0;
+}
+
+void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
+{
+    Init(lngOrderType);
+    mfrmParent = opener;
+    mlngRelMode = 1;
+}
+
+void dlgFindOrder::InitAuth()
+{
+    Init(4089);
+    mstrTableName = QStringLiteral("HT_Auth");
+    mlngAuthMode = 1;
+}
+
+void dlgFindOrder::LoadAuditProject(int id)
+{
+    if (!gDbAdo)
+        return;
+    AuditProject p;
+    if (::LoadAuditProject(*gDbAdo, id, p))
+        m_project = p;
+    if (m_project.id <= 0)
+        return;
+    RecordsetPtr rs = gDbAdo->OpenRecordsetParams(AuditListSql(), AuditListParams(m_project));
+    if (!rs) {
+        WriteErrLog(kName, QStringLiteral("LoadAuditProject"), QString(), gDbAdo->LastError());
+        warn(QStringLiteral("读取项目的审核资料失败，请稍后再试！"));
+        return;
+    }
+    LoadGridByRs(grdPage, *rs, true, 0, true);
+    m_page->Refresh();
+}
+
+void dlgFindOrder::AuditRow()
+{
+    if (mlngAuthMode != 1 || CheckPermDenied(mlngMsgID, 5))
+        return;
+    const int row = grdPage.Row();
+    if (row < grdPage.FixedRows() || row >= grdPage.Rows()) {
+        MsgBox(QStringLiteral("请选中要审核的内容！"));
+        return;
+    }
+    const auto cell = [&](const char *key) {
+        const int c = grdPage.ColIndex(QLatin1String(key));
+        return c < 0 ? QString() : grdPage.TextMatrix(row, c);
+    };
+    QString result = cell("AuthResult");
+    if (!MsgService::Instance().Input(QStringLiteral("请输入评审意见"), QString(), result))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    QString why;
+    if (!gDbAdo
+        || !::AuditRow(*gDbAdo, int(Vb::Val(cell("ID"))), cell("TableName"), int(Vb::Val(cell("OrderID"))), result,
+                       gRun().OperatorName, now, &why)) {
+        warn(why.isEmpty() ? QStringLiteral("没有打开的帐套。") : why);
+        return;
+    }
+    const auto set = [&](const char *key, const QString &text) {
+        const int c = grdPage.ColIndex(QLatin1String(key));
+        if (c >= 0)
+            grdPage.SetTextMatrix(row, c, text);
+    };
+    set("AuthMan", gRun().OperatorName);
+    set("AuthDate", now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    set("AuthResult", result);
+    m_page->Refresh();
+}
+
+void dlgFindOrder::AllowSettlement()
+{
+    if (mlngAuthMode != 1 || CheckPermDenied(mlngMsgID, 5) || !gDbAdo)
+        return;
+    if (m_project.name.isEmpty() && m_project.id <= 0) {
+        warn(QStringLiteral("还未选择项目，请先选择项目！"));
+        return;
+    }
+    bool ok = false;
+    const QString first = FirstUnapproved(*gDbAdo, m_project, &ok);
+    if (ok && !first.isEmpty()) {
+        warn(QStringLiteral("[") + first.trimmed() + QStringLiteral("]还有未审核的项目，请先审核完毕再进行项目结算！"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("是否要对项目【") + m_project.name + QStringLiteral("】进行项目结算,单击是将结算！"), MsgService::YesNo)
+        != MsgService::Yes)
+        return;
+    QString blocking, why;
+    if (!CompleteProject(*gDbAdo, m_project, &blocking, &why))
+        warn(why);
+}
+
+void dlgFindOrder::InsertSelLines()
+{
+    if (mlngRelMode != 1)
+        return;
+    if (!mfrmParent) {
+        warn(QStringLiteral("引用单据的单据窗口已经关闭！"));
+        return;
+    }
+    if (grdPage.SelectedRows() < 1 && grdPage.Row() >= grdPage.FixedRows())
+        grdPage.SetRow(grdPage.Row());
+    mfrmParent->InsertRelOrderInfo(grdPage);
+}
+
+int dlgFindOrder::gridTypeOf(int orderType)
+{
+    if (!gDbSys)
+        return 31;
+    RecordsetPtr rs = gDbSys->OpenRecordsetParams(QStringLiteral("Select GridType From OrderList Where ID=?"), {orderType});
+    if (!rs || rs->Eof())
+        return 31;
+    return int(Vb::Val(Vb::CStr(rs->Value(0))));
+}
+
+void dlgFindOrder::layoutGrids()
+{
+    InitGridByType(grdPage, mlngGridType, true, 0);
+    InitGridByType(grdSum, mlngGridType, false, 0);
+    if (grdPage.ColIndex(QStringLiteral("Code")) < 0 && grdPage.ColIndex(QStringLiteral("BillCode")) < 0) {
+        defaultColumns(grdPage, true);
+        defaultColumns(grdSum, false);
+    }
+    if (mlngAuthMode == 1 && grdPage.ColIndex(QStringLiteral("OrderCaption")) < 0) {
+        static const QList<QPair<QString, QString>> cols{
+            {QStringLiteral("OrderCaption"), QStringLiteral("资料")},   {QStringLiteral("NeedAuth"), QStringLiteral("需审核")},
+            {QStringLiteral("AuthResult"), QStringLiteral("评审意见")}, {QStringLiteral("AuthMan"), QStringLiteral("审核人")},
+            {QStringLiteral("AuthDate"), QStringLiteral("审核日期")},   {QStringLiteral("BillCode"), QStringLiteral("单据编号")},
+            {QStringLiteral("BillMan"), QStringLiteral("上传人")},      {QStringLiteral("FileName"), QStringLiteral("文件")},
+            {QStringLiteral("ID"), QStringLiteral("ID")},               {QStringLiteral("OrderID"), QStringLiteral("资料ID")},
+            {QStringLiteral("TableName"), QStringLiteral("表名")}};
+        grdPage.SetRows(1);
+        grdPage.SetFixedRows(1);
+        grdPage.SetCols(int(cols.size()) + 1);
+        for (int i = 0; i < cols.size(); ++i) {
+            grdPage.SetColKey(i + 1, cols[i].first);
+            grdPage.SetTextMatrix(0, i + 1, cols[i].second);
+        }
+    }
+    if (mlngMsgID == 1404 || mlngMsgID == 1405) {
+        for (FlexGrid *g : {&grdPage, &grdSum}) {
+            addColumn(*g, QStringLiteral("WSFMoney"), QStringLiteral("未收付金额"), FlexGrid::dtDouble);
+            addColumn(*g, QStringLiteral("SFKFlag"), QStringLiteral("收付款"), FlexGrid::dtBoolean);
+            addColumn(*g, QStringLiteral("BCSFMoney"), QStringLiteral("本次收付款金额"), FlexGrid::dtDouble);
+        }
+        grdPage.SetEditable(2);
+    }
+    if (mlngRelMode == 1)
+        for (FlexGrid *g : {&grdPage, &grdSum})
+            g->SetColHidden(addColumn(*g, QStringLiteral("OrderType"), QStringLiteral("单据类型"), FlexGrid::dtLong), true);
+    m_page->Refresh();
+    m_sum->Refresh();
+}
+
+void dlgFindOrder::loadOrderList()
+{
+    cmbType->clear();
+    if (!gDbSys)
+        return;
+    RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select * From OrderList where IsHide=0 Order By SoftID,ID"));
+    if (!rs) {
+        WriteErrLog(kName, QStringLiteral("LoadOrderList"), QString(), gDbSys->LastError());
+        return;
+    }
+    int selected = -1;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int type = int(Vb::Val(rs->Fields(QStringLiteral("OrderType")).Text()));
+        cmbType->addItem(rs->Fields(QStringLiteral("Name")).Text(), type);
+        if (type == mlngOrderType)
+            selected = cmbType->count() - 1;
+    }
+    cmbType->setCurrentIndex(selected);
+}
+
+void dlgFindOrder::typeChosen()
+{
+    if (cmbType->currentIndex() < 0)
+        return;
+    mlngOrderType = cmbType->currentData().toInt();
+    mstrTableName = GetOrderTable(mlngOrderType);
+    mlngGridType = gridTypeOf(mlngOrderType);
+    layoutGrids();
+}
+
+void dlgFindOrder::Load()
+{
+    cmbAutdit->setCurrentIndex(qBound(0, ReadSetting(QStringLiteral("AuditListIndex"), 0).toInt(), 2));
+    chkShowWSF->setChecked(ReadSetting(QStringLiteral("chkShowWSF"), 0).toInt() != 0);
+    chkShowDel->setChecked(ReadSetting(QStringLiteral("chkShowDel"), 0).toInt() != 0);
+    cmbUserID->clear();
+    cmbUserID->addItem(QStringLiteral("所有"));
+    if (gDbAdo) {
+        if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select Name From Sys_Users Where ParentID<>0 Order By OrderNo")))
+            for (; !rs->Eof(); rs->MoveNext())
+                cmbUserID->addItem(rs->Fields(QStringLiteral("Name")).Text());
+    }
+    cmbUserID->setCurrentText(QString());
+    dtpEnd->setDate(QDate::currentDate());
+    dtpStart->setDate(QDate::currentDate().addDays(-30));
+    chkShowWSF->setVisible(false);
+
+    const auto single = [this](const QString &caption, const QString &entry, int type) {
+        setWindowTitle(caption);
+        mlngOrderType = type;
+        cmbType->clear();
+        cmbType->addItem(entry, type);
+        cmbType->setCurrentIndex(0);
+        cmbType->setVisible(false);
+        lblType->setVisible(false);
+        chkShowWSF->setVisible(true);
+        actBuild->setVisible(true);
+    };
+    if (mlngMsgID == 1404)
+        single(QStringLiteral("应收管理"), QStringLiteral("销售出库单"), 41);
+    else if (mlngMsgID == 1405)
+        single(QStringLiteral("应付管理"), QStringLiteral("采购入库单"), 31);
+    else if (mlngAuthMode == 1) {
+        setWindowTitle(QStringLiteral("单据审核"));
+        for (int i = 0; i < m_band->count(); ++i)
+            if (QWidget *wd = m_band->itemAt(i)->widget())
+                wd->hide();
+        m_sum->hide();
+        frameHT->show();
+        actAudit->setVisible(true);
+        cmbProject->clear();
+        if (gDbAdo)
+            if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, Code, Name From HTB Order By Code")))
+                for (; !rs->Eof(); rs->MoveNext())
+                    cmbProject->addItem(rs->Fields(QStringLiteral("Code")).Text() + QLatin1Char(' ')
+                                            + rs->Fields(QStringLiteral("Name")).Text(),
+                                        int(Vb::Val(rs->Fields(QStringLiteral("ID")).Text())));
+        cmbProject->setCurrentIndex(-1);
+        mlngGridType = 4089;
+        layoutGrids();
+        return;
+    } else if (mlngRelMode == 1) {
+        single(QStringLiteral("查找订单"), QStringLiteral("相关订单"), mlngOrderType);
+        chkShowWSF->setVisible(false);
+        actBuild->setVisible(false);
+        actInsert->setVisible(true);
+    } else
+        loadOrderList();
+    if (cmbType->currentIndex() >= 0) {
+        typeChosen();
+    } else {
+        mlngGridType = gridTypeOf(mlngOrderType);
+        layoutGrids();
+    }
+}
+
+bool dlgFindOrder::LoadRsOrderToGrid()
+{
+    if (mlngAuthMode == 1) {
+        LoadAuditProject(m_project.id);
+        return m_project.id > 0;
+    }
+    if (cmbType->currentIndex() < 0) {
+        warn(QStringLiteral("请选择要查找的订单类型!"));
+        cmbType->setFocus();
+        return false;
+    }
+    mlngOrderType = cmbType->currentData().toInt();
+    const int right = GetOrderMsgID(mlngOrderType);
+    if (right != 0 && IsPermDenied(right, 1)) {
+        warn(QStringLiteral("用户") + gRun().OperatorName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！")
+             + QString(2, QChar(13)) + QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
+        return false;
+    }
+    mstrTableName = GetOrderTable(mlngOrderType);
+    FindOrderFilter f;
+    f.table = mstrTableName;
+    f.orderType = mlngOrderType;
+    f.start = dtpStart->date();
+    f.end = dtpEnd->date();
+    f.auditIndex = cmbAutdit->currentIndex();
+    f.maker = cmbUserID->currentText();
+    f.code = txtCode->text();
+    f.unpaidOnly = chkShowWSF->isChecked() && !chkShowWSF->isHidden();
+    f.voided = chkShowDel->isChecked();
+    f.ordered = mlngMsgID != 0;
+    f.fields = FieldFilters;
+    FindOrderSql q;
+    QString why;
+    if (!BuildFindOrderSql(f, q, &why)) {
+        warn(why);
+        return false;
+    }
+    if (!gDbAdo)
+        return false;
+    LastQuery = q;
+    RecordsetPtr rs = gDbAdo->OpenRecordsetParams(q.sql, q.params);
+    if (!rs) {
+        WriteErrLog(kName, QStringLiteral("LoadRsOrderToGrid"), q.sql, gDbAdo->LastError());
+        warn(QStringLiteral("查找单据失败，请检查数据库后再试！"));
+        return false;
+    }
+    LoadGridByRs(grdPage, *rs, true, 0, true);
+    if (mlngMsgID != 0) {
+        updateWSFMoney();
+        recalcSum();
+    }
+    m_page->Refresh();
+    return true;
+}
+
+double dlgFindOrder::cellNumber(int row, const char *key) const
+{
+    const int c = grdPage.ColIndex(QLatin1String(key));
+    return c < 0 ? 0 : Vb::Val(grdPage.TextMatrix(row, c));
+}
+
+void dlgFindOrder::updateWSFMoney()
+{
+    const int w = grdPage.ColIndex(QStringLiteral("WSFMoney"));
+    const int t = grdPage.ColIndex(QStringLiteral("SFKFlag"));
+    const int b = grdPage.ColIndex(QStringLiteral("BCSFMoney"));
+    for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r) {
+        const double rest = Vb::Round(cellNumber(r, "TotalPrice") - cellNumber(r, "YSFMoney") - cellNumber(r, "YTMoney"), 2);
+        if (w >= 0) {
+            grdPage.SetTextMatrix(r, w, Vb::NumToText(rest));
+            if (rest > 0)
+                grdPage.SetCell(6, r, w, 255);
+        }
+        if (t >= 0)
+            grdPage.SetTextMatrix(r, t, QStringLiteral("False"));
+        if (b >= 0)
+            grdPage.SetTextMatrix(r, b, QString());
+    }
+}
+
+void dlgFindOrder::recalcSum()
+{
+    SetGridTotalRow(grdPage, grdSum);
+    m_sum->Refresh();
+}
+
+void dlgFindOrder::beforeEdit(int row, int col, bool &cancel)
+{
+    Q_UNUSED(row)
+    const QString key = grdPage.ColKey(col).toLower();
+    cancel = !(key == QLatin1String("sfkflag") || key == QLatin1String("bcsfmoney"));
+}
+
+void dlgFindOrder::validateEdit(int row, int col, bool &cancel)
+{
+    const QString key = grdPage.ColKey(col).toLower();
+    const int b = grdPage.ColIndex(QStringLiteral("BCSFMoney"));
+    const double rest = cellNumber(row, "WSFMoney");
+    if (key == QLatin1String("bcsfmoney")) {
+        const QString typed = grdPage.EditText().trimmed();
+        if (typed.isEmpty()) {
+            recalcSum();
+            return;
+        }
+        if (rest <= 0) {
+            warn(QStringLiteral("无未收付款金额不能收付！"));
+            grdPage.SetEditText(QString());
+            return;
+        }
+        QString why;
+        const std::optional<double> v = TakeNumberInput(typed, QStringLiteral("本次收付款金额"), &why);
+        if (!v || *v <= 0) {
+            warn(v ? QStringLiteral("【本次收付款金额】必须大于0！") : why);
+            cancel = true;
+            return;
+        }
+        if (Vb::Round(*v, 2) > rest + 0.005) {
+            warn(QStringLiteral("收付款金额不能大于未收付金额，请重新输入！"));
+            cancel = true;
+            return;
+        }
+        grdPage.SetEditText(Vb::NumToText(Vb::Round(*v, 2)));
+        grdPage.SetTextMatrix(row, col, grdPage.EditText());
+        recalcSum();
+    } else if (key == QLatin1String("sfkflag") && b >= 0) {
+        const QString v = grdPage.EditText();
+        const bool ticked = v == QLatin1String("1") || v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                            || v == QLatin1String("-1");
+        if (ticked && rest <= 0) {
+            warn(QStringLiteral("无未收付款金额不能收付！"));
+            cancel = true;
+            grdPage.SetTextMatrix(row, b, QString());
+        } else {
+            grdPage.SetTextMatrix(row, b, ticked ? Vb::NumToText(rest) : QString());
+        }
+        recalcSum();
+    }
+}
+
+QList<SettleRow> dlgFindOrder::SettleRows() const
+{
+    const SettleMode mode = SettleMode::Of(mlngMsgID);
+    const int party = grdPage.ColIndex(mode.partyColumn.isEmpty() ? QStringLiteral("Customer") : mode.partyColumn);
+    const int code = grdPage.ColIndex(QStringLiteral("Code"));
+    const int cc = grdPage.ColIndex(QStringLiteral("CustomerCode"));
+    const int date = grdPage.ColIndex(QStringLiteral("BillDate"));
+    const int b = grdPage.ColIndex(QStringLiteral("BCSFMoney"));
+    QList<SettleRow> rows;
+    for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r) {
+        SettleRow s;
+        s.id = int(cellNumber(r, "ID"));
+        s.code = code < 0 ? QString() : grdPage.TextMatrix(r, code);
+        s.party = party < 0 ? QString() : grdPage.TextMatrix(r, party);
+        s.customerCode = cc < 0 ? QString() : grdPage.TextMatrix(r, cc);
+        s.billDate = date < 0 ? QString() : grdPage.TextMatrix(r, date);
+        s.total = cellNumber(r, "TotalPrice");
+        s.settled = cellNumber(r, "YSFMoney");
+        s.returned = cellNumber(r, "YTMoney");
+        s.amount = b < 0 ? 0 : Vb::Round(Vb::Val(grdPage.TextMatrix(r, b)), 2);
+        rows << s;
+    }
+    return rows;
+}
+
+void dlgFindOrder::ProcBuildOrder()
+{
+    const SettleMode mode = SettleMode::Of(mlngMsgID);
+    if (!mode.Valid()) {
+        ReportNotAvailable(0, QStringLiteral("生成"), kName);
+        return;
+    }
+    const QList<SettleRow> rows = SettleRows();
+    const double total = SettleTotal(rows);
+    if (MsgBox(QStringLiteral("本次") + mode.verb + QStringLiteral("额为:") + Vb::NumToText(total) + QStringLiteral("是否确认")
+                   + mode.verb + QStringLiteral("？"),
+               MsgService::OKCancel, MsgService::Question, QString())
+        != MsgService::OK)
+        return;
+    if (!gDbAdo)
+        return;
+    SettleResult res;
+    QString why;
+    if (!SettleBills(*gDbAdo, mode, rows, gRun().OperatorName, res, &why)) {
+        warn(why);
+        return;
+    }
+    if (MsgBox(QStringLiteral("已经成功生成") + mode.verb + QStringLiteral("单，是否查看生成的") + mode.verb + QStringLiteral("单"),
+               MsgService::YesNo, MsgService::Question, QString())
+        == MsgService::Yes) {
+        clsOrder o;
+        o.SetOrderType(mode.newType);
+        o.Code = res.codes.value(res.codes.size() - 1);
+        o.ID = res.lastId;
+        auto *w = new dlgOrder;
+        if (w->Logic().Init(&o, mode.newType, 0)) {
+            w->Logic().SetMsgID(GetOrderMsgID(mode.newType));
+            w->LoadWindow();
+            MainWindow::ShowInWorkspace(w);
+        } else {
+            delete w;
+        }
+    }
+    LoadRsOrderToGrid();
+}
+
+void dlgFindOrder::ProcSeeOrder()
+{
+    const int row = grdPage.SelectedRows() > 0 ? grdPage.SelectedRow(0) : grdPage.Row();
+    if (row < grdPage.FixedRows() || row >= grdPage.Rows())
+        return;
+    int c = grdPage.ColIndex(QStringLiteral("Code"));
+    if (c <= 0)
+        c = grdPage.ColIndex(QStringLiteral("BillCode"));
+    if (c < 0)
+        return;
+    clsOrder o;
+    o.Code = grdPage.TextMatrix(row, c);
+    o.SetOrderType(mlngOrderType);
+    auto *w = new dlgOrder;
+    if (!w->Logic().Init(&o, mlngOrderType, 0)) {
+        delete w;
+        warn(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(mlngOrderType));
+        return;
+    }
+    w->Logic().SetMsgID(GetOrderMsgID(mlngOrderType));
+    w->Logic().SetSeeMode(2);
+    w->LoadWindow();
+    MainWindow::ShowInWorkspace(w);
+}
+
+void dlgFindOrder::saveOptions()
+{
+    if (mbSaved)
+        return;
+    mbSaved = true;
+    WriteSetting(QStringLiteral("AuditListIndex"), cmbAutdit->currentIndex());
+    WriteSetting(QStringLiteral("chkShowWSF"), chkShowWSF->isChecked() ? 1 : 0);
+    WriteSetting(QStringLiteral("chkShowDel"), chkShowDel->isChecked() ? 1 : 0);
+    if (mlngOrderType > 0)
+        WriteSetting(QStringLiteral("OrderListIndex"), mlngOrderType);
+}
+
+bool dlgFindOrder::mayClose()
+{
+    if (SettleTotal(SettleRows()) <= 0 || !SettleMode::Of(mlngMsgID).Valid())
+        return true;
+    return MsgBox(QStringLiteral("列表中的本次收付款金额还没有生成收付款单，关闭后将不再保留，是否关闭？"), MsgService::YesNo,
+                  MsgService::Question, QString())
+           == MsgService::Yes;
+}
+
+void dlgFindOrder::closeEvent(QCloseEvent *e)
+{
+    if (!m_closing && !mayClose()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    saveOptions();
+    QDialog::closeEvent(e);
+    if (!e->isAccepted())
+        m_closing = false;
+}
+
+// Esc and the dialog's own buttons ask the same question as closing the window.
+void dlgFindOrder::done(int r)
+{
+    if (!m_closing && !mayClose())
+        return;
+    m_closing = true;
+    saveOptions();
+    QDialog::done(r);
+}
+
+int RelOrderTypeOf(int lngOrderType, int kind)
+{
+    if (kind == 2)
+        return 2;
+    if (kind == 4)
+        return 3;
+    if (lngOrderType >= 31 && lngOrderType <= 39)
+        return 1;
+    if (lngOrderType >= 41 && lngOrderType <= 49)
+        return 2;
+    // Fee bills (receipts, payments ...) name the bills they settle in their OrderList row.
+    OrderTypeInfo info;
+    if (InitOrderInfo(lngOrderType, info) && info.RelGridType > 0)
+        return info.RelGridType;
+    return GetDefRelOrderType(lngOrderType);
+}
+
+void RegisterFindOrderOpener()
+{
+    dlgOrder::RelOrderPicker = [](dlgOrder &bill, int kind) {
+        const int type = RelOrderTypeOf(bill.Logic().mlngOrderType, kind);
+        if (type == 0) {
+            warn(QStringLiteral("该类型单据无相关单据信息"));
+            return;
+        }
+        auto *w = new dlgFindOrder;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->InitEx(&bill, type);
+        w->Load();
+        MainWindow::ShowInWorkspace(w);
+        w->show();
+    };
+    gOpeners().bills.FindBills = [](const FindBillsRequest &r) {
+        if (!gDbAdo)
+            return OpenResult::Fail(QStringLiteral("没有打开的帐套。"));
+        // One finder at a time: the open one closes (saving its options) first.
+        if (QWidget *open = MainWindow::FindWindow(kName); open && !MainWindow::CloseWindow(open))
+            return OpenResult{};
+        auto *w = new dlgFindOrder;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (r.mode == FindBillsRequest::Audit)
+            w->InitAuth();
+        else if (r.mode == FindBillsRequest::OfType)
+            w->Init(r.orderType);
+        else
+            w->Init(int(Vb::Val(ReadSetting(QStringLiteral("OrderListIndex"), 41).toString())));
+        w->SetMsgID(r.msgId);
+        if (r.beforeShow)
+            r.beforeShow();
+        w->Load();
+        MainWindow::ShowInWorkspace(w);
+        w->show();
+        return OpenResult{};
+    };
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The bill finder: the bills of one bill type made within a period, narrowed by audit state,
+// maker, code, voided or not and (in the receivables and payables lists) an unpaid rest.
+// From a row the user opens the bill; in the receivables (1404) and payables (1405) lists he
+// ticks bills or types amounts and settles them into receipt or payment bills.
+//
+// One finder at a time, shown in the workspace beside the other windows.
+
+#include "FindOrderQuery.h"
+#include "FlexGrid.h"
+#include "mdlContractAudit.h"
+#include "mdlSettleBills.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class dlgOrder;
+
+class FlexGridView;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QAction;
+
+class dlgFindOrder : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit dlgFindOrder(QWidget *parent = nullptr);
+    ~dlgFindOrder() override;
+
+    // Set-up before Load: the bill type listed, or none (the stored "OrderListIndex").
+    void Init(int lngOrderType);
+    void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
+    // A picker of earlier bills of type lngOrderType whose open lines go into the bill window.
+    void InitEx(dlgOrder *opener, int lngOrderType);
+    // Hands the selected bills to the opening bill window (picker only).
+    void InsertSelLines();
+    // The contract audit: a project's documents beside the audit templates.
+    void InitAuth();
+    // Loads the project of HTB row id and its audit list.
+    void LoadAuditProject(int id);
+    // Reviews the current row of the audit list.
+    void AuditRow();
+    // Releases the picked project for settlement once every document needing approval is approved.
+    void AllowSettlement();
+    // Lays the window out for its mode; the list is read when the user asks.
+    void Load();
+
+    // The list query; false when refused (told) or failed.
+    bool LoadRsOrderToGrid();
+    // Settles the ticked or typed amounts of the settlement lists (asks first).
+    void ProcBuildOrder();
+    // Opens the bill of the current row in a bill window of its own.
+    void ProcSeeOrder();
+
+    int OrderType() const { return mlngOrderType; }
+    int MsgID() const { return mlngMsgID; }
+    QString TableName() const { return mstrTableName; }
+    // The settlement rows the list holds now (every data row, amount 0 when none).
+    QList<SettleRow> SettleRows() const;
+
+    FlexGrid grdPage;
+    FlexGrid grdSum;
+    QComboBox *cmbType = nullptr;
+    QComboBox *cmbAutdit = nullptr;
+    QComboBox *cmbUserID = nullptr;
+    QLineEdit *txtCode = nullptr;
+    QDateEdit *dtpStart = nullptr;
+    QDateEdit *dtpEnd = nullptr;
+    QCheckBox *chkShowWSF = nullptr;
+    QCheckBox *chkShowDel = nullptr;
+    QAction *actBuild = nullptr;
+    QAction *actInsert = nullptr;
+    QAction *actAudit = nullptr;
+    QWidget *frameHT = nullptr;
+    QComboBox *cmbProject = nullptr;
+    // The values of the field filter line (the bill type's filter fields).
+    QList<FindOrderFieldFilter> FieldFilters;
+    // The statement of the last list query.
+    FindOrderSql LastQuery;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void done(int r) override;
+
+private:
+    void loadOrderList();
+    void typeChosen();
+    int gridTypeOf(int orderType);
+    void layoutGrids();
+    void updateWSFMoney();
+    void beforeEdit(int row, int col, bool &cancel);
+    void validateEdit(int row, int col, bool &cancel);
+    void recalcSum();
+    void saveOptions();
+    // False when the user keeps the window for amounts typed but not settled.
+    bool mayClose();
+    double cellNumber(int row, const char *key) const;
+
+    int mlngOrderType = 0;
+    int mlngGridType = 0;
+    int mlngMsgID = 0;
+    int mlngRelMode = 0;
+    int mlngAuthMode = 0;
+    AuditProject m_project;
+    QPointer<dlgOrder> mfrmParent;
+    QString mstrTableName;
+    bool mbSaved = false;
+    bool m_closing = false;
+    FlexGridView *m_page = nullptr;
+    FlexGridView *m_sum = nullptr;
+    QLabel *lblType = nullptr;
+    class QHBoxLayout *m_band = nullptr;
+};
+
+// The bill type a quote button of a bill of lngOrderType lists (kind 0 orders, 2 sales
+// orders, 4 purchase plans); 0 when the bill has none.
+int RelOrderTypeOf(int lngOrderType, int kind);
+
+// Registers the finder's opener and the bill window's picker of earlier bills.
+void RegisterFindOrderOpener();

@@ -1,0 +1,199 @@
+// The bill finder window: its modes, the list with its unpaid column and sum row, the checks
+// on ticks and typed amounts, and a settlement run from the list.
+
+#include "../billwindow/DlgOrderFixture.h"
+#include "DbAdo.h"
+#include "OrderLines.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "dlgFindOrder.h"
+#include "mdlReg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QtTest>
+
+namespace
+{
+bool addBill(DbAdo &db, int id, const QString &code, const QString &customer, double total, double settled)
+{
+    return db.ExecuteSqlParams(
+        QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, CustomerCode, Customer, BillDate, TotalPrice, YSFMoney,"
+                       " YUSFK, YTMoney, CheckFlag, FlagE) Values (?, ?, 41, ?, ?, ?, ?, ?, ?, 0, 1, 0)"),
+        {id, code, QStringLiteral("C-") + customer, customer, QDateTime(QDate::currentDate(), QTime(0, 0)), total, settled,
+         settled});
+}
+
+int rowOf(const FlexGrid &g, const QString &code)
+{
+    const int c = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (g.TextMatrix(r, c) == code)
+            return r;
+    return -1;
+}
+
+// Types text into a cell of the list and lets the finder check it; true when refused.
+bool edit(FlexGrid &g, int row, const char *key, const QString &text)
+{
+    const int col = g.ColIndex(QLatin1String(key));
+    g.SetEditText(text);
+    bool cancel = false;
+    emit g.ValidateEdit(row, col, cancel);
+    if (!cancel)
+        g.SetTextMatrix(row, col, g.EditText());
+    return cancel;
+}
+}  // namespace
+
+class TestFindOrderWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunState();
+        gRun().OperatorName = QStringLiteral("张三");
+    }
+
+    void receivables()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(addBill(db, 1, "S1", "甲", 100, 0));
+        QVERIFY(addBill(db, 2, "S2", "甲", 50, 50));
+        QVERIFY(addBill(db, 3, "S3", "乙", 80, 30));
+
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("应收管理"));
+        QVERIFY(w.actBuild->isVisible());
+        QCOMPARE(w.cmbType->count(), 1);
+        QCOMPARE(w.cmbType->currentData().toInt(), 41);
+        QVERIFY(w.LoadRsOrderToGrid());
+        FlexGrid &g = w.grdPage;
+        QCOMPARE(g.Rows() - g.FixedRows(), 3);
+        const int s1 = rowOf(g, "S1"), s2 = rowOf(g, "S2"), s3 = rowOf(g, "S3");
+        QVERIFY(s1 >= 0 && s2 >= 0 && s3 >= 0);
+        QCOMPARE(g.TextMatrix(s3, g.ColIndex("WSFMoney")), QStringLiteral("50"));
+
+        // Nothing unpaid: no tick.
+        env.msg.Clear();
+        QVERIFY(edit(g, s2, "SFKFlag", "1"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("无未收付款金额不能收付！"));
+        QCOMPARE(g.TextMatrix(s2, g.ColIndex("BCSFMoney")), QString());
+        // A tick takes the whole rest; removing it clears the amount.
+        QVERIFY(!edit(g, s3, "SFKFlag", "1"));
+        QCOMPARE(g.TextMatrix(s3, g.ColIndex("BCSFMoney")), QStringLiteral("50"));
+        QVERIFY(!edit(g, s3, "SFKFlag", "0"));
+        QCOMPARE(g.TextMatrix(s3, g.ColIndex("BCSFMoney")), QString());
+        // Typed amounts: exactly the rest, a cent more, letters, zero and below.
+        QVERIFY(!edit(g, s3, "BCSFMoney", "50.00"));
+        QCOMPARE(g.TextMatrix(s3, g.ColIndex("BCSFMoney")), QStringLiteral("50"));
+        QVERIFY(edit(g, s3, "BCSFMoney", "50.01"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("收付款金额不能大于未收付金额，请重新输入！"));
+        QVERIFY(edit(g, s1, "BCSFMoney", "abc"));
+        QVERIFY(edit(g, s1, "BCSFMoney", "0"));
+        QVERIFY(edit(g, s1, "BCSFMoney", "-5"));
+        QVERIFY(!edit(g, s1, "BCSFMoney", "40"));
+        // Typed amounts are not dropped by closing without a question.
+        w.show();
+        env.msg.Clear();
+        env.msg.Answer(MsgService::No);
+        w.reject();
+        QVERIFY(w.isVisible());
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("是否关闭")));
+
+        // Settle: OK to the total, No to opening the new bill; the list is read again.
+        env.msg.Clear();
+        env.msg.Answer(MsgService::OK);
+        env.msg.Answer(MsgService::No);
+        w.ProcBuildOrder();
+        QVERIFY(env.msg.calls.size() >= 2);
+        QCOMPARE(env.msg.calls.at(0).text, QStringLiteral("本次收款额为:90是否确认收款？"));
+        QCOMPARE(env.msg.calls.at(1).text, QStringLiteral("已经成功生成收款单，是否查看生成的收款单"));
+        RecordsetPtr rs = db.OpenRecordset("Select Count(*) From JXC_SFB Where OrderType = 81");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(int(Vb::Val(Vb::CStr(rs->Value(0)))), 2);
+        QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney")), QStringLiteral("60"));
+        QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("BCSFMoney")), QString());
+    }
+
+    // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
+    // into the bill, each keeping its own order.
+    void picker()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        windowLayouts();
+        RegisterFindOrderOpener();
+        QVERIFY(db.ExecuteSqlParams("Insert Into JXC_Order (ID, Code, OrderType, BillDate, Customer, FlagE) Values"
+                                    " (1, 'XD1', 2, ?, '甲', 0), (2, 'XD2', 2, ?, '甲', 0)",
+                                    {QDateTime::currentDateTime(), QDateTime::currentDateTime()}));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, "
+                              "CJPrice, Agio) Values (31, 'XD1', 'G1', '毛巾', 10, 4, 10, 10, 1), "
+                              "(32, 'XD2', 'G2', '拖鞋', 5, 0, 5, 5, 1)"));
+        dlgOrder *bill = openBill(41);
+        QVERIFY(bill && bill->Lines());
+        QCOMPARE(RelOrderTypeOf(41, 0), 2);
+        QCOMPARE(RelOrderTypeOf(31, 0), 1);
+        QCOMPARE(RelOrderTypeOf(81, 0), 41);
+        QCOMPARE(RelOrderTypeOf(71, 0), 31);
+
+        const auto before = QApplication::topLevelWidgets();
+        dlgOrder::RelOrderPicker(*bill, 0);
+        dlgFindOrder *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<dlgFindOrder *>(t); f && !before.contains(t))
+                w = f;
+        QVERIFY(w);
+        QVERIFY(w->actInsert->isVisible());
+        QVERIFY(w->LoadRsOrderToGrid());
+        FlexGrid &g = w->grdPage;
+        QCOMPARE(g.Rows() - g.FixedRows(), 2);
+        for (const char *code : {"XD1", "XD2"}) {
+            g.SetRow(rowOf(g, code));
+            w->InsertSelLines();
+        }
+        const auto lines = bill->Lines()->GridLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0)->RelBillCode, QStringLiteral("XD1"));
+        QCOMPARE(lines.at(0)->Amount(), 6.0);
+        QCOMPARE(lines.at(1)->RelBillCode, QStringLiteral("XD2"));
+        QCOMPARE(lines.at(1)->RelOrderType, 2);
+        // The same order again is refused by the bill.
+        g.SetRow(rowOf(g, "XD1"));
+        w->InsertSelLines();
+        QVERIFY(env.msg.Saw(QStringLiteral("不能重复引用单据！")));
+        QCOMPARE(bill->Lines()->GridLines().size(), 2);
+        delete w;
+        bill->deleteLater();
+    }
+
+    void plainFinder()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        // A stored bill type that the list does not offer: asked to choose, no query.
+        WriteSetting(QStringLiteral("OrderListIndex"), 99999);
+        dlgFindOrder w;
+        w.Init(99999);
+        w.Load();
+        QCOMPARE(w.cmbType->currentIndex(), -1);
+        QVERIFY(!w.LoadRsOrderToGrid());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("请选择要查找的订单类型!"));
+        // The fresh period is the last 30 days.
+        QCOMPARE(w.dtpStart->date(), QDate::currentDate().addDays(-30));
+        QCOMPARE(w.dtpEnd->date(), QDate::currentDate());
+        // Nothing to settle in the plain finder.
+        w.ProcBuildOrder();
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("不可用")));
+    }
+};
+
+QTEST_MAIN(TestFindOrderWindow)
+#include "tst_findorderwindow.moc"
