@@ -42,6 +42,8 @@
 #include "mdlOrderLog.h"
 #include "mdlRights.h"
 #include "mdlRpt.h"
+#include "dlgWzdGZ.h"
+#include "mdlEquipProp.h"
 
 void WireApplication()
 {
@@ -97,6 +99,10 @@ void WireApplication()
     };
     dlgDBStyle::Register();
     RegisterTypeSetExOpeners();
+    // The payroll module's wage months (navigator 1308).
+    dlgWzdGZ::Register();
+    // Equipment documents are checked and applied by the equipment module.
+    RegisterEquipDocumentRules();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

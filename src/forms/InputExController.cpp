@@ -1,6 +1,7 @@
 #include "InputExController.h"
 
 #include "ComboFill.h"
+#include "EquipDocument.h"
 #include "FieldConv.h"
 #include "FormHosts.h"
 #include "FormLists.h"
@@ -17,6 +18,7 @@
 #include "mdlControl.h"
 #include "mdlCtrlLookup.h"
 #include "mdlDataBase.h"
+#include "mdlDoc.h"
 #include "mdlDbConn.h"
 #include "mdlDbSys.h"
 #include "mdlAttach.h"
@@ -724,6 +726,45 @@ bool InputExController::IsValidCrm(const QString &strTableName)
     return true;
 }
 
+namespace
+{
+bool isEquipDocument(int gridType)
+{
+    return gridType > 6000 && gridType < 7000;
+}
+}  // namespace
+
+EquipDocument InputExController::equipDocument() const
+{
+    EquipDocument doc;
+    doc.gridType = mlngGridType;
+    doc.recordId = m_recordId;
+    doc.relId = m_relId;
+    static const char *const fields[] = {"WXDate", "WXEndDate", "WXState", "BillCode", "BYType", "WXCorpType",
+                                         "JYDate", "JYState", "SYBeginDate", "SYEndDate", "BillDate", "ProjName",
+                                         "ZCIOType", "NewDepartMent", "NewBGMan", "DBState", "DateL", "DelFlag",
+                                         "DelReason", "ObjID"};
+    for (const char *f : fields) {
+        const QString name = QLatin1String(f);
+        if (hasItem(name))
+            doc.header.insert(name.toLower(), itemText(name));
+    }
+    if (ControlItem *g = m_items ? m_items->GetItem(QStringLiteral("GroupID")) : nullptr; g && g->cmbBox)
+        doc.header.insert(QStringLiteral("groupid"), QString::number(g->SelectedItemData()));
+    doc.equipId = doc.Has(QStringLiteral("ObjID")) ? int(Val(doc.Field(QStringLiteral("ObjID")))) : m_parentId;
+    if (doc.equipId == 0)
+        doc.equipId = m_parentId;
+    for (int r = m_grid.FixedRows(); r < m_grid.Rows(); ++r) {
+        QHash<QString, QString> row;
+        for (int c = m_grid.FixedCols(); c < m_grid.Cols(); ++c)
+            if (const QString key = m_grid.ColKey(c); !key.isEmpty())
+                row.insert(key.toLower(), m_grid.TextMatrix(r, c));
+        if (!row.value(QStringLiteral("objid")).trimmed().isEmpty())
+            doc.rows << row;
+    }
+    return doc;
+}
+
 bool InputExController::SaveData(bool bHide)
 {
     m_hideRequested = false;
@@ -779,6 +820,16 @@ bool InputExController::SaveData(bool bHide)
                 return false;
         }
 
+        // The equipment module refuses documents it cannot apply before anything is written.
+        const bool equip = isEquipDocument(mlngGridType);
+        if (equip && gFormServices().EquipCheckSave) {
+            QString refused;
+            if (!gFormServices().EquipCheckSave(recordDb(), equipDocument(), &refused)) {
+                msg(refused, MsgService::OKOnly, MsgService::Exclamation);
+                return false;
+            }
+        }
+
         // The record, its detail rows and the related tables: all of it or nothing.
         QString error;
         const int keepId = m_operType == 2 ? 0 : m_recordId;
@@ -801,6 +852,10 @@ bool InputExController::SaveData(bool bHide)
                 ok = gFormServices().UpdateRelTablesOnSave(target, *m_items, m_tableName, m_parentId,
                                                            noGrid ? 0 : m_recordId, noGrid ? nullptr : &m_grid, &error);
             }
+            // The register and the figures the equipment document changes, in the same
+            // transaction.
+            if (ok && equip && gFormServices().EquipAfterSave)
+                ok = gFormServices().EquipAfterSave(target, equipDocument(), &error);
             if (ok && !tx.Commit()) {
                 ok = false;
                 error = target.LastError();
@@ -823,6 +878,9 @@ bool InputExController::SaveData(bool bHide)
                 MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
+        // A return may leave its project without equipment away from the base.
+        if (mlngGridType == 6073 && hasItem(QStringLiteral("ProjName")))
+            HideReturnedProject(itemText(QStringLiteral("ProjName")));
         // Stored detail rows are now those in the grid.
         if (mlngGridTypeC > 0) {
             m_storedDetailIds.clear();

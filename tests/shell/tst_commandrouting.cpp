@@ -636,10 +636,9 @@ private slots:
         // history (1177 to 1195), and the windows of other modules (1203, 1204).
         QCOMPARE(sorted(mainSaid), sorted({1023, 1177, 1178, 1179, 1181, 1184, 1195, 1203, 1204}));
         // The navigator: bill searches and audit (1076, 1404 to 1609), typed lists (1218, 1303,
-        // 1355, 1357), reports and reminders (1077, 1237 to 1240, 1309, 1418) and the wage
-        // month (1308).
+        // 1355, 1357), reports and reminders (1077, 1237 to 1240, 1309, 1418).
         QCOMPARE(sorted(navSaid),
-                 sorted({1076, 1077, 1218, 1237, 1238, 1239, 1240, 1303, 1308, 1309, 1355, 1357, 1404, 1405,
+                 sorted({1076, 1077, 1218, 1237, 1238, 1239, 1240, 1303, 1309, 1355, 1357, 1404, 1405,
                          1418, 1473, 1606, 1607, 1608, 1609}));
         // The board: the same front-desk windows as the main window's.
         QCOMPARE(sorted(boardSaid), sorted({1177, 1178, 1179, 1195}));
