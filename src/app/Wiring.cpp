@@ -44,6 +44,7 @@
 #include "mdlRpt.h"
 #include "dlgWzdGZ.h"
 #include "mdlEquipProp.h"
+#include "mdlEquipAuto.h"
 
 void WireApplication()
 {
@@ -103,6 +104,7 @@ void WireApplication()
     dlgWzdGZ::Register();
     // Equipment documents are checked and applied by the equipment module.
     RegisterEquipDocumentRules();
+    RegisterEquipAutoJobs();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

@@ -93,6 +93,8 @@ struct FormServices
     // save's transaction (false with *error: the save is undone).
     std::function<bool(DbAdo &db, const EquipDocument &doc, QString *error)> EquipCheckSave;
     std::function<bool(DbAdo &db, const EquipDocument &doc, QString *error)> EquipAfterSave;
+    // Why an equipment may not be added to the document's rows (empty: it may).
+    std::function<QString(const EquipDocument &doc, Recordset &equipment)> EquipRowRefusal;
 };
 
 FormServices &gFormServices();

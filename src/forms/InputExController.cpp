@@ -734,6 +734,23 @@ bool isEquipDocument(int gridType)
 }
 }  // namespace
 
+void InputExController::AutoEquipPD()
+{
+    if (!hasItem(QStringLiteral("DepartMent"))) {
+        msg(QStringLiteral("无部门设置字段，无法自动盘点！"), MsgService::OKOnly, MsgService::NoIcon);
+        return;
+    }
+    // Scrapped equipment keeps its row but is no longer counted.
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select *, ID As ObjID From EquipMent Where UseDepartment=? "
+                                                              "And (DelFlag Is Null Or DelFlag=0) Order By ID"),
+                                               {itemText(QStringLiteral("DepartMent")).trimmed()});
+    if (!rs) {
+        WriteErrLog(kOwner, QStringLiteral("AutoEquipPD"), QString(), db().LastError());
+        return;
+    }
+    LoadGridByRs(m_grid, *rs, true);
+}
+
 EquipDocument InputExController::equipDocument() const
 {
     EquipDocument doc;
@@ -743,7 +760,7 @@ EquipDocument InputExController::equipDocument() const
     static const char *const fields[] = {"WXDate", "WXEndDate", "WXState", "BillCode", "BYType", "WXCorpType",
                                          "JYDate", "JYState", "SYBeginDate", "SYEndDate", "BillDate", "ProjName",
                                          "ZCIOType", "NewDepartMent", "NewBGMan", "DBState", "DateL", "DelFlag",
-                                         "DelReason", "ObjID"};
+                                         "DelReason", "ObjID", "DBType", "DepartMent"};
     for (const char *f : fields) {
         const QString name = QLatin1String(f);
         if (hasItem(name))
@@ -1513,6 +1530,13 @@ void InputExController::insertEquipRow(Recordset &rs, double amount)
     const int codeCol = m_grid.ColIndex(QStringLiteral("Code"));
     if (codeCol >= 0 && m_grid.FindRow(rs.Value(QStringLiteral("Code")).toString(), m_grid.FixedRows(), codeCol, true) >= 0)
         return;
+    if (const auto &refusal = gFormServices().EquipRowRefusal) {
+        const QString why = refusal(equipDocument(), rs);
+        if (!why.isEmpty()) {
+            msg(why, MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+    }
     const int row = GridAddRow(&m_grid, true);
     for (int c = m_grid.FixedCols(); c < m_grid.Cols(); ++c) {
         const QString key = m_grid.ColKey(c);

@@ -160,6 +160,8 @@ public:
     int ParentID() const { return m_parentId; }
     // The equipment document the form holds now (equipment layouts).
     EquipDocument equipDocument() const;
+    // Fills a stock-take with the equipment of its department.
+    void AutoEquipPD();
     int RecordID() const { return m_recordId; }
     int PropType() const { return m_propType; }
     int RightID() const { return m_rightId; }

@@ -2,6 +2,7 @@
 
 #include "DbAdo.h"
 #include "FormHosts.h"
+#include "Recordset.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
@@ -90,9 +91,59 @@ QDateTime GetEquipLastOut(DbAdo &db, int equipId, const QDateTime &at)
     return rs && !rs->Eof() ? rs->Value(0).toDateTime() : QDateTime();
 }
 
+QString EquipRowRefusal(const EquipDocument &doc, const QHash<QString, QString> &equipment)
+{
+    const QString use = equipment.value(QStringLiteral("usestate"));
+    const QString address = equipment.value(QStringLiteral("address"));
+    const bool away = !address.isEmpty() && address != kHome;
+    switch (doc.gridType) {
+    case 4051:
+        if (use == QStringLiteral("已报废"))
+            return QStringLiteral("该设备处于[") + use + QStringLiteral("]状态，不能做设备需求引用计划！");
+        break;
+    case 6027: {
+        const QString io = doc.Field(QStringLiteral("ZCIOType"));
+        if (io == kLent && away)
+            return QStringLiteral("该设备已经出库在项目[") + address + QStringLiteral("]使用，不能重复出库！");
+        if (io == QStringLiteral("还入") && address == kHome)
+            return QStringLiteral("该设备已经入库到基地，不能重复入库！");
+        if (use != kIntact)
+            return QStringLiteral("该设备处于[") + use +
+                   QStringLiteral("]状态，不能进行出入库操作，只有在完好状态下才能进行出入库操作！");
+        break;
+    }
+    case 6073: {
+        const QString project = doc.Field(QStringLiteral("ProjName"));
+        if (address != project)
+            return QStringLiteral("所入库设备是在工程[") + address + QStringLiteral("]使用，不能入库[") + project +
+                   QStringLiteral("] 工程！");
+        if (address == kHome)
+            return QStringLiteral("该设备已经入库到基地，不能重复入库！");
+        break;
+    }
+    case 6053:
+        if (away)
+            return QStringLiteral("该设备已经出库在项目[") + address + QStringLiteral("]使用，不能进行调拨！");
+        if (use != kIntact)
+            return QStringLiteral("该设备处于[") + use + QStringLiteral("]状态，不能进行调拨，只有在完好状态下才能调拨！");
+        if (Num(doc.Field(QStringLiteral("DBType"))) == 1 && !doc.rows.isEmpty())
+            return QStringLiteral("部门之间调拨一次只能调拨一台设备！");
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
 bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error)
 {
-    if (doc.gridType != 6027)
+    if ((doc.gridType == 6026 || doc.gridType == 6027 || doc.gridType == 6053 || doc.gridType == 6073) &&
+        doc.rows.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("必须要选择相应的设备！");
+        return false;
+    }
+    if (doc.gridType != 6027 || doc.Field(QStringLiteral("ZCIOType")) == QStringLiteral("还入"))
         return true;
     const QString project = doc.Field(QStringLiteral("ProjName"));
     QDateTime date = DateOf(doc.Field(QStringLiteral("BillDate")));
@@ -260,5 +311,12 @@ void RegisterEquipDocumentRules()
     };
     gFormServices().EquipAfterSave = [](DbAdo &db, const EquipDocument &doc, QString *error) {
         return CalcProp(db, doc, error);
+    };
+    gFormServices().EquipRowRefusal = [](const EquipDocument &doc, Recordset &equipment) {
+        QHash<QString, QString> fields;
+        for (const char *f : {"UseState", "Address"})
+            if (equipment.HasField(QLatin1String(f)))
+                fields.insert(QString::fromLatin1(f).toLower(), equipment.Value(QLatin1String(f)).toString());
+        return EquipRowRefusal(doc, fields);
     };
 }

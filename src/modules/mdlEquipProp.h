@@ -26,6 +26,10 @@ QDateTime GetEquipLastOut(DbAdo &db, int equipId, const QDateTime &at);
 // project; *error names the equipment.
 bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error);
 
+// Why the equipment (its fields by lower-case name: usestate, address) may not be added to
+// the document's rows; empty when it may.
+QString EquipRowRefusal(const EquipDocument &doc, const QHash<QString, QString> &equipment);
+
 // The updates after a saved equipment document; false with *error when a statement failed.
 bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBaseDays &base);
 bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error);

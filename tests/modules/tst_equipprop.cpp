@@ -51,6 +51,47 @@ class TestEquipProp : public QObject
 {
     Q_OBJECT
 private slots:
+    void rowRefusal_data()
+    {
+        QTest::addColumn<int>("gridType");
+        QTest::addColumn<QString>("field");  // the header field the case sets
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("lend out, away") << 6027 << "ZCIOType" << "借出" << 0 << "完好" << "A"
+                                        << "该设备已经出库在项目[A]使用，不能重复出库！";
+        QTest::newRow("take back, away") << 6027 << "ZCIOType" << "还入" << 0 << "完好" << "A" << "";
+        QTest::newRow("lend out, scrapped") << 6027 << "ZCIOType" << "借出" << 0 << "已报废" << "基地"
+                                            << "该设备处于[已报废]状态，不能进行出入库操作，只有在完好状态下才能进行出入库操作！";
+        QTest::newRow("take back, home") << 6027 << "ZCIOType" << "还入" << 0 << "已报废" << "基地"
+                                         << "该设备已经入库到基地，不能重复入库！";
+        QTest::newRow("never issued") << 6027 << "ZCIOType" << "借出" << 0 << "完好" << "" << "";
+        QTest::newRow("return, other project") << 6073 << "ProjName" << "A" << 0 << "已报废" << "B"
+                                               << "所入库设备是在工程[B]使用，不能入库[A] 工程！";
+        QTest::newRow("return, same project") << 6073 << "ProjName" << "A" << 0 << "已报废" << "A" << "";
+        QTest::newRow("transfer, first") << 6053 << "DBType" << "1" << 0 << "完好" << "基地" << "";
+        QTest::newRow("transfer, second") << 6053 << "DBType" << "1" << 1 << "完好" << "基地"
+                                          << "部门之间调拨一次只能调拨一台设备！";
+        QTest::newRow("transfer, away") << 6053 << "DBType" << "0" << 0 << "完好" << "A"
+                                        << "该设备已经出库在项目[A]使用，不能进行调拨！";
+        QTest::newRow("demand plan, scrapped") << 4051 << "" << "" << 0 << "已报废" << ""
+                                               << "该设备处于[已报废]状态，不能做设备需求引用计划！";
+    }
+    void rowRefusal()
+    {
+        QFETCH(int, gridType);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        QFETCH(QString, use);
+        QFETCH(QString, address);
+        QFETCH(QString, refusal);
+        EquipDocument d = Doc(gridType, {{field.toLower(), value}}, rows ? QList<int>{9} : QList<int>{});
+        QCOMPARE(EquipRowRefusal(d, {{QStringLiteral("usestate"), use}, {QStringLiteral("address"), address}}), refusal);
+    }
+
     // Repair and inspection states: only intact equipment goes under repair, only equipment
     // under repair comes back intact.
     void states_data()
@@ -188,6 +229,8 @@ private slots:
                        {obj});
         };
         QString error;
+        QVERIFY(!CheckEquipIO(db, Doc(6027, {}), &error));
+        QCOMPARE(error, QStringLiteral("必须要选择相应的设备！"));
         QVERIFY(!CheckEquipIO(db, lend(1), &error));
         QCOMPARE(error, QStringLiteral("设备[E1]已借出到项目[东区工地]，不能再借出！"));
         QVERIFY(!CheckEquipIO(db, lend(3), &error));

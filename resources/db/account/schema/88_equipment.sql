@@ -146,3 +146,8 @@ CREATE TABLE Equip_TJY (
   LYDays4 DOUBLE DEFAULT 0
 );
 CREATE INDEX ix_Equip_TJY_Obj ON Equip_TJY (ObjID, TJYear);
+
+-- Service life for automatic scrapping, and the rent a lending row has earned so far.
+ALTER TABLE EquipMent ADD BeginDate DATETIME;
+ALTER TABLE EquipMent ADD UseYears DOUBLE;
+ALTER TABLE Equip_IO ADD SumRent DOUBLE DEFAULT 0;
