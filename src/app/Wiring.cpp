@@ -45,6 +45,7 @@
 #include "dlgWzdGZ.h"
 #include "mdlEquipProp.h"
 #include "mdlEquipAuto.h"
+#include "mdlEquipPlan.h"
 
 void WireApplication()
 {
@@ -105,6 +106,7 @@ void WireApplication()
     // Equipment documents are checked and applied by the equipment module.
     RegisterEquipDocumentRules();
     RegisterEquipAutoJobs();
+    RegisterEquipPlans();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

@@ -1,9 +1,11 @@
 #include "mdlEquipProp.h"
 
+#include "Clock.h"
 #include "DbAdo.h"
 #include "FormHosts.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
+#include "mdlEquipPlan.h"
 #include "mdlFile.h"
 
 namespace
@@ -52,6 +54,12 @@ public:
         const QDate last = e.isValid() && e >= s ? QDate(e.date().year(), e.date().month(), 1) : m;
         for (; m_ok && m <= last; m = m.addMonths(1))
             Stat(key, equipId, m);
+    }
+    void Plan(const char *table, const QDateTime &done, int planId)
+    {
+        if (m_ok && planId > 0 && done.isValid() &&
+            !UpdatJHAllByID(m_db, QString::fromLatin1(table), done, planId, Clock::Now().date()))
+            Fail(m_db.LastError());
     }
     void State(const QString &state, int equipId)
     {
@@ -187,24 +195,33 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
     switch (doc.gridType) {
     case 6003: {  // repair record of one equipment
         const QString state = doc.Field(QStringLiteral("WXState"));
-        w.Stats("WHDays", doc.equipId, DateOf(doc.Field(QStringLiteral("WXDate"))),
-                DateOf(doc.Field(QStringLiteral("WXEndDate"))));
+        const QDateTime end = DateOf(doc.Field(QStringLiteral("WXEndDate")));
+        w.Stats("WHDays", doc.equipId, DateOf(doc.Field(QStringLiteral("WXDate"))), end);
+        w.Plan("Equip_WXJH", end, doc.relId);
         w.State(state, doc.equipId);
         w.Exec(QStringLiteral("Update EquipMent Set WXState=? Where ID=?"), {state, doc.equipId});
         break;
     }
     case 6022: {  // inspection record
         const QString state = doc.Field(QStringLiteral("JYState"));
+        const QDateTime date = DateOf(doc.Field(QStringLiteral("JYDate")));
         for (const auto &r : doc.rows) {
             const int obj = rowObj(r);
             if (!obj)
                 continue;
+            w.Plan("Equip_JYJH", date, Num(r.value(QStringLiteral("relid"))));
             w.State(state, obj);
             w.Exec(QStringLiteral("Update EquipMent Set JYZSCode=?, JYState=?, JYResult=? Where ID=?"),
                    {r.value(QStringLiteral("zscode")), state, r.value(QStringLiteral("jyresult")), obj});
         }
         break;
     }
+    case 6021:  // a maintenance or inspection plan row: its state follows its dates
+    case 6025:
+        if (!UndateJHState(db, doc.gridType == 6021 ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"),
+                           doc.recordId, Clock::Now().date()))
+            w.Fail(db.LastError());
+        break;
     case 6026: {  // use record
         const QDateTime s = DateOf(doc.Field(QStringLiteral("SYBeginDate")));
         const QDateTime e = DateOf(doc.Field(QStringLiteral("SYEndDate")));

@@ -151,3 +151,42 @@ CREATE INDEX ix_Equip_TJY_Obj ON Equip_TJY (ObjID, TJYear);
 ALTER TABLE EquipMent ADD BeginDate DATETIME;
 ALTER TABLE EquipMent ADD UseYears DOUBLE;
 ALTER TABLE Equip_IO ADD SumRent DOUBLE DEFAULT 0;
+
+-- Maintenance (Equip_WXJH) and inspection (Equip_JYJH) plans of an equipment: how often the
+-- job falls due, its last and next dates and the plan state.
+CREATE TABLE Equip_WXJH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  Code TEXT(50),
+  Name TEXT(100),
+  JHType INT DEFAULT 0,
+  Period DOUBLE DEFAULT 0,
+  PeriodUnit TEXT(10),
+  DateL DATETIME,
+  DateN DATETIME,
+  JHState INT DEFAULT 1
+);
+CREATE INDEX ix_Equip_WXJH_ObjID ON Equip_WXJH (ObjID);
+CREATE TABLE Equip_JYJH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  Code TEXT(50),
+  Name TEXT(100),
+  JHType INT DEFAULT 0,
+  Period DOUBLE DEFAULT 0,
+  PeriodUnit TEXT(10),
+  DateL DATETIME,
+  DateN DATETIME,
+  JHState INT DEFAULT 1
+);
+CREATE INDEX ix_Equip_JYJH_ObjID ON Equip_JYJH (ObjID);
+CREATE TABLE Equip_JYJLD (
+  ID INT PRIMARY KEY,
+  PID INT DEFAULT 0,
+  ObjID INT DEFAULT 0,
+  RelID INT DEFAULT 0,
+  JYDate DATETIME,
+  ZSCode TEXT(50),
+  JYResult TEXT(100)
+);
+CREATE VIEW v_Equip_JYJLD AS SELECT D.ID, D.PID, D.ObjID, D.RelID, D.JYDate, D.ZSCode, D.JYResult FROM Equip_JYJLD D;
