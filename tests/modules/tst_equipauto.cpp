@@ -1,5 +1,6 @@
 // Automatic scrapping of equipment past its service life and the rent of lent equipment.
 
+#include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "mdlEquipAuto.h"
 
@@ -7,19 +8,7 @@
 
 namespace
 {
-bool Exec(DbAdo &db, const QString &sql, const QVariantList &p = {})
-{
-    if (db.ExecuteSqlParams(sql, p))
-        return true;
-    qWarning("%s", qPrintable(db.LastError()));
-    return false;
-}
-
-QString Text(DbAdo &db, const QString &sql)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    return rs && !rs->Eof() ? rs->Value(0).toString() : QStringLiteral("<none>");
-}
+using namespace ModuleTest;
 
 const QDateTime kNow(QDate(2024, 3, 10), QTime(10, 0));
 }  // namespace

@@ -1,6 +1,7 @@
 // Plan states follow the days to the next date or the running hours, and executing a plan
 // moves its dates on.
 
+#include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "mdlEquipPlan.h"
 #include "mdlEquipProp.h"
@@ -9,21 +10,9 @@
 
 namespace
 {
+using namespace ModuleTest;
+
 const QDate kToday(2024, 3, 10);
-
-bool Exec(DbAdo &db, const QString &sql, const QVariantList &p = {})
-{
-    if (db.ExecuteSqlParams(sql, p))
-        return true;
-    qWarning("%s", qPrintable(db.LastError()));
-    return false;
-}
-
-QVariant Value(DbAdo &db, const QString &sql)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    return rs && !rs->Eof() ? rs->Value(0) : QVariant();
-}
 
 QDateTime Day(int m, int d, int y = 2024) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
 }  // namespace

@@ -1,6 +1,7 @@
 // What saving an equipment document does to the register and the monthly figures, and the
 // lend-out check before the save.
 
+#include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "mdlEquipProp.h"
 
@@ -8,19 +9,7 @@
 
 namespace
 {
-bool Exec(DbAdo &db, const QString &sql, const QVariantList &p = {})
-{
-    if (db.ExecuteSqlParams(sql, p))
-        return true;
-    qWarning("%s", qPrintable(db.LastError()));
-    return false;
-}
-
-QString Text(DbAdo &db, const QString &sql)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    return rs && !rs->Eof() ? rs->Value(0).toString() : QStringLiteral("<none>");
-}
+using namespace ModuleTest;
 
 void Equipment(DbAdo &db, int id, const QString &state, const QString &keeper = QStringLiteral("老赵"))
 {

@@ -1,6 +1,7 @@
 // The monthly availability figures of one equipment against a month worked out by hand,
 // their quarter and year totals, and the preparation of a whole month.
 
+#include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "mdlEquipStat.h"
 
@@ -8,15 +9,9 @@
 
 namespace
 {
-QDateTime At(int m, int d, int h = 0, int y = 2024) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
+using namespace ModuleTest;
 
-bool Exec(DbAdo &db, const QString &sql, const QVariantList &p)
-{
-    if (db.ExecuteSqlParams(sql, p))
-        return true;
-    qWarning("%s", qPrintable(db.LastError()));
-    return false;
-}
+QDateTime At(int m, int d, int h = 0, int y = 2024) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
 
 void Equipment(DbAdo &db, int id)
 {
@@ -52,12 +47,6 @@ QVariantMap Row(DbAdo &db, const QString &table, const QString &where)
         for (int i = 0; i < rs->FieldCount(); ++i)
             m.insert(rs->FieldName(i).toLower(), rs->Value(i));
     return m;
-}
-
-int Count(DbAdo &db, const QString &sql)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
 }
 
 // Equipment 1 in March 2024 (31 days; base days 22 and 22):

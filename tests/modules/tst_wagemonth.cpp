@@ -2,6 +2,7 @@
 // month with its wage rows at once and refuses a closed month, absence days take only a
 // number of days.
 
+#include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "mdlWageMonth.h"
 
@@ -9,19 +10,7 @@
 
 namespace
 {
-bool Exec(DbAdo &db, const QString &sql, const QVariantList &p = {})
-{
-    if (db.ExecuteSqlParams(sql, p))
-        return true;
-    qWarning("%s", qPrintable(db.LastError()));
-    return false;
-}
-
-int Count(DbAdo &db, const QString &sql)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
-}
+using namespace ModuleTest;
 
 // Wage set 1 with employees 1 and 2 as members; set 2 with employee 1.
 void Sets(DbAdo &db)
