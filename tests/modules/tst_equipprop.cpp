@@ -3,6 +3,8 @@
 
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
+#include "MsgService.h"
+#include "mdlDoc.h"
 #include "mdlEquipProp.h"
 
 #include <QtTest>
@@ -227,6 +229,37 @@ private slots:
 
         QVERIFY2(CalcProp(db, lend(2), &error, EquipBaseDays()), qPrintable(error));
         QCOMPARE(Text(db, QStringLiteral("Select ProjName From EquipMent Where ID=2")), QStringLiteral("西区'工地"));
+    }
+
+    // A return that brings the project's last equipment home offers to hide the project.
+    void returnHidesProject_data() { TestDb::AddKinds(); }
+    void returnHidesProject()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into HTB (ID, Code, Name) Values (1, 'P1', '东区工地')")));
+        Move(db, 1, 1, QStringLiteral("借出"), QDate(2024, 1, 20), QStringLiteral("东区工地"));
+        Move(db, 2, 1, QStringLiteral("还入"), QDate(2024, 3, 5), QStringLiteral("东区工地"));
+        QVERIFY(Exec(db, QStringLiteral("Update EquipMent Set Address='东区工地', ProjName='东区工地' Where ID=1")));
+        EquipDocument d = Doc(6073, {{QStringLiteral("billdate"), QStringLiteral("2024-03-05")},
+                                     {QStringLiteral("projname"), QStringLiteral("东区工地")}},
+                              {1});
+        d.rows[0].insert(QStringLiteral("iostate"), QStringLiteral("完好"));
+        QString error;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select Address From EquipMent Where ID=1")), QStringLiteral("基地"));
+        // Out from 20 January: January (12 days), February (29, capped at 22) and March (5).
+        QCOMPARE(Text(db, QStringLiteral("Select CKDays From Equip_TJD Where TJMonth=1")).toInt(), 12);
+        QCOMPARE(Text(db, QStringLiteral("Select CKDays From Equip_TJD Where TJMonth=2")).toInt(), 22);
+        QCOMPARE(Text(db, QStringLiteral("Select CKDays From Equip_TJD Where TJMonth=3")).toInt(), 5);
+
+        RecordingMsgService msg;
+        msg.Answer(MsgService::Yes);
+        HideReturnedProject(QStringLiteral("东区工地"));
+        QCOMPARE(msg.LastText(), QStringLiteral("项目[东区工地]所出库的设备已经全部归还到基地，是否隐藏该项目？"));
+        QCOMPARE(Text(db, QStringLiteral("Select SBIOType From HTB Where ID=1")).toInt(), 1);
     }
 };
 

@@ -190,3 +190,8 @@ CREATE TABLE Equip_JYJLD (
   JYResult TEXT(100)
 );
 CREATE VIEW v_Equip_JYJLD AS SELECT D.ID, D.PID, D.ObjID, D.RelID, D.JYDate, D.ZSCode, D.JYResult FROM Equip_JYJLD D;
+
+-- Projects whose equipment has all come back can be hidden; the outgoing lending lines.
+ALTER TABLE HTB ADD SBIOType INT DEFAULT 0;
+CREATE VIEW v_Equip_IODOut AS SELECT D.ID, D.PID, D.ObjID, M.BillDate, M.ProjName
+  FROM Equip_IOD D INNER JOIN Equip_IOM M ON M.ID = D.PID WHERE M.ZCIOType = '借出';
