@@ -5,6 +5,7 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
+#include "mdlEquipStat.h"
 #include "mdlFile.h"
 
 namespace
@@ -134,5 +135,8 @@ void RegisterEquipPlans()
     gOpeners().modules.UpdatePlanStates = [](const QString &table) {
         if (gDbAdo)
             UpdateJHStateAll(*gDbAdo, table, Clock::Now().date());
+    };
+    gOpeners().modules.PrepareEquipMonth = [](int year, int month, const QString &condition) {
+        return gDbAdo && CalcEquipTJ(*gDbAdo, year, month, condition, EquipBaseDaysFromParms());
     };
 }

@@ -26,5 +26,6 @@ bool UpdatJHAllByID(DbAdo &db, const QString &table, const QDateTime &done, int 
 // Recomputes the states of every plan of the table from its next date, in one transaction.
 bool UpdateJHStateAll(DbAdo &db, const QString &table, const QDate &today);
 
-// Installs the main window's plan refresh (before the plan reports open).
+// Installs the main window's plan refresh (before the plan reports open) and the month
+// preparation of the equipment figures.
 void RegisterEquipPlans();

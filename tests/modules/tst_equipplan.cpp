@@ -5,6 +5,7 @@
 #include "TestDb.h"
 #include "mdlEquipPlan.h"
 #include "mdlEquipProp.h"
+#include "WindowOpeners.h"
 
 #include <QtTest>
 
@@ -54,6 +55,15 @@ private slots:
         QCOMPARE(Value(db, QStringLiteral("Select JHState From Equip_WXJH Where ID=3")).toInt(), 4);  // any type
         QCOMPARE(Value(db, QStringLiteral("Select JHState From Equip_WXJH Where ID=4")).toInt(), 1);  // no date
         QVERIFY(!UpdateJHStateAll(db, QStringLiteral("EquipMent"), kToday));
+
+        // The openers the main and statistics windows call.
+        RegisterEquipPlans();
+        QVERIFY(Exec(db, QStringLiteral("Insert Into EquipMent (ID, Code, Name) Values (1, 'E1', '锅炉')")));
+        QVERIFY(gOpeners().modules.PrepareEquipMonth(2024, 3, QString()));
+        QCOMPARE(Value(db, QStringLiteral("Select WHDays From Equip_TJD Where ObjID=1 And TJMonth=3")).toInt(), 22);
+        QVERIFY(!gOpeners().modules.PrepareEquipMonth(2024, 13, QString()));
+        gOpeners().modules.UpdatePlanStates(QStringLiteral("Equip_WXJH"));
+        ResetWindowOpeners();
     }
 
     // A repair that executes a monthly plan moves its dates on; a plan by running hours
