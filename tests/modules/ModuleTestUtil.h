@@ -1,5 +1,5 @@
 #pragma once
-// Small statement helpers of the module tests.
+// Statement shortcuts shared by the module tests.
 
 #include "DbAdo.h"
 
