@@ -49,6 +49,10 @@
 #include "mdlRights.h"
 #include "mdlRpt.h"
 #include "frmReport.h"
+#include "dlgWzdGZ.h"
+#include "mdlEquipProp.h"
+#include "mdlEquipAuto.h"
+#include "mdlEquipPlan.h"
 
 void WireApplication()
 {
@@ -115,6 +119,12 @@ void WireApplication()
     gDocServices().AdvancedSearch = gOpeners().reports.AdvancedSearch;
     dlgDBStyle::Register();
     RegisterTypeSetExOpeners();
+    // The payroll module's wage months (navigator 1308).
+    dlgWzdGZ::Register();
+    // Equipment documents are checked and applied by the equipment module.
+    RegisterEquipDocumentRules();
+    RegisterEquipAutoJobs();
+    RegisterEquipPlans();
     // A room-fee line from the bill window's tree asks how the room is charged.
     RegisterNavPickers([]() -> std::optional<int> {
         dlgInput dlg(MainWindow::DialogParent());

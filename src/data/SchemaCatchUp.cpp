@@ -132,7 +132,9 @@ bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error)
 QStringList AccountCatchUpFiles()
 {
     return {QStringLiteral("account/schema/70_documents.sql"),
-            QStringLiteral("account/rows/70_documents.sql")};
+            QStringLiteral("account/rows/70_documents.sql"),
+            QStringLiteral("account/schema/88_equipment.sql"),
+            QStringLiteral("account/schema/88_wage.sql")};
 }
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)

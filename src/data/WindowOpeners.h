@@ -220,6 +220,9 @@ struct ModuleOpeners
     std::function<void(const QString &planTable)> UpdatePlanStates;
     // The wage month wizard.
     std::function<OpenResult(int mode)> WageMonth;
+    // Prepares the equipment figures of a month for the whole register (the statistics
+    // window's "重新计算完好利用天数"); false when nothing was written.
+    std::function<bool(int year, int month, const QString &condition)> PrepareEquipMonth;
 };
 
 struct WindowOpeners

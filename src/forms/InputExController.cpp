@@ -1,6 +1,7 @@
 #include "InputExController.h"
 
 #include "ComboFill.h"
+#include "EquipDocument.h"
 #include "FieldConv.h"
 #include "FormHosts.h"
 #include "FormLists.h"
@@ -17,6 +18,7 @@
 #include "mdlControl.h"
 #include "mdlCtrlLookup.h"
 #include "mdlDataBase.h"
+#include "mdlDoc.h"
 #include "mdlDbConn.h"
 #include "mdlDbSys.h"
 #include "mdlAttach.h"
@@ -724,6 +726,62 @@ bool InputExController::IsValidCrm(const QString &strTableName)
     return true;
 }
 
+namespace
+{
+bool isEquipDocument(int gridType)
+{
+    return gridType > 6000 && gridType < 7000;
+}
+}  // namespace
+
+void InputExController::AutoEquipPD()
+{
+    if (!hasItem(QStringLiteral("DepartMent"))) {
+        msg(QStringLiteral("无部门设置字段，无法自动盘点！"), MsgService::OKOnly, MsgService::NoIcon);
+        return;
+    }
+    // Scrapped equipment keeps its row but is no longer counted.
+    RecordsetPtr rs = db().OpenRecordsetParams(QStringLiteral("Select *, ID As ObjID From EquipMent Where UseDepartment=? "
+                                                              "And (DelFlag Is Null Or DelFlag=0) Order By ID"),
+                                               {itemText(QStringLiteral("DepartMent")).trimmed()});
+    if (!rs) {
+        WriteErrLog(kOwner, QStringLiteral("AutoEquipPD"), QString(), db().LastError());
+        return;
+    }
+    LoadGridByRs(m_grid, *rs, true);
+}
+
+EquipDocument InputExController::equipDocument() const
+{
+    EquipDocument doc;
+    doc.gridType = mlngGridType;
+    doc.recordId = m_recordId;
+    doc.relId = m_relId;
+    static const char *const fields[] = {"WXDate", "WXEndDate", "WXState", "BillCode", "BYType", "WXCorpType",
+                                         "JYDate", "JYState", "SYBeginDate", "SYEndDate", "BillDate", "ProjName",
+                                         "ZCIOType", "NewDepartMent", "NewBGMan", "DBState", "DateL", "DelFlag",
+                                         "DelReason", "ObjID", "DBType", "DepartMent"};
+    for (const char *f : fields) {
+        const QString name = QLatin1String(f);
+        if (hasItem(name))
+            doc.header.insert(name.toLower(), itemText(name));
+    }
+    if (ControlItem *g = m_items ? m_items->GetItem(QStringLiteral("GroupID")) : nullptr; g && g->cmbBox)
+        doc.header.insert(QStringLiteral("groupid"), QString::number(g->SelectedItemData()));
+    doc.equipId = doc.Has(QStringLiteral("ObjID")) ? int(Val(doc.Field(QStringLiteral("ObjID")))) : m_parentId;
+    if (doc.equipId == 0)
+        doc.equipId = m_parentId;
+    for (int r = m_grid.FixedRows(); r < m_grid.Rows(); ++r) {
+        QHash<QString, QString> row;
+        for (int c = m_grid.FixedCols(); c < m_grid.Cols(); ++c)
+            if (const QString key = m_grid.ColKey(c); !key.isEmpty())
+                row.insert(key.toLower(), m_grid.TextMatrix(r, c));
+        if (!row.value(QStringLiteral("objid")).trimmed().isEmpty())
+            doc.rows << row;
+    }
+    return doc;
+}
+
 bool InputExController::SaveData(bool bHide)
 {
     m_hideRequested = false;
@@ -779,6 +837,16 @@ bool InputExController::SaveData(bool bHide)
                 return false;
         }
 
+        // The equipment module refuses documents it cannot apply before anything is written.
+        const bool equip = isEquipDocument(mlngGridType);
+        if (equip && gFormServices().EquipCheckSave) {
+            QString refused;
+            if (!gFormServices().EquipCheckSave(recordDb(), equipDocument(), &refused)) {
+                msg(refused, MsgService::OKOnly, MsgService::Exclamation);
+                return false;
+            }
+        }
+
         // The record, its detail rows and the related tables: all of it or nothing.
         QString error;
         const int keepId = m_operType == 2 ? 0 : m_recordId;
@@ -801,6 +869,10 @@ bool InputExController::SaveData(bool bHide)
                 ok = gFormServices().UpdateRelTablesOnSave(target, *m_items, m_tableName, m_parentId,
                                                            noGrid ? 0 : m_recordId, noGrid ? nullptr : &m_grid, &error);
             }
+            // The register and the figures the equipment document changes, in the same
+            // transaction.
+            if (ok && equip && gFormServices().EquipAfterSave)
+                ok = gFormServices().EquipAfterSave(target, equipDocument(), &error);
             if (ok && !tx.Commit()) {
                 ok = false;
                 error = target.LastError();
@@ -823,6 +895,9 @@ bool InputExController::SaveData(bool bHide)
                 MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
+        // A return may leave its project without equipment away from the base.
+        if (mlngGridType == 6073 && hasItem(QStringLiteral("ProjName")))
+            HideReturnedProject(itemText(QStringLiteral("ProjName")));
         // Stored detail rows are now those in the grid.
         if (mlngGridTypeC > 0) {
             m_storedDetailIds.clear();
@@ -1455,6 +1530,13 @@ void InputExController::insertEquipRow(Recordset &rs, double amount)
     const int codeCol = m_grid.ColIndex(QStringLiteral("Code"));
     if (codeCol >= 0 && m_grid.FindRow(rs.Value(QStringLiteral("Code")).toString(), m_grid.FixedRows(), codeCol, true) >= 0)
         return;
+    if (const auto &refusal = gFormServices().EquipRowRefusal) {
+        const QString why = refusal(equipDocument(), rs);
+        if (!why.isEmpty()) {
+            msg(why, MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+    }
     const int row = GridAddRow(&m_grid, true);
     for (int c = m_grid.FixedCols(); c < m_grid.Cols(); ++c) {
         const QString key = m_grid.ColKey(c);

@@ -29,6 +29,7 @@
 #include <memory>
 
 class MsgService;
+struct EquipDocument;
 class TreeCtl;
 
 // What the controller uses of the program, injected so that tests can script it. Empty
@@ -157,6 +158,10 @@ public:
     QString ObjDetail() const { return m_objDetail; }
     int OperType() const { return m_operType; }
     int ParentID() const { return m_parentId; }
+    // The equipment document the form holds now (equipment layouts).
+    EquipDocument equipDocument() const;
+    // Fills a stock-take with the equipment of its department.
+    void AutoEquipPD();
     int RecordID() const { return m_recordId; }
     int PropType() const { return m_propType; }
     int RightID() const { return m_rightId; }

@@ -377,9 +377,7 @@ void dlgInputEx::showGridMenu(const QPoint &pos)
         set.exec();
     });
     if (m_ctl.mlngGridType == 5036)
-        menu.addAction(QStringLiteral("自动盘点资产"), this, [] {
-            ReportNotAvailable(0, QString(), QStringLiteral("dlgInputEx"));
-        });
+        menu.addAction(QStringLiteral("自动盘点资产"), this, [this] { m_ctl.AutoEquipPD(); });
     menu.exec(m_grdPage->viewport()->mapToGlobal(pos));
     refresh();
 }

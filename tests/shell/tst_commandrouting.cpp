@@ -635,8 +635,8 @@ private slots:
         // update (1023), the front desk's reports, bookings, on-account bills, finance and
         // history (1178 to 1195), and the windows of other modules (1203, 1204).
         QCOMPARE(sorted(mainSaid), sorted({1023, 1178, 1179, 1181, 1195, 1203, 1204}));
-        // The navigator: typed lists (1218, 1303, 1355, 1357) and the wage month (1308).
-        QCOMPARE(sorted(navSaid), sorted({1218, 1303, 1308, 1355, 1357}));
+        // The navigator: typed lists (1218, 1303, 1355, 1357).
+        QCOMPARE(sorted(navSaid), sorted({1218, 1303, 1355, 1357}));
         // The board: the same front-desk windows as the main window's.
         QCOMPARE(sorted(boardSaid), sorted({1178, 1179, 1195}));
 

@@ -1,0 +1,42 @@
+-- Payroll: the members of a wage set, its wage items, its months and one wage row per
+-- employee and month.
+
+CREATE TABLE GZ_ZTRYB (
+  ID INT PRIMARY KEY,
+  ZTID INT DEFAULT 0,
+  EmpID INT DEFAULT 0
+);
+CREATE INDEX ix_GZ_ZTRYB_ZTID ON GZ_ZTRYB (ZTID);
+
+CREATE TABLE GZ_ZTDetail (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code TEXT(50),
+  Name TEXT(100),
+  TypeF INT DEFAULT 0,
+  IsUse INT DEFAULT 1,
+  ChangeType INT DEFAULT 0,
+  InOutType INT DEFAULT 0
+);
+
+CREATE TABLE GZ_GZZT (
+  ID INT PRIMARY KEY,
+  ZTID INT DEFAULT 0,
+  Name TEXT(50),
+  GZDate DATETIME,
+  GZYear INT DEFAULT 0,
+  GZMonth INT DEFAULT 0,
+  GZDays INT DEFAULT 0,
+  QQDays DOUBLE DEFAULT 0,
+  IsJZ INT DEFAULT 0,
+  IsDft INT DEFAULT 0
+);
+CREATE UNIQUE INDEX ix_GZ_GZZT_Month ON GZ_GZZT (ZTID, GZYear, GZMonth);
+
+CREATE TABLE GZ_GZDetail (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  EmpID INT DEFAULT 0
+);
+CREATE INDEX ix_GZ_GZDetail_ObjID ON GZ_GZDetail (ObjID);

@@ -1,0 +1,38 @@
+#pragma once
+// The equipment module's rules for equipment documents: the checks before a save and the
+// updates of the register (EquipMent) and the monthly figures after it. Values typed into
+// a document reach the database only as bound values.
+//
+// Use states: a repair or inspection saved as "在修" or "在检" puts intact equipment under
+// repair ("正在维修或检验"); any other state brings only equipment under repair back to
+// "完好" (scrapped, lent or stocked equipment keeps its state). Scrapping marks the
+// equipment (DelFlag 1) and keeps its row and history.
+
+#include "EquipDocument.h"
+#include "mdlEquipStat.h"
+
+#include <QDateTime>
+#include <QString>
+
+class DbAdo;
+
+bool UpdateEquipMentState(DbAdo &db, const QString &state, int equipId);
+
+// The date of the equipment's newest outgoing line at or before the moment; invalid when
+// there is none.
+QDateTime GetEquipLastOut(DbAdo &db, int equipId, const QDateTime &at);
+
+// Refuses a lend-out (6027) of equipment that is not intact or is already out at another
+// project; *error names the equipment.
+bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error);
+
+// Why the equipment (its fields by lower-case name: usestate, address) may not be added to
+// the document's rows; empty when it may.
+QString EquipRowRefusal(const EquipDocument &doc, const QHash<QString, QString> &equipment);
+
+// The updates after a saved equipment document; false with *error when a statement failed.
+bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBaseDays &base);
+bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error);
+
+// Installs the checks and updates in the input dialog's services.
+void RegisterEquipDocumentRules();

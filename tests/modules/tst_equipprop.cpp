@@ -1,0 +1,267 @@
+// What saving an equipment document does to the register and the monthly figures, and the
+// lend-out check before the save.
+
+#include "ModuleTestUtil.h"
+#include "TestDb.h"
+#include "MsgService.h"
+#include "mdlDoc.h"
+#include "mdlEquipProp.h"
+
+#include <QtTest>
+
+namespace
+{
+using namespace ModuleTest;
+
+void Equipment(DbAdo &db, int id, const QString &state, const QString &keeper = QStringLiteral("老赵"))
+{
+    QVERIFY(Exec(db, QStringLiteral("Insert Into EquipMent (ID, Code, Name, UseState, BGMan, UseDepartment, Address) "
+                                    "Values (?, ?, '汗蒸房', ?, ?, '一楼', '基地')"),
+                 {id, QStringLiteral("E%1").arg(id), state, keeper}));
+}
+
+void Move(DbAdo &db, int id, int obj, const QString &type, const QDate &d, const QString &project)
+{
+    QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_IOM (ID, Code, BillDate, ZCIOType, ProjName) Values (?, ?, ?, ?, ?)"),
+                 {id, QStringLiteral("IO%1").arg(id), QDateTime(d, QTime(0, 0)), type, project}));
+    QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_IOD (ID, PID, ObjID) Values (?, ?, ?)"), {id, id, obj}));
+}
+
+EquipDocument Doc(int gridType, QHash<QString, QString> header, QList<int> objs = {})
+{
+    EquipDocument d;
+    d.gridType = gridType;
+    d.header = header;
+    for (int o : objs)
+        d.rows << QHash<QString, QString>{{QStringLiteral("objid"), QString::number(o)}};
+    return d;
+}
+}  // namespace
+
+class TestEquipProp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowRefusal_data()
+    {
+        QTest::addColumn<int>("gridType");
+        QTest::addColumn<QString>("field");  // the header field the case sets
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("lend out, away") << 6027 << "ZCIOType" << "借出" << 0 << "完好" << "A"
+                                        << "该设备已经出库在项目[A]使用，不能重复出库！";
+        QTest::newRow("take back, away") << 6027 << "ZCIOType" << "还入" << 0 << "完好" << "A" << "";
+        QTest::newRow("lend out, scrapped") << 6027 << "ZCIOType" << "借出" << 0 << "已报废" << "基地"
+                                            << "该设备处于[已报废]状态，不能进行出入库操作，只有在完好状态下才能进行出入库操作！";
+        QTest::newRow("take back, home") << 6027 << "ZCIOType" << "还入" << 0 << "已报废" << "基地"
+                                         << "该设备已经入库到基地，不能重复入库！";
+        QTest::newRow("never issued") << 6027 << "ZCIOType" << "借出" << 0 << "完好" << "" << "";
+        QTest::newRow("return, other project") << 6073 << "ProjName" << "A" << 0 << "已报废" << "B"
+                                               << "所入库设备是在工程[B]使用，不能入库[A] 工程！";
+        QTest::newRow("return, same project") << 6073 << "ProjName" << "A" << 0 << "已报废" << "A" << "";
+        QTest::newRow("transfer, first") << 6053 << "DBType" << "1" << 0 << "完好" << "基地" << "";
+        QTest::newRow("transfer, second") << 6053 << "DBType" << "1" << 1 << "完好" << "基地"
+                                          << "部门之间调拨一次只能调拨一台设备！";
+        QTest::newRow("transfer, away") << 6053 << "DBType" << "0" << 0 << "完好" << "A"
+                                        << "该设备已经出库在项目[A]使用，不能进行调拨！";
+        QTest::newRow("demand plan, scrapped") << 4051 << "" << "" << 0 << "已报废" << ""
+                                               << "该设备处于[已报废]状态，不能做设备需求引用计划！";
+    }
+    void rowRefusal()
+    {
+        QFETCH(int, gridType);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        QFETCH(QString, use);
+        QFETCH(QString, address);
+        QFETCH(QString, refusal);
+        EquipDocument d = Doc(gridType, {{field.toLower(), value}}, rows ? QList<int>{9} : QList<int>{});
+        QCOMPARE(EquipRowRefusal(d, {{QStringLiteral("usestate"), use}, {QStringLiteral("address"), address}}), refusal);
+    }
+
+    // Repair and inspection states: only intact equipment goes under repair, only equipment
+    // under repair comes back intact.
+    void states_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("after");
+        for (int kind : {0, 1}) {
+            const char *k = kind ? "postgres" : "sqlite";
+            QTest::addRow("%s intact to repair", k) << kind << "完好" << "在修" << "正在维修或检验";
+            QTest::addRow("%s repaired", k) << kind << "正在维修或检验" << "修复" << "完好";
+            QTest::addRow("%s scrapped stays", k) << kind << "已报废" << "修复" << "已报废";
+            QTest::addRow("%s lent stays", k) << kind << "借出" << "合格" << "借出";
+            QTest::addRow("%s awaiting scrap not repaired", k) << kind << "待报废" << "在检" << "待报废";
+        }
+    }
+    void states()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, saved);
+        QFETCH(QString, after);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, before);
+        EquipDocument d = Doc(6022, {{QStringLiteral("jystate"), saved}}, {1});
+        d.rows[0].insert(QStringLiteral("jyresult"), QStringLiteral("O'Brien 合格"));
+        QString error;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=1")), after);
+        QCOMPARE(Text(db, QStringLiteral("Select JYResult From EquipMent Where ID=1")), QStringLiteral("O'Brien 合格"));
+    }
+
+    // A repair from 28 Nov 2012 to 5 Jan 2013 recounts November, December and January.
+    void repairAcrossMonths_data() { TestDb::AddKinds(); }
+    void repairAcrossMonths()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_WX (ID, ObjID, WXType, WXDate, WXEndDate) Values (1, 1, '维修', ?, ?)"),
+                     {QDateTime(QDate(2012, 11, 28), QTime(0, 0)), QDateTime(QDate(2013, 1, 5), QTime(0, 0))}));
+        EquipDocument d = Doc(6003, {{QStringLiteral("wxdate"), QStringLiteral("2012-11-28")},
+                                     {QStringLiteral("wxenddate"), QStringLiteral("2013-01-05")},
+                                     {QStringLiteral("wxstate"), QStringLiteral("在修")}});
+        d.equipId = 1;
+        QString error;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select WHDays From Equip_TJD Where TJYear=2012 And TJMonth=11")).toInt(), 19);
+        QCOMPARE(Text(db, QStringLiteral("Select WHDays From Equip_TJD Where TJYear=2012 And TJMonth=12")).toInt(), -9);
+        QCOMPARE(Text(db, QStringLiteral("Select WHDays From Equip_TJD Where TJYear=2013 And TJMonth=1")).toInt(), 17);
+        QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=1")), QStringLiteral("正在维修或检验"));
+        QCOMPARE(Text(db, QStringLiteral("Select WXState From EquipMent Where ID=1")), QStringLiteral("在修"));
+    }
+
+    void transfer_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dbState");
+        QTest::addColumn<QString>("newKeeper");
+        QTest::addColumn<QString>("newDept");
+        QTest::addColumn<QString>("keeper");
+        QTest::addColumn<QString>("dept");
+        for (int kind : {0, 1}) {
+            const char *k = kind ? "postgres" : "sqlite";
+            QTest::addRow("%s completed", k) << kind << "已完成" << "小钱" << "二楼" << "小钱" << "二楼";
+            QTest::addRow("%s no new keeper", k) << kind << "已完成" << "" << "二楼" << "老赵" << "二楼";
+            QTest::addRow("%s no new department", k) << kind << "已完成" << "小钱" << "" << "小钱" << "一楼";
+            QTest::addRow("%s not completed", k) << kind << "审批中" << "小钱" << "二楼" << "老赵" << "一楼";
+        }
+    }
+    void transfer()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, dbState);
+        QFETCH(QString, newKeeper);
+        QFETCH(QString, newDept);
+        QFETCH(QString, keeper);
+        QFETCH(QString, dept);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        QString error;
+        QVERIFY2(CalcProp(db,
+                          Doc(6053, {{QStringLiteral("dbstate"), dbState}, {QStringLiteral("newbgman"), newKeeper},
+                                     {QStringLiteral("newdepartment"), newDept}},
+                              {1}),
+                          &error, EquipBaseDays()),
+                 qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select BGMan From EquipMent Where ID=1")), keeper);
+        QCOMPARE(Text(db, QStringLiteral("Select UseDepartment From EquipMent Where ID=1")), dept);
+        QCOMPARE(Text(db, QStringLiteral("Select DBState From EquipMent Where ID=1")), dbState);
+    }
+
+    // Scrapping marks the equipment; its row and its figures stay.
+    void scrapKeepsRow_data() { TestDb::AddKinds(); }
+    void scrapKeepsRow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        Equipment(db, 2, QStringLiteral("正在维修或检验"));
+        EquipDocument d = Doc(6074, {{QStringLiteral("delflag"), QStringLiteral("1")},
+                                     {QStringLiteral("delreason"), QStringLiteral("锈蚀'严重")}},
+                              {1, 2});
+        d.rows[0].insert(QStringLiteral("usestate"), QStringLiteral("完好"));
+        d.rows[1].insert(QStringLiteral("usestate"), QStringLiteral("正在维修或检验"));
+        QString error;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select Count(*) From EquipMent Where DelFlag=1")).toInt(), 2);
+        QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=1")), QStringLiteral("待报废"));
+        QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=2")), QStringLiteral("正在维修或检验"));
+        QCOMPARE(Text(db, QStringLiteral("Select DelReason From EquipMent Where ID=2")), QStringLiteral("锈蚀'严重"));
+    }
+
+    // A lend-out refuses equipment that is out at another project or not intact.
+    void lendOutCheck_data() { TestDb::AddKinds(); }
+    void lendOutCheck()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        Equipment(db, 2, QStringLiteral("完好"));
+        Equipment(db, 3, QStringLiteral("待报废"));
+        Move(db, 1, 1, QStringLiteral("借出"), QDate(2024, 3, 1), QStringLiteral("东区工地"));
+        Move(db, 2, 2, QStringLiteral("借出"), QDate(2024, 3, 1), QStringLiteral("东区工地"));
+        Move(db, 3, 2, QStringLiteral("还入"), QDate(2024, 3, 5), QStringLiteral("东区工地"));
+        const auto lend = [](int obj) {
+            return Doc(6027, {{QStringLiteral("billdate"), QStringLiteral("2024-03-10")},
+                              {QStringLiteral("projname"), QStringLiteral("西区'工地")}},
+                       {obj});
+        };
+        QString error;
+        QVERIFY(!CheckEquipIO(db, Doc(6027, {}), &error));
+        QCOMPARE(error, QStringLiteral("必须要选择相应的设备！"));
+        QVERIFY(!CheckEquipIO(db, lend(1), &error));
+        QCOMPARE(error, QStringLiteral("设备[E1]已借出到项目[东区工地]，不能再借出！"));
+        QVERIFY(!CheckEquipIO(db, lend(3), &error));
+        QVERIFY2(CheckEquipIO(db, lend(2), &error), qPrintable(error));  // back home since the 5th
+
+        QVERIFY2(CalcProp(db, lend(2), &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select ProjName From EquipMent Where ID=2")), QStringLiteral("西区'工地"));
+    }
+
+    // A return that brings the project's last equipment home offers to hide the project.
+    void returnHidesProject_data() { TestDb::AddKinds(); }
+    void returnHidesProject()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into HTB (ID, Code, Name) Values (1, 'P1', '东区工地')")));
+        Move(db, 1, 1, QStringLiteral("借出"), QDate(2024, 1, 20), QStringLiteral("东区工地"));
+        Move(db, 2, 1, QStringLiteral("还入"), QDate(2024, 3, 5), QStringLiteral("东区工地"));
+        QVERIFY(Exec(db, QStringLiteral("Update EquipMent Set Address='东区工地', ProjName='东区工地' Where ID=1")));
+        EquipDocument d = Doc(6073, {{QStringLiteral("billdate"), QStringLiteral("2024-03-05")},
+                                     {QStringLiteral("projname"), QStringLiteral("东区工地")}},
+                              {1});
+        d.rows[0].insert(QStringLiteral("iostate"), QStringLiteral("完好"));
+        QString error;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select Address From EquipMent Where ID=1")), QStringLiteral("基地"));
+        // Out from 20 January: January (12 days), February (29, capped at 22) and March (5).
+        QCOMPARE(Text(db, QStringLiteral("Select CKDays From Equip_TJD Where TJMonth=1")).toInt(), 12);
+        QCOMPARE(Text(db, QStringLiteral("Select CKDays From Equip_TJD Where TJMonth=2")).toInt(), 22);
+        QCOMPARE(Text(db, QStringLiteral("Select CKDays From Equip_TJD Where TJMonth=3")).toInt(), 5);
+
+        RecordingMsgService msg;
+        msg.Answer(MsgService::Yes);
+        HideReturnedProject(QStringLiteral("东区工地"));
+        QCOMPARE(msg.LastText(), QStringLiteral("项目[东区工地]所出库的设备已经全部归还到基地，是否隐藏该项目？"));
+        QCOMPARE(Text(db, QStringLiteral("Select SBIOType From HTB Where ID=1")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestEquipProp)
+#include "tst_equipprop.moc"

@@ -1,0 +1,78 @@
+// The wage-month window: its modes, opening a month with the question about new members,
+// refusals shown to the user and absence days typed into the list.
+
+#include "ModuleTestUtil.h"
+#include "MsgService.h"
+#include "TestDb.h"
+#include "dlgWzdGZ.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace ModuleTest;
+
+class TestWageMonthWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void window()
+    {
+        TESTDB_OPEN(fx, TestDb::Local);
+        DbAdo &db = *fx.Db();
+        QVERIFY(Exec(db, QStringLiteral("Insert Into GZ_ZTB (ID, OrderNo, Name) Values (1, 1, '前台'), (2, 2, '技师')")));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (1, 'E1', '张'), (2, 'E2', '李')")));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into GZ_ZTRYB (ID, ZTID, EmpID) Values (1, 1, 1)")));
+        RecordingMsgService msg;
+
+        dlgWzdGZ month(&db);
+        month.Init(1);
+        QCOMPARE(month.windowTitle(), QStringLiteral("月末处理"));
+        QVERIFY(!month.tbrTop->findChild<QAction *>(QStringLiteral("OK"))->isVisible());
+        QVERIFY(month.tbrTop->findChild<QAction *>(QStringLiteral("Audit"))->isVisible());
+
+        dlgWzdGZ w(&db);
+        w.Init(0);
+        QCOMPARE(w.windowTitle(), QStringLiteral("打开"));
+        QCOMPARE(w.cmbZT->count(), 2);
+        QCOMPARE(w.mlngZTID, 1);
+        w.RunCommand(QStringLiteral("ok"));
+        QCOMPARE(msg.LastText(), QStringLiteral("请选定要打开的帐套！"));
+
+        QVERIFY(w.AddMonth(2024, 2));
+        QVERIFY(!w.AddMonth(2024, 2));
+        QCOMPARE(msg.LastText(), QStringLiteral("帐套 已经存在,请重新输入!"));
+        QCOMPARE(w.grdPage->rowCount(), 1);
+
+        // Absence days: a text that is no number is refused and the stored value stays.
+        w.grdPage->item(0, 5)->setText(QStringLiteral("x"));
+        QVERIFY(msg.LastText().contains(QStringLiteral("缺勤天数")));
+        QCOMPARE(w.grdPage->item(0, 5)->text(), QStringLiteral("0"));
+        w.grdPage->item(0, 5)->setText(QStringLiteral("1.5"));
+        QCOMPARE(Value(db, QStringLiteral("Select QQDays From GZ_GZZT")).toDouble(), 1.5);
+
+        // A member who joined later: No still opens the month and adds nothing.
+        QVERIFY(Exec(db, QStringLiteral("Insert Into GZ_ZTRYB (ID, ZTID, EmpID) Values (2, 1, 2)")));
+        msg.Answer(MsgService::No);
+        w.SelectMonth(Value(db, QStringLiteral("Select ID From GZ_GZZT")).toInt());
+        w.RunCommand(QStringLiteral("ok"));
+        QCOMPARE(msg.LastText(), QStringLiteral("帐套的员工数[2]大于工资表的员工数[1]，是否把那些员工加入到工资表中？"));
+        QCOMPARE(w.ModalResult, 1);
+        QCOMPARE(w.FileName, QStringLiteral("2024年2月"));
+        QCOMPARE(Count(db, QStringLiteral("Select Count(*) From GZ_GZDetail")), 1);
+
+        // Closed in the month-end view, it can no longer be deleted.
+        month.Init(1);
+        month.SelectMonth(w.mlngGZZTID);
+        month.RunCommand(QStringLiteral("audit"));
+        msg.Answer(MsgService::Yes);
+        w.RunCommand(QStringLiteral("delete"));
+        QCOMPARE(msg.LastText(), QStringLiteral("该月份已结账，不能删除。"));
+        QCOMPARE(Count(db, QStringLiteral("Select Count(*) From GZ_GZZT")), 1);
+    }
+};
+
+QTEST_MAIN(TestWageMonthWindow)
+#include "tst_wagemonthwindow.moc"
