@@ -68,8 +68,6 @@ void addTestList(DbAdo &db)
     exec(db, "Insert Into T_Grp (ID, ParentID, OrderNo, Code, Name) Values (2, 0, 2, '02', '乙组')");
     exec(db, "Insert Into T_Item (ID, ObjID, OrderNo, Code, Name, State) Values (11, 1, 1, 'A009', '一号009', 0)");
     exec(db, "Insert Into T_Item (ID, ObjID, OrderNo, Code, Name, State) Values (12, 1, 2, 'B1', '二号', 2)");
-    exec(db, "Create Table GZ_ZTDetail (ID int primary key, ObjID int, OrderNo int, Code varchar(50), Name varchar(50), "
-             "Width int, Alignment int, Format varchar(20), DataType int default 8, TypeF int default 0)");
     exec(db, "Insert Into GZ_ZTB (ID, OrderNo, Code, Name) Values (1, 1, '01', '一月工资')");
     exec(db, "Insert Into GZ_ZTB (ID, OrderNo, Code, Name) Values (2, 2, '02', '二月工资')");
     exec(db, "Insert Into GZ_ZTDetail (ID, ObjID, OrderNo, Code, Name) Values (1, 1, 1, 'Old', '旧项目')");

@@ -631,10 +631,9 @@ private slots:
             std::sort(ids.begin(), ids.end());
             return ids;
         };
-        // The main window's own and front-desk commands: the online
-        // update (1023), the front desk's reports, bookings, on-account bills, finance and
-        // history (1178 to 1195), and the windows of other modules (1203, 1204).
-        QCOMPARE(sorted(mainSaid), sorted({1023, 1178, 1179, 1181, 1195, 1203, 1204}));
+        // The main window's own and front-desk commands: the online update (1023) and the
+        // front desk's bookings, on-account bills, finance and history (1178 to 1195).
+        QCOMPARE(sorted(mainSaid), sorted({1023, 1178, 1179, 1181, 1195}));
         // The navigator: typed lists (1218, 1303, 1355, 1357).
         QCOMPARE(sorted(navSaid), sorted({1218, 1303, 1355, 1357}));
         // The board: the same front-desk windows as the main window's.

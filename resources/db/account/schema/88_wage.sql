@@ -17,7 +17,11 @@ CREATE TABLE GZ_ZTDetail (
   TypeF INT DEFAULT 0,
   IsUse INT DEFAULT 1,
   ChangeType INT DEFAULT 0,
-  InOutType INT DEFAULT 0
+  InOutType INT DEFAULT 0,
+  Width INT DEFAULT 0,
+  Alignment INT DEFAULT 0,
+  Format TEXT(20),
+  DataType INT DEFAULT 8
 );
 
 CREATE TABLE GZ_GZZT (
