@@ -341,6 +341,11 @@ void dlgTypeSetEx::restorePane()
 {
     int state = 1;
     RegLoadSaveElasticPos(paneName(m_showType != 0), m_split, 5, 0, state);
+    // A first opening has no stored divider: the groups take a third and the items the rest,
+    // so that neither pane starts shut.
+    const QList<int> sizes = m_split->sizes();
+    if (state == 1 && sizes.size() == 2 && (sizes[0] <= 0 || sizes[1] <= 0))
+        m_split->setSizes({280, 560});
 }
 
 void dlgTypeSetEx::SelectGroupRow(int row)
