@@ -263,9 +263,9 @@ void frmDocument::LoadWindow()
     m_findProj->setVisible(m_logic.GridType == 6020);
     LoadFormPosEx(this, placementSuffix());
     ArrangePanes();
-    // In the workspace the main window's command bar carries the top toolbar's commands.
-    const bool child = qobject_cast<QMdiSubWindow *>(parentWidget()) != nullptr;
-    m_top->setVisible(!child && m_logic.mlngHideToolBarTop != 1);
+    // The record commands (增加, 修改, 删除 ...) stay in sight in the workspace too: the main
+    // window's command bar of this product does not carry them.
+    m_top->setVisible(m_logic.mlngHideToolBarTop != 1);
 }
 
 QString frmDocument::paneName(const char *pane) const
