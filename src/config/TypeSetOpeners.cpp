@@ -57,7 +57,14 @@ void RegisterTypeSetOpeners()
                 return OpenResult{};
         }
         auto *w = new dlgTypeSet(r.modal ? MainWindow::DialogParent() : nullptr);
-        w->Init(r.typeKey, db, r.table, r.showNav);
+        if (r.typeListId > 0) {
+            if (!w->InitEx(r.typeListId, r.typeListKey)) {
+                delete w;
+                return OpenResult::Fail(QStringLiteral("没有定义这个类别列表。"));
+            }
+        } else {
+            w->Init(r.typeKey, db, r.table, r.showNav);
+        }
         if (!w->Load()) {
             delete w;
             return OpenResult{};  // refused, and told so

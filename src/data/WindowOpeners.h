@@ -62,6 +62,10 @@ struct DictionaryRequest
     bool showNav = false;
     bool modal = false;
     DbAdo *db = nullptr;  // the connection of the items; nullptr: the account set
+    // A typed list of the configuration database instead (28: report templates, with the
+    // analysis' key "12K" or "" for all template groups); 0 none.
+    int typeListId = 0;
+    QString typeListKey;
 };
 
 // A typed list editor (rate items, member grades, hand tags, report kinds ...).

@@ -682,11 +682,18 @@ void frmReport::RunCommand(const QString &key)
         ExportGrid(this, grdPage, windowTitle());
     } else if (k == QLatin1String("printpreview")) {
         printPreview(0);
-    } else if (k == QLatin1String("rptdesign") || k == QLatin1String("set") || k == QLatin1String("dftrpt")) {
-        MsgBox(NotAvailableText(k == QLatin1String("rptdesign") ? QStringLiteral("报表设置")
-                                : k == QLatin1String("dftrpt")  ? QStringLiteral("设置缺省报表")
-                                                                : QStringLiteral("设置")),
-               MsgService::OKOnly, MsgService::Information);
+    } else if (k == QLatin1String("rptdesign")) {
+        // The print window opens on its design page.
+        printPreview(1);
+    } else if (k == QLatin1String("set") || k == QLatin1String("dftrpt")) {
+        // The report templates: all their groups, or the default ones of this analysis.
+        DictionaryRequest r;
+        r.typeListId = 28;
+        if (k == QLatin1String("dftrpt"))
+            r.typeListKey = QString::number(m_def.id) + QLatin1Char('K');
+        ReportOpenResult(OpenWith(gOpeners().records.Dictionary, r), 0,
+                         k == QLatin1String("dftrpt") ? QStringLiteral("设置缺省报表") : QStringLiteral("设置"),
+                         QStringLiteral("frmReport"));
     } else if (k == QLatin1String("setbc")) {
         setDayStart();
     } else if (k == QLatin1String("settipdays")) {

@@ -8,6 +8,7 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "WindowOpeners.h"
 #include "frmReport.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
@@ -301,6 +302,35 @@ private slots:
         QVERIFY(ex && plain && !ex->Eof() && !plain->Eof());
         QCOMPARE(ex->Value(0).toInt(), 1);
         QCOMPARE(plain->Value(0).toInt(), 0);
+    }
+
+    // "设置" opens the report templates' groups, "设置缺省报表" those of the analysis shown.
+    void templateSettings_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("ofAnalysis");
+        QTest::newRow("set") << "Set" << false;
+        QTest::newRow("dftrpt") << "dftrpt" << true;
+    }
+    void templateSettings()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, ofAnalysis);
+        TESTDB_OPEN(env, TestDb::Local);
+        QVERIFY(setUp(*env.Db(), QStringLiteral("AnlyList")));
+        auto w = openWindow(kRpt, QStringLiteral("AnlyList"));
+        DictionaryRequest asked;
+        int calls = 0;
+        gOpeners().records.Dictionary = [&](const DictionaryRequest &r) {
+            asked = r;
+            ++calls;
+            return OpenResult{};
+        };
+        w->RunCommand(command);
+        gOpeners().records.Dictionary = nullptr;
+        QCOMPARE(calls, 1);
+        QCOMPARE(asked.typeListId, 28);
+        QCOMPARE(asked.typeListKey, ofAnalysis ? QString::number(kRpt) + QLatin1Char('K') : QString());
     }
 };
 
