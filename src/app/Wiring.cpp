@@ -117,6 +117,7 @@ void WireApplication()
         return dlgAdvSql::Run(owner ? owner : MainWindow::DialogParent(), gridType, rs, tableGroup, condition, params);
     };
     gDocServices().AdvancedSearch = gOpeners().reports.AdvancedSearch;
+    gDocServices().ShowRemindNow = [](const QString &listName, int softId) { ShowRemindNow(listName, softId); };
     dlgDBStyle::Register();
     RegisterTypeSetExOpeners();
     // The payroll module's wage months (navigator 1308).

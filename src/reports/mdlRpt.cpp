@@ -145,6 +145,13 @@ void ShowRemind()
     ReportOpenResult(r, 1156, QStringLiteral("提醒显示"), QStringLiteral("ShowRemind"));
 }
 
+void ShowRemindNow(const QString &, int)
+{
+    CountRemindRows(0, QString());
+    ReportOpenResult(OpenWith(gOpeners().reports.Report, remindRequest()), 1156, QStringLiteral("提醒显示"),
+                     QStringLiteral("ShowRemindNow"));
+}
+
 void CountRemindRows(int parentId, const QString &idList)
 {
     QSet<int> seen;

@@ -15,6 +15,9 @@ QMap<QString, QString> &gdicTipMark();
 // reminder analyses and opens the statistics window in reminder mode on "TipAnlyType"
 // (through the report opener; an unavailable window is said once a run).
 void ShowRemind();
+// The same reminder display on demand (the module windows' 提醒显示), whatever the setting;
+// the list name and the caller's value are accepted for the callers' sake.
+void ShowRemindNow(const QString &listName = QString(), int value = 0);
 
 // Counts, for every reminder analysis (IsTip 1) below parentId (0: the roots, limited to the
 // IDs of idList when it is not empty; deeper levels take all children), whether its query

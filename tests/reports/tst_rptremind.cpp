@@ -135,6 +135,13 @@ private slots:
         QVERIFY(asked.first().remind);
         QCOMPARE(asked.first().caption, QStringLiteral("提醒显示"));
         QCOMPARE(msgs.calls.size(), 1);
+
+        // On demand (a module window's 提醒显示) the display opens with reminders off too.
+        gRun().ShowRemind = 0;
+        ShowRemindNow(QStringLiteral("TipList"), 3);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked.last().remind);
+        gOpeners().reports.Report = nullptr;
     }
 
     // "自动盘点" of a stock-taking bill: asks before it replaces typed lines, then fills the
