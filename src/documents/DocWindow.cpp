@@ -1120,7 +1120,6 @@ void DocWindow::WinCmdMsg(int id)
         RefreshOrderNo(grdPage, true, gDbAdo.get(), TableName);
         return;
     case 1145: ProcPickRow(); return;
-    case 1151: notAvailable(id, QStringLiteral("资产清除")); return;
     case 1467:
         if (const auto &f = gDocServices().EquipAutoScrap)
             f();
@@ -1294,7 +1293,7 @@ void DocWindow::WinCmdMsg(int id)
         break;
     }
     // The property pane's own commands; one it does not carry out yet says so.
-    static const QSet<int> paneCommands = {1124, 1125, 1126, 14, 1044, 1131, 1129, 1052, 1150, 1127, -3, 7};
+    static const QSet<int> paneCommands = {1124, 1125, 1126, 14, 1044, 1131, 1129, 1052, 1150, 1127, 1151, -3, 7};
     const bool done = m_ui && m_ui->PropCommand(id);
     if (!done && paneCommands.contains(id))
         notAvailable(id, QString());

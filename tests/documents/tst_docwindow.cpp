@@ -376,6 +376,12 @@ private slots:
         QCOMPARE(doc->windowTitle(), QStringLiteral("会员管理"));
         QVERIFY(doc->Logic().mbLoaded);
         doc->Logic().ChooseSearchField(1);
+        {
+            // 资产清除 reaches the property pane's scrapping, which asks for a record first.
+            RecordingMsgService msgs;
+            doc->WinCmdMsg(1151);
+            QCOMPARE(msgs.LastText(), QStringLiteral("请选定要报废的资产设备！"));
+        }
         // The advanced search's condition reaches the list with its values bound.
         QVERIFY(gDbAdo->ExecuteSql("Insert Into Member (ID, Code, Name, GroupID) Values (801, 'M1', 'O''Brien', 1)"));
         QVERIFY(gDbAdo->ExecuteSql("Insert Into Member (ID, Code, Name, GroupID) Values (802, 'M2', 'Lee', 1)"));
