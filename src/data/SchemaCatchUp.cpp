@@ -40,15 +40,37 @@ bool hasRow(DbAdo &db, const QString &table, qint64 id)
     return !rs || !rs->Eof();
 }
 
-// True when the statement's effect is already in the database (or it is of a kind that is
-// not caught up).
-bool alreadyThere(DbAdo &db, const QString &statement)
+const QRegularExpression &createViewPattern()
 {
+    static const QRegularExpression re = pattern("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+(\\w+)");
+    return re;
+}
+
+// The column names a view's select list gives with AS ("SELECT M.*, C.Name AS CardName FROM
+// …" gives CardName).
+QStringList namedViewColumns(const QString &statement)
+{
+    static const QRegularExpression selectList = pattern("\\bAS\\s+SELECT\\s+(.*?)\\s+FROM\\b");
+    static const QRegularExpression alias = pattern("\\bAS\\s+(\\w+)");
+    QStringList names;
+    const QRegularExpressionMatch list = selectList.match(statement);
+    if (!list.hasMatch())
+        return names;
+    for (auto it = alias.globalMatch(list.captured(1)); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
+// True when the statement's effect is already in the database (or it is of a kind that is
+// not caught up). A view made by an older version that lacks a column the statement names is
+// not there: *replaceView is set and it is made again.
+bool alreadyThere(DbAdo &db, const QString &statement, bool *replaceView)
+{
+    *replaceView = false;
     static const QRegularExpression createTable = pattern("^\\s*CREATE\\s+TABLE\\s+(\\w+)");
     static const QRegularExpression addColumn =
         pattern("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)");
-    static const QRegularExpression createView =
-        pattern("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+(\\w+)");
+    const QRegularExpression &createView = createViewPattern();
     static const QRegularExpression insertRow =
         pattern("^\\s*INSERT\\s+INTO\\s+(\\w+)\\s*\\(\\s*ID\\s*,[^)]*\\)\\s*VALUES\\s*\\(\\s*(-?\\d+)\\s*,");
     QRegularExpressionMatch m = createTable.match(statement);
@@ -58,8 +80,16 @@ bool alreadyThere(DbAdo &db, const QString &statement)
     if (m.hasMatch())
         return !db.TableExists(m.captured(1)) || hasColumn(db, m.captured(1), m.captured(2));
     m = createView.match(statement);
-    if (m.hasMatch())
-        return db.ViewExists(m.captured(1));
+    if (m.hasMatch()) {
+        if (!db.ViewExists(m.captured(1)))
+            return false;
+        for (const QString &column : namedViewColumns(statement))
+            if (!hasColumn(db, m.captured(1), column)) {
+                *replaceView = true;
+                return false;
+            }
+        return true;
+    }
     m = insertRow.match(statement);
     if (m.hasMatch())
         return !db.TableExists(m.captured(1)) || hasRow(db, m.captured(1), m.captured(2).toLongLong());
@@ -67,13 +97,16 @@ bool alreadyThere(DbAdo &db, const QString &statement)
 }
 
 // Runs the statement in the engine's form; what it maps to goes in together or not at all.
-bool apply(DbAdo &db, const QString &statement, QString *error)
+// dropFirst names a view that the statement makes again.
+bool apply(DbAdo &db, const QString &statement, const QString &dropFirst, QString *error)
 {
     const SqlDialect::Engine engine =
         db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
-    const QStringList mapped = DbSchema::MapStatement(statement, engine, error);
+    QStringList mapped = DbSchema::MapStatement(statement, engine, error);
     if (mapped.isEmpty())
         return false;
+    if (!dropFirst.isEmpty())
+        mapped.prepend(QStringLiteral("DROP VIEW ") + dropFirst);
     if (!db.BeginTrans()) {
         *error = db.LastError();
         return false;
@@ -100,10 +133,12 @@ bool CatchUpSchemaText(DbAdo &db, const QString &text, QString *error)
     bool all = true;
     QString first;
     for (const QString &statement : DbSchema::SplitStatements(text)) {
-        if (alreadyThere(db, statement))
+        bool replaceView = false;
+        if (alreadyThere(db, statement, &replaceView))
             continue;
+        const QString dropFirst = replaceView ? createViewPattern().match(statement).captured(1) : QString();
         QString why;
-        if (apply(db, statement, &why))
+        if (apply(db, statement, dropFirst, &why))
             continue;
         WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("CatchUpSchema"),
                     statement.simplified().left(200), QStringLiteral("数据库结构未能更新：") + why);

@@ -239,18 +239,25 @@ class TestModuleMetadata : public QObject
         {
             DbAdo &db = *env.Db();
             for (const char *sql :
-                 {"DROP VIEW v_Member", "DROP VIEW v_Pub_Customer", "DROP TABLE Mem_Group",
+                 {"DROP VIEW v_Member", "CREATE VIEW v_Member AS SELECT * FROM Member", "DROP VIEW v_Pub_Customer",
+                  "DROP TABLE Mem_Group",
                   "ALTER TABLE Pub_Customer DROP COLUMN LinkMan", "DELETE FROM Pub_CusGroup WHERE ID=0",
                   "INSERT INTO Pub_Customer (ID, GroupID, Code, Name) VALUES (5, 0, 'C5', '老客户')"})
                 QVERIFY(rawExec(db, QString::fromUtf8(sql)));
-            QVERIFY(!db.ViewExists(QStringLiteral("v_Member")));
+            QVERIFY(!holds(db.TableColumns(QStringLiteral("v_Member")), QStringLiteral("MemCardTypeName")));
             db.CloseConnection();
         }
 
         QVERIFY(DBAdoConnect(gDbAdo));
         DbAdo &db = *gDbAdo;
-        QVERIFY(db.ViewExists(QStringLiteral("v_Member")));
         QVERIFY(db.TableExists(QStringLiteral("Mem_Group")));
+        // The older member view lacked the card kind's name: it is made again.
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_CardType (ID, Code, Name) Values (93, '93', '金卡')")));
+        QVERIFY(db.ExecuteSql(
+            QStringLiteral("Insert Into Member (ID, GroupID, Code, Name, MemCardType) Values (9301, 0, 'M9301', '李四', 93)")));
+        RecordsetPtr member = firstPage(db, QStringLiteral("v_Member"), QStringLiteral("Code='M9301'"));
+        QVERIFY2(member && member->RecordCount() == 1, qPrintable(db.LastError()));
+        QCOMPARE(text(*member, "MemCardTypeName"), QStringLiteral("金卡"));
         QVERIFY(holds(db.TableColumns(QStringLiteral("Pub_Customer")), QStringLiteral("LinkMan")));
         RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CusGroup Where ID=0"));
         QVERIFY(rs && rs->RecordCount() == 1);

@@ -1,8 +1,8 @@
 -- The views the module lists read from. Each passes every column of its table, so a list
 -- shows what a record holds; the equipment view adds the department a transfer starts
--- from. They are made here, after every schema file, because the server fixes the columns
--- of a view when it is made.
-CREATE VIEW v_Member AS SELECT * FROM Member;
+-- from, the member view the name of the member's card kind. They are made here, after
+-- every schema file, because the server fixes the columns of a view when it is made.
+CREATE VIEW v_Member AS SELECT M.*, C.Name AS MemCardTypeName FROM Member AS M LEFT JOIN Mem_CardType AS C ON C.ID = M.MemCardType;
 CREATE VIEW v_Pub_Customer AS SELECT * FROM Pub_Customer;
 CREATE VIEW v_Pub_Vender AS SELECT * FROM Pub_Vender;
 CREATE VIEW v_RS_Employee AS SELECT * FROM RS_Employee;
