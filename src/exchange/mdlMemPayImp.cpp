@@ -4,6 +4,7 @@
 #include "DbErrors.h"
 #include "FieldConv.h"
 #include "FlexGrid.h"
+#include "MainWindowService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "SqlDialect.h"
@@ -242,7 +243,11 @@ MemPayImport MemPayRowsFromGrid(const FlexGrid &grid, bool selectedOnly)
 
 MemPayResult ProcImpProp(DbAdo &db, const MemPayImport &req)
 {
+    Progress::On(QStringLiteral("正在导入数据！"));
+    Progress::WaitPointer(true);
     const MemPayResult r = ImportMemberPayments(db, req);
+    Progress::WaitPointer(false);
+    Progress::Off();
     MsgBox(MemPayResultText(r), MsgService::OKOnly,
            r.error.isEmpty() && r.refused.isEmpty() ? MsgService::Information : MsgService::Exclamation);
     return r;
