@@ -4,6 +4,7 @@
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "MsgService.h"
+#include "mdlDbConn.h"
 #include "mdlDoc.h"
 #include "mdlEquipProp.h"
 
@@ -199,6 +200,13 @@ private slots:
         QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=1")), QStringLiteral("待报废"));
         QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=2")), QStringLiteral("正在维修或检验"));
         QCOMPARE(Text(db, QStringLiteral("Select DelReason From EquipMent Where ID=2")), QStringLiteral("锈蚀'严重"));
+        // The equipment lists (and the pickers over the same view) no longer show them.
+        Equipment(db, 3, QStringLiteral("完好"));
+        for (int softId : {5, 6}) {
+            const QString view = Text(*gDbSys, QStringLiteral("Select ViewName From SoftParm Where SoftID=%1").arg(softId));
+            QCOMPARE(Text(db, QStringLiteral("Select Count(*) From %1").arg(view)).toInt(), 1);
+            QCOMPARE(Text(db, QStringLiteral("Select ID From %1").arg(view)).toInt(), 3);
+        }
     }
 
     // A lend-out refuses equipment that is out at another project or not intact.
