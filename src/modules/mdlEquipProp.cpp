@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "FormHosts.h"
+#include "MsgService.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "mdlEquipPlan.h"
@@ -140,6 +141,20 @@ QString EquipRowRefusal(const EquipDocument &doc, const QHash<QString, QString> 
     default:
         break;
     }
+    return QString();
+}
+
+QString EquipSaveQuestion(const EquipDocument &doc)
+{
+    if (doc.gridType == 6073)
+        return QStringLiteral("是否确认还入所有设备，请再仔细检查一遍，单击确定还入？");
+    if (doc.gridType != 6027)
+        return QString();
+    const QString type = doc.Field(QStringLiteral("ZCIOType"));
+    if (type == QStringLiteral("还入"))
+        return QStringLiteral("是否确认入库设备，请再仔细检查一遍，单击确定入库？");
+    if (type == kLent)
+        return QStringLiteral("是否已经认真检查过出库的设备，单击确定则开始出库，取消后可以继续检查再出库！");
     return QString();
 }
 
@@ -324,6 +339,13 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error)
 void RegisterEquipDocumentRules()
 {
     gFormServices().EquipCheckSave = [](DbAdo &db, const EquipDocument &doc, QString *error) {
+        // Cancel keeps the document open as it is, without a further message.
+        const QString question = doc.rows.isEmpty() ? QString() : EquipSaveQuestion(doc);
+        if (!question.isEmpty() && MsgBox(question, MsgService::OKCancel, MsgService::Question) != MsgService::OK) {
+            if (error)
+                error->clear();
+            return false;
+        }
         return CheckEquipIO(db, doc, error);
     };
     gFormServices().EquipAfterSave = [](DbAdo &db, const EquipDocument &doc, QString *error) {

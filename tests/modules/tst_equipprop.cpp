@@ -4,6 +4,7 @@
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "MsgService.h"
+#include "FormHosts.h"
 #include "mdlDbConn.h"
 #include "mdlDoc.h"
 #include "mdlEquipProp.h"
@@ -237,6 +238,45 @@ private slots:
 
         QVERIFY2(CalcProp(db, lend(2), &error, EquipBaseDays()), qPrintable(error));
         QCOMPARE(Text(db, QStringLiteral("Select ProjName From EquipMent Where ID=2")), QStringLiteral("西区'工地"));
+    }
+
+    // Lend-outs and returns ask the user to check the equipment once more before the save;
+    // Cancel refuses the save without a message, OK goes on to the checks.
+    void saveQuestion_data()
+    {
+        QTest::addColumn<int>("gridType");
+        QTest::addColumn<QString>("ioType");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("lend out") << 6027 << "借出"
+                                  << "是否已经认真检查过出库的设备，单击确定则开始出库，取消后可以继续检查再出库！";
+        QTest::newRow("take back") << 6027 << "还入" << "是否确认入库设备，请再仔细检查一遍，单击确定入库？";
+        QTest::newRow("return") << 6073 << "" << "是否确认还入所有设备，请再仔细检查一遍，单击确定还入？";
+        QTest::newRow("use record") << 6026 << "" << "";
+    }
+    void saveQuestion()
+    {
+        QFETCH(int, gridType);
+        QFETCH(QString, ioType);
+        QFETCH(QString, question);
+        TESTDB_OPEN(fx, TestDb::Local);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        RegisterEquipDocumentRules();
+        EquipDocument d = Doc(gridType, {{QStringLiteral("zciotype"), ioType}, {QStringLiteral("billdate"), "2024-03-10"}}, {1});
+        QString error = QStringLiteral("x");
+        fx.msg.Answer(MsgService::Cancel);
+        QCOMPARE(gFormServices().EquipCheckSave(db, d, &error), question.isEmpty());
+        QCOMPARE(fx.msg.LastText(), question);
+        if (question.isEmpty())
+            return;
+        QCOMPARE(error, QString());
+        fx.msg.Answer(MsgService::OK);
+        QVERIFY2(gFormServices().EquipCheckSave(db, d, &error), qPrintable(error));
+        // An empty document is refused before any question.
+        fx.msg.calls.clear();
+        QVERIFY(!gFormServices().EquipCheckSave(db, Doc(gridType, d.header), &error));
+        QCOMPARE(error, QStringLiteral("必须要选择相应的设备！"));
+        QVERIFY(fx.msg.calls.isEmpty());
     }
 
     // A return that brings the project's last equipment home offers to hide the project.
