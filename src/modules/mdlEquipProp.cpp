@@ -215,6 +215,9 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
         w.Plan("Equip_WXJH", end, doc.relId);
         w.State(state, doc.equipId);
         w.Exec(QStringLiteral("Update EquipMent Set WXState=? Where ID=?"), {state, doc.equipId});
+        if (w.Ok() && !UpdateEquipMentBY(db, false, doc.equipId, doc.Field(QStringLiteral("BillCode")),
+                                         doc.Field(QStringLiteral("BYType")), end.date()))
+            w.Fail(db.LastError());
         break;
     }
     case 6022: {  // inspection record
@@ -302,6 +305,8 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
         const QDateTime d = DateOf(doc.Field(QStringLiteral("DateL")));
         w.Stats("yzhours", doc.equipId, d, d);
         w.Stats("xclydays", doc.equipId, d, d);
+        if (w.Ok() && !UpdateEquipMentBY(db, true, doc.equipId, QString(), QString(), d.date()))
+            w.Fail(db.LastError());
         break;
     }
     case 6074: {  // scrapping: a mark, the row and its history stay

@@ -142,6 +142,60 @@ private slots:
         QCOMPARE(Text(db, QStringLiteral("Select WXState From EquipMent Where ID=1")), QStringLiteral("在修"));
     }
 
+    // A first- or second-level maintenance marks the running records of its day; saved again
+    // it moves its mark, another level clears it. A running record takes the mark of the
+    // maintenance that started on its day; without one it changes nothing.
+    void maintenanceMarks_data() { TestDb::AddKinds(); }
+    void maintenanceMarks()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        const auto run = [&](int id, const QDateTime &start, const QString &by1) {
+            QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_YX (ID, ObjID, DateL, DateN, Period, BY1, BY2) Values (?, 1, ?, ?, 2, ?, '')"),
+                         {id, start, start.addSecs(7200), by1}));
+        };
+        run(1, QDateTime(QDate(2024, 5, 10), QTime(8, 0)), QString());
+        run(2, QDateTime(QDate(2024, 5, 10), QTime(22, 0)), QString());
+        run(3, QDateTime(QDate(2024, 5, 11), QTime(0, 0)), QString());
+        const auto marks = [&] {
+            QStringList out;
+            RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select BY1, BY2 From Equip_YX Order By ID"));
+            for (; rs && !rs->Eof(); rs->MoveNext())
+                out << rs->Value(0).toString() + QLatin1Char('/') + rs->Value(1).toString();
+            return out;
+        };
+        const auto repair = [&](const QString &level, const QString &end) {
+            EquipDocument d = Doc(6003, {{QStringLiteral("wxdate"), QStringLiteral("2024-05-09")},
+                                         {QStringLiteral("wxenddate"), end},
+                                         {QStringLiteral("wxstate"), QStringLiteral("完成")},
+                                         {QStringLiteral("billcode"), QStringLiteral("WX'1")},
+                                         {QStringLiteral("bytype"), level}});
+            d.equipId = 1;
+            QString error;
+            QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        };
+        repair(QStringLiteral("一保"), QStringLiteral("2024-05-10"));
+        QCOMPARE(marks(), (QStringList{"WX'1/", "WX'1/", "/"}));
+        repair(QStringLiteral("二保"), QStringLiteral("2024-05-11"));
+        QCOMPARE(marks(), (QStringList{"/", "/", "/WX'1"}));
+        repair(QStringLiteral("大修"), QStringLiteral("2024-05-11"));
+        QCOMPARE(marks(), (QStringList{"/", "/", "/"}));
+
+        QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_WX (ID, ObjID, WXDate, BillCode, BYType) Values (2, 1, ?, 'WX2', '一保')"),
+                     {QDateTime(QDate(2024, 5, 12), QTime(9, 0))}));
+        run(4, QDateTime(QDate(2024, 5, 12), QTime(7, 0)), QString());
+        run(5, QDateTime(QDate(2024, 5, 13), QTime(7, 0)), QStringLiteral("旧"));
+        for (const char *day : {"2024-05-12 07:00:00", "2024-05-13 07:00:00"}) {
+            EquipDocument r = Doc(6060, {{QStringLiteral("datel"), QLatin1String(day)}});
+            r.equipId = 1;
+            QString error;
+            QVERIFY2(CalcProp(db, r, &error, EquipBaseDays()), qPrintable(error));
+        }
+        QCOMPARE(marks().mid(3), (QStringList{"WX2/", "旧/"}));
+    }
+
     void transfer_data()
     {
         QTest::addColumn<int>("kind");
