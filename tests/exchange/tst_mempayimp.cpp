@@ -1,5 +1,6 @@
 #include "FlexGrid.h"
 #include "MainWindowService.h"
+#include "MsgService.h"
 #include "RefuseWrites.h"
 #include "RunState.h"
 #include "SecurityGrids.h"
@@ -145,6 +146,42 @@ private slots:
         QCOMPARE(Payments(), QStringList{"1:2:2012-01-05:10"});
         req.parentId = 0;
         QVERIFY(!ImportMemberPayments(*gDbAdo, req).error.isEmpty());
+    }
+
+    // A code the table holds is asked about before anything is written (never while the
+    // import's transaction waits for the answer); No leaves that row out.
+    void askBeforeWriting()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        AddMembers();
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCK (ID, Code) Values (1, 'B1')")));
+        struct DepthMsg : RecordingMsgService
+        {
+            QList<int> depths;
+            int Show(const QString &text, int buttons, int icon, const QString &title) override
+            {
+                depths << gDbAdo->TransDepth();
+                return RecordingMsgService::Show(text, buttons, icon, title);
+            }
+        } msg;
+        msg.Answer(MsgService::No);
+        MemPayImport req;
+        req.table = QStringLiteral("JXC_IOCK");
+        req.tableGroup = QStringLiteral("Member");
+        req.keys = QStringList{QStringLiteral("ObjCode"), QStringLiteral("Code"), QStringLiteral("TotalPrice")};
+        req.rows = {{"M01", "B1", "5"}, {"M01", "B2", "6"}};
+        req.askCode = true;
+        const MemPayResult r = ImportMemberPayments(*gDbAdo, req);
+        QCOMPARE(r.imported, 1);
+        QCOMPARE(msg.calls.size(), 1);
+        QCOMPARE(msg.LastText(), QStringLiteral("已经存在记录B1是否继续导入！"));
+        QCOMPARE(msg.depths, QList<int>{0});
+        RecordsetPtr rs = gDbAdo->OpenRecordset(
+            QStringLiteral("Select Code, CustomerCode, OrderType From JXC_IOCK Where ID=2"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toString(), QStringLiteral("B2"));
+        QCOMPARE(rs->Value(1).toString(), QStringLiteral("M01"));
+        QCOMPARE(rs->Value(2).toInt(), 46);
     }
 
     // A member's payment page opens the import window for payments: a file whose first line
