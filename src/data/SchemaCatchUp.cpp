@@ -169,7 +169,8 @@ QStringList AccountCatchUpFiles()
     return {QStringLiteral("account/schema/70_documents.sql"),
             QStringLiteral("account/rows/70_documents.sql"),
             QStringLiteral("account/schema/88_equipment.sql"),
-            QStringLiteral("account/schema/88_wage.sql")};
+            QStringLiteral("account/schema/88_wage.sql"),
+            QStringLiteral("account/schema/97_equipment_marks.sql")};
 }
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)

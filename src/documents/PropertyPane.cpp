@@ -42,6 +42,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -819,7 +820,7 @@ void PropertyPane::toolButton(const QString &key)
     } else if (k == QLatin1String("export") && page)
         ExportGrid(owner(), *mGrdProp, page->TabCaption);
     else if (k == QLatin1String("import"))
-        ReportNotAvailable(0, QStringLiteral("导入"), kSource);
+        importRows();
     else if (k == QLatin1String("design") && page) {
         // The input form of the page's rows, in the designer of document types.
         FormDesignerRequest r;
@@ -828,6 +829,38 @@ void PropertyPane::toolButton(const QString &key)
         r.dftRptTable = QStringLiteral("DBTblDftRpt");
         ReportOpenResult(OpenWith(gOpeners().config.FormDesigner, r), 0, QStringLiteral("设计输入框形式"), kSource);
     }
+}
+
+void PropertyPane::importRows()
+{
+    const clsProp *cur = CurrentPage();
+    // Only a member's payments are taken from files; other pages' rows are bills or records
+    // with parts of their own.
+    if (!cur || cur->TableName.compare(QLatin1String("Mem_Pay"), Qt::CaseInsensitive) != 0
+        || mHost.HostTableName().compare(QLatin1String("Member"), Qt::CaseInsensitive) != 0) {
+        ReportNotAvailable(0, QStringLiteral("导入"), kSource);
+        return;
+    }
+    const clsProp page = *cur;
+    if (CheckPermDenied(GetPropPermKey(page.ID, page.ControlType, page.GridType), 2))
+        return;
+    TableImportRequest r;
+    r.window = owner();
+    r.memberPayments = true;
+    r.parentId = mHost.HostCurrentID();
+    r.groupId = r.parentId;
+    r.gridType = page.GridType;
+    r.tableGroup = mHost.HostTableName();
+    r.table = page.TableName;
+    r.caption = page.TabCaption;
+    QPointer<PropertyPane> self(this);
+    r.imported = [self, table = page.TableName] {
+        if (self) {
+            self->LoadPropData();
+            self->RefreshCurrentRecord(table);
+        }
+    };
+    ImportTableRows(r);
 }
 
 void PropertyPane::SetImgBrowMode(int mode)

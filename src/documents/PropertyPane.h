@@ -145,6 +145,8 @@ private:
     void tabExChanged(int index);
     void gridRowChanged(int oldRow, int newRow);
     void toolButton(const QString &key);
+    // The "import" key: a member's payments from a file, through the import window.
+    void importRows();
     void findMenu(const QString &key);
     void photoButton(const QString &key);
     void saveRemarkIfChanged();

@@ -9,6 +9,7 @@
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlImpData.h"
+#include "mdlMemPayImp.h"
 #include "mdlReg.h"
 
 #include <QAction>
@@ -64,7 +65,8 @@ dlgImpData::dlgImpData(QWidget *parent) : QDialog(parent), grdTbl(std::make_uniq
     opts->addWidget(new QLabel(QStringLiteral("范围："), m_options), 0, 0);
     opts->addWidget(optAll, 0, 1);
     opts->addWidget(m_optSel, 0, 2);
-    opts->addWidget(new QLabel(QStringLiteral("请选择导入组"), m_options), 0, 3);
+    m_lblGroup = new QLabel(QStringLiteral("请选择导入组"), m_options);
+    opts->addWidget(m_lblGroup, 0, 3);
     m_cmbGroup = new QComboBox(m_options);
     opts->addWidget(m_cmbGroup, 0, 4);
     auto check = [&](const char *name, const char *caption, bool stored, int row, int col) {
@@ -117,9 +119,24 @@ void dlgImpData::Init(const TableImportRequest &request)
     m_request = ImportWindowRequest();
     mdicField = CalcParmDict();
     mstrFieldList = QStringLiteral("无|") + LoadGridDispDict(request.gridType, mdicField, QStringLiteral("Caption"));
+    if (request.memberPayments) {
+        // A payment row names its member by code (and name): offered even where the page's
+        // columns do not show them.
+        for (const auto &[key, caption] : {std::pair{QStringLiteral("ObjCode"), QStringLiteral("会员编码")},
+                                           std::pair{QStringLiteral("ObjName"), QStringLiteral("会员名称")}}) {
+            auto field = std::make_shared<clsCalcParm>();
+            field->Key = key;
+            field->name = caption;
+            if (mdicField.Append(key, field))
+                mstrFieldList += QLatin1Char('|') + caption;
+        }
+    }
     setWindowTitle(request.caption.isEmpty() && !reused ? kCaption
                                                         : kCaption + QLatin1Char('[') + request.caption + QLatin1Char(']'));
     m_options->show();
+    // Payments go to their members: no group to choose, nothing to merge or group by.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_cmbGroup, m_lblGroup, m_chkImpCol, m_chkAutoGroup, m_chkDftDate})
+        w->setVisible(!request.memberPayments);
     fillGroups();
     for (int c = 1; c < grdTbl->Cols(); ++c)
         grdTbl->SetColComboList(c, mstrFieldList);
@@ -135,7 +152,7 @@ void dlgImpData::InitEx(const ImportWindowRequest &request)
 void dlgImpData::fillGroups()
 {
     m_cmbGroup->clear();
-    if (!m_table.tableGroup.isEmpty() && gDbAdo)
+    if (!m_table.tableGroup.isEmpty() && gDbAdo && !m_table.memberPayments)
         if (const RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select * From ") + m_table.tableGroup
                                                           + QStringLiteral("  Order By OrderNo")))
             for (; !rs->Eof(); rs->MoveNext())
@@ -248,6 +265,8 @@ bool dlgImpData::importTable()
         MsgBox(refusal, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
+    if (m_table.memberPayments)
+        return importPayments();
     ImportWriteOptions o;
     o.groupId = m_cmbGroup->currentIndex() >= 0 ? m_cmbGroup->currentData().toInt() : m_table.groupId;
     o.merge = m_chkImpCol->isChecked();
@@ -273,6 +292,23 @@ bool dlgImpData::importTable()
         m_table.imported();
     MsgBox(ImportSummary(result), MsgService::OKOnly, MsgService::Information);
     return true;
+}
+
+bool dlgImpData::importPayments()
+{
+    MemPayImport req = MemPayRowsFromGrid(*grdTbl, m_optSel->isChecked());
+    req.table = m_table.table;
+    req.tableGroup = m_table.tableGroup;
+    req.parentId = m_table.parentId;
+    req.groupId = m_table.parentId;
+    req.askCode = m_chkCheck->isChecked();
+    req.askName = m_chkCheckName->isChecked();
+    m_importAction->setEnabled(false);
+    const MemPayResult result = ProcImpProp(*gDbAdo, req);
+    m_importAction->setEnabled(true);
+    if (result.imported > 0 && result.error.isEmpty() && m_table.imported)
+        m_table.imported();
+    return result.error.isEmpty() && result.imported > 0;
 }
 
 void dlgImpData::openFile()

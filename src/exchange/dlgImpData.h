@@ -2,7 +2,8 @@
 // The import window "导入记录": a file (text, CSV, or a workbook's first sheet) loaded into its
 // grid, the first data row's drop-downs matching columns to the target's columns, and the
 // import of the chosen rows. In grid mode (InitEx) the rows go to the opener; in table mode
-// (Init) they are written into the opener's table and the opener is refreshed.
+// (Init) they are written into the opener's table and the opener is refreshed; a member's
+// payment page's import books them as payments of the members their codes name.
 
 #include "OrderImpBarCode.h"
 #include "SecurityGrids.h"
@@ -55,6 +56,7 @@ private:
     void matchChosen(int row, int col);
     void showRows(const QList<QStringList> &rows, const QStringList &header, const QString &what);
     bool importTable();
+    bool importPayments();
 
     int mlImpType = 1;
     ImportWindowRequest m_request;
@@ -68,6 +70,7 @@ private:
     QWidget *m_options = nullptr;
     QRadioButton *m_optSel = nullptr;
     QComboBox *m_cmbGroup = nullptr;
+    QLabel *m_lblGroup = nullptr;
     QComboBox *m_cmbSheet = nullptr;
     QString m_source;  // the open database source, empty for a file read whole
     QCheckBox *m_chkCheck = nullptr;

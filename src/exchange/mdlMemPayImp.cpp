@@ -4,6 +4,7 @@
 #include "DbErrors.h"
 #include "FieldConv.h"
 #include "FlexGrid.h"
+#include "MainWindowService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "SqlDialect.h"
@@ -12,6 +13,7 @@
 #include "mdlOrderTotals.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace
 {
@@ -76,6 +78,22 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
         return res;
     }
 
+    // The questions about codes and names the table holds come before anything is written:
+    // no question waits for the user while the import's transaction is open.
+    QSet<int> declined;
+    for (int i = 0; i < req.rows.size(); ++i) {
+        for (const auto &[field, ask] : {std::pair{QStringLiteral("Code"), req.askCode},
+                                         std::pair{QStringLiteral("Name"), req.askName}}) {
+            const int c = Col(req.keys, field);
+            const QString text = Cell(req.rows.at(i), c);
+            if (ask && c >= 0 && rs->FieldIndex(field) >= 0 && !text.isEmpty() && Holds(db, table, field, text)
+                && !AskGoOn(text)) {
+                declined.insert(i);
+                break;
+            }
+        }
+    }
+
     DbTransaction trans(db);
     bool ok = true;
     int nextId = GetNewID(db, table, QString(), &ok);
@@ -86,6 +104,8 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
     QList<Member> members;
     QHash<QString, int> known;  // member code -> ID, looked up once
     for (int i = 0; i < req.rows.size(); ++i) {
+        if (declined.contains(i))
+            continue;
         const QStringList &row = req.rows.at(i);
         const QString rowName = QStringLiteral("第%1行").arg(i < req.rowNumbers.size() ? req.rowNumbers.at(i) : i + 1);
         const QString memberCode = Cell(row, codeCol);
@@ -123,8 +143,7 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
         } else {
             set(QStringLiteral("OrderNo"), nextId);
         }
-        bool skip = false;
-        for (int f = 0; f < rs->FieldCount() && why.isEmpty() && !skip; ++f) {
+        for (int f = 0; f < rs->FieldCount() && why.isEmpty(); ++f) {
             const QString field = rs->FieldName(f);
             const QString lower = field.toLower();
             const int c = Col(req.keys, field);
@@ -137,12 +156,7 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
             } else if (c < 0) {
                 continue;
             } else if (lower == QLatin1String("code") || lower == QLatin1String("name")) {
-                const QString text = Cell(row, c);
-                const bool ask = lower == QLatin1String("code") ? req.askCode : req.askName;
-                if (ask && !text.isEmpty() && Holds(db, table, field, text) && !AskGoOn(text))
-                    skip = true;
-                else
-                    values.append({f, text});
+                values.append({f, Cell(row, c)});
             } else {
                 const QString text = Cell(row, c);
                 const QString caption = req.keys.at(c);  // as the user matched it
@@ -172,8 +186,6 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
                 }
             }
         }
-        if (skip)
-            continue;
         if (!why.isEmpty()) {
             res.refused << rowName + QStringLiteral("：") + why;
             continue;
@@ -242,7 +254,11 @@ MemPayImport MemPayRowsFromGrid(const FlexGrid &grid, bool selectedOnly)
 
 MemPayResult ProcImpProp(DbAdo &db, const MemPayImport &req)
 {
+    Progress::On(QStringLiteral("正在导入数据！"));
+    Progress::WaitPointer(true);
     const MemPayResult r = ImportMemberPayments(db, req);
+    Progress::WaitPointer(false);
+    Progress::Off();
     MsgBox(MemPayResultText(r), MsgService::OKOnly,
            r.error.isEmpty() && r.refused.isEmpty() ? MsgService::Information : MsgService::Exclamation);
     return r;

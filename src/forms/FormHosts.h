@@ -89,8 +89,9 @@ struct FormServices
     // Writes a list grid to a spreadsheet file the user chooses (the list windows' export).
     std::function<void(QWidget *host, FlexGrid &grid, const QString &caption)> ExportGrid;
     // The equipment module's checks before an equipment document is saved (false with
-    // *error: the save is refused) and its updates of the register and figures inside the
-    // save's transaction (false with *error: the save is undone).
+    // *error: the save is refused; an empty *error: the user cancelled a question) and its
+    // updates of the register and figures inside the save's transaction (false with *error:
+    // the save is undone).
     std::function<bool(DbAdo &db, const EquipDocument &doc, QString *error)> EquipCheckSave;
     std::function<bool(DbAdo &db, const EquipDocument &doc, QString *error)> EquipAfterSave;
     // Why an equipment may not be added to the document's rows (empty: it may).

@@ -842,7 +842,8 @@ bool InputExController::SaveData(bool bHide)
         if (equip && gFormServices().EquipCheckSave) {
             QString refused;
             if (!gFormServices().EquipCheckSave(recordDb(), equipDocument(), &refused)) {
-                msg(refused, MsgService::OKOnly, MsgService::Exclamation);
+                if (!refused.isEmpty())  // empty: the user cancelled a question
+                    msg(refused, MsgService::OKOnly, MsgService::Exclamation);
                 return false;
             }
         }

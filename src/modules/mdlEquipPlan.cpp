@@ -130,6 +130,40 @@ bool UpdateJHStateAll(DbAdo &db, const QString &name, const QDate &today)
     return tx.Commit() || Fail(db, "UpdateJHStateAll");
 }
 
+bool UpdateEquipMentBY(DbAdo &db, bool byRepair, int equipId, QString docNo, QString level, const QDate &day)
+{
+    const QDateTime from(day, QTime(0, 0));
+    const QDateTime to = from.addDays(1);
+    if (!day.isValid())
+        return true;
+    if (byRepair) {
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select BillCode, BYType From Equip_WX Where ObjID=? And WXDate>=? And WXDate<? Order By WXDate, ID"),
+            {equipId, from, to});
+        if (!rs)
+            return Fail(db, "UpdateEquipMentBY");
+        if (rs->Eof())
+            return true;
+        docNo = Vb::CStr(rs->Value(0));
+        level = Vb::CStr(rs->Value(1));
+    }
+    // An empty document number would clear every unmarked record: nothing to clear or mark.
+    if (docNo.isEmpty())
+        return true;
+    for (const char *col : {"BY1", "BY2"})
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Equip_YX Set %1='' Where ObjID=? And %1=?").arg(QLatin1String(col)),
+                                 {equipId, docNo}))
+            return Fail(db, "UpdateEquipMentBY");
+    const QString col = level == QStringLiteral("一保") ? QStringLiteral("BY1")
+                        : level == QStringLiteral("二保") ? QStringLiteral("BY2")
+                                                           : QString();
+    if (col.isEmpty())
+        return true;
+    return db.ExecuteSqlParams(QStringLiteral("Update Equip_YX Set %1=? Where ObjID=? And DateL>=? And DateL<?").arg(col),
+                               {docNo, equipId, from, to})
+           || Fail(db, "UpdateEquipMentBY");
+}
+
 void RegisterEquipPlans()
 {
     gOpeners().modules.UpdatePlanStates = [](const QString &table) {

@@ -26,6 +26,12 @@ bool UpdatJHAllByID(DbAdo &db, const QString &table, const QDateTime &done, int 
 // Recomputes the states of every plan of the table from its next date, in one transaction.
 bool UpdateJHStateAll(DbAdo &db, const QString &table, const QDate &today);
 
+// Marks the running records (Equip_YX) of the day with the repair that did a first-level
+// ("一保", BY1) or second-level ("二保", BY2) maintenance on it, after clearing the marks the
+// repair left before (another level marks nothing). byRepair: the repair is the one that
+// started on that day (docNo and level are taken from it; no such repair changes nothing).
+bool UpdateEquipMentBY(DbAdo &db, bool byRepair, int equipId, QString docNo, QString level, const QDate &day);
+
 // Installs the main window's plan refresh (before the plan reports open) and the month
 // preparation of the equipment figures.
 void RegisterEquipPlans();

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "FormHosts.h"
+#include "MsgService.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "mdlEquipPlan.h"
@@ -143,6 +144,20 @@ QString EquipRowRefusal(const EquipDocument &doc, const QHash<QString, QString> 
     return QString();
 }
 
+QString EquipSaveQuestion(const EquipDocument &doc)
+{
+    if (doc.gridType == 6073)
+        return QStringLiteral("是否确认还入所有设备，请再仔细检查一遍，单击确定还入？");
+    if (doc.gridType != 6027)
+        return QString();
+    const QString type = doc.Field(QStringLiteral("ZCIOType"));
+    if (type == QStringLiteral("还入"))
+        return QStringLiteral("是否确认入库设备，请再仔细检查一遍，单击确定入库？");
+    if (type == kLent)
+        return QStringLiteral("是否已经认真检查过出库的设备，单击确定则开始出库，取消后可以继续检查再出库！");
+    return QString();
+}
+
 bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error)
 {
     if ((doc.gridType == 6026 || doc.gridType == 6027 || doc.gridType == 6053 || doc.gridType == 6073) &&
@@ -200,6 +215,9 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
         w.Plan("Equip_WXJH", end, doc.relId);
         w.State(state, doc.equipId);
         w.Exec(QStringLiteral("Update EquipMent Set WXState=? Where ID=?"), {state, doc.equipId});
+        if (w.Ok() && !UpdateEquipMentBY(db, false, doc.equipId, doc.Field(QStringLiteral("BillCode")),
+                                         doc.Field(QStringLiteral("BYType")), end.date()))
+            w.Fail(db.LastError());
         break;
     }
     case 6022: {  // inspection record
@@ -287,6 +305,8 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
         const QDateTime d = DateOf(doc.Field(QStringLiteral("DateL")));
         w.Stats("yzhours", doc.equipId, d, d);
         w.Stats("xclydays", doc.equipId, d, d);
+        if (w.Ok() && !UpdateEquipMentBY(db, true, doc.equipId, QString(), QString(), d.date()))
+            w.Fail(db.LastError());
         break;
     }
     case 6074: {  // scrapping: a mark, the row and its history stay
@@ -324,6 +344,13 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error)
 void RegisterEquipDocumentRules()
 {
     gFormServices().EquipCheckSave = [](DbAdo &db, const EquipDocument &doc, QString *error) {
+        // Cancel keeps the document open as it is, without a further message.
+        const QString question = doc.rows.isEmpty() ? QString() : EquipSaveQuestion(doc);
+        if (!question.isEmpty() && MsgBox(question, MsgService::OKCancel, MsgService::Question) != MsgService::OK) {
+            if (error)
+                error->clear();
+            return false;
+        }
         return CheckEquipIO(db, doc, error);
     };
     gFormServices().EquipAfterSave = [](DbAdo &db, const EquipDocument &doc, QString *error) {

@@ -26,6 +26,10 @@ QDateTime GetEquipLastOut(DbAdo &db, int equipId, const QDateTime &at);
 // project; *error names the equipment.
 bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error);
 
+// The question a lend-out ("还入" or "借出") or return document asks before it is saved, so
+// that the user checks the equipment once more; empty for other documents.
+QString EquipSaveQuestion(const EquipDocument &doc);
+
 // Why the equipment (its fields by lower-case name: usestate, address) may not be added to
 // the document's rows; empty when it may.
 QString EquipRowRefusal(const EquipDocument &doc, const QHash<QString, QString> &equipment);

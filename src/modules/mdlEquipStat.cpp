@@ -357,7 +357,7 @@ bool CalcEquipTJSum(DbAdo &db, int objId, int year, int season, int month, doubl
 bool CalcEquipTJ(DbAdo &db, int year, int month, const QString &condition, const EquipBaseDays &base,
                  const std::function<void(int)> &progress)
 {
-    Q_UNUSED(condition);  // every equipment of the register is prepared
+    Q_UNUSED(condition);  // every equipment of the register is prepared, not those taken off it
     if (month < 1 || month > 12)
         return false;
     const int season = MonthToSeason(month);
@@ -366,7 +366,7 @@ bool CalcEquipTJ(DbAdo &db, int year, int month, const QString &condition, const
     int nextId = run.NewID(QStringLiteral("Equip_TJD"));
     RecordsetPtr rs = run.Query(QStringLiteral("Select M.ID, T.ID, T.WHDays From EquipMent M Left Join (Select ID, "
                                                "ObjID, WHDays From Equip_TJD Where TJYear=? And TJMonth=?) T On "
-                                               "T.ObjID = M.ID Order By M.ID"),
+                                               "T.ObjID = M.ID Where M.DelFlag Is Null Or M.DelFlag=0 Order By M.ID"),
                                 {year, month});
     const int n = rs ? rs->RecordCount() : 0;
     int done = 0;

@@ -45,6 +45,11 @@ struct TableImportRequest
     QString table;
     QString caption;
     std::function<void()> imported;
+    // Member payments of a member's page: table the payments, tableGroup the members; each
+    // row goes to the member its member-code column names, without such a column to the
+    // selected member parentId.
+    bool memberPayments = false;
+    int parentId = 0;
 };
 using TableImporter = std::function<bool(const TableImportRequest &)>;
 void SetTableImporter(TableImporter importer);

@@ -9,6 +9,7 @@
 #include "PropertyPane.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "SecurityGrids.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
@@ -26,6 +27,7 @@
 #include "mdlReg.h"
 #include "mdlSqlConvert.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -142,6 +144,7 @@ private slots:
     void remark();
     void scrapOnlyWhenConfirmed_data() { TestDb::AddKinds(); }
     void scrapOnlyWhenConfirmed();
+    void importPayments();
 };
 
 void TestPropertyPane::keysAndShownTab()
@@ -686,3 +689,48 @@ void TestPropertyPane::scrapOnlyWhenConfirmed()
 
 QTEST_MAIN(TestPropertyPane)
 #include "tst_propertypane.moc"
+
+// "导入" on a member's payment page opens the import window for that member's payments and
+// reloads the page after an import; on other pages it says that it is not available.
+void TestPropertyPane::importPayments()
+{
+    TESTDB_OPEN(tdb, TestDb::Local);
+    InitGridDispFromDB();
+    DbAdo &db = *tdb.Db();
+    member(db, 7, "M7", "会员七");
+    FakeHost host;
+    host.softId = 3;
+    host.db = &db;
+    host.curId = 7;
+    PropertyPane pane(host);
+    pane.InitProp();
+    pane.SelectPage(1);
+    QCOMPARE(pane.CurrentPage()->TableName, QStringLiteral("Mem_Pay"));
+    QList<TableImportRequest> asked;
+    SetTableImporter([&asked](const TableImportRequest &r) {
+        asked << r;
+        return true;
+    });
+    auto *import = pane.findChild<QAction *>(QStringLiteral("Import"));
+    QVERIFY(import);
+    import->trigger();
+    QCOMPARE(asked.size(), 1);
+    const TableImportRequest &r = asked.first();
+    QVERIFY(r.memberPayments);
+    QCOMPARE(r.parentId, 7);
+    QCOMPARE(r.table, QStringLiteral("Mem_Pay"));
+    QCOMPARE(r.tableGroup, QStringLiteral("Member"));
+    QCOMPARE(r.gridType, 7102);
+    QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 0);
+    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (1, 7, 50)")));
+    QVERIFY(r.imported);
+    r.imported();
+    QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 1);
+
+    pane.SelectPage(0);
+    tdb.msg.calls.clear();
+    import->trigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(tdb.msg.calls.size(), 1);
+    SetTableImporter(nullptr);
+}

@@ -102,6 +102,45 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
     }
 
+    // The shipped groups name tables of the account set only; clearing one of them (after
+    // its backup) empties exactly its tables and leaves the other groups' rows.
+    void shippedGroups_data() { TestDb::AddKinds(); }
+    void shippedGroups()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString folder = db.Path(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder));
+        gRun().DftPathBackup = folder;
+        dlgDBClear dlg;
+        QVERIFY(dlg.Init(gDbAdo));
+        QStringList captions;
+        for (int i = 0; i < dlg.lstTable->count(); ++i)
+            captions << dlg.lstTable->item(i)->text();
+        QCOMPARE(captions, (QStringList{"业务单据", "前台单据", "库存数据", "会员充值", "操作日志"}));
+        QStringList all;
+        for (const ClearGroup &g : dlg.mGroups)
+            all += ClearGroupTables(g.Func);
+        QCOMPARE(CheckClearTables(*gDbAdo, all), QString());
+        QVERIFY(!all.contains(QStringLiteral("Member"), Qt::CaseInsensitive));
+        for (const QString &t : all) {
+            const QString sql = t == QLatin1String("Sys_Log") ? QStringLiteral("Insert Into Sys_Log (BillCode) Values ('x')")
+                                                              : QStringLiteral("Insert Into %1 (ID) Values (1)").arg(t);
+            QVERIFY2(gDbAdo->ExecuteSql(sql), qPrintable(t));
+        }
+
+        const int members = captions.indexOf(QStringLiteral("会员充值"));
+        const QStringList cleared = ClearGroupTables(dlg.mGroups.at(members).Func);
+        QCOMPARE(cleared, QStringList{"Mem_Pay"});
+        dlg.lstTable->item(members)->setSelected(true);
+        db.msg.Answer(MsgService::OK);
+        dlg.cmdOK_Click();
+        QCOMPARE(db.msg.LastText(), QStringLiteral("清除数据成功！"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+        for (const QString &t : all)
+            QVERIFY2(Count(t) == (cleared.contains(t) ? 0 : 1) || (t == QLatin1String("Sys_Log") && Count(t) >= 1), qPrintable(t));
+    }
+
     // A table that fails or is not in the account set leaves every table as it was and says
     // so; success is never reported then.
     void failureChangesNothing_data()

@@ -1,10 +1,18 @@
 #include "FlexGrid.h"
+#include "MainWindowService.h"
+#include "MsgService.h"
 #include "RefuseWrites.h"
 #include "RunState.h"
+#include "SecurityGrids.h"
 #include "TestDb.h"
+#include "dlgImpData.h"
 #include "mdlDbConn.h"
+#include "mdlGrid.h"
 #include "mdlMemPayImp.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -138,6 +146,95 @@ private slots:
         QCOMPARE(Payments(), QStringList{"1:2:2012-01-05:10"});
         req.parentId = 0;
         QVERIFY(!ImportMemberPayments(*gDbAdo, req).error.isEmpty());
+    }
+
+    // A code the table holds is asked about before anything is written (never while the
+    // import's transaction waits for the answer); No leaves that row out.
+    void askBeforeWriting()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        AddMembers();
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCK (ID, Code) Values (1, 'B1')")));
+        struct DepthMsg : RecordingMsgService
+        {
+            QList<int> depths;
+            int Show(const QString &text, int buttons, int icon, const QString &title) override
+            {
+                depths << gDbAdo->TransDepth();
+                return RecordingMsgService::Show(text, buttons, icon, title);
+            }
+        } msg;
+        msg.Answer(MsgService::No);
+        MemPayImport req;
+        req.table = QStringLiteral("JXC_IOCK");
+        req.tableGroup = QStringLiteral("Member");
+        req.keys = QStringList{QStringLiteral("ObjCode"), QStringLiteral("Code"), QStringLiteral("TotalPrice")};
+        req.rows = {{"M01", "B1", "5"}, {"M01", "B2", "6"}};
+        req.askCode = true;
+        const MemPayResult r = ImportMemberPayments(*gDbAdo, req);
+        QCOMPARE(r.imported, 1);
+        QCOMPARE(msg.calls.size(), 1);
+        QCOMPARE(msg.LastText(), QStringLiteral("已经存在记录B1是否继续导入！"));
+        QCOMPARE(msg.depths, QList<int>{0});
+        RecordsetPtr rs = gDbAdo->OpenRecordset(
+            QStringLiteral("Select Code, CustomerCode, OrderType From JXC_IOCK Where ID=2"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toString(), QStringLiteral("B2"));
+        QCOMPARE(rs->Value(1).toString(), QStringLiteral("M01"));
+        QCOMPARE(rs->Value(2).toInt(), 46);
+    }
+
+    // A member's payment page opens the import window for payments: a file whose first line
+    // names the page's columns and the member code is matched as it stands; its rows are
+    // booked to the members their codes name, the unknown code and the impossible date are
+    // listed and left out, and the page is reloaded once.
+    void paymentsThroughWindow_data() { TestDb::AddKinds(); }
+    void paymentsThroughWindow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        InitGridDispFromDB();
+        AddMembers();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pay.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("会员编码,日期,金额,备注\nM01,2012-01-05,10,a\nM02,2012-02-01,5,b\nX99,2012-01-01,7,c\n"
+                "M01,2012-13-45,9,d\nM01,2012-01-07,20,e\n");
+        f.close();
+
+        int reloads = 0;
+        TableImportRequest r;
+        r.memberPayments = true;
+        r.parentId = 2;
+        r.groupId = 2;
+        r.gridType = 7102;
+        r.tableGroup = QStringLiteral("Member");
+        r.table = QStringLiteral("Mem_Pay");
+        r.caption = QStringLiteral("充值记录");
+        r.imported = [&reloads] { ++reloads; };
+        dlgImpData w;
+        w.Init(r);
+        QVERIFY(w.cmbGroup()->isHidden());
+        QVERIFY(w.LoadFile(path));
+        QCOMPARE(w.Table().TextMatrix(0, 1), QStringLiteral("会员编码"));
+        QVERIFY(w.Import());
+        QCOMPARE(Payments(), (QStringList{"1:1:2012-01-05:10", "2:2:2012-02-01:5", "3:1:2012-01-07:20"}));
+        QCOMPARE(TotalJE(1), 30.0);
+        QCOMPARE(TotalJE(2), 5.0);
+        QCOMPARE(reloads, 1);
+        const QString text = env.msg.LastText();
+        QVERIFY2(text.startsWith(QStringLiteral("已成功导入3记录！")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("第3行")) && text.contains(QStringLiteral("X99")));
+        QVERIFY(text.contains(QStringLiteral("第4行")) && text.contains(QStringLiteral("2012-13-45")));
+
+        // Without a selected member a file without member codes is refused whole.
+        r.parentId = 0;
+        w.Init(r);
+        w.Table().SetTextMatrix(0, 1, QStringLiteral("备注"));
+        QVERIFY(!w.Import());
+        QCOMPARE(Payments().size(), 3);
+        QCOMPARE(reloads, 1);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
 #include "MsgService.h"
+#include "FormHosts.h"
+#include "mdlDbConn.h"
 #include "mdlDoc.h"
 #include "mdlEquipProp.h"
 
@@ -140,6 +142,60 @@ private slots:
         QCOMPARE(Text(db, QStringLiteral("Select WXState From EquipMent Where ID=1")), QStringLiteral("在修"));
     }
 
+    // A first- or second-level maintenance marks the running records of its day; saved again
+    // it moves its mark, another level clears it. A running record takes the mark of the
+    // maintenance that started on its day; without one it changes nothing.
+    void maintenanceMarks_data() { TestDb::AddKinds(); }
+    void maintenanceMarks()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        const auto run = [&](int id, const QDateTime &start, const QString &by1) {
+            QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_YX (ID, ObjID, DateL, DateN, Period, BY1, BY2) Values (?, 1, ?, ?, 2, ?, '')"),
+                         {id, start, start.addSecs(7200), by1}));
+        };
+        run(1, QDateTime(QDate(2024, 5, 10), QTime(8, 0)), QString());
+        run(2, QDateTime(QDate(2024, 5, 10), QTime(22, 0)), QString());
+        run(3, QDateTime(QDate(2024, 5, 11), QTime(0, 0)), QString());
+        const auto marks = [&] {
+            QStringList out;
+            RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select BY1, BY2 From Equip_YX Order By ID"));
+            for (; rs && !rs->Eof(); rs->MoveNext())
+                out << rs->Value(0).toString() + QLatin1Char('/') + rs->Value(1).toString();
+            return out;
+        };
+        const auto repair = [&](const QString &level, const QString &end) {
+            EquipDocument d = Doc(6003, {{QStringLiteral("wxdate"), QStringLiteral("2024-05-09")},
+                                         {QStringLiteral("wxenddate"), end},
+                                         {QStringLiteral("wxstate"), QStringLiteral("完成")},
+                                         {QStringLiteral("billcode"), QStringLiteral("WX'1")},
+                                         {QStringLiteral("bytype"), level}});
+            d.equipId = 1;
+            QString error;
+            QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        };
+        repair(QStringLiteral("一保"), QStringLiteral("2024-05-10"));
+        QCOMPARE(marks(), (QStringList{"WX'1/", "WX'1/", "/"}));
+        repair(QStringLiteral("二保"), QStringLiteral("2024-05-11"));
+        QCOMPARE(marks(), (QStringList{"/", "/", "/WX'1"}));
+        repair(QStringLiteral("大修"), QStringLiteral("2024-05-11"));
+        QCOMPARE(marks(), (QStringList{"/", "/", "/"}));
+
+        QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_WX (ID, ObjID, WXDate, BillCode, BYType) Values (2, 1, ?, 'WX2', '一保')"),
+                     {QDateTime(QDate(2024, 5, 12), QTime(9, 0))}));
+        run(4, QDateTime(QDate(2024, 5, 12), QTime(7, 0)), QString());
+        run(5, QDateTime(QDate(2024, 5, 13), QTime(7, 0)), QStringLiteral("旧"));
+        for (const char *day : {"2024-05-12 07:00:00", "2024-05-13 07:00:00"}) {
+            EquipDocument r = Doc(6060, {{QStringLiteral("datel"), QLatin1String(day)}});
+            r.equipId = 1;
+            QString error;
+            QVERIFY2(CalcProp(db, r, &error, EquipBaseDays()), qPrintable(error));
+        }
+        QCOMPARE(marks().mid(3), (QStringList{"WX2/", "旧/"}));
+    }
+
     void transfer_data()
     {
         QTest::addColumn<int>("kind");
@@ -199,6 +255,13 @@ private slots:
         QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=1")), QStringLiteral("待报废"));
         QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=2")), QStringLiteral("正在维修或检验"));
         QCOMPARE(Text(db, QStringLiteral("Select DelReason From EquipMent Where ID=2")), QStringLiteral("锈蚀'严重"));
+        // The equipment lists (and the pickers over the same view) no longer show them.
+        Equipment(db, 3, QStringLiteral("完好"));
+        for (int softId : {5, 6}) {
+            const QString view = Text(*gDbSys, QStringLiteral("Select ViewName From SoftParm Where SoftID=%1").arg(softId));
+            QCOMPARE(Text(db, QStringLiteral("Select Count(*) From %1").arg(view)).toInt(), 1);
+            QCOMPARE(Text(db, QStringLiteral("Select ID From %1").arg(view)).toInt(), 3);
+        }
     }
 
     // A lend-out refuses equipment that is out at another project or not intact.
@@ -229,6 +292,45 @@ private slots:
 
         QVERIFY2(CalcProp(db, lend(2), &error, EquipBaseDays()), qPrintable(error));
         QCOMPARE(Text(db, QStringLiteral("Select ProjName From EquipMent Where ID=2")), QStringLiteral("西区'工地"));
+    }
+
+    // Lend-outs and returns ask the user to check the equipment once more before the save;
+    // Cancel refuses the save without a message, OK goes on to the checks.
+    void saveQuestion_data()
+    {
+        QTest::addColumn<int>("gridType");
+        QTest::addColumn<QString>("ioType");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("lend out") << 6027 << "借出"
+                                  << "是否已经认真检查过出库的设备，单击确定则开始出库，取消后可以继续检查再出库！";
+        QTest::newRow("take back") << 6027 << "还入" << "是否确认入库设备，请再仔细检查一遍，单击确定入库？";
+        QTest::newRow("return") << 6073 << "" << "是否确认还入所有设备，请再仔细检查一遍，单击确定还入？";
+        QTest::newRow("use record") << 6026 << "" << "";
+    }
+    void saveQuestion()
+    {
+        QFETCH(int, gridType);
+        QFETCH(QString, ioType);
+        QFETCH(QString, question);
+        TESTDB_OPEN(fx, TestDb::Local);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        RegisterEquipDocumentRules();
+        EquipDocument d = Doc(gridType, {{QStringLiteral("zciotype"), ioType}, {QStringLiteral("billdate"), "2024-03-10"}}, {1});
+        QString error = QStringLiteral("x");
+        fx.msg.Answer(MsgService::Cancel);
+        QCOMPARE(gFormServices().EquipCheckSave(db, d, &error), question.isEmpty());
+        QCOMPARE(fx.msg.LastText(), question);
+        if (question.isEmpty())
+            return;
+        QCOMPARE(error, QString());
+        fx.msg.Answer(MsgService::OK);
+        QVERIFY2(gFormServices().EquipCheckSave(db, d, &error), qPrintable(error));
+        // An empty document is refused before any question.
+        fx.msg.calls.clear();
+        QVERIFY(!gFormServices().EquipCheckSave(db, Doc(gridType, d.header), &error));
+        QCOMPARE(error, QStringLiteral("必须要选择相应的设备！"));
+        QVERIFY(fx.msg.calls.isEmpty());
     }
 
     // A return that brings the project's last equipment home offers to hide the project.

@@ -191,6 +191,8 @@ private slots:
 
         CalcEquipTJByID(db, QStringLiteral("whdays"), 1, 2024, 3, 0, base);
         CalcEquipTJByID(db, QStringLiteral("ckdays"), 1, 2024, 3, 0, base);
+        // Equipment scrapped off the register gets no figures.
+        QVERIFY(Exec(db, QStringLiteral("Insert Into EquipMent (ID, Code, Name, UseState, DelFlag) Values (3, 'E3', '旧', '待报废', 1)")));
         QList<int> steps;
         QVERIFY(CalcEquipTJ(db, 2024, 3, QString(), base, [&](int p) { steps << p; }));
         QCOMPARE(steps, QList<int>({0, 50}));
