@@ -38,6 +38,37 @@ QString CheckClearTables(DbAdo &db, const QStringList &tables)
     return QString();
 }
 
+namespace
+{
+// Guest bills and reservations are what an occupied or reserved place points at: emptying
+// them under a place in use would leave the board showing bills that exist nowhere.
+bool ClearsPlaceBills(const QStringList &tables)
+{
+    for (const char *t : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_Order"})
+        if (tables.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The number of places (of every place table the account set holds) with a bill open or a
+// reservation; -1 when it cannot be read.
+int PlacesInUse(DbAdo &db)
+{
+    int n = 0;
+    for (const char *t : {"Hotel", "YL_SP", "YL_Hotel", "ZQ_Table"}) {
+        const QString table = QLatin1String(t);
+        if (!db.TableExists(table))
+            continue;
+        const RecordsetPtr rs =
+            db.OpenRecordset(QStringLiteral("Select Count(*) As N From ") + table + QStringLiteral(" Where State In (1, 2)"));
+        if (!rs || rs->Eof())
+            return -1;
+        n += rs->Value(0).toInt();
+    }
+    return n;
+}
+} // namespace
+
 QString ClearTables(DbAdo &db, const QStringList &tables)
 {
     if (QString why = CheckClearTables(db, tables); !why.isEmpty())
@@ -45,6 +76,15 @@ QString ClearTables(DbAdo &db, const QStringList &tables)
     DbTransaction trans(db);
     if (!trans.IsActive())
         return UserDbMessage(db);
+    if (ClearsPlaceBills(tables)) {
+        const int inUse = PlacesInUse(db);
+        if (inUse != 0) {
+            const QString why = inUse < 0 ? UserDbMessage(db)
+                                          : QStringLiteral("还有%1个台位正在消费或已预订，请先结账或取消预订。").arg(inUse);
+            trans.Rollback();
+            return QStringLiteral("未清除任何数据：") + why;
+        }
+    }
     for (const QString &t : tables) {
         if (!db.ClearTable(t)) {
             const QString why = UserDbMessage(db);

@@ -141,6 +141,37 @@ private slots:
             QVERIFY2(Count(t) == (cleared.contains(t) ? 0 : 1) || (t == QLatin1String("Sys_Log") && Count(t) >= 1), qPrintable(t));
     }
 
+    // Guest bills are not emptied while a place has a bill open or a reservation: the board
+    // would show bills that exist nowhere. Free places let the clearing run.
+    void busyPlacesKeepGuestBills_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("cleared");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s open bill", k) << kind << 1 << false;
+            QTest::addRow("%s reserved", k) << kind << 2 << false;
+            QTest::addRow("%s free", k) << kind << 0 << true;
+        }
+    }
+    void busyPlacesKeepGuestBills()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, state);
+        QFETCH(bool, cleared);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode) Values (1, 'KD1')")));
+        QVERIFY(gDbAdo->ExecuteSqlParams(
+            QStringLiteral("Insert Into Hotel (ID, Code, Name, State, BillCode) Values (901, 'T901', 'T901', ?, 'KD1')"),
+            {state}));
+        const QString why = ClearTables(*gDbAdo, {QStringLiteral("Hotel_XFMX"), QStringLiteral("Hotel_BKKD")});
+        QCOMPARE(why.isEmpty(), cleared);
+        QCOMPARE(Count(QStringLiteral("Hotel_BKKD")), cleared ? 0 : 1);
+        if (!cleared)
+            QVERIFY2(why.contains(QStringLiteral("未清除任何数据")) && why.contains(QStringLiteral("台位")), qPrintable(why));
+    }
+
     // A table that fails or is not in the account set leaves every table as it was and says
     // so; success is never reported then.
     void failureChangesNothing_data()
