@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "Clock.h"
+#include "DocCellEdit.h"
 #include "DocServices.h"
 #include "InputExController.h"
 #include "MainWindowService.h"
@@ -10,6 +11,7 @@
 #include "RunValues.h"
 #include "SecurityGrids.h"
 #include "SqlDialect.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "clsGridDisp.h"
@@ -26,6 +28,7 @@
 #include "mdlGridNav.h"
 #include "mdlGridOrder.h"
 #include "mdlGridOutline.h"
+#include "mdlGridRow.h"
 #include "mdlGridTotal.h"
 #include "mdlICCard.h"
 #include "mdlIndex.h"
@@ -62,8 +65,12 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
 {
     setObjectName(windowName);
     OpenUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
-    // The list is read-only: records change through the commands and the input form.
-    connect(&grdPage, &FlexGrid::BeforeEdit, this, [](int, int, bool &cancel) { cancel = true; });
+    // The grid never starts an edit of its own: only a retype (Backspace, Delete) of a cell
+    // the layout lets the user change opens an editor, and its text is written at once.
+    connect(&grdPage, &FlexGrid::BeforeEdit, this,
+            [this](int, int col, bool &cancel) { cancel = !(m_retype && CellEditable(col)); });
+    connect(&grdPage, &FlexGrid::ValidateEdit, this, &DocWindow::ValidateCellEdit);
+    connect(&grdPage, &FlexGrid::ComboCloseUp, this, [](int, int, bool &finish) { finish = true; });
     connect(&grdPage, &FlexGrid::AfterRowColChange, this,
             [this](int oldRow, int, int newRow, int) { RowChanged(oldRow, newRow); });
     connect(&grdPage, &FlexGrid::DblClick, this, &DocWindow::DblClick);
@@ -74,6 +81,7 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
             ProcPickRow();
             return;
         }
+        StartCellRetype(key, shift);
         grdPage_KeyDownEx(grdPage, key, shift);
     });
     connect(&grdPage, &FlexGrid::KeyUp, this, [this](int &key, int) {
@@ -236,7 +244,9 @@ void DocWindow::FormLoad()
     InitGridByType(grdPage, GridType, true, mlngMsgID);
     InitGridByType(grdSum, GridType, false, mlngMsgID);
     // Editing stays allowed at the grid so that the row commands work on it; every edit
-    // request is refused (BeforeEdit), so no cell editor ever opens.
+    // request but a retype of an editable cell is refused (BeforeEdit).
+    m_editCols = gDbSys ? DocEditableColumns(*gDbSys, GridType) : QSet<QString>();
+    m_tableCols.clear();
     grdPage.SetEditable(FlexGrid::edKbdMouse);
     grdPage.SetSelectionMode(FlexGrid::smListBox);
     // Selected rows can be dragged onto a group of the group tree.
@@ -745,6 +755,80 @@ void DocWindow::grdPage_KeyDownEx(FlexGrid &grid, int keyCode, int shift)
     } else if (keyCode == 40 && grid.Row() == grid.Rows() - 1
                && int(Val(ReadSetting(QStringLiteral("KeyDownAppend"), 0).toString())) != 0) {
         ObjectAddDel(2);
+    }
+}
+
+bool DocWindow::StartCellRetype(int keyCode, int shift)
+{
+    if (keyCode != 8 && !(keyCode == 46 && shift == 0))
+        return false;
+    int row = 0;
+    if (!currentDataRow(row) || !CellEditable(grdPage.Col()))
+        return false;
+    if (CheckPermDenied(mlngMsgID != 0 ? mlngMsgID : 1133, 3))
+        return false;
+    m_retype = true;
+    GridKeyStartEdit(&grdPage, keyCode, shift);
+    m_retype = false;
+    return grdPage.IsEditing();
+}
+
+bool DocWindow::CellEditable(int col)
+{
+    const QString key = grdPage.ColKey(col).toLower();
+    if (col < grdPage.FixedCols() || col >= grdPage.Cols() || key.isEmpty() || !m_editCols.contains(key))
+        return false;
+    DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
+    if (m_tableCols.isEmpty() && db && SqlName::Make(TableName))
+        for (const QString &c : db->TableColumns(TableName))
+            m_tableCols.insert(c.toLower());
+    return m_tableCols.contains(key);
+}
+
+void DocWindow::ValidateCellEdit(int row, int col, bool &cancel)
+{
+    DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
+    const int id = int(Val(cell(row, QStringLiteral("ID"))));
+    if (!db || id <= 0 || !CellEditable(col)) {
+        cancel = true;
+        return;
+    }
+    DocCellColumn c;
+    c.key = grdPage.ColKey(col);
+    c.caption = grdPage.FixedRows() > 0 ? grdPage.TextMatrix(0, col) : c.key;
+    if (c.caption.isEmpty())
+        c.caption = c.key;
+    c.comboList = grdPage.ColComboList(col);
+    c.kind = DocCellKindOf(c.key, grdPage.ColDataType(col), c.comboList);
+    QString message;
+    const std::optional<QVariant> value = DocCellValue(c, grdPage.EditText(), &message);
+    if (!value) {
+        cancel = true;
+        if (!message.isEmpty())
+            refuse(message);
+        return;
+    }
+    QVariant stored;
+    QString error;
+    switch (WriteDocCell(*db, TableName, id, c, grdPage.TextMatrix(row, col), *value, &stored, &error)) {
+    case DocCellWrite::Written:
+        grdPage.SetEditText(DocCellText(c, *value));
+        if (row == grdPage.Row())
+            mAdoRs = currentRecord();
+        return;
+    case DocCellWrite::Changed:
+        cancel = true;
+        grdPage.SetTextMatrix(row, col, DocCellText(c, stored));
+        refuse(QStringLiteral("该记录已被其他工作站修改，列表已显示现在保存的内容，请重新修改。"));
+        return;
+    case DocCellWrite::Gone:
+        cancel = true;
+        refuse(QStringLiteral("该记录已被删除，不能保存。"));
+        return;
+    case DocCellWrite::Failed:
+        cancel = true;
+        refuse(error);
+        return;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class DbAdo;
@@ -121,6 +122,16 @@ public:
     void RowChanged(int oldRow, int newRow);
     void DblClick();
     void grdPage_KeyDownEx(FlexGrid &grid, int keyCode, int shift);
+    // In-place editing: Backspace, or Delete without Shift, on a cell the layout lets the
+    // user retype opens its editor with an empty text (after the rights check on editing);
+    // true when the editor opened. No other edit of the list ever starts.
+    bool StartCellRetype(int keyCode, int shift);
+    // Whether the list column may be retyped: editable in the layout and a column of the
+    // main table.
+    bool CellEditable(int col);
+    // The edited cell's text written into the record at once (the grid's ValidateEdit); a
+    // refused or failed write cancels the edit and the cell keeps what it showed.
+    void ValidateCellEdit(int row, int col, bool &cancel);
     bool CheckMemberPassword();
     void ProcPickRow();
 
@@ -220,6 +231,11 @@ private:
     int m_fieldIndex = -1;
     QString m_lastMailTo;
     bool m_dragFromList = false;
+    // In-place editing: the layout's editable columns and the main table's columns (lower
+    // case), and the forced start of a retype in progress.
+    QSet<QString> m_editCols;
+    QSet<QString> m_tableCols;
+    bool m_retype = false;
     QString m_sourceColumnsOf;
     QHash<QString, QString> m_sourceColumns;
 };
