@@ -758,6 +758,31 @@ void DocWindow::grdPage_KeyDownEx(FlexGrid &grid, int keyCode, int shift)
     }
 }
 
+void DocWindow::handBackOne(QObject *opener, int row, const QStringList &extra)
+{
+    const QString code = cell(row, QStringLiteral("Code")), name = cell(row, QStringLiteral("Name"));
+    const QMetaObject *mo = opener->metaObject();
+    const auto offers = [mo](const char *signature) { return mo->indexOfMethod(signature) >= 0; };
+    if (extra.isEmpty() && offers("InsertMtlEx(QString,QString)")) {
+        QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, code), Q_ARG(QString, name));
+        return;
+    }
+    if (offers("InsertMtlEx(QString,QString,QString)")) {
+        QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, code), Q_ARG(QString, name),
+                                  Q_ARG(QString, extra.value(0)));
+        return;
+    }
+    // An opener that picks records the usual way (a lookup field on a place or a
+    // technician) gets the row as any other record.
+    const int id = int(Val(cell(row, QStringLiteral("ID"))));
+    if (auto *host = qobject_cast<RecordPickHost *>(opener))
+        host->SetControlText(code, name, id);
+    else if (offers("SetControlText(QString,QString,int)"))
+        QMetaObject::invokeMethod(opener, "SetControlText", Q_ARG(QString, code), Q_ARG(QString, name), Q_ARG(int, id));
+    else
+        WriteErrLog(this, QStringLiteral("ProcPickRow"), opener->objectName(), QStringLiteral("the opener takes no pick"));
+}
+
 bool DocWindow::StartCellRetype(int keyCode, int shift)
 {
     if (keyCode != 8 && !(keyCode == 46 && shift == 0))
@@ -872,17 +897,16 @@ void DocWindow::ProcPickRow()
                 MsgBox(QStringLiteral("只有处于闲状态的技师才能够上钟！"), MsgService::OKOnly, MsgService::Exclamation);
                 return;
             }
-            QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, cell(row, QStringLiteral("Code"))),
-                                      Q_ARG(QString, cell(row, QStringLiteral("Name"))),
-                                      Q_ARG(QString, cell(row, QStringLiteral("OrderNo"))));
+            handBackOne(opener, row, {cell(row, QStringLiteral("OrderNo"))});
         } else if (SoftID == 264) {
             if (Val(cell(row, QStringLiteral("State"))) != 0) {
                 MsgBox(QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"), MsgService::OKOnly,
                        MsgService::Exclamation);
                 return;
             }
-            QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, cell(row, QStringLiteral("Code"))),
-                                      Q_ARG(QString, cell(row, QStringLiteral("Name"))));
+            // The place's code and name; an opener whose member wants a third value gets an
+            // empty one.
+            handBackOne(opener, row, {});
         } else {
             QList<int> rows;
             for (int i = 0; i < grdPage.SelectedRows(); ++i)
@@ -933,6 +957,9 @@ void DocWindow::ObjectAddDelEx(int oper, int childFlag)
 int DocWindow::ObjectAddDel(int oper)
 {
     if (oper != 2)
+        return 0;
+    // A blank record is a record added: it needs the right to add to the list.
+    if (CheckPermDenied(mlngMsgID != 0 ? mlngMsgID : 1133, 2))
         return 0;
     DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
     const QString table = SqlCheckedName(TableName);

@@ -210,6 +210,9 @@ private:
     bool refuseUser(bool isDenied, const QString &text) const;
     QString rightsHint() const;
     bool currentDataRow(int &row) const;
+    // Hands row to the opener of a technician or place list: its InsertMtlEx with code,
+    // name and the extra values, or, where it has none, its SetControlText as for any list.
+    void handBackOne(QObject *opener, int row, const QStringList &extra);
     QString cell(int row, const QString &key) const;
     RecordsetPtr currentRecord();
     void notAvailable(int id, const QString &caption) const;

@@ -30,6 +30,33 @@ public:
     }
 };
 
+// A bill window taking a room: its member wants a third value.
+class RoomTaker : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList got;
+    Q_INVOKABLE void InsertMtlEx(const QString &code, const QString &name, const QString &parm)
+    {
+        got << code + QLatin1Char('|') + name + QLatin1Char('|') + parm;
+    }
+};
+
+// A place list of rows (ID, Code, Name, State), the first row current.
+void list(FlexGrid &g, const QList<QStringList> &rows)
+{
+    const QStringList keys = {"ID", "Code", "Name", "State"};
+    g.SetCols(keys.size() + 1);
+    g.SetFixedRows(1);
+    g.SetRows(rows.size() + 1);
+    for (int c = 0; c < keys.size(); ++c)
+        g.SetColKey(c + 1, keys[c]);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < keys.size(); ++c)
+            g.SetTextMatrix(r + 1, c + 1, rows[r].value(c));
+    g.SetRow(1);
+}
+
 struct Ui : DocWindowUi
 {
     int closed = 0;
@@ -160,6 +187,67 @@ private slots:
         QCOMPARE(first, QStringLiteral("01"));  // the next idle one in turn
         QVERIFY(msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")));
         QCOMPARE(picked, QStringList{QStringLiteral("02/2号技师/3")});
+    }
+
+    // A place picked from the place list reaches its opener: through InsertMtlEx with code
+    // and name (an empty third value where the member wants one), or, for an opener that
+    // picks records the usual way, through SetControlText.
+    void placeHandBack()
+    {
+        Opener lookup;
+        RoomTaker bill;
+        Ui ui;
+        for (QObject *who : {static_cast<QObject *>(&lookup), static_cast<QObject *>(&bill)}) {
+            DocWindow w(QStringLiteral("dlgCustomer"));
+            w.SetUi(&ui);
+            w.InitEx(264, QString(), who);
+            list(w.grdPage, {{"7", "R1", "101", "2"}, {"8", "R2", "102", "0"}});
+            RecordingMsgService msgs;
+            w.DblClick();
+            QCOMPARE(msgs.LastText(), QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"));
+            w.grdPage.SetRow(2);
+            w.DblClick();
+        }
+        QCOMPARE(lookup.got, QStringList({QStringLiteral("R2|102|8")}));
+        QCOMPARE(bill.got, QStringList({QStringLiteral("R2|102|")}));
+        QCOMPARE(ui.closed, 2);
+    }
+
+    // The approvers field opens the operators (not their groups) and takes the names picked.
+    void approvers_data() { TestDb::AddKinds(); }
+    void approvers()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        RegisterPickerServices();
+        Opener form;
+        QString seen;
+        QStringList offered;
+        QTimer::singleShot(0, this, [&] {
+            frmDocument *p = shownPicker();
+            if (!p) {
+                seen = QStringLiteral("no picker");
+                return;
+            }
+            DocWindow &d = p->Logic();
+            seen = p->windowTitle() + QLatin1Char(' ') + QString::number(d.mlngHideToolBarTop);
+            FlexGrid &g = d.grdPage;
+            const int name = g.ColIndex(QStringLiteral("Name"));
+            d.RunSearch();
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                offered << g.TextMatrix(r, name);
+            g.SetRow(g.FindRow(QStringLiteral("Admin"), g.FixedRows(), name));
+            d.DblClick();
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->close();
+        });
+        gFormServices().PickObjects(&form, 80, 0, QString());
+        QCOMPARE(seen, QStringLiteral("操作员 1"));
+        QVERIFY2(offered.contains(QStringLiteral("Admin")), qPrintable(offered.join(QLatin1Char(','))));
+        QVERIFY(!offered.contains(QStringLiteral("系统管理员")));
+        QCOMPARE(form.got.size(), 1);
+        QVERIFY2(form.got.value(0).endsWith(QStringLiteral("|Admin|2")), qPrintable(form.got.value(0)));
     }
 
     // A list without a definition is not shown; the caller is told why.
