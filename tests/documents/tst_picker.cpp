@@ -6,6 +6,7 @@
 #include "MsgService.h"
 #include "Picker.h"
 #include "TestDb.h"
+#include "WindowOpeners.h"
 #include "frmDocument.h"
 #include "mdlGrid.h"
 #include "mdlSoftParm.h"
@@ -248,6 +249,42 @@ private slots:
         QVERIFY(!offered.contains(QStringLiteral("系统管理员")));
         QCOMPARE(form.got.size(), 1);
         QVERIFY2(form.got.value(0).endsWith(QStringLiteral("|Admin|2")), qPrintable(form.got.value(0)));
+    }
+
+    // The lists that the main window, the board and the navigator open without an opener
+    // are the object list window under its own name, captioned by the command or, without
+    // one, by the module.
+    void freeListWindows_data()
+    {
+        QTest::addColumn<int>("msgId");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("members by caption") << 1189 << QStringLiteral("会员") << QStringLiteral("会员");
+        QTest::newRow("module caption") << 0 << QString() << QStringLiteral("会员管理");
+    }
+    void freeListWindows()
+    {
+        QFETCH(int, msgId);
+        QFETCH(QString, caption);
+        QFETCH(QString, title);
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        RegisterDocumentOpeners();
+        RecordListRequest r;
+        r.listType = 3;
+        r.msgId = msgId;
+        r.caption = caption;
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = nullptr;
+        for (QWidget *x : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<frmDocument *>(x); d && d->isVisible())
+                open = d;
+        QVERIFY(open);
+        QCOMPARE(open->objectName(), QStringLiteral("dlgCustomer"));
+        QCOMPARE(open->windowTitle(), title);
+        QCOMPARE(open->Logic().mlngMsgID, msgId ? msgId : 1133);
+        QVERIFY(!open->Logic().Opener());
+        open->close();
     }
 
     // A list without a definition is not shown; the caller is told why.
