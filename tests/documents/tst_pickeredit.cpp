@@ -6,11 +6,15 @@
 #include "DocCellEdit.h"
 #include "DocFixture.h"
 #include "DocWindow.h"
+#include "FlexGridView.h"
+#include "frmDocument.h"
 #include "MsgService.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "mdlRights.h"
 
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace DocFixture;
@@ -164,6 +168,47 @@ private slots:
         QVERIFY(!w.StartCellRetype(8, 0));
         QCOMPARE(msgs.LastText(), PermDeniedText());
         QCOMPARE(stored(db, "MobileTel"), QStringLiteral("139"));
+    }
+
+    // In the window: Backspace on the phone opens its editor empty, the typed number goes
+    // in with Enter; Esc in the birthday's editor leaves record and cell alike.
+    void inTheWindow()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(editableMembers(db));
+        frmDocument w(QStringLiteral("dlgCustomer"));
+        w.Logic().Init(3);
+        w.Logic().SetShowNav(false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *view = w.findChild<FlexGridView *>(QStringLiteral("grdPage"));
+        QVERIFY(view);
+        FlexGrid &g = w.Logic().grdPage;
+        g.SetRow(g.FixedRows());
+        g.SetCol(g.ColIndex(QStringLiteral("MobileTel")));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Backspace);
+        QVERIFY(g.IsEditing());
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("555"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!g.IsEditing());
+        QCOMPARE(stored(db, "MobileTel"), QStringLiteral("555"));
+
+        const QString before = g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("Birthday")));
+        g.SetCol(g.ColIndex(QStringLiteral("Birthday")));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        QVERIFY(g.IsEditing());
+        QTRY_VERIFY(qobject_cast<QDateTimeEdit *>(QApplication::focusWidget()));
+        auto *date = qobject_cast<QDateTimeEdit *>(QApplication::focusWidget());
+        date->setDate(QDate(2011, 7, 8));
+        QTest::keyClick(date, Qt::Key_Escape);
+        QTRY_VERIFY(!g.IsEditing());
+        QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("Birthday"))), before);
+        QCOMPARE(Vb::CDate(QVariant(stored(db, "Birthday"))).date(), QDate(2000, 1, 2));
+        w.close();
     }
 
     // The shipped member list lets contact details and the birthday be corrected in place,
