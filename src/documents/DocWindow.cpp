@@ -71,6 +71,11 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
             [this](int, int col, bool &cancel) { cancel = !(m_retype && CellEditable(col)); });
     connect(&grdPage, &FlexGrid::ValidateEdit, this, &DocWindow::ValidateCellEdit);
     connect(&grdPage, &FlexGrid::ComboCloseUp, this, [](int, int, bool &finish) { finish = true; });
+    // The editor stays over its cell: no column or row is resized under it.
+    connect(&grdPage, &FlexGrid::BeforeUserResize, this, [this](int, int, bool &cancel) {
+        if (grdPage.IsEditing())
+            cancel = true;
+    });
     connect(&grdPage, &FlexGrid::AfterRowColChange, this,
             [this](int oldRow, int, int newRow, int) { RowChanged(oldRow, newRow); });
     connect(&grdPage, &FlexGrid::DblClick, this, &DocWindow::DblClick);

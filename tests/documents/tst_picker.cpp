@@ -43,21 +43,6 @@ public:
     }
 };
 
-// A place list of rows (ID, Code, Name, State), the first row current.
-void list(FlexGrid &g, const QList<QStringList> &rows)
-{
-    const QStringList keys = {"ID", "Code", "Name", "State"};
-    g.SetCols(keys.size() + 1);
-    g.SetFixedRows(1);
-    g.SetRows(rows.size() + 1);
-    for (int c = 0; c < keys.size(); ++c)
-        g.SetColKey(c + 1, keys[c]);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < keys.size(); ++c)
-            g.SetTextMatrix(r + 1, c + 1, rows[r].value(c));
-    g.SetRow(1);
-}
-
 struct Ui : DocWindowUi
 {
     int closed = 0;
@@ -69,6 +54,17 @@ frmDocument *shownPicker()
 {
     QWidget *modal = QApplication::activeModalWidget();
     return modal ? modal->findChild<frmDocument *>() : nullptr;
+}
+
+// Runs act on the picker once it shows; *seen says "no picker" when none showed.
+void whenPickerShows(QObject *context, QString *seen, const std::function<void(frmDocument &)> &act)
+{
+    QTimer::singleShot(0, context, [seen, act] {
+        if (frmDocument *p = shownPicker())
+            act(*p);
+        else
+            *seen = QStringLiteral("no picker");
+    });
 }
 }  // namespace
 
@@ -94,14 +90,9 @@ private slots:
         Opener bill;
         QString seen;
         QStringList offered;
-        QTimer::singleShot(0, this, [&] {
-            frmDocument *p = shownPicker();
-            if (!p) {
-                seen = QStringLiteral("no picker");
-                return;
-            }
-            DocWindow &d = p->Logic();
-            seen = p->objectName() + QLatin1Char(' ') + QString::number(d.SoftID) + QLatin1Char(' ')
+        whenPickerShows(this, &seen, [&](frmDocument &p) {
+            DocWindow &d = p.Logic();
+            seen = p.objectName() + QLatin1Char(' ') + QString::number(d.SoftID) + QLatin1Char(' ')
                    + QString::number(d.mlngHideToolBarTop) + QLatin1Char(' ') + QString::number(d.mbShowProp);
             d.GroupNodeClick(d.treeGroup.Nodes().Find(QStringLiteral("1K")));
             offered = codes(d.grdPage);
@@ -202,7 +193,7 @@ private slots:
             DocWindow w(QStringLiteral("dlgCustomer"));
             w.SetUi(&ui);
             w.InitEx(264, QString(), who);
-            list(w.grdPage, {{"7", "R1", "101", "2"}, {"8", "R2", "102", "0"}});
+            fill(w.grdPage, {"ID", "Code", "Name", "State"}, {{"7", "R1", "101", "2"}, {"8", "R2", "102", "0"}});
             RecordingMsgService msgs;
             w.DblClick();
             QCOMPARE(msgs.LastText(), QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"));
@@ -225,14 +216,9 @@ private slots:
         Opener form;
         QString seen;
         QStringList offered;
-        QTimer::singleShot(0, this, [&] {
-            frmDocument *p = shownPicker();
-            if (!p) {
-                seen = QStringLiteral("no picker");
-                return;
-            }
-            DocWindow &d = p->Logic();
-            seen = p->windowTitle() + QLatin1Char(' ') + QString::number(d.mlngHideToolBarTop);
+        whenPickerShows(this, &seen, [&](frmDocument &p) {
+            DocWindow &d = p.Logic();
+            seen = p.windowTitle() + QLatin1Char(' ') + QString::number(d.mlngHideToolBarTop);
             FlexGrid &g = d.grdPage;
             const int name = g.ColIndex(QStringLiteral("Name"));
             d.RunSearch();

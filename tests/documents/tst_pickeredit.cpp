@@ -46,14 +46,17 @@ bool editableMembers(DbAdo &db)
                    {QStringLiteral("2000-01-02 00:00:00")});
 }
 
-// The list window over the member list, loaded.
-void open(DocWindow &w)
+// The list window over the member list of editableMembers, loaded.
+bool open(DocWindow &w, DbAdo &db)
 {
+    if (!editableMembers(db))
+        return false;
     w.Init(3);
     w.SetShowNav(false);
     w.FormLoad();
     w.grdPage.SetColComboList(w.grdPage.ColIndex(QStringLiteral("MemCardType")), QStringLiteral("#1;普通卡|#2;金卡"));
     w.grdPage.SetRow(w.grdPage.FixedRows());
+    return true;
 }
 
 // Retypes the cell of key in the current row with typed and commits it.
@@ -92,9 +95,8 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(tdb, kind);
         DbAdo &db = *tdb.Db();
-        QVERIFY(editableMembers(db));
         DocWindow w(QStringLiteral("dlgCustomer"));
-        open(w);
+        QVERIFY(open(w, db));
         QCOMPARE(shown(w, "Code"), QStringLiteral("M1"));
         RecordingMsgService msgs;
 
@@ -143,9 +145,8 @@ private slots:
     {
         TESTDB_OPEN(tdb, TestDb::Local);
         DbAdo &db = *tdb.Db();
-        QVERIFY(editableMembers(db));
         DocWindow w(QStringLiteral("dlgCustomer"));
-        open(w);
+        QVERIFY(open(w, db));
         RecordingMsgService msgs;
         const int row = w.grdPage.FixedRows();
         QVERIFY(!w.grdPage.BeginEdit(row, w.grdPage.ColIndex(QStringLiteral("MobileTel"))));
@@ -231,9 +232,8 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(tdb, kind);
         DbAdo &db = *tdb.Db();
-        QVERIFY(editableMembers(db));
         DocWindow w(QStringLiteral("dlgCustomer"));
-        open(w);
+        QVERIFY(open(w, db));
         const QString before = shown(w, "Birthday");
         w.grdPage.SetCol(w.grdPage.ColIndex(QStringLiteral("Birthday")));
         QVERIFY(w.StartCellRetype(8, 0));
@@ -257,9 +257,8 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(tdb, kind);
         DbAdo &db = *tdb.Db();
-        QVERIFY(editableMembers(db));
         DocWindow w(QStringLiteral("dlgCustomer"));
-        open(w);
+        QVERIFY(open(w, db));
         RecordingMsgService msgs;
         QVERIFY(exec(db, "Update Member Set MobileTel='186' Where ID=1"));
         QVERIFY(retype(w, "MobileTel", QStringLiteral("150")));
