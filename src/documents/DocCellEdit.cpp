@@ -137,6 +137,14 @@ DocCellWrite WriteDocCell(DbAdo &db, const QString &table, int id, const DocCell
         return DocCellWrite::Failed;
     };
     DbTransaction tx(db);
+    // The first write claims the row, so that a second workstation writing the same cell
+    // waits here and then finds the value this one stored.
+    const QString claim = QStringLiteral("Update ") + t->text() + QStringLiteral(" Set ") + k->text() + QLatin1Char('=')
+                          + k->text() + QStringLiteral(" Where ID=?");
+    if (!db.ExecuteSqlParams(claim, {id}))
+        return failed(claim);
+    if (db.RowsAffected() != 1)
+        return DocCellWrite::Gone;
     const QString read = QStringLiteral("Select ") + k->text() + QStringLiteral(" From ") + t->text() + QStringLiteral(" Where ID=?");
     RecordsetPtr rs = db.OpenRecordsetParams(read, {id});
     if (!rs)

@@ -10,6 +10,7 @@
 #include "frmDocument.h"
 #include "MsgService.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "VbRuntime.h"
 #include "mdlRights.h"
 
@@ -246,6 +247,29 @@ private slots:
         QCOMPARE(Vb::CDate(w.mAdoRs->Value(QStringLiteral("Birthday"))).date(), QDate(2000, 1, 2));
         QVERIFY(retype(w, "Birthday", QStringLiteral("2010-05-03")));
         QCOMPARE(Vb::CDate(QVariant(stored(db, "Birthday"))).date(), QDate(2010, 5, 3));
+    }
+
+    // Two workstations retyping the same cell at once: one value is written, the other
+    // workstation is told and shown it.
+    void twoWorkstations_data() { TestDb::AddKinds(); }
+    void twoWorkstations()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        QVERIFY(editableMembers(*tdb.Db()));
+        const DocCellColumn phone{QStringLiteral("MobileTel"), QStringLiteral("手机"), DocCellKind::Text, QString()};
+        QStringList seen(2);
+        const int written = Race(tdb, [&](DbAdo &conn, int till) {
+            QVariant stored;
+            QString error;
+            const DocCellWrite w = WriteDocCell(conn, QStringLiteral("Member"), 1, phone, QStringLiteral("139"),
+                                                QStringLiteral("15%1").arg(till), &stored, &error);
+            seen[till - 1] = stored.toString();
+            return w == DocCellWrite::Written;
+        });
+        QCOMPARE(written, 1);
+        QCOMPARE(seen.at(0), seen.at(1));
+        QCOMPARE(stored(*tdb.Db(), "MobileTel"), seen.at(0));
     }
 
     // A value another workstation changed since the list showed it is not overwritten: the
