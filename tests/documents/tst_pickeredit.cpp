@@ -88,6 +88,33 @@ class TestPickerEdit : public QObject
 private slots:
     void init() { reset(); }
 
+    // What a column holds, from its key (letter case ignored), data type and list.
+    void columnKinds_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("BirthDay as text") << "BirthDay" << 8 << "" << int(DocCellKind::Date);
+        QTest::newRow("ComDay") << "ComDay" << 0 << "" << int(DocCellKind::Date);
+        QTest::newRow("date column") << "InDate" << 7 << "" << int(DocCellKind::Date);
+        QTest::newRow("MEMCARDTYPE") << "MEMCARDTYPE" << 8 << "" << int(DocCellKind::Choice);
+        QTest::newRow("yhtype") << "yhtype" << 3 << "" << int(DocCellKind::Choice);
+        QTest::newRow("numbered list") << "Sex" << 8 << "#1;男|#2;女" << int(DocCellKind::Choice);
+        QTest::newRow("plain list") << "Sex" << 8 << "男|女" << int(DocCellKind::Text);
+        QTest::newRow("whole number") << "Qty" << 3 << "" << int(DocCellKind::WholeNumber);
+        QTest::newRow("number") << "YHAgio" << 5 << "" << int(DocCellKind::Number);
+        QTest::newRow("text") << "Remark" << 8 << "" << int(DocCellKind::Text);
+    }
+    void columnKinds()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, dataType);
+        QFETCH(QString, list);
+        QFETCH(int, kind);
+        QCOMPARE(int(DocCellKindOf(key, dataType, list)), kind);
+    }
+
     // Each typed value is checked by the column's kind and written by ID with its value
     // bound; a refused text writes nothing and the cell keeps what it showed.
     void retypeWrites_data() { TestDb::AddKinds(); }
