@@ -43,6 +43,7 @@
 #include <QMimeData>
 #include <QSet>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 using namespace Vb;
@@ -817,6 +818,13 @@ bool DocWindow::CellEditable(int col)
 
 void DocWindow::ValidateCellEdit(int row, int col, bool &cancel)
 {
+    // A message shown below takes the focus from the editor, which commits it once more:
+    // that second commit only ends the edit.
+    if (m_validating) {
+        cancel = true;
+        return;
+    }
+    const QScopedValueRollback<bool> validating(m_validating, true);
     DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
     const int id = int(Val(cell(row, QStringLiteral("ID"))));
     if (!db || id <= 0 || !CellEditable(col)) {

@@ -239,6 +239,7 @@ private:
     QSet<QString> m_editCols;
     QSet<QString> m_tableCols;
     bool m_retype = false;
+    bool m_validating = false;
     QString m_sourceColumnsOf;
     QHash<QString, QString> m_sourceColumns;
 };

@@ -47,6 +47,20 @@ bool editableMembers(DbAdo &db)
                    {QStringLiteral("2000-01-02 00:00:00")});
 }
 
+// A message service whose message takes the focus from the cell editor, which then
+// commits once more, as a real message box does.
+class FocusTakingMessages : public RecordingMsgService
+{
+public:
+    FlexGrid *grid = nullptr;
+    int Show(const QString &text, int buttons, int icon, const QString &title) override
+    {
+        if (grid && grid->IsEditing())
+            grid->CommitEdit();
+        return RecordingMsgService::Show(text, buttons, icon, title);
+    }
+};
+
 // The list window over the member list of editableMembers, loaded.
 bool open(DocWindow &w, DbAdo &db)
 {
@@ -165,6 +179,20 @@ private slots:
         // The row's record follows the write.
         QVERIFY(w.mAdoRs);
         QCOMPARE(w.mAdoRs->Value(QStringLiteral("MobileTel")).toString(), QStringLiteral("13'9 或 1=1"));
+    }
+
+    // A refusal is told once, though its message takes the focus from the editor.
+    void refusalToldOnce()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        DocWindow w(QStringLiteral("dlgCustomer"));
+        QVERIFY(open(w, *tdb.Db()));
+        FocusTakingMessages msgs;
+        msgs.grid = &w.grdPage;
+        QVERIFY(retype(w, "YHAgio", QStringLiteral("abc")));
+        QCOMPARE(msgs.calls.size(), 1);
+        QVERIFY(!w.grdPage.IsEditing());
+        QCOMPARE(shown(w, "YHAgio"), QStringLiteral("1"));
     }
 
     // Only a retype of an editable column of the table opens an editor, and only with the
