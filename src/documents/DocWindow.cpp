@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "Clock.h"
+#include "DocCellEdit.h"
 #include "DocServices.h"
 #include "InputExController.h"
 #include "MainWindowService.h"
@@ -10,6 +11,7 @@
 #include "RunValues.h"
 #include "SecurityGrids.h"
 #include "SqlDialect.h"
+#include "SqlName.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "clsGridDisp.h"
@@ -26,6 +28,7 @@
 #include "mdlGridNav.h"
 #include "mdlGridOrder.h"
 #include "mdlGridOutline.h"
+#include "mdlGridRow.h"
 #include "mdlGridTotal.h"
 #include "mdlICCard.h"
 #include "mdlIndex.h"
@@ -40,6 +43,7 @@
 #include <QMimeData>
 #include <QSet>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 using namespace Vb;
@@ -62,8 +66,17 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
 {
     setObjectName(windowName);
     OpenUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
-    // The list is read-only: records change through the commands and the input form.
-    connect(&grdPage, &FlexGrid::BeforeEdit, this, [](int, int, bool &cancel) { cancel = true; });
+    // The grid never starts an edit of its own: only a retype (Backspace, Delete) of a cell
+    // the layout lets the user change opens an editor, and its text is written at once.
+    connect(&grdPage, &FlexGrid::BeforeEdit, this,
+            [this](int, int col, bool &cancel) { cancel = !(m_retype && CellEditable(col)); });
+    connect(&grdPage, &FlexGrid::ValidateEdit, this, &DocWindow::ValidateCellEdit);
+    connect(&grdPage, &FlexGrid::ComboCloseUp, this, [](int, int, bool &finish) { finish = true; });
+    // The editor stays over its cell: no column or row is resized under it.
+    connect(&grdPage, &FlexGrid::BeforeUserResize, this, [this](int, int, bool &cancel) {
+        if (grdPage.IsEditing())
+            cancel = true;
+    });
     connect(&grdPage, &FlexGrid::AfterRowColChange, this,
             [this](int oldRow, int, int newRow, int) { RowChanged(oldRow, newRow); });
     connect(&grdPage, &FlexGrid::DblClick, this, &DocWindow::DblClick);
@@ -74,6 +87,7 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
             ProcPickRow();
             return;
         }
+        StartCellRetype(key, shift);
         grdPage_KeyDownEx(grdPage, key, shift);
     });
     connect(&grdPage, &FlexGrid::KeyUp, this, [this](int &key, int) {
@@ -236,7 +250,9 @@ void DocWindow::FormLoad()
     InitGridByType(grdPage, GridType, true, mlngMsgID);
     InitGridByType(grdSum, GridType, false, mlngMsgID);
     // Editing stays allowed at the grid so that the row commands work on it; every edit
-    // request is refused (BeforeEdit), so no cell editor ever opens.
+    // request but a retype of an editable cell is refused (BeforeEdit).
+    m_editCols = gDbSys ? DocEditableColumns(*gDbSys, GridType) : QSet<QString>();
+    m_tableCols.clear();
     grdPage.SetEditable(FlexGrid::edKbdMouse);
     grdPage.SetSelectionMode(FlexGrid::smListBox);
     // Selected rows can be dragged onto a group of the group tree.
@@ -748,6 +764,112 @@ void DocWindow::grdPage_KeyDownEx(FlexGrid &grid, int keyCode, int shift)
     }
 }
 
+void DocWindow::handBackOne(QObject *opener, int row, const QStringList &extra)
+{
+    const QString code = cell(row, QStringLiteral("Code")), name = cell(row, QStringLiteral("Name"));
+    const QMetaObject *mo = opener->metaObject();
+    const auto offers = [mo](const char *signature) { return mo->indexOfMethod(signature) >= 0; };
+    if (extra.isEmpty() && offers("InsertMtlEx(QString,QString)")) {
+        QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, code), Q_ARG(QString, name));
+        return;
+    }
+    if (offers("InsertMtlEx(QString,QString,QString)")) {
+        QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, code), Q_ARG(QString, name),
+                                  Q_ARG(QString, extra.value(0)));
+        return;
+    }
+    // An opener that picks records the usual way (a lookup field on a place or a
+    // technician) gets the row as any other record.
+    const int id = int(Val(cell(row, QStringLiteral("ID"))));
+    if (auto *host = qobject_cast<RecordPickHost *>(opener))
+        host->SetControlText(code, name, id);
+    else if (offers("SetControlText(QString,QString,int)"))
+        QMetaObject::invokeMethod(opener, "SetControlText", Q_ARG(QString, code), Q_ARG(QString, name), Q_ARG(int, id));
+    else
+        WriteErrLog(this, QStringLiteral("ProcPickRow"), opener->objectName(), QStringLiteral("the opener takes no pick"));
+}
+
+bool DocWindow::StartCellRetype(int keyCode, int shift)
+{
+    if (keyCode != 8 && !(keyCode == 46 && shift == 0))
+        return false;
+    int row = 0;
+    if (!currentDataRow(row) || !CellEditable(grdPage.Col()))
+        return false;
+    if (CheckPermDenied(mlngMsgID != 0 ? mlngMsgID : 1133, 3))
+        return false;
+    m_retype = true;
+    GridKeyStartEdit(&grdPage, keyCode, shift);
+    m_retype = false;
+    return grdPage.IsEditing();
+}
+
+bool DocWindow::CellEditable(int col)
+{
+    const QString key = grdPage.ColKey(col).toLower();
+    if (col < grdPage.FixedCols() || col >= grdPage.Cols() || key.isEmpty() || !m_editCols.contains(key))
+        return false;
+    DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
+    if (m_tableCols.isEmpty() && db && SqlName::Make(TableName))
+        for (const QString &c : db->TableColumns(TableName))
+            m_tableCols.insert(c.toLower());
+    return m_tableCols.contains(key);
+}
+
+void DocWindow::ValidateCellEdit(int row, int col, bool &cancel)
+{
+    // A message shown below takes the focus from the editor, which commits it once more:
+    // that second commit only ends the edit.
+    if (m_validating) {
+        cancel = true;
+        return;
+    }
+    const QScopedValueRollback<bool> validating(m_validating, true);
+    DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
+    const int id = int(Val(cell(row, QStringLiteral("ID"))));
+    if (!db || id <= 0 || !CellEditable(col)) {
+        cancel = true;
+        return;
+    }
+    DocCellColumn c;
+    c.key = grdPage.ColKey(col);
+    c.caption = grdPage.FixedRows() > 0 ? grdPage.TextMatrix(0, col) : c.key;
+    if (c.caption.isEmpty())
+        c.caption = c.key;
+    c.comboList = grdPage.ColComboList(col);
+    c.kind = DocCellKindOf(c.key, grdPage.ColDataType(col), c.comboList);
+    QString message;
+    const std::optional<QVariant> value = DocCellValue(c, grdPage.EditText(), &message);
+    if (!value) {
+        cancel = true;
+        if (!message.isEmpty())
+            refuse(message);
+        return;
+    }
+    QVariant stored;
+    QString error;
+    switch (WriteDocCell(*db, TableName, id, c, grdPage.TextMatrix(row, col), *value, &stored, &error)) {
+    case DocCellWrite::Written:
+        grdPage.SetEditText(DocCellText(c, *value));
+        if (row == grdPage.Row())
+            mAdoRs = currentRecord();
+        return;
+    case DocCellWrite::Changed:
+        cancel = true;
+        grdPage.SetTextMatrix(row, col, DocCellText(c, stored));
+        refuse(QStringLiteral("该记录已被其他工作站修改，列表已显示现在保存的内容，请重新修改。"));
+        return;
+    case DocCellWrite::Gone:
+        cancel = true;
+        refuse(QStringLiteral("该记录已被删除，不能保存。"));
+        return;
+    case DocCellWrite::Failed:
+        cancel = true;
+        refuse(error);
+        return;
+    }
+}
+
 bool DocWindow::CheckMemberPassword()
 {
     if (SoftID != 3)
@@ -788,17 +910,16 @@ void DocWindow::ProcPickRow()
                 MsgBox(QStringLiteral("只有处于闲状态的技师才能够上钟！"), MsgService::OKOnly, MsgService::Exclamation);
                 return;
             }
-            QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, cell(row, QStringLiteral("Code"))),
-                                      Q_ARG(QString, cell(row, QStringLiteral("Name"))),
-                                      Q_ARG(QString, cell(row, QStringLiteral("OrderNo"))));
+            handBackOne(opener, row, {cell(row, QStringLiteral("OrderNo"))});
         } else if (SoftID == 264) {
             if (Val(cell(row, QStringLiteral("State"))) != 0) {
                 MsgBox(QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"), MsgService::OKOnly,
                        MsgService::Exclamation);
                 return;
             }
-            QMetaObject::invokeMethod(opener, "InsertMtlEx", Q_ARG(QString, cell(row, QStringLiteral("Code"))),
-                                      Q_ARG(QString, cell(row, QStringLiteral("Name"))));
+            // The place's code and name; an opener whose member wants a third value gets an
+            // empty one.
+            handBackOne(opener, row, {});
         } else {
             QList<int> rows;
             for (int i = 0; i < grdPage.SelectedRows(); ++i)
@@ -849,6 +970,9 @@ void DocWindow::ObjectAddDelEx(int oper, int childFlag)
 int DocWindow::ObjectAddDel(int oper)
 {
     if (oper != 2)
+        return 0;
+    // A blank record is a record added: it needs the right to add to the list.
+    if (CheckPermDenied(mlngMsgID != 0 ? mlngMsgID : 1133, 2))
         return 0;
     DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
     const QString table = SqlCheckedName(TableName);

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class DbAdo;
@@ -121,6 +122,16 @@ public:
     void RowChanged(int oldRow, int newRow);
     void DblClick();
     void grdPage_KeyDownEx(FlexGrid &grid, int keyCode, int shift);
+    // In-place editing: Backspace, or Delete without Shift, on a cell the layout lets the
+    // user retype opens its editor with an empty text (after the rights check on editing);
+    // true when the editor opened. No other edit of the list ever starts.
+    bool StartCellRetype(int keyCode, int shift);
+    // Whether the list column may be retyped: editable in the layout and a column of the
+    // main table.
+    bool CellEditable(int col);
+    // The edited cell's text written into the record at once (the grid's ValidateEdit); a
+    // refused or failed write cancels the edit and the cell keeps what it showed.
+    void ValidateCellEdit(int row, int col, bool &cancel);
     bool CheckMemberPassword();
     void ProcPickRow();
 
@@ -199,6 +210,9 @@ private:
     bool refuseUser(bool isDenied, const QString &text) const;
     QString rightsHint() const;
     bool currentDataRow(int &row) const;
+    // Hands row to the opener of a technician or place list: its InsertMtlEx with code,
+    // name and the extra values, or, where it has none, its SetControlText as for any list.
+    void handBackOne(QObject *opener, int row, const QStringList &extra);
     QString cell(int row, const QString &key) const;
     RecordsetPtr currentRecord();
     void notAvailable(int id, const QString &caption) const;
@@ -220,6 +234,12 @@ private:
     int m_fieldIndex = -1;
     QString m_lastMailTo;
     bool m_dragFromList = false;
+    // In-place editing: the layout's editable columns and the main table's columns (lower
+    // case), and the forced start of a retype in progress.
+    QSet<QString> m_editCols;
+    QSet<QString> m_tableCols;
+    bool m_retype = false;
+    bool m_validating = false;
     QString m_sourceColumnsOf;
     QHash<QString, QString> m_sourceColumns;
 };

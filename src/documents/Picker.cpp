@@ -125,8 +125,14 @@ void RegisterPickerServices()
         PickerRequest r = listOf(listType, multi, multi != 0, multi != 0);
         r.condition = condition;
         if (listType == 80) {
+            // The operators, not their groups; the operator management's rights govern the
+            // list, and an operator has no property pages.
             r.extended = true;
             r.hideToolBar = true;
+            r.hideProp = true;
+            r.msgId = 1073;
+            if (r.condition.trimmed().isEmpty())
+                r.condition = QStringLiteral("IsGroup=0");
         }
         pick(host, r);
     };

@@ -492,8 +492,11 @@ void RegisterDocumentOpeners()
         w->Logic().Init(softId);
         return w;
     };
+    // The lists of the navigator, the main window's and the board's commands are the object
+    // list window, not a module's document window: they keep their own options and are no
+    // target of the main window's document commands.
     gOpeners().records.RecordList = [](const RecordListRequest &r) -> OpenResult {
-        const QString name = r.extended ? QStringLiteral("dlgCustomer") : QStringLiteral("frmDocument");
+        const QString name = QStringLiteral("dlgCustomer");
         const QString table = r.extended ? r.listTable : QString();
         if (!r.modal) {
             if (frmDocument *open = findOpen(name, r.listType, table)) {

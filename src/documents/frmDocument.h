@@ -1,8 +1,9 @@
 #pragma once
 // The module window of every module other than the front desk: navigation and group trees,
-// the search bar, the read-only record list with its sum row and the property pane, over
-// the display-free DocWindow that does the work. The same window, named "dlgCustomer",
-// serves as the record picker of other windows.
+// the search bar, the record list (cells the layout allows retyped in place) with its sum
+// row and the property pane, over the display-free DocWindow that does the work. The same
+// window, named "dlgCustomer", serves as the record picker of other windows and as the
+// free list window of the navigator's, the main window's and the board's list commands.
 
 #include "DocWindow.h"
 #include "PropertyPane.h"

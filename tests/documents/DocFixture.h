@@ -5,6 +5,7 @@
 // with a grid layout of its own.
 
 #include "DbAdo.h"
+#include "FlexGrid.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "clsPerm.h"
@@ -141,6 +142,22 @@ inline void setRight(int rightID, const QString &perm)
     p->RoleID = QString::number(rightID);
     p->PermString = perm;
     gPermDict.insert(p->Key(), p);
+}
+
+// A list grid of the given key columns and rows (texts), no database; the first row current.
+inline void fill(FlexGrid &g, const QStringList &keys, const QList<QStringList> &rows)
+{
+    g.SetCols(keys.size() + 1);
+    g.SetFixedRows(1);
+    g.SetRows(rows.size() + 1);
+    for (int c = 0; c < keys.size(); ++c)
+        g.SetColKey(c + 1, keys[c]);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < keys.size(); ++c)
+            g.SetTextMatrix(r + 1, c + 1, rows[r].value(c));
+    g.SetEditable(FlexGrid::edKbdMouse);
+    g.SetSelectionMode(FlexGrid::smListBox);
+    g.SetRow(1);
 }
 
 // The codes of the list's rows, in order.

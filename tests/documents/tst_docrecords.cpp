@@ -10,6 +10,7 @@
 #include "RefuseWrites.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "mdlRights.h"
 #include "TillRace.h"
 #include "mdlDoc.h"
 
@@ -125,6 +126,16 @@ private slots:
         // Down on the last row appends only with the setting on.
         w.grdPage_KeyDownEx(w.grdPage, 40, 0);
         QCOMPARE(count(db, "Select Count(*) From Member"), 5);
+
+        // Without the right to add to the list no blank record is written.
+        {
+            setRight(1133, QStringLiteral("AXAA"));
+            RecordingMsgService denied;
+            QCOMPARE(w.ObjectAddDel(2), 0);
+            QCOMPARE(denied.LastText(), PermDeniedText());
+            QCOMPARE(count(db, "Select Count(*) From Member"), 5);
+            gPermDict.clear();
+        }
 
         // A refused order update leaves neither the record nor a list row.
         QVERIFY2(RefuseWrites(db, "Member", "UPDATE", "NEW.ID = 1"), qPrintable(db.LastError()));

@@ -44,22 +44,6 @@ struct Ui : DocWindowUi
     void ShowMenu(const QList<DocMenuEntry> &entries) override { menu = entries; }
 };
 
-// A list grid of the given key columns and rows (texts), no database.
-void fill(FlexGrid &g, const QStringList &keys, const QList<QStringList> &rows)
-{
-    g.SetCols(keys.size() + 1);
-    g.SetFixedRows(1);
-    g.SetRows(rows.size() + 1);
-    for (int c = 0; c < keys.size(); ++c)
-        g.SetColKey(c + 1, keys[c]);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < keys.size(); ++c)
-            g.SetTextMatrix(r + 1, c + 1, rows[r].value(c));
-    g.SetEditable(FlexGrid::edKbdMouse);
-    g.SetSelectionMode(FlexGrid::smListBox);
-    g.SetRow(1);
-}
-
 QList<int> ids(const QList<DocMenuEntry> &m)
 {
     QList<int> out;

@@ -6,6 +6,7 @@
 #include "MsgService.h"
 #include "Picker.h"
 #include "TestDb.h"
+#include "WindowOpeners.h"
 #include "frmDocument.h"
 #include "mdlGrid.h"
 #include "mdlSoftParm.h"
@@ -30,6 +31,18 @@ public:
     }
 };
 
+// A bill window taking a room: its member wants a third value.
+class RoomTaker : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList got;
+    Q_INVOKABLE void InsertMtlEx(const QString &code, const QString &name, const QString &parm)
+    {
+        got << code + QLatin1Char('|') + name + QLatin1Char('|') + parm;
+    }
+};
+
 struct Ui : DocWindowUi
 {
     int closed = 0;
@@ -41,6 +54,17 @@ frmDocument *shownPicker()
 {
     QWidget *modal = QApplication::activeModalWidget();
     return modal ? modal->findChild<frmDocument *>() : nullptr;
+}
+
+// Runs act on the picker once it shows; *seen says "no picker" when none showed.
+void whenPickerShows(QObject *context, QString *seen, const std::function<void(frmDocument &)> &act)
+{
+    QTimer::singleShot(0, context, [seen, act] {
+        if (frmDocument *p = shownPicker())
+            act(*p);
+        else
+            *seen = QStringLiteral("no picker");
+    });
 }
 }  // namespace
 
@@ -66,14 +90,9 @@ private slots:
         Opener bill;
         QString seen;
         QStringList offered;
-        QTimer::singleShot(0, this, [&] {
-            frmDocument *p = shownPicker();
-            if (!p) {
-                seen = QStringLiteral("no picker");
-                return;
-            }
-            DocWindow &d = p->Logic();
-            seen = p->objectName() + QLatin1Char(' ') + QString::number(d.SoftID) + QLatin1Char(' ')
+        whenPickerShows(this, &seen, [&](frmDocument &p) {
+            DocWindow &d = p.Logic();
+            seen = p.objectName() + QLatin1Char(' ') + QString::number(d.SoftID) + QLatin1Char(' ')
                    + QString::number(d.mlngHideToolBarTop) + QLatin1Char(' ') + QString::number(d.mbShowProp);
             d.GroupNodeClick(d.treeGroup.Nodes().Find(QStringLiteral("1K")));
             offered = codes(d.grdPage);
@@ -160,6 +179,98 @@ private slots:
         QCOMPARE(first, QStringLiteral("01"));  // the next idle one in turn
         QVERIFY(msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")));
         QCOMPARE(picked, QStringList{QStringLiteral("02/2号技师/3")});
+    }
+
+    // A place picked from the place list reaches its opener: through InsertMtlEx with code
+    // and name (an empty third value where the member wants one), or, for an opener that
+    // picks records the usual way, through SetControlText.
+    void placeHandBack()
+    {
+        Opener lookup;
+        RoomTaker bill;
+        Ui ui;
+        for (QObject *who : {static_cast<QObject *>(&lookup), static_cast<QObject *>(&bill)}) {
+            DocWindow w(QStringLiteral("dlgCustomer"));
+            w.SetUi(&ui);
+            w.InitEx(264, QString(), who);
+            fill(w.grdPage, {"ID", "Code", "Name", "State"}, {{"7", "R1", "101", "2"}, {"8", "R2", "102", "0"}});
+            RecordingMsgService msgs;
+            w.DblClick();
+            QCOMPARE(msgs.LastText(), QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"));
+            w.grdPage.SetRow(2);
+            w.DblClick();
+        }
+        QCOMPARE(lookup.got, QStringList({QStringLiteral("R2|102|8")}));
+        QCOMPARE(bill.got, QStringList({QStringLiteral("R2|102|")}));
+        QCOMPARE(ui.closed, 2);
+    }
+
+    // The approvers field opens the operators (not their groups) and takes the names picked.
+    void approvers_data() { TestDb::AddKinds(); }
+    void approvers()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        RegisterPickerServices();
+        Opener form;
+        QString seen;
+        QStringList offered;
+        whenPickerShows(this, &seen, [&](frmDocument &p) {
+            DocWindow &d = p.Logic();
+            seen = p.windowTitle() + QLatin1Char(' ') + QString::number(d.mlngHideToolBarTop);
+            FlexGrid &g = d.grdPage;
+            const int name = g.ColIndex(QStringLiteral("Name"));
+            d.RunSearch();
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                offered << g.TextMatrix(r, name);
+            g.SetRow(g.FindRow(QStringLiteral("Admin"), g.FixedRows(), name));
+            d.DblClick();
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->close();
+        });
+        gFormServices().PickObjects(&form, 80, 0, QString());
+        QCOMPARE(seen, QStringLiteral("操作员 1"));
+        QVERIFY2(offered.contains(QStringLiteral("Admin")), qPrintable(offered.join(QLatin1Char(','))));
+        QVERIFY(!offered.contains(QStringLiteral("系统管理员")));
+        QCOMPARE(form.got.size(), 1);
+        QVERIFY2(form.got.value(0).endsWith(QStringLiteral("|Admin|2")), qPrintable(form.got.value(0)));
+    }
+
+    // The lists that the main window, the board and the navigator open without an opener
+    // are the object list window under its own name, captioned by the command or, without
+    // one, by the module.
+    void freeListWindows_data()
+    {
+        QTest::addColumn<int>("msgId");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("members by caption") << 1189 << QStringLiteral("会员") << QStringLiteral("会员");
+        QTest::newRow("module caption") << 0 << QString() << QStringLiteral("会员管理");
+    }
+    void freeListWindows()
+    {
+        QFETCH(int, msgId);
+        QFETCH(QString, caption);
+        QFETCH(QString, title);
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        RegisterDocumentOpeners();
+        RecordListRequest r;
+        r.listType = 3;
+        r.msgId = msgId;
+        r.caption = caption;
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = nullptr;
+        for (QWidget *x : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<frmDocument *>(x); d && d->isVisible())
+                open = d;
+        QVERIFY(open);
+        QCOMPARE(open->objectName(), QStringLiteral("dlgCustomer"));
+        QCOMPARE(open->windowTitle(), title);
+        QCOMPARE(open->Logic().mlngMsgID, msgId ? msgId : 1133);
+        QVERIFY(!open->Logic().Opener());
+        open->close();
     }
 
     // A list without a definition is not shown; the caller is told why.
