@@ -143,13 +143,6 @@ void RelOrderQuery::Init(const QString &sVender, const QString &sCustomer, int l
     dateField = QStringLiteral("BillDate");
 }
 
-void RelOrderQuery::InitEx(int lngOrderType, int lngRelOrderType)
-{
-    targetType = lngOrderType;
-    requestedType = lngRelOrderType;
-    dateField = QStringLiteral("BillDate");
-}
-
 void RelOrderQuery::InitRel(const QString &strTableRel, const QString &strDateCode)
 {
     targetType = -1;

@@ -81,7 +81,6 @@ public:
     int sourceType = 0;
 
     void Init(const QString &sVender, const QString &sCustomer, int lngOrderType);
-    void InitEx(int lngOrderType, int lngRelOrderType);
     void InitRel(const QString &strTableRel, const QString &strDateCode);
     void SetRelOrderType(int lngRelOrderType) { requestedType = lngRelOrderType; }
 

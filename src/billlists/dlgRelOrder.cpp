@@ -152,13 +152,6 @@ void dlgRelOrder::Init(const QString &sVender, const QString &sCustromer, int ln
     m_opener = frmP;
 }
 
-void dlgRelOrder::InitEx(int lngOrderType, int lngRelOrderType, int lngRelGridType, QWidget *frmP)
-{
-    m_query.InitEx(lngOrderType, lngRelOrderType);
-    m_givenGridType = lngRelGridType;
-    m_opener = frmP;
-}
-
 void dlgRelOrder::InitRel(const QString &strTableRel, const QString &strDateCode, int lngRelGridType, QWidget *frmP)
 {
     m_query.InitRel(strTableRel, strDateCode);

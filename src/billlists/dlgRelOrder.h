@@ -30,7 +30,6 @@ public:
 
     // The bill window: its party texts, bill type, the grid type of its source list and itself.
     void Init(const QString &sVender, const QString &sCustromer, int lngOrderType, int lngRelGridType, QWidget *frmP);
-    void InitEx(int lngOrderType, int lngRelOrderType, int lngRelGridType, QWidget *frmP);
     // Free-table mode: the rows of strTableRel, the period on strDateCode ("" none).
     void InitRel(const QString &strTableRel, const QString &strDateCode, int lngRelGridType, QWidget *frmP);
     void SetRelOrderType(int lngRelOrderType) { m_query.SetRelOrderType(lngRelOrderType); }

@@ -392,6 +392,45 @@ private slots:
         bill->deleteLater();
     }
 
+    // A receipt's quote button lists the customer's unpaid issues; the chosen one comes in as
+    // a fee line for its unpaid money.
+    void receiptThroughTheBillWindow_data() { TestDb::AddKinds(); }
+    void receiptThroughTheBillWindow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(seed(*env.Db()));
+        RecordingMsgService msgs;
+        windowLayouts();
+        RegisterRelOrderPicker();
+        dlgOrder *bill = openBill(81);
+        QVERIFY(bill && bill->Lines());
+        ControlItem *customer = bill->Header().Items().GetItem(QStringLiteral("Customer"));
+        QVERIFY(customer);
+        customer->SetText(QStringLiteral("甲"));
+        bool ran = false;
+        QStringList listed;
+        onPicker(
+            [&](dlgRelOrder &w) {
+                listed = gridCodes(w.grdPage);
+                w.grdPage.SetRow(rowOf(w.grdPage, "Code", "S1"));
+                w.ProcInsert();
+            },
+            &ran);
+        bill->Action(QStringLiteral("relorder"))->trigger();
+        QVERIFY(ran);
+        QCOMPARE(listed, QStringList{"S1"});
+        OrderLines &lines = *bill->Lines();
+        const FlexGrid &g = bill->LineGrid();
+        const FeeRowPtr fee = lines.FeeAt(g.Rows() - 1);  // below the new bill's empty fee line
+        QVERIFY(fee);
+        QCOMPARE(fee->fee.RelBillCode, QStringLiteral("S1"));
+        QCOMPARE(fee->fee.RelOrderType, 41);
+        QCOMPARE(fee->fee.WSFMoney, 50.0);
+        bill->Logic().mbChanged = false;
+        bill->deleteLater();
+    }
+
     // The input dialog's related-document button: the related table's rows, no lines pane,
     // the chosen rows handed to the dialog by 确定 and by the context menu's 插入订单.
     void freeTableWindow()
