@@ -480,6 +480,7 @@ private slots:
         w.cmbField[3]->setEditText(QStringLiteral("急"));
         QVERIFY(w.ProcFind());
         QCOMPARE(gridCodes(w.grdPage), QStringList{"X5"});
+        shot(&w, QStringLiteral("dlgRelOrder"));
         // Whole bills go nowhere without an opener that takes them; nothing breaks.
         w.ProcInsert();
         w.Command(1);
