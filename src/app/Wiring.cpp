@@ -21,6 +21,7 @@
 #include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
 #include "dlgFindOrder.h"
+#include "dlgRelOrder.h"
 #include "dlgBackRestore.h"
 #include "dlgClearData.h"
 #include "mdlExchangeFile.h"
@@ -65,6 +66,7 @@ void WireApplication()
     RegisterGoodsOpeners();
     RegisterBillWindowOpeners();
     RegisterFindOrderOpener();
+    RegisterRelOrderPicker();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterClearDataWindow();

@@ -489,11 +489,30 @@ void dlgOrder::relOrder(int kind)
         return;
     }
     if (at == -1) {
-        if (RelOrderPicker)
-            RelOrderPicker(*this, kind);
+        // A party the kind does not require still limits the list when the bill names one.
+        for (const auto &f : std::as_const(fields)) {
+            if (customer.isEmpty() && f.first.compare(QLatin1String("customer"), Qt::CaseInsensitive) == 0)
+                customer = f.second;
+            if (vender.isEmpty() && f.first.compare(QLatin1String("vender"), Qt::CaseInsensitive) == 0)
+                vender = f.second;
+        }
+        if (RelOrderWindow)
+            RelOrderWindow(*this, vender, customer, kind);
         else
             notAvailable(QStringLiteral("引用单据"));
     }
+}
+
+bool dlgOrder::InsertMtlByRelOrder(const QString &sCode, int lngOrderType, const QString &sCLCode, int lID)
+{
+    OrderLines *lines = Lines();
+    if (!lines || m_logic.mbLocked)
+        return false;
+    const bool ok = ::InsertMtlByRelOrder(*lines, sCode, lngOrderType, sCLCode, lID);
+    if (ok)
+        m_logic.MarkChanged();
+    m_view->Refresh();
+    return ok;
 }
 
 bool dlgOrder::InsertRelOrderInfo(const FlexGrid &src)

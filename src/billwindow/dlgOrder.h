@@ -86,9 +86,17 @@ public:
     // The selected bills of a picker's grid ("Code", "OrderType"): their open lines, each
     // keeping its referenced bill.
     bool InsertRelOrderInfo(const FlexGrid &src) override;
+    // The open lines of the related bill sCode (of type lngOrderType), or its one line lID of
+    // goods sCLCode, each keeping its referenced bill; false when refused.
+    bool InsertMtlByRelOrder(const QString &sCode, int lngOrderType, const QString &sCLCode = QString(), int lID = 0);
     // The picker of earlier bills' lines for a quote button (kind 0 orders, 2 sales orders,
     // 4 purchase plans), installed by the bill lists.
     static inline std::function<void(dlgOrder &, int kind)> RelOrderPicker;
+    // The related-bill picker of the quote buttons, shown modally: the bill's vendor and
+    // customer (the production workshop for production bills) and the source kind (0, 2, 4 or
+    // 4701), installed by the bill lists.
+    static inline std::function<void(dlgOrder &, const QString &vender, const QString &customer, int kind)>
+        RelOrderWindow;
     // Front desk: stores the grid's consumption lines, then prints those not printed yet.
     void PrintNew();
     // A command of the detail grid's menu (1125 edit a review entry, 1126 remove code lines,
