@@ -291,8 +291,13 @@ QWidget *frmMain::ActiveForm() const
 
 QWidget *frmMain::GetActiveDoc() const
 {
+    // The free list windows are the same record window under the picker's name: the main
+    // window's record commands reach them as well.
     QWidget *active = ActiveForm();
-    return active && active->objectName() == QLatin1String("frmDocument") ? active : nullptr;
+    return active && (active->objectName() == QLatin1String("frmDocument") ||
+                      active->objectName() == QLatin1String("dlgCustomer"))
+               ? active
+               : nullptr;
 }
 
 QWidget *frmMain::GetActiveDocEx(int lngSoftID) const

@@ -192,6 +192,11 @@ private slots:
         QCOMPARE(main.GetActiveFormByName(QStringLiteral("frmhotel")), nullptr);
         mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
         QCOMPARE(main.GetActiveDoc(), doc);
+        // A free list window is the record window under the picker's name.
+        auto *freeList = new ChildForm(QStringLiteral("dlgCustomer"));
+        main.AddChildWindow(freeList);
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(freeList->parentWidget()));
+        QCOMPARE(main.GetActiveDoc(), freeList);
 
         QPointer<QWidget> orderGuard = order;
         QPointer<QWidget> reportGuard = report;
