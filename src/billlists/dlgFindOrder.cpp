@@ -1,6 +1,8 @@
 #include "dlgFindOrder.h"
 
+#include "AppInfo.h"
 #include "DbAdo.h"
+#include "FormHosts.h"
 #include "FlexGridView.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
@@ -16,6 +18,7 @@
 #include "mdlGridLoad.h"
 #include "mdlGridTotal.h"
 #include "mdlOrderTables.h"
+#include "mdlParmSet.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSqlConvert.h"
@@ -24,12 +27,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace
@@ -92,7 +98,14 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     actAudit->setVisible(false);
     bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
     bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
-    bar->addAction(QStringLiteral("套打"), this, [] { ReportNotAvailable(0, QStringLiteral("套打"), kName); });
+    actPrint = bar->addAction(QStringLiteral("套打"), this, [this] { PrintOrderList(1, 0); });
+    auto *printMenu = new QMenu(this);
+    printMenu->addAction(QStringLiteral("打印所有"), this, [this] { PrintOrderList(1, 0); });
+    printMenu->addAction(QStringLiteral("打印选中"), this, [this] { PrintOrderList(0, 0); });
+    printMenu->addAction(QStringLiteral("报表设置"), this, [this] { PrintOrderList(0, 1); });
+    actPrint->setMenu(printMenu);
+    if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(actPrint)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
     bar->addAction(QStringLiteral("退出"), this, [this] { close(); });
     box->addWidget(bar);
 
@@ -290,13 +303,16 @@ void dlgFindOrder::InsertSelLines()
     mfrmParent->InsertRelOrderInfo(grdPage);
 }
 
-int dlgFindOrder::gridTypeOf(int orderType)
+int dlgFindOrder::GetOrderListInfo(int orderType)
 {
     if (!gDbSys)
         return 31;
-    RecordsetPtr rs = gDbSys->OpenRecordsetParams(QStringLiteral("Select GridType From OrderList Where ID=?"), {orderType});
+    RecordsetPtr rs = gDbSys->OpenRecordsetParams(
+        QStringLiteral("Select GridType, ParentPath, RptFileName From OrderList Where ID=?"), {orderType});
     if (!rs || rs->Eof())
         return 31;
+    mstrParentPath = rs->Fields(QStringLiteral("ParentPath")).Text();
+    mstrRptFile = rs->Fields(QStringLiteral("RptFileName")).Text();
     return int(Vb::Val(Vb::CStr(rs->Value(0))));
 }
 
@@ -365,7 +381,7 @@ void dlgFindOrder::typeChosen()
         return;
     mlngOrderType = cmbType->currentData().toInt();
     mstrTableName = GetOrderTable(mlngOrderType);
-    mlngGridType = gridTypeOf(mlngOrderType);
+    mlngGridType = GetOrderListInfo(mlngOrderType);
     layoutGrids();
 }
 
@@ -409,6 +425,7 @@ void dlgFindOrder::Load()
         m_sum->hide();
         frameHT->show();
         actAudit->setVisible(true);
+        actPrint->setVisible(false);
         cmbProject->clear();
         if (gDbAdo)
             if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, Code, Name From HTB Order By Code")))
@@ -425,12 +442,13 @@ void dlgFindOrder::Load()
         chkShowWSF->setVisible(false);
         actBuild->setVisible(false);
         actInsert->setVisible(true);
+        actPrint->setVisible(false);
     } else
         loadOrderList();
     if (cmbType->currentIndex() >= 0) {
         typeChosen();
     } else {
-        mlngGridType = gridTypeOf(mlngOrderType);
+        mlngGridType = GetOrderListInfo(mlngOrderType);
         layoutGrids();
     }
 }
@@ -663,6 +681,83 @@ void dlgFindOrder::ProcSeeOrder()
     w->Logic().SetSeeMode(2);
     w->LoadWindow();
     MainWindow::ShowInWorkspace(w);
+}
+
+BatchPrintFn dlgFindOrder::PrintBill;
+
+void dlgFindOrder::PrintOrderList(int selectAll, int mode)
+{
+    if (mlngAuthMode == 1 || mlngRelMode == 1)
+        return;
+    const QString folder = gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report"))
+                                                       : gRun().DftPathRpt;
+    const QString path = FindOrderTemplatePath(folder, mstrParentPath, mstrRptFile);
+    const bool missing = mstrRptFile.trimmed().isEmpty() || !QFileInfo::exists(path);
+    if (missing)
+        warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    const auto &service = gFormServices().PrintRecord;
+    if (mode == 1) {
+        // The design page creates the template when it is missing.
+        if (!service) {
+            ReportNotAvailable(0, QStringLiteral("报表设置"), kName);
+            return;
+        }
+        Recordset none;
+        service(this, path, none, none, {}, 1, 0);
+        return;
+    }
+    // Nothing can print without its template.
+    if (missing)
+        return;
+    if (selectAll == 1)
+        for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r)
+            grdPage.SetIsSelected(r, true);
+    const int code = grdPage.ColIndex(QStringLiteral("Code")) > 0 ? grdPage.ColIndex(QStringLiteral("Code"))
+                                                                   : grdPage.ColIndex(QStringLiteral("BillCode"));
+    QStringList codes;
+    for (int i = 0; i < grdPage.SelectedRows(); ++i) {
+        const int r = grdPage.SelectedRow(i);
+        if (r >= grdPage.FixedRows() && code >= 0 && !grdPage.TextMatrix(r, code).trimmed().isEmpty())
+            codes << grdPage.TextMatrix(r, code);
+    }
+    m_page->Refresh();
+    if (codes.isEmpty()) {
+        warn(QStringLiteral("请选中要打印的单据！"));
+        return;
+    }
+    BatchPrintFn print = PrintBill;
+    if (!print) {
+        if (!service) {
+            ReportNotAvailable(0, QStringLiteral("套打"), kName);
+            return;
+        }
+        print = [this, &service](const QString &tpl, Recordset &head, Recordset &lines, const PrintParms &parms, QString *why) {
+            const bool ok = service(this, tpl, head, lines, parms, 0, 1);
+            if (!ok && why)
+                *why = QStringLiteral("打印失败");
+            return ok;
+        };
+    }
+    if (!gDbAdo)
+        return;
+    BatchPrintRequest req;
+    req.orderType = mlngOrderType;
+    req.msgId = GetOrderMsgID(mlngOrderType);
+    req.codes = codes;
+    req.templatePath = path;
+    req.man = gUserName;
+    req.when = QDateTime::currentDateTime();
+    req.printOnce = gParmSet().PrintOne == 1;
+    req.mayReprint = IsAdministrator();
+    req.markExecuted = gParmSet().PrintExec == 1;
+    Progress::On(QStringLiteral("开始套打"));
+    const BatchPrintResult res = PrintBillsInBatch(*gDbAdo, req, print, [](int i, int n) {
+        Progress::Value(n > 0 ? i * 100 / n : 0);
+        Progress::DoEvents();
+    });
+    Progress::Off();
+    if (!res.Complete())
+        warn(res.Report());
 }
 
 void dlgFindOrder::saveOptions()

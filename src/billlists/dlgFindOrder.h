@@ -6,6 +6,7 @@
 //
 // One finder at a time, shown in the workspace beside the other windows.
 
+#include "FindOrderPrint.h"
 #include "FindOrderQuery.h"
 #include "FlexGrid.h"
 #include "mdlContractAudit.h"
@@ -55,6 +56,12 @@ public:
     void ProcBuildOrder();
     // Opens the bill of the current row in a bill window of its own.
     void ProcSeeOrder();
+    // Batch printing through the bill type's template: every listed bill (selectAll 1) or
+    // the selected ones (mode 0), or the template on the design page (mode 1).
+    void PrintOrderList(int selectAll, int mode);
+    // Prints one bill of a batch (the print window, printing at once); tests replace it.
+    static BatchPrintFn PrintBill;
+    QString RptFile() const { return mstrRptFile; }
 
     int OrderType() const { return mlngOrderType; }
     int MsgID() const { return mlngMsgID; }
@@ -75,6 +82,7 @@ public:
     QAction *actBuild = nullptr;
     QAction *actInsert = nullptr;
     QAction *actAudit = nullptr;
+    QAction *actPrint = nullptr;  // "套打", its menu: 打印所有, 打印选中, 报表设置
     QWidget *frameHT = nullptr;
     QComboBox *cmbProject = nullptr;
     // The values of the field filter line (the bill type's filter fields).
@@ -89,7 +97,9 @@ protected:
 private:
     void loadOrderList();
     void typeChosen();
-    int gridTypeOf(int orderType);
+    // The grid type of a bill type's OrderList row (31 without one); the row also gives the
+    // template file and its report folder.
+    int GetOrderListInfo(int orderType);
     void layoutGrids();
     void updateWSFMoney();
     void beforeEdit(int row, int col, bool &cancel);
@@ -108,6 +118,8 @@ private:
     AuditProject m_project;
     QPointer<dlgOrder> mfrmParent;
     QString mstrTableName;
+    QString mstrRptFile;
+    QString mstrParentPath;
     bool mbSaved = false;
     bool m_closing = false;
     FlexGridView *m_page = nullptr;
