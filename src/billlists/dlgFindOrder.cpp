@@ -642,20 +642,39 @@ void dlgFindOrder::ProcBuildOrder()
     if (MsgBox(QStringLiteral("已经成功生成") + mode.verb + QStringLiteral("单，是否查看生成的") + mode.verb + QStringLiteral("单"),
                MsgService::YesNo, MsgService::Question, QString())
         == MsgService::Yes) {
-        clsOrder o;
-        o.SetOrderType(mode.newType);
-        o.Code = res.codes.value(res.codes.size() - 1);
-        o.ID = res.lastId;
-        auto *w = new dlgOrder;
-        if (w->Logic().Init(&o, mode.newType, 0)) {
-            w->Logic().SetMsgID(GetOrderMsgID(mode.newType));
-            w->LoadWindow();
-            MainWindow::ShowInWorkspace(w);
-        } else {
-            delete w;
-        }
+        showGenerated(mode.newType, res.codes.value(res.codes.size() - 1), res.lastId);
     }
     LoadRsOrderToGrid();
+}
+
+std::function<void(dlgOrder &)> dlgFindOrder::RunGenerated;
+
+void dlgFindOrder::showGenerated(int orderType, const QString &code, int id)
+{
+    // The open bill window closes first (it may ask about its own changes and stay); the new
+    // bill is then shown modally, and the list is read again once it is closed.
+    if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
+        if (!MainWindow::CloseWindow(open))
+            return;
+    clsOrder o;
+    o.SetOrderType(orderType);
+    o.Code = code;
+    o.ID = id;
+    // The bill window deletes itself when closed (exec deletes it on return).
+    QPointer<dlgOrder> w = new dlgOrder(MainWindow::DialogParent());
+    if (!w->Logic().Init(&o, orderType, 0)) {
+        delete w.data();
+        warn(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(orderType));
+        return;
+    }
+    w->Logic().SetMsgID(GetOrderMsgID(orderType));
+    w->LoadWindow();
+    if (RunGenerated) {
+        RunGenerated(*w);
+        delete w.data();
+    } else {
+        w->exec();
+    }
 }
 
 void dlgFindOrder::ProcSeeOrder()

@@ -62,6 +62,9 @@ public:
     // Prints one bill of a batch (the print window, printing at once); tests replace it.
     static BatchPrintFn PrintBill;
     QString RptFile() const { return mstrRptFile; }
+    // Runs the modal bill window of a receipt or payment bill just generated (exec when
+    // empty); tests replace it.
+    static std::function<void(dlgOrder &)> RunGenerated;
 
     int OrderType() const { return mlngOrderType; }
     int MsgID() const { return mlngMsgID; }
@@ -106,6 +109,7 @@ private:
     void validateEdit(int row, int col, bool &cancel);
     void recalcSum();
     void saveOptions();
+    void showGenerated(int orderType, const QString &code, int id);
     // False when the user keeps the window for amounts typed but not settled.
     bool mayClose();
     double cellNumber(int row, const char *key) const;

@@ -3,6 +3,7 @@
 
 #include "../billwindow/DlgOrderFixture.h"
 #include "DbAdo.h"
+#include "FakeMainWindow.h"
 #include "OrderLines.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPointer>
 #include <QtTest>
 
 namespace
@@ -122,6 +124,56 @@ private slots:
         QCOMPARE(int(Vb::Val(Vb::CStr(rs->Value(0)))), 2);
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney")), QStringLiteral("60"));
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("BCSFMoney")), QString());
+    }
+
+    // Yes to viewing the generated receipt: the open bill window closes first, the receipt
+    // opens modally on its own bill, and the list is read again after it.
+    void generatedReceipt()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        windowLayouts();
+        QVERIFY(addBill(db, 1, "S1", "甲", 100, 0));
+        struct Main : FakeMainWindow
+        {
+            QPointer<QWidget> open;
+            QWidget *FindWindow(const QString &name) const override
+            {
+                return open && open->objectName() == name ? open.data() : nullptr;
+            }
+        } main;
+        dlgOrder *before = openBill(41);
+        QVERIFY(before);
+        main.open = before;
+
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        FlexGrid &g = w.grdPage;
+        QVERIFY(!edit(g, rowOf(g, "S1"), "SFKFlag", "1"));
+        QString shownCode;
+        int shownMsg = 0;
+        bool openStillThere = true;
+        QString unpaidWhileShown;
+        dlgFindOrder::RunGenerated = [&](dlgOrder &bill) {
+            shownCode = bill.Logic().Order().Code;
+            shownMsg = bill.Logic().GetMsgID();
+            openStillThere = !main.open.isNull() && main.open->isVisible();
+            unpaidWhileShown = g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney"));
+        };
+        env.msg.Answer(MsgService::OK);
+        env.msg.Answer(MsgService::Yes);
+        w.ProcBuildOrder();
+        dlgFindOrder::RunGenerated = nullptr;
+        RecordsetPtr rs = db.OpenRecordset("Select Code From JXC_SFB Where OrderType = 81");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(shownCode, rs->Fields("Code").Text());
+        QCOMPARE(shownMsg, 1085);
+        QVERIFY(!openStillThere);
+        QCOMPARE(unpaidWhileShown, QStringLiteral("100"));
+        QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney")), QStringLiteral("0"));
     }
 
     // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
