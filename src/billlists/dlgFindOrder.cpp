@@ -3,6 +3,10 @@
 #include "AppInfo.h"
 #include "DbAdo.h"
 #include "FormHosts.h"
+#include "FormPanel.h"
+#include "clsMtl.h"
+#include "mdlDoc.h"
+#include "mdlSoftParm.h"
 #include "FlexGridView.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
@@ -138,8 +142,18 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     band->addWidget(txtCode);
     band->addWidget(chkShowWSF);
     band->addWidget(chkShowDel);
+    cmdSql = new QPushButton(QStringLiteral("设置过滤条件"), this);
+    cmdSql->setObjectName(QStringLiteral("cmdSql"));
+    band->addWidget(cmdSql);
     box->addLayout(band);
     m_band = band;
+    frameLine = new FormPanel(this);
+    frameLine->setObjectName(QStringLiteral("frameLine"));
+    frameLine->SetOwnButtons(true);
+    frameLine->SetEvents(this);
+    frameLine->hide();
+    box->addWidget(frameLine);
+    connect(cmdSql, &QPushButton::clicked, this, [this] { cmdSql_Click(); });
 
     frameHT = new QWidget(this);
     auto *ht = new QHBoxLayout(frameHT);
@@ -381,8 +395,110 @@ void dlgFindOrder::typeChosen()
         return;
     mlngOrderType = cmbType->currentData().toInt();
     mstrTableName = GetOrderTable(mlngOrderType);
+    // Another bill type has other filter fields: the line is hidden until asked for again.
+    mbShowFilterLine = false;
+    cmdSql->setText(QStringLiteral("设置过滤条件"));
+    InitDynamicControl();
     mlngGridType = GetOrderListInfo(mlngOrderType);
     layoutGrids();
+}
+
+void dlgFindOrder::InitDynamicControl()
+{
+    frameLine->ClearFields();
+    frameLine->setVisible(mbShowFilterLine);
+    // A bill type without filter fields shows an empty line.
+    // The bill header's layout rows; a field locked in the bill takes a value here.
+    if (mbShowFilterLine && gDbSys && frameLine->BuildBillHeader(*gDbSys, mlngOrderType))
+        frameLine->Items().LockAll(false);
+}
+
+void dlgFindOrder::cmdSql_Click()
+{
+    mbShowFilterLine = !mbShowFilterLine;
+    cmdSql->setText(mbShowFilterLine ? QStringLiteral("隐藏过滤条件") : QStringLiteral("设置过滤条件"));
+    InitDynamicControl();
+}
+
+QList<FindOrderFieldFilter> dlgFindOrder::filterValues() const
+{
+    QList<FindOrderFieldFilter> out;
+    if (!mbShowFilterLine)
+        return out;
+    for (const ControlItem &i : frameLine->Items()) {
+        FindOrderFieldFilter f;
+        f.field = i.FieldName;
+        f.caption = frameLine->Items().LabelCaption(i.FieldName);
+        if (i.ControlType == FieldKind::Text)
+            f.kind = FindOrderFieldFilter::TextBox;
+        else if (i.ControlType == FieldKind::Combo)
+            f.kind = FindOrderFieldFilter::ComboBox;
+        else if (i.ControlType == FieldKind::Date)
+            f.kind = FindOrderFieldFilter::DatePicker;
+        else
+            continue;
+        f.text = i.Text();
+        if (i.cmbBox) {
+            const int idx = i.cmbBox->currentIndex();
+            f.hasData = idx >= 0 && i.cmbBox->itemText(idx) == f.text && i.cmbBox->itemData(idx).isValid();
+            if (f.hasData)
+                f.data = i.cmbBox->itemData(idx);
+        }
+        out << f;
+    }
+    return out;
+}
+
+void dlgFindOrder::Click(ControlItem &item)
+{
+    if (item.ControlType != FieldKind::Button)
+        return;
+    const QString field = item.FieldName.toLower();
+    if (field == QLatin1String("vender")) {
+        mstrPickField = QStringLiteral("Vender");
+        PickVender(this, 0);
+    } else if (field == QLatin1String("customer")) {
+        mstrPickField = QStringLiteral("Customer");
+        // The bath-house product keeps its members' customers in a list of their own.
+        if (gSoftID == 22)
+            PickObjects(this, 3, 0);
+        else
+            PickCustomer(this, 0);
+    } else if (field == QLatin1String("clcode")) {
+        mstrPickField = QStringLiteral("clcode");
+        PickGoods(this);
+    }
+}
+
+void dlgFindOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
+{
+    Q_UNUSED(sCode)
+    Q_UNUSED(lID)
+    if (!mbShowFilterLine || mstrPickField.isEmpty())
+        return;
+    if (ControlItem *i = frameLine->Items().GetItem(mstrPickField))
+        i->SetText(sText);
+}
+
+void dlgFindOrder::SetMtl(const FlexRowObjectPtr &line)
+{
+    const auto mtl = std::dynamic_pointer_cast<clsMtl>(line);
+    if (!mtl || !mbShowFilterLine)
+        return;
+    if (ControlItem *i = frameLine->Items().GetItem(QStringLiteral("clcode")))
+        i->SetText(mtl->Code);
+}
+
+void dlgFindOrder::InsertMtl(const FlexRowObjectPtr &line, bool bAddRow)
+{
+    Q_UNUSED(line)
+    Q_UNUSED(bAddRow)
+}
+
+bool dlgFindOrder::InsertRelOrderInfo(const FlexGrid &src)
+{
+    Q_UNUSED(src)
+    return false;
 }
 
 void dlgFindOrder::Load()
@@ -483,6 +599,7 @@ bool dlgFindOrder::LoadRsOrderToGrid()
     f.unpaidOnly = chkShowWSF->isChecked() && !chkShowWSF->isHidden();
     f.voided = chkShowDel->isChecked();
     f.ordered = mlngMsgID != 0;
+    FieldFilters = filterValues();
     f.fields = FieldFilters;
     FindOrderSql q;
     QString why;

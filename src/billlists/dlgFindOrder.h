@@ -9,6 +9,7 @@
 #include "FindOrderPrint.h"
 #include "FindOrderQuery.h"
 #include "FlexGrid.h"
+#include "InputExController.h"
 #include "mdlContractAudit.h"
 #include "mdlSettleBills.h"
 
@@ -25,9 +26,13 @@ class QLabel;
 class QLineEdit;
 class QAction;
 
-class dlgFindOrder : public QDialog
+class FormPanel;
+class QPushButton;
+
+class dlgFindOrder : public QDialog, public RecordPickHost, private ControlItemsEvents
 {
     Q_OBJECT
+    Q_INTERFACES(RecordPickHost)
 public:
     explicit dlgFindOrder(QWidget *parent = nullptr);
     ~dlgFindOrder() override;
@@ -88,8 +93,21 @@ public:
     QAction *actPrint = nullptr;  // "套打", its menu: 打印所有, 打印选中, 报表设置
     QWidget *frameHT = nullptr;
     QComboBox *cmbProject = nullptr;
-    // The values of the field filter line (the bill type's filter fields).
+    // The field filter line: shown (its controls built anew from the bill type's
+    // OrderListField rows) or hidden (no controls; the list query ignores it).
+    void cmdSql_Click();
+    bool FilterLineShown() const { return mbShowFilterLine; }
+    FormPanel *frameLine = nullptr;
+    QPushButton *cmdSql = nullptr;
+    // The values of the field filter line that the last list query used.
     QList<FindOrderFieldFilter> FieldFilters;
+    // A lookup button's picker hands its choice back: the filter field named mstrPickField
+    // takes the text. The goods picker hands a goods, whose code fills the goods field.
+    void SetControlText(const QString &sCode, const QString &sText, int lID) override;
+    void SetMtl(const FlexRowObjectPtr &line) override;
+    void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
+    bool InsertRelOrderInfo(const FlexGrid &src) override;
+    QString PickField() const { return mstrPickField; }
     // The statement of the last list query.
     FindOrderSql LastQuery;
 
@@ -109,6 +127,9 @@ private:
     void validateEdit(int row, int col, bool &cancel);
     void recalcSum();
     void saveOptions();
+    void InitDynamicControl();
+    QList<FindOrderFieldFilter> filterValues() const;
+    void Click(ControlItem &item) override;
     void showGenerated(int orderType, const QString &code, int id);
     // False when the user keeps the window for amounts typed but not settled.
     bool mayClose();
@@ -125,6 +146,8 @@ private:
     QString mstrRptFile;
     QString mstrParentPath;
     bool mbSaved = false;
+    bool mbShowFilterLine = false;
+    QString mstrPickField;
     bool m_closing = false;
     FlexGridView *m_page = nullptr;
     FlexGridView *m_sum = nullptr;

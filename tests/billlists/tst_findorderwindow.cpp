@@ -4,6 +4,8 @@
 #include "../billwindow/DlgOrderFixture.h"
 #include "DbAdo.h"
 #include "FakeMainWindow.h"
+#include "FormHosts.h"
+#include "FormPanel.h"
 #include "OrderLines.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -174,6 +176,67 @@ private slots:
         QVERIFY(!openStillThere);
         QCOMPARE(unpaidWhileShown, QStringLiteral("100"));
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney")), QStringLiteral("0"));
+    }
+
+    // The field filter line: built from the bill type's fields when shown, new and empty each
+    // time, read by the query only while shown; a lookup button's pick fills its field.
+    void filterLine_data() { TestDb::AddKinds(); }
+    void filterLine()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(addBill(db, 1, "S1", "甲记", 100, 0));
+        QVERIFY(addBill(db, 2, "S2", "乙记", 80, 0));
+        QVERIFY(gDbSys->ExecuteSql("Update OrderField Set HasButton = 1 Where ObjID = 41 And Code = 'Customer'"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into OrderField (ID, ObjID, Code, Title, Style, Row, Col) "
+                                   "Values (4199, 41, 'Agio', '折扣', 0, 6, 2)"));
+        QList<QWidget *> pickedOver;
+        gFormServices().PickCustomer = [&](QWidget *host, int) {
+            pickedOver << host;
+            qobject_cast<RecordPickHost *>(host)->SetControlText("C-乙记", "乙记", 7);
+        };
+
+        dlgFindOrder w;
+        w.Init(41);
+        w.Load();
+        QVERIFY(!w.FilterLineShown());
+        QCOMPARE(w.frameLine->Items().Count(), 0);
+        w.cmdSql_Click();
+        QCOMPARE(w.cmdSql->text(), QStringLiteral("隐藏过滤条件"));
+        ControlItems &items = w.frameLine->Items();
+        ControlItem *customer = items.GetItem("customer");
+        QVERIFY(customer && customer->ControlType == FieldKind::Combo);
+        QVERIFY(items.GetItem("code") && !items.GetItem("code")->Locked());
+
+        // The lookup button opens the customer picker over the finder; its pick fills the field.
+        ControlItem *button = nullptr;
+        for (ControlItem &i : items)
+            if (i.ControlType == FieldKind::Button && i.FieldName.compare("Customer", Qt::CaseInsensitive) == 0)
+                button = &i;
+        QVERIFY(button);
+        items.RaiseClick(*button);
+        QCOMPARE(pickedOver, QList<QWidget *>{&w});
+        QCOMPARE(w.PickField(), QStringLiteral("Customer"));
+        QCOMPARE(customer->Text(), QStringLiteral("乙记"));
+        QVERIFY(w.LoadRsOrderToGrid());
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 1);
+        QCOMPARE(rowOf(w.grdPage, "S2"), w.grdPage.FixedRows());
+
+        // A numeric field that holds no number: refused, naming the field.
+        items.GetItem("agio")->SetText("九折");
+        env.msg.Clear();
+        QVERIFY(!w.LoadRsOrderToGrid());
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("折扣")));
+
+        // Hidden, the line feeds nothing; shown again, its controls are new and empty.
+        w.cmdSql_Click();
+        QCOMPARE(w.cmdSql->text(), QStringLiteral("设置过滤条件"));
+        QVERIFY(w.LoadRsOrderToGrid());
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 2);
+        w.cmdSql_Click();
+        QCOMPARE(w.frameLine->Items().GetItem("customer")->Text(), QString());
+        QCOMPARE(w.frameLine->Items().GetItem("agio")->Text(), QString());
     }
 
     // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
