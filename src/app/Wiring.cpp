@@ -21,6 +21,7 @@
 #include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
 #include "dlgFindOrder.h"
+#include "mdlDraw.h"
 #include "dlgBackRestore.h"
 #include "dlgClearData.h"
 #include "mdlExchangeFile.h"
@@ -65,6 +66,10 @@ void WireApplication()
     RegisterGoodsOpeners();
     RegisterBillWindowOpeners();
     RegisterFindOrderOpener();
+    // The bill finder's attachment pane stores files the way the record attachments do.
+    dlgFindOrder::AttachFiles = [](QWidget *, DbAdo &db, const QString &table, int billId) {
+        return ListViewAddPics(nullptr, db, table, QStringLiteral("ContB"), QStringLiteral("ObjID"), billId);
+    };
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterClearDataWindow();

@@ -4,6 +4,11 @@
 #include "DbAdo.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
+#include "FindOrderAttach.h"
+#include "dlgGridSet.h"
+#include "mdlAttach.h"
+#include "mdlGridRow.h"
+#include "mdlOrderStore.h"
 #include "clsMtl.h"
 #include "mdlDoc.h"
 #include "mdlSoftParm.h"
@@ -30,6 +35,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -181,10 +187,35 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     });
 
     auto *split = new QSplitter(Qt::Vertical, this);
-    m_page = new FlexGridView(&grdPage, split);
-    m_sum = new FlexGridView(&grdSum, split);
+    auto *listPane = new QWidget(split);
+    auto *listBox = new QVBoxLayout(listPane);
+    listBox->setContentsMargins(0, 0, 0, 0);
+    m_page = new FlexGridView(&grdPage, listPane);
+    m_sum = new FlexGridView(&grdSum, listPane);
     m_sum->setMaximumHeight(60);
+    listBox->addWidget(m_page, 1);
+    listBox->addWidget(m_sum);
+    frameProp = new QWidget(split);
+    auto *propBox = new QVBoxLayout(frameProp);
+    propBox->setContentsMargins(0, 0, 0, 0);
+    auto *propBar = new QToolBar(frameProp);
+    propBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    propBar->addAction(QStringLiteral("增加"), this, [this] { WinCmdMsg(1124); });
+    propBar->addAction(QStringLiteral("修改"), this, [this] { WinCmdMsg(1125); });
+    propBar->addAction(QStringLiteral("删除"), this, [this] { WinCmdMsg(1126); });
+    propBar->addAction(QStringLiteral("查看"), this, [this] { WinCmdMsg(1131); });
+    propBox->addWidget(propBar);
+    m_prop = new FlexGridView(&grdProp, frameProp);
+    propBox->addWidget(m_prop, 1);
+    frameProp->hide();
     box->addWidget(split, 1);
+    m_page->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_page, &QWidget::customContextMenuRequested, this, [this] { showPopupMenu(0); });
+    m_prop->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_prop, &QWidget::customContextMenuRequested, this, [this] { showPopupMenu(3); });
+    connect(&grdProp, &FlexGrid::BeforeEdit, this, [](int, int, bool &cancel) { cancel = true; });
+    connect(&grdPage, &FlexGrid::AfterRowColChange, this,
+            [this](int oldRow, int, int newRow, int) { rowChanged(oldRow, newRow); });
     resize(900, 560);
 
     connect(cmbType, qOverload<int>(&QComboBox::activated), this, [this] { typeChosen(); });
@@ -212,6 +243,7 @@ void dlgFindOrder::Init(int lngOrderType)
     mlngMsgID = 0;
     mlngRelMode = 0;
     mlngAuthMode = 0;
+    mlngPropGridType = lngOrderType < 10 ? 516 : 517;
 }
 
 void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
@@ -820,6 +852,158 @@ void dlgFindOrder::ProcSeeOrder()
 }
 
 BatchPrintFn dlgFindOrder::PrintBill;
+std::function<int(QWidget *, DbAdo &, const QString &, int)> dlgFindOrder::AttachFiles;
+std::function<QString(const FlexGrid &, const QString &, const QString &)> dlgFindOrder::OpenFile;
+
+void dlgFindOrder::rowChanged(int oldRow, int newRow)
+{
+    if (oldRow == newRow || mlngAuthMode == 1 || mlngRelMode == 1)
+        return;
+    const int c = grdPage.ColIndex(QStringLiteral("ID"));
+    if (c <= 0 || newRow < grdPage.FixedRows() || newRow >= grdPage.Rows())
+        return;
+    mlngCurID = int(Vb::Val(grdPage.TextMatrix(newRow, c)));
+    if (mlngCurID > 0)
+        LoadProp(mlngCurID);
+}
+
+void dlgFindOrder::LoadProp(int id)
+{
+    InitGridByType(grdProp, mlngPropGridType, true, 0);
+    // Rows are deleted from the grid (which asks that it be editable); cells are never edited.
+    grdProp.SetEditable(FlexGrid::edKbdMouse);
+    const QString table = BillAttachTable(mstrTableName);
+    if (table.isEmpty() || !gDbAdo) {
+        m_prop->Refresh();
+        return;
+    }
+    RecordsetPtr rs = gDbAdo->OpenRecordsetParams(QStringLiteral("Select * From ") + table
+                                                      + QStringLiteral(" Where ObjID=? Order By ID"),
+                                                  {id});
+    if (!rs)
+        WriteErrLog(kName, QStringLiteral("LoadProp"), QString(), gDbAdo->LastError());
+    else
+        LoadGridByRs(grdProp, *rs, true, 0, true);
+    m_prop->Refresh();
+}
+
+void dlgFindOrder::ShowAttachments()
+{
+    const int row = grdPage.Row();
+    if (row < grdPage.FixedRows() || row >= grdPage.Rows())
+        return;
+    const int c = grdPage.ColIndex(QStringLiteral("ID"));
+    if (c > 0)
+        mlngCurID = int(Vb::Val(grdPage.TextMatrix(row, c)));
+    LoadProp(mlngCurID);
+    frameProp->show();
+}
+
+void dlgFindOrder::WinCmdMsg(int iMsgID)
+{
+    if (mlngAuthMode == 1 || mlngRelMode == 1 || !gDbAdo)
+        return;
+    const QString table = BillAttachTable(mstrTableName);
+    if (table.isEmpty())
+        return;
+    // The bill whose attachments are shown, as stored now.
+    clsOrder bill;
+    bill.SetOrderType(mlngOrderType);
+    const bool hasBill = mlngCurID > 0 && GetOrderInfoByID(bill, mlngOrderType, mlngCurID, *gDbAdo) && bill.ID > 0;
+    const int row = grdProp.Row();
+    const bool hasRow = row >= grdProp.FixedRows() && row < grdProp.Rows();
+    const auto cell = [&](const char *key) {
+        const int c = grdProp.ColIndex(QLatin1String(key));
+        return c < 0 || !hasRow ? QString() : grdProp.TextMatrix(row, c);
+    };
+    switch (iMsgID) {
+    case 1124:
+        if (!hasBill) {
+            warn(QStringLiteral("未选定左边单据内容，无法上传附件"));
+            return;
+        }
+        if (!AttachFiles) {
+            ReportNotAvailable(iMsgID, QStringLiteral("增加"), kName);
+            return;
+        }
+        if (AttachFiles(this, *gDbAdo, table, mlngCurID) > 0)
+            LoadProp(mlngCurID);
+        return;
+    case 1125: {
+        const int id = int(Vb::Val(cell("ID")));
+        if (!hasBill || id <= 0)
+            return;
+        const QString old = cell("FileName");
+        QString name = old;
+        if (!MsgService::Instance().Input(QStringLiteral("请输入附件名称"), QString(), name) || name.trimmed().isEmpty()
+            || name == old)
+            return;
+        // Renamed only while the row is still the one shown.
+        if (!gDbAdo->ExecuteSqlParams(QStringLiteral("Update ") + table
+                                          + QStringLiteral(" Set FileName=? Where ID=? And ObjID=? And Coalesce(FileName,'')=?"),
+                                      {name.trimmed(), id, mlngCurID, old})) {
+            WriteErrLog(kName, QStringLiteral("WinCmdMsg"), QString(), gDbAdo->LastError());
+            warn(QStringLiteral("附件名称没有保存，请稍后再试！"));
+            return;
+        }
+        if (gDbAdo->RowsAffected() != 1)
+            warn(QStringLiteral("该附件已被其他用户修改或删除，请重新查看！"));
+        LoadProp(mlngCurID);
+        return;
+    }
+    case 1126:
+        if (GridDelFromDB(grdProp, *gDbAdo, table, true, false) > 0)
+            m_prop->Refresh();
+        return;
+    case 1131: {
+        if (!hasBill || !hasRow)
+            return;
+        const QString rel = mstrParentPath.isEmpty() ? bill.Code : mstrParentPath + QLatin1Char('/') + bill.Code;
+        if (OpenFile) {
+            OpenFile(grdProp, rel, table);
+            return;
+        }
+        AttachedFile f;
+        f.FilePath = cell("FilePath");
+        f.RelPath = cell("RelPath").isEmpty() ? rel : cell("RelPath");
+        f.ID = int(Vb::Val(cell("ID")));
+        OpenAttachFileEx(f, table, gDbAdo.get());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void dlgFindOrder::showPopupMenu(int kind)
+{
+    QMenu menu(this);
+    const auto add = [&](const QString &caption, const std::function<void()> &run) { menu.addAction(caption, this, run); };
+    if (kind == 3) {
+        add(QStringLiteral("插入"), [this] { WinCmdMsg(1124); });
+        add(QStringLiteral("修改"), [this] { WinCmdMsg(1125); });
+        add(QStringLiteral("删除"), [this] { WinCmdMsg(1126); });
+        add(QStringLiteral("查看"), [this] { WinCmdMsg(1131); });
+        add(QStringLiteral("显示隐藏列"),
+            [this] { dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdProp, mlngPropGridType); });
+    } else if (mlngRelMode == 1) {
+        add(QStringLiteral("插入"), [this] { InsertSelLines(); });
+        add(QStringLiteral("查看"), [this] { ProcSeeOrder(); });
+        add(QStringLiteral("显示隐藏列"), [this] { dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdPage, mlngGridType); });
+    } else {
+        add(QStringLiteral("查看"), [this] { ProcSeeOrder(); });
+        add(QStringLiteral("显示隐藏列"), [this] { dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdPage, mlngGridType); });
+        if (mlngMsgID == 1404)
+            add(QStringLiteral("生成收款单"), [this] { ProcBuildOrder(); });
+        if (mlngMsgID == 1405)
+            add(QStringLiteral("生成付款单"), [this] { ProcBuildOrder(); });
+        if (mlngAuthMode == 1)
+            add(QStringLiteral("审核"), [this] { AuditRow(); });
+        else
+            add(QStringLiteral("附件管理"), [this] { ShowAttachments(); });
+    }
+    menu.exec(QCursor::pos());
+}
 
 void dlgFindOrder::PrintOrderList(int selectAll, int mode)
 {

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QAction;
 
+class DbAdo;
 class FormPanel;
 class QPushButton;
 
@@ -108,6 +109,22 @@ public:
     void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
     bool InsertRelOrderInfo(const FlexGrid &src) override;
     QString PickField() const { return mstrPickField; }
+
+    // The attachment pane under the list: the files attached to the bill of the current row
+    // (the listed table's name followed by "FJ").
+    FlexGrid grdProp;
+    QWidget *frameProp = nullptr;
+    int CurID() const { return mlngCurID; }
+    void LoadProp(int id);
+    // Shows the pane for the current row (the list's "附件管理").
+    void ShowAttachments();
+    // 1124 add, 1125 rename, 1126 delete, 1131 open the file; other ids are ignored.
+    void WinCmdMsg(int iMsgID);
+    // Copies files the user picks into the photo folder and stores their rows for the bill;
+    // the number stored. Filled at start-up by the attachment module.
+    static std::function<int(QWidget *host, DbAdo &db, const QString &table, int billId)> AttachFiles;
+    // Opens an attached file with the desktop (tests replace it); the path opened or "".
+    static std::function<QString(const FlexGrid &grid, const QString &relPath, const QString &table)> OpenFile;
     // The statement of the last list query.
     FindOrderSql LastQuery;
 
@@ -127,6 +144,8 @@ private:
     void validateEdit(int row, int col, bool &cancel);
     void recalcSum();
     void saveOptions();
+    void rowChanged(int oldRow, int newRow);
+    void showPopupMenu(int kind);
     void InitDynamicControl();
     QList<FindOrderFieldFilter> filterValues() const;
     void Click(ControlItem &item) override;
@@ -147,6 +166,9 @@ private:
     QString mstrParentPath;
     bool mbSaved = false;
     bool mbShowFilterLine = false;
+    int mlngCurID = 0;
+    int mlngPropGridType = 517;
+    FlexGridView *m_prop = nullptr;
     QString mstrPickField;
     bool m_closing = false;
     FlexGridView *m_page = nullptr;

@@ -239,6 +239,87 @@ private slots:
         QCOMPARE(w.frameLine->Items().GetItem("agio")->Text(), QString());
     }
 
+    // The attachment pane follows the current row; its commands work on that row's bill.
+    void attachments_data() { TestDb::AddKinds(); }
+    void attachments()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        windowLayouts();
+        QVERIFY(addBill(db, 1, "S1", "甲", 100, 0));
+        QVERIFY(addBill(db, 2, "S2", "乙", 80, 0));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKFJ (ID, ObjID, FileName, FilePath) Values "
+                              "(11, 1, 'a.pdf', '/tmp/a.pdf'), (21, 2, 'b.pdf', '/tmp/b.pdf'), (22, 2, 'c.pdf', '/tmp/c.pdf')"));
+        QList<int> attachedTo;
+        dlgFindOrder::AttachFiles = [&](QWidget *, DbAdo &conn, const QString &table, int billId) {
+            attachedTo << billId;
+            return conn.ExecuteSqlParams("Insert Into " + table + " (ID, ObjID, FileName) Values (?, ?, 'new.txt')",
+                                         {100 + billId, billId})
+                       ? 1
+                       : 0;
+        };
+        QString openedRel;
+        dlgFindOrder::OpenFile = [&](const FlexGrid &, const QString &rel, const QString &) { return openedRel = rel; };
+        const auto names = [](const FlexGrid &g) {
+            QStringList out;
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                out << g.TextMatrix(r, g.ColIndex("FileName"));
+            return out;
+        };
+
+        dlgFindOrder w;
+        w.Init(41);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        FlexGrid &g = w.grdPage;
+        g.SetRow(rowOf(g, "S1"));
+        QCOMPARE(w.CurID(), 1);
+        QCOMPARE(names(w.grdProp), QStringList{"a.pdf"});
+        g.SetRow(rowOf(g, "S2"));
+        QCOMPARE(names(w.grdProp), (QStringList{"b.pdf", "c.pdf"}));
+
+        // Adding after switching from S1 to S2 attaches to S2.
+        w.WinCmdMsg(1124);
+        QCOMPARE(attachedTo, QList<int>{2});
+        QCOMPARE(names(w.grdProp).size(), 3);
+        // Renaming: only the row as shown.
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        env.msg.AnswerInput("合同.pdf");
+        w.WinCmdMsg(1125);
+        RecordsetPtr rs = db.OpenRecordset("Select FileName From JXC_IOCKFJ Where ID = 21");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Fields("FileName").Text(), QStringLiteral("合同.pdf"));
+        QVERIFY(db.ExecuteSql("Update JXC_IOCKFJ Set FileName = 'other.pdf' Where ID = 21"));
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        env.msg.AnswerInput("again.pdf");
+        env.msg.Clear();
+        w.WinCmdMsg(1125);
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("其他用户")));
+        rs = db.OpenRecordset("Select FileName From JXC_IOCKFJ Where ID = 21");
+        QCOMPARE(rs->Fields("FileName").Text(), QStringLiteral("other.pdf"));
+        // Opening names the bill's folder.
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        w.WinCmdMsg(1131);
+        QVERIFY(openedRel.endsWith("S2"));
+        // Deleting the selected row after the question.
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        w.grdProp.SetIsSelected(w.grdProp.FixedRows(), true);
+        env.msg.Answer(MsgService::Yes);
+        w.WinCmdMsg(1126);
+        rs = db.OpenRecordset("Select Count(*) From JXC_IOCKFJ Where ObjID = 2");
+        QCOMPARE(Vb::CInt(rs->Value(0)), 2);
+
+        // A bill that is gone: told, no picker.
+        QVERIFY(db.ExecuteSql("Delete From JXC_IOCK Where ID = 2"));
+        env.msg.Clear();
+        w.WinCmdMsg(1124);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("未选定左边单据内容，无法上传附件"));
+        QCOMPARE(attachedTo, QList<int>{2});
+        dlgFindOrder::AttachFiles = nullptr;
+        dlgFindOrder::OpenFile = nullptr;
+    }
+
     // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
     // into the bill, each keeping its own order.
     void picker()
