@@ -5,6 +5,7 @@
 #include "FormHosts.h"
 #include "FormPanel.h"
 #include "FindOrderAttach.h"
+#include "OrderDftRpt.h"
 #include "dlgGridSet.h"
 #include "mdlAttach.h"
 #include "mdlGridRow.h"
@@ -108,6 +109,11 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     actAudit->setVisible(false);
     bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
     bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
+    cmbFile = new QComboBox(bar);
+    cmbFile->setObjectName(QStringLiteral("cmbFile"));
+    cmbFile->setToolTip(QStringLiteral("报表文件"));
+    actFile = bar->addWidget(cmbFile);
+    connect(cmbFile, qOverload<int>(&QComboBox::activated), this, [this] { cmbFile_Click(); });
     actPrint = bar->addAction(QStringLiteral("套打"), this, [this] { PrintOrderList(1, 0); });
     auto *printMenu = new QMenu(this);
     printMenu->addAction(QStringLiteral("打印所有"), this, [this] { PrintOrderList(1, 0); });
@@ -433,6 +439,43 @@ void dlgFindOrder::typeChosen()
     InitDynamicControl();
     mlngGridType = GetOrderListInfo(mlngOrderType);
     layoutGrids();
+    loadReportFiles();
+}
+
+namespace
+{
+// The template chosen last in the finder, kept per bill type.
+QString reportFileSetting(int orderType) { return kName + QStringLiteral("cmbFile") + QString::number(orderType); }
+}  // namespace
+
+void dlgFindOrder::loadReportFiles()
+{
+    cmbFile->clear();
+    const QStringList files = gDbSys ? OrderDftRptFiles(*gDbSys, mlngOrderType, kName) : QStringList();
+    if (files.isEmpty()) {
+        // The bill type's own template is the only choice.
+        if (!mstrRptFile.isEmpty()) {
+            cmbFile->addItem(mstrRptFile);
+            cmbFile->setCurrentIndex(0);
+        }
+        return;
+    }
+    cmbFile->addItems(files);
+    const int index = Vb::CInt(ReadSetting(reportFileSetting(mlngOrderType), 0));
+    if (index >= 0 && index < files.size()) {
+        cmbFile->setCurrentIndex(index);
+        mstrRptFile = files[index];
+    } else {
+        cmbFile->setCurrentIndex(-1);
+    }
+}
+
+void dlgFindOrder::cmbFile_Click()
+{
+    if (cmbFile->currentIndex() < 0)
+        return;
+    WriteSetting(reportFileSetting(mlngOrderType), cmbFile->currentIndex());
+    mstrRptFile = cmbFile->currentText();
 }
 
 void dlgFindOrder::InitDynamicControl()
@@ -574,6 +617,7 @@ void dlgFindOrder::Load()
         frameHT->show();
         actAudit->setVisible(true);
         actPrint->setVisible(false);
+        actFile->setVisible(false);
         cmbProject->clear();
         if (gDbAdo)
             if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, Code, Name From HTB Order By Code")))
@@ -591,6 +635,7 @@ void dlgFindOrder::Load()
         actBuild->setVisible(false);
         actInsert->setVisible(true);
         actPrint->setVisible(false);
+        actFile->setVisible(false);
     } else
         loadOrderList();
     if (cmbType->currentIndex() >= 0) {

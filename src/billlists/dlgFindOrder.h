@@ -92,6 +92,10 @@ public:
     QAction *actInsert = nullptr;
     QAction *actAudit = nullptr;
     QAction *actPrint = nullptr;  // "套打", its menu: 打印所有, 打印选中, 报表设置
+    // The bill type's print templates; the choice is kept per bill type.
+    QComboBox *cmbFile = nullptr;
+    QAction *actFile = nullptr;
+    void cmbFile_Click();
     QWidget *frameHT = nullptr;
     QComboBox *cmbProject = nullptr;
     // The field filter line: shown (its controls built anew from the bill type's
@@ -147,6 +151,7 @@ private:
     void rowChanged(int oldRow, int newRow);
     void showPopupMenu(int kind);
     void InitDynamicControl();
+    void loadReportFiles();
     QList<FindOrderFieldFilter> filterValues() const;
     void Click(ControlItem &item) override;
     void showGenerated(int orderType, const QString &code, int id);

@@ -7,6 +7,7 @@
 #include "AppInfo.h"
 #include "DbAdo.h"
 #include "FormHosts.h"
+#include "OrderDftRpt.h"
 #include "OrderPrintCount.h"
 #include "MsgService.h"
 #include "RunValues.h"
@@ -42,18 +43,7 @@ QString reportFileSetting(int orderType) { return kWindow + QStringLiteral("cmbF
 
 int OrderWindow::LoadOrderDftRpt()
 {
-    ReportFiles.clear();
-    if (gDbSys) {
-        RecordsetPtr rs = gDbSys->OpenRecordsetParams(
-            QStringLiteral("Select FileName From OrderDftRpt Where ObjID = ? Order By OrderNo, ID"), {mlngOrderType});
-        if (!rs)
-            WriteErrLog(kWindow, QStringLiteral("LoadOrderDftRpt"), QString(), gDbSys->LastError());
-        for (; rs && !rs->Eof(); rs->MoveNext()) {
-            const QString file = Vb::CStr(rs->Value(0)).trimmed();
-            if (!file.isEmpty())
-                ReportFiles << file;
-        }
-    }
+    ReportFiles = gDbSys ? OrderDftRptFiles(*gDbSys, mlngOrderType, kWindow) : QStringList();
     if (ReportFiles.isEmpty()) {
         if (mstrRptFileName.isEmpty())
             return -1;

@@ -9,6 +9,9 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
+#include "mdlReg.h"
+
+#include <QComboBox>
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +187,34 @@ private slots:
         QCOMPARE(printCount(db, "S1"), 1);
         QCOMPARE(printCount(db, "S2"), 0);
         dlgFindOrder::PrintBill = nullptr;
+    }
+
+    // The bill type's templates: the one chosen last for the type, else none chosen; a choice
+    // is kept for the next opening.
+    void reportFiles()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        {
+            dlgFindOrder w;
+            w.Init(41);
+            w.SetMsgID(1404);
+            w.Load();
+            QCOMPARE(w.cmbFile->count(), 1);
+            QCOMPARE(w.cmbFile->currentText(), w.RptFile());
+        }
+        QVERIFY(gDbSys->ExecuteSql("Insert Into OrderDftRpt (ID, ObjID, FileName, OrderNo) Values "
+                                   "(901, 41, '甲单.tab', 1), (902, 41, '乙单.tab', 2)"));
+        WriteSetting("dlgFindOrdercmbFile41", 1);
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QCOMPARE(w.cmbFile->count(), 2);
+        QCOMPARE(w.RptFile(), QStringLiteral("乙单.tab"));
+        w.cmbFile->setCurrentIndex(0);
+        w.cmbFile_Click();
+        QCOMPARE(w.RptFile(), QStringLiteral("甲单.tab"));
+        QCOMPARE(ReadSetting("dlgFindOrdercmbFile41", -1).toInt(), 0);
     }
 };
 
