@@ -36,6 +36,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QCursor>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -121,6 +123,23 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     printMenu->addAction(QStringLiteral("报表设置"), this, [this] { PrintOrderList(0, 1); });
     actPrint->setMenu(printMenu);
     if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(actPrint)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    actExport = bar->addAction(QStringLiteral("导出"), this, [this] {
+        if (const auto &exportGrid = gFormServices().ExportGrid)
+            exportGrid(this, grdPage, windowTitle());
+        else
+            ReportNotAvailable(0, QStringLiteral("导出"), kName);
+    });
+    actSet = bar->addAction(QStringLiteral("设置"), this, [] {
+        DictionaryRequest r;
+        r.showNav = true;
+        if (OpenWith(gOpeners().records.Dictionary, r).status == OpenResult::NotAvailable)
+            ReportNotAvailable(0, QStringLiteral("设置"), kName);
+    });
+    auto *setMenu = new QMenu(this);
+    setMenu->addAction(QStringLiteral("设置显示订单"), this, [this] { SetOrderList(); });
+    actSet->setMenu(setMenu);
+    if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(actSet)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
     bar->addAction(QStringLiteral("退出"), this, [this] { close(); });
     box->addWidget(bar);
@@ -1123,6 +1142,49 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     Progress::Off();
     if (!res.Complete())
         warn(res.Report());
+}
+
+std::function<bool(QList<HiddenOrderType> &types)> dlgFindOrder::AskHiddenTypes;
+
+void dlgFindOrder::SetOrderList()
+{
+    if (!gDbSys)
+        return;
+    QList<HiddenOrderType> types;
+    if (!LoadHiddenOrderTypes(*gDbSys, types)) {
+        warn(QStringLiteral("读取单据类型失败，请稍后再试！"));
+        return;
+    }
+    bool confirmed = false;
+    if (AskHiddenTypes) {
+        confirmed = AskHiddenTypes(types);
+    } else {
+        QDialog dlg(this);
+        dlg.setWindowTitle(QStringLiteral("隐藏下拉订单列表"));
+        auto *layout = new QVBoxLayout(&dlg);
+        layout->addWidget(new QLabel(QStringLiteral("选择不想显示的订单形式"), &dlg));
+        auto *list = new QListWidget(&dlg);
+        for (const HiddenOrderType &t : std::as_const(types)) {
+            auto *item = new QListWidgetItem(t.name, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(t.hidden ? Qt::Checked : Qt::Unchecked);
+        }
+        layout->addWidget(list, 1);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+        connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        layout->addWidget(buttons);
+        confirmed = dlg.exec() == QDialog::Accepted;
+        for (int i = 0; confirmed && i < types.size(); ++i)
+            types[i].hidden = list->item(i)->checkState() == Qt::Checked;
+    }
+    if (!confirmed)
+        return;
+    QString why;
+    if (!SaveHiddenOrderTypes(*gDbSys, types, &why)) {
+        WriteErrLog(kName, QStringLiteral("tbrTop_ButtonMenuClick"), QString(), why);
+        warn(QStringLiteral("隐藏的单据类型没有保存，请稍后再试！"));
+    }
 }
 
 void dlgFindOrder::saveOptions()

@@ -96,6 +96,13 @@ public:
     QComboBox *cmbFile = nullptr;
     QAction *actFile = nullptr;
     void cmbFile_Click();
+    QAction *actExport = nullptr;
+    QAction *actSet = nullptr;  // "设置": the dictionaries; its menu "设置显示订单"
+    // Asks which bill types the list leaves out and stores the answer; the open list keeps
+    // its entries until the next opening.
+    void SetOrderList();
+    // The question of SetOrderList (a checklist dialog when empty); false when cancelled.
+    static std::function<bool(QList<HiddenOrderType> &types)> AskHiddenTypes;
     QWidget *frameHT = nullptr;
     QComboBox *cmbProject = nullptr;
     // The field filter line: shown (its controls built anew from the bill type's

@@ -320,6 +320,53 @@ private slots:
         dlgFindOrder::OpenFile = nullptr;
     }
 
+    // 设置显示订单: cancelled it changes nothing; every type hidden leaves the next plain
+    // finder without bill types. 导出 hands the list to the export.
+    void toolbarCommands()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        const auto hiddenCount = [] {
+            RecordsetPtr rs = gDbSys->OpenRecordset("Select Count(*) From OrderList Where IsHide <> 0");
+            return rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : -1;
+        };
+        const int before = hiddenCount();
+        dlgFindOrder w;
+        w.Init(41);
+        w.Load();
+        const int listed = w.cmbType->count();
+        QVERIFY(listed > 0);
+        dlgFindOrder::AskHiddenTypes = [](QList<HiddenOrderType> &types) {
+            for (HiddenOrderType &t : types)
+                t.hidden = true;
+            return false;
+        };
+        w.SetOrderList();
+        QCOMPARE(hiddenCount(), before);
+        int rows = 0;
+        dlgFindOrder::AskHiddenTypes = [&rows](QList<HiddenOrderType> &types) {
+            rows = int(types.size());
+            for (HiddenOrderType &t : types)
+                t.hidden = true;
+            return true;
+        };
+        w.SetOrderList();
+        dlgFindOrder::AskHiddenTypes = nullptr;
+        QCOMPARE(hiddenCount(), rows);
+        QCOMPARE(w.cmbType->count(), listed);  // the open list keeps its entries
+        dlgFindOrder next;
+        next.Init(41);
+        next.Load();
+        QCOMPARE(next.cmbType->count(), 0);
+
+        env.msg.Clear();
+        w.actExport->trigger();
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("不可用")));
+        const FlexGrid *exported = nullptr;
+        gFormServices().ExportGrid = [&](QWidget *, FlexGrid &grid, const QString &) { exported = &grid; };
+        w.actExport->trigger();
+        QCOMPARE(exported, &w.grdPage);
+    }
+
     // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
     // into the bill, each keeping its own order.
     void picker()
