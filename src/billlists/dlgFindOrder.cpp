@@ -72,9 +72,13 @@ void defaultColumns(FlexGrid &g, bool captions)
         {QStringLiteral("ID"), QStringLiteral("ID")}};
     g.SetRows(captions ? 1 : 0);
     g.SetFixedRows(captions ? 1 : 0);
+    // Nothing of the layout laid before (hidden or narrow columns) stays.
+    g.SetCols(0);
     g.SetCols(int(cols.size()) + 1);
     for (int i = 0; i < cols.size(); ++i) {
         g.SetColKey(i + 1, cols[i].first);
+        g.SetColHidden(i + 1, false);
+        g.SetColWidth(i + 1, -1);
         if (captions)
             g.SetTextMatrix(0, i + 1, cols[i].second);
     }
@@ -503,8 +507,25 @@ void dlgFindOrder::InitDynamicControl()
     frameLine->setVisible(mbShowFilterLine);
     // A bill type without filter fields shows an empty line.
     // The bill header's layout rows; a field locked in the bill takes a value here.
-    if (mbShowFilterLine && gDbSys && frameLine->BuildBillHeader(*gDbSys, mlngOrderType))
-        frameLine->Items().LockAll(false);
+    if (!mbShowFilterLine || !gDbSys || !frameLine->BuildBillHeader(*gDbSys, mlngOrderType))
+        return;
+    ControlItems &items = frameLine->Items();
+    items.LockAll(false);
+    items.EnalbleAll(true);
+    for (ControlItem &i : items) {
+        // Nothing is required of a filter; a date field filters nothing (the period does),
+        // so it is not offered.
+        i.NotNull = 0;
+        ControlItem *label = items.GetLableItem(i.FieldName);
+        auto *text = label ? qobject_cast<QLabel *>(label->mCtrl.data()) : nullptr;
+        if (text && text->text().endsWith(QLatin1Char('*')))
+            text->setText(text->text().chopped(1));
+        if (i.ControlType == FieldKind::Date) {
+            i.SetVisible(false);
+            if (label)
+                label->SetVisible(false);
+        }
+    }
 }
 
 void dlgFindOrder::cmdSql_Click()

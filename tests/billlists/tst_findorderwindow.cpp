@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPointer>
 #include <QtTest>
 
@@ -208,6 +209,10 @@ private slots:
         ControlItem *customer = items.GetItem("customer");
         QVERIFY(customer && customer->ControlType == FieldKind::Combo);
         QVERIFY(items.GetItem("code") && !items.GetItem("code")->Locked());
+        QVERIFY(items.GetItem("code")->mCtrl->isEnabled());
+        // Nothing is required of a filter, and a date field (which filters nothing) is not offered.
+        QVERIFY(!qobject_cast<QLabel *>(items.GetLableItem("customer")->mCtrl.data())->text().endsWith('*'));
+        QVERIFY(items.GetItem("billdate")->mCtrl->isHidden());
 
         // The lookup button opens the customer picker over the finder; its pick fills the field.
         ControlItem *button = nullptr;
@@ -273,6 +278,8 @@ private slots:
         w.Load();
         QVERIFY(w.LoadRsOrderToGrid());
         FlexGrid &g = w.grdPage;
+        // A bill type without a list layout of its own still shows its bills' codes.
+        QVERIFY(!g.ColHidden(g.ColIndex("Code")));
         g.SetRow(rowOf(g, "S1"));
         QCOMPARE(w.CurID(), 1);
         QCOMPARE(names(w.grdProp), QStringList{"a.pdf"});
