@@ -395,7 +395,8 @@ void dlgFindOrder::layoutGrids()
 {
     InitGridByType(grdPage, mlngGridType, true, 0);
     InitGridByType(grdSum, mlngGridType, false, 0);
-    if (grdPage.ColIndex(QStringLiteral("Code")) < 0 && grdPage.ColIndex(QStringLiteral("BillCode")) < 0) {
+    m_ownLayout = grdPage.ColIndex(QStringLiteral("Code")) >= 0 || grdPage.ColIndex(QStringLiteral("BillCode")) >= 0;
+    if (!m_ownLayout) {
         defaultColumns(grdPage, true);
         defaultColumns(grdSum, false);
     }
@@ -1060,32 +1061,71 @@ void dlgFindOrder::WinCmdMsg(int iMsgID)
     }
 }
 
+QList<QPair<QString, int>> dlgFindOrder::PopupEntries(int kind) const
+{
+    if (kind == 3)
+        return {{QStringLiteral("插入"), 1124},
+                {QStringLiteral("修改"), 1125},
+                {QStringLiteral("删除"), 1126},
+                {QStringLiteral("查看"), 1131},
+                {QStringLiteral("显示隐藏列"), 1127}};
+    QList<QPair<QString, int>> e;
+    if (mlngRelMode == 1)
+        e << qMakePair(QStringLiteral("插入"), 7);
+    e << qMakePair(QStringLiteral("查看"), 1);
+    // The column settings belong to the list's own layout, not to the one it stands in for.
+    if (m_ownLayout)
+        e << qMakePair(QStringLiteral("显示隐藏列"), 4);
+    if (mlngRelMode == 1)
+        return e;
+    if (mlngMsgID == 1404)
+        e << qMakePair(QStringLiteral("生成收款单"), 5);
+    if (mlngMsgID == 1405)
+        e << qMakePair(QStringLiteral("生成付款单"), 6);
+    if (mlngAuthMode == 1)
+        e << qMakePair(QStringLiteral("审核"), 9);
+    else
+        e << qMakePair(QStringLiteral("附件管理"), 8);
+    return e;
+}
+
+void dlgFindOrder::CmdBars_Execute(int id)
+{
+    switch (id) {
+    case 1:
+        ProcSeeOrder();
+        return;
+    case 4:
+        if (m_ownLayout)
+            dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdPage, mlngGridType);
+        return;
+    case 5:
+    case 6:
+        ProcBuildOrder();
+        return;
+    case 7:
+        InsertSelLines();
+        return;
+    case 8:
+        ShowAttachments();
+        return;
+    case 9:
+        AuditRow();
+        return;
+    case 1127:
+        dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdProp, mlngPropGridType);
+        return;
+    default:
+        WinCmdMsg(id);
+    }
+}
+
 void dlgFindOrder::showPopupMenu(int kind)
 {
     QMenu menu(this);
-    const auto add = [&](const QString &caption, const std::function<void()> &run) { menu.addAction(caption, this, run); };
-    if (kind == 3) {
-        add(QStringLiteral("插入"), [this] { WinCmdMsg(1124); });
-        add(QStringLiteral("修改"), [this] { WinCmdMsg(1125); });
-        add(QStringLiteral("删除"), [this] { WinCmdMsg(1126); });
-        add(QStringLiteral("查看"), [this] { WinCmdMsg(1131); });
-        add(QStringLiteral("显示隐藏列"),
-            [this] { dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdProp, mlngPropGridType); });
-    } else if (mlngRelMode == 1) {
-        add(QStringLiteral("插入"), [this] { InsertSelLines(); });
-        add(QStringLiteral("查看"), [this] { ProcSeeOrder(); });
-        add(QStringLiteral("显示隐藏列"), [this] { dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdPage, mlngGridType); });
-    } else {
-        add(QStringLiteral("查看"), [this] { ProcSeeOrder(); });
-        add(QStringLiteral("显示隐藏列"), [this] { dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdPage, mlngGridType); });
-        if (mlngMsgID == 1404)
-            add(QStringLiteral("生成收款单"), [this] { ProcBuildOrder(); });
-        if (mlngMsgID == 1405)
-            add(QStringLiteral("生成付款单"), [this] { ProcBuildOrder(); });
-        if (mlngAuthMode == 1)
-            add(QStringLiteral("审核"), [this] { AuditRow(); });
-        else
-            add(QStringLiteral("附件管理"), [this] { ShowAttachments(); });
+    for (const auto &entry : PopupEntries(kind)) {
+        const int id = entry.second;
+        menu.addAction(entry.first, this, [this, id] { CmdBars_Execute(id); });
     }
     menu.exec(QCursor::pos());
 }

@@ -131,6 +131,10 @@ public:
     void ShowAttachments();
     // 1124 add, 1125 rename, 1126 delete, 1131 open the file; other ids are ignored.
     void WinCmdMsg(int iMsgID);
+    // The context menu of the list (kind 0) or the attachment grid (kind 3): caption and
+    // command id of each entry, in order; CmdBars_Execute runs an entry's id.
+    QList<QPair<QString, int>> PopupEntries(int kind) const;
+    void CmdBars_Execute(int id);
     // Copies files the user picks into the photo folder and stores their rows for the bill;
     // the number stored. Filled at start-up by the attachment module.
     static std::function<int(QWidget *host, DbAdo &db, const QString &table, int billId)> AttachFiles;
@@ -179,6 +183,7 @@ private:
     bool mbSaved = false;
     bool mbShowFilterLine = false;
     int mlngCurID = 0;
+    bool m_ownLayout = false;  // the list is laid out by its grid type (not the stand-in columns)
     int mlngPropGridType = 517;
     FlexGridView *m_prop = nullptr;
     QString mstrPickField;

@@ -374,6 +374,39 @@ private slots:
         QCOMPARE(exported, &w.grdPage);
     }
 
+    // The context menus by mode: the settlement entry of the mode only, 审核 in audit mode in
+    // place of 附件管理, the picker's 插入, and the attachment grid's five entries.
+    void popupMenus_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("plain") << 0 << QStringList{"查看", "附件管理"};
+        QTest::newRow("receivables") << 1404 << QStringList{"查看", "生成收款单", "附件管理"};
+        QTest::newRow("payables") << 1405 << QStringList{"查看", "生成付款单", "附件管理"};
+        QTest::newRow("audit") << 1473 << QStringList{"查看", "审核"};
+    }
+    void popupMenus()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, captions);
+        TESTDB_OPEN(env, TestDb::Local);
+        dlgFindOrder w;
+        if (mode == 1473)
+            w.InitAuth();
+        else
+            w.Init(mode == 1405 ? 31 : 41);
+        w.SetMsgID(mode);
+        w.Load();
+        QStringList got;
+        for (const auto &e : w.PopupEntries(0))
+            if (e.first != QStringLiteral("显示隐藏列"))
+                got << e.first;
+        QCOMPARE(got, captions);
+        const auto prop = w.PopupEntries(3);
+        QCOMPARE(prop.size(), 5);
+        QCOMPARE(prop.last(), qMakePair(QStringLiteral("显示隐藏列"), 1127));
+    }
+
     // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
     // into the bill, each keeping its own order.
     void picker()
