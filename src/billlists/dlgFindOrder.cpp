@@ -1154,6 +1154,10 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     // Nothing can print without its template.
     if (missing)
         return;
+    // The bills print under their bill type's print right, as in the bill window.
+    const int right = GetOrderMsgID(mlngOrderType);
+    if (right != 0 && CheckPermDenied(right, 7))
+        return;
     if (selectAll == 1)
         for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r)
             grdPage.SetIsSelected(r, true);
@@ -1187,7 +1191,7 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
         return;
     BatchPrintRequest req;
     req.orderType = mlngOrderType;
-    req.msgId = GetOrderMsgID(mlngOrderType);
+    req.msgId = right;
     req.codes = codes;
     req.templatePath = path;
     req.man = gUserName;

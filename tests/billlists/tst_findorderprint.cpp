@@ -10,6 +10,8 @@
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
+#include "mdlSqlConvert.h"
 
 #include <QComboBox>
 
@@ -177,6 +179,20 @@ private slots:
             w.grdPage.SetIsSelected(r, false);
         w.PrintOrderList(0, 0);
         QCOMPARE(env.msg.LastText(), QStringLiteral("请选中要打印的单据！"));
+
+        // Without the print right of the bill type: refused, nothing printed.
+        {
+            auto perm = std::make_shared<clsPerm>();
+            perm->UserID = gUserID;
+            perm->MsgID = GetOrderMsgID(41);
+            perm->PermString = "AAAAAAXAAA";
+            gPermDict.insert(perm->Key(), perm);
+            env.msg.Clear();
+            w.PrintOrderList(1, 0);
+            QVERIFY(env.msg.LastText().contains(QStringLiteral("用户")));
+            QVERIFY(fake.printedCodes.isEmpty());
+            gPermDict.clear();
+        }
 
         // Everything: S2 fails and is named; S1 is counted.
         env.msg.Clear();
