@@ -22,6 +22,7 @@
 #include "dlgOrder.h"
 #include "dlgFindOrder.h"
 #include "dlgRelOrder.h"
+#include "mdlDraw.h"
 #include "dlgBackRestore.h"
 #include "dlgClearData.h"
 #include "mdlExchangeFile.h"
@@ -67,6 +68,10 @@ void WireApplication()
     RegisterBillWindowOpeners();
     RegisterFindOrderOpener();
     RegisterRelOrderPicker();
+    // The bill finder's attachment pane stores files the way the record attachments do.
+    dlgFindOrder::AttachFiles = [](QWidget *, DbAdo &db, const QString &table, int billId) {
+        return ListViewAddPics(nullptr, db, table, QStringLiteral("ContB"), QStringLiteral("ObjID"), billId);
+    };
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterClearDataWindow();

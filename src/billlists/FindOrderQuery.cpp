@@ -1,4 +1,6 @@
 #include "FindOrderQuery.h"
+#include "DbAdo.h"
+#include "VbRuntime.h"
 
 #include "NumberInput.h"
 #include "SqlDialect.h"
@@ -106,5 +108,45 @@ bool BuildFindOrderSql(const FindOrderFilter &f, FindOrderSql &out, QString *mes
         sql += QStringLiteral(" Order By CustomerCode, Customer, Vender, BillDate");
     out.sql = sql;
     out.params = p;
+    return true;
+}
+
+bool LoadHiddenOrderTypes(DbAdo &config, QList<HiddenOrderType> &types)
+{
+    types.clear();
+    RecordsetPtr rs = config.OpenRecordset(QStringLiteral("Select ID, Name, IsHide From OrderList Order By SoftID, ID"));
+    if (!rs)
+        return false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        HiddenOrderType t;
+        t.id = Vb::CInt(rs->Value(QStringLiteral("ID")));
+        t.name = Vb::CStr(rs->Value(QStringLiteral("Name")));
+        t.hidden = Vb::Val(Vb::CStr(rs->Value(QStringLiteral("IsHide")))) != 0
+                   || Vb::CStr(rs->Value(QStringLiteral("IsHide"))).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        types << t;
+    }
+    return true;
+}
+
+bool SaveHiddenOrderTypes(DbAdo &config, const QList<HiddenOrderType> &types, QString *why)
+{
+    if (!config.BeginTrans()) {
+        if (why)
+            *why = config.LastError();
+        return false;
+    }
+    for (const HiddenOrderType &t : types) {
+        if (!config.ExecuteSqlParams(QStringLiteral("Update OrderList Set IsHide=? Where ID=?"), {t.hidden ? 1 : 0, t.id})) {
+            if (why)
+                *why = config.LastError();
+            config.RollbackTrans();
+            return false;
+        }
+    }
+    if (!config.CommitTrans()) {
+        if (why)
+            *why = config.LastError();
+        return false;
+    }
     return true;
 }

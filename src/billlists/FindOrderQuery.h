@@ -52,3 +52,17 @@ bool IsNumericFilterField(const QString &field);
 // Builds the query; false with *message set when a value is refused (a numeric field that
 // is no number, a table or field name that is not a plain name, an empty period).
 bool BuildFindOrderSql(const FindOrderFilter &f, FindOrderSql &out, QString *message);
+
+class DbAdo;
+
+// A bill type of the finder's list and whether the list leaves it out (OrderList.IsHide).
+struct HiddenOrderType
+{
+    int id = 0;
+    QString name;
+    bool hidden = false;
+};
+// Every OrderList row, ordered by SoftID, ID; false when they cannot be read.
+bool LoadHiddenOrderTypes(DbAdo &config, QList<HiddenOrderType> &types);
+// Writes every row's IsHide in one transaction; false (nothing changed) with *why.
+bool SaveHiddenOrderTypes(DbAdo &config, const QList<HiddenOrderType> &types, QString *why);

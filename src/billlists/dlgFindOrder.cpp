@@ -1,6 +1,18 @@
 #include "dlgFindOrder.h"
 
+#include "AppInfo.h"
 #include "DbAdo.h"
+#include "FormHosts.h"
+#include "FormPanel.h"
+#include "FindOrderAttach.h"
+#include "OrderDftRpt.h"
+#include "dlgGridSet.h"
+#include "mdlAttach.h"
+#include "mdlGridRow.h"
+#include "mdlOrderStore.h"
+#include "clsMtl.h"
+#include "mdlDoc.h"
+#include "mdlSoftParm.h"
 #include "FlexGridView.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
@@ -16,6 +28,7 @@
 #include "mdlGridLoad.h"
 #include "mdlGridTotal.h"
 #include "mdlOrderTables.h"
+#include "mdlParmSet.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSqlConvert.h"
@@ -23,13 +36,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QCursor>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace
@@ -53,9 +72,13 @@ void defaultColumns(FlexGrid &g, bool captions)
         {QStringLiteral("ID"), QStringLiteral("ID")}};
     g.SetRows(captions ? 1 : 0);
     g.SetFixedRows(captions ? 1 : 0);
+    // Nothing of the layout laid before (hidden or narrow columns) stays.
+    g.SetCols(0);
     g.SetCols(int(cols.size()) + 1);
     for (int i = 0; i < cols.size(); ++i) {
         g.SetColKey(i + 1, cols[i].first);
+        g.SetColHidden(i + 1, false);
+        g.SetColWidth(i + 1, -1);
         if (captions)
             g.SetTextMatrix(0, i + 1, cols[i].second);
     }
@@ -92,7 +115,36 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     actAudit->setVisible(false);
     bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
     bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
-    bar->addAction(QStringLiteral("套打"), this, [] { ReportNotAvailable(0, QStringLiteral("套打"), kName); });
+    cmbFile = new QComboBox(bar);
+    cmbFile->setObjectName(QStringLiteral("cmbFile"));
+    cmbFile->setToolTip(QStringLiteral("报表文件"));
+    actFile = bar->addWidget(cmbFile);
+    connect(cmbFile, qOverload<int>(&QComboBox::activated), this, [this] { cmbFile_Click(); });
+    actPrint = bar->addAction(QStringLiteral("套打"), this, [this] { PrintOrderList(1, 0); });
+    auto *printMenu = new QMenu(this);
+    printMenu->addAction(QStringLiteral("打印所有"), this, [this] { PrintOrderList(1, 0); });
+    printMenu->addAction(QStringLiteral("打印选中"), this, [this] { PrintOrderList(0, 0); });
+    printMenu->addAction(QStringLiteral("报表设置"), this, [this] { PrintOrderList(0, 1); });
+    actPrint->setMenu(printMenu);
+    if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(actPrint)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    actExport = bar->addAction(QStringLiteral("导出"), this, [this] {
+        if (const auto &exportGrid = gFormServices().ExportGrid)
+            exportGrid(this, grdPage, windowTitle());
+        else
+            ReportNotAvailable(0, QStringLiteral("导出"), kName);
+    });
+    actSet = bar->addAction(QStringLiteral("设置"), this, [] {
+        DictionaryRequest r;
+        r.showNav = true;
+        if (OpenWith(gOpeners().records.Dictionary, r).status == OpenResult::NotAvailable)
+            ReportNotAvailable(0, QStringLiteral("设置"), kName);
+    });
+    auto *setMenu = new QMenu(this);
+    setMenu->addAction(QStringLiteral("设置显示订单"), this, [this] { SetOrderList(); });
+    actSet->setMenu(setMenu);
+    if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(actSet)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
     bar->addAction(QStringLiteral("退出"), this, [this] { close(); });
     box->addWidget(bar);
 
@@ -125,8 +177,18 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     band->addWidget(txtCode);
     band->addWidget(chkShowWSF);
     band->addWidget(chkShowDel);
+    cmdSql = new QPushButton(QStringLiteral("设置过滤条件"), this);
+    cmdSql->setObjectName(QStringLiteral("cmdSql"));
+    band->addWidget(cmdSql);
     box->addLayout(band);
     m_band = band;
+    frameLine = new FormPanel(this);
+    frameLine->setObjectName(QStringLiteral("frameLine"));
+    frameLine->SetOwnButtons(true);
+    frameLine->SetEvents(this);
+    frameLine->hide();
+    box->addWidget(frameLine);
+    connect(cmdSql, &QPushButton::clicked, this, [this] { cmdSql_Click(); });
 
     frameHT = new QWidget(this);
     auto *ht = new QHBoxLayout(frameHT);
@@ -154,10 +216,35 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     });
 
     auto *split = new QSplitter(Qt::Vertical, this);
-    m_page = new FlexGridView(&grdPage, split);
-    m_sum = new FlexGridView(&grdSum, split);
+    auto *listPane = new QWidget(split);
+    auto *listBox = new QVBoxLayout(listPane);
+    listBox->setContentsMargins(0, 0, 0, 0);
+    m_page = new FlexGridView(&grdPage, listPane);
+    m_sum = new FlexGridView(&grdSum, listPane);
     m_sum->setMaximumHeight(60);
+    listBox->addWidget(m_page, 1);
+    listBox->addWidget(m_sum);
+    frameProp = new QWidget(split);
+    auto *propBox = new QVBoxLayout(frameProp);
+    propBox->setContentsMargins(0, 0, 0, 0);
+    auto *propBar = new QToolBar(frameProp);
+    propBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    propBar->addAction(QStringLiteral("增加"), this, [this] { WinCmdMsg(1124); });
+    propBar->addAction(QStringLiteral("修改"), this, [this] { WinCmdMsg(1125); });
+    propBar->addAction(QStringLiteral("删除"), this, [this] { WinCmdMsg(1126); });
+    propBar->addAction(QStringLiteral("查看"), this, [this] { WinCmdMsg(1131); });
+    propBox->addWidget(propBar);
+    m_prop = new FlexGridView(&grdProp, frameProp);
+    propBox->addWidget(m_prop, 1);
+    frameProp->hide();
     box->addWidget(split, 1);
+    m_page->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_page, &QWidget::customContextMenuRequested, this, [this] { showPopupMenu(0); });
+    m_prop->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_prop, &QWidget::customContextMenuRequested, this, [this] { showPopupMenu(3); });
+    connect(&grdProp, &FlexGrid::BeforeEdit, this, [](int, int, bool &cancel) { cancel = true; });
+    connect(&grdPage, &FlexGrid::AfterRowColChange, this,
+            [this](int oldRow, int, int newRow, int) { rowChanged(oldRow, newRow); });
     resize(900, 560);
 
     connect(cmbType, qOverload<int>(&QComboBox::activated), this, [this] { typeChosen(); });
@@ -185,6 +272,7 @@ void dlgFindOrder::Init(int lngOrderType)
     mlngMsgID = 0;
     mlngRelMode = 0;
     mlngAuthMode = 0;
+    mlngPropGridType = lngOrderType < 10 ? 516 : 517;
 }
 
 void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
@@ -290,13 +378,16 @@ void dlgFindOrder::InsertSelLines()
     mfrmParent->InsertRelOrderInfo(grdPage);
 }
 
-int dlgFindOrder::gridTypeOf(int orderType)
+int dlgFindOrder::GetOrderListInfo(int orderType)
 {
     if (!gDbSys)
         return 31;
-    RecordsetPtr rs = gDbSys->OpenRecordsetParams(QStringLiteral("Select GridType From OrderList Where ID=?"), {orderType});
+    RecordsetPtr rs = gDbSys->OpenRecordsetParams(
+        QStringLiteral("Select GridType, ParentPath, RptFileName From OrderList Where ID=?"), {orderType});
     if (!rs || rs->Eof())
         return 31;
+    mstrParentPath = rs->Fields(QStringLiteral("ParentPath")).Text();
+    mstrRptFile = rs->Fields(QStringLiteral("RptFileName")).Text();
     return int(Vb::Val(Vb::CStr(rs->Value(0))));
 }
 
@@ -304,7 +395,8 @@ void dlgFindOrder::layoutGrids()
 {
     InitGridByType(grdPage, mlngGridType, true, 0);
     InitGridByType(grdSum, mlngGridType, false, 0);
-    if (grdPage.ColIndex(QStringLiteral("Code")) < 0 && grdPage.ColIndex(QStringLiteral("BillCode")) < 0) {
+    m_ownLayout = grdPage.ColIndex(QStringLiteral("Code")) >= 0 || grdPage.ColIndex(QStringLiteral("BillCode")) >= 0;
+    if (!m_ownLayout) {
         defaultColumns(grdPage, true);
         defaultColumns(grdSum, false);
     }
@@ -365,8 +457,164 @@ void dlgFindOrder::typeChosen()
         return;
     mlngOrderType = cmbType->currentData().toInt();
     mstrTableName = GetOrderTable(mlngOrderType);
-    mlngGridType = gridTypeOf(mlngOrderType);
+    // Another bill type has other filter fields: the line is hidden until asked for again.
+    mbShowFilterLine = false;
+    cmdSql->setText(QStringLiteral("设置过滤条件"));
+    InitDynamicControl();
+    mlngGridType = GetOrderListInfo(mlngOrderType);
     layoutGrids();
+    loadReportFiles();
+}
+
+namespace
+{
+// The template chosen last in the finder, kept per bill type.
+QString reportFileSetting(int orderType) { return kName + QStringLiteral("cmbFile") + QString::number(orderType); }
+}  // namespace
+
+void dlgFindOrder::loadReportFiles()
+{
+    cmbFile->clear();
+    const QStringList files = gDbSys ? OrderDftRptFiles(*gDbSys, mlngOrderType, kName) : QStringList();
+    if (files.isEmpty()) {
+        // The bill type's own template is the only choice.
+        if (!mstrRptFile.isEmpty()) {
+            cmbFile->addItem(mstrRptFile);
+            cmbFile->setCurrentIndex(0);
+        }
+        return;
+    }
+    cmbFile->addItems(files);
+    const int index = Vb::CInt(ReadSetting(reportFileSetting(mlngOrderType), 0));
+    if (index >= 0 && index < files.size()) {
+        cmbFile->setCurrentIndex(index);
+        mstrRptFile = files[index];
+    } else {
+        cmbFile->setCurrentIndex(-1);
+    }
+}
+
+void dlgFindOrder::cmbFile_Click()
+{
+    if (cmbFile->currentIndex() < 0)
+        return;
+    WriteSetting(reportFileSetting(mlngOrderType), cmbFile->currentIndex());
+    mstrRptFile = cmbFile->currentText();
+}
+
+void dlgFindOrder::InitDynamicControl()
+{
+    frameLine->ClearFields();
+    frameLine->setVisible(mbShowFilterLine);
+    // A bill type without filter fields shows an empty line.
+    // The bill header's layout rows; a field locked in the bill takes a value here.
+    if (!mbShowFilterLine || !gDbSys || !frameLine->BuildBillHeader(*gDbSys, mlngOrderType))
+        return;
+    ControlItems &items = frameLine->Items();
+    items.LockAll(false);
+    items.EnalbleAll(true);
+    for (ControlItem &i : items) {
+        // Nothing is required of a filter; a date field filters nothing (the period does),
+        // so it is not offered.
+        i.NotNull = 0;
+        ControlItem *label = items.GetLableItem(i.FieldName);
+        auto *text = label ? qobject_cast<QLabel *>(label->mCtrl.data()) : nullptr;
+        if (text && text->text().endsWith(QLatin1Char('*')))
+            text->setText(text->text().chopped(1));
+        if (i.ControlType == FieldKind::Date) {
+            i.SetVisible(false);
+            if (label)
+                label->SetVisible(false);
+        }
+    }
+}
+
+void dlgFindOrder::cmdSql_Click()
+{
+    mbShowFilterLine = !mbShowFilterLine;
+    cmdSql->setText(mbShowFilterLine ? QStringLiteral("隐藏过滤条件") : QStringLiteral("设置过滤条件"));
+    InitDynamicControl();
+}
+
+QList<FindOrderFieldFilter> dlgFindOrder::filterValues() const
+{
+    QList<FindOrderFieldFilter> out;
+    if (!mbShowFilterLine)
+        return out;
+    for (const ControlItem &i : frameLine->Items()) {
+        FindOrderFieldFilter f;
+        f.field = i.FieldName;
+        f.caption = frameLine->Items().LabelCaption(i.FieldName);
+        if (i.ControlType == FieldKind::Text)
+            f.kind = FindOrderFieldFilter::TextBox;
+        else if (i.ControlType == FieldKind::Combo)
+            f.kind = FindOrderFieldFilter::ComboBox;
+        else if (i.ControlType == FieldKind::Date)
+            f.kind = FindOrderFieldFilter::DatePicker;
+        else
+            continue;
+        f.text = i.Text();
+        if (i.cmbBox) {
+            const int idx = i.cmbBox->currentIndex();
+            f.hasData = idx >= 0 && i.cmbBox->itemText(idx) == f.text && i.cmbBox->itemData(idx).isValid();
+            if (f.hasData)
+                f.data = i.cmbBox->itemData(idx);
+        }
+        out << f;
+    }
+    return out;
+}
+
+void dlgFindOrder::Click(ControlItem &item)
+{
+    if (item.ControlType != FieldKind::Button)
+        return;
+    const QString field = item.FieldName.toLower();
+    if (field == QLatin1String("vender")) {
+        mstrPickField = QStringLiteral("Vender");
+        PickVender(this, 0);
+    } else if (field == QLatin1String("customer")) {
+        mstrPickField = QStringLiteral("Customer");
+        // The bath-house product keeps its members' customers in a list of their own.
+        if (gSoftID == 22)
+            PickObjects(this, 3, 0);
+        else
+            PickCustomer(this, 0);
+    } else if (field == QLatin1String("clcode")) {
+        mstrPickField = QStringLiteral("clcode");
+        PickGoods(this);
+    }
+}
+
+void dlgFindOrder::SetControlText(const QString &sCode, const QString &sText, int lID)
+{
+    Q_UNUSED(sCode)
+    Q_UNUSED(lID)
+    if (!mbShowFilterLine || mstrPickField.isEmpty())
+        return;
+    if (ControlItem *i = frameLine->Items().GetItem(mstrPickField))
+        i->SetText(sText);
+}
+
+void dlgFindOrder::SetMtl(const FlexRowObjectPtr &line)
+{
+    const auto mtl = std::dynamic_pointer_cast<clsMtl>(line);
+    if (!mtl || !mbShowFilterLine)
+        return;
+    if (ControlItem *i = frameLine->Items().GetItem(QStringLiteral("clcode")))
+        i->SetText(mtl->Code);
+}
+
+void dlgFindOrder::InsertMtl(const FlexRowObjectPtr &line, bool bAddRow)
+{
+    Q_UNUSED(line)
+    Q_UNUSED(bAddRow)
+}
+
+bool dlgFindOrder::InsertRelOrderInfo(const FlexGrid &src)
+{
+    Q_UNUSED(src)
+    return false;
 }
 
 void dlgFindOrder::Load()
@@ -409,6 +657,8 @@ void dlgFindOrder::Load()
         m_sum->hide();
         frameHT->show();
         actAudit->setVisible(true);
+        actPrint->setVisible(false);
+        actFile->setVisible(false);
         cmbProject->clear();
         if (gDbAdo)
             if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, Code, Name From HTB Order By Code")))
@@ -425,12 +675,14 @@ void dlgFindOrder::Load()
         chkShowWSF->setVisible(false);
         actBuild->setVisible(false);
         actInsert->setVisible(true);
+        actPrint->setVisible(false);
+        actFile->setVisible(false);
     } else
         loadOrderList();
     if (cmbType->currentIndex() >= 0) {
         typeChosen();
     } else {
-        mlngGridType = gridTypeOf(mlngOrderType);
+        mlngGridType = GetOrderListInfo(mlngOrderType);
         layoutGrids();
     }
 }
@@ -465,6 +717,7 @@ bool dlgFindOrder::LoadRsOrderToGrid()
     f.unpaidOnly = chkShowWSF->isChecked() && !chkShowWSF->isHidden();
     f.voided = chkShowDel->isChecked();
     f.ordered = mlngMsgID != 0;
+    FieldFilters = filterValues();
     f.fields = FieldFilters;
     FindOrderSql q;
     QString why;
@@ -624,20 +877,39 @@ void dlgFindOrder::ProcBuildOrder()
     if (MsgBox(QStringLiteral("已经成功生成") + mode.verb + QStringLiteral("单，是否查看生成的") + mode.verb + QStringLiteral("单"),
                MsgService::YesNo, MsgService::Question, QString())
         == MsgService::Yes) {
-        clsOrder o;
-        o.SetOrderType(mode.newType);
-        o.Code = res.codes.value(res.codes.size() - 1);
-        o.ID = res.lastId;
-        auto *w = new dlgOrder;
-        if (w->Logic().Init(&o, mode.newType, 0)) {
-            w->Logic().SetMsgID(GetOrderMsgID(mode.newType));
-            w->LoadWindow();
-            MainWindow::ShowInWorkspace(w);
-        } else {
-            delete w;
-        }
+        showGenerated(mode.newType, res.codes.value(res.codes.size() - 1), res.lastId);
     }
     LoadRsOrderToGrid();
+}
+
+std::function<void(dlgOrder &)> dlgFindOrder::RunGenerated;
+
+void dlgFindOrder::showGenerated(int orderType, const QString &code, int id)
+{
+    // The open bill window closes first (it may ask about its own changes and stay); the new
+    // bill is then shown modally, and the list is read again once it is closed.
+    if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
+        if (!MainWindow::CloseWindow(open))
+            return;
+    clsOrder o;
+    o.SetOrderType(orderType);
+    o.Code = code;
+    o.ID = id;
+    // The bill window deletes itself when closed (exec deletes it on return).
+    QPointer<dlgOrder> w = new dlgOrder(MainWindow::DialogParent());
+    if (!w->Logic().Init(&o, orderType, 0)) {
+        delete w.data();
+        warn(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(orderType));
+        return;
+    }
+    w->Logic().SetMsgID(GetOrderMsgID(orderType));
+    w->LoadWindow();
+    if (RunGenerated) {
+        RunGenerated(*w);
+        delete w.data();
+    } else {
+        w->exec();
+    }
 }
 
 void dlgFindOrder::ProcSeeOrder()
@@ -663,6 +935,321 @@ void dlgFindOrder::ProcSeeOrder()
     w->Logic().SetSeeMode(2);
     w->LoadWindow();
     MainWindow::ShowInWorkspace(w);
+}
+
+BatchPrintFn dlgFindOrder::PrintBill;
+std::function<int(QWidget *, DbAdo &, const QString &, int)> dlgFindOrder::AttachFiles;
+std::function<QString(const FlexGrid &, const QString &, const QString &)> dlgFindOrder::OpenFile;
+
+void dlgFindOrder::rowChanged(int oldRow, int newRow)
+{
+    if (oldRow == newRow || mlngAuthMode == 1 || mlngRelMode == 1)
+        return;
+    const int c = grdPage.ColIndex(QStringLiteral("ID"));
+    if (c <= 0 || newRow < grdPage.FixedRows() || newRow >= grdPage.Rows())
+        return;
+    mlngCurID = int(Vb::Val(grdPage.TextMatrix(newRow, c)));
+    if (mlngCurID > 0)
+        LoadProp(mlngCurID);
+}
+
+void dlgFindOrder::LoadProp(int id)
+{
+    InitGridByType(grdProp, mlngPropGridType, true, 0);
+    // Rows are deleted from the grid (which asks that it be editable); cells are never edited.
+    grdProp.SetEditable(FlexGrid::edKbdMouse);
+    const QString table = BillAttachTable(mstrTableName);
+    if (table.isEmpty() || !gDbAdo) {
+        m_prop->Refresh();
+        return;
+    }
+    RecordsetPtr rs = gDbAdo->OpenRecordsetParams(QStringLiteral("Select * From ") + table
+                                                      + QStringLiteral(" Where ObjID=? Order By ID"),
+                                                  {id});
+    if (!rs)
+        WriteErrLog(kName, QStringLiteral("LoadProp"), QString(), gDbAdo->LastError());
+    else
+        LoadGridByRs(grdProp, *rs, true, 0, true);
+    m_prop->Refresh();
+}
+
+void dlgFindOrder::ShowAttachments()
+{
+    const int row = grdPage.Row();
+    if (row < grdPage.FixedRows() || row >= grdPage.Rows())
+        return;
+    const int c = grdPage.ColIndex(QStringLiteral("ID"));
+    if (c > 0)
+        mlngCurID = int(Vb::Val(grdPage.TextMatrix(row, c)));
+    LoadProp(mlngCurID);
+    frameProp->show();
+}
+
+void dlgFindOrder::WinCmdMsg(int iMsgID)
+{
+    if (mlngAuthMode == 1 || mlngRelMode == 1 || !gDbAdo)
+        return;
+    const QString table = BillAttachTable(mstrTableName);
+    if (table.isEmpty())
+        return;
+    // The bill whose attachments are shown, as stored now.
+    clsOrder bill;
+    bill.SetOrderType(mlngOrderType);
+    const bool hasBill = mlngCurID > 0 && GetOrderInfoByID(bill, mlngOrderType, mlngCurID, *gDbAdo) && bill.ID > 0;
+    const int row = grdProp.Row();
+    const bool hasRow = row >= grdProp.FixedRows() && row < grdProp.Rows();
+    const auto cell = [&](const char *key) {
+        const int c = grdProp.ColIndex(QLatin1String(key));
+        return c < 0 || !hasRow ? QString() : grdProp.TextMatrix(row, c);
+    };
+    switch (iMsgID) {
+    case 1124:
+        if (!hasBill) {
+            warn(QStringLiteral("未选定左边单据内容，无法上传附件"));
+            return;
+        }
+        if (!AttachFiles) {
+            ReportNotAvailable(iMsgID, QStringLiteral("增加"), kName);
+            return;
+        }
+        if (AttachFiles(this, *gDbAdo, table, mlngCurID) > 0)
+            LoadProp(mlngCurID);
+        return;
+    case 1125: {
+        const int id = int(Vb::Val(cell("ID")));
+        if (!hasBill || id <= 0)
+            return;
+        const QString old = cell("FileName");
+        QString name = old;
+        if (!MsgService::Instance().Input(QStringLiteral("请输入附件名称"), QString(), name) || name.trimmed().isEmpty()
+            || name == old)
+            return;
+        // Renamed only while the row is still the one shown.
+        if (!gDbAdo->ExecuteSqlParams(QStringLiteral("Update ") + table
+                                          + QStringLiteral(" Set FileName=? Where ID=? And ObjID=? And Coalesce(FileName,'')=?"),
+                                      {name.trimmed(), id, mlngCurID, old})) {
+            WriteErrLog(kName, QStringLiteral("WinCmdMsg"), QString(), gDbAdo->LastError());
+            warn(QStringLiteral("附件名称没有保存，请稍后再试！"));
+            return;
+        }
+        if (gDbAdo->RowsAffected() != 1)
+            warn(QStringLiteral("该附件已被其他用户修改或删除，请重新查看！"));
+        LoadProp(mlngCurID);
+        return;
+    }
+    case 1126:
+        if (GridDelFromDB(grdProp, *gDbAdo, table, true, false) > 0)
+            m_prop->Refresh();
+        return;
+    case 1131: {
+        if (!hasBill || !hasRow)
+            return;
+        const QString rel = mstrParentPath.isEmpty() ? bill.Code : mstrParentPath + QLatin1Char('/') + bill.Code;
+        if (OpenFile) {
+            OpenFile(grdProp, rel, table);
+            return;
+        }
+        AttachedFile f;
+        f.FilePath = cell("FilePath");
+        f.RelPath = cell("RelPath").isEmpty() ? rel : cell("RelPath");
+        f.ID = int(Vb::Val(cell("ID")));
+        OpenAttachFileEx(f, table, gDbAdo.get());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+QList<QPair<QString, int>> dlgFindOrder::PopupEntries(int kind) const
+{
+    if (kind == 3)
+        return {{QStringLiteral("插入"), 1124},
+                {QStringLiteral("修改"), 1125},
+                {QStringLiteral("删除"), 1126},
+                {QStringLiteral("查看"), 1131},
+                {QStringLiteral("显示隐藏列"), 1127}};
+    QList<QPair<QString, int>> e;
+    if (mlngRelMode == 1)
+        e << qMakePair(QStringLiteral("插入"), 7);
+    e << qMakePair(QStringLiteral("查看"), 1);
+    // The column settings belong to the list's own layout, not to the one it stands in for.
+    if (m_ownLayout)
+        e << qMakePair(QStringLiteral("显示隐藏列"), 4);
+    if (mlngRelMode == 1)
+        return e;
+    if (mlngMsgID == 1404)
+        e << qMakePair(QStringLiteral("生成收款单"), 5);
+    if (mlngMsgID == 1405)
+        e << qMakePair(QStringLiteral("生成付款单"), 6);
+    if (mlngAuthMode == 1)
+        e << qMakePair(QStringLiteral("审核"), 9);
+    else
+        e << qMakePair(QStringLiteral("附件管理"), 8);
+    return e;
+}
+
+void dlgFindOrder::CmdBars_Execute(int id)
+{
+    switch (id) {
+    case 1:
+        ProcSeeOrder();
+        return;
+    case 4:
+        if (m_ownLayout)
+            dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdPage, mlngGridType);
+        return;
+    case 5:
+    case 6:
+        ProcBuildOrder();
+        return;
+    case 7:
+        InsertSelLines();
+        return;
+    case 8:
+        ShowAttachments();
+        return;
+    case 9:
+        AuditRow();
+        return;
+    case 1127:
+        dlgGridSet::ShowFor(MainWindow::DialogParent(), &grdProp, mlngPropGridType);
+        return;
+    default:
+        WinCmdMsg(id);
+    }
+}
+
+void dlgFindOrder::showPopupMenu(int kind)
+{
+    QMenu menu(this);
+    for (const auto &entry : PopupEntries(kind)) {
+        const int id = entry.second;
+        menu.addAction(entry.first, this, [this, id] { CmdBars_Execute(id); });
+    }
+    menu.exec(QCursor::pos());
+}
+
+void dlgFindOrder::PrintOrderList(int selectAll, int mode)
+{
+    if (mlngAuthMode == 1 || mlngRelMode == 1)
+        return;
+    const QString folder = gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report"))
+                                                       : gRun().DftPathRpt;
+    const QString path = FindOrderTemplatePath(folder, mstrParentPath, mstrRptFile);
+    const bool missing = mstrRptFile.trimmed().isEmpty() || !QFileInfo::exists(path);
+    if (missing)
+        warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    const auto &service = gFormServices().PrintRecord;
+    if (mode == 1) {
+        // The design page creates the template when it is missing.
+        if (!service) {
+            ReportNotAvailable(0, QStringLiteral("报表设置"), kName);
+            return;
+        }
+        Recordset none;
+        service(this, path, none, none, {}, 1, 0);
+        return;
+    }
+    // Nothing can print without its template.
+    if (missing)
+        return;
+    // The bills print under their bill type's print right, as in the bill window.
+    const int right = GetOrderMsgID(mlngOrderType);
+    if (right != 0 && CheckPermDenied(right, 7))
+        return;
+    if (selectAll == 1)
+        for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r)
+            grdPage.SetIsSelected(r, true);
+    const int code = grdPage.ColIndex(QStringLiteral("Code")) > 0 ? grdPage.ColIndex(QStringLiteral("Code"))
+                                                                   : grdPage.ColIndex(QStringLiteral("BillCode"));
+    QStringList codes;
+    for (int i = 0; i < grdPage.SelectedRows(); ++i) {
+        const int r = grdPage.SelectedRow(i);
+        if (r >= grdPage.FixedRows() && code >= 0 && !grdPage.TextMatrix(r, code).trimmed().isEmpty())
+            codes << grdPage.TextMatrix(r, code);
+    }
+    m_page->Refresh();
+    if (codes.isEmpty()) {
+        warn(QStringLiteral("请选中要打印的单据！"));
+        return;
+    }
+    BatchPrintFn print = PrintBill;
+    if (!print) {
+        if (!service) {
+            ReportNotAvailable(0, QStringLiteral("套打"), kName);
+            return;
+        }
+        print = [this, &service](const QString &tpl, Recordset &head, Recordset &lines, const PrintParms &parms, QString *why) {
+            const bool ok = service(this, tpl, head, lines, parms, 0, 1);
+            if (!ok && why)
+                *why = QStringLiteral("打印失败");
+            return ok;
+        };
+    }
+    if (!gDbAdo)
+        return;
+    BatchPrintRequest req;
+    req.orderType = mlngOrderType;
+    req.msgId = right;
+    req.codes = codes;
+    req.templatePath = path;
+    req.man = gUserName;
+    req.when = QDateTime::currentDateTime();
+    req.printOnce = gParmSet().PrintOne == 1;
+    req.mayReprint = IsAdministrator();
+    req.markExecuted = gParmSet().PrintExec == 1;
+    Progress::On(QStringLiteral("开始套打"));
+    const BatchPrintResult res = PrintBillsInBatch(*gDbAdo, req, print, [](int i, int n) {
+        Progress::Value(n > 0 ? i * 100 / n : 0);
+        Progress::DoEvents();
+    });
+    Progress::Off();
+    if (!res.Complete())
+        warn(res.Report());
+}
+
+std::function<bool(QList<HiddenOrderType> &types)> dlgFindOrder::AskHiddenTypes;
+
+void dlgFindOrder::SetOrderList()
+{
+    if (!gDbSys)
+        return;
+    QList<HiddenOrderType> types;
+    if (!LoadHiddenOrderTypes(*gDbSys, types)) {
+        warn(QStringLiteral("读取单据类型失败，请稍后再试！"));
+        return;
+    }
+    bool confirmed = false;
+    if (AskHiddenTypes) {
+        confirmed = AskHiddenTypes(types);
+    } else {
+        QDialog dlg(this);
+        dlg.setWindowTitle(QStringLiteral("隐藏下拉订单列表"));
+        auto *layout = new QVBoxLayout(&dlg);
+        layout->addWidget(new QLabel(QStringLiteral("选择不想显示的订单形式"), &dlg));
+        auto *list = new QListWidget(&dlg);
+        for (const HiddenOrderType &t : std::as_const(types)) {
+            auto *item = new QListWidgetItem(t.name, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(t.hidden ? Qt::Checked : Qt::Unchecked);
+        }
+        layout->addWidget(list, 1);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+        connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        layout->addWidget(buttons);
+        confirmed = dlg.exec() == QDialog::Accepted;
+        for (int i = 0; confirmed && i < types.size(); ++i)
+            types[i].hidden = list->item(i)->checkState() == Qt::Checked;
+    }
+    if (!confirmed)
+        return;
+    QString why;
+    if (!SaveHiddenOrderTypes(*gDbSys, types, &why)) {
+        WriteErrLog(kName, QStringLiteral("tbrTop_ButtonMenuClick"), QString(), why);
+        warn(QStringLiteral("隐藏的单据类型没有保存，请稍后再试！"));
+    }
 }
 
 void dlgFindOrder::saveOptions()

@@ -6,8 +6,10 @@
 //
 // One finder at a time, shown in the workspace beside the other windows.
 
+#include "FindOrderPrint.h"
 #include "FindOrderQuery.h"
 #include "FlexGrid.h"
+#include "InputExController.h"
 #include "mdlContractAudit.h"
 #include "mdlSettleBills.h"
 
@@ -24,9 +26,14 @@ class QLabel;
 class QLineEdit;
 class QAction;
 
-class dlgFindOrder : public QDialog
+class DbAdo;
+class FormPanel;
+class QPushButton;
+
+class dlgFindOrder : public QDialog, public RecordPickHost, private ControlItemsEvents
 {
     Q_OBJECT
+    Q_INTERFACES(RecordPickHost)
 public:
     explicit dlgFindOrder(QWidget *parent = nullptr);
     ~dlgFindOrder() override;
@@ -55,6 +62,15 @@ public:
     void ProcBuildOrder();
     // Opens the bill of the current row in a bill window of its own.
     void ProcSeeOrder();
+    // Batch printing through the bill type's template: every listed bill (selectAll 1) or
+    // the selected ones (mode 0), or the template on the design page (mode 1).
+    void PrintOrderList(int selectAll, int mode);
+    // Prints one bill of a batch (the print window, printing at once); tests replace it.
+    static BatchPrintFn PrintBill;
+    QString RptFile() const { return mstrRptFile; }
+    // Runs the modal bill window of a receipt or payment bill just generated (exec when
+    // empty); tests replace it.
+    static std::function<void(dlgOrder &)> RunGenerated;
 
     int OrderType() const { return mlngOrderType; }
     int MsgID() const { return mlngMsgID; }
@@ -75,10 +91,55 @@ public:
     QAction *actBuild = nullptr;
     QAction *actInsert = nullptr;
     QAction *actAudit = nullptr;
+    QAction *actPrint = nullptr;  // "套打", its menu: 打印所有, 打印选中, 报表设置
+    // The bill type's print templates; the choice is kept per bill type.
+    QComboBox *cmbFile = nullptr;
+    QAction *actFile = nullptr;
+    void cmbFile_Click();
+    QAction *actExport = nullptr;
+    QAction *actSet = nullptr;  // "设置": the dictionaries; its menu "设置显示订单"
+    // Asks which bill types the list leaves out and stores the answer; the open list keeps
+    // its entries until the next opening.
+    void SetOrderList();
+    // The question of SetOrderList (a checklist dialog when empty); false when cancelled.
+    static std::function<bool(QList<HiddenOrderType> &types)> AskHiddenTypes;
     QWidget *frameHT = nullptr;
     QComboBox *cmbProject = nullptr;
-    // The values of the field filter line (the bill type's filter fields).
+    // The field filter line: shown (its controls built anew from the bill type's
+    // OrderListField rows) or hidden (no controls; the list query ignores it).
+    void cmdSql_Click();
+    bool FilterLineShown() const { return mbShowFilterLine; }
+    FormPanel *frameLine = nullptr;
+    QPushButton *cmdSql = nullptr;
+    // The values of the field filter line that the last list query used.
     QList<FindOrderFieldFilter> FieldFilters;
+    // A lookup button's picker hands its choice back: the filter field named mstrPickField
+    // takes the text. The goods picker hands a goods, whose code fills the goods field.
+    void SetControlText(const QString &sCode, const QString &sText, int lID) override;
+    void SetMtl(const FlexRowObjectPtr &line) override;
+    void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
+    bool InsertRelOrderInfo(const FlexGrid &src) override;
+    QString PickField() const { return mstrPickField; }
+
+    // The attachment pane under the list: the files attached to the bill of the current row
+    // (the listed table's name followed by "FJ").
+    FlexGrid grdProp;
+    QWidget *frameProp = nullptr;
+    int CurID() const { return mlngCurID; }
+    void LoadProp(int id);
+    // Shows the pane for the current row (the list's "附件管理").
+    void ShowAttachments();
+    // 1124 add, 1125 rename, 1126 delete, 1131 open the file; other ids are ignored.
+    void WinCmdMsg(int iMsgID);
+    // The context menu of the list (kind 0) or the attachment grid (kind 3): caption and
+    // command id of each entry, in order; CmdBars_Execute runs an entry's id.
+    QList<QPair<QString, int>> PopupEntries(int kind) const;
+    void CmdBars_Execute(int id);
+    // Copies files the user picks into the photo folder and stores their rows for the bill;
+    // the number stored. Filled at start-up by the attachment module.
+    static std::function<int(QWidget *host, DbAdo &db, const QString &table, int billId)> AttachFiles;
+    // Opens an attached file with the desktop (tests replace it); the path opened or "".
+    static std::function<QString(const FlexGrid &grid, const QString &relPath, const QString &table)> OpenFile;
     // The statement of the last list query.
     FindOrderSql LastQuery;
 
@@ -89,13 +150,22 @@ protected:
 private:
     void loadOrderList();
     void typeChosen();
-    int gridTypeOf(int orderType);
+    // The grid type of a bill type's OrderList row (31 without one); the row also gives the
+    // template file and its report folder.
+    int GetOrderListInfo(int orderType);
     void layoutGrids();
     void updateWSFMoney();
     void beforeEdit(int row, int col, bool &cancel);
     void validateEdit(int row, int col, bool &cancel);
     void recalcSum();
     void saveOptions();
+    void rowChanged(int oldRow, int newRow);
+    void showPopupMenu(int kind);
+    void InitDynamicControl();
+    void loadReportFiles();
+    QList<FindOrderFieldFilter> filterValues() const;
+    void Click(ControlItem &item) override;
+    void showGenerated(int orderType, const QString &code, int id);
     // False when the user keeps the window for amounts typed but not settled.
     bool mayClose();
     double cellNumber(int row, const char *key) const;
@@ -108,7 +178,15 @@ private:
     AuditProject m_project;
     QPointer<dlgOrder> mfrmParent;
     QString mstrTableName;
+    QString mstrRptFile;
+    QString mstrParentPath;
     bool mbSaved = false;
+    bool mbShowFilterLine = false;
+    int mlngCurID = 0;
+    bool m_ownLayout = false;  // the list is laid out by its grid type (not the stand-in columns)
+    int mlngPropGridType = 517;
+    FlexGridView *m_prop = nullptr;
+    QString mstrPickField;
     bool m_closing = false;
     FlexGridView *m_page = nullptr;
     FlexGridView *m_sum = nullptr;

@@ -7,6 +7,8 @@
 #include "AppInfo.h"
 #include "DbAdo.h"
 #include "FormHosts.h"
+#include "OrderDftRpt.h"
+#include "OrderPrintCount.h"
 #include "MsgService.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -41,18 +43,7 @@ QString reportFileSetting(int orderType) { return kWindow + QStringLiteral("cmbF
 
 int OrderWindow::LoadOrderDftRpt()
 {
-    ReportFiles.clear();
-    if (gDbSys) {
-        RecordsetPtr rs = gDbSys->OpenRecordsetParams(
-            QStringLiteral("Select FileName From OrderDftRpt Where ObjID = ? Order By OrderNo, ID"), {mlngOrderType});
-        if (!rs)
-            WriteErrLog(kWindow, QStringLiteral("LoadOrderDftRpt"), QString(), gDbSys->LastError());
-        for (; rs && !rs->Eof(); rs->MoveNext()) {
-            const QString file = Vb::CStr(rs->Value(0)).trimmed();
-            if (!file.isEmpty())
-                ReportFiles << file;
-        }
-    }
+    ReportFiles = gDbSys ? OrderDftRptFiles(*gDbSys, mlngOrderType, kWindow) : QStringList();
     if (ReportFiles.isEmpty()) {
         if (mstrRptFileName.isEmpty())
             return -1;
@@ -83,14 +74,7 @@ QString OrderWindow::PrintTemplatePath() const
                                                     : dir.filePath(mstrParentPath + QLatin1Char('/') + base + QStringLiteral(".tab")));
 }
 
-int OrderWindow::PrintCount() const
-{
-    RecordsetPtr rs = db().OpenRecordsetParams(
-        QStringLiteral("Select PrintCount From JXC_OrderPrint Where OrderType = ? And BillCode = ?"), {mlngOrderType, mcOrder.Code});
-    if (!rs)
-        return -1;
-    return rs->Eof() ? 0 : Vb::CInt(rs->Value(0));
-}
+int OrderWindow::PrintCount() const { return StoredPrintCount(db(), mlngOrderType, mcOrder.Code); }
 
 bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMergeCode)
 {
@@ -155,33 +139,13 @@ bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMerge
     // Printed: counted, and marked executed when printing executes a bill.
     ++mlngPrintCount;
     QString why;
-    if (!db().ExecuteSqlParams(QStringLiteral("Update JXC_OrderPrint Set PrintCount = PrintCount + 1, PrintMan = ?, PrintDate = ? "
-                                              "Where OrderType = ? And BillCode = ?"),
-                               {gUserName, now(), mlngOrderType, mcOrder.Code})) {
-        why = db().LastError();
-    } else if (db().RowsAffected() == 0
-               && InsertNewIDRow(db(), QStringLiteral("JXC_OrderPrint"),
-                                 {{QStringLiteral("OrderType"), mlngOrderType},
-                                  {QStringLiteral("BillCode"), mcOrder.Code},
-                                  {QStringLiteral("PrintCount"), 1},
-                                  {QStringLiteral("PrintMan"), gUserName},
-                                  {QStringLiteral("PrintDate"), now()}},
-                                 QString(), &why)
-                      == 0) {
-        // Another station counted its first print meanwhile: count this one on its row.
-        if (!db().ExecuteSqlParams(QStringLiteral("Update JXC_OrderPrint Set PrintCount = PrintCount + 1 Where OrderType = ? And BillCode = ?"),
-                                   {mlngOrderType, mcOrder.Code}))
-            WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), why + db().LastError());
-    }
-    if (gParmSet().PrintExec == 1 && mcOrder.FlagE == 0) {
-        // Only a bill that is neither executed nor voided is marked, whatever this window
-        // still shows of it.
-        if (db().ExecuteSqlParams(QStringLiteral("Update ") + mstrTable + QStringLiteral(" Set FlagE = 1 Where ID = ? And FlagE = 0"),
-                                  {mcOrder.ID})
-            && db().RowsAffected() == 1) {
-            mcOrder.FlagE = 1;
-            show();
-        }
+    if (!CountOrderPrint(db(), mlngOrderType, mcOrder.Code, gUserName, now(), &why))
+        WriteErrLog(kWindow, QStringLiteral("ProcPrintPreview"), QString(), why);
+    // Only a bill that is neither executed nor voided is marked, whatever this window still
+    // shows of it.
+    if (gParmSet().PrintExec == 1 && mcOrder.FlagE == 0 && MarkExecutedByPrint(db(), mstrTable, mcOrder.ID)) {
+        mcOrder.FlagE = 1;
+        show();
     }
     return true;
 }

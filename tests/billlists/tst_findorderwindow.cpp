@@ -3,6 +3,9 @@
 
 #include "../billwindow/DlgOrderFixture.h"
 #include "DbAdo.h"
+#include "FakeMainWindow.h"
+#include "FormHosts.h"
+#include "FormPanel.h"
 #include "OrderLines.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -14,6 +17,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 namespace
@@ -122,6 +127,284 @@ private slots:
         QCOMPARE(int(Vb::Val(Vb::CStr(rs->Value(0)))), 2);
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney")), QStringLiteral("60"));
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("BCSFMoney")), QString());
+    }
+
+    // Yes to viewing the generated receipt: the open bill window closes first, the receipt
+    // opens modally on its own bill, and the list is read again after it.
+    void generatedReceipt()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        windowLayouts();
+        QVERIFY(addBill(db, 1, "S1", "甲", 100, 0));
+        struct Main : FakeMainWindow
+        {
+            QPointer<QWidget> open;
+            QWidget *FindWindow(const QString &name) const override
+            {
+                return open && open->objectName() == name ? open.data() : nullptr;
+            }
+        } main;
+        dlgOrder *before = openBill(41);
+        QVERIFY(before);
+        main.open = before;
+
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        FlexGrid &g = w.grdPage;
+        QVERIFY(!edit(g, rowOf(g, "S1"), "SFKFlag", "1"));
+        QString shownCode;
+        int shownMsg = 0;
+        bool openStillThere = true;
+        QString unpaidWhileShown;
+        dlgFindOrder::RunGenerated = [&](dlgOrder &bill) {
+            shownCode = bill.Logic().Order().Code;
+            shownMsg = bill.Logic().GetMsgID();
+            openStillThere = !main.open.isNull() && main.open->isVisible();
+            unpaidWhileShown = g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney"));
+        };
+        env.msg.Answer(MsgService::OK);
+        env.msg.Answer(MsgService::Yes);
+        w.ProcBuildOrder();
+        dlgFindOrder::RunGenerated = nullptr;
+        RecordsetPtr rs = db.OpenRecordset("Select Code From JXC_SFB Where OrderType = 81");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(shownCode, rs->Fields("Code").Text());
+        QCOMPARE(shownMsg, 1085);
+        QVERIFY(!openStillThere);
+        QCOMPARE(unpaidWhileShown, QStringLiteral("100"));
+        QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("WSFMoney")), QStringLiteral("0"));
+    }
+
+    // The field filter line: built from the bill type's fields when shown, new and empty each
+    // time, read by the query only while shown; a lookup button's pick fills its field.
+    void filterLine_data() { TestDb::AddKinds(); }
+    void filterLine()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(addBill(db, 1, "S1", "甲记", 100, 0));
+        QVERIFY(addBill(db, 2, "S2", "乙记", 80, 0));
+        QVERIFY(gDbSys->ExecuteSql("Update OrderField Set HasButton = 1 Where ObjID = 41 And Code = 'Customer'"));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into OrderField (ID, ObjID, Code, Title, Style, Row, Col) "
+                                   "Values (4199, 41, 'Agio', '折扣', 0, 6, 2)"));
+        QList<QWidget *> pickedOver;
+        gFormServices().PickCustomer = [&](QWidget *host, int) {
+            pickedOver << host;
+            qobject_cast<RecordPickHost *>(host)->SetControlText("C-乙记", "乙记", 7);
+        };
+
+        dlgFindOrder w;
+        w.Init(41);
+        w.Load();
+        QVERIFY(!w.FilterLineShown());
+        QCOMPARE(w.frameLine->Items().Count(), 0);
+        w.cmdSql_Click();
+        QCOMPARE(w.cmdSql->text(), QStringLiteral("隐藏过滤条件"));
+        ControlItems &items = w.frameLine->Items();
+        ControlItem *customer = items.GetItem("customer");
+        QVERIFY(customer && customer->ControlType == FieldKind::Combo);
+        QVERIFY(items.GetItem("code") && !items.GetItem("code")->Locked());
+        QVERIFY(items.GetItem("code")->mCtrl->isEnabled());
+        // Nothing is required of a filter, and a date field (which filters nothing) is not offered.
+        QVERIFY(!qobject_cast<QLabel *>(items.GetLableItem("customer")->mCtrl.data())->text().endsWith('*'));
+        QVERIFY(items.GetItem("billdate")->mCtrl->isHidden());
+
+        // The lookup button opens the customer picker over the finder; its pick fills the field.
+        ControlItem *button = nullptr;
+        for (ControlItem &i : items)
+            if (i.ControlType == FieldKind::Button && i.FieldName.compare("Customer", Qt::CaseInsensitive) == 0)
+                button = &i;
+        QVERIFY(button);
+        items.RaiseClick(*button);
+        QCOMPARE(pickedOver, QList<QWidget *>{&w});
+        QCOMPARE(w.PickField(), QStringLiteral("Customer"));
+        QCOMPARE(customer->Text(), QStringLiteral("乙记"));
+        QVERIFY(w.LoadRsOrderToGrid());
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 1);
+        QCOMPARE(rowOf(w.grdPage, "S2"), w.grdPage.FixedRows());
+
+        // A numeric field that holds no number: refused, naming the field.
+        items.GetItem("agio")->SetText("九折");
+        env.msg.Clear();
+        QVERIFY(!w.LoadRsOrderToGrid());
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("折扣")));
+
+        // Hidden, the line feeds nothing; shown again, its controls are new and empty.
+        w.cmdSql_Click();
+        QCOMPARE(w.cmdSql->text(), QStringLiteral("设置过滤条件"));
+        QVERIFY(w.LoadRsOrderToGrid());
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 2);
+        w.cmdSql_Click();
+        QCOMPARE(w.frameLine->Items().GetItem("customer")->Text(), QString());
+        QCOMPARE(w.frameLine->Items().GetItem("agio")->Text(), QString());
+    }
+
+    // The attachment pane follows the current row; its commands work on that row's bill.
+    void attachments_data() { TestDb::AddKinds(); }
+    void attachments()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        windowLayouts();
+        QVERIFY(addBill(db, 1, "S1", "甲", 100, 0));
+        QVERIFY(addBill(db, 2, "S2", "乙", 80, 0));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKFJ (ID, ObjID, FileName, FilePath) Values "
+                              "(11, 1, 'a.pdf', '/tmp/a.pdf'), (21, 2, 'b.pdf', '/tmp/b.pdf'), (22, 2, 'c.pdf', '/tmp/c.pdf')"));
+        QList<int> attachedTo;
+        dlgFindOrder::AttachFiles = [&](QWidget *, DbAdo &conn, const QString &table, int billId) {
+            attachedTo << billId;
+            return conn.ExecuteSqlParams("Insert Into " + table + " (ID, ObjID, FileName) Values (?, ?, 'new.txt')",
+                                         {100 + billId, billId})
+                       ? 1
+                       : 0;
+        };
+        QString openedRel;
+        dlgFindOrder::OpenFile = [&](const FlexGrid &, const QString &rel, const QString &) { return openedRel = rel; };
+        const auto names = [](const FlexGrid &g) {
+            QStringList out;
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                out << g.TextMatrix(r, g.ColIndex("FileName"));
+            return out;
+        };
+
+        dlgFindOrder w;
+        w.Init(41);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        FlexGrid &g = w.grdPage;
+        // A bill type without a list layout of its own still shows its bills' codes.
+        QVERIFY(!g.ColHidden(g.ColIndex("Code")));
+        g.SetRow(rowOf(g, "S1"));
+        QCOMPARE(w.CurID(), 1);
+        QCOMPARE(names(w.grdProp), QStringList{"a.pdf"});
+        g.SetRow(rowOf(g, "S2"));
+        QCOMPARE(names(w.grdProp), (QStringList{"b.pdf", "c.pdf"}));
+
+        // Adding after switching from S1 to S2 attaches to S2.
+        w.WinCmdMsg(1124);
+        QCOMPARE(attachedTo, QList<int>{2});
+        QCOMPARE(names(w.grdProp).size(), 3);
+        // Renaming: only the row as shown.
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        env.msg.AnswerInput("合同.pdf");
+        w.WinCmdMsg(1125);
+        RecordsetPtr rs = db.OpenRecordset("Select FileName From JXC_IOCKFJ Where ID = 21");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Fields("FileName").Text(), QStringLiteral("合同.pdf"));
+        QVERIFY(db.ExecuteSql("Update JXC_IOCKFJ Set FileName = 'other.pdf' Where ID = 21"));
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        env.msg.AnswerInput("again.pdf");
+        env.msg.Clear();
+        w.WinCmdMsg(1125);
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("其他用户")));
+        rs = db.OpenRecordset("Select FileName From JXC_IOCKFJ Where ID = 21");
+        QCOMPARE(rs->Fields("FileName").Text(), QStringLiteral("other.pdf"));
+        // Opening names the bill's folder.
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        w.WinCmdMsg(1131);
+        QVERIFY(openedRel.endsWith("S2"));
+        // Deleting the selected row after the question.
+        w.grdProp.SetRow(w.grdProp.FixedRows());
+        w.grdProp.SetIsSelected(w.grdProp.FixedRows(), true);
+        env.msg.Answer(MsgService::Yes);
+        w.WinCmdMsg(1126);
+        rs = db.OpenRecordset("Select Count(*) From JXC_IOCKFJ Where ObjID = 2");
+        QCOMPARE(Vb::CInt(rs->Value(0)), 2);
+
+        // A bill that is gone: told, no picker.
+        QVERIFY(db.ExecuteSql("Delete From JXC_IOCK Where ID = 2"));
+        env.msg.Clear();
+        w.WinCmdMsg(1124);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("未选定左边单据内容，无法上传附件"));
+        QCOMPARE(attachedTo, QList<int>{2});
+        dlgFindOrder::AttachFiles = nullptr;
+        dlgFindOrder::OpenFile = nullptr;
+    }
+
+    // 设置显示订单: cancelled it changes nothing; every type hidden leaves the next plain
+    // finder without bill types. 导出 hands the list to the export.
+    void toolbarCommands()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        const auto hiddenCount = [] {
+            RecordsetPtr rs = gDbSys->OpenRecordset("Select Count(*) From OrderList Where IsHide <> 0");
+            return rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : -1;
+        };
+        const int before = hiddenCount();
+        dlgFindOrder w;
+        w.Init(41);
+        w.Load();
+        const int listed = w.cmbType->count();
+        QVERIFY(listed > 0);
+        dlgFindOrder::AskHiddenTypes = [](QList<HiddenOrderType> &types) {
+            for (HiddenOrderType &t : types)
+                t.hidden = true;
+            return false;
+        };
+        w.SetOrderList();
+        QCOMPARE(hiddenCount(), before);
+        int rows = 0;
+        dlgFindOrder::AskHiddenTypes = [&rows](QList<HiddenOrderType> &types) {
+            rows = int(types.size());
+            for (HiddenOrderType &t : types)
+                t.hidden = true;
+            return true;
+        };
+        w.SetOrderList();
+        dlgFindOrder::AskHiddenTypes = nullptr;
+        QCOMPARE(hiddenCount(), rows);
+        QCOMPARE(w.cmbType->count(), listed);  // the open list keeps its entries
+        dlgFindOrder next;
+        next.Init(41);
+        next.Load();
+        QCOMPARE(next.cmbType->count(), 0);
+
+        env.msg.Clear();
+        w.actExport->trigger();
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("不可用")));
+        const FlexGrid *exported = nullptr;
+        gFormServices().ExportGrid = [&](QWidget *, FlexGrid &grid, const QString &) { exported = &grid; };
+        w.actExport->trigger();
+        QCOMPARE(exported, &w.grdPage);
+    }
+
+    // The context menus by mode: the settlement entry of the mode only, 审核 in audit mode in
+    // place of 附件管理, the picker's 插入, and the attachment grid's five entries.
+    void popupMenus_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("plain") << 0 << QStringList{"查看", "附件管理"};
+        QTest::newRow("receivables") << 1404 << QStringList{"查看", "生成收款单", "附件管理"};
+        QTest::newRow("payables") << 1405 << QStringList{"查看", "生成付款单", "附件管理"};
+        QTest::newRow("audit") << 1473 << QStringList{"查看", "审核"};
+    }
+    void popupMenus()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, captions);
+        TESTDB_OPEN(env, TestDb::Local);
+        dlgFindOrder w;
+        if (mode == 1473)
+            w.InitAuth();
+        else
+            w.Init(mode == 1405 ? 31 : 41);
+        w.SetMsgID(mode);
+        w.Load();
+        QStringList got;
+        for (const auto &e : w.PopupEntries(0))
+            if (e.first != QStringLiteral("显示隐藏列"))
+                got << e.first;
+        QCOMPARE(got, captions);
+        const auto prop = w.PopupEntries(3);
+        QCOMPARE(prop.size(), 5);
+        QCOMPARE(prop.last(), qMakePair(QStringLiteral("显示隐藏列"), 1127));
     }
 
     // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
