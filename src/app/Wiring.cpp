@@ -21,6 +21,7 @@
 #include "TypeSetExOpeners.h"
 #include "dlgOrder.h"
 #include "dlgFindOrder.h"
+#include "dlgOrderMng.h"
 #include "dlgBackRestore.h"
 #include "dlgClearData.h"
 #include "mdlExchangeFile.h"
@@ -65,6 +66,7 @@ void WireApplication()
     RegisterGoodsOpeners();
     RegisterBillWindowOpeners();
     RegisterFindOrderOpener();
+    RegisterOrderMngOpener();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterClearDataWindow();
