@@ -198,6 +198,7 @@ bool dlgOrderMng::Init(int lTypeID, DbAdo *db, int lShowType)
 void dlgOrderMng::LoadWindow()
 {
     mPlaceTable = OrderMngPlaceTable(gSoftID, mPlaceFlag);
+    LoadFormPosEx(this, QString::number(mConfig.GridType));
     const QDate today = QDate::currentDate();
     dtpStart->setDate(today);
     dtpEnd->setDate(today.addDays(1));
@@ -629,6 +630,7 @@ void dlgOrderMng::saveState()
     if (mSaved)
         return;
     mSaved = true;
+    SaveFormPosEx(this, QString::number(mConfig.GridType));
     WriteSetting(QStringLiteral("ObjID"), mlngCurTypeID);
     if (mConfig.GridTypeG != 0)
         SaveGridColWidth(&grdLeft, mConfig.GridTypeG);

@@ -9,13 +9,15 @@
 #include "RunValues.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
-#include "clsPerm.h"
 #include "dlgOrderMng.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "WindowOpeners.h"
+#include "clsPerm.h"
 #include "mdlRights.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QtTest>
 
@@ -113,6 +115,36 @@ private slots:
         QVERIFY(!w.WinCmdMsg(1166));
         QVERIFY(!w.WinCmdMsg(99));
         QVERIFY(env.msg.calls.isEmpty());
+    }
+
+    // The board's opener: one window per list, configured with the place mode it is given.
+    void opener()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        InitGridDispFromDB();
+        RegisterOrderMngOpener();
+        const auto open = [] {
+            QList<dlgOrderMng *> out;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *m = qobject_cast<dlgOrderMng *>(w))
+                    out << m;
+            return out;
+        };
+        QVERIFY(OpenWith(gOpeners().frontDesk.OrderManager, 34, 1).Ok());
+        QVERIFY(OpenWith(gOpeners().frontDesk.OrderManager, 34, -1).Ok());
+        QCOMPARE(open().size(), 1);
+        QCOMPARE(open().first()->objectName(), QStringLiteral("dlgOrderMng"));
+        QCOMPARE(open().first()->PlaceFlag(), 1);
+        QVERIFY(OpenWith(gOpeners().frontDesk.OrderManager, 36, -1).Ok());
+        QCOMPARE(open().size(), 2);
+        const OpenResult missing = OpenWith(gOpeners().frontDesk.OrderManager, 999999, -1);
+        QCOMPARE(missing.status, OpenResult::Failed);
+        QCOMPARE(open().size(), 2);
+        // The bill window reaches an open manager by its name.
+        QVERIFY(QMetaObject::invokeMethod(open().first(), "LoadGridGroup"));
+        for (dlgOrderMng *m : open())
+            delete m;
+        ResetWindowOpeners();
     }
 
     // The list opens on today's and tomorrow's reservations; deleting the selected ones
