@@ -3,7 +3,9 @@
 // cells written in place, a settled bill deleted only through its voiding, and the rights
 // and commands that do nothing.
 
+#include "../frontdesk/FrontdeskMoneyTest.h"
 #include "DbAdo.h"
+#include "OrderHotelMode.h"
 #include "Recordset.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -12,6 +14,7 @@
 #include "dlgOrderMng.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
+#include "mdlSoftParm.h"
 #include "WindowOpeners.h"
 #include "clsPerm.h"
 #include "mdlRights.h"
@@ -145,6 +148,47 @@ private slots:
         for (dlgOrderMng *m : open())
             delete m;
         ResetWindowOpeners();
+    }
+
+    // A reservation opens in the bill window's front-desk mode: a double-click edits it
+    // (1163, keeping its code), 宾客开单 opens a guest bill from it (1162); a place with an
+    // open bill is refused.
+    void opensBillWindow()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        InitGridDispFromDB();
+        DbAdo &db = *env.Db();
+        gSoftID = 27;
+        FdTest::Workspace main;
+        const QDateTime now(QDate::currentDate(), QTime(10, 0));
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate) Values (9001, '101', 'YD1', ?, ?)"),
+                                    {now, now}));
+        dlgOrderMng w;
+        QVERIFY(w.Init(34, env.Db().get()));
+        w.SetBKKD(1);
+        w.LoadWindow();
+        w.grdLeft.SetRow(rowOf(w.grdLeft, "BillCode", "YD1"));
+        emit w.grdLeft.DblClick();
+        QList<dlgOrder *> open = FdTest::Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->Logic().HotelMode->Command(), 1163);
+        QCOMPARE(open[0]->Logic().mlngOrderType, 2101);
+        QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("FlagF").toInt(), 3);
+        QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("BillCode").toString(), QStringLiteral("YD1"));
+        delete open[0];
+
+        QVERIFY(w.WinCmdMsg(1162));
+        open = FdTest::Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->Logic().HotelMode->Command(), 1162);
+        QCOMPARE(open[0]->Logic().mlngOrderType, 2102);
+        delete open[0];
+
+        QVERIFY(!FdTest::OpenPlace(db, QStringLiteral("101")).isEmpty());
+        env.msg.Clear();
+        QVERIFY(w.WinCmdMsg(1162));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("101已经开单,不能重复开单！"));
+        QVERIFY(FdTest::Workspace::BillWindows().isEmpty());
     }
 
     // The list opens on today's and tomorrow's reservations; deleting the selected ones
