@@ -175,7 +175,15 @@ private slots:
         QCOMPARE(open[0]->Logic().mlngOrderType, 2101);
         QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("FlagF").toInt(), 3);
         QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("BillCode").toString(), QStringLiteral("YD1"));
-        delete open[0];
+        // Once the bill window's command went through, the open manager lists again.
+        w.show();
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate) Values (9002, '102', 'YD2', ?, ?)"),
+                                    {now, now}));
+        open[0]->Button(QStringLiteral("ok"));
+        QVERIFY2(rowOf(w.grdLeft, "BillCode", "YD2") > 0, qPrintable(env.msg.LastText()));
+        QVERIFY(rowOf(w.grdLeft, "BillCode", "YD1") > 0);
+        QVERIFY(FdTest::Workspace::BillWindows().isEmpty());
+        w.grdLeft.SetRow(rowOf(w.grdLeft, "BillCode", "YD1"));
 
         QVERIFY(w.WinCmdMsg(1162));
         open = FdTest::Workspace::BillWindows();
