@@ -68,9 +68,11 @@ private slots:
     }
 
     // The installed lists: reservations, bills on account and settled bills, each in its mode.
+    void configAndModes_data() { TestDb::AddKinds(); }
     void configAndModes()
     {
-        TESTDB_OPEN(env, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
         const struct { int id; OrderMngConfig::Mode mode; const char *source; } lists[] = {
             {34, OrderMngConfig::Booking, "Hotel_Order"}, {44, OrderMngConfig::Booking, "Hotel_Order"},
             {33, OrderMngConfig::Bill, "v_HotelGZ"},      {43, OrderMngConfig::Bill, "v_HotelGZ"},
