@@ -5,6 +5,7 @@
 
 #include "../frontdesk/FrontdeskMoneyTest.h"
 #include "DbAdo.h"
+#include "HotelSettleHooks.h"
 #include "OrderHotelMode.h"
 #include "Recordset.h"
 #include "RunState.h"
@@ -309,6 +310,43 @@ private slots:
             QVERIFY(!env.msg.LastText().isEmpty());
             QCOMPARE(stored(), 111);
         }
+    }
+
+    // 修改账单 opens the settlement in the bill window to be settled again (its own rules
+    // then apply); a settlement no longer settled is refused.
+    void settleAgain()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        InitGridDispFromDB();
+        DbAdo &db = *env.Db();
+        gSoftID = 27;
+        RegisterHotelSettle();
+        FdTest::Workspace main;
+        QVERIFY(addSettled(db));
+        dlgOrderMng w;
+        QVERIFY(w.Init(36, env.Db().get()));
+        w.LoadWindow();
+        w.grdLeft.SetRow(rowOf(w.grdLeft, "KDBillCode", "KD1"));
+        env.msg.Answer(MsgService::No);
+        QVERIFY(w.WinCmdMsg(16));
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("重新结账[JZ1]")));
+        QVERIFY(FdTest::Workspace::BillWindows().isEmpty());
+        env.msg.Answer(MsgService::Yes);
+        QVERIFY(w.WinCmdMsg(16));
+        QList<dlgOrder *> open = FdTest::Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->Logic().HotelMode->Command(), 1166);
+        QCOMPARE(open[0]->Logic().mlngOrderType, 2605);
+        QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("BillCode").toString(), QStringLiteral("JZ1"));
+        QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("FlagF").toInt(), 3);
+        delete open[0];
+
+        QVERIFY(db.ExecuteSql("Update Hotel_SFB Set JSState='挂账' Where BillCode='JZ1'"));
+        env.msg.Clear();
+        QVERIFY(w.WinCmdMsg(16));
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("不能重新结账")));
+        QVERIFY(FdTest::Workspace::BillWindows().isEmpty());
     }
 
     // Without right 1249 or 1073 the settled-bill operations warn and close the window.
