@@ -22,6 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
 
@@ -233,6 +236,40 @@ private slots:
         QCOMPARE(count(db, "Select Count(*) From Hotel_Order Where ID In (9001, 9002)"), 0);
         QCOMPARE(count(db, "Select State From Hotel Where Code='T1'"), 0);
         QCOMPARE(count(db, "Select State From Hotel Where Code='T2'"), 2);  // YD3 still holds it
+    }
+
+    // The filter: the field list holds the list's search columns; a typed value narrows the
+    // list by containment, "所有" or nothing does not.
+    void filter()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        InitGridDispFromDB();
+        DbAdo &db = *env.Db();
+        const QDateTime now(QDate::currentDate(), QTime(10, 0));
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, Customer) Values (9001, 'T1', 'YD1', ?, '王五')"), {now}));
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, Customer) Values (9002, 'T2', 'YD2', ?, '赵六')"), {now}));
+        dlgOrderMng w;
+        QVERIFY(w.Init(34, env.Db().get()));
+        w.LoadWindow();
+        QStringList fields;
+        for (int i = 0; i < w.cmbField->count(); ++i)
+            fields << w.cmbField->itemText(i);
+        QCOMPARE(fields, QStringList({"预订单号", "场所", "客人", "单位", "电话"}));
+        w.cmbField->setCurrentIndex(fields.indexOf(QStringLiteral("客人")));
+        w.FieldChosen();
+        QVERIFY(!w.txtValue->isHidden());
+        w.txtValue->setText(QStringLiteral("王"));
+        w.LoadGridGroup();
+        QCOMPARE(w.grdLeft.Rows() - w.grdLeft.FixedRows(), 1);
+        QVERIFY(rowOf(w.grdLeft, "BillCode", "YD1") > 0);
+        w.txtValue->clear();
+        w.LoadGridGroup();
+        QCOMPARE(w.grdLeft.Rows() - w.grdLeft.FixedRows(), 2);
+        // A start after the end lists nothing.
+        w.dtpStart->setDate(QDate::currentDate().addDays(3));
+        w.LoadGridGroup();
+        QCOMPARE(w.grdLeft.Rows() - w.grdLeft.FixedRows(), 0);
+        QVERIFY(env.msg.calls.isEmpty());
     }
 
     // Detail rows follow the list row; a cell is written at once, a read-only one and a
