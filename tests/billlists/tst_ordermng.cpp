@@ -265,12 +265,11 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         QVERIFY(addPlace(db, 9001, "T1", 2, "YD1"));
         QVERIFY(addPlace(db, 9002, "T2", 2, "YD2"));
-        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate, RemainTimes, "
-                                                   "AutoCancel) Values (?, ?, ?, ?, ?, ?, ?)"),
-                                    {9001, "T1", "YD1", now.addDays(-2), now.addDays(-2), now.addSecs(-3600), 1}));
-        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate, RemainTimes, "
-                                                   "AutoCancel) Values (?, ?, ?, ?, ?, ?, ?)"),
-                                    {9002, "T2", "YD2", now.addDays(-2), now.addDays(-2), now.addSecs(-3600), 1}));
+        // Two self-cancelling reservations that ran out an hour ago.
+        QVERIFY(addBooking(db, 9001, "T1", "YD1", now.addDays(-2)));
+        QVERIFY(addBooking(db, 9002, "T2", "YD2", now.addDays(-2)));
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Update Hotel_Order Set RemainTimes=?, AutoCancel=1 Where ID In (9001, 9002)"),
+                                    {now.addSecs(-3600)}));
         QVERIFY(addBooking(db, 9003, "T2", "YD3", now.addDays(2)));
         QString why;
         QVERIFY2(UpdateHotelOrder(db, "Hotel", &why), qPrintable(why));
