@@ -23,6 +23,7 @@
 #include "dlgFindOrder.h"
 #include "dlgRelOrder.h"
 #include "mdlDraw.h"
+#include "dlgOrderMng.h"
 #include "dlgBackRestore.h"
 #include "dlgClearData.h"
 #include "mdlExchangeFile.h"
@@ -72,6 +73,7 @@ void WireApplication()
     dlgFindOrder::AttachFiles = [](QWidget *, DbAdo &db, const QString &table, int billId) {
         return ListViewAddPics(nullptr, db, table, QStringLiteral("ContB"), QStringLiteral("ObjID"), billId);
     };
+    RegisterOrderMngOpener();
     RegisterExportCommands();
     RegisterBackRestoreWindow();
     RegisterClearDataWindow();

@@ -37,6 +37,7 @@
 #include "mdlSoftParm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -752,6 +753,15 @@ void dlgOrder::DetailCommand(int id)
 
 void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic.mlngMsgID, caption, kSource); }
 
+// A front-desk command went through: every open manager of reservations and guest bills
+// (a window above this layer, reached by its name) shows its list again.
+static void ReloadOrderManagers()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("dlgOrderMng") && !w->isHidden())
+            QMetaObject::invokeMethod(w, "LoadGridGroup");
+}
+
 void dlgOrder::Button(const QString &key)
 {
     const QString k = key.toLower();
@@ -761,7 +771,8 @@ void dlgOrder::Button(const QString &key)
         // expense's fee lines are read from the grid by the front desk itself.
         if (w.HotelMode->LineKind() != 2)
             takeLines();
-        w.HotelMode->Ok(*this);
+        if (w.HotelMode->Ok(*this))
+            ReloadOrderManagers();
         return;
     }
     if (k == QLatin1String("add")) {

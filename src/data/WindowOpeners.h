@@ -187,6 +187,10 @@ struct FrontDeskOpeners
     std::function<QWidget *(QWidget *parent)> Board;
     // The shift handover dialog, modal; result 1 when a shift was handed over.
     std::function<OpenResult()> ShiftHandover;
+    // The manager of reservations, bills on account and settled guest bills of the TypeList id,
+    // shown without blocking (one window per list); placeFlag 0 or 1 the place mode (SetBKKD),
+    // -1 left as it is.
+    std::function<OpenResult(int listId, int placeFlag)> OrderManager;
 };
 
 struct DocumentOpeners

@@ -853,11 +853,15 @@ void frmHotel::OpenWindow(int id, const QString &caption)
         report(OpenWith(o.reports.Report, r));
         return;
     }
+    case 1178:
+        // Reservations: module 22 has a list of its own; 27 and 29 list the rooms' places.
+        report(OpenWith(o.frontDesk.OrderManager, gSoftID == 22 ? 44 : 34, gSoftID == 27 || gSoftID == 29 ? 1 : -1));
+        return;
     case 1179:
     case 1195:
         if (CheckPermDenied(1195, 1))
             return;
-        report(OpenResult::Missing());
+        report(OpenWith(o.frontDesk.OrderManager, id == 1195 ? 36 : gSoftID == 21 ? 33 : 43, -1));
         return;
     case 1189:
     case 1190: {
@@ -880,7 +884,6 @@ void frmHotel::OpenWindow(int id, const QString &caption)
         ShowLineGridSet();
         return;
     default:
-        // Bookings (1178) come with their window.
         report(OpenResult::Missing());
         return;
     }
@@ -933,7 +936,7 @@ void frmHotel::ToolbarClick(const QString &key)
             r.anlyType = -1;
             ReportOpenResult(OpenWith(o.reports.Report, r), b.msgId, caption, kWin);
         } else if (k == QLatin1String("gzgl")) {
-            ReportNotAvailable(b.msgId, caption, kWin);
+            ReportOpenResult(OpenWith(o.frontDesk.OrderManager, 33, -1), b.msgId, caption, kWin);
         } else if (k == QLatin1String("jbgl")) {
             ReportOpenResult(OpenWith(o.frontDesk.ShiftHandover), b.msgId, caption, kWin);
         } else {

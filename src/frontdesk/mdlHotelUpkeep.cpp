@@ -47,23 +47,36 @@ bool UpdateHotelOrder(DbAdo &db, const QString &placeTable, QString *error)
             return Fail(proc, sql, db.LastError(), error);
     }
 
-    // Expired self-cancelling reservations: their reserved place is free again.
+    // Expired self-cancelling reservations go; their reserved place is free again unless
+    // another reservation still holds it.
     sql = QStringLiteral("Select O.Code From Hotel_Order O Inner Join Hotel H On O.Code = H.Code "
                          "Where O.RemainTimes <= ? And O.AutoCancel = 1 And H.State = 2 Order By O.ID");
     rs = db.OpenRecordsetParams(sql, {now});
     if (!rs)
         return Fail(proc, sql, db.LastError(), error);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        sql = QStringLiteral("Update ") + table->text() + QStringLiteral(" Set BillCode=NULL, State=0 Where Code=? And State=2");
-        if (!db.ExecuteSqlParams(sql, {rs->Fields(0).Value()}))
-            return Fail(proc, sql, db.LastError(), error);
-    }
+    QStringList freed;
+    for (; !rs->Eof(); rs->MoveNext())
+        freed << rs->Fields(0).Text();
     sql = QStringLiteral("Delete From Hotel_Order Where RemainTimes <= ? And AutoCancel = 1");
     if (!db.ExecuteSqlParams(sql, {now}))
         return Fail(proc, sql, db.LastError(), error);
+    for (const QString &code : freed)
+        if (!FreeReservedPlace(db, table->text(), code))
+            return Fail(proc, QStringLiteral("FreeReservedPlace"), db.LastError(), error);
     if (!tx.Commit())
         return Fail(proc, QString(), db.LastError(), error);
     return true;
+}
+
+bool FreeReservedPlace(DbAdo &db, const QString &placeTable, const QString &placeCode)
+{
+    const std::optional<SqlName> table = SqlName::Make(placeTable);
+    if (!table)
+        return false;
+    return db.ExecuteSqlParams(QStringLiteral("Update ") + table->text() +
+                                   QStringLiteral(" Set BillCode=NULL, State=0 Where Code=? And State=2 And Not Exists "
+                                                  "(Select 1 From Hotel_Order O Where O.Code=?)"),
+                               {placeCode, placeCode});
 }
 
 int UpdateJSStateAll(DbAdo &db, int unitMinutes, QString *error)

@@ -11,6 +11,10 @@ class DbAdo;
 // Reservation upkeep on the place table (normally "Hotel"); false (logged) when a statement
 // failed, and then nothing of the run stays.
 bool UpdateHotelOrder(DbAdo &db, const QString &placeTable, QString *error = nullptr);
+// A reserved place (state 2) of placeTable becomes free again, only while no reservation of
+// Hotel_Order still names it; run inside the transaction that deleted the reservation. False
+// when the statement failed (a place left alone is no failure).
+bool FreeReservedPlace(DbAdo &db, const QString &placeTable, const QString &placeCode);
 // Stops the running services of open bills whose booked units (Amount × unitMinutes) have
 // run out, and sets their technicians idle. Returns the number of lines stopped, -1 on error.
 int UpdateJSStateAll(DbAdo &db, int unitMinutes, QString *error = nullptr);

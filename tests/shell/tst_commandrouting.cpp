@@ -632,12 +632,12 @@ private slots:
             return ids;
         };
         // The main window's own and front-desk commands: the online update (1023) and the
-        // front desk's bookings, on-account bills, finance and history (1178 to 1195).
-        QCOMPARE(sorted(mainSaid), sorted({1023, 1178, 1179, 1181, 1195}));
+        // front desk's finance (1181).
+        QCOMPARE(sorted(mainSaid), sorted({1023, 1181}));
         // The navigator: typed lists (1218, 1303, 1355, 1357).
         QCOMPARE(sorted(navSaid), sorted({1218, 1303, 1355, 1357}));
-        // The board: the same front-desk windows as the main window's.
-        QCOMPARE(sorted(boardSaid), sorted({1178, 1179, 1195}));
+        // The board: every command has its window.
+        QCOMPARE(sorted(boardSaid), QList<int>());
 
         // An id of neither vocabulary.
         db.msg.Clear();

@@ -1,0 +1,17 @@
+-- The front desk's lists of payments: each payment row with the place and room flag of its
+-- first guest bill (a payment may settle the bills of several linked places).
+CREATE VIEW v_HotelSFB AS SELECT S.*,
+  (SELECT MIN(B.Code) FROM Hotel_BKKD B WHERE B.RelBillCode = S.BillCode) AS Code,
+  COALESCE((SELECT MAX(B.IsHotel) FROM Hotel_BKKD B WHERE B.RelBillCode = S.BillCode), 0) AS IsHotel
+  FROM Hotel_SFB S;
+
+-- Payments still on account.
+CREATE VIEW v_HotelGZ AS SELECT * FROM v_HotelSFB WHERE JSState = '挂账';
+
+-- Settled guest bills: one row per guest bill with its settlement (BillCode) and its own
+-- code (KDBillCode).
+CREATE VIEW v_HotelHistory AS SELECT B.ID, S.BillDate, S.BillCode, B.BillCode AS KDBillCode, B.Code, B.Name,
+  B.GroupName, B.BeginDate, B.EndDate, B.TotalPrice, S.TotalPrice AS JZMoney, S.SKMode, S.Customer,
+  S.BillMan, B.IsHotel
+  FROM Hotel_SFB S INNER JOIN Hotel_BKKD B ON B.RelBillCode = S.BillCode
+  WHERE S.JSState = '已结账';
