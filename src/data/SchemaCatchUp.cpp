@@ -134,7 +134,9 @@ QStringList AccountCatchUpFiles()
     return {QStringLiteral("account/schema/70_documents.sql"),
             QStringLiteral("account/rows/70_documents.sql"),
             QStringLiteral("account/schema/88_equipment.sql"),
-            QStringLiteral("account/schema/88_wage.sql")};
+            QStringLiteral("account/schema/88_wage.sql"),
+            QStringLiteral("account/schema/91_hotel_void.sql"),
+            QStringLiteral("account/rows/91_hotel_void.sql")};
 }
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)
