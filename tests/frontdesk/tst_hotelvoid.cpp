@@ -73,11 +73,12 @@ double Recounted(DbAdo &db, const QString &code)
     return UpdateMtlCKKC(kDesk, m, &db) ? m->CurCkSumAmount : -9999;
 }
 
-enum Pay { Cash, Card, FreeRefund };
+enum Pay { Cash, Card, FreeRefund, OnAccount };
 
 // A stay of 101 (main, deposit 50) and 102 linked to it: two drinks D1 from the front desk's
 // warehouse (20 in stock) on 102, a service of technician 01 on 101; member M1 holds 500 on
-// the card. Settled at kSettled by cash, by the card, or free with the deposit returned.
+// the card. Settled at kSettled by cash, by the card, free with the deposit returned, or on
+// account.
 // The payment's code and the main guest bill's, empty when a step failed.
 QPair<QString, QString> SettledStay(DbAdo &db, Pay pay)
 {
@@ -124,6 +125,9 @@ QPair<QString, QString> SettledStay(DbAdo &db, Pay pay)
         clsPayKinds kinds(swork);
         kinds.SetTick(clsPayKinds::MF, true);
         swork.Remark = "投诉";
+    } else if (pay == OnAccount) {
+        clsPayKinds kinds(swork);
+        kinds.SetTick(clsPayKinds::GZ, true);
     } else {
         swork.SKMode = "现金";
     }
@@ -293,6 +297,56 @@ private slots:
         QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), 0.0);
         QCOMPARE(Num(db, "Select TotalJE From Member Where ID=1"), 500.0);
         QCOMPARE(Recounted(db, "D1"), 20.0);
+    }
+
+    // A settlement on account: voided before it is paid, the payment window opened earlier
+    // finds nothing left to pay; paid before the void, the void is refused (the payment is a
+    // settlement of its own).
+    void onAccount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("paidFirst");
+        QTest::newRow("sqlite voided first") << 0 << false;
+        QTest::newRow("sqlite paid first") << 0 << true;
+        QTest::newRow("postgres voided first") << 1 << false;
+        QTest::newRow("postgres paid first") << 1 << true;
+    }
+    void onAccount()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, paidFirst);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        const auto [settle, guest] = SettledStay(db, OnAccount);
+        QVERIFY(!settle.isEmpty());
+        QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB").toString(), QStringLiteral("挂账"));
+        Clock::SetFixed(kVoided);
+        RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {settle});
+        clsHotel board;
+        board.Serial(true, *rs);
+        clsHotel work = board;
+        SettlePrep prep;
+        QString error;
+        QVERIFY2(PrepareSettle(db, work, 27, "收银员", prep, &error), qPrintable(error));
+        work.SKMode = "现金";
+        work.BKZFMoney = work.SSMoney();
+        QVERIFY(work.BKZFMoney > 0);
+        if (paidFirst) {
+            QVERIFY2(SettleHotel(db, work, board, prep, "收银员", &error), qPrintable(error));
+            QVERIFY(!VoidSettledGuestBill(db, Manager(), settle, guest, &error));
+            QVERIFY2(error.contains("另行结清"), qPrintable(error));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 2);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)<>0").toInt(), 0);
+            // Nor is the payment itself voided as if it were a settlement of guest bills.
+            QVERIFY(!VoidSettledGuestBill(db, Manager(), work.BillCode, guest, &error));
+        } else {
+            QVERIFY2(VoidSettledGuestBill(db, Manager(), settle, guest, &error), qPrintable(error));
+            QVERIFY(!SettleHotel(db, work, board, prep, "收银员", &error));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 2);
+            QCOMPARE(Num(db, "Select Sum(GZMoney) From Hotel_SFB"), 0.0);
+            QCOMPARE(Num(db, "Select Sum(SSMoney) From Hotel_SFB"), 0.0);
+        }
     }
 
     // What cannot be voided is refused with a reason and writes nothing: empty codes, a
