@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "FrontdeskMoneyTest.h"
 #include "RunState.h"
+#include "SchemaCatchUp.h"
 #include "TestDb.h"
 #include "clsPayKinds.h"
 #include "mdlHotelVoid.h"
@@ -16,6 +17,8 @@
 #include "mdlShift.h"
 
 #include <QMutex>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace
@@ -347,6 +350,39 @@ private slots:
             QCOMPARE(Num(db, "Select Sum(GZMoney) From Hotel_SFB"), 0.0);
             QCOMPARE(Num(db, "Select Sum(SSMoney) From Hotel_SFB"), 0.0);
         }
+    }
+
+    // An account set made before voiding existed gets the marks and the right when it is
+    // brought up to date, and its administrator can void at once.
+    void olderSetCatchesUp_data() { TestDb::AddKinds(); }
+    void olderSetCatchesUp()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        const QStringList marks{"Hotel_SFB.VoidFlag", "Hotel_SFB.VoidBillCode", "Hotel_BKKD.VoidFlag",
+                                "Hotel_XFMX.VoidFlag", "Hotel_YJGL.VoidFlag"};
+        for (const QString &m : marks) {
+            QSqlQuery q(db.Database());
+            QVERIFY2(q.exec("ALTER TABLE " + m.section('.', 0, 0) + " DROP COLUMN " + m.section('.', 1)),
+                     qPrintable(q.lastError().text()));
+        }
+        QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where RoleID=170"));
+        QVERIFY(db.ExecuteSql("Delete From Sys_Roles Where ID=170"));
+        QString error;
+        QVERIFY2(CatchUpAccountSchema(db, &error), qPrintable(error));
+        for (const QString &m : marks)
+            QVERIFY2(db.TableColumns(m.section('.', 0, 0)).contains(m.section('.', 1), Qt::CaseInsensitive), qPrintable(m));
+        QCOMPARE(Scalar(db, "Select PermString From Sys_Roles Where Code='1253'").toString(), QStringLiteral("XXXXXXXXXX"));
+
+        const auto [settle, guest] = SettledStay(db, Cash);
+        QVERIFY(!settle.isEmpty());
+        SetRight(kRightVoidGuestBill, "XXXXXXXXXX");
+        SetRight(kRightUserSet, "AAAAAAAXAX");
+        SetRight(kRightPermNav, "AAAAAAAXAX");
+        QVERIFY2(VoidSettledGuestBill(db, Manager(), settle, guest, &error), qPrintable(error));
+        QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), 0.0);
     }
 
     // What cannot be voided is refused with a reason and writes nothing: empty codes, a
