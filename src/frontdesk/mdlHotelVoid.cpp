@@ -78,6 +78,14 @@ void Negate(QVariantMap &row, const QStringList &columns)
     }
 }
 
+// The guest bills a payment settled: those that name it, or, for a take-away sale, the bill
+// stored under the payment's own code. payment is a column or a parameter mark (given twice).
+QString BillsOf(const QString &payment)
+{
+    return QStringLiteral("(RelBillCode=") + payment + QStringLiteral(" Or (BillCode=") + payment +
+           QStringLiteral(" And Coalesce(RelBillCode,'')=''))");
+}
+
 // Why the claim of the settlement found nothing to claim.
 QString WhyNotClaimed(DbAdo &db, const QString &settle, const QString &guest)
 {
@@ -120,8 +128,8 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set VoidFlag=1, JSState=? Where BillCode=? "
                                             "And Coalesce(VoidFlag,0)=0 And Coalesce(JSState,'')<>? "
                                             "And Not (Coalesce(JSState,'')='已结账' And Coalesce(GZMoney,0)<>0) "
-                                            "And Exists (Select 1 From Hotel_BKKD B Where B.BillCode=? "
-                                            "And B.RelBillCode=Hotel_SFB.BillCode)"),
+                                            "And Exists (Select 1 From Hotel_BKKD B Where B.BillCode=? And ") +
+                                 BillsOf(QStringLiteral("Hotel_SFB.BillCode")) + QStringLiteral(")"),
                              {kVoided, settle, kVoided, guest}))
         return FailDb(db, error);
     if (db.RowsAffected() != 1) {
@@ -139,13 +147,15 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
     const QString dept = gRun().CurDept.isEmpty() ? paid.value(QStringLiteral("outdepartment")).toString() : gRun().CurDept;
 
     // The guest bills of the settlement.
-    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set VoidFlag=1, JSState=? Where RelBillCode=? "
-                                            "And Coalesce(VoidFlag,0)=0"),
-                             {kVoided, settle}))
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set VoidFlag=1, JSState=? Where Coalesce(VoidFlag,0)=0 And ") +
+                                 BillsOf(QStringLiteral("?")),
+                             {kVoided, settle, settle}))
         return FailDb(db, error);
     QStringList bills;
     QVariantList billParams;
-    rs = db.OpenRecordsetParams(QStringLiteral("Select BillCode From Hotel_BKKD Where RelBillCode=? Order By ID"), {settle});
+    rs = db.OpenRecordsetParams(QStringLiteral("Select BillCode From Hotel_BKKD Where ") + BillsOf(QStringLiteral("?")) +
+                                    QStringLiteral(" Order By ID"),
+                                {settle, settle});
     if (!rs)
         return FailDb(db, error);
     for (; !rs->Eof(); rs->MoveNext()) {

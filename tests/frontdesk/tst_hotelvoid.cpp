@@ -268,6 +268,45 @@ private slots:
         QCOMPARE(now.settled, cashBack + depositBack);
     }
 
+    // A take-away sale: its bill and its payment share one code; voided, its goods are back.
+    void takeAway_data() { TestDb::AddKinds(); }
+    void takeAway()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(kSettled);
+        QVERIFY(db.ExecuteSqlParams("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, Amount) "
+                                    "Values (1, 'RK1', 1, ?, 'D1', 20)",
+                                    {kDesk}));
+        clsHotel work;
+        work.BillCode = "WM1";
+        work.RZState = "已经离店";
+        work.TotalPrice = 18;
+        work.SKMode = "现金";
+        work.BKZFMoney = 20;
+        HotelLinesSave opt;
+        opt.BillMan = "收银员";
+        opt.CKName = kDesk;
+        QString error;
+        QVERIFY2(HotelTakeAway(db, work, clsHotel(), {Line("D1", 3, 6)}, opt, &error), qPrintable(error));
+        QCOMPARE(Recounted(db, "D1"), 17.0);
+
+        Clock::SetFixed(kVoided);
+        QVERIFY2(VoidSettledGuestBill(db, Manager(), "WM1", "WM1", &error), qPrintable(error));
+        QCOMPARE(Recounted(db, "D1"), 20.0);
+        QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), 0.0);
+        QCOMPARE(Scalar(db, "Select VoidFlag From Hotel_BKKD Where BillCode='WM1'").toInt(), 1);
+        // An expense is no sale: it has no guest bill to void.
+        clsHotel expense;
+        expense.BillCode = "FY1";
+        expense.TotalPrice = 30;
+        QVERIFY2(HotelExpense(db, expense, "收银员", {}, "Hotel_XFMX", &error), qPrintable(error));
+        QVERIFY(!VoidSettledGuestBill(db, Manager(), "FY1", "FY1", &error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)<>0").toInt(), 2);
+    }
+
     // Two tills void one bill, together and then once more: one reversal only; the second
     // is told that the bill is voided already.
     void voidRace_data() { TestDb::AddKinds(); }
