@@ -2,12 +2,10 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
-#include "DbErrors.h"
 #include "Recordset.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
-#include "mdlFile.h"
 #include "mdlHotel.h"
 #include "mdlMember.h"
 #include "mdlOrderStock.h"
@@ -18,7 +16,6 @@
 
 namespace
 {
-const QString kModule = QStringLiteral("mdlHotel");
 const QString kProc = QStringLiteral("VoidSettledGuestBill");
 const QString kVoided = QStringLiteral("已作废");
 
@@ -30,22 +27,8 @@ bool Refuse(const QString &text, QString *error)
     return false;
 }
 
-bool Fail(const QString &text, QString *error)
-{
-    WriteErrLog(kModule, kProc, QString(), text);
-    if (error)
-        *error = UserDbMessage(text);
-    return false;
-}
-
-// A failed statement: the log keeps the engine's text, the cashier reads plain words.
-bool FailDb(DbAdo &db, QString *error)
-{
-    WriteErrLog(kModule, kProc, QString(), db.LastError());
-    if (error)
-        *error = UserDbMessage(db);
-    return false;
-}
+bool Fail(const QString &text, QString *error) { return HotelFail(kProc, text, error); }
+bool FailDb(DbAdo &db, QString *error) { return HotelFailDb(kProc, db, error); }
 
 QString Marks(qsizetype n)
 {

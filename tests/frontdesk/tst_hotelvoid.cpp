@@ -30,17 +30,6 @@ const QDateTime kSettled(QDate(2024, 3, 10), QTime(15, 0, 0));
 const QDateTime kHandedOver(QDate(2024, 3, 10), QTime(16, 0, 0));
 const QDateTime kVoided(QDate(2024, 3, 10), QTime(17, 0, 0));
 
-HotelPlaceRow Row(const clsHotel &h)
-{
-    HotelPlaceRow r;
-    r.Code = h.Code;
-    r.Name = h.name;
-    r.GroupName = h.GroupName;
-    r.OriginPrice = h.PriceDay;
-    r.Price = h.PriceDay;
-    return r;
-}
-
 clsMtlPtr Line(const char *code, double amount, double price, int mtlType = clsMtl::mtGoods, const char *tech = "")
 {
     clsMtlPtr m = clsMtl::New();
@@ -53,20 +42,6 @@ clsMtlPtr Line(const char *code, double amount, double price, int mtlType = clsM
     m->CusText1 = mtlType == clsMtl::mtService ? QStringLiteral("轮单") : QString();
     m->StopJS = mtlType == clsMtl::mtService ? 1 : 0;
     return m;
-}
-
-// The stored lines of a bill, as the add-consumption window loads them.
-QList<clsMtlPtr> Stored(DbAdo &db, const QString &bill)
-{
-    QList<clsMtlPtr> lines;
-    RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_XFMX Where BillCode=? Order By OrderNo", {bill});
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        clsMtlPtr l = clsMtl::New();
-        l->Serial(true, *rs);
-        l->IsSaved = true;
-        lines << l;
-    }
-    return lines;
 }
 
 double Recounted(DbAdo &db, const QString &code)
@@ -100,7 +75,7 @@ QPair<QString, QString> SettledStay(DbAdo &db, Pay pay)
     ctx.RoomFlag = 1;
     ctx.BillMan = "收银员";
     QString error;
-    if (!HotelOpen(db, work, board, {Row(board), Row(Place(db, "102"))}, ctx, nullptr, &error))
+    if (!HotelOpen(db, work, board, {PlaceRow(board), PlaceRow(Place(db, "102"))}, ctx, nullptr, &error))
         return {};
     HotelLinesSave opt;
     opt.BillMan = "收银员";
@@ -108,8 +83,8 @@ QPair<QString, QString> SettledStay(DbAdo &db, Pay pay)
     opt.ChangeJSState = true;
     const clsHotel b102 = Place(db, "102");
     const clsHotel b101 = Place(db, "101");
-    if (!HotelAddConsume(db, b102, b102, Stored(db, b102.BillCode) << Line("D1", 2, 6), opt, &error) ||
-        !HotelAddConsume(db, b101, b101, Stored(db, b101.BillCode) << Line("S1", 1, 100, clsMtl::mtService, "01"), opt,
+    if (!HotelAddConsume(db, b102, b102, StoredLines(db, b102.BillCode) << Line("D1", 2, 6), opt, &error) ||
+        !HotelAddConsume(db, b101, b101, StoredLines(db, b101.BillCode) << Line("S1", 1, 100, clsMtl::mtService, "01"), opt,
                          &error)) {
         qWarning("%s", qPrintable(error));
         return {};
