@@ -287,10 +287,12 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
             if (PaidByCard(Vb::CStr(old->Value(QStringLiteral("SKMode")))))
                 oldCard = Vb::Round(Vb::Val(Vb::CStr(old->Value(QStringLiteral("CZKMoney")))), 2);
         }
-        if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}))
+        // A payment voided meanwhile (its reversal stands beside it) is never replaced.
+        if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=? And Coalesce(VoidFlag,0)=0"),
+                                 {work.BillCode}))
             return HotelFailDb(proc, db, error);
         if (db.RowsAffected() < 1)
-            return HotelFail(proc, QStringLiteral("该结账单已被其他收银台更改，请刷新后再试！"), error);
+            return HotelFail(proc, QStringLiteral("该结账单已被其他收银台更改或删除，请刷新后再试！"), error);
         if (oldCard > 0 && !oldMember.isEmpty() &&
             !db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE+?, TotalXFCZK=Coalesce(TotalXFCZK,0)-? "
                                                 "Where Code=?"),

@@ -243,6 +243,36 @@ private slots:
         QCOMPARE(now.settled, cashBack + depositBack);
     }
 
+    // A settle window opened to settle the bill again before it was voided: saving it
+    // afterwards is refused, and the voided payment and its reversal stay as they are.
+    void settleAgainAfterVoid_data() { TestDb::AddKinds(); }
+    void settleAgainAfterVoid()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        const auto [settle, guest] = SettledStay(db, Cash);
+        QVERIFY(!settle.isEmpty());
+        RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {settle});
+        clsHotel board;
+        board.Serial(true, *rs);
+        clsHotel work = board;
+        SettlePrep prep;
+        QString error;
+        QVERIFY2(PrepareSettle(db, work, 27, "收银员", prep, &error), qPrintable(error));
+        QCOMPARE(work.BillCode, settle);
+        work.SKMode = "现金";
+        work.BKZFMoney = work.TotalPrice;
+
+        Clock::SetFixed(kVoided);
+        QVERIFY2(VoidSettledGuestBill(db, Manager(), settle, guest, &error), qPrintable(error));
+        QVERIFY(!SettleHotel(db, work, board, prep, "收银员", &error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select VoidFlag From Hotel_SFB Where BillCode=?", {settle}).toInt(), 1);
+        QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), 0.0);
+    }
+
     // A take-away sale: its bill and its payment share one code; voided, its goods are back.
     void takeAway_data() { TestDb::AddKinds(); }
     void takeAway()
