@@ -94,6 +94,9 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
 {
     const QString proc = QStringLiteral("LoadOrderEx");
     prep = SettlePrep();
+    // A voided settlement (or its reversal) is history: settling it again would pay it twice.
+    if (work.JSState == QStringLiteral("已作废"))
+        return HotelFail(proc, QStringLiteral("结账单[") + work.BillCode + QStringLiteral("]已经删除作废，不能再结账！"), error);
     if (work.JSState.isEmpty())
         work.FlagF = 0;
     else if (work.JSState == kSettled)

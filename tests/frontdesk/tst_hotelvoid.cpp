@@ -244,7 +244,8 @@ private slots:
     }
 
     // A settle window opened to settle the bill again before it was voided: saving it
-    // afterwards is refused, and the voided payment and its reversal stay as they are.
+    // afterwards is refused, and the voided payment and its reversal stay as they are; one
+    // opened after the void refuses at once.
     void settleAgainAfterVoid_data() { TestDb::AddKinds(); }
     void settleAgainAfterVoid()
     {
@@ -271,6 +272,16 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 2);
         QCOMPARE(Scalar(db, "Select VoidFlag From Hotel_SFB Where BillCode=?", {settle}).toInt(), 1);
         QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), 0.0);
+
+        // Opened afresh from the voided payment or from its reversal, the settle window refuses.
+        for (const QString &code : {settle, Scalar(db, "Select VoidBillCode From Hotel_SFB Where BillCode=?", {settle}).toString()}) {
+            rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {code});
+            clsHotel voided;
+            voided.Serial(true, *rs);
+            QVERIFY(!PrepareSettle(db, voided, 27, "收银员", prep, &error));
+            QVERIFY2(error.contains("已经删除作废"), qPrintable(error));
+        }
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(VoidFlag,0)=0").toInt(), 0);
     }
 
     // A take-away sale: its bill and its payment share one code; voided, its goods are back.
