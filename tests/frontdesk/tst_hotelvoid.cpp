@@ -56,8 +56,7 @@ enum Pay { Cash, Card, FreeRefund, OnAccount };
 // A stay of 101 (main, deposit 50) and 102 linked to it: two drinks D1 from the front desk's
 // warehouse (20 in stock) on 102, a service of technician 01 on 101; member M1 holds 500 on
 // the card. Settled at kSettled by cash, by the card, free with the deposit returned, or on
-// account.
-// The payment's code and the main guest bill's, empty when a step failed.
+// account. The payment's code and the main guest bill's, empty when a step failed.
 QPair<QString, QString> SettledStay(DbAdo &db, Pay pay)
 {
     Clock::SetFixed(kSettled.addSecs(-3600));
