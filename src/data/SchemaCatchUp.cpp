@@ -170,6 +170,9 @@ QStringList AccountCatchUpFiles()
             QStringLiteral("account/rows/70_documents.sql"),
             QStringLiteral("account/schema/88_equipment.sql"),
             QStringLiteral("account/schema/88_wage.sql"),
+            QStringLiteral("account/schema/90_order_mng.sql"),
+            QStringLiteral("account/schema/91_hotel_void.sql"),
+            QStringLiteral("account/rows/91_hotel_void.sql"),
             QStringLiteral("account/schema/97_equipment_marks.sql")};
 }
 

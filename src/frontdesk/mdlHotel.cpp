@@ -22,14 +22,6 @@ namespace
 const QString kModule = QStringLiteral("mdlHotel");
 const QString kTopUpName = QStringLiteral("最低消费补差价");
 
-bool Fail(const QString &proc, const QString &text, QString *error)
-{
-    WriteErrLog(kModule, proc, QString(), text);
-    if (error)
-        *error = UserDbMessage(text);
-    return false;
-}
-
 const QString kBoxTaken = QStringLiteral("已被其他账单占用或不是可供状态，请选择可供的房间！");
 
 // The places sold as items among the lines (their codes, once each, in code order).
@@ -75,6 +67,22 @@ bool FreeBox(DbAdo &db, const QString &code, const QString &billCode)
 }
 }
 
+bool HotelFail(const QString &proc, const QString &text, QString *error)
+{
+    WriteErrLog(kModule, proc, QString(), text);
+    if (error)
+        *error = UserDbMessage(text);
+    return false;
+}
+
+bool HotelFailDb(const QString &proc, DbAdo &db, QString *error)
+{
+    WriteErrLog(kModule, proc, QString(), db.LastError());
+    if (error)
+        *error = UserDbMessage(db);
+    return false;
+}
+
 bool IsHotelStockLine(const clsMtl &m)
 {
     return (m.MtlType == clsMtl::mtGoods || m.MtlType == clsMtl::mtDish) && m.IsRoom == 0 && !m.Code.isEmpty() &&
@@ -115,7 +123,7 @@ int GetHotelOrderType(int msgId, int roomFlag, int moduleId)
 bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel, QString *error)
 {
     if (billCode.isEmpty())
-        return Fail(QStringLiteral("CalcHotel"), QStringLiteral("没有账单号"), error);
+        return HotelFail(QStringLiteral("CalcHotel"), QStringLiteral("没有账单号"), error);
     DbTransaction tx(db);
     const JFOptions o = JFOptions::Loaded();
     if (!UpdateHotelPrice(db, billCode, o, error) || !UpdateTimedPrice(db, billCode, o, TimedUnitMinutes(), error))
@@ -124,7 +132,7 @@ bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel, QString *err
         QStringLiteral("Select Sum(SumP) As SumPrice, Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
         {billCode});
     if (!rs)
-        return Fail(QStringLiteral("CalcHotel"), db.LastError(), error);
+        return HotelFail(QStringLiteral("CalcHotel"), db.LastError(), error);
     double sumPrice = 0;
     double sumHK = 0;
     if (!rs->Eof()) {
@@ -133,9 +141,9 @@ bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel, QString *err
     }
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalSumHK=?, TotalPrice=? Where BillCode=?"),
                              {sumHK, sumPrice, billCode}))
-        return Fail(QStringLiteral("CalcHotel"), db.LastError(), error);
+        return HotelFail(QStringLiteral("CalcHotel"), db.LastError(), error);
     if (!tx.Commit())
-        return Fail(QStringLiteral("CalcHotel"), db.LastError(), error);
+        return HotelFail(QStringLiteral("CalcHotel"), db.LastError(), error);
     if (hotel) {
         hotel->TotalPrice = sumPrice;
         hotel->TotalSumHK = sumHK;
@@ -174,14 +182,14 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
 {
     const QString proc = QStringLiteral("SaveXFMX");
     if (billCode.isEmpty())
-        return Fail(proc, QStringLiteral("没有账单号，不能保存消费明细！"), error);
+        return HotelFail(proc, QStringLiteral("没有账单号，不能保存消费明细！"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where BillCode=? Order By ID"),
                                              {billCode});
     if (!rs)
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
 
     QHash<int, clsMtlPtr> byId;
     for (int i = 0; i < lines.size(); ++i) {
@@ -214,11 +222,11 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
     for (const QString &code : boxesAfter) {
         QString why;
         if (!boxesBefore.contains(code, Qt::CaseInsensitive) && !ClaimBox(db, code, billCode, &why))
-            return Fail(proc, why, error);
+            return HotelFail(proc, why, error);
     }
     for (const QString &code : boxesBefore)
         if (!boxesAfter.contains(code, Qt::CaseInsensitive) && !FreeBox(db, code, billCode))
-            return Fail(proc, db.LastError(), error);
+            return HotelFail(proc, db.LastError(), error);
 
     // Goods leave the warehouse their line was sold from: a stored line keeps its warehouse,
     // a new one takes the default. Both the warehouses before and after are recounted.
@@ -234,12 +242,12 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
         auto it = byId.constFind(old->ID);
         if (it == byId.constEnd()) {
             if (!rs->Delete())
-                return Fail(proc, rs->LastError(), error);
+                return HotelFail(proc, rs->LastError(), error);
         } else {
             kept.insert(old->ID);
             (*it)->CKName = Vb::Trim(old->CKName).isEmpty() ? opt.CKName : old->CKName;
             if (!(*it)->Serial(false, *rs, clsMtl::SkipID) || !rs->Update())
-                return Fail(proc, rs->LastError(), error);
+                return HotelFail(proc, rs->LastError(), error);
         }
         rs->MoveNext();
     }
@@ -254,23 +262,23 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
         AddHotelStockPlace(moved, *m);
         rs->AddNew();
         if (!m->Serial(false, *rs, clsMtl::SkipID))
-            return Fail(proc, rs->LastError(), error);
+            return HotelFail(proc, rs->LastError(), error);
         const int id = UpdateNewID(*rs, db, QStringLiteral("Hotel_XFMX"));
         if (id == 0)
-            return Fail(proc, rs->LastError(), error);
+            return HotelFail(proc, rs->LastError(), error);
         m->ID = id;
         if (m->MtlType == clsMtl::mtService && !m->CodeEx.isEmpty() &&
             !SetJSBusy(db, m->CodeEx, m->CusText1, opt.ChangeJSState))
-            return Fail(proc, QStringLiteral("技师[") + m->CodeEx + QStringLiteral("]已不是空闲状态，可能已被其他收银台派出，请刷新后重选！"),
+            return HotelFail(proc, QStringLiteral("技师[") + m->CodeEx + QStringLiteral("]已不是空闲状态，可能已被其他收银台派出，请刷新后重选！"),
                         error);
     }
 
     if (!RecountStock(moved, db))
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     if (!CalcHotel(db, billCode, nullptr, error))
         return false;
     if (!tx.Commit())
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     return true;
 }
 
@@ -310,7 +318,7 @@ bool CalcHotels(DbAdo &db, clsHotel &hotel, bool recompute, QString *error)
     }
     RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
     if (!rs)
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     QStringList bills;
     for (; !rs->Eof(); rs->MoveNext())
         bills << rs->Fields(0).Text();
@@ -323,7 +331,7 @@ bool CalcHotels(DbAdo &db, clsHotel &hotel, bool recompute, QString *error)
         RecordsetPtr b = db.OpenRecordsetParams(
             QStringLiteral("Select YJMoney, TotalPrice, TotalSumHK From Hotel_BKKD Where BillCode=?"), {code});
         if (!b)
-            return Fail(proc, db.LastError(), error);
+            return HotelFail(proc, db.LastError(), error);
         if (b->Eof())
             continue;
         deposit += Vb::Val(b->Fields(0).Text());
@@ -340,20 +348,20 @@ bool AddMinConsumeLine(DbAdo &db, const clsHotel &hotel, const QString &billMan,
 {
     const QString proc = QStringLiteral("AddMinConsumeLine");
     if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
-        return Fail(proc, QStringLiteral("没有账单号"), error);
+        return HotelFail(proc, QStringLiteral("没有账单号"), error);
     const double price = Vb::Round(hotel.MinConsume - hotel.TotalPrice, 2);
     DbTransaction tx(db);
     RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select ID From Hotel_XFMX Where CLCode=? And BillCode=? And CLName=? Order By ID"),
         {hotel.Code, hotel.BillCode, kTopUpName});
     if (!rs)
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     if (!rs->Eof()) {
         // The one top-up line of the place keeps its id; only its price follows the totals.
         if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set Amount=1, OriginPrice=?, CJPrice=?, Price=?, "
                                                 "SumP=?, BillMan=? Where ID=?"),
                                  {price, price, price, price, billMan, rs->Fields(0).Value()}))
-            return Fail(proc, db.LastError(), error);
+            return HotelFail(proc, db.LastError(), error);
     } else {
         QString why;
         const QVariantMap values{{QStringLiteral("BillCode"), hotel.BillCode}, {QStringLiteral("CLCode"), hotel.Code},
@@ -364,10 +372,10 @@ bool AddMinConsumeLine(DbAdo &db, const clsHotel &hotel, const QString &billMan,
                                  {QStringLiteral("IsRoom"), 0},                {QStringLiteral("BillMan"), billMan},
                                  {QStringLiteral("XFDate"), Clock::Now()}};
         if (InsertNewIDRow(db, QStringLiteral("Hotel_XFMX"), values, QString(), &why) == 0)
-            return Fail(proc, why, error);
+            return HotelFail(proc, why, error);
     }
     if (!tx.Commit())
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     return true;
 }
 
@@ -410,33 +418,33 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
 {
     const QString proc = QStringLiteral("ProcDelOrder");
     if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
-        return Fail(proc, QStringLiteral("请选定开单信息，再删除！"), error);
+        return HotelFail(proc, QStringLiteral("请选定开单信息，再删除！"), error);
     const std::optional<SqlName> places = SqlName::Make(placeTable);
     if (!places)
-        return Fail(proc, QStringLiteral("bad place table name"), error);
+        return HotelFail(proc, QStringLiteral("bad place table name"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     // The claim first: only the till that still sees this bill open on the place deletes it.
     if (!db.ExecuteSqlParams(QStringLiteral("Update ") + places->text() +
                                  QStringLiteral(" Set State=0, BillCode=NULL, ParentID=0, ParentCode=NULL "
                                                 "Where Code=? And State=1 And BillCode=?"),
                              {hotel.Code, hotel.BillCode}))
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     if (db.RowsAffected() != 1)
-        return Fail(proc, QStringLiteral("该单据已被其他收银台更改，请刷新后再试！"), error);
+        return HotelFail(proc, QStringLiteral("该单据已被其他收银台更改，请刷新后再试！"), error);
 
     RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select CLCode, CLName, MtlType, IsRoom, CodeEx, StopJS, CKName From Hotel_XFMX Where BillCode=?"),
         {hotel.BillCode});
     if (!rs)
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     StockPlaces goods;
     for (; !rs->Eof(); rs->MoveNext()) {
         clsMtl m;
         m.Serial(true, *rs);
         if (m.MtlType == clsMtl::mtService && m.StopJS != 1 && !m.CodeEx.isEmpty() && !SetJSIdle(db, m.CodeEx))
-            return Fail(proc, db.LastError(), error);
+            return HotelFail(proc, db.LastError(), error);
         AddHotelStockPlace(goods, m);
     }
     // What each payment mode took as deposit goes back in that mode, from this shift.
@@ -445,14 +453,14 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
                        "Group By SKMode, OutDepartMent Order By SKMode, OutDepartMent"),
         {hotel.BillCode});
     if (!deposits)
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     for (; !deposits->Eof(); deposits->MoveNext()) {
         const double held = Vb::Round(Vb::Val(deposits->Fields(2).Text()), 2);
         if (held == 0)
             continue;
         QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
         if (code.isEmpty())
-            return Fail(proc, db.LastError(), error);
+            return HotelFail(proc, db.LastError(), error);
         const QString mode = deposits->Fields(0).Text();
         const QVariant dept = deposits->Fields(1).Value();
         QVariantMap refund{{QStringLiteral("BillCode"), code},
@@ -468,7 +476,7 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
             return InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), refund, QString(), refused);
         };
         if (InsertWithCode(db, QStringLiteral("Hotel_YJGL"), code, insert, &why) == 0)
-            return Fail(proc, why, error);
+            return HotelFail(proc, why, error);
     }
     const QList<std::pair<QString, QVariantList>> statements = {
         {QStringLiteral("Update ") + places->text() + QStringLiteral(" Set ParentID=0, ParentCode=NULL Where ParentID=? And ParentCode=?"),
@@ -481,12 +489,12 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
     };
     for (const auto &[sql, params] : statements)
         if (!db.ExecuteSqlParams(sql, params))
-            return Fail(proc, db.LastError(), error);
+            return HotelFail(proc, db.LastError(), error);
     if (!RecountStock(goods, db))
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     // Logged whatever the log setting: a deleted bill takes its money and goods with it.
     AddLogInfoEx(hotel.Code, QStringLiteral("删除单据") + hotel.BillCode, QStringLiteral("删除单据"), 1, &db);
     if (!tx.Commit())
-        return Fail(proc, db.LastError(), error);
+        return HotelFail(proc, db.LastError(), error);
     return true;
 }

@@ -16,6 +16,12 @@
 class DbAdo;
 class clsHotel;
 
+// A front-desk write that failed: the log keeps text under proc (module "mdlHotel"), *error
+// the cashier's words, never an engine's raw text. Always false.
+bool HotelFail(const QString &proc, const QString &text, QString *error);
+// The same for the connection's last failed statement.
+bool HotelFailDb(const QString &proc, DbAdo &db, QString *error);
+
 // The bill type of a front-desk command: family (21 rooms when roomFlag is not 0, else by
 // the module id: 21, 22, 24, any other 26) × 100 + the command's kind; 0 for other ids.
 int GetHotelOrderType(int msgId, int roomFlag, int moduleId);

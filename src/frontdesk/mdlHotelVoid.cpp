@@ -1,8 +1,244 @@
 #include "mdlHotelVoid.h"
 
-bool VoidSettledGuestBill(DbAdo &, const HotelWriteContext &, const QString &, const QString &, QString *error)
+#include "Clock.h"
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "RunValues.h"
+#include "VbRuntime.h"
+#include "mdlDataBase.h"
+#include "mdlHotel.h"
+#include "mdlMember.h"
+#include "mdlOrderStock.h"
+#include "mdlOrderTotals.h"
+#include "mdlRights.h"
+
+#include <QVariantMap>
+
+namespace
+{
+const QString kProc = QStringLiteral("VoidSettledGuestBill");
+const QString kVoided = QStringLiteral("已作废");
+
+// A refusal the cashier can act on: nothing was written, nothing to log.
+bool Refuse(const QString &text, QString *error)
 {
     if (error)
-        *error = QStringLiteral("删除账单的功能在本版本中尚未提供。");
+        *error = text;
     return false;
+}
+
+bool Fail(const QString &text, QString *error) { return HotelFail(kProc, text, error); }
+bool FailDb(DbAdo &db, QString *error) { return HotelFailDb(kProc, db, error); }
+
+QString Marks(qsizetype n)
+{
+    QStringList q;
+    for (qsizetype i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return QStringLiteral("(") + q.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+// The current row by column name in lower case (the engines spell names differently), its
+// key left out: a copy is written under a new one.
+QVariantMap RowCopy(Recordset &rs)
+{
+    QVariantMap row;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QString name = rs.FieldName(i).toLower();
+        if (name != QLatin1String("id"))
+            row.insert(name, rs.Fields(i).Value());
+    }
+    return row;
+}
+
+// Negates the amounts of row that it has.
+void Negate(QVariantMap &row, const QStringList &columns)
+{
+    for (const QString &c : columns) {
+        auto it = row.find(c);
+        if (it != row.end() && !it->isNull())
+            *it = -Vb::Val(it->toString());
+    }
+}
+
+// The guest bills a payment settled: those that name it, or, for a take-away sale, the bill
+// stored under the payment's own code. payment is a column or a parameter mark (given twice).
+QString BillsOf(const QString &payment)
+{
+    return QStringLiteral("(RelBillCode=") + payment + QStringLiteral(" Or (BillCode=") + payment +
+           QStringLiteral(" And Coalesce(RelBillCode,'')=''))");
+}
+
+// Why the claim of the settlement found nothing to claim.
+QString WhyNotClaimed(DbAdo &db, const QString &settle, const QString &guest)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select VoidFlag, JSState, GZMoney From Hotel_SFB Where BillCode=?"), {settle});
+    if (!rs || rs->Eof())
+        return QStringLiteral("结账单[") + settle + QStringLiteral("]不存在，可能已被删除，请刷新后再试！");
+    const int flag = Vb::CInt(rs->Fields(0).Value());
+    if (flag == 1)
+        return QStringLiteral("结账单[") + settle +
+               QStringLiteral("]已经删除作废（可能其他收银台刚刚删除了该账单），没有重复冲销，请刷新后再试！");
+    if (flag == -1 || rs->Fields(1).Text() == kVoided)
+        return QStringLiteral("结账单[") + settle + QStringLiteral("]是删除账单时写的冲销记录，不能删除！");
+    if (rs->Fields(1).Text() == QStringLiteral("已结账") && Vb::Val(rs->Fields(2).Text()) != 0)
+        return QStringLiteral("结账单[") + settle + QStringLiteral("]的挂账已经另行结清，不能删除！");
+    return QStringLiteral("账单[") + guest + QStringLiteral("]不是结账单[") + settle + QStringLiteral("]结算的账单，不能删除！");
+}
+}  // namespace
+
+bool VoidGuestBillAllowed() { return !IsPermDenied(kRightVoidGuestBill, 1) || IsAdministrator(); }
+
+bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString &settleCode,
+                          const QString &guestBillCode, QString *error)
+{
+    const QString settle = settleCode.trimmed();
+    const QString guest = guestBillCode.trimmed();
+    if (settle.isEmpty() || guest.isEmpty())
+        return Refuse(QStringLiteral("没有结账单号或账单号，不能删除账单！"), error);
+    if (!VoidGuestBillAllowed())
+        return Refuse(PermDeniedText(), error);
+
+    const QDateTime now = Clock::Now();
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return FailDb(db, error);
+
+    // The claim: the settlement of this guest bill, only while no one voided it, it is no
+    // reversal itself, and what it put on account was not paid since (that payment is
+    // another settlement, which this one cannot take back).
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set VoidFlag=1, JSState=? Where BillCode=? "
+                                            "And Coalesce(VoidFlag,0)=0 And Coalesce(JSState,'')<>? "
+                                            "And Not (Coalesce(JSState,'')='已结账' And Coalesce(GZMoney,0)<>0) "
+                                            "And Exists (Select 1 From Hotel_BKKD B Where B.BillCode=? And ") +
+                                 BillsOf(QStringLiteral("Hotel_SFB.BillCode")) + QStringLiteral(")"),
+                             {kVoided, settle, kVoided, guest}))
+        return FailDb(db, error);
+    if (db.RowsAffected() != 1) {
+        const QString why = WhyNotClaimed(db, settle, guest);
+        tx.Rollback();
+        return Refuse(why, error);
+    }
+
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_SFB Where BillCode=?"), {settle});
+    if (!rs || rs->Eof())
+        return FailDb(db, error);
+    const QVariantMap paid = RowCopy(*rs);
+    const QString member = paid.value(QStringLiteral("customercode")).toString();
+    const double refunded = Vb::Round(Vb::Val(paid.value(QStringLiteral("yjmoney")).toString()), 2);
+    const QString dept = gRun().CurDept.isEmpty() ? paid.value(QStringLiteral("outdepartment")).toString() : gRun().CurDept;
+
+    // The guest bills of the settlement.
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set VoidFlag=1, JSState=? Where Coalesce(VoidFlag,0)=0 And ") +
+                                 BillsOf(QStringLiteral("?")),
+                             {kVoided, settle, settle}))
+        return FailDb(db, error);
+    QStringList bills;
+    QVariantList billParams;
+    rs = db.OpenRecordsetParams(QStringLiteral("Select BillCode From Hotel_BKKD Where ") + BillsOf(QStringLiteral("?")) +
+                                    QStringLiteral(" Order By ID"),
+                                {settle, settle});
+    if (!rs)
+        return FailDb(db, error);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        bills << rs->Fields(0).Text();
+        billParams << rs->Fields(0).Value();
+    }
+    const QString inBills = Marks(bills.size());
+
+    // The payment reversed: the same payment with every amount negated, now, by this till.
+    QString reversal = NewFrontDeskCode(db, QStringLiteral("Hotel_SFB"), QStringLiteral("ZF"));
+    if (reversal.isEmpty())
+        return FailDb(db, error);
+    {
+        QVariantMap row = paid;
+        Negate(row, {QStringLiteral("totalprice"), QStringLiteral("ssmoney"), QStringLiteral("qdmoney"),
+                     QStringLiteral("yjmoney"), QStringLiteral("djqmoney"), QStringLiteral("gzmoney"),
+                     QStringLiteral("totalsumhk"), QStringLiteral("czkmoney"), QStringLiteral("skmoney")});
+        row.insert(QStringLiteral("billdate"), now);
+        row.insert(QStringLiteral("billman"), ctx.BillMan.isEmpty() ? QVariant() : QVariant(ctx.BillMan));
+        row.insert(QStringLiteral("outdepartment"), dept.isEmpty() ? QVariant() : QVariant(dept));
+        row.insert(QStringLiteral("jsstate"), kVoided);
+        row.insert(QStringLiteral("voidflag"), -1);
+        row.insert(QStringLiteral("voidbillcode"), settle);
+        QString why;
+        const int id = InsertWithCode(db, QStringLiteral("Hotel_SFB"), reversal, [&](QString *refused) {
+            row.insert(QStringLiteral("billcode"), reversal);
+            return InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), refused);
+        }, &why);
+        if (id == 0)
+            return Fail(why, error);
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set VoidBillCode=? Where BillCode=?"), {reversal, settle}))
+            return FailDb(db, error);
+    }
+
+    // The lines reversed, each by a line of the negated quantity and sum; the goods among
+    // them come back into the warehouse they left.
+    StockPlaces moved;
+    QList<QVariantMap> copies;
+    rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where Coalesce(VoidFlag,0)=0 And BillCode In ") +
+                                    inBills + QStringLiteral(" Order By ID"),
+                                billParams);
+    if (!rs)
+        return FailDb(db, error);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        clsMtl line;
+        line.Serial(true, *rs);
+        AddHotelStockPlace(moved, line);
+        QVariantMap row = RowCopy(*rs);
+        Negate(row, {QStringLiteral("amount"), QStringLiteral("sump")});
+        row.insert(QStringLiteral("xfdate"), now);
+        row.insert(QStringLiteral("billman"), ctx.BillMan.isEmpty() ? QVariant() : QVariant(ctx.BillMan));
+        row.insert(QStringLiteral("stopjs"), 1);
+        row.insert(QStringLiteral("voidflag"), -1);
+        copies << row;
+    }
+    if (!ClaimStockRows(moved, db))
+        return FailDb(db, error);
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set VoidFlag=1 Where Coalesce(VoidFlag,0)=0 And BillCode In ") +
+                                 inBills,
+                             billParams))
+        return FailDb(db, error);
+    for (const QVariantMap &row : copies) {
+        QString why;
+        if (InsertNewIDRow(db, QStringLiteral("Hotel_XFMX"), row, QString(), &why) == 0)
+            return Fail(why, error);
+    }
+    if (!RecountStock(moved, db))
+        return FailDb(db, error);
+
+    // The deposit the settlement gave back is taken back: the deposits are held against the
+    // bill again, as before the settlement.
+    if (refunded < 0) {
+        rs = db.OpenRecordsetParams(QStringLiteral("Select ID, RelBillCode From Hotel_YJGL Where Coalesce(VoidFlag,0)=0 "
+                                                   "And TotalPrice<0 And Abs(TotalPrice-(?))<0.005 And RelBillCode In ") +
+                                        inBills + QStringLiteral(" Order By ID Desc"),
+                                    QVariantList{refunded} + billParams);
+        if (!rs)
+            return FailDb(db, error);
+        if (!rs->Eof()) {
+            const QVariant refundId = rs->Fields(0).Value();
+            HotelDeposit d;
+            d.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("ZF"));
+            d.Amount = -refunded;
+            d.SKMode = QStringLiteral("现金");
+            d.BillMan = ctx.BillMan;
+            d.OutDepartMent = dept;
+            if (d.BillCode.isEmpty())
+                return FailDb(db, error);
+            if (!HotelAddYJ(db, rs->Fields(1).Text(), d, nullptr, error, false))
+                return false;
+            if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_YJGL Set VoidFlag=1 Where ID=?"), {refundId}) ||
+                !db.ExecuteSqlParams(QStringLiteral("Update Hotel_YJGL Set VoidFlag=-1 Where BillCode=?"), {d.BillCode}))
+                return FailDb(db, error);
+        }
+    }
+
+    // What the card paid goes back to it: the member's totals are counted from the payments.
+    if (!member.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("hotel_sfb"), member, db, error))
+        return false;
+    if (!tx.Commit())
+        return FailDb(db, error);
+    return true;
 }

@@ -2,36 +2,17 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
-#include "DbErrors.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "clsHotel.h"
 #include "mdlDataBase.h"
-#include "mdlFile.h"
+#include "mdlHotel.h"
 #include "mdlHotelWrite.h"
 #include "mdlOrderTotals.h"
 
 namespace
 {
-const QString kModule = QStringLiteral("mdlHotel");
 const QString kCash = QStringLiteral("现金");
-
-bool Fail(const QString &proc, const QString &text, QString *error)
-{
-    WriteErrLog(kModule, proc, QString(), text);
-    if (error)
-        *error = UserDbMessage(text);
-    return false;
-}
-
-// A failed statement: the log keeps the engine's text, the cashier reads plain words.
-bool FailDb(const QString &proc, DbAdo &db, QString *error)
-{
-    WriteErrLog(kModule, proc, QString(), db.LastError());
-    if (error)
-        *error = UserDbMessage(db);
-    return false;
-}
 }
 
 HotelDeposit HotelDeposit::From(const clsHotel &h)
@@ -50,18 +31,18 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
 {
     const QString proc = QStringLiteral("HotelAddYJ");
     if (guestBill.isEmpty() || d.BillCode.isEmpty())
-        return Fail(proc, QStringLiteral("没有账单号，不能记录押金！"), error);
+        return HotelFail(proc, QStringLiteral("没有账单号，不能记录押金！"), error);
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
     // The claim: the guest bill is still there (and still being consumed).
     QString claim = QStringLiteral("Update Hotel_BKKD Set YZDays=Coalesce(YZDays,0)+? Where BillCode=?");
     if (openOnly)
         claim += QStringLiteral(" And RZState='正在消费'");
     if (!db.ExecuteSqlParams(claim, {d.XZDays, guestBill}))
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
     if (db.RowsAffected() < 1)
-        return Fail(proc, QStringLiteral("账单") + guestBill + QStringLiteral("已结账或不存在，不能续退押金！"), error);
+        return HotelFail(proc, QStringLiteral("账单") + guestBill + QStringLiteral("已结账或不存在，不能续退押金！"), error);
     // Always a new deposit row: one under the same code (another till's deposit, or one saved
     // before) is never replaced; the code gives way to the next free one.
     const QString mode = d.Amount < 0 || d.SKMode.isEmpty() ? kCash : d.SKMode;
@@ -79,16 +60,16 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
         return InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), row, QString(), refused);
     }, &why);
     if (id == 0)
-        return Fail(proc, why, error);
+        return HotelFail(proc, why, error);
     RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select Coalesce(Sum(TotalPrice),0) From Hotel_YJGL Where RelBillCode=?"), {guestBill});
     if (!rs)
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
     const double sum = rs->Eof() ? 0 : Vb::Round(Vb::Val(rs->Fields(0).Text()), 2);
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {sum, guestBill}))
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
     if (!tx.Commit())
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
     d.BillCode = code;
     if (total)
         *total = sum;
@@ -99,16 +80,16 @@ bool DebitMemberCard(DbAdo &db, const QString &code, double amount, QString *err
 {
     const QString proc = QStringLiteral("DebitMemberCard");
     if (code.isEmpty())
-        return Fail(proc, QStringLiteral("储值卡扣除时，卡号不能为空！"), error);
+        return HotelFail(proc, QStringLiteral("储值卡扣除时，卡号不能为空！"), error);
     amount = Vb::Round(amount, 2);
     if (amount <= 0)
         return true;
     if (!db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? "
                                             "Where Code=? And Coalesce(NullIf(UseFlag,''),'可用')='可用' And TotalJE>=?"),
                              {amount, amount, code, amount - 0.004}))
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
     if (db.RowsAffected() != 1)
-        return Fail(proc, QStringLiteral("储值卡") + code + QStringLiteral("余额不足或不可用（可能已被其他收银台扣款），不能结账！"),
+        return HotelFail(proc, QStringLiteral("储值卡") + code + QStringLiteral("余额不足或不可用（可能已被其他收银台扣款），不能结账！"),
                     error);
     return true;
 }

@@ -2,14 +2,12 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
-#include "DbErrors.h"
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
 #include "clsPayKinds.h"
 #include "clsRate.h"
 #include "mdlDataBase.h"
-#include "mdlFile.h"
 #include "mdlHotel.h"
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
@@ -22,7 +20,6 @@
 
 namespace
 {
-const QString kModule = QStringLiteral("mdlHotel");
 const QString kOnAccount = QStringLiteral("挂账");
 const QString kSettled = QStringLiteral("已结账");
 
@@ -36,23 +33,6 @@ void Step(const char *name)
 {
     if (Hook())
         Hook()(name);
-}
-
-bool Fail(const QString &proc, const QString &text, QString *error)
-{
-    WriteErrLog(kModule, proc, QString(), text);
-    if (error)
-        *error = UserDbMessage(text);
-    return false;
-}
-
-// A failed statement: the log keeps the engine's text, the cashier reads plain words.
-bool FailDb(const QString &proc, DbAdo &db, QString *error)
-{
-    WriteErrLog(kModule, proc, QString(), db.LastError());
-    if (error)
-        *error = UserDbMessage(db);
-    return false;
 }
 
 QString Marks(qsizetype n)
@@ -114,6 +94,9 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
 {
     const QString proc = QStringLiteral("LoadOrderEx");
     prep = SettlePrep();
+    // A voided settlement (or its reversal) is history: settling it again would pay it twice.
+    if (work.JSState == QStringLiteral("已作废"))
+        return HotelFail(proc, QStringLiteral("结账单[") + work.BillCode + QStringLiteral("]已经删除作废，不能再结账！"), error);
     if (work.JSState.isEmpty())
         work.FlagF = 0;
     else if (work.JSState == kSettled)
@@ -131,7 +114,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         if (moduleId == 21 || moduleId == 22 || moduleId == 24 || moduleId == 29) {
             if (work.TotalPrice > work.MinConsume) {
                 if (!DelMinConsumeLine(db, work))
-                    return FailDb(proc, db, error);
+                    return HotelFailDb(proc, db, error);
             } else if (work.TotalPrice < work.MinConsume) {
                 if (!AddMinConsumeLine(db, work, billMan, error) || !CalcHotels(db, work, true, error))
                     return false;
@@ -139,15 +122,15 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         }
         // The bills are listed with the totals just computed, not those they had before.
         if (!LoadRows(db, main, {mainId}, prep.Bills, &why))
-            return Fail(proc, why, error);
+            return HotelFail(proc, why, error);
         int parent = mainId;
         if (prep.Bills.isEmpty()) {
             parent = work.ID;
             if (!LoadRows(db, main, {work.ID}, prep.Bills, &why))
-                return Fail(proc, why, error);
+                return HotelFail(proc, why, error);
         }
         if (!LoadRows(db, kids, {parent, parent}, prep.Bills, &why))
-            return Fail(proc, why, error);
+            return HotelFail(proc, why, error);
         // The deposits as the window shows them; the settlement reads them again when it saves.
         prep.Deposit = 0;
         for (const clsHotelPtr &b : prep.Bills)
@@ -158,7 +141,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         prep.AllowOnAccount = false;
         if (!LoadRows(db, QStringLiteral("Select * From Hotel_BKKD Where RelBillCode=? Order By ID"), {work.BillCode},
                       prep.Bills, &why))
-            return Fail(proc, why, error);
+            return HotelFail(proc, why, error);
         prep.Caption = QStringLiteral("结账单号：") + work.BillCode;
         if (work.JSState == kOnAccount) {
             // What is paid now is what was put on account, not the whole bill again.
@@ -172,7 +155,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From v_HotelXF Where BillCode=? Order By OrderNo, ID"),
                                                  {b->BillCode});
         if (!rs)
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         for (; !rs->Eof(); rs->MoveNext()) {
             clsMtlPtr m = clsMtl::New();
             m->Serial(true, *rs);
@@ -188,7 +171,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         work.ID = GetNewID(db, QStringLiteral("Hotel_SFB"), QString(), &ok);
         work.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_SFB"), QStringLiteral("JZ"));
         if (!ok || work.BillCode.isEmpty())
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
     }
     return true;
 }
@@ -234,12 +217,12 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     const auto changed = [&](const QString &text) {
         if (stale)
             *stale = true;
-        return Fail(proc, text, error);
+        return HotelFail(proc, text, error);
     };
     if (work.BillCode.isEmpty() || prep.Bills.isEmpty())
-        return Fail(proc, QStringLiteral("没有可结账的账单！"), error);
+        return HotelFail(proc, QStringLiteral("没有可结账的账单！"), error);
     if (work.JSState == kOnAccount && work.GZMoney <= 0)
-        return Fail(proc, QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"), error);
+        return HotelFail(proc, QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"), error);
     const bool wasOpen = board.JSState.isEmpty();
     const bool payingOnAccount = board.JSState == kOnAccount;
     const QString now = Vb::DateText(Clock::Now());
@@ -262,7 +245,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
 
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
 
     // The claim: the guest bills still being consumed, or the payment still on account.
     if (wasOpen) {
@@ -273,7 +256,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
                                                 "RelBillCode=?, EndDate=?, JSState=? Where RZState='正在消费' And BillCode In ") +
                                      inBills,
                                  p))
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         if (db.RowsAffected() != bills.size())
             return changed(QStringLiteral("该账单已被其他收银台结账或更改，请刷新后再试！"));
         // The deposits again, now that the bills are claimed: one taken at another till since
@@ -282,7 +265,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
             RecordsetPtr dep = db.OpenRecordsetParams(
                 QStringLiteral("Select Coalesce(Sum(YJMoney),0) From Hotel_BKKD Where BillCode In ") + inBills, billParams);
             if (!dep || dep->Eof())
-                return FailDb(proc, db, error);
+                return HotelFailDb(proc, db, error);
             const double deposit = Vb::Round(Vb::Val(dep->Fields(0).Text()), 2);
             if (std::abs(deposit - Vb::Round(prep.Deposit, 2)) >= 0.005)
                 return changed(QStringLiteral("押金已变化（现为") + Vb::NumToText(deposit) + QStringLiteral("，打开结账窗口时为") +
@@ -292,30 +275,32 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     } else if (payingOnAccount) {
         if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set JSState='已结账', SKMode=? Where BillCode=? And JSState='挂账'"),
                                  {work.SKMode, board.BillCode}))
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         if (db.RowsAffected() < 1)
-            return Fail(proc, QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"), error);
+            return HotelFail(proc, QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"), error);
     } else {
         // A settled bill done again replaces its payment row; what its card paid goes back to
         // the card, which then pays its part of the new settlement like any other.
         RecordsetPtr old = db.OpenRecordsetParams(
             QStringLiteral("Select CustomerCode, CZKMoney, SKMode From Hotel_SFB Where BillCode=?"), {work.BillCode});
         if (!old)
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         if (!old->Eof()) {
             oldMember = Vb::CStr(old->Value(QStringLiteral("CustomerCode")));
             if (PaidByCard(Vb::CStr(old->Value(QStringLiteral("SKMode")))))
                 oldCard = Vb::Round(Vb::Val(Vb::CStr(old->Value(QStringLiteral("CZKMoney")))), 2);
         }
-        if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode}))
-            return FailDb(proc, db, error);
+        // A payment voided meanwhile (its reversal stands beside it) is never replaced.
+        if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=? And Coalesce(VoidFlag,0)=0"),
+                                 {work.BillCode}))
+            return HotelFailDb(proc, db, error);
         if (db.RowsAffected() < 1)
-            return Fail(proc, QStringLiteral("该结账单已被其他收银台更改，请刷新后再试！"), error);
+            return HotelFail(proc, QStringLiteral("该结账单已被其他收银台更改或删除，请刷新后再试！"), error);
         if (oldCard > 0 && !oldMember.isEmpty() &&
             !db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE+?, TotalXFCZK=Coalesce(TotalXFCZK,0)-? "
                                                 "Where Code=?"),
                                  {oldCard, oldCard, oldMember}))
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
     }
     Step("claimed");
 
@@ -328,17 +313,17 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
                                                     "Price=?, SumP=? Where ID=? And BillCode=?"),
                                      {m->Amount(), m->Agio(), m->OriginPrice(), m->CJPrice(), m->Price(), m->SumP(), m->ID,
                                       m->BillCode}))
-                return FailDb(proc, db, error);
+                return HotelFailDb(proc, db, error);
         }
         if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In ") + inBills, billParams))
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         // Each bill's totals are the sums of its lines as settled; together they are what is paid.
         RecordsetPtr rs = db.OpenRecordsetParams(
             QStringLiteral("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In ") + inBills +
                 QStringLiteral(" Group By BillCode"),
             billParams);
         if (!rs)
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         QMap<QString, std::pair<double, double>> sums;
         double total = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -352,7 +337,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         const bool returned = work.JSState == QStringLiteral("退单");
         if (returned) {
             if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {board.BillCode}))
-                return FailDb(proc, db, error);
+                return HotelFailDb(proc, db, error);
             sums.remove(board.BillCode);
         }
         // Goods whose quantity the window changed, and those of a returned bill, move stock.
@@ -361,12 +346,12 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
             if (!m->IsSaved || (returned && m->BillCode == board.BillCode))
                 AddHotelStockPlace(moved, *m);
         if (!RecountStock(moved, db))
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         for (const QString &code : bills) {
             const auto s = sums.value(code, {0.0, 0.0});
             if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?"),
                                      {s.first, s.second, code}))
-                return FailDb(proc, db, error);
+                return HotelFailDb(proc, db, error);
         }
     }
     Step("lines");
@@ -379,7 +364,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         d.BillMan = billMan;
         d.OutDepartMent = work.OutDepartMent;
         if (d.BillCode.isEmpty())
-            return FailDb(proc, db, error);
+            return HotelFailDb(proc, db, error);
         if (!HotelAddYJ(db, board.BillCode, d, nullptr, error, false))
             return false;
         work.YJMoney = -work.YJMoney;
@@ -408,7 +393,7 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         };
         work.ID = wasOpen ? InsertWithCode(db, QStringLiteral("Hotel_SFB"), code, insert, &why) : insert(&why);
         if (work.ID == 0)
-            return Fail(proc, why, error);
+            return HotelFail(proc, why, error);
         work.BillCode = code;
     }
     Step("payment");
@@ -422,14 +407,14 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
                                          QStringLiteral(" Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? "
                                                         "Where State=1 And BillCode In ") + inBills,
                                      p))
-                return FailDb(proc, db, error);
+                return HotelFailDb(proc, db, error);
         }
         QSet<QString> idle;
         for (const clsMtlPtr &m : prep.Lines)
             if (m->MtlType == clsMtl::mtService && !m->CodeEx.isEmpty() && !idle.contains(m->CodeEx)) {
                 idle.insert(m->CodeEx);
                 if (!SetJSIdle(db, m->CodeEx))
-                    return FailDb(proc, db, error);
+                    return HotelFailDb(proc, db, error);
             }
     }
     Step("places");
@@ -441,6 +426,6 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         return false;
     Step("member");
     if (!tx.Commit())
-        return FailDb(proc, db, error);
+        return HotelFailDb(proc, db, error);
     return true;
 }

@@ -27,17 +27,38 @@ inline clsHotel Place(DbAdo &db, const QString &code)
     return h ? *h : clsHotel();
 }
 
+// The place's row of an opening, at its day price.
+inline HotelPlaceRow PlaceRow(const clsHotel &h)
+{
+    HotelPlaceRow r;
+    r.Code = h.Code;
+    r.Name = h.name;
+    r.GroupName = h.GroupName;
+    r.OriginPrice = r.Price = h.PriceDay;
+    return r;
+}
+
+// The stored lines of a bill, as the add-consumption window loads them.
+inline QList<clsMtlPtr> StoredLines(DbAdo &db, const QString &bill)
+{
+    QList<clsMtlPtr> lines;
+    RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_XFMX Where BillCode=? Order By OrderNo", {bill});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        clsMtlPtr l = clsMtl::New();
+        l->Serial(true, *rs);
+        l->IsSaved = true;
+        lines << l;
+    }
+    return lines;
+}
+
 // Opens a room directly at its day price (the state the other commands start from); the
 // new guest bill's code, empty when the opening failed.
 inline QString OpenPlace(DbAdo &db, const QString &code)
 {
     clsHotel board = Place(db, code);
     clsHotel work = board;
-    HotelPlaceRow r;
-    r.Code = board.Code;
-    r.Name = board.name;
-    r.GroupName = board.GroupName;
-    r.OriginPrice = r.Price = board.PriceDay;
+    const HotelPlaceRow r = PlaceRow(board);
     HotelWriteContext ctx;
     ctx.RoomFlag = 1;
     ctx.BillMan = QStringLiteral("收银员");

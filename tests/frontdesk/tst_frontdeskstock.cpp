@@ -46,20 +46,6 @@ clsMtlPtr Box(const QString &code)
     return m;
 }
 
-// The stored lines of a bill, as the add-consumption window loads them.
-QList<clsMtlPtr> Stored(DbAdo &db, const QString &bill)
-{
-    QList<clsMtlPtr> lines;
-    RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_XFMX Where BillCode=? Order By OrderNo", {bill});
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        clsMtlPtr l = clsMtl::New();
-        l->Serial(true, *rs);
-        l->IsSaved = true;
-        lines << l;
-    }
-    return lines;
-}
-
 clsMtlPtr Find(const QList<clsMtlPtr> &lines, const QString &code)
 {
     for (const clsMtlPtr &m : lines)
@@ -118,17 +104,17 @@ private slots:
         auto box = [&](const char *col) { return Scalar(db, QStringLiteral("Select %1 From YL_Hotel Where Code='K01'").arg(col)); };
         QString error;
 
-        QVERIFY2(Consume(db, "101", Stored(db, b1) << Box("K01") << Box("NOPLACE"), kDesk, &error), qPrintable(error));
+        QVERIFY2(Consume(db, "101", StoredLines(db, b1) << Box("K01") << Box("NOPLACE"), kDesk, &error), qPrintable(error));
         QCOMPARE(box("State").toInt(), 1);
         QCOMPARE(box("BillCode").toString(), b1);
 
         const int before = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {b2}).toInt();
-        QVERIFY(!Consume(db, "102", Stored(db, b2) << Goods("D1", 1) << Box("K01"), kDesk, &error));
+        QVERIFY(!Consume(db, "102", StoredLines(db, b2) << Goods("D1", 1) << Box("K01"), kDesk, &error));
         QVERIFY2(error.contains("K01"), qPrintable(error));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {b2}).toInt(), before);
         QCOMPARE(box("BillCode").toString(), b1);
 
-        QList<clsMtlPtr> lines = Stored(db, b1);
+        QList<clsMtlPtr> lines = StoredLines(db, b1);
         QVERIFY2(Consume(db, "101", lines, kDesk, &error), qPrintable(error));
         QCOMPARE(box("BillCode").toString(), b1);
         lines.removeOne(Find(lines, "K01"));
@@ -136,7 +122,7 @@ private slots:
         QCOMPARE(box("State").toInt(), 0);
         QVERIFY(box("BillCode").toString().isEmpty());
 
-        QVERIFY2(Consume(db, "102", Stored(db, b2) << Box("K01"), kDesk, &error), qPrintable(error));
+        QVERIFY2(Consume(db, "102", StoredLines(db, b2) << Box("K01"), kDesk, &error), qPrintable(error));
         QCOMPARE(box("BillCode").toString(), b2);
         QVERIFY2(DeleteHotelBill(db, Place(db, "102"), QStringLiteral("收银员"), &error), qPrintable(error));
         QCOMPARE(box("State").toInt(), 0);
@@ -144,7 +130,7 @@ private slots:
 
         // A box under repair is not sold either.
         QVERIFY(db.ExecuteSql("Update YL_Hotel Set State=4 Where Code='K02'"));
-        QVERIFY(!Consume(db, "101", Stored(db, b1) << Box("K02"), kDesk, &error));
+        QVERIFY(!Consume(db, "101", StoredLines(db, b1) << Box("K02"), kDesk, &error));
         QCOMPARE(Scalar(db, "Select State From YL_Hotel Where Code='K02'").toInt(), 4);
     }
 
@@ -159,7 +145,7 @@ private slots:
         const QString bills[] = {OpenPlace(db, "101"), OpenPlace(db, "102")};
         const int sold = Race(env, [&](DbAdo &c, int till) {
             QString error;
-            return Consume(c, till == 1 ? "101" : "102", Stored(c, bills[till - 1]) << Box("K01"), kDesk, &error);
+            return Consume(c, till == 1 ? "101" : "102", StoredLines(c, bills[till - 1]) << Box("K01"), kDesk, &error);
         });
         QCOMPARE(sold, 1);
         const QString holder = Scalar(db, "Select BillCode From YL_Hotel Where Code='K01' And State=1").toString();
@@ -185,7 +171,7 @@ private slots:
         const int sold = Race(env, [&](DbAdo &c, int till) {
             QString error;
             const bool ok = Consume(c, till == 1 ? "101" : "102",
-                                    Stored(c, bills[till - 1]) << Goods("D1", till) << Goods("D3", 2 * till), kDesk, &error);
+                                    StoredLines(c, bills[till - 1]) << Goods("D1", till) << Goods("D3", 2 * till), kDesk, &error);
             if (!ok)
                 qWarning("till %d: %s", till, qPrintable(error));
             return ok;
@@ -226,26 +212,26 @@ private slots:
         QString error;
 
         // Sold at the desk: the lines name the warehouse; a top-up line and the room fee move nothing.
-        QVERIFY2(Consume(db, "101", Stored(db, b1) << Goods("D1", 2), kDesk, &error), qPrintable(error));
+        QVERIFY2(Consume(db, "101", StoredLines(db, b1) << Goods("D1", 2), kDesk, &error), qPrintable(error));
         QCOMPARE(Scalar(db, "Select CKName From Hotel_XFMX Where BillCode=? And CLCode='D1'", {b1}).toString(), kDesk);
         d1 -= 2;
         check("sold");
-        QList<clsMtlPtr> lines = Stored(db, b1);
+        QList<clsMtlPtr> lines = StoredLines(db, b1);
         Find(lines, "D1")->SetAmount(3);
         QVERIFY2(Consume(db, "101", lines, kDesk, &error), qPrintable(error));
         d1 -= 1;
         check("one more");
-        QVERIFY2(Consume(db, "102", Stored(db, b2) << Goods("D1", 5) << Goods("D2", 1), kDesk, &error), qPrintable(error));
+        QVERIFY2(Consume(db, "102", StoredLines(db, b2) << Goods("D1", 5) << Goods("D2", 1), kDesk, &error), qPrintable(error));
         d1 -= 5;
         d2 -= 1;
         check("second bill");
-        QVERIFY2(Consume(db, "102", Stored(db, b2) << Goods("D1", -1), kDesk, &error), qPrintable(error));
+        QVERIFY2(Consume(db, "102", StoredLines(db, b2) << Goods("D1", -1), kDesk, &error), qPrintable(error));
         d1 += 1;
         check("returned");
         clsHotel top = Place(db, "102");
         top.MinConsume = 500;
         QVERIFY2(AddMinConsumeLine(db, top, QStringLiteral("收银员"), &error), qPrintable(error));
-        QVERIFY2(Consume(db, "102", Stored(db, b2), kDesk, &error), qPrintable(error));
+        QVERIFY2(Consume(db, "102", StoredLines(db, b2), kDesk, &error), qPrintable(error));
         check("top-up");
 
         // Take-away.
@@ -279,13 +265,13 @@ private slots:
         QVERIFY(!CheckMtlsStock(kDesk, {out}, -1, &db).ok);
 
         // A line sold keeps its warehouse when the till's default changes; new ones take the new one.
-        QVERIFY2(Consume(db, "101", Stored(db, b1) << Goods("D2", 1), kMain, &error), qPrintable(error));
+        QVERIFY2(Consume(db, "101", StoredLines(db, b1) << Goods("D2", 1), kMain, &error), qPrintable(error));
         d2Main -= 1;
         check("other warehouse");
         QCOMPARE(Scalar(db, "Select CKName From Hotel_XFMX Where BillCode=? And CLCode='D1'", {b1}).toString(), kDesk);
 
         // A line deleted from the bill, then the whole open bill deleted.
-        lines = Stored(db, b2);
+        lines = StoredLines(db, b2);
         lines.removeOne(Find(lines, "D2"));
         QVERIFY2(Consume(db, "102", lines, kDesk, &error), qPrintable(error));
         d2 += 1;

@@ -27,17 +27,6 @@ namespace
 using namespace FdTest;
 
 
-HotelPlaceRow Row(const clsHotel &h)
-{
-    HotelPlaceRow r;
-    r.Code = h.Code;
-    r.Name = h.name;
-    r.GroupName = h.GroupName;
-    r.OriginPrice = h.PriceDay;
-    r.Price = h.PriceDay;
-    return r;
-}
-
 clsMtlPtr Goods(const char *code, double amount, double price, int mtlType = 0, const char *tech = "")
 {
     clsMtlPtr m = clsMtl::New();
@@ -64,7 +53,7 @@ bool Stay(DbAdo &db, double deposit, const QString &customer = QString())
     ctx.RoomFlag = 1;
     ctx.BillMan = "收银员";
     QString error;
-    if (!HotelOpen(db, work, board, {Row(board), Row(Place(db, "102"))}, ctx, nullptr, &error)) {
+    if (!HotelOpen(db, work, board, {PlaceRow(board), PlaceRow(Place(db, "102"))}, ctx, nullptr, &error)) {
         qWarning("%s", qPrintable(error));
         return false;
     }
@@ -194,13 +183,13 @@ private slots:
         {
             clsHotel work = room;
             ctx.RoomFlag = 1;
-            QVERIFY2(HotelOpen(db, work, room, {Row(room)}, ctx, nullptr, &error), qPrintable(error));
+            QVERIFY2(HotelOpen(db, work, room, {PlaceRow(room)}, ctx, nullptr, &error), qPrintable(error));
         }
         {
             clsHotel work = *tag;
             ctx.RoomFlag = 0;
             ctx.PlaceTable = QStringLiteral("YL_SP");
-            QVERIFY2(HotelOpen(db, work, *tag, {Row(*tag)}, ctx, nullptr, &error), qPrintable(error));
+            QVERIFY2(HotelOpen(db, work, *tag, {PlaceRow(*tag)}, ctx, nullptr, &error), qPrintable(error));
         }
         tag = GetHotelByCode(db, QStringLiteral("A01"), QStringLiteral("v_YL_SP"), QStringLiteral("Code"));
         HotelLinesSave opt;
@@ -521,7 +510,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             clsHotel b = Place(db, i == 0 ? "201" : "202");
             clsHotel w = b;
-            QVERIFY(HotelOpen(db, w, b, {Row(b)}, ctx));
+            QVERIFY(HotelOpen(db, w, b, {PlaceRow(b)}, ctx));
             QString error;
             QVERIFY2(Prepare(db, b.Code, s[i], &error), qPrintable(error));
             s[i].work.SKMode = "储值卡扣除";
