@@ -340,13 +340,12 @@ private slots:
         env.msg.Clear();
         env.msg.Answer(MsgService::Yes);
         QVERIFY(w.WinCmdMsg(15));
-        if (rowOf(w.grdLeft, "KDBillCode", "KD1") < 0) {
-            QCOMPARE(env.msg.calls.size(), 1);  // voided: only the question was asked
-        } else {
-            QCOMPARE(env.msg.calls.size(), 2);  // the question, then why it was not voided
-            QVERIFY(!env.msg.LastText().isEmpty());
-            QCOMPARE(stored(), 111);
-        }
+        // Voided: only the question was asked, the row left the list, and the bill and its
+        // payment stay in the books marked void.
+        QVERIFY2(env.msg.calls.size() == 1, qPrintable(env.msg.LastText()));
+        QCOMPARE(rowOf(w.grdLeft, "KDBillCode", "KD1"), -1);
+        QCOMPARE(count(db, "Select Count(*) From Hotel_BKKD Where BillCode='KD1' And VoidFlag=1"), 1);
+        QCOMPARE(count(db, "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And VoidFlag=1"), 1);
     }
 
     // 修改账单 opens the settlement in the bill window to be settled again (its own rules
