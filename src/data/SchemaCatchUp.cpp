@@ -173,7 +173,8 @@ QStringList AccountCatchUpFiles()
             QStringLiteral("account/schema/90_order_mng.sql"),
             QStringLiteral("account/schema/91_hotel_void.sql"),
             QStringLiteral("account/rows/91_hotel_void.sql"),
-            QStringLiteral("account/schema/97_equipment_marks.sql")};
+            QStringLiteral("account/schema/97_equipment_marks.sql"),
+            QStringLiteral("account/schema/98_void_reports.sql")};
 }
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)

@@ -41,7 +41,9 @@ PropQuery PropGridQuery(const clsProp &page, int id, const QString &code, const 
     if (t.isEmpty())
         return q;
     if (page.TableName.compare(QLatin1String("Hotel_SFB"), Qt::CaseInsensitive) == 0) {
-        q.sql = QStringLiteral("Select * From Hotel_SFB Where CustomerCode=?");
+        // The member's settlements that stand: a voided one and the row reversing it are no
+        // settlement of the member (their amounts cancel out).
+        q.sql = QStringLiteral("Select * From Hotel_SFB Where CustomerCode=? And Coalesce(VoidFlag,0)=0");
         q.params = {nonEmpty(code)};
         return q;
     }

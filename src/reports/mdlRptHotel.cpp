@@ -15,6 +15,13 @@ namespace
 {
 const QString kSettled = QStringLiteral("'已经离店'");
 
+// A voided guest bill or payment (VoidFlag 1) and the payment that reverses it (-1) count
+// nowhere: the bill has no reversing row, so leaving it out is what takes its money out too.
+const QString kLive = QStringLiteral(" And Coalesce(VoidFlag,0)=0");
+// A voided line and the line reversing it belong to the same guest bill: a query of lines by
+// their bill leaves both out and keeps its sums.
+const QString kLiveLine = QStringLiteral(" And LiveLine=1");
+
 bool Fail(const QString &proc, const QString &sql, const QString &why, QString *error)
 {
     RptLogError(proc, sql, why);
@@ -134,7 +141,7 @@ QString BillGroups(const HotelSpan &s, const QString &keyExpr)
     return QStringLiteral("Select Coalesce(") + keyExpr +
            QStringLiteral(",'') As K, Count(*) As MonFJS, Sum(Coalesce(TotalPrice,0)) As MonSJSR, Sum(Case When EndDate>=") + s.start +
            QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
-           QStringLiteral(" Then Coalesce(TotalPrice,0) Else 0 End) As DaySJSR From Hotel_BKKD Where RZState=") + kSettled +
+           QStringLiteral(" Then Coalesce(TotalPrice,0) Else 0 End) As DaySJSR From Hotel_BKKD Where RZState=") + kSettled + kLive +
            QStringLiteral(" And IsHotel=1 And EndDate>=") + s.monthStart + QStringLiteral(" And EndDate<") + s.end + s.cond +
            QStringLiteral(" Group By Coalesce(") + keyExpr + QStringLiteral(",'')");
 }
@@ -231,7 +238,7 @@ QStringList RptHotelCounterSql(const QDateTime &start, const QDateTime &end)
                 count(QStringLiteral("BeginDate>=") + e, "YDWD") + QStringLiteral(" From Hotel_Order"),
             QStringLiteral("Select ") + count(period(QStringLiteral("BeginDate")), "QXYD") + QStringLiteral(", ") +
                 count(QStringLiteral("OrderCaption='预定入住' And ") + billed, "YDRZ") + QStringLiteral(" From Hotel_YDGL"),
-            QStringLiteral("Select ") + guestRooms.join(QStringLiteral(", ")) + QStringLiteral(" From Hotel_BKKD Where IsHotel=1")};
+            QStringLiteral("Select ") + guestRooms.join(QStringLiteral(", ")) + QStringLiteral(" From Hotel_BKKD Where IsHotel=1") + kLive};
 }
 
 namespace
@@ -294,7 +301,7 @@ bool AnlyHotel(RptArgs &a, QString *error)
         const QString items =
             QStringLiteral("Select CLName As K, Count(*) As MonFJS, Sum(Coalesce(SumP,0)) As MonSJSR, Sum(Case When EndDate>=") +
             s.start + QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
-            QStringLiteral(" Then Coalesce(SumP,0) Else 0 End) As DaySJSR From v_HotelXF Where RZState=") + kSettled +
+            QStringLiteral(" Then Coalesce(SumP,0) Else 0 End) As DaySJSR From v_HotelXF Where RZState=") + kSettled + kLiveLine +
             QStringLiteral(" And IsHotel=1 And EndDate>=") + s.monthStart + QStringLiteral(" And EndDate<") + s.end + s.cond +
             QStringLiteral(" And (CLName='钟点房' Or CLName='加床费') Group By CLName");
         {
@@ -340,10 +347,13 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
     const QString items =
         QStringLiteral("Select Coalesce(CLName,'') As K, Count(*) As C, Sum(Coalesce(Amount,0)*Coalesce(OriginPrice,0)) As JZ, "
                        "Sum(Coalesce(SumP,0)) As P From v_HotelXF Where RZState=") +
-        kSettled + QStringLiteral(" And") + RptPeriodClause(QStringLiteral("EndDate"), a.periodStart, a.periodEnd) + cond +
+        kSettled + kLiveLine + QStringLiteral(" And") + RptPeriodClause(QStringLiteral("EndDate"), a.periodStart, a.periodEnd) + cond +
         QStringLiteral(" Group By Coalesce(CLName,'')");
-    // Payments by their own date; a payment without a state is not a returned one.
-    const QString payments = QStringLiteral("Select Coalesce(SKMode,'') As K, Count(*) As C, Sum(Coalesce(TotalSumHK,0)) As JZ, "
+    // Payments by their own date; a payment without a state is not a returned one. A voided
+    // payment and its reversal are dated apart (the void keeps the figures of its day): both
+    // stay in the sums, neither is counted.
+    const QString payments = QStringLiteral("Select Coalesce(SKMode,'') As K, "
+                                            "Sum(Case When Coalesce(VoidFlag,0)=0 Then 1 Else 0 End) As C, Sum(Coalesce(TotalSumHK,0)) As JZ, "
                                             "Sum(Coalesce(TotalPrice,0)) As P From Hotel_SFB Where Coalesce(JSState,'')<>'退单' And") +
                              RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd) + cond +
                              QStringLiteral(" Group By Coalesce(SKMode,'')");
@@ -391,11 +401,12 @@ QString RptHotelYearSql(int year)
                      QString::number(i);
     }
     index += QStringLiteral(" Else 23 End");
-    // Room lines are the room-fee lines of rooms (not of hand tags).
+    // Room lines are the room-fee lines of rooms (not of hand tags). A voided line and its
+    // reversal fall in the months of their own dates: both stay in the sums, neither counts.
     const QString room = QStringLiteral("IsRoom=1 And IsHotel=1");
     const QString lines =
         QStringLiteral("Select ") + index + QStringLiteral(" As I, Sum(Case When ") + room +
-        QStringLiteral(" Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
+        QStringLiteral(" And LiveLine=1 Then 1 Else 0 End) As FJS, Sum(Case When ") + room +
         QStringLiteral(" Then Coalesce(SumP,0) Else 0 End) As FJFY, Sum(Case When ") + room +
         QStringLiteral(" Then Coalesce(Amount,0) Else 0 End) As Qty, Sum(Coalesce(SumP,0)) As Sales From v_HotelXF Where XFDate>=") +
         Date(QDateTime(QDate(year - 1, 1, 1), QTime(0, 0))) + QStringLiteral(" And XFDate<") +

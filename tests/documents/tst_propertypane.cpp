@@ -330,6 +330,11 @@ void TestPropertyPane::gridQueries()
     QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode) Values (1, 'S1', ?)"),
                                 {QStringLiteral("O'K%")}));
     QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode) Values (2, 'S2', '')"), {}));
+    // A voided settlement and the row reversing it are not listed.
+    QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, VoidFlag) Values (3, 'S3', ?, 1)"),
+                                {QStringLiteral("O'K%")}));
+    QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, VoidFlag) Values (4, 'ZF4', ?, -1)"),
+                                {QStringLiteral("O'K%")}));
     const PropQuery sfb = PropGridQuery(p, 7, QStringLiteral("O'K%"), QString());
     rs = db.OpenRecordsetParams(sfb.sql, sfb.params);
     QVERIFY(rs);

@@ -417,16 +417,28 @@ private slots:
         DbAdo &db = *env.Db();
         const QStringList marks{"Hotel_SFB.VoidFlag", "Hotel_SFB.VoidBillCode", "Hotel_BKKD.VoidFlag",
                                 "Hotel_XFMX.VoidFlag", "Hotel_YJGL.VoidFlag"};
+        // The lines' view as such a set has it: without the void flag and the live mark.
+        const QString oldLines = "CREATE VIEW v_HotelXF AS SELECT L.*, L.Remark AS XFRemark, B.RZState, B.EndDate, B.IsHotel "
+                                 "FROM Hotel_XFMX L LEFT JOIN Hotel_BKKD B ON B.BillCode = L.BillCode";
+        {
+            QSqlQuery q(db.Database());
+            QVERIFY2(q.exec("DROP VIEW v_HotelXF"), qPrintable(q.lastError().text()));
+        }
         for (const QString &m : marks) {
             QSqlQuery q(db.Database());
             QVERIFY2(q.exec("ALTER TABLE " + m.section('.', 0, 0) + " DROP COLUMN " + m.section('.', 1)),
                      qPrintable(q.lastError().text()));
         }
+        {
+            QSqlQuery q(db.Database());
+            QVERIFY2(q.exec(oldLines), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(!db.TableColumns("v_HotelXF").contains("LiveLine", Qt::CaseInsensitive));
         QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where RoleID=170"));
         QVERIFY(db.ExecuteSql("Delete From Sys_Roles Where ID=170"));
         QString error;
         QVERIFY2(CatchUpAccountSchema(db, &error), qPrintable(error));
-        for (const QString &m : marks)
+        for (const QString &m : marks + QStringList{"v_HotelXF.VoidFlag", "v_HotelXF.LiveLine"})
             QVERIFY2(db.TableColumns(m.section('.', 0, 0)).contains(m.section('.', 1), Qt::CaseInsensitive), qPrintable(m));
         QCOMPARE(Scalar(db, "Select PermString From Sys_Roles Where Code='1253'").toString(), QStringLiteral("XXXXXXXXXX"));
 

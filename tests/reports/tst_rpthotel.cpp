@@ -332,6 +332,74 @@ private slots:
                                    "4,0,0,0,0,0,1," + r(1.0 / (4 * 30)) + ",50,50,50"}));
     }
 
+    // A voided stay (its guest bill, lines and payment marked voided, reversed within the
+    // period by lines and a payment dated at the void) leaves every figure of the room
+    // statistics, the rankings and the year comparison as the live stay alone gives it:
+    // counted nowhere, its money cancelled out.
+    void voidedStayCountsNowhere_data() { TestDb::AddKinds(); }
+    void voidedStayCountsNowhere()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        Clock::SetFixed(At(6, 15, 9));
+        QVERIFY(Rooms(db));
+        auto pay = [&](int id, const QString &code, double paid, const QString &state, const QDateTime &when, int flag) {
+            return Exec(db, QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalSumHK, TotalPrice, SSMoney, JSState, "
+                                           "BillDate, VoidFlag) Values (%1, '%2', '现金', %3, %3, %3, '%4', %5, %6)")
+                                .arg(id)
+                                .arg(code, Vb::NumToText(paid), state, Lit(when))
+                                .arg(flag));
+        };
+        const QString guests = QStringLiteral("CusArea='国内', CusCount=2, Sex='男', CusType='散客', YDLKDate=") + Lit(At(3, 9));
+        QVERIFY(Bill(db, 1, "散客", "A", 58, At(3, 6, 12)));
+        QVERIFY(Exec(db, "Update Hotel_BKKD Set " + guests + " Where ID=1"));
+        QVERIFY(Line(db, 1, 1, "钟点房", 1, 50, 40, At(3, 6, 10), 1));
+        QVERIFY(Line(db, 2, 1, "啤酒", 2, 10, 18, At(3, 6, 11)));
+        QVERIFY(pay(1, "JZ1", 58, "已结账", At(3, 6, 12), 0));
+
+        auto figures = [&] {
+            QStringList out;
+            RecordsetPtr rs;
+            QVariantMap parms;
+            QString error;
+            if (!Go(AnlyHotel, rs, nullptr, &parms, Run(db, At(3, 5), At(3, 8)), &error) ||
+                !Go(AnlyHotelPHB, rs, nullptr, nullptr, Run(db, At(3, 5), At(3, 8)), &error) ||
+                !Go(AnlyHotelYear, rs, nullptr, nullptr, Run(db, QDateTime(), QDateTime()), &error))
+                return QStringList{error};
+            out << Rows(db, "Anly_Hotel_BKLY", kRoomCols) << Rows(db, "Anly_Hotel_FJLX", kRoomCols)
+                << Rows(db, "Anly_Hotel_PHB_I", "SumCount, SumJZ, SumYHMoney, SumPrice")
+                << Rows(db, "Anly_Hotel_PHB_O", "SumCount, SumJZ, SumYHMoney, SumPrice");
+            for (auto it = parms.cbegin(); it != parms.cend(); ++it)
+                out << it.key() + QLatin1Char('=') + it.value().toString();
+            RecordsetPtr y = db.OpenRecordset("Select SumFJS, SumFJFY, PerPrice, SumPrice From " +
+                                              RptWorkTable(db, "Anly_Hotel_Year", 1) + " Where MonthEx=3");
+            for (; y && !y->Eof(); y->MoveNext())
+                for (int i = 0; i < y->FieldCount(); ++i)
+                    out << QStringLiteral("year%1=").arg(i) + QString::number(Vb::Round(y->Fields(i).Value().toDouble(), 4));
+            return out;
+        };
+        const QStringList live = figures();
+        QVERIFY(live.contains("散客:1,58,58,3.5714,1,58,58,8.3333"));
+        QVERIFY(live.contains("钟点房:1,50,10,40"));
+        QVERIFY(live.contains("现金:1,58,0,58"));
+        QVERIFY(live.contains("ldzs=1"));
+        QVERIFY(live.contains("year0=1"));
+
+        // The voided stay, settled in the period and voided the day after.
+        QVERIFY(Bill(db, 2, "散客", "A", 300, At(3, 6, 13)));
+        QVERIFY(Exec(db, "Update Hotel_BKKD Set " + guests + ", JSState='已作废', VoidFlag=1 Where ID=2"));
+        QVERIFY(Line(db, 3, 2, "钟点房", 1, 50, 270, At(3, 6, 10), 1));
+        QVERIFY(Line(db, 4, 2, "啤酒", 3, 10, 30, At(3, 6, 11)));
+        QVERIFY(Line(db, 5, 2, "钟点房", -1, 50, -270, At(3, 7, 9), 1));
+        QVERIFY(Line(db, 6, 2, "啤酒", -3, 10, -30, At(3, 7, 9)));
+        QVERIFY(Exec(db, "Update Hotel_XFMX Set VoidFlag=1 Where ID In (3, 4)"));
+        QVERIFY(Exec(db, "Update Hotel_XFMX Set VoidFlag=-1, StopJS=1 Where ID In (5, 6)"));
+        QVERIFY(pay(2, "JZ2", 300, "已作废", At(3, 6, 13), 1));
+        QVERIFY(pay(3, "ZF3", -300, "已作废", At(3, 7, 9), -1));
+        QCOMPARE(figures(), live);
+    }
+
     // Operators and groups without a log row in the month get one on its first day; one with
     // a row (whatever it records) gets none; a second run adds nothing; a month outside the
     // year writes nothing.
