@@ -1,7 +1,8 @@
 // One business day of the front desk on a new account set, through the front desk's own
 // opening, consumption and settlement: two rooms and a hand tag opened, goods added, the
 // stays settled by cash, member card and on account. The room statistics and the rankings
-// of that day then agree to the cent with the bill and payment rows the day wrote.
+// of that day then agree to the cent with the bill and payment rows the day wrote. With one
+// room's settlement voided later that day, that stay counts nowhere and its money cancels out.
 
 #include "Clock.h"
 #include "RunState.h"
@@ -9,6 +10,7 @@
 #include "VbRuntime.h"
 #include "clsPayKinds.h"
 #include "mdlHotel.h"
+#include "mdlHotelVoid.h"
 #include "mdlHotelWrite.h"
 #include "mdlParmSet.h"
 #include "mdlRptHotel.h"
@@ -118,10 +120,20 @@ class TestRptHotelDay : public QObject
 {
     Q_OBJECT
 private slots:
-    void day_data() { TestDb::AddKinds(); }
+    void day_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("voided");
+        for (int kind : {0, 1}) {
+            const char *engine = kind ? "postgres" : "sqlite";
+            QTest::addRow("%s", engine) << kind << false;
+            QTest::addRow("%s one stay voided", engine) << kind << true;
+        }
+    }
     void day()
     {
         QFETCH(int, kind);
+        QFETCH(bool, voided);
         TESTDB_OPEN(env, kind);
         ResetRunState();
         gParmSet().MoneyLen = 2;
@@ -153,6 +165,20 @@ private slots:
         QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where SKMode='储值卡扣除'"), 1.0);
         QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where JSState='挂账'"), 1.0);
 
+        // Room 102's settlement (by card) voided: its bill, lines and payment marked, and
+        // reversed by rows of this afternoon.
+        const int stays = voided ? 2 : 3;
+        if (voided) {
+            At(16, 0);
+            RecordsetPtr b = db.OpenRecordset("Select BillCode, RelBillCode From Hotel_BKKD Where Code='102'");
+            QVERIFY(b && !b->Eof());
+            HotelWriteContext ctx;
+            ctx.BillMan = QStringLiteral("经理");
+            QVERIFY2(VoidSettledGuestBill(db, ctx, b->Fields(1).Text(), b->Fields(0).Text(), &error), qPrintable(error));
+            QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where VoidFlag=-1"), 1.0);
+        }
+        const QString live = QStringLiteral(" And Coalesce(VoidFlag,0)=0");
+
         At(23, 0);
         RptArgs a;
         a.db = &db;
@@ -161,17 +187,17 @@ private slots:
         a.params = &parms;
         QVERIFY2(AnlyHotel(a, &error), qPrintable(error));
         // The rooms' bills: three settled, their money as the bill rows hold it.
-        const double rooms = Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where RZState='已经离店' And IsHotel=1");
+        const double rooms = Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where RZState='已经离店' And IsHotel=1" + live);
         QVERIFY(rooms > 0);
         QCOMPARE(Total(db, "Anly_Hotel_BKLY", "DaySJSR"), rooms);
-        QCOMPARE(Total(db, "Anly_Hotel_BKLY", "DayFJS"), 3.0);
+        QCOMPARE(Total(db, "Anly_Hotel_BKLY", "DayFJS"), double(stays));
         QCOMPARE(Total(db, "Anly_Hotel_FJLX", "DaySJSR"), rooms);
-        QCOMPARE(parms.value("ldzs").toDouble(), 3.0);
+        QCOMPARE(parms.value("ldzs").toDouble(), double(stays));
 
         QVERIFY2(AnlyHotelPHB(a, &error), qPrintable(error));
         // Payments by mode as the payment rows hold them, and the items as the lines do.
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), 4.0);
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1));
         RecordsetPtr modes = db.OpenRecordset("Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_SFB Group By Coalesce(SKMode,'')");
         QVERIFY(modes);
         for (; !modes->Eof(); modes->MoveNext())
@@ -180,9 +206,9 @@ private slots:
                      Vb::Round(Vb::Val(modes->Fields(1).Text()), 2));
         const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
         QCOMPARE(Money(db, "Select Sum(SumPrice) From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0)), lines);
-        QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_BKKD"));
+        QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where 1=1" + live));
         QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
-        QCOMPARE(Money(db, "Select SumCount From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0) + " Where Name='D1'"), 3.0);
+        QCOMPARE(Money(db, "Select SumCount From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0) + " Where Name='D1'"), double(stays));
     }
 };
 
