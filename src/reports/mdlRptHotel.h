@@ -5,6 +5,10 @@
 // Each run empties the calling window's work tables, fills them with grouped INSERT ...
 // SELECT statements and adds its total rows, all in one transaction; a failure leaves the
 // work tables, the result set and the grid as they were (logged, and said in *error).
+//
+// A voided guest bill, its lines and payment, and the rows that reverse them count nowhere;
+// sums read a line or payment by its own date keep both the voided row and its reversal, so
+// that a day's money once shown stays and the void shows on its own day.
 
 #include "mdlRptFrame.h"
 
