@@ -175,6 +175,7 @@ bool RecountAllStock(DbAdo &db)
             return false;
     return true;
 }
+
 // Guest bills and reservations are what an occupied or reserved place points at: emptying
 // them under a place in use would leave the board showing bills that exist nowhere.
 bool ClearsPlaceBills(const QStringList &tables)
