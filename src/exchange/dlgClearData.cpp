@@ -76,10 +76,6 @@ void dlgDBClear::cmdOK_Click()
         MsgBox(QStringLiteral("请先选择要清除的数据！"), MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
-    if (MsgBox(QStringLiteral("确定要删除选中资料吗？删除后将不能恢复，建议先备份后再删除，单击确定开始删除数据！"),
-               MsgService::OKCancel, MsgService::Question)
-        != MsgService::OK)
-        return;
     QStringList tables;
     QList<int> chosen;
     for (int i = 0; i < lstTable->count() && i < mGroups.size(); ++i) {
@@ -92,11 +88,22 @@ void dlgDBClear::cmdOK_Click()
         MsgBox(QStringLiteral("没有打开的帐套，无法清除数据！"), MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
+    // A clearing that would be refused is refused before the user confirms it.
+    if (const QString refused = CheckClearTables(*mDb, tables); !refused.isEmpty()) {
+        MsgBox(refused, MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    // The totals kept from the emptied history are recounted from what is left; the user
+    // learns that before confirming and again with the result.
+    const auto second = [&](bool done) {
+        const QString note = ClearTotalsNote(tables, done);
+        return note.isEmpty() ? QString() : QStringLiteral("\n") + note;
+    };
+    if (MsgBox(QStringLiteral("确定要删除选中资料吗？删除后将不能恢复，建议先备份后再删除，单击确定开始删除数据！") + second(false),
+               MsgService::OKCancel, MsgService::Question)
+        != MsgService::OK)
+        return;
     if (!tables.isEmpty()) {
-        if (const QString refused = CheckClearTables(*mDb, tables); !refused.isEmpty()) {
-            MsgBox(refused, MsgService::OKOnly, MsgService::Exclamation);
-            return;
-        }
         QString file;
         const QString why = BackupBeforeClear(*mDb, &file);
         if (!why.isEmpty()) {
@@ -111,7 +118,7 @@ void dlgDBClear::cmdOK_Click()
     }
     for (qsizetype n = 0; n < chosen.size(); ++n)
         AddLogInfoEx(QStringLiteral("数据清理"), QStringLiteral("数据清理"), QStringLiteral("删除"), 0, mDb.get());
-    MsgBox(QStringLiteral("清除数据成功！"), MsgService::OKOnly, MsgService::Information);
+    MsgBox(QStringLiteral("清除数据成功！") + second(true), MsgService::OKOnly, MsgService::Information);
 }
 
 void dlgDBClear::done(int r)

@@ -3,7 +3,15 @@
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "SqlDialect.h"
+#include "VbRuntime.h"
+#include "clsOrder.h"
 #include "mdlBackRestore.h"
+#include "mdlMtlStock.h"
+#include "mdlOrderStock.h"
+#include "mdlOrderTotals.h"
+
+#include <QMap>
+#include <QSet>
 
 QList<ClearGroup> ParseClearGroups(const QString &tableList)
 {
@@ -29,25 +37,150 @@ QStringList ClearGroupTables(const QString &tablePart)
     return names;
 }
 
+namespace
+{
+bool ClearsAny(const QStringList &tables, std::initializer_list<const char *> names)
+{
+    for (const char *t : names)
+        if (tables.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Which running totals the emptied tables feed.
+bool FeedsMembers(const QStringList &tables)
+{
+    return ClearsAny(tables, {"Mem_Pay", "JXC_IOCK", "Hotel_SFB"});
+}
+bool FeedsParties(const QStringList &tables)
+{
+    return ClearsAny(tables, {"JXC_IOCK", "JXC_SFB"});
+}
+// The stock rows are counted from the movements (bill lines and front-desk lines); the cost
+// replay also reads the bills' types and dates.
+bool FeedsStock(const QStringList &tables)
+{
+    return ClearsAny(tables, {"JXC_IOCKCJB", "Hotel_XFMX", "JXC_IOCK", "JXC_CKCJB"});
+}
+} // namespace
+
 QString CheckClearTables(DbAdo &db, const QStringList &tables)
 {
     for (const QString &t : tables) {
         if (SqlCheckedName(t).isEmpty() || !db.TableExists(t))
             return QStringLiteral("表【%1】不存在，未清除任何数据。").arg(t);
     }
+    if (tables.contains(QLatin1String("JXC_CKCJB"), Qt::CaseInsensitive)
+        && !(tables.contains(QLatin1String("JXC_IOCKCJB"), Qt::CaseInsensitive)
+             && tables.contains(QLatin1String("Hotel_XFMX"), Qt::CaseInsensitive)))
+        return QStringLiteral("库存数量是由单据和前台消费的出入库记录计算出来的，只清除库存数据，下次计算时库存又会恢复。"
+                              "请与业务单据和前台单据一起清除，未清除任何数据。");
     return QString();
+}
+
+QString ClearTotalsNote(const QStringList &tables, bool done)
+{
+    const QString will = done ? QStringLiteral("已") : QStringLiteral("将");
+    QStringList parts;
+    if (FeedsMembers(tables))
+        parts << QStringLiteral("会员的储值余额、积分和消费额") + will
+                     + QStringLiteral("按剩余的充值和消费记录重新计算（清除充值会减少余额，清除用储值卡支付的消费会增加余额）");
+    if (FeedsParties(tables))
+        parts << QStringLiteral("客户和供应商的往来金额") + will + QStringLiteral("按剩余单据重新计算");
+    if (FeedsStock(tables))
+        parts << QStringLiteral("库存数量和成本价") + will + QStringLiteral("按剩余的出入库记录重新计算");
+    if (parts.isEmpty())
+        return QString();
+    return (done ? QString() : QStringLiteral("清除后，")) + parts.join(QStringLiteral("；")) + QStringLiteral("。");
 }
 
 namespace
 {
+// The first `columns` columns of every row, as texts.
+bool ReadRows(DbAdo &db, const QString &sql, int columns, QList<QStringList> &rows)
+{
+    const RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs)
+        return false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row << Vb::CStr(rs->Value(i));
+        rows.append(row);
+    }
+    return true;
+}
+
+bool RecountMembers(DbAdo &db)
+{
+    QList<QStringList> ids;
+    if (!ReadRows(db, QStringLiteral("Select ID From Member Order By ID"), 1, ids))
+        return false;
+    for (const QStringList &id : ids)
+        if (!UpdateMemberTotals(QStringLiteral("Mem_Pay"), id.first().toInt(), db))
+            return false;
+    return true;
+}
+
+// Every customer (by a sales bill's type) and vendor (by a purchase bill's type), found by
+// code and name as a bill finds its party.
+bool RecountParties(DbAdo &db)
+{
+    for (const auto &[table, type] : {std::pair{QStringLiteral("Pub_Customer"), 41}, std::pair{QStringLiteral("Pub_Vender"), 31}}) {
+        QList<QStringList> rows;
+        if (!ReadRows(db, QStringLiteral("Select Code, Name From ") + table + QStringLiteral(" Order By ID"), 2, rows))
+            return false;
+        for (const QStringList &r : rows) {
+            clsOrder o;
+            o.SetOrderType(type);
+            o.CustomerCode = r.at(0);
+            (type == 41 ? o.Customer : o.Vender) = r.at(1);
+            if (!UpdateCrmInfoByOrder(o, db))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every stock row from the movements left, and the cost of every goods from them (a goods
+// without a purchase left keeps its cost, as any recount leaves it).
+bool RecountAllStock(DbAdo &db)
+{
+    constexpr int kChunk = 400;
+    QList<QStringList> rows;
+    if (!ReadRows(db, QStringLiteral("Select CKName, CLCode From JXC_CKCJB Order By CKName, CLCode"), 2, rows))
+        return false;
+    QMap<QString, QStringList> byWarehouse;
+    QSet<QString> seen;
+    for (const QStringList &r : rows) {
+        const QString ck = Vb::Trim(r.at(0));
+        if (!ck.isEmpty() && !seen.contains(ck + QChar(0) + r.at(1))) {
+            seen.insert(ck + QChar(0) + r.at(1));
+            byWarehouse[ck].append(r.at(1));
+        }
+    }
+    for (auto it = byWarehouse.cbegin(); it != byWarehouse.cend(); ++it)
+        for (qsizetype i = 0; i < it.value().size(); i += kChunk)
+            if (!RecountClaimedStockRows(it.key(), it.value().mid(i, kChunk), db))
+                return false;
+    QList<QStringList> goods;
+    if (!ReadRows(db, QStringLiteral("Select Code From Pub_CJB Order By ID"), 1, goods))
+        return false;
+    QStringList codes;
+    for (const QStringList &g : goods)
+        if (!g.first().isEmpty())
+            codes << g.first();
+    for (qsizetype i = 0; i < codes.size(); i += kChunk)
+        if (!CalcMtlCostPrice(codes.mid(i, kChunk), db))
+            return false;
+    return true;
+}
+
 // Guest bills and reservations are what an occupied or reserved place points at: emptying
 // them under a place in use would leave the board showing bills that exist nowhere.
 bool ClearsPlaceBills(const QStringList &tables)
 {
-    for (const char *t : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_Order"})
-        if (tables.contains(QLatin1String(t), Qt::CaseInsensitive))
-            return true;
-    return false;
+    return ClearsAny(tables, {"Hotel_BKKD", "Hotel_XFMX", "Hotel_Order"});
 }
 
 // The number of places (of every place table the account set holds) with a bill open or a
@@ -92,9 +225,20 @@ QString ClearTables(DbAdo &db, const QStringList &tables)
             return QStringLiteral("清除表【%1】失败，未清除任何数据：").arg(t) + why;
         }
     }
+    if (!RecountClearedTotals(db, tables)) {
+        const QString why = UserDbMessage(db);
+        trans.Rollback();
+        return QStringLiteral("重新计算余额和库存失败，未清除任何数据：") + why;
+    }
     if (!trans.Commit())
         return QStringLiteral("清除数据失败，未清除任何数据：") + UserDbMessage(db);
     return QString();
+}
+
+bool RecountClearedTotals(DbAdo &db, const QStringList &tables)
+{
+    return (!FeedsMembers(tables) || RecountMembers(db)) && (!FeedsParties(tables) || RecountParties(db))
+           && (!FeedsStock(tables) || RecountAllStock(db));
 }
 
 QString BackupBeforeClear(DbAdo &db, QString *file, const QString &folder)

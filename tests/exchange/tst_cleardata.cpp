@@ -2,9 +2,15 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "VbRuntime.h"
+#include "clsOrder.h"
 #include "dlgClearData.h"
 #include "mdlClearData.h"
 #include "mdlDbConn.h"
+#include "mdlMtlStock.h"
+#include "mdlOrderStock.h"
+#include "mdlOrderTotals.h"
+#include "mdlParmSet.h"
 #include "mdlSoftParm.h"
 
 #include <QDir>
@@ -31,6 +37,81 @@ void FillLookups()
 bool SetTableList(const QString &text)
 {
     return gDbSys->ExecuteSqlParams(QStringLiteral("Update SoftParm Set TableList=? Where SoftID=?"), {text, gSoftID});
+}
+
+// A member who topped up 500 and paid 120 of a member bill and 30 of a front-desk bill by
+// card; a customer with a sale of 100 and a receipt of 30; a vendor with a purchase of 50;
+// goods G1 bought 10 at 5, sold 3 on a bill and 2 at the front desk (stock 5).
+void FillHistory()
+{
+    const char *rows[] = {
+        "Insert Into Member (ID, Code, Name) Values (7, 'M7', '会员')",
+        "Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 7, 500, 200)",
+        "Insert Into JXC_IOCK (ID, Code, OrderType, ObjID, InOutType, TotalPrice, SKMode, TotalJF, BillDate) "
+        "Values (1, 'H1', 46, 7, -1, 120, '储值卡扣除', 12, '2026-01-05')",
+        "Insert Into Hotel_SFB (ID, BillCode, CustomerCode, TotalPrice, CZKMoney, SKMode) "
+        "Values (1, 'KD1', 'M7', 50, 30, '储值卡扣除')",
+        "Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '乙客户')",
+        "Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '甲供应商')",
+        "Insert Into JXC_IOCK (ID, Code, OrderType, CustomerCode, Customer, InOutType, TotalPrice, BillDate) "
+        "Values (2, 'S1', 41, 'C1', '乙客户', -1, 100, '2026-01-03')",
+        "Insert Into JXC_SFB (ID, Code, OrderType, CustomerCode, Customer, TotalPrice, BillDate) "
+        "Values (1, 'R1', 81, 'C1', '乙客户', 30, '2026-01-04')",
+        "Insert Into JXC_IOCK (ID, Code, OrderType, CustomerCode, Vender, InOutType, TotalPrice, BillDate) "
+        "Values (3, 'P1', 31, 'V1', '甲供应商', 1, 50, '2026-01-01')",
+        "Insert Into Pub_CJB (ID, Code, Name, MtlType, CostPrice) Values (1, 'G1', 'G1', 0, 0)",
+        "Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, CostPrice, OrderNo) "
+        "Values (1, 'P1', '总仓', 'G1', 10, 1, 5, 1)",
+        "Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, CostPrice, OrderNo) "
+        "Values (2, 'S1', '总仓', 'G1', 3, -1, 5, 1)",
+        "Insert Into Hotel_XFMX (ID, BillCode, CKName, CLCode, CLName, Amount, MtlType, IsRoom, XFDate) "
+        "Values (1, 'KD1', '总仓', 'G1', 'G1', 2, 0, 0, '2026-01-06')",
+        "Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values ('总仓', 'G1', 0, '1')",
+    };
+    for (const char *sql : rows)
+        QVERIFY2(gDbAdo->ExecuteSql(QString::fromUtf8(sql)), qPrintable(gDbAdo->LastError()));
+}
+
+// Every stored total of the fixture, recounted the way a bill, a payment or a stock move
+// recounts its own member, party and goods.
+void RecountOne()
+{
+    DbAdo &db = *gDbAdo;
+    QVERIFY(UpdateMemberTotals(QStringLiteral("Mem_Pay"), 7, db));
+    for (int type : {41, 31}) {
+        clsOrder o;
+        o.SetOrderType(type);
+        o.CustomerCode = type == 41 ? QStringLiteral("C1") : QStringLiteral("V1");
+        o.Customer = QStringLiteral("乙客户");
+        o.Vender = QStringLiteral("甲供应商");
+        QVERIFY(UpdateCrmInfoByOrder(o, db));
+    }
+    clsMtlPtr g = clsMtl::New();
+    g->Code = QStringLiteral("G1");
+    QVERIFY(UpdateMtlCKKC(QStringLiteral("总仓"), g, &db));
+    QVERIFY(CalcMtlCostPrice({QStringLiteral("G1")}, db));
+}
+
+QStringList StoredTotals()
+{
+    QStringList out;
+    for (const char *sql : {"Select TotalJE, TotalJF, TotalXF, TotalXFCZK From Member",
+                            "Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Customer",
+                            "Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Vender",
+                            "Select CKName, Amount From JXC_CKCJB", "Select CostPrice From Pub_CJB"}) {
+        RecordsetPtr rs = gDbAdo->OpenRecordset(QString::fromUtf8(sql));
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                out << QString::number(Vb::Val(Vb::CStr(rs->Value(i))), 'f', 2);
+        out << QStringLiteral("|");
+    }
+    return out;
+}
+
+double Value(const QString &sql)
+{
+    RecordsetPtr rs = gDbAdo->OpenRecordset(sql);
+    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -9999;
 }
 }  // namespace
 
@@ -135,7 +216,10 @@ private slots:
         dlg.lstTable->item(members)->setSelected(true);
         db.msg.Answer(MsgService::OK);
         dlg.cmdOK_Click();
-        QCOMPARE(db.msg.LastText(), QStringLiteral("清除数据成功！"));
+        // The question and the result say that the members' balances are recounted.
+        QCOMPARE(db.msg.calls.size(), 2);
+        QVERIFY(db.msg.calls.first().text.contains(QStringLiteral("\n清除后，会员的储值余额")));
+        QVERIFY(db.msg.LastText().startsWith(QStringLiteral("清除数据成功！\n会员的储值余额、积分和消费额已")));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
         for (const QString &t : all)
             QVERIFY2(Count(t) == (cleared.contains(t) ? 0 : 1) || (t == QLatin1String("Sys_Log") && Count(t) >= 1), qPrintable(t));
@@ -170,6 +254,78 @@ private slots:
         QCOMPARE(Count(QStringLiteral("Hotel_BKKD")), cleared ? 0 : 1);
         if (!cleared)
             QVERIFY2(why.contains(QStringLiteral("未清除任何数据")) && why.contains(QStringLiteral("台位")), qPrintable(why));
+    }
+
+    // Clearing a group recounts, in the same run, every stored total its tables feed: the
+    // totals then equal a fresh recount of what is left, so no later bill or payment moves a
+    // member's balance, a party's amount or a goods' stock by surprise. The stock table is
+    // only emptied together with every movement it is counted from.
+    void totalsFollowRemainingHistory_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<double>("balance");   // the member's TotalJE afterwards
+        QTest::addColumn<double>("owed");      // the customer's TotalWSFMoney afterwards
+        QTest::addColumn<double>("stock");     // G1 in 总仓 afterwards (-9999: no row)
+        QTest::addColumn<bool>("refused");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s bills", k) << kind << QStringList{"业务单据"} << 470.0 << 0.0 << -2.0 << false;
+            QTest::addRow("%s front desk", k) << kind << QStringList{"前台单据"} << 380.0 << 70.0 << 7.0 << false;
+            QTest::addRow("%s top-ups", k) << kind << QStringList{"会员充值"} << -150.0 << 70.0 << 5.0 << false;
+            QTest::addRow("%s log", k) << kind << QStringList{"操作日志"} << 350.0 << 70.0 << 5.0 << false;
+            QTest::addRow("%s stock alone", k) << kind << QStringList{"库存数据"} << 350.0 << 70.0 << 5.0 << true;
+            QTest::addRow("%s stock with bills only", k) << kind << QStringList{"业务单据", "库存数据"} << 350.0 << 70.0
+                                                         << 5.0 << true;
+            QTest::addRow("%s everything", k) << kind << QStringList{"业务单据", "前台单据", "库存数据", "会员充值"} << 0.0
+                                              << 0.0 << -9999.0 << false;
+        }
+    }
+    void totalsFollowRemainingHistory()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, groups);
+        QFETCH(double, balance);
+        QFETCH(double, owed);
+        QFETCH(double, stock);
+        QFETCH(bool, refused);
+        TESTDB_OPEN(db, kind);
+        gParmSet().GoodsPriceCalcType = 1;
+        FillHistory();
+        RecountOne();
+        QCOMPARE(Value(QStringLiteral("Select TotalJE From Member")), 350.0);
+        QCOMPARE(Value(QStringLiteral("Select Amount From JXC_CKCJB")), 5.0);
+        QCOMPARE(Value(QStringLiteral("Select CostPrice From Pub_CJB")), 5.0);
+        const QStringList before = StoredTotals();
+
+        QStringList tables;
+        for (const ClearGroup &g : ParseClearGroups(
+                 gDbSys->OpenRecordsetParams(QStringLiteral("Select TableList From SoftParm Where SoftID=?"), {gSoftID})
+                     ->Value(0)
+                     .toString()))
+            if (groups.contains(g.name))
+                tables += ClearGroupTables(g.Func);
+        const QString why = ClearTables(*gDbAdo, tables);
+        QCOMPARE(why.isEmpty(), !refused);
+        if (refused) {
+            QVERIFY2(why.contains(QStringLiteral("库存")) && why.contains(QStringLiteral("未清除任何数据")), qPrintable(why));
+            QCOMPARE(StoredTotals(), before);
+            QCOMPARE(Count(QStringLiteral("Mem_Pay")), 1);
+            return;
+        }
+        const QStringList after = StoredTotals();
+        QCOMPARE(Value(QStringLiteral("Select TotalJE From Member")), balance);
+        QCOMPARE(Value(QStringLiteral("Select TotalWSFMoney From Pub_Customer")), owed);
+        QCOMPARE(Value(QStringLiteral("Select Amount From JXC_CKCJB")), stock);
+        RecountOne();
+        // The recount of the member, the party and the goods finds nothing to change (the
+        // stock row a recount adds back for a goods without movements holds 0).
+        if (stock == -9999.0)
+            QCOMPARE(Value(QStringLiteral("Select Amount From JXC_CKCJB")), 0.0);
+        else
+            QCOMPARE(StoredTotals(), after);
+        QCOMPARE(Value(QStringLiteral("Select TotalJE From Member")), balance);
+        QCOMPARE(Value(QStringLiteral("Select TotalWSFMoney From Pub_Customer")), owed);
     }
 
     // A table that fails or is not in the account set leaves every table as it was and says
