@@ -5,12 +5,14 @@
 #include "FormHosts.h"
 #include "FormPanel.h"
 #include "FindOrderAttach.h"
+#include "FindOrderLines.h"
 #include "OrderDftRpt.h"
 #include "dlgGridSet.h"
 #include "mdlAttach.h"
 #include "mdlGridRow.h"
 #include "mdlOrderStore.h"
 #include "clsMtl.h"
+#include "mdlMtl.h"
 #include "mdlDoc.h"
 #include "mdlSoftParm.h"
 #include "FlexGridView.h"
@@ -373,9 +375,45 @@ void dlgFindOrder::InsertSelLines()
         warn(QStringLiteral("引用单据的单据窗口已经关闭！"));
         return;
     }
-    if (grdPage.SelectedRows() < 1 && grdPage.Row() >= grdPage.FixedRows())
-        grdPage.SetRow(grdPage.Row());
-    mfrmParent->InsertRelOrderInfo(grdPage);
+    if (mfrmParent->Logic().mbLocked) {
+        warn(QStringLiteral("该单据当前不能修改，不能引用商品！"));
+        return;
+    }
+    const int codeCol = grdPage.ColIndex(QStringLiteral("Code"));
+    DbAdo *db = gDbAdo.get();
+    if (codeCol < 0 || !db)
+        return;
+    QList<int> rows;
+    for (int i = 0; i < grdPage.SelectedRows(); ++i)
+        if (const int r = grdPage.SelectedRow(i); r >= grdPage.FixedRows() && r < grdPage.Rows())
+            rows << r;
+    if (rows.isEmpty() && grdPage.Row() >= grdPage.FixedRows() && grdPage.Row() < grdPage.Rows())
+        rows << grdPage.Row();
+    QStringList missing;
+    for (int r : std::as_const(rows)) {
+        QList<BillGoodsLine> lines;
+        if (!LoadBillGoodsLines(*db, mlngOrderType, grdPage.TextMatrix(r, codeCol), lines)) {
+            WriteErrLog(kName, QStringLiteral("InsertSelLines"), QString(), db->LastError());
+            warn(QStringLiteral("读取单据的商品失败，请稍后再试！"));
+            return;
+        }
+        for (const BillGoodsLine &l : std::as_const(lines)) {
+            // The goods as they are now, at the price and amount of the earlier line.
+            clsMtlPtr m = GetMtlFromDBByCode(l.code, 2, QStringLiteral("Code"), db);
+            if (!m || m->Code.isEmpty()) {
+                if (!missing.contains(l.code))
+                    missing << l.code;
+                continue;
+            }
+            m->SalePrice = l.price;
+            m->SetAmount(l.amount);
+            if (!mfrmParent)
+                return;
+            mfrmParent->InsertMtl(m, true);
+        }
+    }
+    if (!missing.isEmpty())
+        warn(QStringLiteral("以下商品已不在商品资料中，未能引用：") + missing.join(QStringLiteral("、")));
 }
 
 int dlgFindOrder::GetOrderListInfo(int orderType)
@@ -424,9 +462,6 @@ void dlgFindOrder::layoutGrids()
         }
         grdPage.SetEditable(2);
     }
-    if (mlngRelMode == 1)
-        for (FlexGrid *g : {&grdPage, &grdSum})
-            g->SetColHidden(addColumn(*g, QStringLiteral("OrderType"), QStringLiteral("单据类型"), FlexGrid::dtLong), true);
     m_page->Refresh();
     m_sum->Refresh();
 }
@@ -1296,31 +1331,21 @@ void dlgFindOrder::done(int r)
     QDialog::done(r);
 }
 
-int RelOrderTypeOf(int lngOrderType, int kind)
-{
-    if (kind == 2)
-        return 2;
-    if (kind == 4)
-        return 3;
-    if (lngOrderType >= 31 && lngOrderType <= 39)
-        return 1;
-    if (lngOrderType >= 41 && lngOrderType <= 49)
-        return 2;
-    // Fee bills (receipts, payments ...) name the bills they settle in their OrderList row.
-    OrderTypeInfo info;
-    if (InitOrderInfo(lngOrderType, info) && info.RelGridType > 0)
-        return info.RelGridType;
-    return GetDefRelOrderType(lngOrderType);
-}
-
 void RegisterFindOrderOpener()
 {
-    dlgOrder::RelOrderPicker = [](dlgOrder &bill, int kind) {
-        const int type = RelOrderTypeOf(bill.Logic().mlngOrderType, kind);
-        if (type == 0) {
+    dlgOrder::GoodsLinesFinder = [](dlgOrder &bill) {
+        const int type = bill.Logic().mlngOrderType;
+        if (!gDbAdo) {
+            warn(QStringLiteral("没有打开的帐套。"));
+            return;
+        }
+        if (!HasBillGoodsLines(type)) {
             warn(QStringLiteral("该类型单据无相关单据信息"));
             return;
         }
+        // One finder at a time: the open one closes (saving its options) first.
+        if (QWidget *open = MainWindow::FindWindow(kName); open && !MainWindow::CloseWindow(open))
+            return;
         auto *w = new dlgFindOrder;
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->InitEx(&bill, type);

@@ -41,9 +41,12 @@ public:
     // Set-up before Load: the bill type listed, or none (the stored "OrderListIndex").
     void Init(int lngOrderType);
     void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
-    // A picker of earlier bills of type lngOrderType whose open lines go into the bill window.
+    // 引用出入库商品: earlier bills of type lngOrderType whose goods lines are copied into
+    // the opening bill window as plain lines (no reference to the earlier bill).
     void InitEx(dlgOrder *opener, int lngOrderType);
-    // Hands the selected bills to the opening bill window (picker only).
+    // Copies the goods lines of the selected bills (or the current one) into the opening bill
+    // window: the goods as they are now, at each line's list price and amount. Goods no
+    // longer on file are left out and named.
     void InsertSelLines();
     // The contract audit: a project's documents beside the audit templates.
     void InitAuth();
@@ -194,9 +197,5 @@ private:
     class QHBoxLayout *m_band = nullptr;
 };
 
-// The bill type a quote button of a bill of lngOrderType lists (kind 0 orders, 2 sales
-// orders, 4 purchase plans); 0 when the bill has none.
-int RelOrderTypeOf(int lngOrderType, int kind);
-
-// Registers the finder's opener and the bill window's picker of earlier bills.
+// Registers the finder's opener and the bill window's 引用出入库商品.
 void RegisterFindOrderOpener();

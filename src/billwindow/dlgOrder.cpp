@@ -1,4 +1,6 @@
 #include "dlgOrder.h"
+
+#include "OrderCopyLines.h"
 #include "OrderRelLines.h"
 
 #include "ComboItems.h"
@@ -225,7 +227,9 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     rel->setObjectName(QStringLiteral("relorder"));
     m_actions.insert(QStringLiteral("relorder"), rel);
     m_quoteMenu = new QMenu(this);
-    QAction *a = m_quoteMenu->addAction(QStringLiteral("引用采购计划(请购)单"), this, [this] { relOrder(4); });
+    QAction *a = m_quoteMenu->addAction(QStringLiteral("引用出入库商品"), this, [this] { preOrder(); });
+    m_actions.insert(QStringLiteral("preorder"), a);
+    a = m_quoteMenu->addAction(QStringLiteral("引用采购计划(请购)单"), this, [this] { relOrder(4); });
     m_actions.insert(QStringLiteral("relcgjh"), a);
     a = m_quoteMenu->addAction(QStringLiteral("引用销售订单"), this, [this] { relOrder(2); });
     m_actions.insert(QStringLiteral("relxsdd"), a);
@@ -504,6 +508,16 @@ void dlgOrder::relOrder(int kind)
     }
 }
 
+void dlgOrder::preOrder()
+{
+    if (m_logic.mbLocked || !m_lineEntry)
+        return;
+    if (GoodsLinesFinder)
+        GoodsLinesFinder(*this);
+    else
+        notAvailable(QStringLiteral("引用出入库商品"));
+}
+
 bool dlgOrder::InsertMtlByRelOrder(const QString &sCode, int lngOrderType, const QString &sCLCode, int lID)
 {
     OrderLines *lines = Lines();
@@ -628,11 +642,20 @@ void dlgOrder::SetControlText(const QString &sCode, const QString &sText, int lI
         contractChosen(sText, lID);
 }
 
-void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool)
+void dlgOrder::InsertMtl(const FlexRowObjectPtr &line, bool bAddRow)
 {
     clsMtlPtr m = std::dynamic_pointer_cast<clsMtl>(line);
     if (!m || m_logic.mbLocked)
         return;
+    if (bAddRow && m_lineEntry) {
+        if (InsertCopiedMtl(m_lineEntry->Lines(), m)) {
+            takeLines();
+            m_lineEntry->Refresh();
+            m_view->Refresh();
+            m_logic.MarkChanged();
+        }
+        return;
+    }
     if (!m_goodsField.isEmpty() && m_lineEntry) {
         // The goods asked for by the header's goods field become the header goods.
         const QString field = std::exchange(m_goodsField, QString());
@@ -1064,6 +1087,8 @@ void dlgOrder::showBill()
     Action(QStringLiteral("relorder"))->setVisible(s.quoteBar);
     Action(QStringLiteral("relorder"))->setText(s.quoteCaption);
     show(QStringLiteral("relauth"), s.reviewButton);
+    // Goods bills only: the copied lines are goods lines.
+    show(QStringLiteral("preorder"), s.quoteBar && m_logic.mlngOrderType < 60);
     show(QStringLiteral("relcgjh"), s.quotePurchasePlan);
     show(QStringLiteral("relxsdd"), s.quoteSalesOrder);
     m_form->setEnabled(!s.locked);

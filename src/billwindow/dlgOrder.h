@@ -81,7 +81,8 @@ public:
     // Answers of the pickers the header's lookup buttons open.
     void SetControlText(const QString &sCode, const QString &sText, int lID) override;
     // A goods item a picker hands over: through the line hook when one is set, else added as
-    // a new line of the grid.
+    // a new line of the grid. bAddRow: a line copied from another bill, added as a row of its
+    // own at the price (SalePrice) and amount it carries, referencing no bill.
     void InsertMtl(const FlexRowObjectPtr &line, bool bAddRow) override;
     // The selected bills of a picker's grid ("Code", "OrderType"): their open lines, each
     // keeping its referenced bill.
@@ -89,9 +90,9 @@ public:
     // The open lines of the related bill sCode (of type lngOrderType), or its one line lID of
     // goods sCLCode, each keeping its referenced bill; false when refused.
     bool InsertMtlByRelOrder(const QString &sCode, int lngOrderType, const QString &sCLCode = QString(), int lID = 0);
-    // The picker of earlier bills' lines for a quote button (kind 0 orders, 2 sales orders,
-    // 4 purchase plans), installed by the bill lists.
-    static inline std::function<void(dlgOrder &, int kind)> RelOrderPicker;
+    // 引用出入库商品: the bill finder over earlier bills of this bill's type, whose goods lines
+    // it hands back as copied lines (InsertMtl with bAddRow); installed by the bill lists.
+    static inline std::function<void(dlgOrder &)> GoodsLinesFinder;
     // The related-bill picker of the quote buttons, shown modally: the bill's vendor and
     // customer (the production workshop for production bills) and the source kind (0, 2, 4 or
     // 4701), installed by the bill lists.
@@ -148,6 +149,7 @@ private:
     // The contract picked for the contract fields: its values fill the header.
     void contractChosen(const QString &name, int id);
     void relOrder(int kind);
+    void preOrder();
     // The input mode (0 bar-code scanning, 1 manual entry): its frame of the quick-entry
     // boxes shows, the other hides.
     void showInputFrame(int mode);

@@ -1040,9 +1040,12 @@ void PropertyPane::ShowOrderModal(clsOrder &order, int operation)
     if (CheckPermDenied(rightId, 1))
         return;
     const QString msg = PropObjMsg(order, currentRecord().get());
-    auto dlg = std::make_unique<dlgOrder>(MainWindow::DialogParent());
+    // The bill window deletes itself when it closes (exec ends with that too): the pane only
+    // watches it, and frees it only if it is still there afterwards.
+    QPointer<dlgOrder> dlg = new dlgOrder(MainWindow::DialogParent());
     if (!dlg->Logic().Init(&order, order.OrderType(), 1,
                            mHost.HostCurrentID(), msg)) {
+        delete dlg.data();
         MsgBox(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(order.OrderType()), MsgService::OKOnly,
                MsgService::Exclamation);
         return;
@@ -1060,6 +1063,7 @@ void PropertyPane::ShowOrderModal(clsOrder &order, int operation)
     else
         dlg->exec();
     mBillOperation = 0;
+    delete dlg.data();
 }
 
 void PropertyPane::LoadOrderToGridByRow(clsOrder *order, int msgId)

@@ -12,6 +12,7 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
+#include "mdlParmSet.h"
 #include "mdlReg.h"
 
 #include <QAction>
@@ -407,55 +408,87 @@ private slots:
         QCOMPARE(prop.last(), qMakePair(QStringLiteral("显示隐藏列"), 1127));
     }
 
-    // A quote button of a sales bill lists the sales orders; the picked orders' open lines come
-    // into the bill, each keeping its own order.
-    void picker()
+    // 引用出入库商品 on a new sales issue lists the earlier issues; the picked bill's live
+    // goods lines come in as plain lines at their list price and amount (a goods no longer on
+    // file is named and left out), and saving the new bill leaves the earlier one as it was.
+    void goodsLinesOfEarlierBill_data() { TestDb::AddKinds(); }
+    void goodsLinesOfEarlierBill()
     {
-        TESTDB_OPEN(env, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         windowLayouts();
         RegisterFindOrderOpener();
-        QVERIFY(db.ExecuteSqlParams("Insert Into JXC_Order (ID, Code, OrderType, BillDate, Customer, FlagE) Values"
-                                    " (1, 'XD1', 2, ?, '甲', 0), (2, 'XD2', 2, ?, '甲', 0)",
-                                    {QDateTime::currentDateTime(), QDateTime::currentDateTime()}));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, "
-                              "CJPrice, Agio) Values (31, 'XD1', 'G1', '毛巾', 10, 4, 10, 10, 1), "
-                              "(32, 'XD2', 'G2', '拖鞋', 5, 0, 5, 5, 1)"));
+        gParmSet().AllowZeroKC = 1;  // no stock needed for the issue
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, SalePrice) Values (1, 'G1', '毛巾', 99), (2, 'G2', '拖鞋', 99)"));
+        QVERIFY(addBill(db, 1, QStringLiteral("XS1"), QStringLiteral("甲"), 45.5, 0));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, CJPrice,"
+                              " Price, Agio, EditFlag) Values (11, 'XS1', 'G1', '毛巾', 3, 0, 12, 12, 12, 1, 0),"
+                              " (12, 'XS1', 'G2', '拖鞋', 2, 0, 4, 4, 4, 1, 0), (13, 'XS1', 'GX', '旧货', 1, 0, 7, 7, 7, 1, 0),"
+                              " (14, 'XS1', 'G2', '拖鞋', 9, 0, 5, 5, 5, 1, -1)"));
+        const auto earlier = [&db] {
+            RecordsetPtr rs = db.OpenRecordset("Select H.FlagE, H.TotalPrice, Sum(L.AmountExec), Count(*) From JXC_IOCK H"
+                                               " Inner Join JXC_IOCKCJB L On L.BillCode = H.Code Where H.Code = 'XS1'"
+                                               " Group By H.FlagE, H.TotalPrice");
+            return rs && !rs->Eof() ? QStringList{Vb::CStr(rs->Value(0)), Vb::CStr(rs->Value(1)), Vb::CStr(rs->Value(2)),
+                                                  Vb::CStr(rs->Value(3))}
+                                    : QStringList();
+        };
+        const QStringList before = earlier();
+        QCOMPARE(before.size(), 4);
+
         dlgOrder *bill = openBill(41);
         QVERIFY(bill && bill->Lines());
-        QCOMPARE(RelOrderTypeOf(41, 0), 2);
-        QCOMPARE(RelOrderTypeOf(31, 0), 1);
-        QCOMPARE(RelOrderTypeOf(81, 0), 41);
-        QCOMPARE(RelOrderTypeOf(71, 0), 31);
-
-        const auto before = QApplication::topLevelWidgets();
-        dlgOrder::RelOrderPicker(*bill, 0);
+        bill->Header().Items().GetItem(QStringLiteral("OutCK"))->SetText(QStringLiteral("总仓"));
+        bill->Header().Items().GetItem(QStringLiteral("Customer"))->SetText(QStringLiteral("乙"));
+        QAction *item = bill->Action(QStringLiteral("preorder"));
+        QVERIFY(item && item->isVisible());
+        const auto tops = QApplication::topLevelWidgets();
+        item->trigger();
         dlgFindOrder *w = nullptr;
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<dlgFindOrder *>(t); f && !before.contains(t))
+            if (auto *f = qobject_cast<dlgFindOrder *>(t); f && !tops.contains(t))
                 w = f;
         QVERIFY(w);
         QVERIFY(w->actInsert->isVisible());
+        QCOMPARE(w->OrderType(), 41);
         QVERIFY(w->LoadRsOrderToGrid());
         FlexGrid &g = w->grdPage;
-        QCOMPARE(g.Rows() - g.FixedRows(), 2);
-        for (const char *code : {"XD1", "XD2"}) {
-            g.SetRow(rowOf(g, code));
-            w->InsertSelLines();
-        }
-        const auto lines = bill->Lines()->GridLines();
+        QCOMPARE(g.Rows() - g.FixedRows(), 1);
+        g.SetRow(rowOf(g, "XS1"));
+        env.msg.Clear();
+        w->CmdBars_Execute(7);  // 插入
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("GX")));
+        auto lines = bill->Lines()->GridLines();
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.at(0)->RelBillCode, QStringLiteral("XD1"));
-        QCOMPARE(lines.at(0)->Amount(), 6.0);
-        QCOMPARE(lines.at(1)->RelBillCode, QStringLiteral("XD2"));
-        QCOMPARE(lines.at(1)->RelOrderType, 2);
-        // The same order again is refused by the bill.
-        g.SetRow(rowOf(g, "XD1"));
+        QCOMPARE(lines.at(0)->Code, QStringLiteral("G1"));
+        QCOMPARE(lines.at(0)->OriginPrice(), 12.0);
+        QCOMPARE(lines.at(0)->Amount(), 3.0);
+        QCOMPARE(lines.at(1)->Code, QStringLiteral("G2"));
+        QCOMPARE(lines.at(1)->OriginPrice(), 4.0);
+        QCOMPARE(lines.at(1)->Amount(), 2.0);
+        for (const auto &l : lines) {
+            QVERIFY(l->RelBillCode.isEmpty());
+            QCOMPARE(l->RelOrderType, 0);
+        }
+        // The same bill again: its goods come in once more, as lines of their own.
         w->InsertSelLines();
-        QVERIFY(env.msg.Saw(QStringLiteral("不能重复引用单据！")));
-        QCOMPARE(bill->Lines()->GridLines().size(), 2);
+        QCOMPARE(bill->Lines()->GridLines().size(), 4);
+        QCOMPARE(bill->Logic().Order().TotalPrice, 2 * (3 * 12.0 + 2 * 4.0));
+
+        bill->Button(QStringLiteral("Save"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(earlier(), before);
+        RecordsetPtr rs = db.OpenRecordset("Select Count(*) From JXC_IOCKCJB Where RelBillCode = 'XS1'");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(Vb::CLng(rs->Value(0)), 0);
+
+        // Once the bill window is closed the finder says so.
+        bill->Logic().mbChanged = false;
+        delete bill;
+        w->InsertSelLines();
+        QCOMPARE(env.msg.LastText(), QStringLiteral("引用单据的单据窗口已经关闭！"));
         delete w;
-        bill->deleteLater();
     }
 
     void plainFinder()

@@ -29,6 +29,8 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -136,6 +138,7 @@ private slots:
     void billPageDeleteThroughModel_data() { TestDb::AddKinds(); }
     void billPageDeleteThroughModel();
     void handBackOnlyFromOwnWindow();
+    void billWindowClosedOnce();
     void billLinesAndMemberText_data() { TestDb::AddKinds(); }
     void billLinesAndMemberText();
     void copyKeepsValues_data() { TestDb::AddKinds(); }
@@ -512,6 +515,40 @@ void TestPropertyPane::handBackOnlyFromOwnWindow()
     late.Code = QStringLiteral("XS1");
     pane.LoadOrderToGridByRow(&late, 3);
     QCOMPARE(g.TextMatrix(g.FixedRows() + 1, remarkCol), QStringLiteral("改过"));
+}
+
+// The bill window the pane runs modally goes away once when the user closes it: the pane
+// neither frees it a second time nor keeps it.
+void TestPropertyPane::billWindowClosedOnce()
+{
+    TESTDB_OPEN(tdb, TestDb::Local);
+    InitGridDispFromDB();
+    DbAdo &db = *tdb.Db();
+    page(41, 0, 0, "销售单据", "JXC_IOCK", 7101, 5, 41);
+    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (5, 'C5', '客户五')")));
+    bill(db, 1, 41, 5, "XS1");
+    FakeHost host;
+    host.table = QStringLiteral("Pub_Customer");
+    host.db = &db;
+    host.curId = 5;
+    PropertyPane pane(host);
+    pane.InitProp();
+    FlexGrid &g = pane.PropGrid();
+    QCOMPARE(g.Rows() - g.FixedRows(), 1);
+    g.SetRow(g.FixedRows());
+    QPointer<QWidget> shown;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        shown = QApplication::activeModalWidget();
+        seen = qobject_cast<dlgOrder *>(shown.data()) != nullptr;
+        if (shown)
+            shown->close();
+    });
+    pane.ProcProp(3);
+    QVERIFY(seen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shown.isNull());
+    QCOMPARE(g.Rows() - g.FixedRows(), 1);
 }
 
 // Moving to another bill of a bill page shows its lines beside it (moving within the row
