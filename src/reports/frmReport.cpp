@@ -333,8 +333,15 @@ void frmReport::loadTree()
     if (!gDbSys)
         return;
     QString sql = QStringLiteral("Select ID, Name From ") + m_table + QStringLiteral(" Where ParentID=0");
-    if (!m_rootList.isEmpty())
-        sql += QStringLiteral(" And ID In (") + m_rootList + QLatin1Char(')');
+    if (!m_rootList.isEmpty()) {
+        // The root list names the product's report groups; the group of the analysis the
+        // window was opened on is shown too, so that an opener's analysis is never cut off.
+        QString roots = m_rootList;
+        const int top = topGroupOf(m_anlyType);
+        if (top > 0 && !roots.split(QLatin1Char(',')).contains(QString::number(top)))
+            roots += QLatin1Char(',') + QString::number(top);
+        sql += QStringLiteral(" And ID In (") + roots + QLatin1Char(')');
+    }
     if (m_remind)
         sql += QStringLiteral(" And IsTip=1");
     sql += QStringLiteral(" Order By OrderNo");
@@ -352,6 +359,23 @@ void frmReport::loadTree()
         for (QTreeWidgetItemIterator it(treeGroup); *it; ++it)
             (*it)->setCheckState(0, Qt::Unchecked);
     treeGroup->expandAll();
+}
+
+int frmReport::topGroupOf(int id) const
+{
+    int current = id;
+    for (int depth = 0; current > 0 && depth < 10; ++depth) {
+        RecordsetPtr rs = gDbSys->OpenRecordsetParams(QStringLiteral("Select ParentID From ") + m_table
+                                                          + QStringLiteral(" Where ID=?"),
+                                                      {current});
+        if (!rs || rs->Eof())
+            return 0;
+        const int parent = int(rs->Value(0).toString().toDouble());
+        if (parent == 0)
+            return current;
+        current = parent;
+    }
+    return 0;
 }
 
 void frmReport::loadChildren(QTreeWidgetItem *parent, int parentId, int depth)

@@ -116,6 +116,8 @@ private:
     void buildUi();
     void loadTree();
     void loadChildren(QTreeWidgetItem *parent, int parentId, int depth);
+    // The top-level row above an analysis (itself when top-level); 0 when not found.
+    int topGroupOf(int id) const;
     QTreeWidgetItem *findNode(int id) const;
     void showConditionLayout();
     void initQueryFields();
