@@ -5,13 +5,14 @@
 //   CREATE TABLE t              when t does not exist
 //   ALTER TABLE t ADD c ...     when t exists without column c
 //   CREATE VIEW v               when v does not exist
-//   INSERT INTO t (ID, ...)     when t has no row of that ID
+//   INSERT INTO t (ID, ...)     when t has no row of that ID (GridList: of that GridType)
 //
 // Other statements (indexes, updates) are passed over: the file's own database gets them
 // when it is built. A statement that fails is logged and the rest still run, so the set
 // stays usable and the next opening tries again.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class DbAdo;
@@ -26,3 +27,15 @@ bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error = nullptr)
 QStringList AccountCatchUpFiles();
 // Applies them on an account set from the installation's Data/db folder.
 bool CatchUpAccountSchema(DbAdo &db, QString *error = nullptr);
+
+// A configuration source an older configuration file may lack; columnsOnly: only its
+// statements that add columns (its rows are the shipped ones of a new file).
+struct ConfigCatchUpFile
+{
+    QString path;  // relative to the installation's db folder
+    bool columnsOnly = false;
+};
+QList<ConfigCatchUpFile> ConfigCatchUpFiles();
+// Applies them on the configuration database (the report window's definition columns, its
+// navigator analyses and their grid layouts).
+bool CatchUpConfigSchema(DbAdo &db, QString *error = nullptr);
