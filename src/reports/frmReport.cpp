@@ -11,6 +11,9 @@
 #include "WindowOpeners.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "GoodsPick.h"
+#include "Picker.h"
+#include "frmGoods.h"
 #include "frmPreview.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -111,6 +114,8 @@ frmReport::frmReport(QWidget *parent) : QWidget(parent)
     setObjectName(QString::fromLatin1(kWin));
     setAttribute(Qt::WA_DeleteOnClose);
     m_session = RptNewSession();
+    openPicker = [](QObject *opener, const PickerRequest &r) { return OpenPicker(opener, r); };
+    openGoodsPicker = [](GoodsPickReceiver *receiver) { OpenGoodsPicker(receiver, nullptr, true, true); };
     buildUi();
 }
 
@@ -183,14 +188,7 @@ void frmReport::buildUi()
     treeGroup->setHeaderHidden(true);
     treeGroup->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeGroup, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { onNodeClicked(item); });
-    connect(treeGroup, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("显示所有报表"), this, [this] { ToggleHiddenReports(); })
-            ->setCheckable(true);
-        menu.actions().constLast()->setChecked(m_showHidden != 0);
-        menu.addAction(QStringLiteral("隐藏选中报表"), this, [this] { HideTickedReports(); });
-        menu.exec(treeGroup->viewport()->mapToGlobal(pos));
-    });
+    connect(treeGroup, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(1); });
     leftLay->addWidget(treeGroup, 1);
     chkShowRemind = new QCheckBox(QStringLiteral("启动时自动显示提醒内容"), left);
     leftLay->addWidget(chkShowRemind);
@@ -241,10 +239,18 @@ void frmReport::buildUi()
         cmbField[i] = new QComboBox(cond);
         cmbField[i]->setEditable(true);
         cmbField[i]->setMinimumContentsLength(10);
+        cmdField[i] = new QToolButton(cond);
+        cmdField[i]->setText(QStringLiteral("..."));
+        connect(cmdField[i], &QToolButton::clicked, this, [this, i] { OpenFieldPicker(i); });
+        auto *slot = new QHBoxLayout;
+        slot->setSpacing(0);
+        slot->addWidget(cmbField[i], 1);
+        slot->addWidget(cmdField[i]);
         condLay->addWidget(lblField[i], 2 + i / 3, (i % 3) * 2);
-        condLay->addWidget(cmbField[i], 2 + i / 3, (i % 3) * 2 + 1);
+        condLay->addLayout(slot, 2 + i / 3, (i % 3) * 2 + 1);
         lblField[i]->hide();
         cmbField[i]->hide();
+        cmdField[i]->hide();
     }
     rightLay->addWidget(cond);
 
@@ -276,6 +282,16 @@ void frmReport::buildUi()
     tabRpt = new QTabWidget(right);
     msChartRpt = new QChartView(tabRpt);
     m_gridView = new FlexGridView(&grdPage, tabRpt);
+    connect(&grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPopupMenu(0);
+    });
+    connect(&grdPage, &FlexGrid::DblClick, this, [this] { ProcSeeOrder(); });
+    // Only the codes and names of a result may be put into edit mode (to be copied).
+    connect(&grdPage, &FlexGrid::BeforeEdit, this, [this](int, int col, bool &cancel) {
+        static const QStringList editable = {"Code", "BillCode", "Name", "CLCode", "CLName", "BY1", "BY2"};
+        cancel = !editable.contains(grdPage.ColKey(col));
+    });
     tabRpt->addTab(msChartRpt, QStringLiteral("图解式"));
     tabRpt->addTab(m_gridView, QStringLiteral("列表式"));
     rightLay->addWidget(tabRpt, 1);
@@ -325,6 +341,7 @@ void frmReport::Load()
         if (m_remind && node->parent())
             LoadRsToGrid(m_def.id);
     }
+    LoadFormPosEx(this, placementSuffix());
 }
 
 void frmReport::loadTree()
@@ -523,6 +540,7 @@ void frmReport::initQueryFields()
     for (int i = 0; i < 6; ++i) {
         lblField[i]->hide();
         cmbField[i]->hide();
+        cmdField[i]->hide();
         cmbField[i]->setProperty("key", QString());
     }
     const clsGridDispPtr page = gGridDispCol.Page(m_def.gridType);
@@ -545,6 +563,8 @@ void frmReport::initQueryFields()
         cmbField[i]->setProperty("key", c->Key);
         cmbField[i]->setProperty("caption", c->Caption);
         cmbField[i]->setProperty("dataType", c->DataType);
+        static const QStringList picked = {"CLCode", "CLName", "Vender", "Customer", "ProjName"};
+        cmdField[i]->setVisible(picked.contains(c->Key));
         ++i;
     }
 }
@@ -833,8 +853,10 @@ void frmReport::saveOptions()
 
 void frmReport::closeEvent(QCloseEvent *event)
 {
-    if (m_loaded)
+    if (m_loaded) {
+        SaveFormPosEx(this, placementSuffix());
         saveOptions();
+    }
     QWidget::closeEvent(event);
 }
 

@@ -11,8 +11,12 @@
 
 #include "FlexGrid.h"
 #include "Recordset.h"
+#include "WindowOpeners.h"
+#include "clsMtl.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class FlexGridView;
 class QCheckBox;
@@ -27,7 +31,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QChartView;
+class QToolButton;
 class QWidget;
+class GoodsPickReceiver;
+struct PickerRequest;
 
 class frmReport : public QWidget
 {
@@ -83,6 +90,37 @@ public:
     // Switches the display of hidden reports.
     void ToggleHiddenReports();
 
+    // One item of a right-click menu: its command id, text, and whether a separator line
+    // goes above it.
+    struct MenuItem
+    {
+        int id = 0;
+        QString text;
+        bool groupStart = false;
+    };
+    // The items of the grid's menu (kind 0) or the tree's (kind 1) for an analysis;
+    // hasFilePath: the result grid has a "FilePath" column beyond its first.
+    static QList<MenuItem> PopupMenuItems(int kind, int anlyId, bool debug, bool hasFilePath);
+    // Shows the grid's (0) or the tree's (1) menu at the mouse.
+    void ShowPopupMenu(int kind);
+    // Runs a command of the right-click menus by its id.
+    void RunMenuCommand(int id);
+    // Recomputes the executed quantities of the bills listed in rs (column BillCode), each
+    // bill in its own transaction, then runs the analysis again.
+    void ReClacAmountExec(const RecordsetPtr &rs);
+    // Opens the bill of the selected result row in a bill window in view mode.
+    void ProcSeeOrder();
+    // The picker of condition field i ("..." beside it).
+    void OpenFieldPicker(int index);
+    // What the pickers hand back: the goods into the goods code and name fields, a record's
+    // name into the field whose picker was opened last.
+    void SetMtl(const clsMtlPtr &cMtl);
+    Q_INVOKABLE void SetControlText(const QString &sCode, const QString &sText, int lID = 0);
+
+    // How the pickers are opened (replaceable where no window may block).
+    std::function<OpenResult(QObject *opener, const PickerRequest &request)> openPicker;
+    std::function<void(GoodsPickReceiver *receiver)> openGoodsPicker;
+
     const AnlyDef &Def() const { return m_def; }
     QString TableName() const { return m_table; }
     bool IsRemind() const { return m_remind; }
@@ -107,6 +145,7 @@ public:
     QCheckBox *chkShowRemind = nullptr;
     QLabel *lblField[6] = {};
     QComboBox *cmbField[6] = {};
+    QToolButton *cmdField[6] = {};
     QPlainTextEdit *txtSql = nullptr;
 
 protected:
@@ -128,6 +167,12 @@ private:
     void setDayStart();
     void setTipDays();
     void saveOptions();
+    QString placementSuffix() const { return m_remind ? QStringLiteral("1") : QStringLiteral("0"); }
+    bool gridPeriod(int &year, int &period, QString &condition);
+    void addGroup(bool child);
+    void deleteGroup();
+    void renameNode();
+    void moveNode(int direction);
 
     int m_anlyType = 0;
     QString m_table = QStringLiteral("AnlyList");
@@ -145,6 +190,8 @@ private:
     QString m_query;
     QString m_fields;  // the field conditions of the last condition built
     int m_session = 0;
+    QString m_pendingPick;  // the key of the field whose record picker was opened last
+    std::unique_ptr<GoodsPickReceiver> m_goodsReceiver;
 
     FlexGridView *m_gridView = nullptr;
     QWidget *m_dateBox = nullptr;

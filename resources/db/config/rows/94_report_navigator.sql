@@ -43,3 +43,7 @@ INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, C
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (940501, 9405, 1, 'Code', '合同编号', '合同编号', 1600, 8, 1, '', 0, 0, 1, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (940502, 9405, 2, 'Name', '合同名称', '合同名称', 2600, 8, 1, '', 0, 0, 1, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (940503, 9405, 3, 'BeginDate', '开始日期', '开始日期', 1800, 7, 1, 'yyyy-MM-dd', 0, 0, 0, 'tpRead');
+
+-- The operators' activity is counted per month: it shows the month chosen by year and month
+-- (the month of each log line's time), which its "初始化未上线用户次数" also fills.
+UPDATE AnlyList SET SqlConType = 1, DateCode = 'OccurTime' WHERE ID = 519;
