@@ -11,6 +11,7 @@
 #include "WindowOpeners.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "FormUtils.h"
 #include "GoodsPick.h"
 #include "Picker.h"
 #include "frmGoods.h"
@@ -119,7 +120,12 @@ frmReport::frmReport(QWidget *parent) : QWidget(parent)
     buildUi();
 }
 
-frmReport::~frmReport() = default;
+frmReport::~frmReport()
+{
+    // The grid's view goes before the grid it shows (a member, destroyed before the child
+    // widgets): a window destroyed while shown would otherwise repaint a gone grid.
+    delete m_gridView;
+}
 
 void frmReport::Init(int lAnlyType, const QString &strTablName, const QString &strRptIndex, bool bShowNav)
 {
@@ -179,6 +185,7 @@ void frmReport::buildUi()
     root->addWidget(m_toolbar);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
+    m_split = split;
     root->addWidget(split, 1);
 
     auto *left = new QWidget(split);
@@ -342,6 +349,17 @@ void frmReport::Load()
             LoadRsToGrid(m_def.id);
     }
     LoadFormPosEx(this, placementSuffix());
+}
+
+void frmReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The tree's width is restored once the panes have their sizes.
+    if (m_loaded && m_showNav && !m_panesRestored) {
+        m_panesRestored = true;
+        int state = 1;
+        RegLoadSaveElasticPos(settingName("elcMain"), m_split, 5, 0, state);
+    }
 }
 
 void frmReport::loadTree()
@@ -855,6 +873,8 @@ void frmReport::closeEvent(QCloseEvent *event)
 {
     if (m_loaded) {
         SaveFormPosEx(this, placementSuffix());
+        if (m_showNav && m_panesRestored)
+            RegSaveElasticPos(settingName("elcMain"), m_split, 5, 0, 1);
         saveOptions();
     }
     QWidget::closeEvent(event);

@@ -25,6 +25,7 @@ class QDateTimeEdit;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -150,6 +151,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();
@@ -198,6 +200,8 @@ private:
     QWidget *m_yearBox = nullptr;
     QLabel *m_periodLabel = nullptr;
     QToolBar *m_toolbar = nullptr;
+    QSplitter *m_split = nullptr;  // the tree beside the results
+    bool m_panesRestored = false;
 };
 
 // Registers the openers of the statistics window (gOpeners().reports).

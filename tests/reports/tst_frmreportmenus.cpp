@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -344,18 +345,25 @@ private slots:
             w.setAttribute(Qt::WA_DeleteOnClose, false);
             w.Init(11, QStringLiteral("AnlyListEx"), QStringLiteral("1"), true);
             w.Load();
-            w.resize(700, 500);
+            w.show();
+            w.resize(780, 560);
+            auto *split = w.treeGroup->parentWidget()->parentWidget();
+            QVERIFY(qobject_cast<QSplitter *>(split));
+            qobject_cast<QSplitter *>(split)->setSizes({200, 580});
             w.close();
         }
         frmReport again;
+        again.setAttribute(Qt::WA_DeleteOnClose, false);
         again.Init(11, QStringLiteral("AnlyListEx"), QStringLiteral("1"), true);
         again.Load();
-        QCOMPARE(again.size(), QSize(700, 500));
+        again.show();
+        QCOMPARE(again.size(), QSize(780, 560));
+        QCOMPARE(qobject_cast<QSplitter *>(again.treeGroup->parentWidget()->parentWidget())->sizes().value(0), 200);
         frmReport remind;
         remind.Init(11, QStringLiteral("AnlyListEx"), QStringLiteral("1"), true);
         remind.SetRemindFlag();
         remind.Load();
-        QVERIFY(remind.size() != QSize(700, 500));
+        QVERIFY(remind.size() != QSize(780, 560));
     }
 };
 
