@@ -147,24 +147,6 @@ QStringList AccountCatchUpFiles()
             QStringLiteral("account/schema/88_wage.sql")};
 }
 
-bool CatchUpAccountSchema(DbAdo &db, QString *error)
-{
-    const QString dir = GetDataFilePath(QStringLiteral("db"));
-    bool all = true;
-    QString first;
-    for (const QString &file : AccountCatchUpFiles()) {
-        QString why;
-        if (CatchUpSchemaFile(db, dir + QLatin1Char('/') + file, &why))
-            continue;
-        if (all)
-            first = why;
-        all = false;
-    }
-    if (error)
-        *error = first;
-    return all;
-}
-
 namespace
 {
 // The statements of a source that add columns (the rest of it is left to new files).
@@ -177,21 +159,15 @@ QString columnStatements(const QString &text)
             kept << statement + QLatin1Char(';');
     return kept.join(QLatin1Char('\n'));
 }
-} // namespace
 
-QList<ConfigCatchUpFile> ConfigCatchUpFiles()
-{
-    return {{QStringLiteral("config/schema/85_report_window.sql"), false},
-            {QStringLiteral("config/rows/80_report_stock.sql"), true},
-            {QStringLiteral("config/rows/94_report_navigator.sql"), false}};
-}
-
-bool CatchUpConfigSchema(DbAdo &db, QString *error)
+// Applies the sources from the installation's db folder, each on its own; the first failure
+// is the error.
+bool catchUpFiles(DbAdo &db, const QList<SchemaCatchUpFile> &files, QString *error)
 {
     const QString dir = GetDataFilePath(QStringLiteral("db"));
     bool all = true;
     QString first;
-    for (const ConfigCatchUpFile &file : ConfigCatchUpFiles()) {
+    for (const SchemaCatchUpFile &file : files) {
         const QString path = dir + QLatin1Char('/') + file.path;
         QString why;
         bool ok = false;
@@ -213,4 +189,25 @@ bool CatchUpConfigSchema(DbAdo &db, QString *error)
     if (error)
         *error = first;
     return all;
+}
+} // namespace
+
+bool CatchUpAccountSchema(DbAdo &db, QString *error)
+{
+    QList<SchemaCatchUpFile> files;
+    for (const QString &file : AccountCatchUpFiles())
+        files << SchemaCatchUpFile{file, false};
+    return catchUpFiles(db, files, error);
+}
+
+QList<SchemaCatchUpFile> ConfigCatchUpFiles()
+{
+    return {{QStringLiteral("config/schema/85_report_window.sql"), false},
+            {QStringLiteral("config/rows/80_report_stock.sql"), true},
+            {QStringLiteral("config/rows/94_report_navigator.sql"), false}};
+}
+
+bool CatchUpConfigSchema(DbAdo &db, QString *error)
+{
+    return catchUpFiles(db, ConfigCatchUpFiles(), error);
 }

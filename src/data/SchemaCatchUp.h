@@ -11,11 +11,19 @@
 // when it is built. A statement that fails is logged and the rest still run, so the set
 // stays usable and the next opening tries again.
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 class DbAdo;
+
+// A source to catch up from; columnsOnly: only its statements that add columns (its rows are
+// the shipped ones of a new file).
+struct SchemaCatchUpFile
+{
+    QString path;  // relative to the installation's db folder
+    bool columnsOnly = false;
+};
 
 // Applies the missing parts of the schema source text. False (logged, error set to the
 // first failure) when a statement could not be applied.
@@ -28,14 +36,8 @@ QStringList AccountCatchUpFiles();
 // Applies them on an account set from the installation's Data/db folder.
 bool CatchUpAccountSchema(DbAdo &db, QString *error = nullptr);
 
-// A configuration source an older configuration file may lack; columnsOnly: only its
-// statements that add columns (its rows are the shipped ones of a new file).
-struct ConfigCatchUpFile
-{
-    QString path;  // relative to the installation's db folder
-    bool columnsOnly = false;
-};
-QList<ConfigCatchUpFile> ConfigCatchUpFiles();
+// The configuration sources an older configuration file may lack.
+QList<SchemaCatchUpFile> ConfigCatchUpFiles();
 // Applies them on the configuration database (the report window's definition columns, its
 // navigator analyses and their grid layouts).
 bool CatchUpConfigSchema(DbAdo &db, QString *error = nullptr);

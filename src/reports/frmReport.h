@@ -171,6 +171,9 @@ private:
     void saveOptions();
     QString placementSuffix() const { return m_remind ? QStringLiteral("1") : QStringLiteral("0"); }
     bool gridPeriod(int &year, int &period, QString &condition);
+    // The selected node when the operator may edit groups (operation oper of the group right,
+    // told otherwise); nullptr without a selection.
+    QTreeWidgetItem *editableNode(int oper);
     void addGroup(bool child);
     void deleteGroup();
     void renameNode();

@@ -374,6 +374,18 @@ void frmReport::SetControlText(const QString &sCode, const QString &sText, int l
 
 // ---- groups of the analysis tree ----
 
+QTreeWidgetItem *frmReport::editableNode(int oper)
+{
+    QTreeWidgetItem *node = treeGroup->currentItem();
+    if (!node)
+        return nullptr;
+    if (IsPermDenied(kRightGroupEdit, oper)) {
+        MsgBox(PermDeniedText(), MsgService::OKOnly, MsgService::Exclamation);
+        return nullptr;
+    }
+    return node;
+}
+
 void frmReport::addGroup(bool child)
 {
     if (IsPermDenied(kRightGroupEdit, 1)) {
@@ -421,13 +433,9 @@ void frmReport::addGroup(bool child)
 
 void frmReport::deleteGroup()
 {
-    QTreeWidgetItem *node = treeGroup->currentItem();
+    QTreeWidgetItem *node = editableNode(2);
     if (!node)
         return;
-    if (IsPermDenied(kRightGroupEdit, 2)) {
-        MsgBox(PermDeniedText(), MsgService::OKOnly, MsgService::Exclamation);
-        return;
-    }
     const int id = nodeIdOf(node);
     DbAdo &db = *gDbSys;
     // Only an empty group goes: its reports (also hidden ones) would be lost from the tree.
@@ -463,13 +471,9 @@ void frmReport::deleteGroup()
 
 void frmReport::renameNode()
 {
-    QTreeWidgetItem *node = treeGroup->currentItem();
+    QTreeWidgetItem *node = editableNode(3);
     if (!node)
         return;
-    if (IsPermDenied(kRightGroupEdit, 3)) {
-        MsgBox(PermDeniedText(), MsgService::OKOnly, MsgService::Exclamation);
-        return;
-    }
     QString name = node->text(0);
     if (!MsgService::Instance().Input(QStringLiteral("请输入目录 [") + node->text(0) + QStringLiteral("] 的新名称："),
                                       QString(), name))
@@ -498,13 +502,9 @@ void frmReport::renameNode()
 
 void frmReport::moveNode(int direction)
 {
-    QTreeWidgetItem *node = treeGroup->currentItem();
+    QTreeWidgetItem *node = editableNode(3);
     if (!node)
         return;
-    if (IsPermDenied(kRightGroupEdit, 3)) {
-        MsgBox(PermDeniedText(), MsgService::OKOnly, MsgService::Exclamation);
-        return;
-    }
     QTreeWidgetItem *parent = node->parent();
     const int count = parent ? parent->childCount() : treeGroup->topLevelItemCount();
     const int at = parent ? parent->indexOfChild(node) : treeGroup->indexOfTopLevelItem(node);

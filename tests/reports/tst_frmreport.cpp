@@ -4,6 +4,7 @@
 // in use, and the shipped report rights.
 
 #include "FlexGrid.h"
+#include "FrmReportTestUtil.h"
 #include "RptConditions.h"
 #include "RptTestUtil.h"
 #include "RunState.h"
@@ -289,12 +290,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        gUserID = 1;
-        if (gSoftID == 0)
-            gSoftID = 27;
-        InitUserRptPerm();
-        gSoftParm().StrGridListIndex = QStringLiteral("0,27");
-        InitGridDispFromDB();
+        FrmReportTest::AsShippedAdministrator();
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QString soon = QDateTime::currentDateTime().addDays(5).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QVERIFY(exec(db, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit) Values (98501, 'G1', '毛巾', '条')")));

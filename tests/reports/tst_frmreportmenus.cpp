@@ -3,16 +3,13 @@
 // condition fields and the window's placement.
 
 #include "../data/DbAccessTestUtil.h"
+#include "FrmReportTestUtil.h"
 #include "GoodsPick.h"
 #include "Picker.h"
 #include "RunState.h"
-#include "RunValues.h"
 #include "TestDb.h"
 #include "dlgOrder.h"
 #include "frmReport.h"
-#include "mdlGrid.h"
-#include "mdlRights.h"
-#include "mdlSoftParm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,17 +39,6 @@ QStringList column(DbAdo &db, const QString &sql)
     for (; rs && !rs->Eof(); rs->MoveNext())
         out << rs->Value(0).toString();
     return out;
-}
-
-// The operator may open every navigator analysis; their grid layouts are in the cache.
-void prepare()
-{
-    gUserID = 1;
-    if (gSoftID == 0)
-        gSoftID = 27;
-    InitUserRptPerm();
-    gSoftParm().StrGridListIndex = QStringLiteral("0,27");
-    InitGridDispFromDB();
 }
 
 QTreeWidgetItem *nodeOf(QTreeWidget *tree, int id)
@@ -206,7 +192,7 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        prepare();
+        FrmReportTest::AsShippedAdministrator();
         DbAdo &db = *env.Db();
         QVERIFY(exec(db, QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, BillDate, TotalPrice, FlagE) "
                                         "Values (98601, 'XS98601', 41, '甲公司', '")
@@ -246,7 +232,7 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        prepare();
+        FrmReportTest::AsShippedAdministrator();
         DbAdo &db = *env.Db();
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (const char *row : {"(98611, 'XS98611', 41, '甲公司', 100)", "(98612, 'XS98612', 41, '乙公司', 50)"})
@@ -288,7 +274,7 @@ private slots:
     void goodsPicker()
     {
         TESTDB_OPEN(env, TestDb::Local);
-        prepare();
+        FrmReportTest::AsShippedAdministrator();
         frmReport w;
         w.Init(11, QStringLiteral("AnlyListEx"), QStringLiteral("1"), true);
         int opened = 0;
@@ -317,7 +303,7 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        prepare();
+        FrmReportTest::AsShippedAdministrator();
         DbAdo &db = *env.Db();
         frmReport w;
         w.Init(519, QStringLiteral("AnlyList"), QString(), true);
@@ -339,7 +325,7 @@ private slots:
     void placement()
     {
         TESTDB_OPEN(env, TestDb::Local);
-        prepare();
+        FrmReportTest::AsShippedAdministrator();
         {
             frmReport w;
             w.setAttribute(Qt::WA_DeleteOnClose, false);
