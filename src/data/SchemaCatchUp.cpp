@@ -30,13 +30,23 @@ bool hasColumn(DbAdo &db, const QString &table, const QString &column)
     return false;
 }
 
-bool hasRow(DbAdo &db, const QString &table, qint64 id)
+// The key column of a table's rows: ID, or the grid type of a grid layout row.
+QString keyColumnOf(const QString &table)
+{
+    return table.compare(QStringLiteral("GridList"), Qt::CaseInsensitive) == 0 ? QStringLiteral("GridType")
+                                                                               : QStringLiteral("ID");
+}
+
+bool hasRow(DbAdo &db, const QString &table, const QString &keyColumn, qint64 id)
 {
     const QString name = SqlCheckedName(table);
-    if (name.isEmpty())
+    const QString key = SqlCheckedName(keyColumn);
+    if (name.isEmpty() || key.isEmpty())
         return true; // not a plain name: leave it alone
     const RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select ID From ") + name + QStringLiteral(" Where ID = ?"), {id});
+        QStringLiteral("Select ") + key + QStringLiteral(" From ") + name + QStringLiteral(" Where ") + key
+            + QStringLiteral(" = ?"),
+        {id});
     return !rs || !rs->Eof();
 }
 
@@ -72,7 +82,7 @@ bool alreadyThere(DbAdo &db, const QString &statement, bool *replaceView)
         pattern("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)");
     const QRegularExpression &createView = createViewPattern();
     static const QRegularExpression insertRow =
-        pattern("^\\s*INSERT\\s+INTO\\s+(\\w+)\\s*\\(\\s*ID\\s*,[^)]*\\)\\s*VALUES\\s*\\(\\s*(-?\\d+)\\s*,");
+        pattern("^\\s*INSERT\\s+INTO\\s+(\\w+)\\s*\\(\\s*(\\w+)\\s*,[^)]*\\)\\s*VALUES\\s*\\(\\s*(-?\\d+)\\s*,");
     QRegularExpressionMatch m = createTable.match(statement);
     if (m.hasMatch())
         return db.TableExists(m.captured(1));
@@ -91,8 +101,8 @@ bool alreadyThere(DbAdo &db, const QString &statement, bool *replaceView)
         return true;
     }
     m = insertRow.match(statement);
-    if (m.hasMatch())
-        return !db.TableExists(m.captured(1)) || hasRow(db, m.captured(1), m.captured(2).toLongLong());
+    if (m.hasMatch() && m.captured(2).compare(keyColumnOf(m.captured(1)), Qt::CaseInsensitive) == 0)
+        return !db.TableExists(m.captured(1)) || hasRow(db, m.captured(1), m.captured(2), m.captured(3).toLongLong());
     return true;
 }
 
@@ -177,14 +187,40 @@ QStringList AccountCatchUpFiles()
             QStringLiteral("account/schema/98_void_reports.sql")};
 }
 
-bool CatchUpAccountSchema(DbAdo &db, QString *error)
+namespace
+{
+// The statements of a source that add columns (the rest of it is left to new files).
+QString columnStatements(const QString &text)
+{
+    static const QRegularExpression addColumn = pattern("^\\s*ALTER\\s+TABLE\\s+\\w+\\s+ADD\\s");
+    QStringList kept;
+    for (const QString &statement : DbSchema::SplitStatements(text))
+        if (addColumn.match(statement).hasMatch())
+            kept << statement + QLatin1Char(';');
+    return kept.join(QLatin1Char('\n'));
+}
+
+// Applies the sources from the installation's db folder, each on its own; the first failure
+// is the error.
+bool catchUpFiles(DbAdo &db, const QList<SchemaCatchUpFile> &files, QString *error)
 {
     const QString dir = GetDataFilePath(QStringLiteral("db"));
     bool all = true;
     QString first;
-    for (const QString &file : AccountCatchUpFiles()) {
+    for (const SchemaCatchUpFile &file : files) {
+        const QString path = dir + QLatin1Char('/') + file.path;
         QString why;
-        if (CatchUpSchemaFile(db, dir + QLatin1Char('/') + file, &why))
+        bool ok = false;
+        if (file.columnsOnly) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                ok = CatchUpSchemaText(db, columnStatements(QString::fromUtf8(f.readAll())), &why);
+            else
+                why = QStringLiteral("文件无法读取：") + path;
+        } else {
+            ok = CatchUpSchemaFile(db, path, &why);
+        }
+        if (ok)
             continue;
         if (all)
             first = why;
@@ -193,4 +229,25 @@ bool CatchUpAccountSchema(DbAdo &db, QString *error)
     if (error)
         *error = first;
     return all;
+}
+} // namespace
+
+bool CatchUpAccountSchema(DbAdo &db, QString *error)
+{
+    QList<SchemaCatchUpFile> files;
+    for (const QString &file : AccountCatchUpFiles())
+        files << SchemaCatchUpFile{file, false};
+    return catchUpFiles(db, files, error);
+}
+
+QList<SchemaCatchUpFile> ConfigCatchUpFiles()
+{
+    return {{QStringLiteral("config/schema/85_report_window.sql"), false},
+            {QStringLiteral("config/rows/80_report_stock.sql"), true},
+            {QStringLiteral("config/rows/94_report_navigator.sql"), false}};
+}
+
+bool CatchUpConfigSchema(DbAdo &db, QString *error)
+{
+    return catchUpFiles(db, ConfigCatchUpFiles(), error);
 }

@@ -4,6 +4,7 @@
 #include "Launcher.h"
 #include "MsgService.h"
 #include "MainWindowService.h"
+#include "SchemaCatchUp.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -139,6 +140,9 @@ void UpgradeDbSys(DbAdo &db)
     }
     if (hasColumn(db, QStringLiteral("AnlyList"), QStringLiteral("IsHide")))
         db.ExecuteSql(QStringLiteral("Update AnlyList Set IsHide=0 Where IsHide Is Null"), 600);
+    // Files made before the report window's definition columns and the navigator's
+    // analyses get them (logged when they cannot).
+    CatchUpConfigSchema(db);
 }
 
 void DBSysInit()

@@ -11,6 +11,10 @@
 #include "WindowOpeners.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "FormUtils.h"
+#include "GoodsPick.h"
+#include "Picker.h"
+#include "frmGoods.h"
 #include "frmPreview.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -111,10 +115,17 @@ frmReport::frmReport(QWidget *parent) : QWidget(parent)
     setObjectName(QString::fromLatin1(kWin));
     setAttribute(Qt::WA_DeleteOnClose);
     m_session = RptNewSession();
+    openPicker = [](QObject *opener, const PickerRequest &r) { return OpenPicker(opener, r); };
+    openGoodsPicker = [](GoodsPickReceiver *receiver) { OpenGoodsPicker(receiver, nullptr, true, true); };
     buildUi();
 }
 
-frmReport::~frmReport() = default;
+frmReport::~frmReport()
+{
+    // The grid's view goes before the grid it shows (a member, destroyed before the child
+    // widgets): a window destroyed while shown would otherwise repaint a gone grid.
+    delete m_gridView;
+}
 
 void frmReport::Init(int lAnlyType, const QString &strTablName, const QString &strRptIndex, bool bShowNav)
 {
@@ -174,6 +185,7 @@ void frmReport::buildUi()
     root->addWidget(m_toolbar);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
+    m_split = split;
     root->addWidget(split, 1);
 
     auto *left = new QWidget(split);
@@ -183,14 +195,7 @@ void frmReport::buildUi()
     treeGroup->setHeaderHidden(true);
     treeGroup->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeGroup, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { onNodeClicked(item); });
-    connect(treeGroup, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("显示所有报表"), this, [this] { ToggleHiddenReports(); })
-            ->setCheckable(true);
-        menu.actions().constLast()->setChecked(m_showHidden != 0);
-        menu.addAction(QStringLiteral("隐藏选中报表"), this, [this] { HideTickedReports(); });
-        menu.exec(treeGroup->viewport()->mapToGlobal(pos));
-    });
+    connect(treeGroup, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(1); });
     leftLay->addWidget(treeGroup, 1);
     chkShowRemind = new QCheckBox(QStringLiteral("启动时自动显示提醒内容"), left);
     leftLay->addWidget(chkShowRemind);
@@ -241,10 +246,18 @@ void frmReport::buildUi()
         cmbField[i] = new QComboBox(cond);
         cmbField[i]->setEditable(true);
         cmbField[i]->setMinimumContentsLength(10);
+        cmdField[i] = new QToolButton(cond);
+        cmdField[i]->setText(QStringLiteral("..."));
+        connect(cmdField[i], &QToolButton::clicked, this, [this, i] { OpenFieldPicker(i); });
+        auto *slot = new QHBoxLayout;
+        slot->setSpacing(0);
+        slot->addWidget(cmbField[i], 1);
+        slot->addWidget(cmdField[i]);
         condLay->addWidget(lblField[i], 2 + i / 3, (i % 3) * 2);
-        condLay->addWidget(cmbField[i], 2 + i / 3, (i % 3) * 2 + 1);
+        condLay->addLayout(slot, 2 + i / 3, (i % 3) * 2 + 1);
         lblField[i]->hide();
         cmbField[i]->hide();
+        cmdField[i]->hide();
     }
     rightLay->addWidget(cond);
 
@@ -276,6 +289,16 @@ void frmReport::buildUi()
     tabRpt = new QTabWidget(right);
     msChartRpt = new QChartView(tabRpt);
     m_gridView = new FlexGridView(&grdPage, tabRpt);
+    connect(&grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPopupMenu(0);
+    });
+    connect(&grdPage, &FlexGrid::DblClick, this, [this] { ProcSeeOrder(); });
+    // Only the codes and names of a result may be put into edit mode (to be copied).
+    connect(&grdPage, &FlexGrid::BeforeEdit, this, [this](int, int col, bool &cancel) {
+        static const QStringList editable = {"Code", "BillCode", "Name", "CLCode", "CLName", "BY1", "BY2"};
+        cancel = !editable.contains(grdPage.ColKey(col));
+    });
     tabRpt->addTab(msChartRpt, QStringLiteral("图解式"));
     tabRpt->addTab(m_gridView, QStringLiteral("列表式"));
     rightLay->addWidget(tabRpt, 1);
@@ -325,6 +348,18 @@ void frmReport::Load()
         if (m_remind && node->parent())
             LoadRsToGrid(m_def.id);
     }
+    LoadFormPosEx(this, placementSuffix());
+}
+
+void frmReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The tree's width is restored once the panes have their sizes.
+    if (m_loaded && m_showNav && !m_panesRestored) {
+        m_panesRestored = true;
+        int state = 1;
+        RegLoadSaveElasticPos(settingName("elcMain"), m_split, 5, 0, state);
+    }
 }
 
 void frmReport::loadTree()
@@ -333,8 +368,15 @@ void frmReport::loadTree()
     if (!gDbSys)
         return;
     QString sql = QStringLiteral("Select ID, Name From ") + m_table + QStringLiteral(" Where ParentID=0");
-    if (!m_rootList.isEmpty())
-        sql += QStringLiteral(" And ID In (") + m_rootList + QLatin1Char(')');
+    if (!m_rootList.isEmpty()) {
+        // The root list names the product's report groups; the group of the analysis the
+        // window was opened on is shown too, so that an opener's analysis is never cut off.
+        QString roots = m_rootList;
+        const int top = topGroupOf(m_anlyType);
+        if (top > 0 && !roots.split(QLatin1Char(',')).contains(QString::number(top)))
+            roots += QLatin1Char(',') + QString::number(top);
+        sql += QStringLiteral(" And ID In (") + roots + QLatin1Char(')');
+    }
     if (m_remind)
         sql += QStringLiteral(" And IsTip=1");
     sql += QStringLiteral(" Order By OrderNo");
@@ -352,6 +394,23 @@ void frmReport::loadTree()
         for (QTreeWidgetItemIterator it(treeGroup); *it; ++it)
             (*it)->setCheckState(0, Qt::Unchecked);
     treeGroup->expandAll();
+}
+
+int frmReport::topGroupOf(int id) const
+{
+    int current = id;
+    for (int depth = 0; current > 0 && depth < 10; ++depth) {
+        RecordsetPtr rs = gDbSys->OpenRecordsetParams(QStringLiteral("Select ParentID From ") + m_table
+                                                          + QStringLiteral(" Where ID=?"),
+                                                      {current});
+        if (!rs || rs->Eof())
+            return 0;
+        const int parent = int(rs->Value(0).toString().toDouble());
+        if (parent == 0)
+            return current;
+        current = parent;
+    }
+    return 0;
 }
 
 void frmReport::loadChildren(QTreeWidgetItem *parent, int parentId, int depth)
@@ -499,6 +558,7 @@ void frmReport::initQueryFields()
     for (int i = 0; i < 6; ++i) {
         lblField[i]->hide();
         cmbField[i]->hide();
+        cmdField[i]->hide();
         cmbField[i]->setProperty("key", QString());
     }
     const clsGridDispPtr page = gGridDispCol.Page(m_def.gridType);
@@ -521,6 +581,8 @@ void frmReport::initQueryFields()
         cmbField[i]->setProperty("key", c->Key);
         cmbField[i]->setProperty("caption", c->Caption);
         cmbField[i]->setProperty("dataType", c->DataType);
+        static const QStringList picked = {"CLCode", "CLName", "Vender", "Customer", "ProjName"};
+        cmdField[i]->setVisible(picked.contains(c->Key));
         ++i;
     }
 }
@@ -809,8 +871,12 @@ void frmReport::saveOptions()
 
 void frmReport::closeEvent(QCloseEvent *event)
 {
-    if (m_loaded)
+    if (m_loaded) {
+        SaveFormPosEx(this, placementSuffix());
+        if (m_showNav && m_panesRestored)
+            RegSaveElasticPos(settingName("elcMain"), m_split, 5, 0, 1);
         saveOptions();
+    }
     QWidget::closeEvent(event);
 }
 

@@ -11,8 +11,12 @@
 
 #include "FlexGrid.h"
 #include "Recordset.h"
+#include "WindowOpeners.h"
+#include "clsMtl.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class FlexGridView;
 class QCheckBox;
@@ -21,13 +25,17 @@ class QDateTimeEdit;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QChartView;
+class QToolButton;
 class QWidget;
+class GoodsPickReceiver;
+struct PickerRequest;
 
 class frmReport : public QWidget
 {
@@ -83,6 +91,37 @@ public:
     // Switches the display of hidden reports.
     void ToggleHiddenReports();
 
+    // One item of a right-click menu: its command id, text, and whether a separator line
+    // goes above it.
+    struct MenuItem
+    {
+        int id = 0;
+        QString text;
+        bool groupStart = false;
+    };
+    // The items of the grid's menu (kind 0) or the tree's (kind 1) for an analysis;
+    // hasFilePath: the result grid has a "FilePath" column beyond its first.
+    static QList<MenuItem> PopupMenuItems(int kind, int anlyId, bool debug, bool hasFilePath);
+    // Shows the grid's (0) or the tree's (1) menu at the mouse.
+    void ShowPopupMenu(int kind);
+    // Runs a command of the right-click menus by its id.
+    void RunMenuCommand(int id);
+    // Recomputes the executed quantities of the bills listed in rs (column BillCode), each
+    // bill in its own transaction, then runs the analysis again.
+    void ReClacAmountExec(const RecordsetPtr &rs);
+    // Opens the bill of the selected result row in a bill window in view mode.
+    void ProcSeeOrder();
+    // The picker of condition field i ("..." beside it).
+    void OpenFieldPicker(int index);
+    // What the pickers hand back: the goods into the goods code and name fields, a record's
+    // name into the field whose picker was opened last.
+    void SetMtl(const clsMtlPtr &cMtl);
+    Q_INVOKABLE void SetControlText(const QString &sCode, const QString &sText, int lID = 0);
+
+    // How the pickers are opened (replaceable where no window may block).
+    std::function<OpenResult(QObject *opener, const PickerRequest &request)> openPicker;
+    std::function<void(GoodsPickReceiver *receiver)> openGoodsPicker;
+
     const AnlyDef &Def() const { return m_def; }
     QString TableName() const { return m_table; }
     bool IsRemind() const { return m_remind; }
@@ -107,15 +146,19 @@ public:
     QCheckBox *chkShowRemind = nullptr;
     QLabel *lblField[6] = {};
     QComboBox *cmbField[6] = {};
+    QToolButton *cmdField[6] = {};
     QPlainTextEdit *txtSql = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();
     void loadTree();
     void loadChildren(QTreeWidgetItem *parent, int parentId, int depth);
+    // The top-level row above an analysis (itself when top-level); 0 when not found.
+    int topGroupOf(int id) const;
     QTreeWidgetItem *findNode(int id) const;
     void showConditionLayout();
     void initQueryFields();
@@ -126,6 +169,15 @@ private:
     void setDayStart();
     void setTipDays();
     void saveOptions();
+    QString placementSuffix() const { return m_remind ? QStringLiteral("1") : QStringLiteral("0"); }
+    bool gridPeriod(int &year, int &period, QString &condition);
+    // The selected node when the operator may edit groups (operation oper of the group right,
+    // told otherwise); nullptr without a selection.
+    QTreeWidgetItem *editableNode(int oper);
+    void addGroup(bool child);
+    void deleteGroup();
+    void renameNode();
+    void moveNode(int direction);
 
     int m_anlyType = 0;
     QString m_table = QStringLiteral("AnlyList");
@@ -143,12 +195,16 @@ private:
     QString m_query;
     QString m_fields;  // the field conditions of the last condition built
     int m_session = 0;
+    QString m_pendingPick;  // the key of the field whose record picker was opened last
+    std::unique_ptr<GoodsPickReceiver> m_goodsReceiver;
 
     FlexGridView *m_gridView = nullptr;
     QWidget *m_dateBox = nullptr;
     QWidget *m_yearBox = nullptr;
     QLabel *m_periodLabel = nullptr;
     QToolBar *m_toolbar = nullptr;
+    QSplitter *m_split = nullptr;  // the tree beside the results
+    bool m_panesRestored = false;
 };
 
 // Registers the openers of the statistics window (gOpeners().reports).

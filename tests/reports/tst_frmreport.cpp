@@ -4,6 +4,7 @@
 // in use, and the shipped report rights.
 
 #include "FlexGrid.h"
+#include "FrmReportTestUtil.h"
 #include "RptConditions.h"
 #include "RptTestUtil.h"
 #include "RunState.h"
@@ -278,6 +279,62 @@ private slots:
         w->RunCommand(QStringLiteral("find"));
         QVERIFY(codes(w->grdPage).isEmpty());
         QVERIFY(!w->Result());
+    }
+
+    // The navigator's icons open the groups of its own analyses: each group is in the tree
+    // (also beside the product's report root list), lists its analyses, and each analysis
+    // runs over the account set.
+    void navigatorGroups_data() { TestDb::AddKinds(); }
+    void navigatorGroups()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        FrmReportTest::AsShippedAdministrator();
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString soon = QDateTime::currentDateTime().addDays(5).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY(exec(db, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit) Values (98501, 'G1', '毛巾', '条')")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, DownAmount, UpAmount) Values ('总仓', 'G1', 2, 10, 0)")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, DownAmount, UpAmount) Values ('分仓', 'G1', 50, 0, 20)")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, Vender, BillDate, TotalPrice, FlagE) Values "
+                                        "(98501, 'XS1', 41, '甲公司', '', '") + now + QStringLiteral("', 120, 0)")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, Vender, BillDate, TotalPrice, FlagE) Values "
+                                        "(98502, 'CG1', 31, '', '乙厂', '") + now + QStringLiteral("', 80, 0)")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into HTB (ID, Code, Name, BeginDate) Values (98501, 'HT1', '年度合同', '") + soon
+                             + QStringLiteral("')")));
+
+        // analysis: the first value of a key column of its result
+        const QList<QPair<int, QList<QPair<int, QString>>>> groups = {
+            {1, {{11, QStringLiteral("G1")}, {12, QStringLiteral("G1")}}},
+            {2, {{21, QStringLiteral("甲公司")}, {22, QStringLiteral("XS1")}}},
+            {3, {{31, QStringLiteral("乙厂")}, {32, QStringLiteral("CG1")}}},
+            {5, {{51, QStringLiteral("HT1")}}}};
+        for (const auto &g : groups) {
+            frmReport w;
+            w.Init(g.first, QStringLiteral("AnlyListEx"), QStringLiteral("1"), true);
+            w.Load();
+            QTreeWidgetItem *node = w.treeGroup->currentItem();
+            QVERIFY2(node && node->data(0, Qt::UserRole).toInt() == g.first, qPrintable(QString::number(g.first)));
+            QCOMPARE(node->childCount(), int(g.second.size()));
+            for (int i = 0; i < node->childCount(); ++i) {
+                const int id = node->child(i)->data(0, Qt::UserRole).toInt();
+                QCOMPARE(id, g.second.at(i).first);
+                w.treeGroup->setCurrentItem(node->child(i));
+                emit w.treeGroup->itemClicked(node->child(i), 0);
+                QCOMPARE(w.Def().id, id);
+                env.msg.calls.clear();
+                w.RunCommand(QStringLiteral("find"));
+                QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+                const FlexGrid &grid = w.grdPage;
+                QVERIFY2(grid.Rows() > grid.FixedRows(), qPrintable(QString::number(id)));
+                QStringList cells;
+                for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+                    for (int c = 0; c < grid.Cols(); ++c)
+                        cells << grid.TextMatrix(r, c);
+                QVERIFY2(cells.contains(g.second.at(i).second),
+                         qPrintable(QString::number(id) + QLatin1Char(':') + cells.join(QLatin1Char('|'))));
+            }
+        }
     }
 
     // Hiding a ticked report writes to the definition table the window shows.
