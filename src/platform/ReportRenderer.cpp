@@ -25,6 +25,11 @@ QFont FontFor(const ReportFont &f)
     return font;
 }
 
+QColor BgrColor(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
 double ColLeft(const ReportSheet &sheet, int col)
 {
     double x = 0;
@@ -103,6 +108,8 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
             if (rect.isEmpty())
                 continue;
             const ReportCell &cell = sheet.Cell(source, c);
+            if (cell.backColor >= 0)
+                painter.fillRect(rect, BgrColor(cell.backColor));
             if (!cell.picture.isEmpty()) {
                 const QImage image(QDir(folder).absoluteFilePath(cell.picture));
                 if (!image.isNull())
@@ -110,7 +117,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
             }
             if (!cell.text.isEmpty()) {
                 painter.setFont(FontFor(sheet.FontOf(source, c)));
-                painter.setPen(Qt::black);
+                painter.setPen(cell.foreColor >= 0 ? BgrColor(cell.foreColor) : QColor(Qt::black));
                 int flags = int(cell.align);
                 if (cell.wrap)
                     flags |= Qt::TextWordWrap;

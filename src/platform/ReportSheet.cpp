@@ -341,6 +341,10 @@ QByteArray ReportSheet::ToBytes() const
             o.insert(QStringLiteral("wrap"), true);
         if (!c.picture.isEmpty())
             o.insert(QStringLiteral("picture"), c.picture);
+        if (c.backColor >= 0)
+            o.insert(QStringLiteral("back"), c.backColor);
+        if (c.foreColor >= 0)
+            o.insert(QStringLiteral("fore"), c.foreColor);
         if (o.size() > 1)
             cells.append(o);
     }
@@ -430,6 +434,11 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
         c.decimals = o.value(QStringLiteral("decimals")).toInt(-1);
         c.wrap = o.value(QStringLiteral("wrap")).toBool();
         c.picture = o.value(QStringLiteral("picture")).toString();
+        // A colour is a BGR number of three bytes; anything else is no colour.
+        for (auto [key, color] : {std::pair{"back", &c.backColor}, std::pair{"fore", &c.foreColor}}) {
+            const int number = o.value(QLatin1String(key)).toInt(-1);
+            *color = number >= 0 && number <= 0xFFFFFF ? number : -1;
+        }
     }
     for (const QJsonValue &v : root.value(QStringLiteral("merges")).toArray()) {
         const QJsonArray a = v.toArray();

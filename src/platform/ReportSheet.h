@@ -82,6 +82,8 @@ struct ReportCell
     int decimals = -1;     // computed numbers: digits after the point, -1 as they come
     bool wrap = false;
     QString picture;       // file of a picture drawn into the cell (relative to the template)
+    int backColor = -1;    // Windows BGR numbers; -1: none (white paper, black text)
+    int foreColor = -1;
 };
 
 struct ReportMerge

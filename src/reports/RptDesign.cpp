@@ -1,5 +1,6 @@
 #include "RptDesign.h"
 
+#include "FileDialogService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "RunValues.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -51,6 +54,11 @@ int BorderBits(int kind, const RptDesign::Selection &s, int r, int c)
     }
 }
 
+QColor BgrColor(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
 const char *const kBorderItems[] = {"画所有线", "外框线", "上表格线", "下表格线", "左表格线", "右表格线",
                                     "上下框线", "左右框线", "内框线", "横框线", "竖框线"};
 const char *const kClearItems[] = {"所有表线", "外框线", "上表格线", "下表格线", "左表格线", "右表格线",
@@ -69,6 +77,7 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         a->setObjectName(key);
         a->setToolTip(text);
         m_actions.insert(key, a);
+        m_captions.insert(key, text);
         connect(a, &QAction::triggered, this, [this, key] { ButtonClick(key); });
         return a;
     };
@@ -130,18 +139,29 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(ex, QStringLiteral("DeleteCol"), QStringLiteral("删除列"));
     add(ex, QStringLiteral("ClearCell"), QStringLiteral("清除单元"));
     add(ex, QStringLiteral("OnSetCellUserStringValue"), QStringLiteral("设置用户自定义字符串"));
+    add(ex, QStringLiteral("cell backcolor"), QStringLiteral("单元背景色"));
+    add(ex, QStringLiteral("text color"), QStringLiteral("字体颜色"));
+    add(ex, QStringLiteral("SetRowLabel"), QStringLiteral("设置固定行表头"));
     auto menuButton = [this, ex](const QString &text, const QList<QPair<QString, QString>> &items) {
         auto *menu = new QMenu(text, this);
         for (const auto &it : items) {
             const QString key = it.first;
             QAction *a = menu->addAction(it.second);
             a->setObjectName(key);
+            m_captions.insert(key, it.second);
             connect(a, &QAction::triggered, this, [this, key] { MenuClick(key); });
         }
         ex->addAction(text)->setMenu(menu);
     };
-    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")}});
+    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("SetOnePrintPageDetailZoneRows"), QStringLiteral("设置每页打印行数")},
+                                           {QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")},
+                                           {QStringLiteral("SetPageFooterRows"), QStringLiteral("设置打印页脚行数")},
+                                           {QStringLiteral("SetPagePreFooterRows"), QStringLiteral("设置打印页前脚行数")},
+                                           {QStringLiteral("InsertImageFile"), QStringLiteral("插入图片")},
+                                           {QStringLiteral("InsertImageFileCell"), QStringLiteral("插入图片到单元格")}});
     menuButton(QStringLiteral("函数公式"), {{QStringLiteral("SumVert"), QStringLiteral("纵向求和")},
+                                           {QStringLiteral("FieldPageCount"), QStringLiteral("设置分页小计")},
+                                           {QStringLiteral("PAGE"), QStringLiteral("设置打印页码")},
                                            {QStringLiteral("Now"), QStringLiteral("设置打印时间")}});
     layout->addWidget(ex);
 
@@ -225,6 +245,12 @@ void RptDesign::Refresh()
             font.setUnderline(f.underline);
             item->setFont(font);
             item->setTextAlignment(cell.align);
+            if (cell.backColor >= 0)
+                item->setBackground(BgrColor(cell.backColor));
+            if (cell.foreColor >= 0)
+                item->setForeground(BgrColor(cell.foreColor));
+            if (!cell.picture.isEmpty())
+                item->setIcon(QIcon(QDir(QFileInfo(m_path).absolutePath()).absoluteFilePath(cell.picture)));
             if (!cell.userString.isEmpty())
                 item->setToolTip(cell.userString);
             m_grid->setItem(r - 1, c - 1, item);
@@ -390,11 +416,50 @@ void RptDesign::ButtonClick(const QString &key)
                                           QStringLiteral("设置用户自定义字符串"), value))
             return;
         m_sheet->CellRef(s.row1, s.col1).userString = value.trimmed();
+    } else if (key == QLatin1String("cell backcolor") || key == QLatin1String("text color")) {
+        if (!ChooseColor(key == QLatin1String("cell backcolor")))
+            return;
     } else {
-        ReportNotAvailable(0, key, kWin);
+        ReportNotAvailable(0, m_captions.value(key, key), kWin);
         return;
     }
     Refresh();
+}
+
+bool RptDesign::ChooseColor(bool back)
+{
+    const Selection s = GetSelection();
+    const ReportCell &first = m_sheet->Cell(s.row1, s.col1);
+    int color = back ? (first.backColor >= 0 ? first.backColor : 0xFFFFFF) : qMax(first.foreColor, 0);
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Color;
+    request.owner = this;
+    if (!FileDialogService::Instance().ChooseColor(request, color))
+        return false;
+    color &= 0xFFFFFF;
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c)
+            (back ? m_sheet->CellRef(r, c).backColor : m_sheet->CellRef(r, c).foreColor) = color;
+    return true;
+}
+
+bool RptDesign::InsertPicture()
+{
+    const Selection s = GetSelection();
+    const QString file = ShowOpenFileDialog(QString(), QStringLiteral("pic"));
+    if (file.isEmpty())
+        return false;
+    if (QImage(file).isNull()) {
+        MsgBox(QStringLiteral("不能打开图片文件【") + file + QStringLiteral("】！"), MsgService::OKOnly,
+               MsgService::Exclamation);
+        return false;
+    }
+    // Beside or below the template the picture travels with it: kept relative to it.
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    const QString relative = folder.relativeFilePath(file);
+    m_sheet->CellRef(s.row1, s.col1).picture =
+        m_path.isEmpty() || relative.startsWith(QLatin1String("..")) ? QFileInfo(file).absoluteFilePath() : relative;
+    return true;
 }
 
 void RptDesign::BorderMenuClick(const QString &button, int kind)
@@ -449,8 +514,13 @@ void RptDesign::MenuClick(const QString &key)
         WriteFormula(s.row2 + 1, s.col1, SumVertFormula(s.row1, s.row2, s.col1));
     } else if (key == QLatin1String("Now")) {
         WriteFormula(s.row1, s.col1, QStringLiteral("=Now()"));
+    } else if (key == QLatin1String("InsertImageFileCell")) {
+        if (InsertPicture())
+            Refresh();
     } else {
-        ReportNotAvailable(0, key, kWin);
+        // Page numbers, page subtotals, page-layout rows and floating pictures are not
+        // printed yet: they say so rather than write what the print would not honour.
+        ReportNotAvailable(0, m_captions.value(key, key), kWin);
     }
 }
 

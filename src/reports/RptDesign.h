@@ -84,6 +84,10 @@ private:
     void ApplyBorders(int kind, bool draw);
     void SetMinRows();
     void WriteFormula(int row, int col, const QString &formula);
+    // The colour dialog for the selection's background (back) or text; false on cancel.
+    bool ChooseColor(bool back);
+    // A picture file drawn into the first selected cell; false on cancel or a bad file.
+    bool InsertPicture();
 
     ReportSheet *m_sheet = nullptr;
     QString m_path;
@@ -92,4 +96,6 @@ private:
     QComboBox *cmbFontSize = nullptr;
     bool m_refreshing = false;
     QHash<QString, QAction *> m_actions;
+    // What each button and menu item says, by key.
+    QHash<QString, QString> m_captions;
 };

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "FileDialogService.h"
 #include "MsgService.h"
+#include "ReportRenderer.h"
 #include "RptDesign.h"
 #include "TestDb.h"
 #include "frmPreview.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -269,10 +272,114 @@ private slots:
         QVERIFY(s.Merges().isEmpty());
         QCOMPARE(s.UserString(2, 3), QString());
 
-        const QByteArray before = s.ToBytes();
-        d->MenuClick(QStringLiteral("PAGE"));
-        QCOMPARE(env.msg.LastText(), QStringLiteral("“PAGE”：此功能在当前版本中不可用。"));
-        QCOMPARE(s.ToBytes(), before);
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    // What the print does not honour yet says so by its caption and changes nothing.
+    void notAvailable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("page numbers") << "PAGE" << "设置打印页码" << false;
+        QTest::newRow("page subtotals") << "FieldPageCount" << "设置分页小计" << false;
+        QTest::newRow("rows per page") << "SetOnePrintPageDetailZoneRows" << "设置每页打印行数" << false;
+        QTest::newRow("footer rows") << "SetPageFooterRows" << "设置打印页脚行数" << false;
+        QTest::newRow("pre-footer rows") << "SetPagePreFooterRows" << "设置打印页前脚行数" << false;
+        QTest::newRow("floating picture") << "InsertImageFile" << "插入图片" << false;
+        QTest::newRow("fixed header rows") << "SetRowLabel" << "设置固定行表头" << true;
+    }
+    void notAvailable()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, caption);
+        QFETCH(bool, button);
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        const QByteArray before = frm.Sheet().ToBytes();
+        d->SetSelection(3, 2, 3, 2);
+        if (button)
+            d->ButtonClick(key);
+        else
+            d->MenuClick(key);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“") + caption + QStringLiteral("”：此功能在当前版本中不可用。"));
+        QCOMPARE(frm.Sheet().ToBytes(), before);
+        QVERIFY(!d->IsModified());
+    }
+
+    // Colours and a picture chosen on the design page are kept in the template and drawn
+    // by the print; a cancelled dialog or a file that is no picture changes nothing.
+    void coloursAndPicturePrint()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        ScriptedFileDialogService files;
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetRows(3);
+        t.SetCols(3);
+        t.SetText(2, 2, QStringLiteral("███"));
+        const QString path = dir.filePath(QStringLiteral("t.tab"));
+        QVERIFY(t.Save(path));
+        QImage green(8, 8, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("pic"))));
+        const QString picture = dir.filePath(QStringLiteral("pic/logo.png"));
+        QVERIFY(green.save(picture));
+        const QString notPicture = dir.filePath(QStringLiteral("note.png"));
+        QFile bad(notPicture);
+        QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("text") == 4);
+        bad.close();
+
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        d->SetSelection(1, 1, 2, 2);
+        files.AnswerColor(0x0000FF);  // BGR: red
+        d->ButtonClick(QStringLiteral("cell backcolor"));
+        files.AnswerColor(0xFF0000);  // blue
+        d->ButtonClick(QStringLiteral("text color"));
+        d->ButtonClick(QStringLiteral("cell backcolor"));  // cancelled
+        QCOMPARE(files.requests.size(), 3);
+        QCOMPARE(files.Last().mode, FileDialogRequest::Color);
+        d->SetSelection(3, 3, 3, 3);
+        files.Answer(notPicture);
+        d->MenuClick(QStringLiteral("InsertImageFileCell"));
+        QVERIFY(env.msg.LastText().contains(notPicture));
+        QVERIFY(frm.Sheet().Cell(3, 3).picture.isEmpty());
+        files.Answer(picture);
+        d->MenuClick(QStringLiteral("InsertImageFileCell"));
+        QVERIFY(d->Save());
+
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Cell(1, 1).backColor, 0x0000FF);
+        QCOMPARE(saved.Cell(2, 2).foreColor, 0xFF0000);
+        QCOMPARE(saved.Cell(3, 1).backColor, -1);
+        QCOMPARE(saved.Cell(3, 3).picture, QStringLiteral("pic/logo.png"));
+
+        QImage page(saved.ColWidth(1) * 3, saved.RowHeight(1) * 3, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        ReportRenderer::PaintRows(painter, saved, 1, 3);
+        painter.end();
+        const int w = saved.ColWidth(1), h = saved.RowHeight(1);
+        QCOMPARE(page.pixelColor(w / 2, h / 2), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(w / 2, h + h / 2), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(w / 2, 2 * h + h / 2), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(2 * w + w / 2, 2 * h + h / 2), QColor(Qt::green));
+        // The text of the second cell is drawn in blue on red.
+        bool blue = false;
+        for (int x = w; x < 2 * w && !blue; ++x)
+            for (int y = h; y < 2 * h && !blue; ++y)
+                blue = page.pixelColor(x, y).blue() > 200 && page.pixelColor(x, y).red() < 60;
+        QVERIFY(blue);
         env.msg.Answer(MsgService::No);
         QVERIFY(frm.close());
     }
