@@ -75,7 +75,7 @@ QVector<int> ReportRenderer::PageStarts(const ReportSheet &sheet, double printab
     return starts;
 }
 
-void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow)
+void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages)
 {
     const QString folder = QFileInfo(sheet.FilePath()).absolutePath();
     lastRow = qMin(lastRow, sheet.Rows());
@@ -121,7 +121,8 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                 int flags = int(cell.align);
                 if (cell.wrap)
                     flags |= Qt::TextWordWrap;
-                painter.drawText(rect.adjusted(2, 1, -2, -1), flags, cell.text);
+                const std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
+                painter.drawText(rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
             if (cell.borders) {
                 painter.setPen(QPen(Qt::black, 1));
@@ -154,7 +155,7 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         const int last = p + 1 < starts.size() ? starts.at(p + 1) - 1 : sheet.Rows();
         painter.save();
         painter.scale(scale, scale);
-        PaintRows(painter, sheet, starts.at(p), last);
+        PaintRows(painter, sheet, starts.at(p), last, p + 1, int(starts.size()));
         painter.restore();
     }
     return painter.end();

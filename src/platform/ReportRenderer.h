@@ -22,8 +22,8 @@ QPageLayout LayoutOf(const ReportPage &page);
 QVector<int> PageStarts(const ReportSheet &sheet, double printableHeight);
 
 // Paints the rows [firstRow, lastRow] with the top-left corner at the painter's origin,
-// in 96-DPI pixels.
-void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow);
+// in 96-DPI pixels, as page page of pages (for the page-number formulas).
+void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1);
 
 // Paints every page into a paged device whose page layout is already set.
 bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);

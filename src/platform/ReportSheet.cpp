@@ -817,6 +817,8 @@ bool ReportSheet::Compute(QString *error)
             it->text = Clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             continue;
         }
+        if (PageText(text, 1, 1))
+            continue;  // page numbers are known only when the sheet is printed
         if (text.startsWith(QLatin1Char('='))) {
             // A formula on a padding row stays blank.
             if (drow >= 0 && IsBlankRow(m_detail.rows.at(drow))) {
@@ -882,4 +884,58 @@ bool ReportSheet::Fill(const ReportTable *main, const ReportTable *detail, const
     }
     ApplyParams(params);
     return Compute(error);
+}
+
+std::optional<QString> ReportSheet::PageText(const QString &text, int page, int pages)
+{
+    if (!text.startsWith(QLatin1Char('=')))
+        return std::nullopt;
+    QString out;
+    bool pageTerm = false;
+    qsizetype i = 1;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+    };
+    for (;;) {
+        skipBlanks();
+        if (i < n && text.at(i) == QLatin1Char('"')) {
+            ++i;
+            for (;; ++i) {
+                if (i >= n)
+                    return std::nullopt;  // no closing quote
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        out += QLatin1Char('"');
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                out += text.at(i);
+            }
+        } else {
+            bool matched = false;
+            for (const auto &[name, value] : {std::pair{QLatin1String("MaxPage()"), pages}, std::pair{QLatin1String("Page()"), page}}) {
+                if (QStringView(text).mid(i).startsWith(name, Qt::CaseInsensitive)) {
+                    out += QString::number(value);
+                    i += name.size();
+                    matched = pageTerm = true;
+                    break;
+                }
+            }
+            if (!matched)
+                return std::nullopt;
+        }
+        skipBlanks();
+        if (i >= n)
+            break;
+        if (text.at(i) != QLatin1Char('&'))
+            return std::nullopt;
+        ++i;
+    }
+    // Texts alone are no page formula.
+    return pageTerm ? std::optional<QString>(out) : std::nullopt;
 }

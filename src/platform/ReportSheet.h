@@ -14,7 +14,8 @@
 // - a text starting with "=" is a formula: field names as above, SUM(detail.Field) and
 //   COUNT(detail) over the detail rows, numbers, + - * / and parentheses; or a column sum
 //   "=Sum(C5:C9)" over template rows, counted after filling (a detail row in the range
-//   stands for all its copies); "=Now()" is the print time.
+//   stands for all its copies); "=Now()" is the print time; a page-number formula
+//   (PageText) is left for the print.
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
 
@@ -27,6 +28,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class Recordset;
 class FlexGrid;
@@ -187,6 +189,11 @@ public:
 
     // Padding rule on its own: the blank rows to add for a detail of n rows.
     static int PaddingRows(int rowCount, int minPerPage);
+
+    // A page-number formula: "=" and terms joined by "&", each a text in double quotes
+    // (a doubled quote stands for one), Page() or MaxPage() (letter case ignored). Filling
+    // leaves it; the print shows its text for each page. None when text is no such formula.
+    static std::optional<QString> PageText(const QString &text, int page, int pages);
 
     // Column letters of a 1-based column: A … Z, AA, AB …
     static QString ColumnLetters(int col);

@@ -514,12 +514,13 @@ void RptDesign::MenuClick(const QString &key)
         WriteFormula(s.row2 + 1, s.col1, SumVertFormula(s.row1, s.row2, s.col1));
     } else if (key == QLatin1String("Now")) {
         WriteFormula(s.row1, s.col1, QStringLiteral("=Now()"));
+    } else if (key == QLatin1String("PAGE")) {
+        WriteFormula(s.row1, s.col1, QString::fromUtf16(PageFormula));
     } else if (key == QLatin1String("InsertImageFileCell")) {
         if (InsertPicture())
             Refresh();
     } else {
-        // Page numbers, page subtotals, page-layout rows and floating pictures are not
-        // printed yet: they say so rather than write what the print would not honour.
+        // Page subtotals, page-layout rows and floating pictures are not printed yet: they say so rather than write what the print would not honour.
         ReportNotAvailable(0, m_captions.value(key, key), kWin);
     }
 }

@@ -282,7 +282,6 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("button");
-        QTest::newRow("page numbers") << "PAGE" << "设置打印页码" << false;
         QTest::newRow("page subtotals") << "FieldPageCount" << "设置分页小计" << false;
         QTest::newRow("rows per page") << "SetOnePrintPageDetailZoneRows" << "设置每页打印行数" << false;
         QTest::newRow("footer rows") << "SetPageFooterRows" << "设置打印页脚行数" << false;
@@ -311,6 +310,51 @@ private slots:
         QCOMPARE(env.msg.LastText(), QStringLiteral("“") + caption + QStringLiteral("”：此功能在当前版本中不可用。"));
         QCOMPARE(frm.Sheet().ToBytes(), before);
         QVERIFY(!d->IsModified());
+    }
+
+    // The page-number formula written on the design page outlives filling and shows each
+    // page's number and the count when printed.
+    void pageNumbers_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("page2of3");
+        QTest::newRow("the design page's") << QString::fromUtf16(RptDesign::PageFormula) << "第2页  共3页";
+        QTest::newRow("letter case, quotes") << "= \"p\"\"\" & page() &\"/\"&MAXPAGE()" << "p\"2/3";
+        QTest::newRow("texts alone") << "=\"第\"&\"页\"" << "";
+        QTest::newRow("unclosed") << "=\"第&Page()" << "";
+        QTest::newRow("other function") << "=Page()+1" << "";
+        QTest::newRow("not a formula") << "Page()" << "";
+    }
+    void pageNumbers()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, page2of3);
+        const std::optional<QString> text = ReportSheet::PageText(formula, 2, 3);
+        QCOMPARE(text.value_or(QString()), page2of3);
+        if (!text)
+            return;
+        ReportSheet s;
+        s.SetText(1, 1, formula);
+        QString why;
+        QVERIFY2(s.Fill(nullptr, nullptr, ReportParams(), nullptr, QString(), &why), qPrintable(why));
+        QCOMPARE(s.Text(1, 1), formula);
+    }
+
+    void pageNumberCommand()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        frm.Design()->SetSelection(4, 2, 5, 3);
+        frm.Design()->MenuClick(QStringLiteral("PAGE"));
+        QCOMPARE(frm.Sheet().Text(4, 2), QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
+        QVERIFY(frm.Design()->Save());
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Text(4, 2), frm.Sheet().Text(4, 2));
     }
 
     // Colours and a picture chosen on the design page are kept in the template and drawn
