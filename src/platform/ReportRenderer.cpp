@@ -38,6 +38,16 @@ double ColLeft(const ReportSheet &sheet, int col)
     return x;
 }
 
+double PrintableHeight(const QPageLayout &layout);
+
+double HeaderHeight(const ReportSheet &sheet, double printableHeight)
+{
+    double height = 0;
+    for (int r = 1, rows = ReportRenderer::HeaderRows(sheet, printableHeight); r <= rows; ++r)
+        height += sheet.RowHeight(r);
+    return height;
+}
+
 double PrintableHeight(const QPageLayout &layout)
 {
     return layout.paintRect(QPageLayout::Millimeter).height() / 25.4 * SheetDpi;
@@ -61,18 +71,29 @@ QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
 
 QVector<int> ReportRenderer::PageStarts(const ReportSheet &sheet, double printableHeight)
 {
+    const double header = HeaderHeight(sheet, printableHeight);
     QVector<int> starts{1};
     double used = 0;
     for (int r = 1; r <= sheet.Rows(); ++r) {
         const int h = sheet.RowHeight(r);
         // A row taller than a page still gets a page of its own.
-        if (used > 0 && used + h > printableHeight) {
+        if (used > header && used + h > printableHeight) {
             starts.append(r);
-            used = 0;
+            used = header;  // the header rows come first on every further page
         }
         used += h;
     }
     return starts;
+}
+
+int ReportRenderer::HeaderRows(const ReportSheet &sheet, double printableHeight)
+{
+    const int rows = qMin(sheet.Page().headerRows, sheet.Rows());
+    double height = 0;
+    for (int r = 1; r <= rows; ++r)
+        height += sheet.RowHeight(r);
+    // Header rows that leave no room for a row below them are not repeated.
+    return rows > 0 && height < printableHeight - sheet.RowHeight(qMin(rows + 1, sheet.Rows())) ? rows : 0;
 }
 
 void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages)
@@ -143,7 +164,9 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
 bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet)
 {
     const QPageLayout layout = device.pageLayout();
-    const QVector<int> starts = PageStarts(sheet, PrintableHeight(layout));
+    const double printable = PrintableHeight(layout);
+    const QVector<int> starts = PageStarts(sheet, printable);
+    const int header = HeaderRows(sheet, printable);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -155,6 +178,10 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         const int last = p + 1 < starts.size() ? starts.at(p + 1) - 1 : sheet.Rows();
         painter.save();
         painter.scale(scale, scale);
+        if (p > 0 && header > 0) {
+            PaintRows(painter, sheet, 1, header, p + 1, int(starts.size()));
+            painter.translate(0, HeaderHeight(sheet, printable));
+        }
         PaintRows(painter, sheet, starts.at(p), last, p + 1, int(starts.size()));
         painter.restore();
     }

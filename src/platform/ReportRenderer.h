@@ -18,8 +18,11 @@ namespace ReportRenderer
 // The page layout of the sheet's page settings (paper, orientation, margins in mm).
 QPageLayout LayoutOf(const ReportPage &page);
 
-// First sheet row of each page for a printable height in 96-DPI pixels.
+// First sheet row of each page for a printable height in 96-DPI pixels; pages after the
+// first leave room for the header rows.
 QVector<int> PageStarts(const ReportSheet &sheet, double printableHeight);
+// The sheet's header rows as printed: none when they leave no room on a page.
+int HeaderRows(const ReportSheet &sheet, double printableHeight);
 
 // Paints the rows [firstRow, lastRow] with the top-left corner at the painter's origin,
 // in 96-DPI pixels, as page page of pages (for the page-number formulas).

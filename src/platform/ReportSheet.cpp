@@ -291,6 +291,8 @@ QByteArray ReportSheet::ToBytes() const
     QJsonObject page{{QStringLiteral("paper"), m_page.paper},
                      {QStringLiteral("landscape"), m_page.landscape},
                      {QStringLiteral("margins"), QJsonArray{m_page.left, m_page.top, m_page.right, m_page.bottom}}};
+    if (m_page.headerRows > 0)
+        page.insert(QStringLiteral("headerRows"), m_page.headerRows);
     if (m_page.width > 0 || m_page.height > 0) {
         page.insert(QStringLiteral("width"), m_page.width);
         page.insert(QStringLiteral("height"), m_page.height);
@@ -386,6 +388,7 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
     const QJsonObject page = root.value(QStringLiteral("page")).toObject();
     s.m_page.paper = page.value(QStringLiteral("paper")).toString(QStringLiteral("A4"));
     s.m_page.landscape = page.value(QStringLiteral("landscape")).toBool();
+    s.m_page.headerRows = qMax(0, page.value(QStringLiteral("headerRows")).toInt());
     const QJsonArray margins = page.value(QStringLiteral("margins")).toArray();
     if (margins.size() == 4) {
         s.m_page.left = margins.at(0).toDouble();

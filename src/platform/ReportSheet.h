@@ -103,6 +103,8 @@ struct ReportPage
     double left = 15, top = 15, right = 15, bottom = 15;
     // Custom paper in millimetres (paper "Custom"): receipts and tickets.
     double width = 0, height = 0;
+    // Rows 1 to headerRows are printed again at the top of every further page.
+    int headerRows = 0;
 };
 
 class ReportSheet

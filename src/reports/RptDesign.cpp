@@ -94,10 +94,6 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(bar, QStringLiteral("Vert Top"), QStringLiteral("居上"));
     add(bar, QStringLiteral("Vert Center"), QStringLiteral("纵向居中"));
     add(bar, QStringLiteral("Vert Bottom"), QStringLiteral("居下"));
-    // These show the current cell's formatting.
-    for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
-                            "Vert Top", "Vert Center", "Vert Bottom"})
-        m_actions.value(QString::fromLatin1(key))->setCheckable(true);
     auto borderMenu = [this, bar](const QString &key, const QString &text, const char *const *items) {
         auto *menu = new QMenu(text, this);
         for (int i = 0; i < 11; ++i)
@@ -142,6 +138,10 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(ex, QStringLiteral("cell backcolor"), QStringLiteral("单元背景色"));
     add(ex, QStringLiteral("text color"), QStringLiteral("字体颜色"));
     add(ex, QStringLiteral("SetRowLabel"), QStringLiteral("设置固定行表头"));
+    // These show the current cell's formatting, and whether the sheet has header rows.
+    for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
+                            "Vert Top", "Vert Center", "Vert Bottom", "SetRowLabel"})
+        m_actions.value(QString::fromLatin1(key))->setCheckable(true);
     auto menuButton = [this, ex](const QString &text, const QList<QPair<QString, QString>> &items) {
         auto *menu = new QMenu(text, this);
         for (const auto &it : items) {
@@ -187,6 +187,7 @@ void RptDesign::UpdateToolbar()
         {"Vert Bottom", v == Qt::AlignBottom}};
     for (const auto &[key, on] : states)
         m_actions.value(QString::fromLatin1(key))->setChecked(on);
+    m_actions.value(QStringLiteral("SetRowLabel"))->setChecked(m_sheet->Page().headerRows > 0);
     const bool was = m_refreshing;
     m_refreshing = true;
     cmbFontName->setCurrentFont(QFont(f.family));
@@ -416,6 +417,8 @@ void RptDesign::ButtonClick(const QString &key)
                                           QStringLiteral("设置用户自定义字符串"), value))
             return;
         m_sheet->CellRef(s.row1, s.col1).userString = value.trimmed();
+    } else if (key == QLatin1String("SetRowLabel")) {
+        SetHeaderRows(s.row1);
     } else if (key == QLatin1String("cell backcolor") || key == QLatin1String("text color")) {
         if (!ChooseColor(key == QLatin1String("cell backcolor")))
             return;
@@ -424,6 +427,25 @@ void RptDesign::ButtonClick(const QString &key)
         return;
     }
     Refresh();
+}
+
+void RptDesign::SetHeaderRows(int row)
+{
+    ReportPage &page = m_sheet->Page();
+    if (page.headerRows > 0) {
+        page.headerRows = 0;
+        return;
+    }
+    // Rows joined across lines cannot be repeated on their own.
+    for (const ReportMerge &m : m_sheet->Merges())
+        if (m.row1 <= row && m.row2 > m.row1) {
+            MsgBox(QStringLiteral("设置固定表头失败，不能选择具有组合行的单元设置,请选择没有组合行的行设置！"),
+                   MsgService::OKOnly, MsgService::Critical);
+            return;
+        }
+    page.headerRows = row;
+    MsgBox(QStringLiteral("已经成功设置将前【") + QString::number(row) + QStringLiteral("】行固定行表头！"),
+           MsgService::OKOnly, MsgService::Information);
 }
 
 bool RptDesign::ChooseColor(bool back)

@@ -87,6 +87,9 @@ private:
     void ApplyBorders(int kind, bool draw);
     void SetMinRows();
     void WriteFormula(int row, int col, const QString &formula);
+    // Rows 1 to row become the header rows printed on every page; with header rows set,
+    // there are none again.
+    void SetHeaderRows(int row);
     // The colour dialog for the selection's background (back) or text; false on cancel.
     bool ChooseColor(bool back);
     // A picture file drawn into the first selected cell; false on cancel or a bad file.

@@ -287,7 +287,6 @@ private slots:
         QTest::newRow("footer rows") << "SetPageFooterRows" << "设置打印页脚行数" << false;
         QTest::newRow("pre-footer rows") << "SetPagePreFooterRows" << "设置打印页前脚行数" << false;
         QTest::newRow("floating picture") << "InsertImageFile" << "插入图片" << false;
-        QTest::newRow("fixed header rows") << "SetRowLabel" << "设置固定行表头" << true;
     }
     void notAvailable()
     {
@@ -355,6 +354,55 @@ private slots:
         ReportSheet saved;
         QVERIFY(saved.Load(path));
         QCOMPARE(saved.Text(4, 2), frm.Sheet().Text(4, 2));
+    }
+
+    // Header rows: set up to the current row (not over rows joined across lines), kept in
+    // the template, printed again at the top of each further page; set again, removed.
+    void headerRows()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetRows(10);
+        t.SetCols(2);
+        t.Join(3, 4, 1, 1);
+        const QString path = dir.filePath(QStringLiteral("t.tab"));
+        QVERIFY(t.Save(path));
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        QAction *button = d->Action(QStringLiteral("SetRowLabel"));
+        d->SetSelection(5, 2, 5, 2);
+        d->ButtonClick(QStringLiteral("SetRowLabel"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("设置固定表头失败，不能选择具有组合行的单元设置,请选择没有组合行的行设置！"));
+        QCOMPARE(frm.Sheet().Page().headerRows, 0);
+        QVERIFY(!button->isChecked());
+        d->SetSelection(2, 2, 2, 2);
+        d->ButtonClick(QStringLiteral("SetRowLabel"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功设置将前【2】行固定行表头！"));
+        QVERIFY(button->isChecked());
+        QVERIFY(d->Save());
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Page().headerRows, 2);
+
+        // Rows of 22 pixels on pages of 100: the later pages hold two header rows and two others.
+        QCOMPARE(ReportRenderer::PageStarts(saved, 100), (QVector<int>{1, 5, 7, 9}));
+        QCOMPARE(ReportRenderer::HeaderRows(saved, 100), 2);
+        // Header rows that leave no room for a row are not repeated.
+        QCOMPARE(ReportRenderer::HeaderRows(saved, 60), 0);
+        QCOMPARE(ReportRenderer::PageStarts(saved, 60), (QVector<int>{1, 3, 5, 7, 9}));
+        const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+        QVERIFY(ReportRenderer::ExportPdf(saved, pdf));
+
+        env.msg.Clear();
+        d->ButtonClick(QStringLiteral("SetRowLabel"));
+        QVERIFY(env.msg.calls.isEmpty());
+        QCOMPARE(frm.Sheet().Page().headerRows, 0);
+        QVERIFY(!button->isChecked());
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
     }
 
     // Colours and a picture chosen on the design page are kept in the template and drawn
