@@ -313,6 +313,19 @@ int percentOf(qint64 k, qint64 n)
     return int(twiceRest > n || (twiceRest == n && (q & 1)) ? q + 1 : q);
 }
 
+// The columns after 0 that no field fills.
+std::vector<int> unfedCols(const FlexGrid &grid, const std::vector<GridColField> &fed)
+{
+    std::vector<char> isFed(size_t(grid.Cols()), 0);
+    for (const GridColField &m : fed)
+        isFed[size_t(m.col)] = 1;
+    std::vector<int> unfed;
+    for (int c = 1; c < grid.Cols(); ++c)
+        if (!isFed[size_t(c)])
+            unfed.push_back(c);
+    return unfed;
+}
+
 int appendRow(FlexGrid &grid)
 {
     grid.SetRows(grid.Rows() + 1);
@@ -378,13 +391,7 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
         // The rows in one step, over the rows loaded before: their texts' storage is
         // written over below rather than freed and allocated again.
         grid.PrepareLoadRows(first, n);
-        std::vector<int> unfed;  // columns after 0 that no field fills
-        std::vector<char> fed(size_t(grid.Cols()), 0);
-        for (const GridColField &m : match)
-            fed[size_t(m.col)] = 1;
-        for (int c = 1; c < grid.Cols(); ++c)
-            if (!fed[size_t(c)])
-                unfed.push_back(c);
+        const std::vector<int> unfed = unfedCols(grid, match);
         CellTexts cellText(grid.Cols());
         int loaded = 0;
         int shown = -1;
@@ -477,15 +484,7 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
     for (const GridColField &m : fed)
         if (IsGridNumericCol(grid, m.col))
             summed.push_back(m);
-    std::vector<int> unfed;  // columns after 0 that no field fills
-    {
-        std::vector<char> isFed(size_t(grid.Cols()), 0);
-        for (const GridColField &m : fed)
-            isFed[size_t(m.col)] = 1;
-        for (int c = 1; c < grid.Cols(); ++c)
-            if (!isFed[size_t(c)])
-                unfed.push_back(c);
-    }
+    const std::vector<int> unfed = unfedCols(grid, fed);
     const int groupField = grid.Cols() > 1 ? rs.FieldIndex(grid.ColKey(1)) : -1;
 
     // Sums run as the rows are written, each step as adding the cell texts would go: the

@@ -473,7 +473,9 @@ bool ReportSheet::Load(const QString &path, QString *error)
 bool ReportSheet::Save(const QString &path, QString *error) const
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ToBytes()) < 0 || !f.commit()) {
+    const QByteArray bytes = ToBytes();
+    // A short write is a failed one: the template in place is kept.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = QStringLiteral("保存报表文件出错：") + path + QStringLiteral(" ") + f.errorString();
         return false;
