@@ -38,12 +38,10 @@ double ColLeft(const ReportSheet &sheet, int col)
     return x;
 }
 
-double PrintableHeight(const QPageLayout &layout);
-
-double HeaderHeight(const ReportSheet &sheet, double printableHeight)
+double RowsHeight(const ReportSheet &sheet, int first, int last)
 {
     double height = 0;
-    for (int r = 1, rows = ReportRenderer::HeaderRows(sheet, printableHeight); r <= rows; ++r)
+    for (int r = qMax(first, 1); r <= last; ++r)
         height += sheet.RowHeight(r);
     return height;
 }
@@ -69,31 +67,58 @@ QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
                        QMarginsF(page.left, page.top, page.right, page.bottom), QPageLayout::Millimeter);
 }
 
-QVector<int> ReportRenderer::PageStarts(const ReportSheet &sheet, double printableHeight)
+ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double printableHeight)
 {
-    const double header = HeaderHeight(sheet, printableHeight);
-    QVector<int> starts{1};
+    const ReportPage &page = sheet.Page();
+    const int rows = sheet.Rows();
+    PagePlan plan;
+    // The closing rows, when they leave the page room for the rows above them.
+    const int closing = qMax(0, page.footerRows) + qMax(0, page.preFooterRows);
+    double closingHeight = RowsHeight(sheet, rows - closing + 1, rows);
+    int last = rows;
+    if (closing > 0 && closing < rows && closingHeight + sheet.RowHeight(rows - closing) < printableHeight) {
+        plan.closingFirst = rows - closing + 1;
+        last = rows - closing;
+    } else {
+        closingHeight = 0;
+    }
+    const double room = printableHeight - closingHeight;
+    const int header = qMin(page.headerRows, last);
+    const double headerHeight = RowsHeight(sheet, 1, header);
+    if (header > 0 && header < last && headerHeight + sheet.RowHeight(header + 1) < room)
+        plan.headerRows = header;
+    const double base = plan.headerRows ? headerHeight : 0;
+    int first = 1, counted = 0;
     double used = 0;
-    for (int r = 1; r <= sheet.Rows(); ++r) {
+    for (int r = 1; r <= last; ++r) {
         const int h = sheet.RowHeight(r);
         // A row taller than a page still gets a page of its own.
-        if (used > header && used + h > printableHeight) {
-            starts.append(r);
-            used = header;  // the header rows come first on every further page
+        const bool full = (used > base && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
+        if (full && r > first) {
+            plan.pages.append({first, r - 1});
+            first = r;
+            used = base;  // the header rows come first on every further page
+            counted = 0;
         }
         used += h;
+        if (r > plan.headerRows)
+            ++counted;
     }
+    plan.pages.append({first, last});
+    return plan;
+}
+
+QVector<int> ReportRenderer::PageStarts(const ReportSheet &sheet, double printableHeight)
+{
+    QVector<int> starts;
+    for (const auto &p : Plan(sheet, printableHeight).pages)
+        starts.append(p.first);
     return starts;
 }
 
 int ReportRenderer::HeaderRows(const ReportSheet &sheet, double printableHeight)
 {
-    const int rows = qMin(sheet.Page().headerRows, sheet.Rows());
-    double height = 0;
-    for (int r = 1; r <= rows; ++r)
-        height += sheet.RowHeight(r);
-    // Header rows that leave no room for a row below them are not repeated.
-    return rows > 0 && height < printableHeight - sheet.RowHeight(qMin(rows + 1, sheet.Rows())) ? rows : 0;
+    return Plan(sheet, printableHeight).headerRows;
 }
 
 void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages)
@@ -165,24 +190,28 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
 {
     const QPageLayout layout = device.pageLayout();
     const double printable = PrintableHeight(layout);
-    const QVector<int> starts = PageStarts(sheet, printable);
-    const int header = HeaderRows(sheet, printable);
+    const PagePlan plan = Plan(sheet, printable);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     // QPainter on a paged device starts at the printable area's corner.
     const double scale = device.logicalDpiY() / SheetDpi;
-    for (int p = 0; p < starts.size(); ++p) {
+    const int pages = int(plan.pages.size());
+    for (int p = 0; p < pages; ++p) {
         if (p > 0 && !device.newPage())
             return false;
-        const int last = p + 1 < starts.size() ? starts.at(p + 1) - 1 : sheet.Rows();
+        const auto [first, last] = plan.pages.at(p);
         painter.save();
         painter.scale(scale, scale);
-        if (p > 0 && header > 0) {
-            PaintRows(painter, sheet, 1, header, p + 1, int(starts.size()));
-            painter.translate(0, HeaderHeight(sheet, printable));
+        if (p > 0 && plan.headerRows > 0) {
+            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages);
+            painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
         }
-        PaintRows(painter, sheet, starts.at(p), last, p + 1, int(starts.size()));
+        PaintRows(painter, sheet, first, last, p + 1, pages);
+        if (plan.closingFirst > 0) {
+            painter.translate(0, RowsHeight(sheet, first, last));
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages);
+        }
         painter.restore();
     }
     return painter.end();

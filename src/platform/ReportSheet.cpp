@@ -291,8 +291,11 @@ QByteArray ReportSheet::ToBytes() const
     QJsonObject page{{QStringLiteral("paper"), m_page.paper},
                      {QStringLiteral("landscape"), m_page.landscape},
                      {QStringLiteral("margins"), QJsonArray{m_page.left, m_page.top, m_page.right, m_page.bottom}}};
-    if (m_page.headerRows > 0)
-        page.insert(QStringLiteral("headerRows"), m_page.headerRows);
+    for (const auto &[key, rows] : {std::pair{"headerRows", m_page.headerRows}, std::pair{"detailRows", m_page.detailRows},
+                                    std::pair{"footerRows", m_page.footerRows},
+                                    std::pair{"preFooterRows", m_page.preFooterRows}})
+        if (rows > 0)
+            page.insert(QLatin1String(key), rows);
     if (m_page.width > 0 || m_page.height > 0) {
         page.insert(QStringLiteral("width"), m_page.width);
         page.insert(QStringLiteral("height"), m_page.height);
@@ -388,7 +391,10 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
     const QJsonObject page = root.value(QStringLiteral("page")).toObject();
     s.m_page.paper = page.value(QStringLiteral("paper")).toString(QStringLiteral("A4"));
     s.m_page.landscape = page.value(QStringLiteral("landscape")).toBool();
-    s.m_page.headerRows = qMax(0, page.value(QStringLiteral("headerRows")).toInt());
+    for (const auto &[key, rows] : {std::pair{"headerRows", &s.m_page.headerRows}, std::pair{"detailRows", &s.m_page.detailRows},
+                                    std::pair{"footerRows", &s.m_page.footerRows},
+                                    std::pair{"preFooterRows", &s.m_page.preFooterRows}})
+        *rows = qMax(0, page.value(QLatin1String(key)).toInt());
     const QJsonArray margins = page.value(QStringLiteral("margins")).toArray();
     if (margins.size() == 4) {
         s.m_page.left = margins.at(0).toDouble();

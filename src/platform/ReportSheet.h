@@ -105,6 +105,11 @@ struct ReportPage
     double width = 0, height = 0;
     // Rows 1 to headerRows are printed again at the top of every further page.
     int headerRows = 0;
+    // Rows of a page below its header rows (0: as many as fit); the last footerRows rows of
+    // the sheet, and the preFooterRows rows above them, close every page.
+    int detailRows = 0;
+    int footerRows = 0;
+    int preFooterRows = 0;
 };
 
 class ReportSheet

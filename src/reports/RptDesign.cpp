@@ -523,6 +523,20 @@ void RptDesign::SetMinRows()
     m_sheet->CellRef(1, 2).userNumber = *v;
 }
 
+void RptDesign::SetPageRows(int &rows, const QString &title, const QString &prompt)
+{
+    QString answer = QString::number(rows);
+    if (!MsgService::Instance().Input(prompt, title, answer) || answer.trimmed().isEmpty())
+        return;
+    QString message;
+    const std::optional<double> v = TakeWholeNumberInput(answer, title, &message, 0, 32767);
+    if (!v) {
+        MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    rows = int(*v);
+}
+
 void RptDesign::MenuClick(const QString &key)
 {
     if (!m_sheet)
@@ -536,13 +550,19 @@ void RptDesign::MenuClick(const QString &key)
         WriteFormula(s.row2 + 1, s.col1, SumVertFormula(s.row1, s.row2, s.col1));
     } else if (key == QLatin1String("Now")) {
         WriteFormula(s.row1, s.col1, QStringLiteral("=Now()"));
+    } else if (key == QLatin1String("SetOnePrintPageDetailZoneRows")) {
+        SetPageRows(m_sheet->Page().detailRows, QStringLiteral("设置每页打印的行数"), QStringLiteral("说明：打印时每页显示的行数,不包括表头和表尾页脚、页前脚的行数(如果为0行,则表示没有设置每页打印的行数,系统按缺省进行分页)。 请输入每页打印的行数："));
+    } else if (key == QLatin1String("SetPageFooterRows")) {
+        SetPageRows(m_sheet->Page().footerRows, QStringLiteral("设置打印页脚行数"), QStringLiteral("说明：页脚的行从报表最后一行向上算起。   如:报表共有20行,设置页脚行数是2行,则属于页脚的是第19,20行。                 请输入设置为打印页脚行数："));
+    } else if (key == QLatin1String("SetPagePreFooterRows")) {
+        SetPageRows(m_sheet->Page().preFooterRows, QStringLiteral("设置打印页前脚行数"), QStringLiteral("说明：页前脚的行是从报表页脚前一行开始向上算起,如果没有页脚,则从最后一行开始。 如:报表共有20行,设置的页脚行数是0行,设置的页前脚是2行,则属于页前脚的是第19,20行，如:报表共有20行,设置的页脚行数是2行,设置的页前脚是2行,则属于页脚的是第19,20行,属于页前脚的是第17,18行。         请输入设置为打印页前脚行数："));
     } else if (key == QLatin1String("PAGE")) {
         WriteFormula(s.row1, s.col1, QString::fromUtf16(PageFormula));
     } else if (key == QLatin1String("InsertImageFileCell")) {
         if (InsertPicture())
             Refresh();
     } else {
-        // Page subtotals, page-layout rows and floating pictures are not printed yet: they say so rather than write what the print would not honour.
+        // Page subtotals and floating pictures are not printed yet: they say so rather than write what the print would not honour.
         ReportNotAvailable(0, m_captions.value(key, key), kWin);
     }
 }

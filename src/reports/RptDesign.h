@@ -87,6 +87,8 @@ private:
     void ApplyBorders(int kind, bool draw);
     void SetMinRows();
     void WriteFormula(int row, int col, const QString &formula);
+    // Asks for one of the page's row counts, offering its value; an empty answer keeps it.
+    void SetPageRows(int &rows, const QString &title, const QString &prompt);
     // Rows 1 to row become the header rows printed on every page; with header rows set,
     // there are none again.
     void SetHeaderRows(int row);

@@ -40,6 +40,19 @@ bool OpenEdited(frmPreview &frm, const QString &path, const QString &firstCell)
     return true;
 }
 
+// A template of rows × cols (t's cells and joins) saved as t.tab in dir and opened on the
+// design page; its path, or nothing when it did not open.
+QString OpenBlank(frmPreview &frm, const QTemporaryDir &dir, int rows, int cols, ReportSheet t = ReportSheet())
+{
+    t.SetRows(rows);
+    t.SetCols(cols);
+    const QString path = dir.filePath(QStringLiteral("t.tab"));
+    if (!t.Save(path))
+        return QString();
+    frm.Init(1, path);
+    return frm.Load() ? path : QString();
+}
+
 // Every text of the sheet, row by row.
 QString AllText(const ReportSheet &s)
 {
@@ -196,14 +209,8 @@ private slots:
     {
         TESTDB_OPEN(env, TestDb::Local);
         QTemporaryDir dir;
-        ReportSheet t;
-        t.SetRows(4);
-        t.SetCols(3);
-        const QString path = dir.filePath(QStringLiteral("t.tab"));
-        QVERIFY(t.Save(path));
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        QVERIFY(!OpenBlank(frm, dir, 4, 3).isEmpty());
         RptDesign *d = frm.Design();
         const ReportSheet &s = frm.Sheet();
         d->SetSelection(1, 1, 2, 2);
@@ -283,9 +290,6 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("button");
         QTest::newRow("page subtotals") << "FieldPageCount" << "设置分页小计" << false;
-        QTest::newRow("rows per page") << "SetOnePrintPageDetailZoneRows" << "设置每页打印行数" << false;
-        QTest::newRow("footer rows") << "SetPageFooterRows" << "设置打印页脚行数" << false;
-        QTest::newRow("pre-footer rows") << "SetPagePreFooterRows" << "设置打印页前脚行数" << false;
         QTest::newRow("floating picture") << "InsertImageFile" << "插入图片" << false;
     }
     void notAvailable()
@@ -363,14 +367,10 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         QTemporaryDir dir;
         ReportSheet t;
-        t.SetRows(10);
-        t.SetCols(2);
         t.Join(3, 4, 1, 1);
-        const QString path = dir.filePath(QStringLiteral("t.tab"));
-        QVERIFY(t.Save(path));
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        const QString path = OpenBlank(frm, dir, 10, 2, t);
+        QVERIFY(!path.isEmpty());
         RptDesign *d = frm.Design();
         QAction *button = d->Action(QStringLiteral("SetRowLabel"));
         d->SetSelection(5, 2, 5, 2);
@@ -405,6 +405,58 @@ private slots:
         QVERIFY(frm.close());
     }
 
+    // The page's row counts: asked with their value offered, refused when not a count,
+    // kept in the template; the print closes every page with the footer rows.
+    void pageRows()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        frmPreview frm;
+        const QString path = OpenBlank(frm, dir, 10, 2);
+        QVERIFY(!path.isEmpty());
+        RptDesign *d = frm.Design();
+        const ReportPage &page = frm.Sheet().Page();
+        env.msg.AnswerInput(QStringLiteral("3"));
+        d->MenuClick(QStringLiteral("SetOnePrintPageDetailZoneRows"));
+        QCOMPARE(page.detailRows, 3);
+        QCOMPARE(env.msg.calls.last().title, QStringLiteral("设置每页打印的行数"));
+        env.msg.AnswerInput(QStringLiteral("2"));
+        d->MenuClick(QStringLiteral("SetPageFooterRows"));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("第19,20行。                 请输入")));
+        env.msg.AnswerInput(QStringLiteral("1"));
+        d->MenuClick(QStringLiteral("SetPagePreFooterRows"));
+        for (const QString &answer : {QStringLiteral("abc"), QStringLiteral("1.5"), QStringLiteral("40000"), QString()}) {
+            env.msg.Clear();
+            env.msg.AnswerInput(answer);
+            d->MenuClick(QStringLiteral("SetPageFooterRows"));
+            QCOMPARE(env.msg.calls.first().text.left(3), QStringLiteral("说明："));
+            QCOMPARE(page.footerRows, 2);
+            QCOMPARE(env.msg.calls.size(), answer.isEmpty() ? 1 : 2);
+            if (!answer.isEmpty())
+                QVERIFY(env.msg.LastText().contains(QStringLiteral("设置打印页脚行数")));
+        }
+        QVERIFY(d->Save());
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Page().detailRows, 3);
+        QCOMPARE(saved.Page().footerRows, 2);
+        QCOMPARE(saved.Page().preFooterRows, 1);
+
+        // Rows 8 to 10 close each page of three rows; a header row comes on top of them.
+        ReportRenderer::PagePlan plan = ReportRenderer::Plan(saved, 1000);
+        QCOMPARE(plan.closingFirst, 8);
+        QCOMPARE(plan.pages, (QVector<QPair<int, int>>{{1, 3}, {4, 6}, {7, 7}}));
+        saved.Page().headerRows = 1;
+        plan = ReportRenderer::Plan(saved, 1000);
+        QCOMPARE(plan.pages, (QVector<QPair<int, int>>{{1, 4}, {5, 7}}));
+        // Closing rows that leave no room for a row are printed once, in their place.
+        plan = ReportRenderer::Plan(saved, 80);
+        QCOMPARE(plan.closingFirst, 0);
+        QVERIFY(ReportRenderer::ExportPdf(saved, dir.filePath(QStringLiteral("t.pdf"))));
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
     // Colours and a picture chosen on the design page are kept in the template and drawn
     // by the print; a cancelled dialog or a file that is no picture changes nothing.
     void coloursAndPicturePrint()
@@ -413,11 +465,7 @@ private slots:
         ScriptedFileDialogService files;
         QTemporaryDir dir;
         ReportSheet t;
-        t.SetRows(3);
-        t.SetCols(3);
         t.SetText(2, 2, QStringLiteral("███"));
-        const QString path = dir.filePath(QStringLiteral("t.tab"));
-        QVERIFY(t.Save(path));
         QImage green(8, 8, QImage::Format_RGB32);
         green.fill(Qt::green);
         QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("pic"))));
@@ -429,8 +477,8 @@ private slots:
         bad.close();
 
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        const QString path = OpenBlank(frm, dir, 3, 3, t);
+        QVERIFY(!path.isEmpty());
         RptDesign *d = frm.Design();
         d->SetSelection(1, 1, 2, 2);
         files.AnswerColor(0x0000FF);  // BGR: red
