@@ -121,8 +121,13 @@ int ReportRenderer::HeaderRows(const ReportSheet &sheet, double printableHeight)
     return Plan(sheet, printableHeight).headerRows;
 }
 
-void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages)
+void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages,
+                               int bodyFirst, int bodyLast)
 {
+    if (bodyLast < bodyFirst) {
+        bodyFirst = firstRow;
+        bodyLast = lastRow;
+    }
     const QString folder = QFileInfo(sheet.FilePath()).absolutePath();
     lastRow = qMin(lastRow, sheet.Rows());
     QVector<double> top(lastRow + 2, 0);
@@ -167,7 +172,9 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                 int flags = int(cell.align);
                 if (cell.wrap)
                     flags |= Qt::TextWordWrap;
-                const std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
+                std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
+                if (!pageText)
+                    pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
                 painter.drawText(rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
             if (cell.borders) {
@@ -204,13 +211,13 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         painter.save();
         painter.scale(scale, scale);
         if (p > 0 && plan.headerRows > 0) {
-            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages);
+            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages, first, last);
             painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
         }
         PaintRows(painter, sheet, first, last, p + 1, pages);
         if (plan.closingFirst > 0) {
             painter.translate(0, RowsHeight(sheet, first, last));
-            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages);
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages, first, last);
         }
         painter.restore();
     }

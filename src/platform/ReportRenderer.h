@@ -37,8 +37,10 @@ QVector<int> PageStarts(const ReportSheet &sheet, double printableHeight);
 int HeaderRows(const ReportSheet &sheet, double printableHeight);
 
 // Paints the rows [firstRow, lastRow] with the top-left corner at the painter's origin,
-// in 96-DPI pixels, as page page of pages (for the page-number formulas).
-void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1);
+// in 96-DPI pixels, as page page of pages whose own rows are bodyFirst..bodyLast (for the
+// page-number and page-subtotal formulas; by default the rows painted).
+void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
+               int bodyFirst = 0, int bodyLast = -1);
 
 // Paints every page into a paged device whose page layout is already set.
 bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);

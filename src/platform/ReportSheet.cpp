@@ -121,6 +121,14 @@ bool IsBlankRow(const QVector<QVariant> &row)
     return std::none_of(row.begin(), row.end(), [](const QVariant &x) { return x.isValid() && !x.isNull(); });
 }
 
+// =FieldPageCount("@Field",0), its comma half- or full-width.
+const QRegularExpression &PageSubtotalPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^=\\s*FieldPageCount\\(\\s*\"@?([^\"]+)\"\\s*[,，]\\s*\\d+\\s*\\)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 QString NumberText(double v, int decimals)
 {
     if (decimals >= 0)
@@ -800,6 +808,8 @@ bool ReportSheet::Compute(QString *error)
         }
     }
 
+    const QRegularExpression &pageSubtotal = PageSubtotalPattern();
+    m_pageValues.clear();
     // Column sums over template rows wait until every other cell has its value.
     static const QRegularExpression columnSum(QStringLiteral("^=\\s*SUM\\(\\s*([A-Z]+)(\\d+)\\s*:\\s*([A-Z]+)(\\d+)\\s*\\)\\s*$"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -830,6 +840,29 @@ bool ReportSheet::Compute(QString *error)
         }
         if (PageText(text, 1, 1))
             continue;  // page numbers are known only when the sheet is printed
+        if (const QRegularExpressionMatch m = pageSubtotal.match(text); m.hasMatch()) {
+            // The field's value on each row of a detail copy's first line, for the print.
+            const QString field = m.captured(1).toLower();
+            if (m_pageValues.contains(field))
+                continue;
+            const bool known = m_detail.fields.isEmpty() || m_detail.FieldIndex(field) >= 0;
+            if (!known) {
+                if (ok && error)
+                    *error = QStringLiteral("%1%2：%3").arg(ColumnLetters(int(quint32(it.key())))).arg(r).arg(text);
+                ok = false;
+                it->text = QStringLiteral("#ERR");
+                continue;
+            }
+            QVector<double> values(m_rows + 1, 0);
+            for (int row = 1, previous = -1; row <= m_rows && row < detailOf.size(); ++row) {
+                const int d = detailOf.at(row);
+                if (d >= 0 && d != previous && !IsBlankRow(m_detail.rows.at(d)))
+                    values[row] = m_detail.Value(d, field).toDouble();
+                previous = d;
+            }
+            m_pageValues.insert(field, values);
+            continue;
+        }
         if (text.startsWith(QLatin1Char('='))) {
             // A formula on a padding row stays blank.
             if (drow >= 0 && IsBlankRow(m_detail.rows.at(drow))) {
@@ -949,4 +982,19 @@ std::optional<QString> ReportSheet::PageText(const QString &text, int page, int 
     }
     // Texts alone are no page formula.
     return pageTerm ? std::optional<QString>(out) : std::nullopt;
+}
+
+std::optional<QString> ReportSheet::PageSubtotalText(const QString &text, int firstRow, int lastRow, int decimals) const
+{
+    const QRegularExpression &pageSubtotal = PageSubtotalPattern();
+    if (!text.startsWith(QLatin1Char('=')))
+        return std::nullopt;
+    const QRegularExpressionMatch m = pageSubtotal.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QVector<double> values = m_pageValues.value(m.captured(1).toLower());
+    double sum = 0;
+    for (int r = qMax(firstRow, 1); r <= lastRow && r < values.size(); ++r)
+        sum += values.at(r);
+    return NumberText(sum, decimals);
 }

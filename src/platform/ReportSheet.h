@@ -202,6 +202,11 @@ public:
     // leaves it; the print shows its text for each page. None when text is no such formula.
     static std::optional<QString> PageText(const QString &text, int page, int pages);
 
+    // A page subtotal: =FieldPageCount("@Field",0) (a full-width comma is taken too). Filling
+    // leaves it and keeps each sheet row's value of the detail field; the print shows the
+    // sum over a page's rows firstRow..lastRow. None when text is no such formula.
+    std::optional<QString> PageSubtotalText(const QString &text, int firstRow, int lastRow, int decimals = -1) const;
+
     // Column letters of a 1-based column: A … Z, AA, AB …
     static QString ColumnLetters(int col);
     // The column of letters ("A" 1, "AA" 27); 0 for anything else.
@@ -222,6 +227,8 @@ private:
     ReportTable m_main;
     ReportTable m_detail;
     bool m_hasMain = false;
+    // Page subtotals' fields (lower case): each sheet row's value, index by row.
+    QHash<QString, QVector<double>> m_pageValues;
     bool m_bound = false;
 
     static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }

@@ -556,13 +556,19 @@ void RptDesign::MenuClick(const QString &key)
         SetPageRows(m_sheet->Page().footerRows, QStringLiteral("设置打印页脚行数"), QStringLiteral("说明：页脚的行从报表最后一行向上算起。   如:报表共有20行,设置页脚行数是2行,则属于页脚的是第19,20行。                 请输入设置为打印页脚行数："));
     } else if (key == QLatin1String("SetPagePreFooterRows")) {
         SetPageRows(m_sheet->Page().preFooterRows, QStringLiteral("设置打印页前脚行数"), QStringLiteral("说明：页前脚的行是从报表页脚前一行开始向上算起,如果没有页脚,则从最后一行开始。 如:报表共有20行,设置的页脚行数是0行,设置的页前脚是2行,则属于页前脚的是第19,20行，如:报表共有20行,设置的页脚行数是2行,设置的页前脚是2行,则属于页脚的是第19,20行,属于页前脚的是第17,18行。         请输入设置为打印页前脚行数："));
+    } else if (key == QLatin1String("FieldPageCount")) {
+        // The comma is the half-width one the formula is read with.
+        WriteFormula(s.row1, s.col1, QStringLiteral("=FieldPageCount(\"@SumP\",0)"));
+        MsgBox(QStringLiteral("已经成功设置缺省对SumP字段做分页小计，如果要对其他字段做分页小计，请修改SumP"),
+               MsgService::OKOnly, MsgService::Exclamation);
     } else if (key == QLatin1String("PAGE")) {
         WriteFormula(s.row1, s.col1, QString::fromUtf16(PageFormula));
     } else if (key == QLatin1String("InsertImageFileCell")) {
         if (InsertPicture())
             Refresh();
     } else {
-        // Page subtotals and floating pictures are not printed yet: they say so rather than write what the print would not honour.
+        // Floating pictures are not printed yet: they say so rather than write what the
+        // print would not honour.
         ReportNotAvailable(0, m_captions.value(key, key), kWin);
     }
 }

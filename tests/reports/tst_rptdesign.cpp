@@ -289,7 +289,6 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("button");
-        QTest::newRow("page subtotals") << "FieldPageCount" << "设置分页小计" << false;
         QTest::newRow("floating picture") << "InsertImageFile" << "插入图片" << false;
     }
     void notAvailable()
@@ -453,6 +452,61 @@ private slots:
         plan = ReportRenderer::Plan(saved, 80);
         QCOMPARE(plan.closingFirst, 0);
         QVERIFY(ReportRenderer::ExportPdf(saved, dir.filePath(QStringLiteral("t.pdf"))));
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    // A page subtotal adds up its field over the detail rows of each printed page; the
+    // design page writes it with the comma it is read with.
+    void pageSubtotals_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("pages");  // each page's subtotal; empty: the fill fails
+        QTest::newRow("half-width comma") << "=FieldPageCount(\"@SumP\",0)" << "1 5 9";
+        QTest::newRow("full-width comma") << "=FieldPageCount(\"@SumP\"，0)" << "1 5 9";
+        QTest::newRow("letter case") << "= fieldpagecount( \"@sump\" , 0 )" << "1 5 9";
+        QTest::newRow("unknown field") << "=FieldPageCount(\"@Nope\",0)" << "";
+    }
+    void pageSubtotals()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, pages);
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("标题"));
+        s.SetText(2, 1, QStringLiteral("{detail.SumP}"));
+        s.SetText(3, 1, formula);
+        s.Page().detailRows = 2;
+        s.Page().footerRows = 1;
+        ReportTable detail;
+        detail.fields = {QStringLiteral("SumP")};
+        detail.rows = {{1}, {2}, {3}, {4}, {5}};
+        QString why;
+        const bool filled = s.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), &why);
+        QCOMPARE(filled, !pages.isEmpty());
+        if (!filled)
+            return;
+        QCOMPARE(s.Text(7, 1), formula);
+        const ReportRenderer::PagePlan plan = ReportRenderer::Plan(s, 1000);
+        QCOMPARE(plan.closingFirst, 7);
+        QStringList sums;
+        for (const auto &[first, last] : plan.pages)
+            sums << s.PageSubtotalText(formula, first, last).value_or(QStringLiteral("?"));
+        QCOMPARE(sums.join(QLatin1Char(' ')), pages);
+        QTemporaryDir dir;
+        QVERIFY(ReportRenderer::ExportPdf(s, dir.filePath(QStringLiteral("p.pdf"))));
+    }
+
+    void pageSubtotalCommand()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        frmPreview frm;
+        QVERIFY(!OpenBlank(frm, dir, 3, 2).isEmpty());
+        frm.Design()->SetSelection(3, 2, 3, 2);
+        frm.Design()->MenuClick(QStringLiteral("FieldPageCount"));
+        QCOMPARE(frm.Sheet().Text(3, 2), QStringLiteral("=FieldPageCount(\"@SumP\",0)"));
+        QCOMPARE(env.msg.LastText(),
+                 QStringLiteral("已经成功设置缺省对SumP字段做分页小计，如果要对其他字段做分页小计，请修改SumP"));
         env.msg.Answer(MsgService::No);
         QVERIFY(frm.close());
     }
