@@ -130,11 +130,7 @@ public:
     // text as above, made straight from the recordset's bytes without a QVariant. With
     // value, also the number Val reads from that text, without reading the text where
     // the value tells it.
-    void Put(int col, const Recordset &rs, int field, QString &text, double *value = nullptr)
-    {
-        Put(col, rs.Raw(field), rs, field, text, value);
-    }
-    // The same with the field's raw value already read.
+    // v is the field's raw value, read with RawFields.
     void Put(int col, const Recordset::RawValue &v, const Recordset &rs, int field, QString &text,
              double *value = nullptr)
     {
@@ -393,6 +389,10 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
         grid.PrepareLoadRows(first, n);
         const std::vector<int> unfed = unfedCols(grid, match);
         CellTexts cellText(grid.Cols());
+        std::vector<int> fields;
+        for (const GridColField &m : match)
+            fields.push_back(m.field);
+        std::vector<Recordset::RawValue> raws(fields.size());
         int loaded = 0;
         int shown = -1;
         for (; !rs.Eof() && loaded < n; rs.MoveNext()) {
@@ -401,8 +401,9 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
             // A text of its own for every row number: sharing one kept text per number costs
             // more, as every share is an atomic count on memory the load has long left behind.
             CellTexts::putNumber(cells[0], r);
-            for (const GridColField &m : match)
-                cellText.Put(m.col, rs, m.field, cells[m.col]);
+            rs.RawFields(fields.data(), int(fields.size()), raws.data());
+            for (size_t i = 0; i < match.size(); ++i)
+                cellText.Put(match[i].col, raws[i], rs, match[i].field, cells[match[i].col]);
             for (int c : unfed)
                 cells[c].clear();
             if (bNode)
