@@ -9,8 +9,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace
@@ -34,97 +38,126 @@ private:
 
 // Texts of one column in one load. Numbers repeat in most columns (prices, quantities,
 // states, group ids) and every text made costs an allocation, a double's a decimal
-// conversion too; so a column keeps the texts it made while they are reused, and a column
-// of distinct values (an ID) stops keeping them once it has kept a few thousand. Texts are shared, not copied.
+// conversion too; so a column keeps the texts it made (and the numbers read from them) in
+// a table of a few thousand places, a value's place found by its bits. Texts are shared,
+// not copied.
 class ColumnTexts
 {
 public:
     QString operator()(const QVariant &v)
     {
-        quint64 key = 0;
-        QHash<quint64, QString> *cache = nullptr;
         switch (v.typeId()) {
         case QMetaType::QString:
             return v.toString();
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::Short:
-            if (v.isNull())
-                return QString();
-            key = quint64(v.toLongLong());
-            cache = &m_ints;
-            break;
+            return v.isNull() ? QString() : Int(v.toLongLong());
         case QMetaType::Double:
-            if (v.isNull())
-                return QString();
-            {
-                const double d = v.toDouble();
-                std::memcpy(&key, &d, sizeof key);
-            }
-            cache = &m_doubles;
-            break;
+            return v.isNull() ? QString() : Double(v.toDouble(), nullptr);
         default:
             return Vb::CStr(v);
         }
-        if (!m_keep)
-            return make(v);
-        const auto it = cache->constFind(key);
-        if (it != cache->constEnd()) {
-            ++m_hits;
-            return *it;
+    }
+
+    // The text of a whole number (valid until the next call).
+    const QString &Int(qint64 i)
+    {
+        Kept &k = slot(m_ints, quint64(i));
+        if (k.text.isNull())
+            k.text = QString::number(i);
+        return k.text;
+    }
+
+    // The text of a double and, when number is given, the number Val reads from it (valid
+    // until the next call).
+    const QString &Double(double d, double *number)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        Kept &k = slot(m_doubles, bits);
+        if (k.text.isNull())
+            k.text = Vb::CStr(QVariant(d));
+        if (number) {
+            if (std::isnan(k.number))
+                k.number = Vb::Val(k.text);
+            *number = k.number;
         }
-        QString text = make(v);
-        ++m_misses;
-        if (cache->size() < kMaxKept) {
-            cache->insert(key, text);
-        } else if (m_hits < m_misses) {
-            m_keep = false;  // mostly distinct values: keeping them only costs
-            m_ints.clear();
-            m_doubles.clear();
-        }
-        return text;
+        return k.text;
     }
 
 private:
-    static constexpr int kMaxKept = 8192;
+    // Each value has one place, found without a search; a value met there takes it over
+    // (a column of distinct values keeps only the last few).
+    static constexpr int kSlotBits = 13;
 
-    static QString make(const QVariant &v)
+    struct Kept
     {
-        return v.typeId() == QMetaType::Double ? Vb::CStr(v) : QString::number(v.toLongLong());
+        quint64 key = 0;
+        QString text;                                               // null: free
+        double number = std::numeric_limits<double>::quiet_NaN();  // not read yet
+    };
+
+    // A value's two places; one that holds another value is taken over, a free one first.
+    static Kept &slot(std::vector<Kept> &table, quint64 key)
+    {
+        if (table.empty())
+            table.resize(size_t(1) << kSlotBits);
+        Kept *pair = table.data() + (size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)) & ~size_t(1));
+        for (int i = 0; i < 2; ++i)
+            if (pair[i].key == key && !pair[i].text.isNull())
+                return pair[i];
+        Kept &k = pair[0].text.isNull() || !pair[1].text.isNull() ? pair[0] : pair[1];
+        k.key = key;
+        k.text = QString();
+        k.number = std::numeric_limits<double>::quiet_NaN();
+        return k;
     }
 
-    QHash<quint64, QString> m_ints;
-    QHash<quint64, QString> m_doubles;
-    int m_hits = 0;
-    int m_misses = 0;
-    bool m_keep = true;
+    std::vector<Kept> m_ints;
+    std::vector<Kept> m_doubles;
 };
 
 // The texts of every column of one load.
 class CellTexts
 {
 public:
-    explicit CellTexts(int cols) : m_cols(size_t(qMax(cols, 0))) {}
+    explicit CellTexts(int cols) : m_cols(size_t(qMax(cols, 0))), m_last(size_t(qMax(cols, 0))) {}
     QString operator()(int col, const QVariant &v) { return m_cols[size_t(col)](v); }
 
     // Writes the text of field of rs's current record into text, in text's own storage
     // where it has room (a reloaded grid hands its previous rows' texts over): the same
-    // text as above, made straight from the recordset's bytes without a QVariant.
-    void Put(int col, const Recordset &rs, int field, QString &text)
+    // text as above, made straight from the recordset's bytes without a QVariant. With
+    // value, also the number Val reads from that text, without reading the text where
+    // the value tells it.
+    // v is the field's raw value, read with RawFields.
+    void Put(int col, const Recordset::RawValue &v, const Recordset &rs, int field, QString &text,
+             double *value = nullptr)
     {
-        const Recordset::RawValue v = rs.Raw(field);
         switch (v.kind) {
-        case Recordset::RawValue::Null: text.clear(); break;
-        case Recordset::RawValue::Utf8: putUtf8(text, static_cast<const char *>(v.text), v.len); break;
-        case Recordset::RawValue::Utf16: putUnits(text, static_cast<const char16_t *>(v.text), v.len); break;
+        case Recordset::RawValue::Null:
+            text.clear();
+            if (value)
+                *value = 0;
+            return;
+        case Recordset::RawValue::Utf8:
+        case Recordset::RawValue::Utf16: putText(col, v, text); break;
         case Recordset::RawValue::Int:
             // Numbers repeat: without room of its own the cell shares the column's kept text.
             if (!numberInPlace(text, v.i))
-                text = m_cols[size_t(col)](QVariant(qlonglong(v.i)));
+                text = m_cols.data()[col].Int(v.i);
+            if (value && v.i > -kExactWhole && v.i < kExactWhole) {
+                *value = double(v.i);
+                return;
+            }
             break;
-        case Recordset::RawValue::Double: putCopy(text, m_cols[size_t(col)](QVariant(v.d))); break;
+        case Recordset::RawValue::Double:
+            putCopy(text, m_cols.data()[col].Double(v.d, value));
+            return;
         case Recordset::RawValue::Other: text = m_cols[size_t(col)](rs.Value(field)); break;
         }
+        if (value)
+            *value = Vb::Val(text);
     }
 
     static void putUnits(QString &text, const char16_t *units, qsizetype n)
@@ -153,8 +186,12 @@ private:
         } while (u);
         if (v < 0)
             digits[--at] = u'-';
-        if (!always && !(text.isDetached() && text.capacity() >= 24 - at))
-            return false;
+        if (!(text.isDetached() && text.capacity() >= 24 - at)) {
+            if (!always)
+                return false;
+            text = QString(reinterpret_cast<const QChar *>(digits + at), 24 - at);
+            return true;
+        }
         putUnits(text, digits + at, 24 - at);
         return true;
     }
@@ -177,48 +214,92 @@ private:
             text = kept;
     }
 
-    // Well-formed UTF-8 is decoded here into the storage; anything else takes Qt's decoder,
-    // which has its own rules for bad bytes.
-    static void putUtf8(QString &text, const char *s, qsizetype n)
+    // UTF-8 decoded into the storage by Qt's decoder, with QString::fromUtf8's rules: a
+    // byte-order mark is kept, bad bytes become replacement characters, nothing is carried
+    // from one text to the next.
+    void putUtf8(QString &text, const char *s, qsizetype n)
     {
         if (n == 0) {
             emptyText(text);
             return;
         }
-        text.resize(n);  // UTF-16 never needs more units than UTF-8 has bytes
-        char16_t *out = reinterpret_cast<char16_t *>(text.data());
-        const auto *b = reinterpret_cast<const uchar *>(s);
-        auto cont = [b, n](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
-        qsizetype o = 0;
-        for (qsizetype i = 0; i < n;) {
-            const uchar c = b[i];
-            if (c < 0x80) {
-                out[o++] = c;
-                ++i;
-            } else if (c >= 0xC2 && c <= 0xDF && cont(i + 1)) {
-                out[o++] = char16_t((c & 0x1F) << 6 | (b[i + 1] & 0x3F));
-                i += 2;
-            } else if (c >= 0xE0 && c <= 0xEF && cont(i + 1) && cont(i + 2)
-                       && (c != 0xE0 || b[i + 1] >= 0xA0) && (c != 0xED || b[i + 1] < 0xA0)) {
-                out[o++] = char16_t((c & 0x0F) << 12 | (b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F));
-                i += 3;
-            } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)
-                       && (c != 0xF0 || b[i + 1] >= 0x90) && (c != 0xF4 || b[i + 1] < 0x90)) {
-                const char32_t u = char32_t(c & 0x07) << 18 | char32_t(b[i + 1] & 0x3F) << 12
-                                   | char32_t(b[i + 2] & 0x3F) << 6 | char32_t(b[i + 3] & 0x3F);
-                out[o++] = QChar::highSurrogate(u);
-                out[o++] = QChar::lowSurrogate(u);
-                i += 4;
-            } else {
-                text = QString::fromUtf8(s, n);
-                return;
-            }
+        // UTF-16 never needs more units than UTF-8 has bytes.
+        if (!(text.isDetached() && text.capacity() >= n)) {
+            text = QString::fromUtf8(s, n);
+            return;
         }
-        text.resize(o);
+        text.resize(n);
+        const QChar *end = m_utf8.appendToBuffer(text.data(), QByteArrayView(s, n));
+        text.resize(end - text.constData());
+    }
+
+    // Whole numbers a double holds exactly.
+    static constexpr qint64 kExactWhole = qint64(1) << 53;
+
+    // A text column's value of the row before: the same bytes give the same text, shared
+    // rather than decoded into storage of its own (names of groups, kinds and states repeat
+    // down a column).
+    struct LastText
+    {
+        Recordset::RawValue::Kind kind = Recordset::RawValue::Null;
+        const void *bytes = nullptr;
+        qsizetype size = 0;  // in bytes
+        QString text;
+    };
+
+    void putText(int col, const Recordset::RawValue &v, QString &text)
+    {
+        const qsizetype size = v.kind == Recordset::RawValue::Utf8 ? v.len : v.len * qsizetype(sizeof(char16_t));
+        LastText &last = m_last.data()[col];
+        if (size > 0 && v.kind == last.kind && size == last.size && std::memcmp(v.text, last.bytes, size_t(size)) == 0) {
+            if (text.isDetached() && text.capacity() >= last.text.size())
+                putUnits(text, reinterpret_cast<const char16_t *>(last.text.constData()), last.text.size());
+            else
+                text = last.text;
+            return;
+        }
+        if (v.kind == Recordset::RawValue::Utf8)
+            putUtf8(text, static_cast<const char *>(v.text), v.len);
+        else
+            putUnits(text, static_cast<const char16_t *>(v.text), v.len);
+        last.kind = v.kind;
+        last.bytes = v.text;
+        last.size = size;
+        last.text = text;
     }
 
     std::vector<ColumnTexts> m_cols;
+    std::vector<LastText> m_last;
+    QStringDecoder m_utf8{QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
 };
+
+// Whether two values of a field give the same cell text, told from the values where they
+// can tell it: nothing (empty text, null included), whole numbers, texts of one encoding.
+// None when only the texts can tell (doubles, other kinds, mixed kinds).
+std::optional<bool> SameText(const Recordset::RawValue &a, const Recordset::RawValue &b)
+{
+    using Raw = Recordset::RawValue;
+    auto isText = [](const Raw &v) { return v.kind == Raw::Utf8 || v.kind == Raw::Utf16; };
+    auto isEmpty = [&isText](const Raw &v) { return v.kind == Raw::Null || (isText(v) && v.len == 0); };
+    const bool emptyA = isEmpty(a), emptyB = isEmpty(b);
+    if (emptyA || emptyB) {
+        if (emptyA && emptyB)
+            return true;
+        if ((emptyA || a.kind == Raw::Int || isText(a)) && (emptyB || b.kind == Raw::Int || isText(b)))
+            return false;  // one text is empty, the other not
+        return std::nullopt;
+    }
+    if (a.kind != b.kind)
+        return std::nullopt;
+    switch (a.kind) {
+    case Raw::Int: return a.i == b.i;
+    case Raw::Utf8:
+        // Equal bytes, equal texts; well-formed UTF-8 of other bytes is another text.
+        return a.len == b.len && std::memcmp(a.text, b.text, size_t(a.len)) == 0;
+    case Raw::Utf16: return a.len == b.len && std::memcmp(a.text, b.text, size_t(a.len) * sizeof(char16_t)) == 0;
+    default: return std::nullopt;
+    }
+}
 
 // k × 100 / n rounded half to even, in whole numbers.
 int percentOf(qint64 k, qint64 n)
@@ -228,26 +309,23 @@ int percentOf(qint64 k, qint64 n)
     return int(twiceRest > n || (twiceRest == n && (q & 1)) ? q + 1 : q);
 }
 
+// The columns after 0 that no field fills.
+std::vector<int> unfedCols(const FlexGrid &grid, const std::vector<GridColField> &fed)
+{
+    std::vector<char> isFed(size_t(grid.Cols()), 0);
+    for (const GridColField &m : fed)
+        isFed[size_t(m.col)] = 1;
+    std::vector<int> unfed;
+    for (int c = 1; c < grid.Cols(); ++c)
+        if (!isFed[size_t(c)])
+            unfed.push_back(c);
+    return unfed;
+}
+
 int appendRow(FlexGrid &grid)
 {
     grid.SetRows(grid.Rows() + 1);
     return grid.Rows() - 1;
-}
-
-// Adds the data rows from..to into row sumRow over the given columns.
-void sumInto(FlexGrid &grid, int sumRow, int from, int to, const std::vector<int> &cols)
-{
-    for (int c : cols) {
-        const QString start = grid.TextMatrix(sumRow, c);
-        if (from > to) {
-            grid.SetTextMatrix(sumRow, c, start);
-            continue;
-        }
-        double sum = Vb::Val(start);
-        for (int r = from; r <= to; ++r)
-            sum = GridCellAdd(sum, grid.TextMatrix(r, c));
-        grid.SetTextMatrix(sumRow, c, Vb::NumToText(sum));
-    }
 }
 
 // Rate = numerator × 100 / divisor from the cells of row; nothing when a column is missing.
@@ -309,14 +387,12 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
         // The rows in one step, over the rows loaded before: their texts' storage is
         // written over below rather than freed and allocated again.
         grid.PrepareLoadRows(first, n);
-        std::vector<int> unfed;  // columns after 0 that no field fills
-        std::vector<char> fed(size_t(grid.Cols()), 0);
-        for (const GridColField &m : match)
-            fed[size_t(m.col)] = 1;
-        for (int c = 1; c < grid.Cols(); ++c)
-            if (!fed[size_t(c)])
-                unfed.push_back(c);
+        const std::vector<int> unfed = unfedCols(grid, match);
         CellTexts cellText(grid.Cols());
+        std::vector<int> fields;
+        for (const GridColField &m : match)
+            fields.push_back(m.field);
+        std::vector<Recordset::RawValue> raws(fields.size());
         int loaded = 0;
         int shown = -1;
         for (; !rs.Eof() && loaded < n; rs.MoveNext()) {
@@ -325,8 +401,9 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
             // A text of its own for every row number: sharing one kept text per number costs
             // more, as every share is an atomic count on memory the load has long left behind.
             CellTexts::putNumber(cells[0], r);
-            for (const GridColField &m : match)
-                cellText.Put(m.col, rs, m.field, cells[m.col]);
+            rs.RawFields(fields.data(), int(fields.size()), raws.data());
+            for (size_t i = 0; i < match.size(); ++i)
+                cellText.Put(match[i].col, raws[i], rs, match[i].field, cells[match[i].col]);
             for (int c : unfed)
                 cells[c].clear();
             if (bNode)
@@ -401,70 +478,152 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         return false;
     }
     RedrawOff redraw(grid);
-    if (bClear)
-        grid.SetRows(grid.FixedRows());
 
     const int label = GridLabelCol(grid);
     const std::vector<GridColField> fed = GridFieldMatch(grid, rs);
-    std::vector<int> summed;
+    std::vector<GridColField> summed;
     for (const GridColField &m : fed)
         if (IsGridNumericCol(grid, m.col))
-            summed.push_back(m.col);
+            summed.push_back(m);
+    const std::vector<int> unfed = unfedCols(grid, fed);
     const int groupField = grid.Cols() > 1 ? rs.FieldIndex(grid.ColKey(1)) : -1;
 
-    const QString noRowYet = QStringLiteral("\r");
-    QString previous = noRowYet;
-    QString current;
-    int groupStart = grid.FixedRows();
+    // Sums run as the rows are written, each step as adding the cell texts would go: the
+    // group's from its first row, the total's over the group rows (or every row without
+    // them). Rows a load without the clear flag finds are counted first, as they come first.
+    const int first = bClear ? grid.FixedRows() : grid.Rows();
+    std::vector<double> groupSums(summed.size(), 0);
+    std::vector<double> totalSums(summed.size(), 0);
+    for (int r = grid.FixedRows(); r < first; ++r)
+        for (size_t i = 0; i < summed.size(); ++i) {
+            const QString text = grid.TextMatrix(r, summed[i].col);
+            groupSums[i] = GridCellAdd(groupSums[i], text);
+            if (!bSubTotal || grid.RowData(r).toInt() == 1)
+                totalSums[i] = GridCellAdd(totalSums[i], text);
+        }
+
+    // The rows in one step, over the rows loaded before (their texts' storage is written
+    // over); a result with more groups than expected grows the grid by blocks.
+    const int records = qMax(rs.RecordCount(), 0);
+    int rows = first + records + (bSubTotal ? records / 32 + 1 : 0) + (bTotal ? 1 : 0);
+    grid.PrepareLoadRows(first, rows - first);
+    int used = first;
+    auto nextRow = [&grid, &used, &rows]() {
+        if (used >= rows) {
+            rows = used + 1 + rows / 4;
+            grid.SetRows(rows);
+        }
+        return used++;
+    };
+    // A row with every cell empty, for the rows the load writes itself.
+    auto blankRow = [&grid](int r) {
+        QString *cells = grid.LoadRowCells(r);
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells[c].clear();
+        return cells;
+    };
     CellTexts cellText(grid.Cols());
 
     auto closeGroup = [&](bool numbered) {
-        const int last = grid.Rows() - 1;
-        const int sub = appendRow(grid);
-        sumInto(grid, sub, groupStart, last, summed);
+        const int sub = nextRow();
+        QString *cells = blankRow(sub);
+        for (size_t i = 0; i < summed.size(); ++i) {
+            cells[summed[i].col] = Vb::NumToText(groupSums[i]);
+            groupSums[i] = 0;
+        }
         grid.SetRowData(sub, 1);
         if (numbered)
-            grid.SetTextMatrix(sub, 0, QString::number(sub));
-        grid.SetTextMatrix(sub, label, QStringLiteral("小计："));
-        groupStart = sub + 1;
+            CellTexts::putNumber(cells[0], sub);
+        cells[label] = QStringLiteral("小计：");
+        for (size_t i = 0; i < summed.size(); ++i)
+            totalSums[i] = GridCellAdd(totalSums[i], cells[summed[i].col]);
     };
 
+    // What each record writes: the fed columns, the summed ones with the place of their number.
+    struct Feed
+    {
+        int col;
+        int field;
+        double *number;
+    };
+    std::vector<double> numbers(summed.size(), 0);
+    std::vector<Feed> feeds;
+    for (const GridColField &m : fed) {
+        double *number = nullptr;
+        for (size_t i = 0; i < summed.size(); ++i)
+            if (summed[i].col == m.col)
+                number = numbers.data() + i;
+        feeds.push_back({m.col, m.field, number});
+    }
+    // The fields read from each record: the fed ones, then the grouping one.
+    std::vector<int> fields;
+    for (const Feed &f : feeds)
+        fields.push_back(f.field);
+    const bool grouped = bSubTotal && groupField >= 0;
+    if (grouped)
+        fields.push_back(groupField);
+    std::vector<Recordset::RawValue> raws(fields.size());
+
+    // The grouping value as its text; a grouping column without a field never breaks. The
+    // text is made at the first record and at each break: between them the values tell.
+    QString previous;
+    QString current;
+    Recordset::RawValue previousRaw;
+    bool anyRecord = false;
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (bSubTotal) {
-            // A grouping column without a field never breaks: the value stays as it was.
-            if (groupField >= 0)
-                current = Vb::CStr(rs.Value(groupField));
-            if (previous != noRowYet && previous != current)
-                closeGroup(true);
+        rs.RawFields(fields.data(), int(fields.size()), raws.data());
+        if (grouped) {
+            const Recordset::RawValue &g = raws.back();
+            if (!anyRecord) {
+                cellText.Put(1, g, rs, groupField, previous);
+            } else if (const std::optional<bool> same = SameText(g, previousRaw)) {
+                if (!*same) {
+                    cellText.Put(1, g, rs, groupField, previous);
+                    closeGroup(true);
+                }
+            } else {
+                cellText.Put(1, g, rs, groupField, current);
+                if (current != previous)
+                    closeGroup(true);
+                previous.swap(current);
+            }
+            previousRaw = g;
         }
-        const int r = appendRow(grid);
-        for (const GridColField &m : fed)
-            grid.SetTextMatrix(r, m.col, cellText(m.col, rs.Value(m.field)));
+        anyRecord = true;
+        const int r = nextRow();
+        QString *cells = grid.LoadRowCells(r);
+        // Plain pointers over the lists: this loop runs for every record.
+        const Recordset::RawValue *raw = raws.data();
+        for (const Feed *f = feeds.data(), *end = f + feeds.size(); f != end; ++f, ++raw)
+            cellText.Put(f->col, *raw, rs, f->field, cells[f->col], f->number);
+        for (int c : unfed)
+            cells[c].clear();
+        CellTexts::putNumber(cells[0], r);
         grid.SetRowData(r, 0);
-        grid.SetTextMatrix(r, 0, QString::number(r));
-        previous = current;
+        const double *number = numbers.data();
+        double *groupSum = groupSums.data(), *totalSum = totalSums.data();
+        for (size_t i = 0, n = summed.size(); i < n; ++i) {
+            groupSum[i] = GridNumberAdd(groupSum[i], number[i]);
+            if (!bSubTotal)
+                totalSum[i] = GridNumberAdd(totalSum[i], number[i]);
+        }
     }
 
-    if (grid.Rows() == grid.FixedRows())
+    if (used == grid.FixedRows()) {
+        grid.SetRows(used);
         return true;
+    }
     if (bSubTotal)
         closeGroup(false);
 
-    if (bTotal && grid.Rows() > grid.FixedRows()) {
-        const int total = appendRow(grid);
-        grid.SetTextMatrix(total, label, QStringLiteral("合计："));
-        for (int c : summed) {
-            const QString start = grid.TextMatrix(total, c);
-            double sum = Vb::Val(start);
-            bool added = false;
-            for (int r = grid.FixedRows(); r < total; ++r) {
-                if (bSubTotal && grid.RowData(r).toInt() != 1)
-                    continue;
-                sum = GridCellAdd(sum, grid.TextMatrix(r, c));
-                added = true;
-            }
-            grid.SetTextMatrix(total, c, added ? Vb::NumToText(sum) : start);
-        }
+    if (bTotal) {
+        const int total = nextRow();
+        QString *cells = blankRow(total);
+        cells[label] = QStringLiteral("合计：");
+        // Every column was added to at least once: there is a group row, or a data row.
+        for (size_t i = 0; i < summed.size(); ++i)
+            cells[summed[i].col] = Vb::NumToText(totalSums[i]);
+        grid.SetRows(used);
         // Rates of the totals rather than sums of rates; a sales total of 0 gives a margin
         // rate of 0, a previous value of 0 an increase rate of 100.
         rateCell(grid, total, "PerSumLR", "SumLR", "SumRealPrice", QStringLiteral("0"));
@@ -473,5 +632,6 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         if (grid.ColIndex(QStringLiteral("PreSumPrice")) > 0)
             rateCell(grid, total, "PerSumPrice", "IncSumPrice", "PreSumPrice", QStringLiteral("100"));
     }
+    grid.SetRows(used);
     return true;
 }

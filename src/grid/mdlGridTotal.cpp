@@ -15,20 +15,7 @@ namespace
 // text form (15 significant digits) at every step.
 double addStep(double sum, const QString &cell)
 {
-    const double x = sum + Vb::Val(cell);
-    // A whole number below 10^15 comes back from its text unchanged: no need to write it.
-    if (x == std::trunc(x) && std::fabs(x) < 1e15)
-        return x == 0 ? 0.0 : x;
-    if (!std::isfinite(x))
-        return Vb::Val(Vb::NumToText(x));
-    // The cell text holds the 15 significant digits of x; reading them back gives the
-    // nearest double, as reading the cell text would.
-    char buf[40];
-    const auto w = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-    double y = 0;
-    if (w.ec != std::errc() || std::from_chars(buf, w.ptr, y).ec != std::errc())
-        return Vb::Val(Vb::NumToText(x));
-    return y;
+    return GridNumberAdd(sum, Vb::Val(cell));
 }
 
 const QString kTotalLabel = QStringLiteral("合计：");
@@ -106,6 +93,30 @@ QString GridCellSum(const QString &a, const QString &b)
 {
     return Vb::NumToText(addStep(Vb::Val(a), b));
 }
+
+double GridNumberAdd(double sum, double number)
+{
+    const double x = sum + number;
+    // A whole number below 10^15 comes back from its text unchanged: no need to write it.
+    if (x == std::trunc(x) && std::fabs(x) < 1e15)
+        return x == 0 ? 0.0 : x;
+    // Sixteenths (quarters, halves) below 10^11: their decimal text has at most four digits
+    // after the point, within the 15, and reads back as x.
+    const double sixteenths = x * 16;
+    if (sixteenths == std::trunc(sixteenths) && std::fabs(x) < 1e11)
+        return x;
+    if (!std::isfinite(x))
+        return Vb::Val(Vb::NumToText(x));
+    // The cell text holds the 15 significant digits of x; reading them back gives the
+    // nearest double, as reading the cell text would.
+    char buf[40];
+    const auto w = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    double y = 0;
+    if (w.ec != std::errc() || std::from_chars(buf, w.ptr, y).ec != std::errc())
+        return Vb::Val(Vb::NumToText(x));
+    return y;
+}
+
 
 double GridCellAdd(double sum, const QString &cell)
 {

@@ -21,6 +21,9 @@ QString GridCellSum(const QString &a, const QString &b);
 // A running sum plus a cell's number, rounded as its cell text would be: adding a column
 // this way and writing NumToText once gives the text that GridCellSum step by step gives.
 double GridCellAdd(double sum, const QString &cell);
+// The same step with the cell's number already read (Val of its text): loaders that know
+// the number of the value they write skip reading the text again.
+double GridNumberAdd(double sum, double number);
 
 // The row kept by SetGridTotalRowEx (found by its mark, whatever its label shows).
 bool IsGridTotalRow(const FlexGrid &grid, int row);

@@ -734,33 +734,59 @@ QVariant Recordset::Value(int index) const
     return p->value(p->pos, index);
 }
 
-Recordset::RawValue Recordset::Raw(int index) const
+namespace
 {
-    const Private *p = m_d.get();
-    RawValue v;
-    if (index < 0 || index >= p->cols || p->pos < 0 || p->pos >= p->rows)
-        return v;
-    const RsCell &c = p->row(p->pos)[index];
+Recordset::RawValue rawOf(const RsCell &c, const char *heapText)
+{
+    Recordset::RawValue v;
     switch (c.tag) {
     case RsCell::Null: break;
     case RsCell::Int:
     case RsCell::Int64:
-        v.kind = RawValue::Int;
+        v.kind = Recordset::RawValue::Int;
         v.i = c.i;
         break;
     case RsCell::Double:
-        v.kind = RawValue::Double;
+        v.kind = Recordset::RawValue::Double;
         v.d = c.d;
         break;
     case RsCell::Utf8:
     case RsCell::Utf16:
-        v.kind = c.tag == RsCell::Utf8 ? RawValue::Utf8 : RawValue::Utf16;
+        v.kind = c.tag == RsCell::Utf8 ? Recordset::RawValue::Utf8 : Recordset::RawValue::Utf16;
         v.len = c.len;
-        v.text = c.len ? p->heapAt(c.i) : "";
+        v.text = c.len ? heapText : "";
         break;
-    default: v.kind = RawValue::Other; break;
+    default: v.kind = Recordset::RawValue::Other; break;
     }
     return v;
+}
+}
+
+Recordset::RawValue Recordset::Raw(int index) const
+{
+    const Private *p = m_d.get();
+    if (index < 0 || index >= p->cols || p->pos < 0 || p->pos >= p->rows)
+        return RawValue();
+    const RsCell &c = p->row(p->pos)[index];
+    const bool text = (c.tag == RsCell::Utf8 || c.tag == RsCell::Utf16) && c.len;
+    return rawOf(c, text ? p->heapAt(c.i) : nullptr);
+}
+
+void Recordset::RawFields(const int *fields, int count, RawValue *out) const
+{
+    const Private *p = m_d.get();
+    const bool onRow = p->pos >= 0 && p->pos < p->rows;
+    const RsCell *row = onRow ? p->row(p->pos) : nullptr;
+    for (int i = 0; i < count; ++i) {
+        const int index = fields[i];
+        if (!row || index < 0 || index >= p->cols) {
+            out[i] = RawValue();
+            continue;
+        }
+        const RsCell &c = row[index];
+        const bool text = (c.tag == RsCell::Utf8 || c.tag == RsCell::Utf16) && c.len;
+        out[i] = rawOf(c, text ? p->heapAt(c.i) : nullptr);
+    }
 }
 
 bool Recordset::SetValue(const QString &name, const QVariant &v)

@@ -72,6 +72,8 @@ public:
         qsizetype len = 0;  // bytes (Utf8) or units (Utf16)
     };
     RawValue Raw(int index) const;
+    // Raw of several fields of the current row at once: out[i] for fields[i].
+    void RawFields(const int *fields, int count, RawValue *out) const;
     bool SetValue(const QString &name, const QVariant &v);
     bool SetValue(int index, const QVariant &v);
 

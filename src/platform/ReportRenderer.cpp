@@ -25,12 +25,25 @@ QFont FontFor(const ReportFont &f)
     return font;
 }
 
+QColor BgrColor(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
 double ColLeft(const ReportSheet &sheet, int col)
 {
     double x = 0;
     for (int c = 1; c < col; ++c)
         x += sheet.ColWidth(c);
     return x;
+}
+
+double RowsHeight(const ReportSheet &sheet, int first, int last)
+{
+    double height = 0;
+    for (int r = qMax(first, 1); r <= last; ++r)
+        height += sheet.RowHeight(r);
+    return height;
 }
 
 double PrintableHeight(const QPageLayout &layout)
@@ -54,24 +67,67 @@ QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
                        QMarginsF(page.left, page.top, page.right, page.bottom), QPageLayout::Millimeter);
 }
 
-QVector<int> ReportRenderer::PageStarts(const ReportSheet &sheet, double printableHeight)
+ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double printableHeight)
 {
-    QVector<int> starts{1};
+    const ReportPage &page = sheet.Page();
+    const int rows = sheet.Rows();
+    PagePlan plan;
+    // The closing rows, when they leave the page room for the rows above them.
+    const int closing = qMax(0, page.footerRows) + qMax(0, page.preFooterRows);
+    double closingHeight = RowsHeight(sheet, rows - closing + 1, rows);
+    int last = rows;
+    if (closing > 0 && closing < rows && closingHeight + sheet.RowHeight(rows - closing) < printableHeight) {
+        plan.closingFirst = rows - closing + 1;
+        last = rows - closing;
+    } else {
+        closingHeight = 0;
+    }
+    const double room = printableHeight - closingHeight;
+    const int header = qMin(page.headerRows, last);
+    const double headerHeight = RowsHeight(sheet, 1, header);
+    if (header > 0 && header < last && headerHeight + sheet.RowHeight(header + 1) < room)
+        plan.headerRows = header;
+    const double base = plan.headerRows ? headerHeight : 0;
+    int first = 1, counted = 0;
     double used = 0;
-    for (int r = 1; r <= sheet.Rows(); ++r) {
+    for (int r = 1; r <= last; ++r) {
         const int h = sheet.RowHeight(r);
         // A row taller than a page still gets a page of its own.
-        if (used > 0 && used + h > printableHeight) {
-            starts.append(r);
-            used = 0;
+        const bool full = (used > base && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
+        if (full && r > first) {
+            plan.pages.append({first, r - 1});
+            first = r;
+            used = base;  // the header rows come first on every further page
+            counted = 0;
         }
         used += h;
+        if (r > plan.headerRows)
+            ++counted;
     }
+    plan.pages.append({first, last});
+    return plan;
+}
+
+QVector<int> ReportRenderer::PageStarts(const ReportSheet &sheet, double printableHeight)
+{
+    QVector<int> starts;
+    for (const auto &p : Plan(sheet, printableHeight).pages)
+        starts.append(p.first);
     return starts;
 }
 
-void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow)
+int ReportRenderer::HeaderRows(const ReportSheet &sheet, double printableHeight)
 {
+    return Plan(sheet, printableHeight).headerRows;
+}
+
+void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages,
+                               int bodyFirst, int bodyLast)
+{
+    if (bodyLast < bodyFirst) {
+        bodyFirst = firstRow;
+        bodyLast = lastRow;
+    }
     const QString folder = QFileInfo(sheet.FilePath()).absolutePath();
     lastRow = qMin(lastRow, sheet.Rows());
     QVector<double> top(lastRow + 2, 0);
@@ -103,6 +159,8 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
             if (rect.isEmpty())
                 continue;
             const ReportCell &cell = sheet.Cell(source, c);
+            if (cell.backColor >= 0)
+                painter.fillRect(rect, BgrColor(cell.backColor));
             if (!cell.picture.isEmpty()) {
                 const QImage image(QDir(folder).absoluteFilePath(cell.picture));
                 if (!image.isNull())
@@ -110,11 +168,14 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
             }
             if (!cell.text.isEmpty()) {
                 painter.setFont(FontFor(sheet.FontOf(source, c)));
-                painter.setPen(Qt::black);
+                painter.setPen(cell.foreColor >= 0 ? BgrColor(cell.foreColor) : QColor(Qt::black));
                 int flags = int(cell.align);
                 if (cell.wrap)
                     flags |= Qt::TextWordWrap;
-                painter.drawText(rect.adjusted(2, 1, -2, -1), flags, cell.text);
+                std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
+                if (!pageText)
+                    pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
+                painter.drawText(rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
             if (cell.borders) {
                 painter.setPen(QPen(Qt::black, 1));
@@ -135,19 +196,29 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
 bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet)
 {
     const QPageLayout layout = device.pageLayout();
-    const QVector<int> starts = PageStarts(sheet, PrintableHeight(layout));
+    const double printable = PrintableHeight(layout);
+    const PagePlan plan = Plan(sheet, printable);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     // QPainter on a paged device starts at the printable area's corner.
     const double scale = device.logicalDpiY() / SheetDpi;
-    for (int p = 0; p < starts.size(); ++p) {
+    const int pages = int(plan.pages.size());
+    for (int p = 0; p < pages; ++p) {
         if (p > 0 && !device.newPage())
             return false;
-        const int last = p + 1 < starts.size() ? starts.at(p + 1) - 1 : sheet.Rows();
+        const auto [first, last] = plan.pages.at(p);
         painter.save();
         painter.scale(scale, scale);
-        PaintRows(painter, sheet, starts.at(p), last);
+        if (p > 0 && plan.headerRows > 0) {
+            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages, first, last);
+            painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
+        }
+        PaintRows(painter, sheet, first, last, p + 1, pages);
+        if (plan.closingFirst > 0) {
+            painter.translate(0, RowsHeight(sheet, first, last));
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages, first, last);
+        }
         painter.restore();
     }
     return painter.end();

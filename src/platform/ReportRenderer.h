@@ -4,6 +4,7 @@
 // same code serves every device. Rows that do not fit a page continue on the next one.
 
 #include <QPageLayout>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -18,12 +19,28 @@ namespace ReportRenderer
 // The page layout of the sheet's page settings (paper, orientation, margins in mm).
 QPageLayout LayoutOf(const ReportPage &page);
 
-// First sheet row of each page for a printable height in 96-DPI pixels.
+// How the sheet's rows go on pages of a printable height in 96-DPI pixels: the header rows
+// (printed again at the top of every further page), the rows of each page, and the first
+// of the closing rows (pre-footer and footer, printed below every page's rows; 0: none).
+// Header or closing rows that leave no room for a row are printed once, in their place.
+struct PagePlan
+{
+    int headerRows = 0;
+    int closingFirst = 0;
+    QVector<QPair<int, int>> pages;  // first and last row of each page (below its header)
+};
+PagePlan Plan(const ReportSheet &sheet, double printableHeight);
+
+// First sheet row of each page (Plan's).
 QVector<int> PageStarts(const ReportSheet &sheet, double printableHeight);
+// The sheet's header rows as printed (Plan's).
+int HeaderRows(const ReportSheet &sheet, double printableHeight);
 
 // Paints the rows [firstRow, lastRow] with the top-left corner at the painter's origin,
-// in 96-DPI pixels.
-void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow);
+// in 96-DPI pixels, as page page of pages whose own rows are bodyFirst..bodyLast (for the
+// page-number and page-subtotal formulas; by default the rows painted).
+void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
+               int bodyFirst = 0, int bodyLast = -1);
 
 // Paints every page into a paged device whose page layout is already set.
 bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);

@@ -121,6 +121,14 @@ bool IsBlankRow(const QVector<QVariant> &row)
     return std::none_of(row.begin(), row.end(), [](const QVariant &x) { return x.isValid() && !x.isNull(); });
 }
 
+// =FieldPageCount("@Field",0), its comma half- or full-width.
+const QRegularExpression &PageSubtotalPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^=\\s*FieldPageCount\\(\\s*\"@?([^\"]+)\"\\s*[,，]\\s*\\d+\\s*\\)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 QString NumberText(double v, int decimals)
 {
     if (decimals >= 0)
@@ -291,6 +299,11 @@ QByteArray ReportSheet::ToBytes() const
     QJsonObject page{{QStringLiteral("paper"), m_page.paper},
                      {QStringLiteral("landscape"), m_page.landscape},
                      {QStringLiteral("margins"), QJsonArray{m_page.left, m_page.top, m_page.right, m_page.bottom}}};
+    for (const auto &[key, rows] : {std::pair{"headerRows", m_page.headerRows}, std::pair{"detailRows", m_page.detailRows},
+                                    std::pair{"footerRows", m_page.footerRows},
+                                    std::pair{"preFooterRows", m_page.preFooterRows}})
+        if (rows > 0)
+            page.insert(QLatin1String(key), rows);
     if (m_page.width > 0 || m_page.height > 0) {
         page.insert(QStringLiteral("width"), m_page.width);
         page.insert(QStringLiteral("height"), m_page.height);
@@ -341,6 +354,10 @@ QByteArray ReportSheet::ToBytes() const
             o.insert(QStringLiteral("wrap"), true);
         if (!c.picture.isEmpty())
             o.insert(QStringLiteral("picture"), c.picture);
+        if (c.backColor >= 0)
+            o.insert(QStringLiteral("back"), c.backColor);
+        if (c.foreColor >= 0)
+            o.insert(QStringLiteral("fore"), c.foreColor);
         if (o.size() > 1)
             cells.append(o);
     }
@@ -382,6 +399,10 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
     const QJsonObject page = root.value(QStringLiteral("page")).toObject();
     s.m_page.paper = page.value(QStringLiteral("paper")).toString(QStringLiteral("A4"));
     s.m_page.landscape = page.value(QStringLiteral("landscape")).toBool();
+    for (const auto &[key, rows] : {std::pair{"headerRows", &s.m_page.headerRows}, std::pair{"detailRows", &s.m_page.detailRows},
+                                    std::pair{"footerRows", &s.m_page.footerRows},
+                                    std::pair{"preFooterRows", &s.m_page.preFooterRows}})
+        *rows = qMax(0, page.value(QLatin1String(key)).toInt());
     const QJsonArray margins = page.value(QStringLiteral("margins")).toArray();
     if (margins.size() == 4) {
         s.m_page.left = margins.at(0).toDouble();
@@ -430,6 +451,11 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
         c.decimals = o.value(QStringLiteral("decimals")).toInt(-1);
         c.wrap = o.value(QStringLiteral("wrap")).toBool();
         c.picture = o.value(QStringLiteral("picture")).toString();
+        // A colour is a BGR number of three bytes; anything else is no colour.
+        for (auto [key, color] : {std::pair{"back", &c.backColor}, std::pair{"fore", &c.foreColor}}) {
+            const int number = o.value(QLatin1String(key)).toInt(-1);
+            *color = number >= 0 && number <= 0xFFFFFF ? number : -1;
+        }
     }
     for (const QJsonValue &v : root.value(QStringLiteral("merges")).toArray()) {
         const QJsonArray a = v.toArray();
@@ -461,7 +487,9 @@ bool ReportSheet::Load(const QString &path, QString *error)
 bool ReportSheet::Save(const QString &path, QString *error) const
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ToBytes()) < 0 || !f.commit()) {
+    const QByteArray bytes = ToBytes();
+    // A short write is a failed one: the template in place is kept.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = QStringLiteral("保存报表文件出错：") + path + QStringLiteral(" ") + f.errorString();
         return false;
@@ -780,6 +808,8 @@ bool ReportSheet::Compute(QString *error)
         }
     }
 
+    const QRegularExpression &pageSubtotal = PageSubtotalPattern();
+    m_pageValues.clear();
     // Column sums over template rows wait until every other cell has its value.
     static const QRegularExpression columnSum(QStringLiteral("^=\\s*SUM\\(\\s*([A-Z]+)(\\d+)\\s*:\\s*([A-Z]+)(\\d+)\\s*\\)\\s*$"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -806,6 +836,31 @@ bool ReportSheet::Compute(QString *error)
         // The print time.
         if (text.trimmed().compare(QLatin1String("=Now()"), Qt::CaseInsensitive) == 0) {
             it->text = Clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            continue;
+        }
+        if (PageText(text, 1, 1))
+            continue;  // page numbers are known only when the sheet is printed
+        if (const QRegularExpressionMatch m = pageSubtotal.match(text); m.hasMatch()) {
+            // The field's value on each row of a detail copy's first line, for the print.
+            const QString field = m.captured(1).toLower();
+            if (m_pageValues.contains(field))
+                continue;
+            const bool known = m_detail.fields.isEmpty() || m_detail.FieldIndex(field) >= 0;
+            if (!known) {
+                if (ok && error)
+                    *error = QStringLiteral("%1%2：%3").arg(ColumnLetters(int(quint32(it.key())))).arg(r).arg(text);
+                ok = false;
+                it->text = QStringLiteral("#ERR");
+                continue;
+            }
+            QVector<double> values(m_rows + 1, 0);
+            for (int row = 1, previous = -1; row <= m_rows && row < detailOf.size(); ++row) {
+                const int d = detailOf.at(row);
+                if (d >= 0 && d != previous && !IsBlankRow(m_detail.rows.at(d)))
+                    values[row] = m_detail.Value(d, field).toDouble();
+                previous = d;
+            }
+            m_pageValues.insert(field, values);
             continue;
         }
         if (text.startsWith(QLatin1Char('='))) {
@@ -873,4 +928,73 @@ bool ReportSheet::Fill(const ReportTable *main, const ReportTable *detail, const
     }
     ApplyParams(params);
     return Compute(error);
+}
+
+std::optional<QString> ReportSheet::PageText(const QString &text, int page, int pages)
+{
+    if (!text.startsWith(QLatin1Char('=')))
+        return std::nullopt;
+    QString out;
+    bool pageTerm = false;
+    qsizetype i = 1;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+    };
+    for (;;) {
+        skipBlanks();
+        if (i < n && text.at(i) == QLatin1Char('"')) {
+            ++i;
+            for (;; ++i) {
+                if (i >= n)
+                    return std::nullopt;  // no closing quote
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        out += QLatin1Char('"');
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                out += text.at(i);
+            }
+        } else {
+            bool matched = false;
+            for (const auto &[name, value] : {std::pair{QLatin1String("MaxPage()"), pages}, std::pair{QLatin1String("Page()"), page}}) {
+                if (QStringView(text).mid(i).startsWith(name, Qt::CaseInsensitive)) {
+                    out += QString::number(value);
+                    i += name.size();
+                    matched = pageTerm = true;
+                    break;
+                }
+            }
+            if (!matched)
+                return std::nullopt;
+        }
+        skipBlanks();
+        if (i >= n)
+            break;
+        if (text.at(i) != QLatin1Char('&'))
+            return std::nullopt;
+        ++i;
+    }
+    // Texts alone are no page formula.
+    return pageTerm ? std::optional<QString>(out) : std::nullopt;
+}
+
+std::optional<QString> ReportSheet::PageSubtotalText(const QString &text, int firstRow, int lastRow, int decimals) const
+{
+    const QRegularExpression &pageSubtotal = PageSubtotalPattern();
+    if (!text.startsWith(QLatin1Char('=')))
+        return std::nullopt;
+    const QRegularExpressionMatch m = pageSubtotal.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QVector<double> values = m_pageValues.value(m.captured(1).toLower());
+    double sum = 0;
+    for (int r = qMax(firstRow, 1); r <= lastRow && r < values.size(); ++r)
+        sum += values.at(r);
+    return NumberText(sum, decimals);
 }

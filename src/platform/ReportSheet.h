@@ -14,7 +14,8 @@
 // - a text starting with "=" is a formula: field names as above, SUM(detail.Field) and
 //   COUNT(detail) over the detail rows, numbers, + - * / and parentheses; or a column sum
 //   "=Sum(C5:C9)" over template rows, counted after filling (a detail row in the range
-//   stands for all its copies); "=Now()" is the print time.
+//   stands for all its copies); "=Now()" is the print time; a page-number formula
+//   (PageText) is left for the print.
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
 
@@ -27,6 +28,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class Recordset;
 class FlexGrid;
@@ -82,6 +84,8 @@ struct ReportCell
     int decimals = -1;     // computed numbers: digits after the point, -1 as they come
     bool wrap = false;
     QString picture;       // file of a picture drawn into the cell (relative to the template)
+    int backColor = -1;    // Windows BGR numbers; -1: none (white paper, black text)
+    int foreColor = -1;
 };
 
 struct ReportMerge
@@ -99,6 +103,13 @@ struct ReportPage
     double left = 15, top = 15, right = 15, bottom = 15;
     // Custom paper in millimetres (paper "Custom"): receipts and tickets.
     double width = 0, height = 0;
+    // Rows 1 to headerRows are printed again at the top of every further page.
+    int headerRows = 0;
+    // Rows of a page below its header rows (0: as many as fit); the last footerRows rows of
+    // the sheet, and the preFooterRows rows above them, close every page.
+    int detailRows = 0;
+    int footerRows = 0;
+    int preFooterRows = 0;
 };
 
 class ReportSheet
@@ -186,6 +197,16 @@ public:
     // Padding rule on its own: the blank rows to add for a detail of n rows.
     static int PaddingRows(int rowCount, int minPerPage);
 
+    // A page-number formula: "=" and terms joined by "&", each a text in double quotes
+    // (a doubled quote stands for one), Page() or MaxPage() (letter case ignored). Filling
+    // leaves it; the print shows its text for each page. None when text is no such formula.
+    static std::optional<QString> PageText(const QString &text, int page, int pages);
+
+    // A page subtotal: =FieldPageCount("@Field",0) (a full-width comma is taken too). Filling
+    // leaves it and keeps each sheet row's value of the detail field; the print shows the
+    // sum over a page's rows firstRow..lastRow. None when text is no such formula.
+    std::optional<QString> PageSubtotalText(const QString &text, int firstRow, int lastRow, int decimals = -1) const;
+
     // Column letters of a 1-based column: A … Z, AA, AB …
     static QString ColumnLetters(int col);
     // The column of letters ("A" 1, "AA" 27); 0 for anything else.
@@ -206,6 +227,8 @@ private:
     ReportTable m_main;
     ReportTable m_detail;
     bool m_hasMain = false;
+    // Page subtotals' fields (lower case): each sheet row's value, index by row.
+    QHash<QString, QVector<double>> m_pageValues;
     bool m_bound = false;
 
     static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }

@@ -1,5 +1,6 @@
 #include "RptDesign.h"
 
+#include "FileDialogService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "RunValues.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -51,6 +54,11 @@ int BorderBits(int kind, const RptDesign::Selection &s, int r, int c)
     }
 }
 
+QColor BgrColor(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
 const char *const kBorderItems[] = {"画所有线", "外框线", "上表格线", "下表格线", "左表格线", "右表格线",
                                     "上下框线", "左右框线", "内框线", "横框线", "竖框线"};
 const char *const kClearItems[] = {"所有表线", "外框线", "上表格线", "下表格线", "左表格线", "右表格线",
@@ -69,6 +77,7 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         a->setObjectName(key);
         a->setToolTip(text);
         m_actions.insert(key, a);
+        m_captions.insert(key, text);
         connect(a, &QAction::triggered, this, [this, key] { ButtonClick(key); });
         return a;
     };
@@ -85,10 +94,6 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(bar, QStringLiteral("Vert Top"), QStringLiteral("居上"));
     add(bar, QStringLiteral("Vert Center"), QStringLiteral("纵向居中"));
     add(bar, QStringLiteral("Vert Bottom"), QStringLiteral("居下"));
-    // These show the current cell's formatting.
-    for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
-                            "Vert Top", "Vert Center", "Vert Bottom"})
-        m_actions.value(QString::fromLatin1(key))->setCheckable(true);
     auto borderMenu = [this, bar](const QString &key, const QString &text, const char *const *items) {
         auto *menu = new QMenu(text, this);
         for (int i = 0; i < 11; ++i)
@@ -130,18 +135,33 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(ex, QStringLiteral("DeleteCol"), QStringLiteral("删除列"));
     add(ex, QStringLiteral("ClearCell"), QStringLiteral("清除单元"));
     add(ex, QStringLiteral("OnSetCellUserStringValue"), QStringLiteral("设置用户自定义字符串"));
+    add(ex, QStringLiteral("cell backcolor"), QStringLiteral("单元背景色"));
+    add(ex, QStringLiteral("text color"), QStringLiteral("字体颜色"));
+    add(ex, QStringLiteral("SetRowLabel"), QStringLiteral("设置固定行表头"));
+    // These show the current cell's formatting, and whether the sheet has header rows.
+    for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
+                            "Vert Top", "Vert Center", "Vert Bottom", "SetRowLabel"})
+        m_actions.value(QString::fromLatin1(key))->setCheckable(true);
     auto menuButton = [this, ex](const QString &text, const QList<QPair<QString, QString>> &items) {
         auto *menu = new QMenu(text, this);
         for (const auto &it : items) {
             const QString key = it.first;
             QAction *a = menu->addAction(it.second);
             a->setObjectName(key);
+            m_captions.insert(key, it.second);
             connect(a, &QAction::triggered, this, [this, key] { MenuClick(key); });
         }
         ex->addAction(text)->setMenu(menu);
     };
-    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")}});
+    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("SetOnePrintPageDetailZoneRows"), QStringLiteral("设置每页打印行数")},
+                                           {QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")},
+                                           {QStringLiteral("SetPageFooterRows"), QStringLiteral("设置打印页脚行数")},
+                                           {QStringLiteral("SetPagePreFooterRows"), QStringLiteral("设置打印页前脚行数")},
+                                           {QStringLiteral("InsertImageFile"), QStringLiteral("插入图片")},
+                                           {QStringLiteral("InsertImageFileCell"), QStringLiteral("插入图片到单元格")}});
     menuButton(QStringLiteral("函数公式"), {{QStringLiteral("SumVert"), QStringLiteral("纵向求和")},
+                                           {QStringLiteral("FieldPageCount"), QStringLiteral("设置分页小计")},
+                                           {QStringLiteral("PAGE"), QStringLiteral("设置打印页码")},
                                            {QStringLiteral("Now"), QStringLiteral("设置打印时间")}});
     layout->addWidget(ex);
 
@@ -167,6 +187,7 @@ void RptDesign::UpdateToolbar()
         {"Vert Bottom", v == Qt::AlignBottom}};
     for (const auto &[key, on] : states)
         m_actions.value(QString::fromLatin1(key))->setChecked(on);
+    m_actions.value(QStringLiteral("SetRowLabel"))->setChecked(m_sheet->Page().headerRows > 0);
     const bool was = m_refreshing;
     m_refreshing = true;
     cmbFontName->setCurrentFont(QFont(f.family));
@@ -225,6 +246,12 @@ void RptDesign::Refresh()
             font.setUnderline(f.underline);
             item->setFont(font);
             item->setTextAlignment(cell.align);
+            if (cell.backColor >= 0)
+                item->setBackground(BgrColor(cell.backColor));
+            if (cell.foreColor >= 0)
+                item->setForeground(BgrColor(cell.foreColor));
+            if (!cell.picture.isEmpty())
+                item->setIcon(QIcon(QDir(QFileInfo(m_path).absolutePath()).absoluteFilePath(cell.picture)));
             if (!cell.userString.isEmpty())
                 item->setToolTip(cell.userString);
             m_grid->setItem(r - 1, c - 1, item);
@@ -390,11 +417,71 @@ void RptDesign::ButtonClick(const QString &key)
                                           QStringLiteral("设置用户自定义字符串"), value))
             return;
         m_sheet->CellRef(s.row1, s.col1).userString = value.trimmed();
+    } else if (key == QLatin1String("SetRowLabel")) {
+        SetHeaderRows(s.row1);
+    } else if (key == QLatin1String("cell backcolor") || key == QLatin1String("text color")) {
+        if (!ChooseColor(key == QLatin1String("cell backcolor")))
+            return;
     } else {
-        ReportNotAvailable(0, key, kWin);
+        ReportNotAvailable(0, m_captions.value(key, key), kWin);
         return;
     }
     Refresh();
+}
+
+void RptDesign::SetHeaderRows(int row)
+{
+    ReportPage &page = m_sheet->Page();
+    if (page.headerRows > 0) {
+        page.headerRows = 0;
+        return;
+    }
+    // Rows joined across lines cannot be repeated on their own.
+    for (const ReportMerge &m : m_sheet->Merges())
+        if (m.row1 <= row && m.row2 > m.row1) {
+            MsgBox(QStringLiteral("设置固定表头失败，不能选择具有组合行的单元设置,请选择没有组合行的行设置！"),
+                   MsgService::OKOnly, MsgService::Critical);
+            return;
+        }
+    page.headerRows = row;
+    MsgBox(QStringLiteral("已经成功设置将前【") + QString::number(row) + QStringLiteral("】行固定行表头！"),
+           MsgService::OKOnly, MsgService::Information);
+}
+
+bool RptDesign::ChooseColor(bool back)
+{
+    const Selection s = GetSelection();
+    const ReportCell &first = m_sheet->Cell(s.row1, s.col1);
+    int color = back ? (first.backColor >= 0 ? first.backColor : 0xFFFFFF) : qMax(first.foreColor, 0);
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Color;
+    request.owner = this;
+    if (!FileDialogService::Instance().ChooseColor(request, color))
+        return false;
+    color &= 0xFFFFFF;
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c)
+            (back ? m_sheet->CellRef(r, c).backColor : m_sheet->CellRef(r, c).foreColor) = color;
+    return true;
+}
+
+bool RptDesign::InsertPicture()
+{
+    const Selection s = GetSelection();
+    const QString file = ShowOpenFileDialog(QString(), QStringLiteral("pic"));
+    if (file.isEmpty())
+        return false;
+    if (QImage(file).isNull()) {
+        MsgBox(QStringLiteral("不能打开图片文件【") + file + QStringLiteral("】！"), MsgService::OKOnly,
+               MsgService::Exclamation);
+        return false;
+    }
+    // Beside or below the template the picture travels with it: kept relative to it.
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    const QString relative = folder.relativeFilePath(file);
+    m_sheet->CellRef(s.row1, s.col1).picture =
+        m_path.isEmpty() || relative.startsWith(QLatin1String("..")) ? QFileInfo(file).absoluteFilePath() : relative;
+    return true;
 }
 
 void RptDesign::BorderMenuClick(const QString &button, int kind)
@@ -436,6 +523,20 @@ void RptDesign::SetMinRows()
     m_sheet->CellRef(1, 2).userNumber = *v;
 }
 
+void RptDesign::SetPageRows(int &rows, const QString &title, const QString &prompt)
+{
+    QString answer = QString::number(rows);
+    if (!MsgService::Instance().Input(prompt, title, answer) || answer.trimmed().isEmpty())
+        return;
+    QString message;
+    const std::optional<double> v = TakeWholeNumberInput(answer, title, &message, 0, 32767);
+    if (!v) {
+        MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    rows = int(*v);
+}
+
 void RptDesign::MenuClick(const QString &key)
 {
     if (!m_sheet)
@@ -449,8 +550,26 @@ void RptDesign::MenuClick(const QString &key)
         WriteFormula(s.row2 + 1, s.col1, SumVertFormula(s.row1, s.row2, s.col1));
     } else if (key == QLatin1String("Now")) {
         WriteFormula(s.row1, s.col1, QStringLiteral("=Now()"));
+    } else if (key == QLatin1String("SetOnePrintPageDetailZoneRows")) {
+        SetPageRows(m_sheet->Page().detailRows, QStringLiteral("设置每页打印的行数"), QStringLiteral("说明：打印时每页显示的行数,不包括表头和表尾页脚、页前脚的行数(如果为0行,则表示没有设置每页打印的行数,系统按缺省进行分页)。 请输入每页打印的行数："));
+    } else if (key == QLatin1String("SetPageFooterRows")) {
+        SetPageRows(m_sheet->Page().footerRows, QStringLiteral("设置打印页脚行数"), QStringLiteral("说明：页脚的行从报表最后一行向上算起。   如:报表共有20行,设置页脚行数是2行,则属于页脚的是第19,20行。                 请输入设置为打印页脚行数："));
+    } else if (key == QLatin1String("SetPagePreFooterRows")) {
+        SetPageRows(m_sheet->Page().preFooterRows, QStringLiteral("设置打印页前脚行数"), QStringLiteral("说明：页前脚的行是从报表页脚前一行开始向上算起,如果没有页脚,则从最后一行开始。 如:报表共有20行,设置的页脚行数是0行,设置的页前脚是2行,则属于页前脚的是第19,20行，如:报表共有20行,设置的页脚行数是2行,设置的页前脚是2行,则属于页脚的是第19,20行,属于页前脚的是第17,18行。         请输入设置为打印页前脚行数："));
+    } else if (key == QLatin1String("FieldPageCount")) {
+        // The comma is the half-width one the formula is read with.
+        WriteFormula(s.row1, s.col1, QStringLiteral("=FieldPageCount(\"@SumP\",0)"));
+        MsgBox(QStringLiteral("已经成功设置缺省对SumP字段做分页小计，如果要对其他字段做分页小计，请修改SumP"),
+               MsgService::OKOnly, MsgService::Exclamation);
+    } else if (key == QLatin1String("PAGE")) {
+        WriteFormula(s.row1, s.col1, QString::fromUtf16(PageFormula));
+    } else if (key == QLatin1String("InsertImageFileCell")) {
+        if (InsertPicture())
+            Refresh();
     } else {
-        ReportNotAvailable(0, key, kWin);
+        // Floating pictures are not printed yet: they say so rather than write what the
+        // print would not honour.
+        ReportNotAvailable(0, m_captions.value(key, key), kWin);
     }
 }
 

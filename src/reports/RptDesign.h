@@ -59,6 +59,9 @@ public:
     // save failed.
     bool ConfirmLeave(bool allowCancel);
 
+    // The page number and page count, as the print shows them on each page.
+    static constexpr const char16_t *PageFormula = u"=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\"";
+
     // "=Sum(C5:C9)": the column's cells from row1 to row2.
     static QString SumVertFormula(int row1, int row2, int col);
 
@@ -84,6 +87,15 @@ private:
     void ApplyBorders(int kind, bool draw);
     void SetMinRows();
     void WriteFormula(int row, int col, const QString &formula);
+    // Asks for one of the page's row counts, offering its value; an empty answer keeps it.
+    void SetPageRows(int &rows, const QString &title, const QString &prompt);
+    // Rows 1 to row become the header rows printed on every page; with header rows set,
+    // there are none again.
+    void SetHeaderRows(int row);
+    // The colour dialog for the selection's background (back) or text; false on cancel.
+    bool ChooseColor(bool back);
+    // A picture file drawn into the first selected cell; false on cancel or a bad file.
+    bool InsertPicture();
 
     ReportSheet *m_sheet = nullptr;
     QString m_path;
@@ -92,4 +104,6 @@ private:
     QComboBox *cmbFontSize = nullptr;
     bool m_refreshing = false;
     QHash<QString, QAction *> m_actions;
+    // What each button and menu item says, by key.
+    QHash<QString, QString> m_captions;
 };

@@ -7,6 +7,7 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "mdlGridLoad.h"
+#include "mdlGridTotal.h"
 
 #include <QtTest>
 
@@ -246,6 +247,63 @@ private slots:
             QCOMPARE(g.TextMatrix(g.Rows() - 1, 8), perSumLR);
             QCOMPARE(g.TextMatrix(g.Rows() - 1, 11), perAmount);
         }
+    }
+
+    void loadSumLarge()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        // A group for every record: more group rows than the load sets aside at its start.
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 40; ++i)
+            rows << QVariantList{QStringLiteral("g%1").arg(i), "n", i, i % 2 ? QVariant("odd") : QVariant()};
+        QVERIFY(makeSumTable(db, rows));
+        FlexGrid g;
+        sumGrid(g);
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Order By ID"));
+        QVERIFY(LoadGridByRsSum(g, *rs, true, true, true));
+        QCOMPARE(g.Rows(), 1 + 40 * 2 + 1);
+        QCOMPARE(g.TextMatrix(79, 1), QStringLiteral("g40"));
+        QCOMPARE(g.TextMatrix(80, 3), QStringLiteral("40"));
+        QCOMPARE(g.TextMatrix(81, 1), QStringLiteral("合计："));
+        QCOMPARE(g.TextMatrix(81, 3), QStringLiteral("820"));
+        QCOMPARE(g.TextMatrix(3, 0), QStringLiteral("3"));  // a group row carries its number
+        QCOMPARE(g.TextMatrix(4, 4), QString());
+
+        // Loaded again over those rows: nothing of them is left in the cells, flags or data.
+        g.SetCell(FlexGrid::cpBackColor, 2, 1, 0xFF);
+        rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Where ID In (1, 2, 3) Order By ID"));
+        QVERIFY(LoadGridByRsSum(g, *rs, false, true, true));
+        QCOMPARE(Column(g, 1), QStringList({"g1", "g2", "g3", "合计："}));
+        QCOMPARE(Column(g, 4), QStringList({"odd", "", "odd", ""}));
+        QCOMPARE(Column(g, 0), QStringList({"1", "2", "3", ""}));
+        QCOMPARE(Column(g, 2), QStringList({"n", "n", "n", ""}));
+        QCOMPARE(g.RowData(2).toInt(), 0);
+        QCOMPARE(g.Cell(FlexGrid::cpBackColor, 2, 1).toLongLong(), -1);
+    }
+
+    void loadSumNumbers()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        // Sums go through their texts at every step (0.1 + 0.2 is 0.3 here); the grouping
+        // column is a number column, whose values are compared as their texts.
+        QVERIFY(makeSumTable(db, {{"A", "x", 0.1}, {"A", "y", 0.2}, {"A", "z", 0.4}, {"B", "x", 2.5},
+                                  {"B", "y", QVariant()}, {"B", "y", -3}}));
+        FlexGrid g;
+        sumGrid(g);
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Order By ID"));
+        QVERIFY(LoadGridByRsSum(g, *rs, true, true, true));
+        QCOMPARE(Column(g, 3), QStringList({"0.1", "0.2", "0.4", "0.7", "2.5", "", "-3", "-0.5", "0.2"}));
+        QCOMPARE(g.TextMatrix(4, 3), GridCellSum(GridCellSum(QStringLiteral("0.1"), QStringLiteral("0.2")),
+                                                 QStringLiteral("0.4")));
+
+        FlexGrid byQty;
+        MakeGrid(byQty, {"Qty", "Name"}, {5, 8});
+        rs = db.OpenRecordset(QStringLiteral("Select * From T_Sum Where ID In (1, 2, 6) Order By Qty, ID"));
+        QVERIFY(LoadGridByRsSum(byQty, *rs, true, true, true));
+        QCOMPARE(Column(byQty, 1), QStringList({"-3", "小计：", "0.1", "小计：", "0.2", "小计：", "0"}));
+        QCOMPARE(Column(byQty, 2), QStringList({"y", "", "x", "", "y", "", ""}));
     }
 
     void loadSumLabelAndGroupColumns()

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "FileDialogService.h"
 #include "MsgService.h"
+#include "ReportRenderer.h"
 #include "RptDesign.h"
 #include "TestDb.h"
 #include "frmPreview.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,6 +38,19 @@ bool OpenEdited(frmPreview &frm, const QString &path, const QString &firstCell)
         return false;
     frm.Design()->grid()->item(0, 0)->setText(firstCell);
     return true;
+}
+
+// A template of rows × cols (t's cells and joins) saved as t.tab in dir and opened on the
+// design page; its path, or nothing when it did not open.
+QString OpenBlank(frmPreview &frm, const QTemporaryDir &dir, int rows, int cols, ReportSheet t = ReportSheet())
+{
+    t.SetRows(rows);
+    t.SetCols(cols);
+    const QString path = dir.filePath(QStringLiteral("t.tab"));
+    if (!t.Save(path))
+        return QString();
+    frm.Init(1, path);
+    return frm.Load() ? path : QString();
 }
 
 // Every text of the sheet, row by row.
@@ -193,14 +209,8 @@ private slots:
     {
         TESTDB_OPEN(env, TestDb::Local);
         QTemporaryDir dir;
-        ReportSheet t;
-        t.SetRows(4);
-        t.SetCols(3);
-        const QString path = dir.filePath(QStringLiteral("t.tab"));
-        QVERIFY(t.Save(path));
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        QVERIFY(!OpenBlank(frm, dir, 4, 3).isEmpty());
         RptDesign *d = frm.Design();
         const ReportSheet &s = frm.Sheet();
         d->SetSelection(1, 1, 2, 2);
@@ -269,10 +279,301 @@ private slots:
         QVERIFY(s.Merges().isEmpty());
         QCOMPARE(s.UserString(2, 3), QString());
 
-        const QByteArray before = s.ToBytes();
-        d->MenuClick(QStringLiteral("PAGE"));
-        QCOMPARE(env.msg.LastText(), QStringLiteral("“PAGE”：此功能在当前版本中不可用。"));
-        QCOMPARE(s.ToBytes(), before);
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    // What the print does not honour yet says so by its caption and changes nothing.
+    void notAvailable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("floating picture") << "InsertImageFile" << "插入图片" << false;
+    }
+    void notAvailable()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, caption);
+        QFETCH(bool, button);
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        const QByteArray before = frm.Sheet().ToBytes();
+        d->SetSelection(3, 2, 3, 2);
+        if (button)
+            d->ButtonClick(key);
+        else
+            d->MenuClick(key);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“") + caption + QStringLiteral("”：此功能在当前版本中不可用。"));
+        QCOMPARE(frm.Sheet().ToBytes(), before);
+        QVERIFY(!d->IsModified());
+    }
+
+    // The page-number formula written on the design page outlives filling and shows each
+    // page's number and the count when printed.
+    void pageNumbers_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("page2of3");
+        QTest::newRow("the design page's") << QString::fromUtf16(RptDesign::PageFormula) << "第2页  共3页";
+        QTest::newRow("letter case, quotes") << "= \"p\"\"\" & page() &\"/\"&MAXPAGE()" << "p\"2/3";
+        QTest::newRow("texts alone") << "=\"第\"&\"页\"" << "";
+        QTest::newRow("unclosed") << "=\"第&Page()" << "";
+        QTest::newRow("other function") << "=Page()+1" << "";
+        QTest::newRow("not a formula") << "Page()" << "";
+    }
+    void pageNumbers()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, page2of3);
+        const std::optional<QString> text = ReportSheet::PageText(formula, 2, 3);
+        QCOMPARE(text.value_or(QString()), page2of3);
+        if (!text)
+            return;
+        ReportSheet s;
+        s.SetText(1, 1, formula);
+        QString why;
+        QVERIFY2(s.Fill(nullptr, nullptr, ReportParams(), nullptr, QString(), &why), qPrintable(why));
+        QCOMPARE(s.Text(1, 1), formula);
+    }
+
+    void pageNumberCommand()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        const QString path = CopyGuestBill(dir);
+        frmPreview frm;
+        frm.Init(1, path);
+        QVERIFY(frm.Load());
+        frm.Design()->SetSelection(4, 2, 5, 3);
+        frm.Design()->MenuClick(QStringLiteral("PAGE"));
+        QCOMPARE(frm.Sheet().Text(4, 2), QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
+        QVERIFY(frm.Design()->Save());
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Text(4, 2), frm.Sheet().Text(4, 2));
+    }
+
+    // Header rows: set up to the current row (not over rows joined across lines), kept in
+    // the template, printed again at the top of each further page; set again, removed.
+    void headerRows()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.Join(3, 4, 1, 1);
+        frmPreview frm;
+        const QString path = OpenBlank(frm, dir, 10, 2, t);
+        QVERIFY(!path.isEmpty());
+        RptDesign *d = frm.Design();
+        QAction *button = d->Action(QStringLiteral("SetRowLabel"));
+        d->SetSelection(5, 2, 5, 2);
+        d->ButtonClick(QStringLiteral("SetRowLabel"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("设置固定表头失败，不能选择具有组合行的单元设置,请选择没有组合行的行设置！"));
+        QCOMPARE(frm.Sheet().Page().headerRows, 0);
+        QVERIFY(!button->isChecked());
+        d->SetSelection(2, 2, 2, 2);
+        d->ButtonClick(QStringLiteral("SetRowLabel"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功设置将前【2】行固定行表头！"));
+        QVERIFY(button->isChecked());
+        QVERIFY(d->Save());
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Page().headerRows, 2);
+
+        // Rows of 22 pixels on pages of 100: the later pages hold two header rows and two others.
+        QCOMPARE(ReportRenderer::PageStarts(saved, 100), (QVector<int>{1, 5, 7, 9}));
+        QCOMPARE(ReportRenderer::HeaderRows(saved, 100), 2);
+        // Header rows that leave no room for a row are not repeated.
+        QCOMPARE(ReportRenderer::HeaderRows(saved, 60), 0);
+        QCOMPARE(ReportRenderer::PageStarts(saved, 60), (QVector<int>{1, 3, 5, 7, 9}));
+        const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+        QVERIFY(ReportRenderer::ExportPdf(saved, pdf));
+
+        env.msg.Clear();
+        d->ButtonClick(QStringLiteral("SetRowLabel"));
+        QVERIFY(env.msg.calls.isEmpty());
+        QCOMPARE(frm.Sheet().Page().headerRows, 0);
+        QVERIFY(!button->isChecked());
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    // The page's row counts: asked with their value offered, refused when not a count,
+    // kept in the template; the print closes every page with the footer rows.
+    void pageRows()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        frmPreview frm;
+        const QString path = OpenBlank(frm, dir, 10, 2);
+        QVERIFY(!path.isEmpty());
+        RptDesign *d = frm.Design();
+        const ReportPage &page = frm.Sheet().Page();
+        env.msg.AnswerInput(QStringLiteral("3"));
+        d->MenuClick(QStringLiteral("SetOnePrintPageDetailZoneRows"));
+        QCOMPARE(page.detailRows, 3);
+        QCOMPARE(env.msg.calls.last().title, QStringLiteral("设置每页打印的行数"));
+        env.msg.AnswerInput(QStringLiteral("2"));
+        d->MenuClick(QStringLiteral("SetPageFooterRows"));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("第19,20行。                 请输入")));
+        env.msg.AnswerInput(QStringLiteral("1"));
+        d->MenuClick(QStringLiteral("SetPagePreFooterRows"));
+        for (const QString &answer : {QStringLiteral("abc"), QStringLiteral("1.5"), QStringLiteral("40000"), QString()}) {
+            env.msg.Clear();
+            env.msg.AnswerInput(answer);
+            d->MenuClick(QStringLiteral("SetPageFooterRows"));
+            QCOMPARE(env.msg.calls.first().text.left(3), QStringLiteral("说明："));
+            QCOMPARE(page.footerRows, 2);
+            QCOMPARE(env.msg.calls.size(), answer.isEmpty() ? 1 : 2);
+            if (!answer.isEmpty())
+                QVERIFY(env.msg.LastText().contains(QStringLiteral("设置打印页脚行数")));
+        }
+        QVERIFY(d->Save());
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Page().detailRows, 3);
+        QCOMPARE(saved.Page().footerRows, 2);
+        QCOMPARE(saved.Page().preFooterRows, 1);
+
+        // Rows 8 to 10 close each page of three rows; a header row comes on top of them.
+        ReportRenderer::PagePlan plan = ReportRenderer::Plan(saved, 1000);
+        QCOMPARE(plan.closingFirst, 8);
+        QCOMPARE(plan.pages, (QVector<QPair<int, int>>{{1, 3}, {4, 6}, {7, 7}}));
+        saved.Page().headerRows = 1;
+        plan = ReportRenderer::Plan(saved, 1000);
+        QCOMPARE(plan.pages, (QVector<QPair<int, int>>{{1, 4}, {5, 7}}));
+        // Closing rows that leave no room for a row are printed once, in their place.
+        plan = ReportRenderer::Plan(saved, 80);
+        QCOMPARE(plan.closingFirst, 0);
+        QVERIFY(ReportRenderer::ExportPdf(saved, dir.filePath(QStringLiteral("t.pdf"))));
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    // A page subtotal adds up its field over the detail rows of each printed page; the
+    // design page writes it with the comma it is read with.
+    void pageSubtotals_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("pages");  // each page's subtotal; empty: the fill fails
+        QTest::newRow("half-width comma") << "=FieldPageCount(\"@SumP\",0)" << "1 5 9";
+        QTest::newRow("full-width comma") << "=FieldPageCount(\"@SumP\"，0)" << "1 5 9";
+        QTest::newRow("letter case") << "= fieldpagecount( \"@sump\" , 0 )" << "1 5 9";
+        QTest::newRow("unknown field") << "=FieldPageCount(\"@Nope\",0)" << "";
+    }
+    void pageSubtotals()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, pages);
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("标题"));
+        s.SetText(2, 1, QStringLiteral("{detail.SumP}"));
+        s.SetText(3, 1, formula);
+        s.Page().detailRows = 2;
+        s.Page().footerRows = 1;
+        ReportTable detail;
+        detail.fields = {QStringLiteral("SumP")};
+        detail.rows = {{1}, {2}, {3}, {4}, {5}};
+        QString why;
+        const bool filled = s.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), &why);
+        QCOMPARE(filled, !pages.isEmpty());
+        if (!filled)
+            return;
+        QCOMPARE(s.Text(7, 1), formula);
+        const ReportRenderer::PagePlan plan = ReportRenderer::Plan(s, 1000);
+        QCOMPARE(plan.closingFirst, 7);
+        QStringList sums;
+        for (const auto &[first, last] : plan.pages)
+            sums << s.PageSubtotalText(formula, first, last).value_or(QStringLiteral("?"));
+        QCOMPARE(sums.join(QLatin1Char(' ')), pages);
+        QTemporaryDir dir;
+        QVERIFY(ReportRenderer::ExportPdf(s, dir.filePath(QStringLiteral("p.pdf"))));
+    }
+
+    void pageSubtotalCommand()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        frmPreview frm;
+        QVERIFY(!OpenBlank(frm, dir, 3, 2).isEmpty());
+        frm.Design()->SetSelection(3, 2, 3, 2);
+        frm.Design()->MenuClick(QStringLiteral("FieldPageCount"));
+        QCOMPARE(frm.Sheet().Text(3, 2), QStringLiteral("=FieldPageCount(\"@SumP\",0)"));
+        QCOMPARE(env.msg.LastText(),
+                 QStringLiteral("已经成功设置缺省对SumP字段做分页小计，如果要对其他字段做分页小计，请修改SumP"));
+        env.msg.Answer(MsgService::No);
+        QVERIFY(frm.close());
+    }
+
+    // Colours and a picture chosen on the design page are kept in the template and drawn
+    // by the print; a cancelled dialog or a file that is no picture changes nothing.
+    void coloursAndPicturePrint()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        ScriptedFileDialogService files;
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetText(2, 2, QStringLiteral("███"));
+        QImage green(8, 8, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("pic"))));
+        const QString picture = dir.filePath(QStringLiteral("pic/logo.png"));
+        QVERIFY(green.save(picture));
+        const QString notPicture = dir.filePath(QStringLiteral("note.png"));
+        QFile bad(notPicture);
+        QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("text") == 4);
+        bad.close();
+
+        frmPreview frm;
+        const QString path = OpenBlank(frm, dir, 3, 3, t);
+        QVERIFY(!path.isEmpty());
+        RptDesign *d = frm.Design();
+        d->SetSelection(1, 1, 2, 2);
+        files.AnswerColor(0x0000FF);  // BGR: red
+        d->ButtonClick(QStringLiteral("cell backcolor"));
+        files.AnswerColor(0xFF0000);  // blue
+        d->ButtonClick(QStringLiteral("text color"));
+        d->ButtonClick(QStringLiteral("cell backcolor"));  // cancelled
+        QCOMPARE(files.requests.size(), 3);
+        QCOMPARE(files.Last().mode, FileDialogRequest::Color);
+        d->SetSelection(3, 3, 3, 3);
+        files.Answer(notPicture);
+        d->MenuClick(QStringLiteral("InsertImageFileCell"));
+        QVERIFY(env.msg.LastText().contains(notPicture));
+        QVERIFY(frm.Sheet().Cell(3, 3).picture.isEmpty());
+        files.Answer(picture);
+        d->MenuClick(QStringLiteral("InsertImageFileCell"));
+        QVERIFY(d->Save());
+
+        ReportSheet saved;
+        QVERIFY(saved.Load(path));
+        QCOMPARE(saved.Cell(1, 1).backColor, 0x0000FF);
+        QCOMPARE(saved.Cell(2, 2).foreColor, 0xFF0000);
+        QCOMPARE(saved.Cell(3, 1).backColor, -1);
+        QCOMPARE(saved.Cell(3, 3).picture, QStringLiteral("pic/logo.png"));
+
+        QImage page(saved.ColWidth(1) * 3, saved.RowHeight(1) * 3, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        ReportRenderer::PaintRows(painter, saved, 1, 3);
+        painter.end();
+        const int w = saved.ColWidth(1), h = saved.RowHeight(1);
+        QCOMPARE(page.pixelColor(w / 2, h / 2), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(w / 2, h + h / 2), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(w / 2, 2 * h + h / 2), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(2 * w + w / 2, 2 * h + h / 2), QColor(Qt::green));
+        // The text of the second cell is drawn in blue on red.
+        bool blue = false;
+        for (int x = w; x < 2 * w && !blue; ++x)
+            for (int y = h; y < 2 * h && !blue; ++y)
+                blue = page.pixelColor(x, y).blue() > 200 && page.pixelColor(x, y).red() < 60;
+        QVERIFY(blue);
         env.msg.Answer(MsgService::No);
         QVERIFY(frm.close());
     }
