@@ -35,6 +35,7 @@ class QChartView;
 class QToolButton;
 class QWidget;
 class GoodsPickReceiver;
+struct StockUseRow;
 struct PickerRequest;
 
 class frmReport : public QWidget
@@ -109,6 +110,12 @@ public:
     // Recomputes the executed quantities of the bills listed in rs (column BillCode), each
     // bill in its own transaction, then runs the analysis again.
     void ReClacAmountExec(const RecordsetPtr &rs);
+    // The goods rows of the result (not its subtotal and total rows, nor rows of quantity 0)
+    // as goods-use lines at their "SumAmount" and "AvgPrice"; false with *error when the
+    // result has none or a cell is not a number.
+    bool GoodsUseRows(QList<StockUseRow> &rows, QString *error);
+    // "生成领用单": a goods-use bill of those rows, saved and opened in a bill window.
+    void BuildGoodsUseBill();
     // Opens the bill of the selected result row in a bill window in view mode.
     void ProcSeeOrder();
     // The picker of condition field i ("..." beside it).
