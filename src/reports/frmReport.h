@@ -36,6 +36,7 @@ class QToolButton;
 class QWidget;
 class GoodsPickReceiver;
 struct StockUseRow;
+class clsOrder;
 struct PickerRequest;
 
 class frmReport : public QWidget
@@ -178,6 +179,8 @@ private:
     void saveOptions();
     QString placementSuffix() const { return m_remind ? QStringLiteral("1") : QStringLiteral("0"); }
     bool gridPeriod(int &year, int &period, QString &condition);
+    // A stored bill in a bill window of its type over the main window (view mode or not).
+    void openStoredBill(const clsOrder &o, bool seeMode);
     // The selected node when the operator may edit groups (operation oper of the group right,
     // told otherwise); nullptr without a selection.
     QTreeWidgetItem *editableNode(int oper);

@@ -344,19 +344,10 @@ void frmReport::BuildGoodsUseBill()
                MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
-    // The saved bill opens in its own bill window, where the warehouse, department and taker
-    // are completed.
-    clsOrder o = made.Bill.Header;
-    auto *w = new dlgOrder;
-    if (!w->Logic().Init(&o, made.OrderListID, 0)) {
-        delete w;
-        MsgBox(QStringLiteral("领用单已生成：") + o.Code + QStringLiteral("，但单据类型定义不完整，不能打开。"),
-               MsgService::OKOnly, MsgService::Exclamation);
-        return;
-    }
-    w->Logic().SetMsgID(made.OrderListID);
-    w->LoadWindow();
-    MainWindow::ShowInWorkspace(w);
+    // The saved bill opens in the bill window of its own type (a stock issue), where the
+    // warehouse, department and taker are completed; the requisition form's definition
+    // keeps its bills in another table and would show a new, empty bill instead.
+    openStoredBill(made.Bill.Header, false);
 }
 
 void frmReport::ProcSeeOrder()
@@ -377,17 +368,22 @@ void frmReport::ProcSeeOrder()
     const int billType = int(grdPage.TextMatrix(row, typeCol).toDouble());
     o.SetOrderType(billType);
     GetOrderInfo(o, billType, *gDbAdo);
+    openStoredBill(o, true);
+}
+
+void frmReport::openStoredBill(const clsOrder &o, bool seeMode)
+{
     auto *w = new dlgOrder;
     if (!w->Logic().Init(&o, o.OrderType(), 0)) {
         delete w;
-        WriteErrLog(this, QStringLiteral("ProcSeeOrder"), QString(),
-                    QStringLiteral("单据类型不存在或定义不完整：") + QString::number(o.OrderType()));
-        MsgBox(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(o.OrderType()), MsgService::OKOnly,
-               MsgService::Exclamation);
+        const QString why = QStringLiteral("单据类型不存在或定义不完整：") + QString::number(o.OrderType());
+        WriteErrLog(this, seeMode ? QStringLiteral("ProcSeeOrder") : QStringLiteral("BuildLYDFromGrid"), o.Code, why);
+        MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
     w->Logic().SetMsgID(GetOrderMsgID(o.OrderType()));
-    w->Logic().SetSeeMode(1);
+    if (seeMode)
+        w->Logic().SetSeeMode(1);
     w->LoadWindow();
     MainWindow::ShowInWorkspace(w);
 }

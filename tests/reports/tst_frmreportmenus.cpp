@@ -331,6 +331,10 @@ private slots:
                  502.5);
         dlgOrder *bill = openBillWindow();
         QVERIFY(bill);
+        // The window shows the saved bill with its line, not a new empty one.
+        QCOMPARE(QStringList{bill->Logic().Order().Code},
+                 column(db, QStringLiteral("Select Code From JXC_IOCK Where OrderType=51")));
+        QCOMPARE(bill->Logic().Lines.size(), 1);
         bill->close();
         delete bill;
     }
