@@ -35,6 +35,8 @@ class QChartView;
 class QToolButton;
 class QWidget;
 class GoodsPickReceiver;
+struct StockUseRow;
+class clsOrder;
 struct PickerRequest;
 
 class frmReport : public QWidget
@@ -109,6 +111,12 @@ public:
     // Recomputes the executed quantities of the bills listed in rs (column BillCode), each
     // bill in its own transaction, then runs the analysis again.
     void ReClacAmountExec(const RecordsetPtr &rs);
+    // The goods rows of the result (not its subtotal and total rows, nor rows of quantity 0)
+    // as goods-use lines at their "SumAmount" and "AvgPrice"; false with *error when the
+    // result has none or a cell is not a number.
+    bool GoodsUseRows(QList<StockUseRow> &rows, QString *error);
+    // "生成领用单": a goods-use bill of those rows, saved and opened in a bill window.
+    void BuildGoodsUseBill();
     // Opens the bill of the selected result row in a bill window in view mode.
     void ProcSeeOrder();
     // The picker of condition field i ("..." beside it).
@@ -171,6 +179,8 @@ private:
     void saveOptions();
     QString placementSuffix() const { return m_remind ? QStringLiteral("1") : QStringLiteral("0"); }
     bool gridPeriod(int &year, int &period, QString &condition);
+    // A stored bill in a bill window of its type over the main window (view mode or not).
+    void openStoredBill(const clsOrder &o, bool seeMode);
     // The selected node when the operator may edit groups (operation oper of the group right,
     // told otherwise); nullptr without a selection.
     QTreeWidgetItem *editableNode(int oper);

@@ -17,8 +17,12 @@
 #include "mdlDbConn.h"
 #include "mdlDoc.h"
 #include "mdlDraw.h"
+#include "NumberInput.h"
 #include "mdlFile.h"
+#include "mdlFollowUp.h"
 #include "mdlGridStyle.h"
+#include "mdlGridTotal.h"
+#include "mdlMtlGrid.h"
 #include "mdlIndex.h"
 #include "mdlOrderStore.h"
 #include "mdlRelOrder.h"
@@ -197,6 +201,9 @@ void frmReport::RunMenuCommand(int id)
         ObjectAddExec(&grdPage, id == 15 ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"), objId, QString());
         break;
     }
+    case 9:
+        BuildGoodsUseBill();
+        break;
     case 17:
         OpenAttachFile(grdPage, QString(), m_def.tblName, gDbAdo.get());
         break;
@@ -238,7 +245,6 @@ void frmReport::RunMenuCommand(int id)
         moveNode(id == 1041 ? 0 : 1);
         break;
     default:
-        // 9: building a goods-use bill from the result rows is not part of this version.
         ReportNotAvailable(id, menuText(id), source);
         break;
     }
@@ -284,6 +290,66 @@ void frmReport::ReClacAmountExec(const RecordsetPtr &rs)
     LoadRsToGrid(m_def.id);
 }
 
+bool frmReport::GoodsUseRows(QList<StockUseRow> &rows, QString *error)
+{
+    rows.clear();
+    const int amountCol = grdPage.ColIndex(QStringLiteral("SumAmount"));
+    const int priceCol = grdPage.ColIndex(QStringLiteral("AvgPrice"));
+    if (amountCol < 0 || priceCol < 0) {
+        *error = QStringLiteral("此报表没有数量和成本价列，不能生成领用单！");
+        return false;
+    }
+    const int label = GridLabelCol(grdPage);
+    for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r) {
+        // Subtotal and total rows are sums, not goods.
+        const QString mark = grdPage.TextMatrix(r, label).trimmed();
+        if (grdPage.RowData(r).toInt() == 1 || mark == QLatin1String("小计：") || mark == QLatin1String("合计："))
+            continue;
+        auto m = std::make_shared<clsMtl>();
+        UpdateGridRowToMtl(grdPage, r, m);
+        if (m->Code.trimmed().isEmpty())
+            continue;
+        const QString what = QStringLiteral("第") + QString::number(r) + QStringLiteral("行的");
+        const auto amount = TakeNumberInput(grdPage.TextMatrix(r, amountCol), what + grdPage.TextMatrix(0, amountCol), error);
+        if (!amount)
+            return false;
+        const auto price = TakeNumberInput(grdPage.TextMatrix(r, priceCol), what + grdPage.TextMatrix(0, priceCol), error, 0);
+        if (!price)
+            return false;
+        // A row with nothing to use adds no line.
+        if (*amount == 0)
+            continue;
+        rows << StockUseRow{m, *amount, *price};
+    }
+    if (rows.isEmpty()) {
+        *error = QStringLiteral("没有可以生成领用单的商品！");
+        return false;
+    }
+    return true;
+}
+
+void frmReport::BuildGoodsUseBill()
+{
+    QList<StockUseRow> rows;
+    QString error;
+    if (!GoodsUseRows(rows, &error)) {
+        MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    FollowUpResult made;
+    if (!BuildLYDFromGrid(rows, made, gDbAdo.get())) {
+        WriteErrLog(this, QStringLiteral("BuildLYDFromGrid"), QString(), made.Error);
+        MsgBox(made.Error.isEmpty() ? QStringLiteral("领用单未能生成，详情已写入错误日志。")
+                                    : QStringLiteral("领用单未能生成：") + made.Error,
+               MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    // The saved bill opens in the bill window of its own type (a stock issue), where the
+    // warehouse, department and taker are completed; the requisition form's definition
+    // keeps its bills in another table and would show a new, empty bill instead.
+    openStoredBill(made.Bill.Header, false);
+}
+
 void frmReport::ProcSeeOrder()
 {
     const int row = grdPage.SelectedRows() > 0 ? grdPage.SelectedRow(0) : grdPage.Row();
@@ -302,17 +368,22 @@ void frmReport::ProcSeeOrder()
     const int billType = int(grdPage.TextMatrix(row, typeCol).toDouble());
     o.SetOrderType(billType);
     GetOrderInfo(o, billType, *gDbAdo);
+    openStoredBill(o, true);
+}
+
+void frmReport::openStoredBill(const clsOrder &o, bool seeMode)
+{
     auto *w = new dlgOrder;
     if (!w->Logic().Init(&o, o.OrderType(), 0)) {
         delete w;
-        WriteErrLog(this, QStringLiteral("ProcSeeOrder"), QString(),
-                    QStringLiteral("单据类型不存在或定义不完整：") + QString::number(o.OrderType()));
-        MsgBox(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(o.OrderType()), MsgService::OKOnly,
-               MsgService::Exclamation);
+        const QString why = QStringLiteral("单据类型不存在或定义不完整：") + QString::number(o.OrderType());
+        WriteErrLog(this, seeMode ? QStringLiteral("ProcSeeOrder") : QStringLiteral("BuildLYDFromGrid"), o.Code, why);
+        MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
     w->Logic().SetMsgID(GetOrderMsgID(o.OrderType()));
-    w->Logic().SetSeeMode(1);
+    if (seeMode)
+        w->Logic().SetSeeMode(1);
     w->LoadWindow();
     MainWindow::ShowInWorkspace(w);
 }
@@ -335,9 +406,12 @@ void frmReport::OpenFieldPicker(int index)
         r.listType = 1;
     } else if (key == QLatin1String("Customer")) {
         r.listType = 2;
+    } else if (key == QLatin1String("ProjName")) {
+        // Projects are the contract list; only the name goes back into the field.
+        r.listType = 4;
+        r.hideToolBar = true;
+        r.hideProp = true;
     } else {
-        if (key == QLatin1String("ProjName"))
-            m_pendingPick = key;
         ReportNotAvailable(0, lblField[index]->text() + QStringLiteral("选择"), QString::fromLatin1(kWin));
         return;
     }

@@ -9,7 +9,10 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "dlgOrder.h"
+#include "frmDocument.h"
 #include "frmReport.h"
+#include "mdlDbConn.h"
+#include "mdlGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -269,6 +272,109 @@ private slots:
         vendors.cmdField[0]->click();
         QCOMPARE(asked, (QList<int>{2, 1}));
         QCOMPARE(vendors.cmbField[0]->currentText(), QStringLiteral("乙公司"));
+    }
+
+    // "生成领用单" of the goods-use analysis saves a goods-use bill of the goods rows shown (not
+    // the total row) at their quantity and average cost and opens it; an empty result or a
+    // cell that is not a number builds nothing.
+    void goodsUseBill_data() { TestDb::AddKinds(); }
+    void goodsUseBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        FrmReportTest::AsShippedAdministrator();
+        DbAdo &db = *env.Db();
+        const QString bills = QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType=51");
+        frmReport w;
+        w.Init(2417, QStringLiteral("AnlyList"), QString(), true);
+        w.Load();
+        QCOMPARE(w.Def().id, 2417);
+        QVERIFY(frmReport::PopupMenuItems(0, 2417, false, false).at(1).id == 9);
+
+        w.RunCommand(QStringLiteral("find"));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        w.RunMenuCommand(9);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("没有可以生成领用单的商品！"));
+        QCOMPARE(column(db, bills), QStringList{"0"});
+
+        QVERIFY(exec(db, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (98621, 'G1', '浴巾', '条', 2.5)")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (98622, 'G2', '拖鞋', '双', 4)")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'G1', 5)")));
+        QVERIFY(exec(db, QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'G2', 0)")));
+        env.msg.calls.clear();
+        w.chkShowZJ->setChecked(true);
+        w.RunCommand(QStringLiteral("find"));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        const int first = w.grdPage.FixedRows();
+        QCOMPARE(w.grdPage.Rows(), first + 2);  // G1 and the total row
+        const int priceCol = w.grdPage.ColIndex(QStringLiteral("AvgPrice"));
+        QVERIFY(priceCol >= 0);
+        const QString price = w.grdPage.TextMatrix(first, priceCol);
+        w.grdPage.SetTextMatrix(first, priceCol, QStringLiteral("2.5元"));
+        w.RunMenuCommand(9);
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("成本价")), qPrintable(env.msg.LastText()));
+        QCOMPARE(column(db, bills), QStringList{"0"});
+
+        w.grdPage.SetTextMatrix(first, priceCol, price);
+        env.msg.calls.clear();
+        w.RunMenuCommand(9);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(column(db, QStringLiteral("Select Remark From JXC_IOCK Where OrderType=51")),
+                 QStringList{QStringLiteral("由货品领用产生")});
+        QCOMPARE(column(db, QStringLiteral("Select L.CLCode From JXC_IOCKCJB L Inner Join JXC_IOCK H On L.BillCode = H.Code "
+                                           "Where H.OrderType=51")),
+                 QStringList{"G1"});
+        QCOMPARE(column(db, QStringLiteral("Select L.Amount * 100 + L.Price From JXC_IOCKCJB L Inner Join JXC_IOCK H "
+                                           "On L.BillCode = H.Code Where H.OrderType=51"))
+                     .value(0)
+                     .toDouble(),
+                 502.5);
+        dlgOrder *bill = openBillWindow();
+        QVERIFY(bill);
+        // The window shows the saved bill with its line, not a new empty one.
+        QCOMPARE(QStringList{bill->Logic().Order().Code},
+                 column(db, QStringLiteral("Select Code From JXC_IOCK Where OrderType=51")));
+        QCOMPARE(bill->Logic().Lines.size(), 1);
+        bill->close();
+        delete bill;
+    }
+
+    // The "..." of a project field opens the contract list and the picked name becomes the
+    // field's text.
+    void projectPicker()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        FrmReportTest::AsShippedAdministrator();
+        DbAdo &sys = *gDbSys;
+        QVERIFY(exec(sys, QStringLiteral("Insert Into GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) "
+                                         "Values (98631, 27, 1, 0, 0, 'JXC_IOCK', '项目单据')")));
+        QVERIFY(exec(sys, QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, "
+                                         "Format, IsHidden, SqlNo, SQLFlag, EditType) Values (9863101, 98631, 1, 'ProjName', "
+                                         "'工程项目', '工程项目', 1200, 8, 1, '', 0, 0, 1, 'tpRead')")));
+        QVERIFY(exec(sys, QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, IsTip, MsgID, IsHide) "
+                                         "Values (98631, 1, 99, '98631', '项目单据', 98631, 'Select ProjName From JXC_IOCK', 0, 0, 0)")));
+        InitGridDispFromDB();
+        frmReport w;
+        w.Init(98631, QStringLiteral("AnlyList"), QString(), true);
+        QList<PickerRequest> asked;
+        w.openPicker = [&](QObject *opener, const PickerRequest &r) {
+            asked << r;
+            QMetaObject::invokeMethod(opener, "SetControlText", Q_ARG(QString, QStringLiteral("HT01")),
+                                      Q_ARG(QString, QStringLiteral("东区改造")), Q_ARG(int, 3));
+            return OpenResult{};
+        };
+        w.Load();
+        QCOMPARE(w.cmbField[0]->property("key").toString(), QStringLiteral("ProjName"));
+        QVERIFY(w.cmdField[0]->isVisibleTo(&w));
+        w.cmdField[0]->click();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).listType, 4);
+        QCOMPARE(w.cmbField[0]->currentText(), QStringLiteral("东区改造"));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        // The list asked for is one the picker can show.
+        QString error;
+        std::unique_ptr<frmDocument> picker(NewPicker(&w, asked.at(0), &error));
+        QVERIFY2(picker, qPrintable(error));
     }
 
     void goodsPicker()

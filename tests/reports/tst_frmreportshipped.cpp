@@ -1,0 +1,76 @@
+// The report definitions as shipped for the product: every stored query runs on an empty
+// account set, and the report tree shows the product's report groups.
+
+#include "FrmReportTestUtil.h"
+#include "MsgService.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "frmReport.h"
+#include "mdlDbConn.h"
+#include "mdlSoftParm.h"
+
+#include <QTreeWidget>
+#include <QtTest>
+
+class TstFrmReportShipped : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // Each stored query of both definition tables, completed with the window's conditions as
+    // they stand when it opens, runs without an error (a column the tables lack, a function
+    // one engine does not know).
+    void storedQueriesRun_data() { TestDb::AddKinds(); }
+    void storedQueriesRun()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        FrmReportTest::AsShippedAdministrator();
+        QStringList failed;
+        int run = 0;
+        for (const QString &table : {QStringLiteral("AnlyList"), QStringLiteral("AnlyListEx")}) {
+            QList<int> ids;
+            RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select ID, BuildType, SqlQuery From ") + table
+                                                    + QStringLiteral(" Order By ID"));
+            QVERIFY(rs);
+            for (; !rs->Eof(); rs->MoveNext())
+                if (rs->Value(1).toInt() != 1 && !rs->Value(2).toString().trimmed().isEmpty())
+                    ids << rs->Value(0).toInt();
+            for (int id : std::as_const(ids)) {
+                env.msg.calls.clear();
+                frmReport w;
+                w.Init(id, table, QString(), false);
+                w.Load();
+                QCOMPARE(w.Def().id, id);
+                w.LoadRsToGrid(id);
+                ++run;
+                if (!env.msg.calls.isEmpty() || !w.Result())
+                    failed << table + QLatin1Char(' ') + QString::number(id) + QStringLiteral(": ") + env.msg.LastText()
+                                  + QStringLiteral(" [") + w.LastQuery() + QLatin1Char(']');
+            }
+        }
+        QVERIFY(run > 0);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
+    }
+
+    // The report list (统计报表) opened with the product's root list shows every report group
+    // of the product, so that its reports can be run and granted.
+    void productRootGroups()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        FrmReportTest::AsShippedAdministrator();
+        InitSoftParm();
+        frmReport w;
+        w.Init(0, QStringLiteral("AnlyList"), gSoftParm().RptStrIndex, true);
+        w.Load();
+        QStringList groups;
+        for (int i = 0; i < w.treeGroup->topLevelItemCount(); ++i)
+            groups << w.treeGroup->topLevelItem(i)->text(0);
+        QCOMPARE(groups, (QStringList{QStringLiteral("营业报表"), QStringLiteral("库存报表"), QStringLiteral("商品分析"),
+                                      QStringLiteral("往来与资金")}));
+    }
+};
+
+QTEST_MAIN(TstFrmReportShipped)
+#include "tst_frmreportshipped.moc"
