@@ -131,8 +131,11 @@ QString BuildAnlySql(const QString &storedQuery, const QString &condition, const
         // A condition led by " And " joins as it is; a period condition receives the joining
         // word. The test is on the word "and", not on three letters of a column's name.
         const bool ledByAnd = RptFindClause(cond, QStringLiteral("and")) == 0;
+        // The stored clause goes in brackets: "A Or B" and a condition C must read
+        // "(A Or B) And C", not "A Or (B And C)".
         if (!p.where.isEmpty())
-            p.where += (ledByAnd ? QStringLiteral(" ") : QStringLiteral(" And ")) + cond;
+            p.where = QStringLiteral(" Where (") + p.where.trimmed().mid(5).trimmed() + QLatin1Char(')') +
+                      (ledByAnd ? QStringLiteral(" ") : QStringLiteral(" And ")) + cond;
         else
             p.where = (ledByAnd ? QStringLiteral(" Where 1=1 ") : QStringLiteral(" Where ")) + cond;
     }

@@ -24,7 +24,7 @@ private slots:
             << "Select * From v_Sale Order By BillDate";
         QTest::newRow("stored where joined by And, before group")
             << "Select Code, Sum(Qty) From v_Sale Where Flag=1 Group By Code" << "BillDate >= #2026-01-01#" << ""
-            << "" << "Select Code, Sum(Qty) From v_Sale Where Flag=1 And BillDate >= #2026-01-01# Group By Code";
+            << "" << "Select Code, Sum(Qty) From v_Sale Where (Flag=1) And BillDate >= #2026-01-01# Group By Code";
         QTest::newRow("field conditions only")
             << "Select * From v_Sale" << " And CLName = 'Ab'" << "" << ""
             << "Select * From v_Sale Where 1=1 And CLName = 'Ab'";
@@ -39,21 +39,25 @@ private slots:
         // Literals keep their letter case: 'Main' must not become 'main'.
         QTest::newRow("literal case kept")
             << "Select * From v_Sale Where CKName='Main'" << " And Unit='Box'" << "" << ""
-            << "Select * From v_Sale Where CKName='Main' And Unit='Box'";
+            << "Select * From v_Sale Where (CKName='Main') And Unit='Box'";
         // A sub-query's where, a column named FromDate and a quoted 'order by' don't cut.
         QTest::newRow("sub-query and names intact")
             << "Select FromDate, (Select Max(Qty) From L Where L.ID=A.ID) As M From A Where Note<>'x order by y'"
             << " And Flag=1" << " Order By FromDate" << ""
-            << "Select FromDate, (Select Max(Qty) From L Where L.ID=A.ID) As M From A Where Note<>'x order by y' And Flag=1 Order By FromDate";
+            << "Select FromDate, (Select Max(Qty) From L Where L.ID=A.ID) As M From A Where (Note<>'x order by y') And Flag=1 Order By FromDate";
         QTest::newRow("whereabouts column, no where")
             << "Select Whereabouts From Member" << " And Flag=1" << "" << ""
             << "Select Whereabouts From Member Where 1=1 And Flag=1";
         QTest::newRow("group filter of queried table")
             << "Select * From Member Where Flag=1" << "" << "" << "member"
-            << "Select * From Member Where Flag=1 And GroupID In (1,0)";
+            << "Select * From Member Where (Flag=1) And GroupID In (1,0)";
         QTest::newRow("group filter, two blanks after from")
             << "Select * From  Member" << " And Flag=1" << "" << "member"
             << "Select * From  Member Where 1=1 And Flag=1 And GroupID In (1,0)";
+        // A stored clause with Or keeps both branches under every added condition.
+        QTest::newRow("stored or bracketed")
+            << "Select * From JXC_CKCJB Where Amount<DownAmount Or (DownAmount=0 And Amount<0)" << " And CKName=?"
+            << "" << "" << "Select * From JXC_CKCJB Where (Amount<DownAmount Or (DownAmount=0 And Amount<0)) And CKName=?";
         QTest::newRow("condition column beginning with and")
             << "Select * From v_Sale" << "Android=1" << "" << "" << "Select * From v_Sale Where Android=1";
     }
