@@ -258,12 +258,25 @@ bool BuildLLDFromOrder(const clsOrder &cOrder, const QList<clsMtlPtr> &lines, in
 bool BuildLYDFromGrid(const QList<StockUseRow> &rows, FollowUpResult &out, DbAdo *db)
 {
     out = FollowUpResult();
+    QStringList warehouses;
+    for (const StockUseRow &r : rows)
+        if (r.Mtl && !warehouses.contains(r.Warehouse.trimmed()))
+            warehouses << r.Warehouse.trimmed();
+    if (warehouses.size() > 1) {
+        out.Error = QStringLiteral("所列商品分属多个仓库，请按仓库查询后再生成领用单！");
+        return false;
+    }
+    if (warehouses.isEmpty() || warehouses.first().isEmpty()) {
+        out.Error = QStringLiteral("所列商品没有仓库，不能生成领用单！");
+        return false;
+    }
     if (!(db = accountDb(db, out)))
         return false;
     clsBill b;
     clsOrder &o = b.Header;
     o.SetOrderType(51);
     o.InOutType = -1;
+    o.OutCK = warehouses.first();
     o.Remark = QStringLiteral("由货品领用产生");
     o.BillDate = Vb::DateText(Clock::Now());
     for (const StockUseRow &r : rows) {

@@ -57,14 +57,17 @@ struct FollowUpResult
 bool BuildLLDFromOrder(const clsOrder &cOrder, const QList<clsMtlPtr> &lines, int lngNewType, const QString &dtpDate,
                        FollowUpResult &out, DbAdo *db = nullptr);
 
-// One row of a stock report: its goods line, quantity ("SumAmount") and average cost
-// ("AvgPrice").
+// One row of a stock report: its goods line, quantity ("SumAmount"), average cost
+// ("AvgPrice") and the warehouse it lies in ("CKName").
 struct StockUseRow
 {
     clsMtlPtr Mtl;
     double SumAmount = 0;
     double AvgPrice = 0;
+    QString Warehouse;
 };
 // A goods-use bill (type 51 of definition 2451) of the rows, each priced at its average cost,
-// dated today. False with out.Error when it could not be saved.
+// dated today, issued from the one warehouse the rows lie in. The stock leaves as the bill is
+// saved, so rows of no warehouse or of several are refused (out.Error) and nothing is
+// written. False with out.Error when it could not be saved.
 bool BuildLYDFromGrid(const QList<StockUseRow> &rows, FollowUpResult &out, DbAdo *db = nullptr);

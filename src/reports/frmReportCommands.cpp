@@ -299,6 +299,7 @@ bool frmReport::GoodsUseRows(QList<StockUseRow> &rows, QString *error)
         *error = QStringLiteral("此报表没有数量和成本价列，不能生成领用单！");
         return false;
     }
+    const int warehouseCol = grdPage.ColIndex(QStringLiteral("CKName"));
     const int label = GridLabelCol(grdPage);
     for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r) {
         // Subtotal and total rows are sums, not goods.
@@ -319,7 +320,7 @@ bool frmReport::GoodsUseRows(QList<StockUseRow> &rows, QString *error)
         // A row with nothing to use adds no line.
         if (*amount == 0)
             continue;
-        rows << StockUseRow{m, *amount, *price};
+        rows << StockUseRow{m, *amount, *price, warehouseCol >= 0 ? grdPage.TextMatrix(r, warehouseCol) : QString()};
     }
     if (rows.isEmpty()) {
         *error = QStringLiteral("没有可以生成领用单的商品！");

@@ -199,8 +199,20 @@ private slots:
         QCOMPARE(rows(db, "JXC_IOCK Where OrderType = 41"), 1.0);
 
         Clock::SetFixed(QDateTime(QDate(2024, 5, 20), QTime(9, 0, 0)));
-        QList<StockUseRow> rows{{line("G1", 0, 0), 5, 2.5}};
+        // The stock leaves as the bill is saved: from the one warehouse the rows lie in.
+        const double issuesBefore = rows(db, "JXC_IOCK Where OrderType = 51");
+        for (const QList<StockUseRow> &refused :
+             {QList<StockUseRow>{{line("G1", 0, 0), 5, 2.5, QString()}},
+              QList<StockUseRow>{{line("G1", 0, 0), 5, 2.5, "总仓"}, {line("G2", 0, 0), 1, 3, "吧台"}}}) {
+            QVERIFY(!BuildLYDFromGrid(refused, r));
+            QVERIFY(r.Error.contains(QStringLiteral("仓库")));
+            QCOMPARE(rows(db, "JXC_IOCK Where OrderType = 51"), issuesBefore);
+        }
+        QList<StockUseRow> rows{{line("G1", 0, 0), 5, 2.5, "总仓"}};
         QVERIFY(BuildLYDFromGrid(rows, r));
+        QCOMPARE(r.Bill.Header.OutCK, QStringLiteral("总仓"));
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK Where Code = ? And OutCK = ?", {r.Bill.Header.Code, QStringLiteral("总仓")}),
+                 1.0);
         QCOMPARE(r.OrderListID, 2451);
         QCOMPARE(r.Bill.Header.OrderType(), 51);
         QCOMPARE(r.Bill.Header.Remark, QStringLiteral("由货品领用产生"));

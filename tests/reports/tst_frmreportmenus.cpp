@@ -7,6 +7,7 @@
 #include "GoodsPick.h"
 #include "Picker.h"
 #include "RunState.h"
+#include "mdlParmSet.h"
 #include "TestDb.h"
 #include "dlgOrder.h"
 #include "frmDocument.h"
@@ -299,6 +300,9 @@ private slots:
 
         QVERIFY(exec(db, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (98621, 'G1', '浴巾', '条', 2.5)")));
         QVERIFY(exec(db, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (98622, 'G2', '拖鞋', '双', 4)")));
+        // The report lists the stock rows as they stand; the issue's own stock check counts
+        // the movements, which this fixture does not make.
+        gParmSet().AllowZeroKC = 1;
         QVERIFY(exec(db, QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'G1', 5)")));
         QVERIFY(exec(db, QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values ('总仓', 'G2', 0)")));
         env.msg.calls.clear();
@@ -321,6 +325,7 @@ private slots:
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QCOMPARE(column(db, QStringLiteral("Select Remark From JXC_IOCK Where OrderType=51")),
                  QStringList{QStringLiteral("由货品领用产生")});
+        QCOMPARE(column(db, QStringLiteral("Select OutCK From JXC_IOCK Where OrderType=51")), QStringList{"总仓"});
         QCOMPARE(column(db, QStringLiteral("Select L.CLCode From JXC_IOCKCJB L Inner Join JXC_IOCK H On L.BillCode = H.Code "
                                            "Where H.OrderType=51")),
                  QStringList{"G1"});
