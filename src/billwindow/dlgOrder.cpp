@@ -443,6 +443,10 @@ void dlgOrder::Validate(ControlItem &item, bool &cancel)
     } else if (field == QLatin1String("customercode")) {
         if (!text.isEmpty() && text != w.Order().CustomerCode)
             w.UpdateByCustomerCode(text);
+    } else if (field == QLatin1String("customer") && w.HotelMode) {
+        // At the front desk the guest's name is whatever the cashier types: a walk-in or a
+        // caller booking ahead is rarely a stored customer (Enter still looks members up).
+        return;
     } else if (field == QLatin1String("customer") || field == QLatin1String("vender")) {
         takeParty(item, field == QLatin1String("vender"), text);
     }

@@ -582,6 +582,32 @@ private slots:
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("会员甲"));
     }
 
+    // A guest who is no stored customer is booked under the name typed: leaving the field
+    // opens no picker and keeps the text, and the reservation stores it.
+    void typedGuestNameIsKept_data() { TestDb::AddKinds(); }
+    void typedGuestNameIsKept()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        int pickers = 0;
+        gFormServices().PickCustomer = [&pickers](QWidget *, int) { ++pickers; };
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+        ControlItem *guest = m.w->Header().Items().GetItem("customer");
+        QVERIFY(guest);
+        guest->SetText(QStringLiteral("张先生"));
+        bool cancel = false;
+        m.w->Header().Items().RaiseValidate(*guest, cancel);
+        QVERIFY(!cancel);
+        QCOMPARE(pickers, 0);
+        QCOMPARE(m.Field("Customer"), QStringLiteral("张先生"));
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_Order Where Code='201'").toString(), QStringLiteral("张先生"));
+        gFormServices().PickCustomer = nullptr;
+    }
+
     // A write that fails (another till took the place meanwhile) keeps the window open with
     // what was typed, and nothing is written. The place is a hand tag of the hand-tag table.
     void failedWriteKeepsWindow_data() { TestDb::AddKinds(); }
