@@ -761,8 +761,14 @@ void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic
 // (a window above this layer, reached by its name) shows its list again.
 static void ReloadOrderManagers()
 {
+    // A manager rebuilds its widgets as it reloads: the managers are found first, so that no
+    // widget it deleted is looked at afterwards.
+    QList<QPointer<QWidget>> managers;
     for (QWidget *w : QApplication::allWidgets())
         if (w->objectName() == QLatin1String("dlgOrderMng") && !w->isHidden())
+            managers << w;
+    for (const QPointer<QWidget> &w : managers)
+        if (w)
             QMetaObject::invokeMethod(w, "LoadGridGroup");
 }
 
