@@ -713,6 +713,7 @@ void TestPropertyPane::importPayments()
     });
     auto *import = pane.findChild<QAction *>(QStringLiteral("Import"));
     QVERIFY(import);
+    QVERIFY(import->isVisible());
     import->trigger();
     QCOMPARE(asked.size(), 1);
     const TableImportRequest &r = asked.first();
