@@ -1046,9 +1046,12 @@ void PropertyPane::ShowOrderModal(clsOrder &order, int operation)
     if (CheckPermDenied(rightId, 1))
         return;
     const QString msg = PropObjMsg(order, currentRecord().get());
-    auto dlg = std::make_unique<dlgOrder>(MainWindow::DialogParent());
+    // The bill window deletes itself when closed (exec deletes it on return), so it is
+    // only watched here, never owned.
+    QPointer<dlgOrder> dlg = new dlgOrder(MainWindow::DialogParent());
     if (!dlg->Logic().Init(&order, order.OrderType(), 1,
                            mHost.HostCurrentID(), msg)) {
+        delete dlg.data();
         MsgBox(QStringLiteral("单据类型不存在或定义不完整：") + QString::number(order.OrderType()), MsgService::OKOnly,
                MsgService::Exclamation);
         return;
@@ -1061,10 +1064,12 @@ void PropertyPane::ShowOrderModal(clsOrder &order, int operation)
     };
     dlg->LoadWindow();
     mBillOperation = operation;
-    if (billRunner())
+    if (billRunner()) {
         billRunner()(*dlg);
-    else
+        delete dlg.data();
+    } else {
         dlg->exec();
+    }
     mBillOperation = 0;
 }
 

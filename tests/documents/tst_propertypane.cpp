@@ -30,6 +30,8 @@
 #include <QAction>
 #include <QListWidget>
 #include <QTextEdit>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 namespace
@@ -507,6 +509,20 @@ void TestPropertyPane::handBackOnlyFromOwnWindow()
     late.Code = QStringLiteral("XS1");
     pane.LoadOrderToGridByRow(&late, 3);
     QCOMPARE(g.TextMatrix(g.FixedRows() + 1, remarkCol), QStringLiteral("改过"));
+
+    // The bill window shown for real and left by 退出 closes without bringing the program down.
+    PropertyPane::SetBillWindowRunner({});
+    bool left = false;
+    QTimer::singleShot(0, &pane, [&left] {
+        if (auto *w = qobject_cast<dlgOrder *>(QApplication::activeModalWidget())) {
+            left = true;
+            w->Button(QStringLiteral("Exit"));
+        }
+    });
+    g.SetRow(g.FixedRows());
+    pane.ProcProp(3);
+    QVERIFY(left);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // Moving to another bill of a bill page shows its lines beside it (moving within the row
