@@ -447,6 +447,10 @@ void dlgOrder::Validate(ControlItem &item, bool &cancel)
     } else if (field == QLatin1String("customercode")) {
         if (!text.isEmpty() && text != w.Order().CustomerCode)
             w.UpdateByCustomerCode(text);
+    } else if (field == QLatin1String("customer") && w.HotelMode) {
+        // At the front desk the guest's name is whatever the cashier types: a walk-in or a
+        // caller booking ahead is rarely a stored customer (Enter still looks members up).
+        return;
     } else if (field == QLatin1String("customer") || field == QLatin1String("vender")) {
         takeParty(item, field == QLatin1String("vender"), text);
     }
@@ -780,8 +784,14 @@ void dlgOrder::notAvailable(const QString &caption) { ReportNotAvailable(m_logic
 // (a window above this layer, reached by its name) shows its list again.
 static void ReloadOrderManagers()
 {
+    // A manager rebuilds its widgets as it reloads: the managers are found first, so that no
+    // widget it deleted is looked at afterwards.
+    QList<QPointer<QWidget>> managers;
     for (QWidget *w : QApplication::allWidgets())
         if (w->objectName() == QLatin1String("dlgOrderMng") && !w->isHidden())
+            managers << w;
+    for (const QPointer<QWidget> &w : managers)
+        if (w)
             QMetaObject::invokeMethod(w, "LoadGridGroup");
 }
 

@@ -550,7 +550,8 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
     case 5:
         for (const char *k : {"Add", "Edit", "Delete", "Export", "Design"})
             show(k, true);
-        show("Import", page.GridType == 3034 || page.GridType == 3004);
+        // A member's payment page shows it whatever grid type its rows were given.
+        show("Import", page.GridType == 3034 || page.GridType == 3004 || importsMemberPayments(page));
         mChkShowPropSumAction->setVisible(true);
         break;
     case 6:
@@ -831,13 +832,18 @@ void PropertyPane::toolButton(const QString &key)
     }
 }
 
+bool PropertyPane::importsMemberPayments(const clsProp &page) const
+{
+    // Only a member's payments are taken from files; other pages' rows are bills or records
+    // with parts of their own.
+    return page.TableName.compare(QLatin1String("Mem_Pay"), Qt::CaseInsensitive) == 0
+           && mHost.HostTableName().compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0;
+}
+
 void PropertyPane::importRows()
 {
     const clsProp *cur = CurrentPage();
-    // Only a member's payments are taken from files; other pages' rows are bills or records
-    // with parts of their own.
-    if (!cur || cur->TableName.compare(QLatin1String("Mem_Pay"), Qt::CaseInsensitive) != 0
-        || mHost.HostTableName().compare(QLatin1String("Member"), Qt::CaseInsensitive) != 0) {
+    if (!cur || !importsMemberPayments(*cur)) {
         ReportNotAvailable(0, QStringLiteral("导入"), kSource);
         return;
     }

@@ -147,6 +147,8 @@ private:
     void toolButton(const QString &key);
     // The "import" key: a member's payments from a file, through the import window.
     void importRows();
+    // A member's payment page: the one page whose rows are imported from files.
+    bool importsMemberPayments(const clsProp &page) const;
     void findMenu(const QString &key);
     void photoButton(const QString &key);
     void saveRemarkIfChanged();

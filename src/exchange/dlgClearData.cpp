@@ -65,6 +65,10 @@ bool dlgDBClear::Init(std::shared_ptr<DbAdo> db)
     lstTable->clear();
     for (const ClearGroup &g : mGroups)
         lstTable->addItem(g.name);
+    // Every group stays in sight, however small the window was left: a chosen group
+    // scrolled out of view would be cleared without the user seeing it chosen.
+    if (lstTable->count() > 0)
+        lstTable->setMinimumHeight(lstTable->count() * lstTable->sizeHintForRow(0) + 2 * lstTable->frameWidth());
     LoadFormPos(this);
     return true;
 }

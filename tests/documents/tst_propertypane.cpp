@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QTextEdit>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 namespace
@@ -515,6 +517,20 @@ void TestPropertyPane::handBackOnlyFromOwnWindow()
     late.Code = QStringLiteral("XS1");
     pane.LoadOrderToGridByRow(&late, 3);
     QCOMPARE(g.TextMatrix(g.FixedRows() + 1, remarkCol), QStringLiteral("改过"));
+
+    // The bill window shown for real and left by 退出 closes without bringing the program down.
+    PropertyPane::SetBillWindowRunner({});
+    bool left = false;
+    QTimer::singleShot(0, &pane, [&left] {
+        if (auto *w = qobject_cast<dlgOrder *>(QApplication::activeModalWidget())) {
+            left = true;
+            w->Button(QStringLiteral("Exit"));
+        }
+    });
+    g.SetRow(g.FixedRows());
+    pane.ProcProp(3);
+    QVERIFY(left);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // The bill window the pane runs modally goes away once when the user closes it: the pane
@@ -755,6 +771,7 @@ void TestPropertyPane::importPayments()
     });
     auto *import = pane.findChild<QAction *>(QStringLiteral("Import"));
     QVERIFY(import);
+    QVERIFY(import->isVisible());
     import->trigger();
     QCOMPARE(asked.size(), 1);
     const TableImportRequest &r = asked.first();

@@ -199,6 +199,13 @@ private slots:
         for (int i = 0; i < dlg.lstTable->count(); ++i)
             captions << dlg.lstTable->item(i)->text();
         QCOMPARE(captions, (QStringList{"业务单据", "前台单据", "库存数据", "会员充值", "操作日志"}));
+        // However small the window was left, every group is in sight: none is chosen unseen.
+        dlg.resize(dlg.width(), 1);
+        dlg.show();
+        for (int i = 0; i < dlg.lstTable->count(); ++i)
+            QVERIFY2(dlg.lstTable->viewport()->rect().contains(dlg.lstTable->visualItemRect(dlg.lstTable->item(i))),
+                     qPrintable(captions.at(i)));
+        dlg.hide();
         QStringList all;
         for (const ClearGroup &g : dlg.mGroups)
             all += ClearGroupTables(g.Func);

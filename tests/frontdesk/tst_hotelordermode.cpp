@@ -47,6 +47,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <malloc.h>
+
 namespace
 {
 using namespace FdTest;
@@ -170,6 +172,34 @@ void Layouts()
     TESTDB_OPEN(env, kind);    \
     setUp();                   \
     Layouts()
+
+// A stand-in for the reservation manager: its reload rebuilds its rows as new widgets.
+class ReloadingManager : public QWidget
+{
+    Q_OBJECT
+public:
+    ReloadingManager()
+    {
+        setObjectName(QStringLiteral("dlgOrderMng"));
+        build();
+    }
+    int loads = 0;
+    Q_INVOKABLE void LoadGridGroup()
+    {
+        ++loads;
+        qDeleteAll(m_rows);
+        m_rows.clear();
+        build();
+    }
+
+private:
+    void build()
+    {
+        for (int i = 0; i < 200; ++i)
+            m_rows << new QLabel(this);
+    }
+    QList<QWidget *> m_rows;
+};
 
 class TestHotelOrderMode : public QObject
 {
@@ -580,6 +610,53 @@ private slots:
         const QString stored = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
         QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("12345"));
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("会员甲"));
+    }
+
+    // A guest who is no stored customer is booked under the name typed: leaving the field
+    // opens no picker and keeps the text, and the reservation stores it.
+    void typedGuestNameIsKept_data() { TestDb::AddKinds(); }
+    void typedGuestNameIsKept()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        int pickers = 0;
+        gFormServices().PickCustomer = [&pickers](QWidget *, int) { ++pickers; };
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+        ControlItem *guest = m.w->Header().Items().GetItem("customer");
+        QVERIFY(guest);
+        guest->SetText(QStringLiteral("张先生"));
+        bool cancel = false;
+        m.w->Header().Items().RaiseValidate(*guest, cancel);
+        QVERIFY(!cancel);
+        QCOMPARE(pickers, 0);
+        QCOMPARE(m.Field("Customer"), QStringLiteral("张先生"));
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Customer From Hotel_Order Where Code='201'").toString(), QStringLiteral("张先生"));
+        gFormServices().PickCustomer = nullptr;
+    }
+
+    // A reservation made while the reservation manager is open shows up there: the manager
+    // reloads once, and rebuilding its rows on the way does not bring the program down.
+    void okReloadsOpenManager_data() { TestDb::AddKinds(); }
+    void okReloadsOpenManager()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        // Freed memory is scribbled over, so that a look at a deleted widget fails at once.
+        mallopt(M_PERTURB, 0x5a);
+        const auto unperturb = qScopeGuard([] { mallopt(M_PERTURB, 0); });
+        ReloadingManager manager;
+        manager.show();
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+        m.SetField("Customer", QStringLiteral("李女士"));
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(manager.loads, 1);
     }
 
     // A write that fails (another till took the place meanwhile) keeps the window open with
