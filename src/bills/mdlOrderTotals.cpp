@@ -105,6 +105,11 @@ bool failTotals(const QString &proc, const QString &text, QString *error)
     return false;
 }
 
+// The bills of a member: consumption (47) and points (46). Bills of every owner share the
+// object id column, so a customer's sales issue carries the customer's ID there and only the
+// bill type tells that a row belongs to a member.
+const QString kMemberBill = QStringLiteral(" And OrderType In (46, 47)");
+
 // The member matched by where ("M.ID=?" or "M.Code=?") and all its sums in one round trip:
 // member bills count by their stock direction (voided ones nowhere), front-desk payments as
 // stored, and the card part of a payment is what was taken from the card. Then its grade.
@@ -113,9 +118,10 @@ bool writeMemberTotals(DbAdo &db, const QString &where, const QVariant &key, con
 {
     const QString sql =
         QStringLiteral("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), "
-                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + kLiveBill +
-        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And SKMode='") +
-        kCard + QStringLiteral("'") + kLiveBill +
+                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + kMemberBill +
+        kLiveBill +
+        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + kMemberBill +
+        QStringLiteral(" And SKMode='") + kCard + QStringLiteral("'") + kLiveBill +
         QStringLiteral("), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=M.Code), "
                        "(Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='") +
         kCard +

@@ -104,7 +104,7 @@ private slots:
                           "Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 7, 300, 30)",
                           "Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (2, 7, 200, 20)",
                           "Insert Into JXC_IOCK (ID, ObjID, Code, OrderType, TotalPrice, InOutType, TotalJF) "
-                          "Values (1, 7, 'X1', 42, 300, -1, 0)",
+                          "Values (1, 7, 'X1', 47, 300, -1, 0)",
                           "Insert Into JXC_IOCK (ID, ObjID, Code, OrderType, TotalPrice, InOutType, TotalJF) "
                           "Values (2, 7, 'X2', 46, 0, 1, 20)",
                           "Insert Into JXC_IOCK (ID, ObjID, Code, OrderType, TotalPrice, InOutType, TotalJF) "
