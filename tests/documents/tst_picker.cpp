@@ -1,6 +1,7 @@
 // The record picker: opened modally for a window that wants records, it hands the chosen
 // rows back (double-click, Enter or the pick command) and closes.
 
+#include "../billwindow/DlgOrderFixture.h"
 #include "ControlItems.h"
 #include "DocFixture.h"
 #include "FormHosts.h"
@@ -88,20 +89,6 @@ QAction *pickBarAction(frmDocument &p, const QString &key)
     auto *pick = p.findChild<QToolBar *>(QStringLiteral("tbrPick"));
     return pick ? pick->findChild<QAction *>(key) : nullptr;
 }
-
-// The bill window the bill command of the type opened.
-dlgOrder *newBill(int type)
-{
-    QSet<QWidget *> before;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        before.insert(t);
-    if (!gOpeners().bills.NewBill(type, type).Ok())
-        return nullptr;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<dlgOrder *>(t); d && !before.contains(t))
-            return d;
-    return nullptr;
-}
 }  // namespace
 
 class TestPicker : public QObject
@@ -155,12 +142,10 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(tdb, kind);
         DbAdo &db = *tdb.Db();
-        gSoftID = 0;
-        InitGridDispFromDB();
-        RegisterBillWindowOpeners();
+        windowLayouts();
         RegisterPickerServices();
         QVERIFY(exec(db, QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, GroupID) Values (1, 'V1', '甲供应商', 0)")));
-        dlgOrder *bill = newBill(1);
+        dlgOrder *bill = openBill(1);
         QVERIFY(bill);
         ControlItem *button = nullptr;
         ControlItems &items = bill->Header().Items();
