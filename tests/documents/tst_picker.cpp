@@ -135,7 +135,8 @@ private slots:
     // A supplier missing from the list is added from the bill's supplier lookup: the picker
     // keeps its top toolbar hidden but offers 增加 and 修改; the add is refused without the
     // list's right to add, otherwise the input form saves the supplier, the list shows it
-    // as its current row, and picking it makes it the bill's supplier.
+    // as its current row, 修改 puts its name right, and picking it makes it the bill's
+    // supplier.
     void addFromSupplierLookup_data() { TestDb::AddKinds(); }
     void addFromSupplierLookup()
     {
@@ -160,9 +161,11 @@ private slots:
         RecordingMsgService msgs;
         int forms = 0;
         SetInputDialogRunner([&](dlgInputEx &dlg) {
-            ++forms;
-            dlg.Ctl().Items()->GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("V9"));
-            dlg.Ctl().Items()->GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("新供应商"));
+            // The first form adds the supplier, the second puts its name right.
+            if (++forms == 1)
+                dlg.Ctl().Items()->GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("V9"));
+            dlg.Ctl().Items()->GetItem(QStringLiteral("Name"))->SetText(forms == 1 ? QStringLiteral("新供应商")
+                                                                                   : QStringLiteral("新供应商二"));
             dlg.RunCommand(QStringLiteral("OK"));
         });
         QString seen, refused, current;
@@ -179,6 +182,8 @@ private slots:
             add->trigger();
             FlexGrid &g = p.Logic().grdPage;
             current = g.TextMatrix(g.Row(), g.ColIndex(QStringLiteral("Code")));
+            pickBarAction(p, QStringLiteral("Edit"))->trigger();
+            current += QLatin1Char(' ') + g.TextMatrix(g.Row(), g.ColIndex(QStringLiteral("Name")));
             p.Logic().DblClick();
             if (QWidget *still = QApplication::activeModalWidget())
                 still->close();
@@ -186,10 +191,11 @@ private slots:
         lookup->click();
         QCOMPARE(seen, QStringLiteral("top 0 pick 1"));
         QCOMPARE(refused, QStringLiteral("0 ") + PermDeniedText() + QStringLiteral(" 1"));
-        QCOMPARE(forms, 1);
-        QCOMPARE(value(db, QStringLiteral("Select Name From Pub_Vender Where Code='V9'")), QStringLiteral("新供应商"));
-        QCOMPARE(current, QStringLiteral("V9"));
-        QCOMPARE(bill->Logic().Order().Vender, QStringLiteral("新供应商"));
+        QCOMPARE(forms, 2);
+        QCOMPARE(value(db, QStringLiteral("Select Name From Pub_Vender Where Code='V9'")), QStringLiteral("新供应商二"));
+        QCOMPARE(count(db, QStringLiteral("Select Count(*) From Pub_Vender")), 2);
+        QCOMPARE(current, QStringLiteral("V9 新供应商二"));
+        QCOMPARE(bill->Logic().Order().Vender, QStringLiteral("新供应商二"));
         QCOMPARE(bill->Logic().Order().CustomerCode, QStringLiteral("V9"));
         SetInputDialogRunner({});
         bill->Logic().mbChanged = false;
