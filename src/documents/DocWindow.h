@@ -74,6 +74,9 @@ public:
     QString GetTablePropList() const;
     void SetSqlCont(const QString &strCont) { mstrSqlCont = strCont; }
     void SetHideToolBar(int v) { mlngHideToolBarTop = v; }
+    // A picker without its top toolbar still offers 增加 and 修改, so that a record missing
+    // from the list can be made (or put right) and picked at once.
+    void SetPickRecordCommands(bool b) { mbPickRecordCommands = b; }
     void SetMsgID(int v) { mlngMsgID = v; }
     void SetShowProp(bool b) { mbShowProp = b; }
     void SetShowNav(bool b) { mbShowNav = b; }
@@ -190,6 +193,7 @@ public:
     QString mstrSqlCont;
     QString mstrListOrder;
     int mlngHideToolBarTop = 0;
+    bool mbPickRecordCommands = false;
     int mlngIsMulInsert = 0;
 
     // The search panel.

@@ -24,6 +24,7 @@ frmDocument *NewPicker(QObject *opener, const PickerRequest &r, QString *error)
     }
     if (r.hideToolBar)
         d.SetHideToolBar(1);
+    d.SetPickRecordCommands(r.recordCommands);
     if (r.hideProp)
         d.SetShowProp(false);
     if (r.showNav)
@@ -77,6 +78,11 @@ PickerRequest listOf(int listType, int multi, bool hideToolBar, bool hideProp)
     r.hideProp = hideProp;
     return r;
 }
+PickerRequest withRecordCommands(PickerRequest r)
+{
+    r.recordCommands = true;
+    return r;
+}
 }  // namespace
 
 void PickTechnician(QWidget *owner, const std::function<void(const QString &, const QString &, const QVariant &)> &onPick)
@@ -116,8 +122,10 @@ void RegisterPickerServices()
 {
     SetTechnicianPicker(PickTechnician);
     FormServices &fs = gFormServices();
-    fs.PickVender = [](QWidget *host, int multi) { pick(host, listOf(1, multi, true, true)); };
-    fs.PickCustomer = [](QWidget *host, int multi) { pick(host, listOf(2, multi, true, true)); };
+    // A supplier or customer not yet in the list is added from the picker itself, under the
+    // list's rights, and picked at once.
+    fs.PickVender = [](QWidget *host, int multi) { pick(host, withRecordCommands(listOf(1, multi, true, true))); };
+    fs.PickCustomer = [](QWidget *host, int multi) { pick(host, withRecordCommands(listOf(2, multi, true, true))); };
     fs.PickEmployee = [](QWidget *host, int multi) { pick(host, listOf(7, multi, false, true)); };
     fs.PickObjects = [](QWidget *host, int listType, int multi, const QString &condition) {
         // Rows picked into a detail grid come from a bare list; a single lookup shows the

@@ -20,6 +20,7 @@ struct PickerRequest
     bool extended = false;     // a list definition row (InitEx) instead of a module
     QString listTable;         // extended: "TypeList" when empty, or "DBTblList"
     bool hideToolBar = false;  // the top toolbar hidden
+    bool recordCommands = false;  // with the toolbar hidden, 增加 and 修改 still offered
     bool hideProp = false;     // the property pages hidden
     int mulInsert = 0;         // 1: the window stays open after a pick
     QString condition;         // an extra condition on the list ("" none)

@@ -110,6 +110,13 @@ void frmDocument::buildUi()
         else
             m_logic.TopToolbar(a->data().toString());
     });
+    m_pick = new QToolBar(this);
+    m_pick->setObjectName(QStringLiteral("tbrPick"));
+    m_pick->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addButton(m_pick, QStringLiteral("Add"), QStringLiteral("增加"), QStringLiteral("增加"));
+    addButton(m_pick, QStringLiteral("Edit"), QStringLiteral("修改"), QStringLiteral("修改记录"));
+    connect(m_pick, &QToolBar::actionTriggered, this, [this](QAction *a) { m_logic.TopToolbar(a->data().toString()); });
+    m_pick->hide();
 
     // The search bar.
     auto *search = new QToolBar(this);
@@ -233,6 +240,7 @@ void frmDocument::buildUi()
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     lay->addWidget(m_top);
+    lay->addWidget(m_pick);
     lay->addWidget(search);
     lay->addWidget(m_main, 1);
 
@@ -266,6 +274,7 @@ void frmDocument::LoadWindow()
     // The record commands (增加, 修改, 删除 ...) stay in sight in the workspace too: the main
     // window's command bar of this product does not carry them.
     m_top->setVisible(m_logic.mlngHideToolBarTop != 1);
+    m_pick->setVisible(m_logic.mlngHideToolBarTop == 1 && m_logic.mbPickRecordCommands && m_logic.Opener());
 }
 
 QString frmDocument::paneName(const char *pane) const

@@ -84,6 +84,7 @@ private:
     TreeCtlView *m_groups = nullptr;
     TreeCtlView *m_nav = nullptr;
     QToolBar *m_top = nullptr;
+    QToolBar *m_pick = nullptr;  // 增加 and 修改 of a picker whose top toolbar is hidden
     QComboBox *m_field = nullptr;
     QLineEdit *m_value = nullptr;
     QComboBox *m_values = nullptr;

@@ -1,18 +1,27 @@
 // The record picker: opened modally for a window that wants records, it hands the chosen
 // rows back (double-click, Enter or the pick command) and closes.
 
+#include "../billwindow/DlgOrderFixture.h"
+#include "ControlItems.h"
 #include "DocFixture.h"
 #include "FormHosts.h"
+#include "FormPanel.h"
 #include "MsgService.h"
 #include "Picker.h"
 #include "TestDb.h"
 #include "WindowOpeners.h"
+#include "dlgInputEx.h"
+#include "dlgOrder.h"
 #include "frmDocument.h"
+#include "mdlDoc.h"
 #include "mdlGrid.h"
 #include "mdlSoftParm.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace DocFixture;
@@ -66,6 +75,20 @@ void whenPickerShows(QObject *context, QString *seen, const std::function<void(f
             *seen = QStringLiteral("no picker");
     });
 }
+
+// Which of the picker's toolbars show: the top toolbar, then the add and edit bar.
+QString bars(frmDocument &p)
+{
+    auto *top = p.findChild<QToolBar *>(QStringLiteral("tbrTop"));
+    auto *pick = p.findChild<QToolBar *>(QStringLiteral("tbrPick"));
+    return QStringLiteral("top %1 pick %2").arg(top && top->isVisible()).arg(pick && pick->isVisible());
+}
+
+QAction *pickBarAction(frmDocument &p, const QString &key)
+{
+    auto *pick = p.findChild<QToolBar *>(QStringLiteral("tbrPick"));
+    return pick ? pick->findChild<QAction *>(key) : nullptr;
+}
 }  // namespace
 
 class TestPicker : public QObject
@@ -107,6 +130,76 @@ private slots:
         QCOMPARE(offered, QStringList({"K2", "K4"}));
         QCOMPARE(bill.got, QStringList({QStringLiteral("K2|李记|2")}));
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A supplier missing from the list is added from the bill's supplier lookup: the picker
+    // keeps its top toolbar hidden but offers 增加 and 修改; the add is refused without the
+    // list's right to add, otherwise the input form saves the supplier, the list shows it
+    // as its current row, 修改 puts its name right, and picking it makes it the bill's
+    // supplier.
+    void addFromSupplierLookup_data() { TestDb::AddKinds(); }
+    void addFromSupplierLookup()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        windowLayouts();
+        RegisterPickerServices();
+        QVERIFY(exec(db, QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, GroupID) Values (1, 'V1', '甲供应商', 0)")));
+        dlgOrder *bill = openBill(1);
+        QVERIFY(bill);
+        ControlItem *button = nullptr;
+        ControlItems &items = bill->Header().Items();
+        for (int i = 1; i <= items.Count(); ++i)
+            if (ControlItem *c = items.Item(i); c && c->ControlType == FieldKind::Button
+                                                 && c->FieldName.compare(QStringLiteral("Vender"), Qt::CaseInsensitive) == 0)
+                button = c;
+        QVERIFY(button);
+        auto *lookup = qobject_cast<QAbstractButton *>(button->mCtrl.data());
+        QVERIFY(lookup);
+
+        RecordingMsgService msgs;
+        int forms = 0;
+        SetInputDialogRunner([&](dlgInputEx &dlg) {
+            // The first form adds the supplier, the second puts its name right.
+            if (++forms == 1)
+                dlg.Ctl().Items()->GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("V9"));
+            dlg.Ctl().Items()->GetItem(QStringLiteral("Name"))->SetText(forms == 1 ? QStringLiteral("新供应商")
+                                                                                   : QStringLiteral("新供应商二"));
+            dlg.RunCommand(QStringLiteral("OK"));
+        });
+        QString seen, refused, current;
+        whenPickerShows(this, &seen, [&](frmDocument &p) {
+            seen = bars(p);
+            QAction *add = pickBarAction(p, QStringLiteral("Add"));
+            if (!add || !pickBarAction(p, QStringLiteral("Edit")))
+                return;
+            setRight(1133, QStringLiteral("AXAA"));
+            add->trigger();
+            refused = QString::number(forms) + QLatin1Char(' ') + msgs.LastText() + QLatin1Char(' ')
+                      + QString::number(count(db, QStringLiteral("Select Count(*) From Pub_Vender")));
+            setRight(1133, QStringLiteral("AAAA"));
+            add->trigger();
+            FlexGrid &g = p.Logic().grdPage;
+            current = g.TextMatrix(g.Row(), g.ColIndex(QStringLiteral("Code")));
+            pickBarAction(p, QStringLiteral("Edit"))->trigger();
+            current += QLatin1Char(' ') + g.TextMatrix(g.Row(), g.ColIndex(QStringLiteral("Name")));
+            p.Logic().DblClick();
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->close();
+        });
+        lookup->click();
+        QCOMPARE(seen, QStringLiteral("top 0 pick 1"));
+        QCOMPARE(refused, QStringLiteral("0 ") + PermDeniedText() + QStringLiteral(" 1"));
+        QCOMPARE(forms, 2);
+        QCOMPARE(value(db, QStringLiteral("Select Name From Pub_Vender Where Code='V9'")), QStringLiteral("新供应商二"));
+        QCOMPARE(count(db, QStringLiteral("Select Count(*) From Pub_Vender")), 2);
+        QCOMPARE(current, QStringLiteral("V9 新供应商二"));
+        QCOMPARE(bill->Logic().Order().Vender, QStringLiteral("新供应商二"));
+        QCOMPARE(bill->Logic().Order().CustomerCode, QStringLiteral("V9"));
+        SetInputDialogRunner({});
+        bill->Logic().mbChanged = false;
+        bill->close();
     }
 
     // Enter picks only in a picker; in a free list it keeps moving through the list.
@@ -218,7 +311,7 @@ private slots:
         QStringList offered;
         whenPickerShows(this, &seen, [&](frmDocument &p) {
             DocWindow &d = p.Logic();
-            seen = p.windowTitle() + QLatin1Char(' ') + QString::number(d.mlngHideToolBarTop);
+            seen = p.windowTitle() + QLatin1Char(' ') + QString::number(d.mlngHideToolBarTop) + QLatin1Char(' ') + bars(p);
             FlexGrid &g = d.grdPage;
             const int name = g.ColIndex(QStringLiteral("Name"));
             d.RunSearch();
@@ -230,7 +323,7 @@ private slots:
                 still->close();
         });
         gFormServices().PickObjects(&form, 80, 0, QString());
-        QCOMPARE(seen, QStringLiteral("操作员 1"));
+        QCOMPARE(seen, QStringLiteral("操作员 1 top 0 pick 0"));
         QVERIFY2(offered.contains(QStringLiteral("Admin")), qPrintable(offered.join(QLatin1Char(','))));
         QVERIFY(!offered.contains(QStringLiteral("系统管理员")));
         QCOMPARE(form.got.size(), 1);
