@@ -548,7 +548,9 @@ void frmReport::showConditionLayout()
     if (p == 6)
         for (int q = 1; q <= 4; ++q)
             cmbPeriod->addItem(QString::number(q) + QStringLiteral("季度"), q);
-    cmbPeriod->setCurrentIndex(-1);
+    // The period a user most often looks at: the current month or quarter.
+    const int month = QDate::currentDate().month();
+    cmbPeriod->setCurrentIndex(p == 1 ? month - 1 : p == 6 ? (month - 1) / 3 : -1);
 }
 
 void frmReport::initQueryFields()
@@ -593,6 +595,10 @@ bool frmReport::BuildAnlyCondition(QString &text, QString *error)
     m_fields.clear();
     RptPeriodInput in;
     in.conType = m_def.sqlConType;
+    // A computed analysis takes its period from the pickers themselves; only one that names a
+    // date column gets the period as a condition too.
+    if (m_def.buildType == 1 && m_def.dateCode.trimmed().isEmpty())
+        in.conType = -1;
     in.dateColumn = m_def.dateCode;
     in.start = dtpStart->dateTime();
     in.end = dtpEnd->dateTime();

@@ -421,6 +421,7 @@ private slots:
         w.Load();
         QCOMPARE(w.Def().id, 519);
         w.txtYear->setValue(2025);
+        w.cmbPeriod->setCurrentIndex(-1);  // no month chosen
         w.RunMenuCommand(19);
         QCOMPARE(env.msg.LastText(), QStringLiteral("请选择时期！"));
         QCOMPARE(column(db, "Select Count(*) From Sys_Log Where TJYear=2025 And TJMonth=3"), QStringList{"0"});

@@ -9,6 +9,7 @@
 #include "mdlDbConn.h"
 #include "mdlSoftParm.h"
 
+#include <QComboBox>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -18,9 +19,9 @@ class TstFrmReportShipped : public QObject
 private slots:
     void init() { ResetRunState(); }
 
-    // Each stored query of both definition tables, completed with the window's conditions as
-    // they stand when it opens, runs without an error (a column the tables lack, a function
-    // one engine does not know).
+    // Each analysis of both definition tables, completed with the window's conditions as they
+    // stand when it opens, runs without an error: a stored query (a column the tables lack, a
+    // function one engine does not know) or a computed analysis (a condition it cannot take).
     void storedQueriesRun_data() { TestDb::AddKinds(); }
     void storedQueriesRun()
     {
@@ -35,7 +36,7 @@ private slots:
                                                     + QStringLiteral(" Order By ID"));
             QVERIFY(rs);
             for (; !rs->Eof(); rs->MoveNext())
-                if (rs->Value(1).toInt() != 1 && !rs->Value(2).toString().trimmed().isEmpty())
+                if (rs->Value(1).toInt() == 1 || !rs->Value(2).toString().trimmed().isEmpty())
                     ids << rs->Value(0).toInt();
             for (int id : std::as_const(ids)) {
                 env.msg.calls.clear();
@@ -43,6 +44,10 @@ private slots:
                 w.Init(id, table, QString(), false);
                 w.Load();
                 QCOMPARE(w.Def().id, id);
+                // A comparison with the period before needs one: the second month or quarter,
+                // whatever the day the test runs.
+                if (w.cmbPeriod->count() > 1)
+                    w.cmbPeriod->setCurrentIndex(1);
                 w.LoadRsToGrid(id);
                 ++run;
                 if (!env.msg.calls.isEmpty() || !w.Result())
