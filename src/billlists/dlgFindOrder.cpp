@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QSet>
 #include <QCursor>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -477,12 +478,25 @@ void dlgFindOrder::loadOrderList()
         return;
     }
     int selected = -1;
+    QSet<int> listed;
     for (; !rs->Eof(); rs->MoveNext()) {
         const int type = int(Vb::Val(rs->Fields(QStringLiteral("OrderType")).Text()));
+        if (listed.contains(type))
+            continue;
+        // A bill type the operator may not browse is not offered.
+        int right = int(Vb::Val(rs->Fields(QStringLiteral("MsgID")).Text()));
+        if (right <= 0)
+            right = GetOrderMsgID(type);
+        if (right > 0 && IsPermDenied(right, 1))
+            continue;
+        listed.insert(type);
         cmbType->addItem(rs->Fields(QStringLiteral("Name")).Text(), type);
         if (type == mlngOrderType)
             selected = cmbType->count() - 1;
     }
+    // A remembered type no longer offered (hidden, no right, another product's) opens on the first.
+    if (selected < 0 && cmbType->count() > 0)
+        selected = 0;
     cmbType->setCurrentIndex(selected);
 }
 
