@@ -511,6 +511,33 @@ private slots:
         QVERIFY(env.msg.LastText().contains(QStringLiteral("不可用")));
     }
 
+    // A bill type without a list layout of its own lists under typed default columns: the
+    // audit flag a tick, money numeric and summed, nothing else summed.
+    void defaultColumns()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(gDbSys->ExecuteSqlParams(QStringLiteral("Update OrderList Set GridType=0 Where ID=?"), {41}));
+        QVERIFY(addBill(db, 1, "S1", "甲", 100, 20));
+        QVERIFY(addBill(db, 2, "S2", "乙", 50.5, 0));
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        const FlexGrid &g = w.grdPage;
+        QCOMPARE(g.ColDataType(g.ColIndex("CheckFlag")), int(FlexGrid::dtBoolean));
+        QCOMPARE(g.ColDataType(g.ColIndex("BillDate")), int(FlexGrid::dtDate));
+        QVERIFY(g.ColHidden(g.ColIndex("ID")));
+        // The captions fit: no column narrower than the layouts give money columns.
+        QVERIFY(g.ColWidth(g.ColIndex("YSFMoney")) >= 1100);
+        const auto sum = [&](const char *key) { return w.grdSum.TextMatrix(0, g.ColIndex(QLatin1String(key))); };
+        QCOMPARE(sum("TotalPrice"), QStringLiteral("150.5"));
+        QCOMPARE(sum("YSFMoney"), QStringLiteral("20"));
+        for (const char *key : {"CheckFlag", "ID", "CustomerCode"})
+            QVERIFY2(sum(key).isEmpty(), key);
+    }
+
     // Each bill type once, only those the operator may browse; nothing offered asks to choose.
     void billTypeList()
     {
