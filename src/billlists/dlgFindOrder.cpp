@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QSet>
 #include <QCursor>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -62,27 +63,42 @@ void warn(const QString &text)
     MsgBox(text, MsgService::OKOnly, MsgService::Exclamation, QString());
 }
 
-// The columns a list needs when its bill type has no list layout of its own.
+// The columns a list needs when its bill type has no list layout of its own: money columns
+// numeric (the sum row adds them), the audit flag a tick, each wide enough for its caption.
 void defaultColumns(FlexGrid &g, bool captions)
 {
-    static const QList<QPair<QString, QString>> cols{
-        {QStringLiteral("Code"), QStringLiteral("单据编号")},     {QStringLiteral("BillDate"), QStringLiteral("单据日期")},
-        {QStringLiteral("CustomerCode"), QStringLiteral("往来编号")}, {QStringLiteral("Customer"), QStringLiteral("客户")},
-        {QStringLiteral("Vender"), QStringLiteral("供应商")},        {QStringLiteral("TotalPrice"), QStringLiteral("金额")},
-        {QStringLiteral("YSFMoney"), QStringLiteral("已收付金额")},  {QStringLiteral("YTMoney"), QStringLiteral("已退金额")},
-        {QStringLiteral("BillMan"), QStringLiteral("制单人")},       {QStringLiteral("CheckFlag"), QStringLiteral("审核")},
-        {QStringLiteral("ID"), QStringLiteral("ID")}};
-    g.SetRows(captions ? 1 : 0);
+    struct Col {
+        const char *key;
+        const char *caption;
+        int type;
+        int width;
+    };
+    static const Col cols[] = {
+        {"Code", "单据编号", FlexGrid::dtString, 1600},     {"BillDate", "单据日期", FlexGrid::dtDate, 1100},
+        {"CustomerCode", "往来编号", FlexGrid::dtString, 1000}, {"Customer", "客户", FlexGrid::dtString, 1800},
+        {"Vender", "供应商", FlexGrid::dtString, 1800},         {"TotalPrice", "金额", FlexGrid::dtDouble, 1100},
+        {"YSFMoney", "已收付金额", FlexGrid::dtDouble, 1300},   {"YTMoney", "已退金额", FlexGrid::dtDouble, 1100},
+        {"BillMan", "制单人", FlexGrid::dtString, 900},         {"CheckFlag", "审核", FlexGrid::dtBoolean, 600},
+        {"ID", "ID", FlexGrid::dtString, 600}};
+    const int n = int(std::size(cols));
+    // The list has its caption row; the totals grid its one row of sums.
+    g.SetRows(1);
     g.SetFixedRows(captions ? 1 : 0);
     // Nothing of the layout laid before (hidden or narrow columns) stays.
     g.SetCols(0);
-    g.SetCols(int(cols.size()) + 1);
-    for (int i = 0; i < cols.size(); ++i) {
-        g.SetColKey(i + 1, cols[i].first);
-        g.SetColHidden(i + 1, false);
-        g.SetColWidth(i + 1, -1);
+    g.SetCols(n + 1);
+    for (int i = 0; i < n; ++i) {
+        const Col &c = cols[i];
+        g.SetColKey(i + 1, QString::fromUtf8(c.key));
+        g.SetColDataType(i + 1, c.type);
+        if (c.type == FlexGrid::dtDouble)
+            g.SetColFormat(i + 1, QStringLiteral("0.00"));
+        else if (c.type == FlexGrid::dtDate)
+            g.SetColFormat(i + 1, QStringLiteral("yyyy-MM-dd"));
+        g.SetColHidden(i + 1, qstrcmp(c.key, "ID") == 0);
+        g.SetColWidth(i + 1, c.width);
         if (captions)
-            g.SetTextMatrix(0, i + 1, cols[i].second);
+            g.SetTextMatrix(0, i + 1, QString::fromUtf8(c.caption));
     }
 }
 
@@ -477,12 +493,25 @@ void dlgFindOrder::loadOrderList()
         return;
     }
     int selected = -1;
+    QSet<int> listed;
     for (; !rs->Eof(); rs->MoveNext()) {
         const int type = int(Vb::Val(rs->Fields(QStringLiteral("OrderType")).Text()));
+        if (listed.contains(type))
+            continue;
+        // A bill type the operator may not browse is not offered.
+        int right = int(Vb::Val(rs->Fields(QStringLiteral("MsgID")).Text()));
+        if (right <= 0)
+            right = GetOrderMsgID(type);
+        if (right > 0 && IsPermDenied(right, 1))
+            continue;
+        listed.insert(type);
         cmbType->addItem(rs->Fields(QStringLiteral("Name")).Text(), type);
         if (type == mlngOrderType)
             selected = cmbType->count() - 1;
     }
+    // A remembered type no longer offered (hidden, no right, another product's) opens on the first.
+    if (selected < 0 && cmbType->count() > 0)
+        selected = 0;
     cmbType->setCurrentIndex(selected);
 }
 

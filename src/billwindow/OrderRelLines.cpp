@@ -16,6 +16,23 @@ namespace
 const QString kTwice = QStringLiteral("不能重复引用单据！");
 
 void warn(const QString &text) { MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
+
+// The row a quoted bill goes into: the first blank row a new bill offers for typing (no line
+// behind it, every cell empty), else a new row at the end.
+int rowForQuote(FlexGrid &g)
+{
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (g.RowObjectBase(r))
+            continue;
+        bool blank = true;
+        for (int c = g.FixedCols(); c < g.Cols() && blank; ++c)
+            blank = g.TextMatrix(r, c).trimmed().isEmpty();
+        if (blank)
+            return r;
+    }
+    g.SetRows(g.Rows() + 1);
+    return g.Rows() - 1;
+}
 }  // namespace
 
 bool InsertRelOrderInfo(OrderLines &lines, const FlexGrid &grdSrc)
@@ -119,21 +136,26 @@ bool InsertFeeByRelOrder(OrderLines &lines, const QString &sCode, int lngOrderTy
     QStringList fields;
     for (int i = 0; i < rs->FieldCount(); ++i)
         fields << rs->FieldName(i).toLower();
+    const int settleCol = g.ColIndex(QStringLiteral("BCSFMoney"));
     for (; !rs->Eof(); rs->MoveNext()) {
-        const int row = g.Rows();
-        g.SetRows(row + 1);
+        const int row = rowForQuote(g);
         for (int c = g.FixedCols(); c < g.Cols(); ++c) {
             const QString key = g.ColKey(c);
             const int f = fields.indexOf(key.toLower());
-            if (key.compare(QLatin1String("BCSFMoney"), Qt::CaseInsensitive) == 0 || f < 0)
+            if (c == settleCol || f < 0)
                 continue;
             g.SetTextMatrix(row, c, Vb::CStr(rs->Value(f)));
         }
+        // The amount settled now starts as what the bill still has open; the user may lower it.
+        const double open = clsMtl::RoundMoney(Vb::Val(Vb::CStr(rs->Value(QStringLiteral("WSFMoney")))));
+        if (settleCol >= 0)
+            g.SetTextMatrix(row, settleCol, open > 0 ? Vb::NumToText(open) : QString());
         auto fee = std::make_shared<FeeRow>();
         fee->fee.RelOrderType = lngOrderType;
         GetFeeFromGridByRow(g, row, fee->fee);
         g.SetRowObject(row, fee);
     }
     CalcOrderFeePrice(lines);
+    lines.RefreshSumRow();
     return true;
 }

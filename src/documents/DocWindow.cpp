@@ -307,7 +307,9 @@ void DocWindow::FormLoad()
                 if (mlngLoadAll == 1)
                     LoadRecordList(DocSqlCond(), 0);
             }
-        } else if (mlngLoadAll == 1) {
+        } else if (mlngLoadAll == 1 || !root) {
+            // Without any group to pick (a module whose records have no groups yet) the
+            // whole list shows, as it would under the root.
             LoadRecordList(DocSqlCond(), 0);
         }
         LoadNavigate();

@@ -172,7 +172,9 @@ QDateTimeEdit *CreateDatePicker(QWidget *parent, const QString &name, const QRec
 {
     auto *d = named(new QDateTimeEdit(parent), name);
     d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(100, 1, 1));
+    // The form's empty date (a field with no date) is the lowest one and shows blank.
+    d->setMinimumDate(QDate(1901, 1, 1));
+    d->setSpecialValueText(QStringLiteral(" "));
     const QDateTime now = Clock::Now();
     if (dataType == 1) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -544,6 +544,11 @@ bool InputExController::PreLoadSerialControl()
     default:
         break;
     }
+    // A new member has no expiry date and no birthday until they are entered: the form's empty
+    // date, which is saved as no date (today would make the card expire at once).
+    if (m_tableName.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0)
+        for (const char *f : {"EndDate", "Birthday"})
+            setItemText(QLatin1String(f), QStringLiteral("1901-01-01"));
     setItemText(QStringLiteral("AuthMan"), gUserName);
     setItemText(QStringLiteral("AuthDate"), DateText(now()).left(10));
     return true;

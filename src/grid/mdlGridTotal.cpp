@@ -6,6 +6,7 @@
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -32,11 +33,13 @@ std::vector<int> summedCols(const FlexGrid &grid, bool skipPrices)
     return cols;
 }
 
-void zeroFill(FlexGrid &grid, int row)
+// A total row starts at "0" in the columns it adds up; a unit price or rate column has no
+// total and stays blank.
+void zeroFill(FlexGrid &grid, int row, bool skipPrices)
 {
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
         if (IsGridNumericCol(grid, c))
-            grid.SetTextMatrix(row, c, QStringLiteral("0"));
+            grid.SetTextMatrix(row, c, skipPrices && IsGridPriceKey(grid.ColKey(c)) ? QString() : QStringLiteral("0"));
 }
 
 bool rowDataIsOne(const FlexGrid &grid, int row)
@@ -84,9 +87,14 @@ bool IsGridNumericCol(const FlexGrid &grid, int col)
 
 bool IsGridPriceKey(const QString &colKey)
 {
-    const QString k = colKey.toLower();
-    return k == QLatin1String("price") || k == QLatin1String("agio") || k == QLatin1String("cjprice")
-           || k == QLatin1String("originprice");
+    // Unit prices, discounts and tax rates: adding them up across lines means nothing.
+    static const QSet<QString> keys{QStringLiteral("price"),     QStringLiteral("agio"),
+                                    QStringLiteral("yhagio"),    QStringLiteral("cjprice"),
+                                    QStringLiteral("originprice"), QStringLiteral("cess"),
+                                    QStringLiteral("costprice"), QStringLiteral("saleprice"),
+                                    QStringLiteral("avgprice"),  QStringLiteral("minprice"),
+                                    QStringLiteral("maxprice")};
+    return keys.contains(colKey.toLower());
 }
 
 QString GridCellSum(const QString &a, const QString &b)
@@ -133,7 +141,7 @@ void SetGridTotalRow(const FlexGrid &dataGrid, FlexGrid &sumGrid)
 {
     for (int c = dataGrid.FixedCols(); c < dataGrid.Cols(); ++c)
         if (IsGridNumericCol(dataGrid, c))
-            sumGrid.SetTextMatrix(0, c, QStringLiteral("0"));
+            sumGrid.SetTextMatrix(0, c, IsGridPriceKey(dataGrid.ColKey(c)) ? QString() : QStringLiteral("0"));
     if (dataGrid.FixedRows() >= dataGrid.Rows())
         return;
     const int label = GridLabelCol(dataGrid);
@@ -171,7 +179,7 @@ void SetGridTotalRowEx(FlexGrid &grid)
         grid.SetRows(grid.Rows() + 1);
         last = grid.Rows() - 1;
     }
-    zeroFill(grid, last);
+    zeroFill(grid, last, true);
     grid.SetIsSubtotal(last, true);
     grid.SetCell(FlexGrid::cpData, last, 0, kTotalMark);
     grid.SetTextMatrix(last, label, kTotalLabel);
@@ -186,7 +194,7 @@ void SetGridTotalRowIO(FlexGrid &grid, bool bGroup, bool bAdd)
     const int last = grid.Rows() - 1;
     if (last < 0)
         return;
-    zeroFill(grid, last);
+    zeroFill(grid, last, true);
     grid.SetTextMatrix(last, label, kTotalLabel);
     addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid, true), bGroup);
 }

@@ -13,8 +13,8 @@ class QString;
 int GridLabelCol(const FlexGrid &grid);
 // Data type 5 (double) or 3 (long).
 bool IsGridNumericCol(const FlexGrid &grid, int col);
-// Unit price, discount, deal price and list price columns, never totalled by the routines
-// that keep bill totals.
+// Unit price, discount and tax-rate columns (by key), never totalled by the routines that
+// keep bill totals: their cell in the total row stays blank.
 bool IsGridPriceKey(const QString &colKey);
 // Sum of two cell texts as a cell text.
 QString GridCellSum(const QString &a, const QString &b);
@@ -28,7 +28,8 @@ double GridNumberAdd(double sum, double number);
 // The row kept by SetGridTotalRowEx (found by its mark, whatever its label shows).
 bool IsGridTotalRow(const FlexGrid &grid, int row);
 
-// Row 0 of the separate totals grid: "0" in every numeric column of dataGrid, then the sums
+// Row 0 of the separate totals grid: "0" in every numeric column of dataGrid but the price
+// columns (blank), then the sums
 // of all data rows except the price columns, "合计：" in the label column (when above 0 and
 // there are data rows), and SumLRRate = SumLR × 100 / SumCost when SumCost is not 0.
 void SetGridTotalRow(const FlexGrid &dataGrid, FlexGrid &sumGrid);

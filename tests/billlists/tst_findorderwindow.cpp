@@ -14,6 +14,7 @@
 #include "dlgFindOrder.h"
 #include "mdlParmSet.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -499,15 +500,79 @@ private slots:
         dlgFindOrder w;
         w.Init(99999);
         w.Load();
-        QCOMPARE(w.cmbType->currentIndex(), -1);
-        QVERIFY(!w.LoadRsOrderToGrid());
-        QCOMPARE(env.msg.LastText(), QStringLiteral("请选择要查找的订单类型!"));
+        // A remembered type the list does not offer opens on the first one offered.
+        QCOMPARE(w.cmbType->currentIndex(), 0);
+        QVERIFY(w.cmbType->count() > 0);
         // The fresh period is the last 30 days.
         QCOMPARE(w.dtpStart->date(), QDate::currentDate().addDays(-30));
         QCOMPARE(w.dtpEnd->date(), QDate::currentDate());
         // Nothing to settle in the plain finder.
         w.ProcBuildOrder();
         QVERIFY(env.msg.LastText().contains(QStringLiteral("不可用")));
+    }
+
+    // A bill type without a list layout of its own lists under typed default columns: the
+    // audit flag a tick, money numeric and summed, nothing else summed.
+    void defaultColumns()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(gDbSys->ExecuteSqlParams(QStringLiteral("Update OrderList Set GridType=0 Where ID=?"), {41}));
+        QVERIFY(addBill(db, 1, "S1", "甲", 100, 20));
+        QVERIFY(addBill(db, 2, "S2", "乙", 50.5, 0));
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        const FlexGrid &g = w.grdPage;
+        QCOMPARE(g.ColDataType(g.ColIndex("CheckFlag")), int(FlexGrid::dtBoolean));
+        QCOMPARE(g.ColDataType(g.ColIndex("BillDate")), int(FlexGrid::dtDate));
+        QVERIFY(g.ColHidden(g.ColIndex("ID")));
+        // The captions fit: no column narrower than the layouts give money columns.
+        QVERIFY(g.ColWidth(g.ColIndex("YSFMoney")) >= 1100);
+        const auto sum = [&](const char *key) { return w.grdSum.TextMatrix(0, g.ColIndex(QLatin1String(key))); };
+        QCOMPARE(sum("TotalPrice"), QStringLiteral("150.5"));
+        QCOMPARE(sum("YSFMoney"), QStringLiteral("20"));
+        for (const char *key : {"CheckFlag", "ID", "CustomerCode"})
+            QVERIFY2(sum(key).isEmpty(), key);
+    }
+
+    // Each bill type once, only those the operator may browse; nothing offered asks to choose.
+    void billTypeList()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &sys = *gDbSys;
+        QVERIFY(sys.ExecuteSqlParams(QStringLiteral("Update OrderList Set IsHide=1 Where ID<>? And ID<>? And ID<>?"),
+                                     {2102, 81, 71}));
+        // A second row of an offered type (as an older configuration may carry).
+        QVERIFY(sys.ExecuteSqlParams(
+            QStringLiteral("Insert Into OrderList (ID, Name, OrderType, IsHide) Values (99981, '销售收款单', 81, 0)"), {}));
+        auto p = std::make_shared<clsPerm>();
+        p->UserID = gUserID;
+        p->MsgID = 1082;
+        p->RoleID = QStringLiteral("1082");
+        p->PermString = QStringLiteral("XXXXXXXXXX");
+        gPermDict.insert(p->Key(), p);
+
+        dlgFindOrder w;
+        w.Init(71);
+        w.Load();
+        QStringList names;
+        for (int i = 0; i < w.cmbType->count(); ++i)
+            names << w.cmbType->itemText(i);
+        gPermDict.clear();
+        QCOMPARE(names, (QStringList{QStringLiteral("销售收款单"), QStringLiteral("宾客开单")}));
+        QCOMPARE(w.cmbType->currentIndex(), 0);
+        QCOMPARE(w.cmbType->currentData().toInt(), 81);
+
+        QVERIFY(sys.ExecuteSqlParams(QStringLiteral("Update OrderList Set IsHide=1"), {}));
+        dlgFindOrder none;
+        none.Init(81);
+        none.Load();
+        QCOMPARE(none.cmbType->currentIndex(), -1);
+        QVERIFY(!none.LoadRsOrderToGrid());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("请选择要查找的订单类型!"));
     }
 };
 

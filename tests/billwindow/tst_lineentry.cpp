@@ -739,16 +739,32 @@ private slots:
         f.ctl.mlngPropType = 2;
         FlexGrid fees;
         keyedGrid(fees, {"ID ", "RelBillCode", "RelTotalPrice", "YSFMoney", "YTMoney", "WSFMoney", "BCSFMoney"});
+        for (int c = 2; c <= 6; ++c)
+            fees.SetColDataType(c, FlexGrid::dtDouble);
+        fees.SetRows(2);  // the blank row a new bill offers for typing
         OrderLines fl(f.ctl, fees, OrderLineServices{&db, {}, {}, {}, {}, {}});
+        FlexGrid feeSum;
+        fl.SumGrid = &feeSum;
         QVERIFY(InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
+        // The quoted bill takes the blank row; what it has open is settled now unless changed.
         QCOMPARE(fees.Rows(), 2);
         QCOMPARE(Vb::Val(fees.TextMatrix(1, 2)), 1000.0);
         QCOMPARE(Vb::Val(fees.TextMatrix(1, 5)), 700.0);
-        QCOMPARE(fees.TextMatrix(1, 6), QString());
+        QCOMPARE(fees.TextMatrix(1, 6), QStringLiteral("700"));
         QCOMPARE(fl.FeeAt(1)->fee.WSFMoney, 700.0);
+        QCOMPARE(fl.FeeAt(1)->fee.BCSFMoney, 700.0);
         QCOMPARE(fl.FeeAt(1)->fee.RelOrderType, 31);
+        QCOMPARE(f.ctl.Order().TotalPrice, 700.0);
+        QCOMPARE(Vb::Val(feeSum.TextMatrix(0, 6)), 700.0);
         QVERIFY(!InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
         QCOMPARE(fees.Rows(), 2);
+        // A second bill goes below the first; one settled in full offers nothing to settle.
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, TotalPrice, YSFMoney, YTMoney) "
+                              "Values (6, 'CR8', 31, 50, 50, 0)"));
+        QVERIFY(InsertFeeByRelOrder(fl, QStringLiteral("CR8"), 31));
+        QCOMPARE(fees.Rows(), 3);
+        QCOMPARE(fees.TextMatrix(2, 1), QStringLiteral("CR8"));
+        QCOMPARE(fees.TextMatrix(2, 6), QString());
     }
 
     // Each quoting pair: the lines or the money taken over from the quoted bill are saved by

@@ -345,6 +345,27 @@ private slots:
         QCOMPARE(msgs.LastText(), QStringLiteral("在选定的用户中没有Email，请重新选择！"));
     }
 
+    // A module whose records have no groups yet lists them on opening, with the group
+    // tree shown; with groups, the stored group's records show.
+    void firstLoadWithoutGroups()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(members());
+        QVERIFY(module(3, QStringLiteral("会员管理"), QStringLiteral("Mem_Group"), QStringLiteral("Member"), QString(),
+                       QStringLiteral("GroupID"), kMemberGrid));
+        QVERIFY(exec(db, "Delete From Mem_Group"));
+        QVERIFY(exec(db, "Insert Into Member (ID, GroupID, OrderNo, Code, Name) Values (901, 0, 1, 'N1', 'a')"));
+        QVERIFY(exec(db, "Insert Into Member (ID, GroupID, OrderNo, Code, Name) Values (902, 0, 2, 'N2', 'b')"));
+        DocWindow w;
+        Ui ui;
+        w.SetUi(&ui);
+        w.Init(3);
+        w.FormLoad();
+        QCOMPARE(w.treeGroup.Nodes().Count(), 0);
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 2);
+    }
+
     // The window as the main window opens it: one per module, its search field kept.
     void windowOpens()
     {

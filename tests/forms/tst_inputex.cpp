@@ -23,6 +23,7 @@
 #include "mdlParmSet.h"
 #include "mdlReg.h"
 
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -225,6 +226,8 @@ private slots:
     }
     void addAndEditGoods_data() { TestDb::AddKinds(); }
     void addAndEditGoods();
+    void newMemberDates_data() { TestDb::AddKinds(); }
+    void newMemberDates();
     void refusedWriteKeepsTyped_data() { TestDb::AddKinds(); }
     void refusedWriteKeepsTyped();
     void checksBeforeSave_data();
@@ -306,6 +309,31 @@ void TestInputEx::addAndEditGoods()
     QCOMPARE(one(db, QString("Select Name From Pub_CJB Where ID=%1").arg(id)), QStringLiteral("雪碧"));
     QCOMPARE(caller.Rows(), 2);
     QCOMPARE(caller.TextMatrix(1, 2), QStringLiteral("雪碧"));
+}
+
+// A new member's card has no expiry and no birthday until entered: both are saved as no date,
+// the joining date is today.
+void TestInputEx::newMemberDates()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    RecordingMsgService msgs;
+    Host h;
+    InputExController add(allowAll());
+    add.Init(2, 3001, 0);
+    QVERIFY(add.Load(&h.w, &h.w, h.remarks));
+    ControlItem *end = add.Items()->GetItem("EndDate");
+    QVERIFY(end && end->dtp);
+    QCOMPARE(end->dtp->text().trimmed(), QString());
+    setText(add, "Code", "M-9");
+    setText(add, "Name", "会员甲");
+    QVERIFY2(add.SaveData(true), qPrintable(msgs.LastText()));
+    const int id = add.RecordID();
+    QVERIFY(id > 0);
+    QCOMPARE(count(db, QString("Select Count(*) From Member Where ID=%1 And EndDate Is Null And Birthday Is Null").arg(id)),
+             1);
+    QCOMPARE(count(db, QString("Select Count(*) From Member Where ID=%1 And BeginDate Is Not Null").arg(id)), 1);
 }
 
 void TestInputEx::refusedWriteKeepsTyped()

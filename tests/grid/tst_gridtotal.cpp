@@ -57,16 +57,40 @@ private slots:
         billGrid(sum, {});
         sum.SetRows(1);
         SetGridTotalRow(data, sum);
-        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"", "", "0", "0", "0", "0", "0"}));
 
         billGrid(data, {{"a", "10", "1.5", "4", "10", "40", "9"}, {"b", "20", "2", "6", "20", "80", "9"}});
         SetGridTotalRow(data, sum);
         // Prices are not totalled; the hidden cost is; the rate is SumLR × 100 / SumCost.
-        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"合计：", "0", "3.5", "10", "30", "120", "25"}));
+        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"合计：", "", "3.5", "10", "30", "120", "25"}));
 
         billGrid(data, {{"a", "10", "1", "4", "10", "0", "9"}});
         SetGridTotalRow(data, sum);
         QCOMPARE(sum.TextMatrix(0, 7), QStringLiteral("9"));  // SumCost 0: the sum stays
+    }
+
+    // A goods-line grid: quantity, tax and money add up; list price, discount, deal price,
+    // tax rate and price with tax have no total and stay blank, in both kinds of total row.
+    void billLineTotals()
+    {
+        const QStringList keys{"CLName", "Amount", "OriginPrice", "Agio", "CJPrice", "Cess", "Price", "SumCess", "SumP"};
+        const QList<int> types{8, 5, 5, 5, 5, 5, 5, 5, 5};
+        const QList<QStringList> rows{{"a", "10", "2.5", "1", "2.5", "0.13", "2.83", "3.25", "25"},
+                                      {"b", "2", "5", "0.9", "4.5", "0.13", "5.09", "1.17", "9"}};
+        const QStringList expected{"合计：", "12", "", "", "", "", "", "4.42", "34"};
+        FlexGrid data, sum;
+        MakeGrid(data, keys, types);
+        MakeGrid(sum, keys, types);
+        sum.SetRows(1);
+        sum.SetRowTexts(0, 1, QStringList(keys.size(), QStringLiteral("7")));  // what an earlier total left
+        for (const QStringList &r : rows) {
+            data.SetRows(data.Rows() + 1);
+            data.SetRowTexts(data.Rows() - 1, 1, r);
+        }
+        SetGridTotalRow(data, sum);
+        QCOMPARE(sum.RowTexts(0).mid(1), expected);
+        SetGridTotalRowEx(data);
+        QCOMPARE(data.RowTexts(data.Rows() - 1).mid(1), expected);
     }
 
     void keptTotalRow()
@@ -115,11 +139,11 @@ private slots:
         SetGridTotalRowIO(g, false, false);  // the last data row becomes the total row
         QCOMPARE(Column(g, 1), QStringList({"a", "b", "合计："}));
         QCOMPARE(g.TextMatrix(3, 3), QStringLiteral("3"));
-        QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("0"));
+        QCOMPARE(g.TextMatrix(3, 2), QString());  // the price has no total
 
         billGrid(g, {{"a", "10", "1"}});
         SetGridTotalRowIO(g, true, true);  // no row carries RowData 1
-        QCOMPARE(g.RowTexts(2).mid(1, 3), QStringList({"合计：", "0", "0"}));
+        QCOMPARE(g.RowTexts(2).mid(1, 3), QStringList({"合计：", "", "0"}));
 
         billGrid(g, {{"a", "10", "1"}, {"s", "10", "1"}});
         SetGridTotalRowAnly(g, nullptr, true);
