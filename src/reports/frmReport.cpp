@@ -32,6 +32,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -851,9 +852,19 @@ void frmReport::printPreview(int viewType)
     if (QTreeWidgetItem *node = findNode(m_def.id))
         group = node->parent() ? node->parent()->text(0) : node->text(0);
     QString file = cmbFile->currentText().trimmed();
-    if (file.isEmpty() || file == QStringLiteral("默认报表"))
+    const bool ownTemplate = file.isEmpty() || file == QStringLiteral("默认报表");
+    if (ownTemplate)
         file = m_def.rptFileName.isEmpty() ? m_def.name : m_def.rptFileName;
-    const QString path = frmPreview::ReportFilePath(gRun().DftPathRpt, group, file);
+    QString path = frmPreview::ReportFilePath(gRun().DftPathRpt, group, file);
+    // Few analyses ship a template of their own: without one the result grid is printed
+    // through the generic template, which builds the sheet from the grid. A file the user
+    // chose by name is never replaced (its absence is reported), nor is the design page
+    // given the generic template in place of the analysis' own.
+    if (ownTemplate && viewType == 0 && !QFileInfo::exists(path)) {
+        const QString generic = QDir(gRun().DftPathRpt).filePath(QStringLiteral("通用报表.tab"));
+        if (QFileInfo::exists(generic))
+            path = generic;
+    }
     auto *preview = new frmPreview(MainWindow::DialogParent());
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->Init(viewType, path, QString(), m_result);
