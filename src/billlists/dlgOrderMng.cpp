@@ -374,8 +374,12 @@ QStringList dlgOrderMng::keys(const FlexGrid &grid) const
 void dlgOrderMng::loadDetail()
 {
     const int row = currentDataRow();
-    if (row < 0)
+    if (row < 0) {
+        // No bill is chosen (the list emptied): the lines of the last one must not stay.
+        grdPage.SetRows(grdPage.FixedRows());
+        m_page->Refresh();
         return;
+    }
     const QString value = cell(row, mConfig.ParentKey);
     mlngCurTypeID = 0;
     if (mConfig.TableName.isEmpty() || !mDbAdo)
