@@ -518,7 +518,7 @@ void dlgOrderMng::ProcOrder(int msgId)
         warn(why);
         return;
     }
-    const int type = GetHotelOrderType(msgId, mPlaceFlag, gSoftID);
+    const int type = GetHotelOrderType(msgId, place->IsHotel, gSoftID);
     ReportOpenResult(OpenHotelOrder(place, type, msgId), msgId, QString(), kName);
 }
 
