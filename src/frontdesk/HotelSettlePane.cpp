@@ -92,6 +92,7 @@ void HotelSettlePane::build()
     const QStringList captions{QStringLiteral("签单"), QStringLiteral("挂账"), QStringLiteral("免费"),
                                QStringLiteral("退单"), QStringLiteral("退押金"), QStringLiteral("开发票")};
     auto *kinds = new QGridLayout(frameFkType);
+    kinds->setContentsMargins(6, 0, 6, 2);
     for (int i = 0; i < 6; ++i) {
         m_kind[size_t(i)] = new QCheckBox(captions[i], frameFkType);
         m_kind[size_t(i)]->setObjectName(QStringLiteral("chkFkType%1").arg(i));
@@ -105,12 +106,16 @@ void HotelSettlePane::build()
     }
     m_frameGZ = new QGroupBox(QStringLiteral("请输入挂账金额"), frameFkType);
     m_frameGZ->setObjectName(QStringLiteral("FrameGZ"));
-    auto *gzLayout = new QFormLayout(m_frameGZ);
+    // The amount and the debtor side by side: the pane is low where it stands under the line
+    // grid of a small window, and two lines of fields would be squashed there.
+    auto *gzLayout = new QHBoxLayout(m_frameGZ);
+    gzLayout->setContentsMargins(6, 0, 6, 2);
     m_gz = new QLineEdit(m_frameGZ);
     m_gz->setObjectName(QStringLiteral("txtGZMoney"));
     m_gz->setAlignment(Qt::AlignRight);
-    // Room for any amount of the business with its decimals, whatever the font.
-    m_gz->setMinimumWidth(m_gz->fontMetrics().horizontalAdvance(QStringLiteral("-0000000000.00")) + 16);
+    // Room for any amount of the business with its decimals, whatever the font, yet narrow
+    // enough that both frames fit beside the boxes in the first-start window.
+    m_gz->setMinimumWidth(m_gz->fontMetrics().horizontalAdvance(QStringLiteral("-00000000.00")) + 12);
     m_gz->installEventFilter(this);
     m_gzMan = new QComboBox(m_frameGZ);
     m_gzMan->setObjectName(QStringLiteral("cmbGZMan"));
@@ -118,8 +123,10 @@ void HotelSettlePane::build()
     m_gzMan->setInsertPolicy(QComboBox::NoInsert);
     m_gzMan->setMinimumWidth(m_gz->minimumWidth());
     m_gzMan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    gzLayout->addRow(QStringLiteral("金额"), m_gz);
-    gzLayout->addRow(QStringLiteral("挂账单位/个人"), m_gzMan);
+    gzLayout->addWidget(new QLabel(QStringLiteral("金额"), m_frameGZ));
+    gzLayout->addWidget(m_gz, 1);
+    gzLayout->addWidget(new QLabel(QStringLiteral("挂账单位/个人"), m_frameGZ));
+    gzLayout->addWidget(m_gzMan, 1);
     connect(m_gz, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_logic.SetGZText(text);
         showAmounts();
