@@ -573,6 +573,7 @@ void dlgOrderMng::ProcOrderEx(int operation)
         SetGridTotalRow(grdLeft, grdSum);
         m_left->Refresh();
         m_sum->Refresh();
+        loadDetail();  // the voided bill's lines leave with it
         AddLogInfoEx(obj->BillCode + QLatin1Char('|') + obj->Code, QStringLiteral("删除"), QStringLiteral("删除账单"), 0);
     } else if (operation == 3) {
         if (obj->JSState != QStringLiteral("已结账")) {
@@ -599,6 +600,7 @@ void dlgOrderMng::deleteRows()
             SetGridTotalRow(grdLeft, grdSum);
             m_left->Refresh();
             m_sum->Refresh();
+            loadDetail();
         }
         return;
     }
@@ -627,6 +629,7 @@ void dlgOrderMng::deleteRows()
     SetGridTotalRow(grdLeft, grdSum);
     m_left->Refresh();
     m_sum->Refresh();
+    loadDetail();
 }
 
 void dlgOrderMng::saveState()

@@ -363,6 +363,7 @@ private slots:
         // payment stay in the books marked void.
         QVERIFY2(env.msg.calls.size() == 1, qPrintable(env.msg.LastText()));
         QCOMPARE(rowOf(w.grdLeft, "KDBillCode", "KD1"), -1);
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 0);  // its lines went with it
         QCOMPARE(count(db, "Select Count(*) From Hotel_BKKD Where BillCode='KD1' And VoidFlag=1"), 1);
         QCOMPARE(count(db, "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And VoidFlag=1"), 1);
     }
