@@ -759,14 +759,15 @@ private slots:
         // Signing too: its frame stands beside the on-account one and must not crowd it out.
         settle.w->findChild<QCheckBox *>("chkFkType0")->click();
         QApplication::processEvents();
-        for (const char *name : {"txtGZMoney", "cmbGZMan"}) {
-            auto *field = frame->findChild<QWidget *>(name);
+        for (const char *name : {"txtGZMoney", "cmbGZMan", "txtQDMoney"}) {
+            auto *field = settle.w->findChild<QWidget *>(name);
             QVERIFY(field);
             const QSize need = field->minimumSizeHint().expandedTo(field->minimumSize());
             QVERIFY2(field->height() >= need.height(), name);
             QVERIFY2(field->width() >= need.width(), name);
         }
-        QVERIFY2(settle.w->minimumSizeHint().width() <= 1229, qPrintable(QString::number(settle.w->minimumSizeHint().width())));
+        const QSize both = settle.w->minimumSizeHint();
+        QVERIFY2(both.width() <= 1229 && both.height() <= 580, qPrintable(QStringLiteral("%1x%2").arg(both.width()).arg(both.height())));
     }
 
     // A deposit taken at another till while the settle window is open: OK writes nothing,
