@@ -225,7 +225,13 @@ clsHotelPtr OrderMngPlace(DbAdo &db, const QString &placeTable, const QString &l
         return fail(QStringLiteral("找不到单据[") + billCode + QStringLiteral("]，可能已被删除，请刷新后再试！"));
     if (gzMoney.isValid())
         bill->YJMoney = bill->TotalPrice - Vb::Val(gzMoney.toString());
-    bill->IsHotel = placeFlag;
+    // A bill row that knows its place's kind (room or hand tag) keeps it: the bill window
+    // names the place by it. Rows without one take the window's place mode.
+    bool knowsKind = false;
+    for (const QString &c : db.TableColumns(listSource))
+        knowsKind = knowsKind || c.compare(QLatin1String("IsHotel"), Qt::CaseInsensitive) == 0;
+    if (!knowsKind)
+        bill->IsHotel = placeFlag;
     bill->OrderCaption = QStringLiteral("预定入住");
     if (msgId == 1163)
         bill->FlagF = 3;

@@ -374,8 +374,12 @@ QStringList dlgOrderMng::keys(const FlexGrid &grid) const
 void dlgOrderMng::loadDetail()
 {
     const int row = currentDataRow();
-    if (row < 0)
+    if (row < 0) {
+        // No bill is chosen (the list emptied): the lines of the last one must not stay.
+        grdPage.SetRows(grdPage.FixedRows());
+        m_page->Refresh();
         return;
+    }
     const QString value = cell(row, mConfig.ParentKey);
     mlngCurTypeID = 0;
     if (mConfig.TableName.isEmpty() || !mDbAdo)
@@ -514,7 +518,7 @@ void dlgOrderMng::ProcOrder(int msgId)
         warn(why);
         return;
     }
-    const int type = GetHotelOrderType(msgId, mPlaceFlag, gSoftID);
+    const int type = GetHotelOrderType(msgId, place->IsHotel, gSoftID);
     ReportOpenResult(OpenHotelOrder(place, type, msgId), msgId, QString(), kName);
 }
 
@@ -569,6 +573,7 @@ void dlgOrderMng::ProcOrderEx(int operation)
         SetGridTotalRow(grdLeft, grdSum);
         m_left->Refresh();
         m_sum->Refresh();
+        loadDetail();  // the voided bill's lines leave with it
         AddLogInfoEx(obj->BillCode + QLatin1Char('|') + obj->Code, QStringLiteral("删除"), QStringLiteral("删除账单"), 0);
     } else if (operation == 3) {
         if (obj->JSState != QStringLiteral("已结账")) {
@@ -595,6 +600,7 @@ void dlgOrderMng::deleteRows()
             SetGridTotalRow(grdLeft, grdSum);
             m_left->Refresh();
             m_sum->Refresh();
+            loadDetail();
         }
         return;
     }
@@ -623,6 +629,7 @@ void dlgOrderMng::deleteRows()
     SetGridTotalRow(grdLeft, grdSum);
     m_left->Refresh();
     m_sum->Refresh();
+    loadDetail();
 }
 
 void dlgOrderMng::saveState()

@@ -212,6 +212,12 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
             work.EndDate = after(now, 2);
             work.RemainTimes = after(now, (module == 21 || module == 29) ? 1.2 : 0.02);
             work.CusCount = 1;
+            // A place already reserved may be reserved again for another guest: the new
+            // booking must not carry the earlier guest's data over from the place.
+            for (QString *f : {&work.CustomerCode, &work.Customer, &work.CorpName, &work.Tel, &work.CusAddress,
+                               &work.Sex, &work.CusSource, &work.CusType, &work.CusGrade, &work.CusArea,
+                               &work.IDClass, &work.IDNumber, &work.IDCard, &work.Remark})
+                f->clear();
         }
         view.PlaceRowTable = work.OrderType == 2 ? type.TableName : type.TableGroupEx;
         view.PlaceRowCode = work.Code;

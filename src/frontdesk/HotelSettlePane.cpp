@@ -92,11 +92,14 @@ void HotelSettlePane::build()
     const QStringList captions{QStringLiteral("签单"), QStringLiteral("挂账"), QStringLiteral("免费"),
                                QStringLiteral("退单"), QStringLiteral("退押金"), QStringLiteral("开发票")};
     auto *kinds = new QGridLayout(frameFkType);
+    kinds->setContentsMargins(6, 0, 6, 2);
+    kinds->setVerticalSpacing(0);
     for (int i = 0; i < 6; ++i) {
         m_kind[size_t(i)] = new QCheckBox(captions[i], frameFkType);
         m_kind[size_t(i)]->setObjectName(QStringLiteral("chkFkType%1").arg(i));
-        // One row: the pane stays as low as a line of boxes under the bills and their lines.
-        kinds->addWidget(m_kind[size_t(i)], 0, i);
+        // Two rows of three: the pane stays low under the bills and their lines, and narrow
+        // enough for both frames beside the boxes in the first-start window.
+        kinds->addWidget(m_kind[size_t(i)], i / 3, i % 3);
         connect(m_kind[size_t(i)], &QCheckBox::clicked, this, [this, i](bool on) {
             m_logic.SetKind(i, on);
             showKinds();
@@ -105,12 +108,16 @@ void HotelSettlePane::build()
     }
     m_frameGZ = new QGroupBox(QStringLiteral("请输入挂账金额"), frameFkType);
     m_frameGZ->setObjectName(QStringLiteral("FrameGZ"));
-    auto *gzLayout = new QFormLayout(m_frameGZ);
+    // The amount and the debtor side by side: the pane is low where it stands under the line
+    // grid of a small window, and two lines of fields would be squashed there.
+    auto *gzLayout = new QHBoxLayout(m_frameGZ);
+    gzLayout->setContentsMargins(6, 0, 6, 2);
     m_gz = new QLineEdit(m_frameGZ);
     m_gz->setObjectName(QStringLiteral("txtGZMoney"));
     m_gz->setAlignment(Qt::AlignRight);
-    // Room for any amount of the business with its decimals, whatever the font.
-    m_gz->setMinimumWidth(m_gz->fontMetrics().horizontalAdvance(QStringLiteral("-0000000000.00")) + 16);
+    // Room for any amount of the business with its decimals, whatever the font, yet narrow
+    // enough that both frames fit beside the boxes in the first-start window.
+    m_gz->setMinimumWidth(m_gz->fontMetrics().horizontalAdvance(QStringLiteral("-00000000.00")) + 12);
     m_gz->installEventFilter(this);
     m_gzMan = new QComboBox(m_frameGZ);
     m_gzMan->setObjectName(QStringLiteral("cmbGZMan"));
@@ -118,8 +125,10 @@ void HotelSettlePane::build()
     m_gzMan->setInsertPolicy(QComboBox::NoInsert);
     m_gzMan->setMinimumWidth(m_gz->minimumWidth());
     m_gzMan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    gzLayout->addRow(QStringLiteral("金额"), m_gz);
-    gzLayout->addRow(QStringLiteral("挂账单位/个人"), m_gzMan);
+    gzLayout->addWidget(new QLabel(QStringLiteral("金额"), m_frameGZ));
+    gzLayout->addWidget(m_gz, 1);
+    gzLayout->addWidget(new QLabel(QStringLiteral("挂账单位/个人"), m_frameGZ));
+    gzLayout->addWidget(m_gzMan, 1);
     connect(m_gz, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_logic.SetGZText(text);
         showAmounts();
@@ -127,12 +136,13 @@ void HotelSettlePane::build()
     connect(m_gzMan, &QComboBox::editTextChanged, this, [this](const QString &text) { m_logic.Debtor = text.trimmed(); });
     // The frames stand beside the boxes, not below them: the pane is only a few lines high
     // where it takes the line grid's place, and a frame below the boxes would be crushed.
-    kinds->addWidget(m_frameGZ, 0, 6, 2, 1);
+    kinds->addWidget(m_frameGZ, 0, 3, 2, 1);
 
     m_frameQD = new QGroupBox(QStringLiteral("签单"), frameFkType);
     m_frameQD->setObjectName(QStringLiteral("frameQD"));
-    // Two lines of two fields each, so that the frame keeps its height in the low pane.
-    auto *qd = new QGridLayout(m_frameQD);
+    // One line of fields, so that the frame is no higher than the on-account one.
+    auto *qd = new QHBoxLayout(m_frameQD);
+    qd->setContentsMargins(6, 0, 6, 2);
     m_user = new QLineEdit(m_frameQD);
     m_pwd = new QLineEdit(m_frameQD);
     m_pwd->setEchoMode(QLineEdit::Password);
@@ -140,18 +150,22 @@ void HotelSettlePane::build()
     m_qdMoney->setObjectName(QStringLiteral("txtQDMoney"));
     m_qdMoney->setAlignment(Qt::AlignRight);
     m_qdMoney->setMinimumWidth(m_gz->minimumWidth());
-    qd->addWidget(new QLabel(QStringLiteral("用户"), m_frameQD), 0, 0);
-    qd->addWidget(m_user, 0, 1);
-    qd->addWidget(new QLabel(QStringLiteral("密码"), m_frameQD), 0, 2);
-    qd->addWidget(m_pwd, 0, 3);
-    qd->addWidget(new QLabel(QStringLiteral("签单金额"), m_frameQD), 1, 0);
-    qd->addWidget(m_qdMoney, 1, 1);
-    auto *qdButtons = new QHBoxLayout;
+    m_user->setMinimumWidth(m_qdMoney->minimumWidth() * 2 / 3);
+    m_pwd->setMinimumWidth(m_user->minimumWidth());
+    qd->addWidget(new QLabel(QStringLiteral("用户"), m_frameQD));
+    qd->addWidget(m_user, 1);
+    qd->addWidget(new QLabel(QStringLiteral("密码"), m_frameQD));
+    qd->addWidget(m_pwd, 1);
+    qd->addWidget(new QLabel(QStringLiteral("签单金额"), m_frameQD));
+    qd->addWidget(m_qdMoney, 1);
     m_qdOk = new QPushButton(QStringLiteral("确定"), m_frameQD);
     m_qdExit = new QPushButton(QStringLiteral("关闭"), m_frameQD);
-    qdButtons->addWidget(m_qdOk);
-    qdButtons->addWidget(m_qdExit);
-    qd->addLayout(qdButtons, 1, 2, 1, 2);
+    // The buttons no larger than their captions and the fields beside them.
+    for (QPushButton *b : {m_qdOk, m_qdExit}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+        b->setMaximumHeight(m_qdMoney->sizeHint().height());
+        qd->addWidget(b);
+    }
     connect(m_qdOk, &QPushButton::clicked, this, [this] {
         if (!m_logic.SignedOK(m_qdMoney->text())) {
             m_qdMoney->setFocus();
@@ -167,7 +181,7 @@ void HotelSettlePane::build()
         m_logic.Kinds().HideFrameQD();
         showKinds();
     });
-    kinds->addWidget(m_frameQD, 0, 7, 2, 1);
+    kinds->addWidget(m_frameQD, 0, 4, 2, 1);
 
     // Payment fields.
     auto *pay = m_pay = new QGroupBox(QStringLiteral("收款"), this);

@@ -313,6 +313,14 @@ private slots:
         QCOMPARE(p->JSState, QStringLiteral("挂账"));
         p = OrderMngPlace(db, "Hotel", "v_HotelGZ", "T1", "JZ1", {}, 1166, 0, &why);
         QCOMPARE(p->YJMoney, 50.0);
+        // The bill names its place by the place's own kind, not by the window's mode: a room
+        // stays a room in a hand-tag window and a hand tag stays one in a room window.
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, RelBillCode, Code, IsHotel) Values (9001, 'KD1', 'JZ1', 'T1', 1)"));
+        p = OrderMngPlace(db, "Hotel", "v_HotelGZ", "T1", "JZ1", {}, 1166, 0, &why);
+        QCOMPARE(p->IsHotel, 1);
+        QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set IsHotel=0 Where ID=9001"));
+        p = OrderMngPlace(db, "Hotel", "v_HotelGZ", "T1", "JZ1", {}, 1166, 1, &why);
+        QCOMPARE(p->IsHotel, 0);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "Twips.h"
 #include "VbRuntime.h"
 #include "dlgOrderMng.h"
 #include "mdlDbConn.h"
@@ -118,6 +119,18 @@ private slots:
                 ids << a->data().toInt();
         const QList<int> expected = menu == 0 ? QList<int>{1162, 11, 12, 14} : menu == 2 ? QList<int>{14} : QList<int>{14, 15, 16};
         QCOMPARE(ids, expected);
+        // Whole bill codes and whole times fit their columns as shipped.
+        const QFontMetrics fm(w.font());
+        for (int c = 0; c < w.grdLeft.Cols(); ++c) {
+            const QString key = w.grdLeft.ColKey(c);
+            const bool code = key.endsWith(QLatin1String("BillCode"));
+            const bool time = w.grdLeft.ColDataType(c) == 7;
+            if (!code && !time)
+                continue;
+            const QString sample = code ? QStringLiteral("JZ26121304420001") : QStringLiteral("2026-12-13 04:42:49");
+            const double need = Twips::FromPixels(fm.horizontalAdvance(sample) + 8, w.logicalDpiX());
+            QVERIFY2(w.grdLeft.ColWidth(c) >= need, qPrintable(key));
+        }
         // Commands the window does not know do nothing.
         QVERIFY(!w.WinCmdMsg(1166));
         QVERIFY(!w.WinCmdMsg(99));
@@ -306,6 +319,12 @@ private slots:
         QVERIFY(!cancel);
         RecordsetPtr rs = db.OpenRecordset("Select Remark From Hotel_BKKD Where ID=9201");
         QCOMPARE(rs->Fields(0).Text(), QStringLiteral("晚到'一小时"));
+
+        // Once the last on-account bill is settled the list empties, and its lines go too.
+        QVERIFY(db.ExecuteSql("Update Hotel_SFB Set JSState='已结账', GZMoney=0 Where ID=9201"));
+        w.LoadGridGroup();
+        QCOMPARE(w.grdLeft.Rows() - w.grdLeft.FixedRows(), 0);
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 0);
     }
 
     // 删除账单 goes through the voiding of the settled bill: saying No changes nothing; when
@@ -344,6 +363,7 @@ private slots:
         // payment stay in the books marked void.
         QVERIFY2(env.msg.calls.size() == 1, qPrintable(env.msg.LastText()));
         QCOMPARE(rowOf(w.grdLeft, "KDBillCode", "KD1"), -1);
+        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 0);  // its lines went with it
         QCOMPARE(count(db, "Select Count(*) From Hotel_BKKD Where BillCode='KD1' And VoidFlag=1"), 1);
         QCOMPARE(count(db, "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And VoidFlag=1"), 1);
     }

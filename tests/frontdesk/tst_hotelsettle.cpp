@@ -736,6 +736,40 @@ private slots:
         QCOMPARE(ReadSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), billType), 0).toInt(), 1);
     }
 
+    // In the window of the first-start main window (1229x720 leaves about 1229x580 for it)
+    // the on-account amount and debtor keep the height and width they need to be typed in.
+    void onAccountBoxUsableInSmallWindow()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(OpenRoomThroughTheWindow(db));
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        settle.w->resize(1229, 580);
+        auto *onAccount = settle.w->findChild<QCheckBox *>("chkFkType1");
+        QVERIFY(onAccount);
+        onAccount->click();
+        auto *frame = settle.w->findChild<QGroupBox *>("FrameGZ");
+        QVERIFY(frame && frame->isVisible());
+        QApplication::processEvents();
+        const int least = settle.w->minimumSizeHint().height();
+        QVERIFY2(least <= 580, qPrintable(QString::number(least)));
+        // Signing too: its frame stands beside the on-account one and must not crowd it out.
+        settle.w->findChild<QCheckBox *>("chkFkType0")->click();
+        QApplication::processEvents();
+        for (const char *name : {"txtGZMoney", "cmbGZMan", "txtQDMoney"}) {
+            auto *field = settle.w->findChild<QWidget *>(name);
+            QVERIFY(field);
+            const QSize need = field->minimumSizeHint().expandedTo(field->minimumSize());
+            QVERIFY2(field->height() >= need.height(), name);
+            QVERIFY2(field->width() >= need.width(), name);
+        }
+        const QSize both = settle.w->minimumSizeHint();
+        QVERIFY2(both.width() <= 1229 && both.height() <= 580, qPrintable(QStringLiteral("%1x%2").arg(both.width()).arg(both.height())));
+    }
+
     // A deposit taken at another till while the settle window is open: OK writes nothing,
     // says so, and the window lists the bill again with the deposit; the next OK deducts it.
     void depositTakenMeanwhile_data() { TestDb::AddKinds(); }
