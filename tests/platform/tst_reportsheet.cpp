@@ -1,3 +1,4 @@
+#include "FlexGrid.h"
 #include "ReportSheet.h"
 
 #include <QDir>
@@ -289,7 +290,16 @@ private slots:
                 detail.rows.append(QVector<QVariant>(detail.fields.size(), 2));
             ReportParams p;
             p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
-            QVERIFY2(s.Fill(&main, &detail, p, nullptr, QString(), &error), qPrintable(file + QLatin1Char(' ') + error));
+            // A template built from the caller's grid gets a grid: a caption row and a row.
+            FlexGrid grid;
+            grid.SetCols(2);
+            grid.SetRows(2);
+            grid.SetFixedRows(1);
+            grid.SetTextMatrix(0, 1, QStringLiteral("经手人"));
+            grid.SetTextMatrix(1, 1, QStringLiteral("张三"));
+            const bool fromGrid = s.BindingKind() == ReportSheet::BindingGrid;
+            QVERIFY2(s.Fill(&main, &detail, p, fromGrid ? &grid : nullptr, QString(), &error),
+                     qPrintable(file + QLatin1Char(' ') + error));
             for (int r = 1; r <= s.Rows(); ++r)
                 for (int c = 1; c <= s.Cols(); ++c)
                     QVERIFY2(!s.Text(r, c).contains(QLatin1Char('{')), qPrintable(file + QLatin1Char(' ') + s.Text(r, c)));
