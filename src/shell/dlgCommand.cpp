@@ -123,8 +123,13 @@ dlgCommand::dlgCommand(QWidget *parent) : QWidget(parent)
         TabMain->addTab(tabs.at(i));
         TabMain->setTabData(i, i + 1);
     }
-    leftLayout->addWidget(TabMain);
-    leftLayout->addStretch(1);
+    // Tabs that do not fit scroll; the column never sets the window's minimum height.
+    TabMain->setUsesScrollButtons(true);
+    TabMain->setExpanding(false);
+    TabMain->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    leftLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    leftLayout->addWidget(TabMain, 1, Qt::AlignTop);
     m_left->setFixedWidth(TwipsToPixels(2295));
     grid->addWidget(m_left, 1, 0, 2, 1);
 

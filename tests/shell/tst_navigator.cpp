@@ -269,6 +269,11 @@ private slots:
         QVERIFY(nav);
         const QRect lower(nav->lstRelFunc->mapTo(a->parentWidget(), QPoint(0, 0)), nav->lstRelFunc->size());
         QVERIFY(a->parentWidget()->rect().contains(lower));
+        // The module tabs beside it scroll rather than stretch the window.
+        QVERIFY(nav->TabMain->isVisible());
+        const QRect frame = a->parentWidget()->geometry();
+        QVERIFY2(frame.bottom() <= main.Workspace()->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(frame.bottom()).arg(main.Workspace()->viewport()->height())));
         QCOMPARE(a->objectName(), QStringLiteral("dlgCommand"));
         QCOMPARE(a->windowTitle(), QStringLiteral("采购管理"));
         QCOMPARE(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")), a);
