@@ -2,7 +2,7 @@
 -- number; 采购管理 shows page 16). Each icon's key is the navigator command it runs, its name
 -- the caption it shows. A tab whose page holds no icon is not shown.
 
--- 往来单位 lists the suppliers (1243 opens their module); 1242 opens the customers.
+-- 往来单位 lists the suppliers (1243 opens their module); 客户管理 (1242) the customers.
 UPDATE ListRelViewPos SET Key = '1243K' WHERE CurPage = 16 AND Key = '1242K';
 
 -- 2 销售管理
@@ -30,8 +30,8 @@ INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (302, 
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (303, 3, 3, '1237K', '库存报警', 3120, 60);
 
 -- 4 财务系统
-INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (401, 4, 1, '1404K', '应收管理', 120, 120);
-INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (402, 4, 2, '1405K', '应付管理', 1620, 120);
+INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (401, 4, 1, '1404K', '销售单据查询', 120, 120);
+INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (402, 4, 2, '1405K', '采购单据查询', 1620, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (403, 4, 3, '1085K', '销售收款单', 3120, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (404, 4, 4, '1082K', '采购付款单', 4620, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (405, 4, 5, '1064K', '资金转账单', 6120, 120);
@@ -52,8 +52,7 @@ INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (601, 
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (602, 6, 2, '1410K', '设备状态', 1620, 60);
 
 -- 7 经营分析
-INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (701, 7, 1, '1077K', '统计报表', 120, 120);
-INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (702, 7, 2, '1309K', '统计分析', 1620, 120);
+INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (701, 7, 1, '1309K', '统计分析', 120, 120);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (701, 7, 1, '1237K', '库存报警', 120, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (702, 7, 2, '1238K', '应收提醒', 1620, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (703, 7, 3, '1239K', '应付提醒', 3120, 60);
