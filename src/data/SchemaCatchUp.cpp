@@ -244,7 +244,8 @@ QList<SchemaCatchUpFile> ConfigCatchUpFiles()
 {
     return {{QStringLiteral("config/schema/85_report_window.sql"), false},
             {QStringLiteral("config/rows/80_report_stock.sql"), true},
-            {QStringLiteral("config/rows/94_report_navigator.sql"), false}};
+            {QStringLiteral("config/rows/94_report_navigator.sql"), false},
+            {QStringLiteral("config/rows/99_nav_pages.sql"), false}};
 }
 
 bool CatchUpConfigSchema(DbAdo &db, QString *error)

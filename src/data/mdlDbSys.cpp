@@ -140,8 +140,8 @@ void UpgradeDbSys(DbAdo &db)
     }
     if (hasColumn(db, QStringLiteral("AnlyList"), QStringLiteral("IsHide")))
         db.ExecuteSql(QStringLiteral("Update AnlyList Set IsHide=0 Where IsHide Is Null"), 600);
-    // Files made before the report window's definition columns and the navigator's
-    // analyses get them (logged when they cannot).
+    // Files made before the report window's definition columns, the navigator's analyses and
+    // its module pages get them (logged when they cannot).
     CatchUpConfigSchema(db);
 }
 

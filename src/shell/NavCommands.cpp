@@ -204,8 +204,9 @@ QList<NavCommand> build()
 
     // The record list window.
     using P = RecordListRequest;
-    t << list(1242, "往来单位", "x-office-address-book", customerInit(2, 1242))
-      << list(1243, "通讯录", "x-office-address-book", customerInit(1, 1243))
+    // Named after the module each opens: the customers (2) and the suppliers (1).
+    t << list(1242, "客户管理", "x-office-address-book", customerInit(2, 1242))
+      << list(1243, "往来单位", "x-office-address-book", customerInit(1, 1243))
       << list(1244, "员工资料", "system-users", customerInit(7, 1244, P::PaneHidden))
       << list(1310, "车辆资料", "x-office-address-book", customerInitEx(74))
       << list(1311, "证照资料", "x-office-address-book", customerInitEx(75))

@@ -29,6 +29,8 @@ const QSet<int> &pictureIds()
     static const QSet<int> ids = [] {
         QSet<int> s{1022, 1047, 1049, 1051, 1063, 1064, 1067, 1076, 1221, 1266, 1355, 1357, 1404, 1405,
                     1418, 1610, 1703, 1704};
+        // The equipment page's windows and the bank accounts.
+        s.unite({1071, 1409, 1410, 1714, 1804, 1805});
         for (int i = 1078; i <= 1095; ++i)
             s.insert(i);
         for (int i = 1237; i <= 1240; ++i)
@@ -121,8 +123,13 @@ dlgCommand::dlgCommand(QWidget *parent) : QWidget(parent)
         TabMain->addTab(tabs.at(i));
         TabMain->setTabData(i, i + 1);
     }
-    leftLayout->addWidget(TabMain);
-    leftLayout->addStretch(1);
+    // Tabs that do not fit scroll; the column never sets the window's minimum height.
+    TabMain->setUsesScrollButtons(true);
+    TabMain->setExpanding(false);
+    TabMain->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    leftLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    leftLayout->addWidget(TabMain, 1, Qt::AlignTop);
     m_left->setFixedWidth(TwipsToPixels(2295));
     grid->addWidget(m_left, 1, 0, 2, 1);
 
@@ -214,20 +221,24 @@ void dlgCommand::LoadWindow()
     lstNav->setProperty("Tag", QStringLiteral("ListViewPos"));
     lstRelFunc->setProperty("Tag", QStringLiteral("ListRelViewPos"));
 
-    // The stored tab, without loading a page through the tab change.
-    {
-        const QSignalBlocker block(TabMain);
-        const int tab = ReadSetting(QStringLiteral("CurTab"), -1).toInt();
-        TabMain->setCurrentIndex(tab >= 0 && tab < TabMain->count() ? tab : 0);
-        m_curTab = tab >= 0 && tab < TabMain->count() ? tab : -1;
-    }
     setListViewFlag(lstNav, false);
     setListViewFlag(lstRelFunc, false);
-    if (mlngHideNav == 1) {
-        LoadIconList(lstNav, mcurPage);
-        LoadIconList(lstRelFunc, mcurPage);
-        LoadReports(mcurPage);
-        m_left->hide();
+    if (mlngHideNav == kWithModuleTabs) {
+        LoadWithModuleTabs();
+    } else {
+        // The stored tab, without loading a page through the tab change.
+        {
+            const QSignalBlocker block(TabMain);
+            const int tab = ReadSetting(QStringLiteral("CurTab"), -1).toInt();
+            TabMain->setCurrentIndex(tab >= 0 && tab < TabMain->count() ? tab : 0);
+            m_curTab = tab >= 0 && tab < TabMain->count() ? tab : -1;
+        }
+        if (mlngHideNav == 1) {
+            LoadIconList(lstNav, mcurPage);
+            LoadIconList(lstRelFunc, mcurPage);
+            LoadReports(mcurPage);
+            m_left->hide();
+        }
     }
     lblSoftTitle->setText(spaced(QStringLiteral("明澜软件")));
     lblSlogan->setText(QStringLiteral("简单 易用 灵活 自定义功能强大"));
@@ -235,6 +246,38 @@ void dlgCommand::LoadWindow()
     // window would outgrow the frame and cut off the lower list.
     if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
         LoadFormPos(this);
+}
+
+void dlgCommand::LoadWithModuleTabs()
+{
+    // The opener's page sits under the tab of its caption; a tab whose page holds no icon
+    // leads nowhere and is not shown.
+    int start = -1;
+    {
+        const QSignalBlocker block(TabMain);
+        for (int i = 0; i < TabMain->count(); ++i) {
+            if (TabMain->tabText(i) == mstrCaption)
+                TabMain->setTabData(i, mcurPage);
+            const int page = TabMain->tabData(i).toInt();
+            bool used = false;
+            for (const QString &table : {QStringLiteral("ListViewPos"), QStringLiteral("ListRelViewPos")}) {
+                DeskList d;
+                d.Tag = table;
+                d.hasPicture = &dlgCommand::HasKeyPicture;
+                LoadDeskListPage(d, page);
+                used = used || !d.items.isEmpty();
+            }
+            TabMain->setTabVisible(i, used);
+            if (page == mcurPage)
+                start = i;
+        }
+        if (start >= 0)
+            TabMain->setCurrentIndex(start);
+        m_curTab = start;
+    }
+    LoadIconList(lstNav, mcurPage);
+    LoadIconList(lstRelFunc, mcurPage);
+    LoadReports(mcurPage);
 }
 
 void dlgCommand::setListViewFlag(QListWidget *list, bool canDrag)
@@ -373,7 +416,7 @@ void dlgCommand::closeEvent(QCloseEvent *e)
     WriteSetting(QStringLiteral("CurTab"), m_curTab);
     if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
         SaveFormPos(this);
-    if (mlngHideNav == 1 && mbCanDrag) {
+    if ((mlngHideNav == 1 || mlngHideNav == kWithModuleTabs) && mbCanDrag) {
         SaveIconList(lstNav, mcurPage);
         SaveIconList(lstRelFunc, mcurPage);
     }

@@ -39,6 +39,10 @@ public:
     explicit dlgCommand(QWidget *parent = nullptr);
     ~dlgCommand() override;
 
+    // lngShowNav: 1 the page alone, without the module tabs; kWithModuleTabs the page under
+    // the tab of the caption and the other tabs that hold icons; else the tabs only, the
+    // lists filled by the first tab change.
+    static constexpr int kWithModuleTabs = 2;
     void Init(int lngPage, int lngShowNav, const QString &strCaption = QString());
     Q_INVOKABLE void WinCmdMsg(int iMsgID, const QVariant &wParam = QVariant(), const QVariant &lParam = QVariant());
 
@@ -76,6 +80,7 @@ protected:
 
 private:
     void onTabChanged(int newTab);
+    void LoadWithModuleTabs();
     void setListViewFlag(QListWidget *list, bool canDrag);
     void ShowPopupMenu(int flag, const QPoint &globalPos);
 

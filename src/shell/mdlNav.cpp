@@ -69,7 +69,7 @@ QWidget *ShowCommandPane(int lngPage, const QString &strCaption)
         }
     }
     auto *nav = new dlgCommand;
-    nav->Init(lngPage, 1, strCaption);
+    nav->Init(lngPage, dlgCommand::kWithModuleTabs, strCaption);
     if (main)
         main->AddChildWindow(nav);
     else

@@ -27,7 +27,8 @@ bool ObjectListCmd(int iMsgID);
 // window's command id. False when refused or not configured.
 bool OpenNewOrder(int lOrderType, int iMsgID);
 // The navigator window with the caption: the first loaded navigator window when it carries
-// that caption (brought to the front), else a new one on the page. The window.
+// that caption (brought to the front), else a new one on the page, shown under the module tab
+// of the caption beside the other tabs that hold icons. The window.
 QWidget *ShowCommandPane(int lngPage, const QString &strCaption);
 
 // The program file of a sibling program in the program folder.

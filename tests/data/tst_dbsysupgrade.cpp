@@ -120,6 +120,28 @@ private slots:
         QCOMPARE(column(db, "Select IsHide From AnlyList"), QStringList("0"));
     }
 
+    // A configuration made before the navigator's module pages gets them at start-up; the
+    // purchase page keeps its icons.
+    void olderConfigurationGetsTheNavigatorPages_data() { TestDb::AddKinds(); }
+    void olderConfigurationGetsTheNavigatorPages()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        CONFIGDB_OPEN(cfg, env);
+        EnableLog();
+        DbAdo &db = cfg.Db();
+        const QString pages = QStringLiteral("Select CurPage From %1 Order By CurPage, No");
+        const QStringList icons = column(db, pages.arg(QStringLiteral("ListViewPos")));
+        const QStringList related = column(db, pages.arg(QStringLiteral("ListRelViewPos")));
+        QVERIFY(icons.contains(QStringLiteral("10")) && related.contains(QStringLiteral("10")));
+        QVERIFY(db.ExecuteSql("Delete From ListViewPos Where CurPage<>16"));
+        QVERIFY(db.ExecuteSql("Delete From ListRelViewPos Where CurPage<>16"));
+        UpgradeDbSys(db);
+        QCOMPARE(column(db, pages.arg(QStringLiteral("ListViewPos"))), icons);
+        QCOMPARE(column(db, pages.arg(QStringLiteral("ListRelViewPos"))), related);
+        QVERIFY(!LogText().contains("InitDbSys"));
+    }
+
     void versionNumbers_data() { TestDb::AddKinds(); }
     void versionNumbers()
     {

@@ -37,16 +37,26 @@ private slots:
         InitSoftName();
     }
 
-    // The shipped page: icons the navigator knows, with pictures, captions of the vocabulary.
+    // The shipped pages: icons the navigator knows, with pictures, captions of the vocabulary.
+    void shippedPage16_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("least");
+        QTest::newRow("采购管理") << 16 << 7;
+        for (int page : {2, 3, 4, 6, 7, 8, 9, 10, 11})
+            QTest::addRow("page %d", page) << page << 1;
+    }
     void shippedPage16()
     {
+        QFETCH(int, page);
+        QFETCH(int, least);
         TESTDB_OPEN(db, TestDb::Local);
         for (const QString &table : {QStringLiteral("ListViewPos"), QStringLiteral("ListRelViewPos")}) {
             DeskList d = list(table);
             d.hasPicture = &dlgCommand::HasKeyPicture;
-            LoadDeskListPage(d, 16);
-            QVERIFY(d.items.size() >= 7);
-            QCOMPARE(d.items.size(), rowCount(table, 16));  // none skipped
+            LoadDeskListPage(d, page);
+            QVERIFY(d.items.size() >= (page == 11 && table == QStringLiteral("ListRelViewPos") ? 0 : least));
+            QCOMPARE(d.items.size(), rowCount(table, page));  // none skipped
             for (const DeskItem &it : d.items) {
                 const NavCommand *c = FindNavCommand(DeskKeyId(it.key));
                 QVERIFY2(c, qPrintable(it.key));
@@ -61,6 +71,8 @@ private slots:
                 }
             }
         }
+        if (page != 16)
+            return;
         DeskList rpt;
         LoadDeskRptPage(rpt, 16);
         QVERIFY(rpt.items.size() >= 5);

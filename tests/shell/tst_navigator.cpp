@@ -5,13 +5,17 @@
 #include "OpenerTrace.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "MsgService.h"
+#include "Wiring.h"
 #include "WindowOpeners.h"
 #include "dlgCommand.h"
 #include "frmMain.h"
 #include "mdlSkin.h"
 #include "frmOption.h"
 #include "mdlNav.h"
+#include "mdlFile.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
 #include "mdlSystem.h"
 #include "paneDoc.h"
 
@@ -19,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,7 +31,9 @@
 #include <QSettings>
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace
@@ -38,6 +45,23 @@ QListWidgetItem *itemByKey(QListWidget *l, const QString &key)
             return l->item(i);
     return nullptr;
 }
+
+// Counts the windows shown (child windows of the workspace and dialogs, modal ones too).
+struct ShownWindows : QObject
+{
+    int count = 0;
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+                ++count;
+        }
+        return false;
+    }
+};
 
 int storedLeft(const QString &key)
 {
@@ -94,8 +118,12 @@ private slots:
         nav.ToggleDrag();
         nav.ClickNavItem(goods);
         QCOMPARE(t.seen.last(), QStringLiteral("Goods(msg 1245)"));
-        nav.ClickRelItem(itemByKey(nav.lstRelFunc, QStringLiteral("1242K")));
-        QCOMPARE(t.seen.last(), QStringLiteral("RecordList(2, msg 1242)"));
+        // 往来单位 lists the suppliers, whose bills need one.
+        QListWidgetItem *vendors = itemByKey(nav.lstRelFunc, QStringLiteral("1243K"));
+        QVERIFY(vendors);
+        QCOMPARE(vendors->text(), QStringLiteral("往来单位"));
+        nav.ClickRelItem(vendors);
+        QCOMPARE(t.seen.last(), QStringLiteral("RecordList(1, msg 1243)"));
     }
 
     void positionsStoredOnlyInDragMode()
@@ -130,6 +158,94 @@ private slots:
         QCOMPARE(rs->Fields(0).Value().toInt(), 11);
     }
 
+    // The navigator the main window opens: the purchase page under its tab, and every other
+    // tab that holds icons. Each icon runs a navigator command that opens its window; none
+    // says that it is not available.
+    void everyShippedIconOpensAWindow()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+        WireApplication();
+        gUserName = QStringLiteral("Admin");
+        gRun().OperatorName = gUserName;
+        db.msg.SetDefaultAnswer(MsgService::No);  // a question is declined: nothing changes
+        QTimer closer;  // closes each modal dialog shortly after it opens
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        closer.start();
+        frmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *nav = qobject_cast<dlgCommand *>(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")));
+        QVERIFY(nav);
+        QVERIFY(nav->TabMain->isVisible());
+        QCOMPARE(nav->TabMain->tabText(nav->TabMain->currentIndex()), QStringLiteral("采购管理"));
+        QCOMPARE(nav->lstNav->count(), 11);
+
+        QStringList tabs;
+        for (int i = 0; i < nav->TabMain->count(); ++i)
+            if (nav->TabMain->isTabVisible(i))
+                tabs << nav->TabMain->tabText(i);
+        QCOMPARE(tabs, QStringLiteral("采购管理|销售管理|仓库管理|财务系统|固定管理|经营分析|人事管理|工资管理|基本资料|系统维护")
+                           .split(QLatin1Char('|')));
+
+        const auto closeOpened = [&] {
+            for (QMdiSubWindow *sub : main.Workspace()->subWindowList())
+                if (sub->widget() != nav)
+                    sub->close();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != &main && w->isVisible())
+                    w->close();
+            QCoreApplication::processEvents();
+        };
+        QStringList failed;
+        QHash<QString, QString> vendorCaptions;
+        for (int i = 0; i < nav->TabMain->count(); ++i) {
+            if (!nav->TabMain->isTabVisible(i))
+                continue;
+            nav->TabMain->setCurrentIndex(i);
+            QVERIFY(nav->lstNav->count() > 0);
+            for (QListWidget *list : {static_cast<QListWidget *>(nav->lstNav), static_cast<QListWidget *>(nav->lstRelFunc)}) {
+                for (int j = 0; j < list->count(); ++j) {
+                    QListWidgetItem *item = list->item(j);
+                    const QString key = item->data(Qt::UserRole).toString();
+                    const QString where = nav->TabMain->tabText(i) + QLatin1Char(' ') + key + item->text();
+                    if (key == QStringLiteral("1243K") || key == QStringLiteral("1242K"))
+                        vendorCaptions.insert(item->text(), key);
+                    if (key == QStringLiteral("1248K"))
+                        continue;  // the restore asks and may end the run: its own tests
+                    db.msg.Clear();
+                    // The administrator, whatever an earlier window read into the rights.
+                    gPermDict.clear();
+                    for (int right : {kRightUserSet, kRightPermNav}) {
+                        auto p = std::make_shared<clsPerm>();
+                        p->UserID = gUserID;
+                        p->MsgID = right;
+                        p->PermString = QStringLiteral("AAAAAAAAAA");
+                        gPermDict.insert(clsPerm::MakeKey(gUserID, right), p);
+                    }
+                    ShownWindows shown;
+                    if (list == nav->lstNav)
+                        nav->ClickNavItem(item);
+                    else
+                        nav->ClickRelItem(item);
+                    QCoreApplication::processEvents();
+                    const bool opened = shown.count > 0;
+                    if (!opened || !db.msg.calls.isEmpty())
+                        failed << where + QLatin1Char(' ') + (db.msg.calls.isEmpty() ? QString() : db.msg.LastText());
+                    closeOpened();
+                }
+            }
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
+        // 往来单位 lists the suppliers, 客户管理 the customers.
+        QCOMPARE(vendorCaptions.value(QStringLiteral("往来单位")), QStringLiteral("1243K"));
+        QCOMPARE(vendorCaptions.value(QStringLiteral("客户管理")), QStringLiteral("1242K"));
+    }
+
     void showCommandPane()
     {
         TESTDB_OPEN(db, TestDb::Local);
@@ -153,6 +269,11 @@ private slots:
         QVERIFY(nav);
         const QRect lower(nav->lstRelFunc->mapTo(a->parentWidget(), QPoint(0, 0)), nav->lstRelFunc->size());
         QVERIFY(a->parentWidget()->rect().contains(lower));
+        // The module tabs beside it scroll rather than stretch the window.
+        QVERIFY(nav->TabMain->isVisible());
+        const QRect frame = a->parentWidget()->geometry();
+        QVERIFY2(frame.bottom() <= main.Workspace()->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(frame.bottom()).arg(main.Workspace()->viewport()->height())));
         QCOMPARE(a->objectName(), QStringLiteral("dlgCommand"));
         QCOMPARE(a->windowTitle(), QStringLiteral("采购管理"));
         QCOMPARE(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")), a);
