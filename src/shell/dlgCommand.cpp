@@ -383,6 +383,9 @@ void dlgCommand::onTabChanged(int newTab)
         SaveIconList(lstRelFunc, oldPage);
     }
     mcurPage = TabMain->tabData(newTab).toInt();
+    // With the module tabs the window is named after the page it shows.
+    if (mlngHideNav == kWithModuleTabs)
+        setWindowTitle(TabMain->tabText(newTab));
     LoadReports(mcurPage);
     LoadIconList(lstNav, mcurPage);
     LoadIconList(lstRelFunc, mcurPage);

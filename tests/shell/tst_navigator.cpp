@@ -208,6 +208,7 @@ private slots:
                 continue;
             nav->TabMain->setCurrentIndex(i);
             QVERIFY(nav->lstNav->count() > 0);
+            QCOMPARE(nav->windowTitle(), nav->TabMain->tabText(i));
             for (QListWidget *list : {static_cast<QListWidget *>(nav->lstNav), static_cast<QListWidget *>(nav->lstRelFunc)}) {
                 for (int j = 0; j < list->count(); ++j) {
                     QListWidgetItem *item = list->item(j);
