@@ -16,11 +16,6 @@ bool refuse(QString *message, const QString &text)
         *message = text;
     return false;
 }
-
-QString likeArg(const QString &text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
 }
 
 bool IsNumericFilterField(const QString &field)
@@ -101,8 +96,8 @@ bool BuildFindOrderSql(const FindOrderFilter &f, FindOrderSql &out, QString *mes
                 continue;
             }
         }
-        sql += QStringLiteral(" And ") + column + QStringLiteral(" Like ?");
-        p << likeArg(ff.text);
+        sql += QStringLiteral(" And ") + column + SqlLikeContains();
+        p << SqlLikeContainsArg(ff.text);
     }
     if (f.ordered)
         sql += QStringLiteral(" Order By CustomerCode, Customer, Vender, BillDate");

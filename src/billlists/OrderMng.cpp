@@ -1,4 +1,5 @@
 #include "OrderMng.h"
+#include "SqlDialect.h"
 
 #include "DbAdo.h"
 #include "DbErrors.h"
@@ -103,8 +104,8 @@ bool BuildOrderMngSql(const OrderMngConfig &config, const OrderMngFilter &filter
             condition += QStringLiteral(" And ") + name->text() + QStringLiteral("=?");
             params << filter.Value;
         } else {
-            condition += QStringLiteral(" And ") + name->text() + QStringLiteral(" Like ?");
-            params << QString(QLatin1Char('%') + filter.Value.toString() + QLatin1Char('%'));
+            condition += QStringLiteral(" And ") + name->text() + SqlLikeContains();
+            params << SqlLikeContainsArg(filter.Value.toString());
         }
     }
     const QString source = config.TableGroup.toLower();

@@ -16,11 +16,6 @@ bool refuse(QString *message, const QString &text)
     return false;
 }
 
-QString likeArg(const QString &text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
 // The party and type condition of a target type and the source type it records.
 struct SourceRule
 {
@@ -219,18 +214,18 @@ bool RelOrderQuery::BuildCondition(const RelOrderFilter &f, RelOrderCondition &o
                              + QStringLiteral("没有对该操作的权限，只能查看自己部门的操作情况！\n\n"
                                               "您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
             }
-            sql += QStringLiteral(" And ") + column + QStringLiteral(" Like ?");
-            p << likeArg(dept);
+            sql += QStringLiteral(" And ") + column + SqlLikeContains();
+            p << SqlLikeContainsArg(dept);
         } else if (x.contains(QLatin1Char(';'))) {
             QStringList alternatives;
             for (const QString &piece : x.split(QLatin1Char(';'))) {
-                alternatives << column + QStringLiteral(" Like ?");
-                p << likeArg(piece);
+                alternatives << column + SqlLikeContains();
+                p << SqlLikeContainsArg(piece);
             }
             sql += QStringLiteral(" And (") + alternatives.join(QStringLiteral(" Or ")) + QLatin1Char(')');
         } else if (f.fuzzy) {
-            sql += QStringLiteral(" And ") + column + QStringLiteral(" Like ?");
-            p << likeArg(x);
+            sql += QStringLiteral(" And ") + column + SqlLikeContains();
+            p << SqlLikeContainsArg(x);
         } else {
             sql += QStringLiteral(" And ") + column + QStringLiteral("=?");
             p << x;

@@ -1291,7 +1291,10 @@ QString SqlEscape(const QString &text)
 
 QString SqlText(const QString &text) { return QLatin1Char('\'') + SqlEscape(text) + QLatin1Char('\''); }
 
-QString SqlLikeEscape(const QString &text)
+namespace
+{
+// The text with its own %, _ and \ escaped by \.
+QString likeLiteralChars(const QString &text)
 {
     QString r;
     for (const QChar c : text) {
@@ -1299,8 +1302,19 @@ QString SqlLikeEscape(const QString &text)
             r += QLatin1Char('\\');
         r += c;
     }
-    return SqlEscape(r);
+    return r;
 }
+} // namespace
+
+QString SqlLikeContains() { return QStringLiteral(" Like ? ESCAPE '\\'"); }
+
+// A bound value is no literal: its quotes stay as typed.
+QString SqlLikeContainsArg(const QString &text)
+{
+    return QLatin1Char('%') + likeLiteralChars(text) + QLatin1Char('%');
+}
+
+QString SqlLikeEscape(const QString &text) { return SqlEscape(likeLiteralChars(text)); }
 
 QString SqlDate(const QDateTime &dt)
 {

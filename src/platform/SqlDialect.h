@@ -37,6 +37,10 @@ QString SqlText(const QString &text);
 // "Like '%" + SqlLikeEscape(s) + "%'" finds s anywhere. The dialect layer adds the escape
 // clause where the engine needs it.
 QString SqlLikeEscape(const QString &text);
+// A bound "contains" test: column + SqlLikeContains() with the argument
+// SqlLikeContainsArg(text) finds text anywhere, its own %, _ and \ matched literally.
+QString SqlLikeContains();
+QString SqlLikeContainsArg(const QString &text);
 // A date literal in the local-file dialect: #yyyy-MM-dd HH:mm:ss#.
 class QDateTime;
 QString SqlDate(const QDateTime &dt);

@@ -225,6 +225,8 @@ private slots:
             row("text with a quote, exact") << QStringList{"X1"};
             row("text part without fuzzy") << QStringList{};
             row("text part with fuzzy") << QStringList{"X1"};
+            row("percent typed, fuzzy") << QStringList{};
+            row("underscore typed, fuzzy") << QStringList{};
             row("two pieces") << QStringList{"X1", "X5"};
             row("hash typed") << QStringList{"X6"};
             row("all") << QStringList{"X1", "X5"};
@@ -260,6 +262,10 @@ private slots:
             text("Remark", "Neil");
         else if (which == "text part with fuzzy") {
             text("Remark", "Neil");
+            f.fuzzy = true;
+        } else if (which == "percent typed, fuzzy" || which == "underscore typed, fuzzy") {
+            // A typed % or _ is searched as typed, not as a wildcard matching every remark.
+            text("Remark", which.startsWith(QLatin1String("percent")) ? "%" : "_");
             f.fuzzy = true;
         } else if (which == "two pieces")
             text("Remark", "Neil;急");
