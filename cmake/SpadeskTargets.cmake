@@ -38,7 +38,7 @@ function(spadesk_folder_tests folder)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}"
       TIMEOUT 600)
   endforeach()
 endfunction()
