@@ -2,9 +2,15 @@
 
 #include "DbAdo.h"
 #include "DbSchema.h"
+#include "RunValues.h"
+#include "SchemaUpgrade.h"
 #include "SqlDialect.h"
+#include "mdlBackRestore.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -43,10 +49,10 @@ bool hasRow(DbAdo &db, const QString &table, const QString &keyColumn, qint64 id
     const QString key = SqlCheckedName(keyColumn);
     if (name.isEmpty() || key.isEmpty())
         return true; // not a plain name: leave it alone
-    const RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select ") + key + QStringLiteral(" From ") + name + QStringLiteral(" Where ") + key
-            + QStringLiteral(" = ?"),
-        {id});
+    const RecordsetPtr rs =
+        db.OpenRecordsetParams(QStringLiteral("Select ") + key + QStringLiteral(" From ") + name +
+                                   QStringLiteral(" Where ") + key + QStringLiteral(" = ?"),
+                               {id});
     return !rs || !rs->Eof();
 }
 
@@ -81,8 +87,8 @@ bool alreadyThere(DbAdo &db, const QString &statement, bool *replaceView)
     static const QRegularExpression addColumn =
         pattern("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)");
     const QRegularExpression &createView = createViewPattern();
-    static const QRegularExpression insertRow =
-        pattern("^\\s*INSERT\\s+INTO\\s+(\\w+)\\s*\\(\\s*(\\w+)\\s*,[^)]*\\)\\s*VALUES\\s*\\(\\s*(-?\\d+)\\s*,");
+    static const QRegularExpression insertRow = pattern(
+        "^\\s*INSERT\\s+INTO\\s+(\\w+)\\s*\\(\\s*(\\w+)\\s*,[^)]*\\)\\s*VALUES\\s*\\(\\s*(-?\\d+)\\s*,");
     QRegularExpressionMatch m = createTable.match(statement);
     if (m.hasMatch())
         return db.TableExists(m.captured(1));
@@ -102,7 +108,8 @@ bool alreadyThere(DbAdo &db, const QString &statement, bool *replaceView)
     }
     m = insertRow.match(statement);
     if (m.hasMatch() && m.captured(2).compare(keyColumnOf(m.captured(1)), Qt::CaseInsensitive) == 0)
-        return !db.TableExists(m.captured(1)) || hasRow(db, m.captured(1), m.captured(2), m.captured(3).toLongLong());
+        return !db.TableExists(m.captured(1)) ||
+               hasRow(db, m.captured(1), m.captured(2), m.captured(3).toLongLong());
     return true;
 }
 
@@ -174,81 +181,128 @@ bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error)
     return CatchUpSchemaText(db, QString::fromUtf8(f.readAll()), error);
 }
 
-QStringList AccountCatchUpFiles()
-{
-    return {QStringLiteral("account/schema/70_documents.sql"),
-            QStringLiteral("account/rows/70_documents.sql"),
-            QStringLiteral("account/schema/88_equipment.sql"),
-            QStringLiteral("account/schema/88_wage.sql"),
-            QStringLiteral("account/schema/90_order_mng.sql"),
-            QStringLiteral("account/schema/91_hotel_void.sql"),
-            QStringLiteral("account/rows/91_hotel_void.sql"),
-            QStringLiteral("account/schema/97_equipment_marks.sql"),
-            QStringLiteral("account/schema/98_void_reports.sql")};
-}
-
 namespace
 {
-// The statements of a source that add columns (the rest of it is left to new files).
-QString columnStatements(const QString &text)
+QString sourceFolder()
 {
-    static const QRegularExpression addColumn = pattern("^\\s*ALTER\\s+TABLE\\s+\\w+\\s+ADD\\s");
-    QStringList kept;
-    for (const QString &statement : DbSchema::SplitStatements(text))
-        if (addColumn.match(statement).hasMatch())
-            kept << statement + QLatin1Char(';');
-    return kept.join(QLatin1Char('\n'));
+    return GetDataFilePath(QStringLiteral("db"));
 }
 
-// Applies the sources from the installation's db folder, each on its own; the first failure
-// is the error.
-bool catchUpFiles(DbAdo &db, const QList<SchemaCatchUpFile> &files, QString *error)
+void logUpgrade(const QString &param, const QString &desc)
 {
-    const QString dir = GetDataFilePath(QStringLiteral("db"));
-    bool all = true;
-    QString first;
-    for (const SchemaCatchUpFile &file : files) {
-        const QString path = dir + QLatin1Char('/') + file.path;
-        QString why;
-        bool ok = false;
-        if (file.columnsOnly) {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                ok = CatchUpSchemaText(db, columnStatements(QString::fromUtf8(f.readAll())), &why);
-            else
-                why = QStringLiteral("文件无法读取：") + path;
-        } else {
-            ok = CatchUpSchemaFile(db, path, &why);
-        }
-        if (ok)
-            continue;
-        if (all)
-            first = why;
-        all = false;
-    }
-    if (error)
-        *error = first;
-    return all;
+    WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("SchemaUpgrade"), param, desc);
 }
+
+// Runs the upgrade of one database of the installation's list; what could not be applied is
+// logged. False with error set when nothing was changed.
+bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QString *error,
+             bool *changed = nullptr)
+{
+    QString why;
+    const QString dir = sourceFolder();
+    const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dir, fileName, &why);
+    SchemaUpgrade::Report r;
+    if (def.fileName.isEmpty())
+        r.error = why;
+    else
+        r = SchemaUpgrade::Upgrade(db, dir, def, rows);
+    const QString where = db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource();
+    for (const QString &s : std::as_const(r.skipped))
+        logUpgrade(where, QStringLiteral("未能升级：") + s);
+    if (!r.ok)
+        logUpgrade(where, QStringLiteral("数据库结构未能更新：") + r.error);
+    if (error)
+        *error = r.error;
+    if (changed)
+        *changed = r.changed;
+    return r.ok;
+}
+
+bool isCurrent(DbAdo &db, const QString &fileName)
+{
+    const QString dir = sourceFolder();
+    const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dir, fileName);
+    // Without the sources there is nothing to upgrade to.
+    return def.fileName.isEmpty() || SchemaUpgrade::IsCurrent(db, dir, def);
+}
+
+// The folder upgrade backups go to: the backup folder of the settings, else Data/Backup.
+QString backupFolder()
+{
+    const QString set = gRun().DftPathBackup;
+    if (!set.isEmpty() && QDir(set).exists())
+        return set;
+    const QString folder = GetDataFilePath(QStringLiteral("Backup"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+const char kAccountTemplate[] = "tmpzq.sys";
+const char kConfigFile[] = "zqcfg.sys";
 } // namespace
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)
 {
-    QList<SchemaCatchUpFile> files;
-    for (const QString &file : AccountCatchUpFiles())
-        files << SchemaCatchUpFile{file, false};
-    return catchUpFiles(db, files, error);
+    return upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::AddNew, error);
 }
 
-QList<SchemaCatchUpFile> ConfigCatchUpFiles()
+AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
 {
-    return {{QStringLiteral("config/schema/85_report_window.sql"), false},
-            {QStringLiteral("config/rows/80_report_stock.sql"), true},
-            {QStringLiteral("config/rows/94_report_navigator.sql"), false},
-            {QStringLiteral("config/rows/99_nav_pages.sql"), false}};
+    if (notice)
+        notice->clear();
+    if (isCurrent(db, QString::fromLatin1(kAccountTemplate)))
+        return AccountUpgrade::Current;
+    const QString backup = BackupFileName(db, backupFolder());
+    const QString backupError = DBBackupDatabase(backup, db.DatabaseName(), db, true);
+    if (!backupError.isEmpty()) {
+        logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + backupError);
+        if (notice)
+            *notice =
+                QStringLiteral("帐套需要升级到本版本，但升级前的备份未能完成，帐套未升级（详见错误日志）。");
+        return AccountUpgrade::Failed;
+    }
+    if (!upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::AddNew, nullptr)) {
+        if (notice)
+            *notice =
+                QStringLiteral("帐套未能升级到本版本，保持原样（详见错误日志），升级前的备份：") + backup;
+        return AccountUpgrade::Failed;
+    }
+    if (notice)
+        *notice = QStringLiteral("帐套已升级到本版本，升级前的备份：") + backup;
+    return AccountUpgrade::Upgraded;
 }
 
-bool CatchUpConfigSchema(DbAdo &db, QString *error)
+bool UpgradeConfigSchema(DbAdo &db, QString *error)
 {
-    return catchUpFiles(db, ConfigCatchUpFiles(), error);
+    if (isCurrent(db, QString::fromLatin1(kConfigFile)))
+        return true;
+    // A local file is copied first; a failed copy is logged and the upgrade, all or
+    // nothing, goes on.
+    if (db.DbKind() == DbAdo::KindLocal) {
+        const QString backup = BackupFileName(db, backupFolder());
+        const QString why = DBBackupDatabase(backup, QString(), db, true);
+        if (!why.isEmpty())
+            logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + why);
+    }
+    return upgrade(db, QString::fromLatin1(kConfigFile), SchemaUpgrade::Rows::MergeShipped, error);
+}
+
+bool UpgradeAccountTemplate(QString *error)
+{
+    const QString path = GetDataFilePath(QString::fromLatin1(kAccountTemplate));
+    if (!QFileInfo::exists(path))
+        return true;
+    DbAdo db;
+    db.SetDbKind(DbAdo::KindLocal);
+    db.SetDataSource(path);
+    db.SetPassword(QString::fromLatin1(kAccountFilePassword));
+    if (!db.OpenConnection()) {
+        logUpgrade(path, db.LastError());
+        if (error)
+            *error = db.LastError();
+        return false;
+    }
+    if (isCurrent(db, QString::fromLatin1(kAccountTemplate)))
+        return true;
+    return upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::MergeShipped, error);
 }

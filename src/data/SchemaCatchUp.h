@@ -17,27 +17,29 @@
 
 class DbAdo;
 
-// A source to catch up from; columnsOnly: only its statements that add columns (its rows are
-// the shipped ones of a new file).
-struct SchemaCatchUpFile
-{
-    QString path;  // relative to the installation's db folder
-    bool columnsOnly = false;
-};
-
 // Applies the missing parts of the schema source text. False (logged, error set to the
 // first failure) when a statement could not be applied.
 bool CatchUpSchemaText(DbAdo &db, const QString &text, QString *error = nullptr);
 // The same for a source file; a missing or unreadable file is a failure.
 bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error = nullptr);
 
-// The account-set sources an older set may lack, relative to the installation's db folder.
-QStringList AccountCatchUpFiles();
-// Applies them on an account set from the installation's Data/db folder.
+// The version upgrades, from the installation's sources in Data/db (SchemaUpgrade): all or
+// nothing each, what could not be applied logged.
+
+// Brings an account set to the version's schema (views made again, tables, columns, keys and
+// shipped rows added), whether or not it is recorded as current.
 bool CatchUpAccountSchema(DbAdo &db, QString *error = nullptr);
 
-// The configuration sources an older configuration file may lack.
-QList<SchemaCatchUpFile> ConfigCatchUpFiles();
-// Applies them on the configuration database (the report window's definition columns, its
-// navigator analyses and their grid layouts).
-bool CatchUpConfigSchema(DbAdo &db, QString *error = nullptr);
+enum class AccountUpgrade { Current, Upgraded, Failed };
+// The step of opening an account set: a set made or last opened by another version is
+// backed up (to the backup folder of the settings, else Data/Backup) and then upgraded as
+// CatchUpAccountSchema does. *notice gets the one line that tells the user (empty when the
+// set was current). A failed backup leaves the set as it was.
+AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice = nullptr);
+
+// Start-up: the configuration database and the account-set template follow the version:
+// missing tables and columns added, views made again, shipped rows the user never changed
+// set to this version's, new ones added, the user's own changes kept. Nothing happens when
+// the database is recorded as current. The configuration file is backed up first.
+bool UpgradeConfigSchema(DbAdo &db, QString *error = nullptr);
+bool UpgradeAccountTemplate(QString *error = nullptr);

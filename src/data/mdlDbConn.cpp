@@ -180,9 +180,13 @@ bool DBAdoConnect(DbAdoPtr &db)
             // Sets made before the unique keys and password hashes get them now (logged when
             // they cannot).
             EnsureAccountKeys(*db);
-            // Sets made before the module lists get their tables, columns, views and group roots.
-            CatchUpAccountSchema(*db);
+            // A set made or last opened by another version is backed up and brought to this
+            // one; the user is told in one line.
+            QString notice;
+            UpgradeAccountSet(*db, &notice);
             UpgradeScrambledPasswords(*db);
+            if (!notice.isEmpty())
+                MsgBox(notice, MsgService::OKOnly, MsgService::Information);
             return true;
         }
         MsgBox(QStringLiteral("连接失败！") + UserDbMessage(*db), MsgService::OKOnly, MsgService::NoIcon);

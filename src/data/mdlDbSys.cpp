@@ -121,6 +121,8 @@ void InitDbSys()
     }
     try {
         UpgradeDbSys(*gDbSys);
+        // New account sets are made from the template: it follows the version too.
+        UpgradeAccountTemplate();
     } catch (const std::exception &e) {
         logSys("InitDbSys", AppInfo::ProgramFolder(), QString::fromUtf8(e.what()));
         throw ProgramEndRequested(QStringLiteral("InitDbSys: ") + QString::fromUtf8(e.what()));
@@ -140,9 +142,9 @@ void UpgradeDbSys(DbAdo &db)
     }
     if (hasColumn(db, QStringLiteral("AnlyList"), QStringLiteral("IsHide")))
         db.ExecuteSql(QStringLiteral("Update AnlyList Set IsHide=0 Where IsHide Is Null"), 600);
-    // Files made before the report window's definition columns, the navigator's analyses and
-    // its module pages get them (logged when they cannot).
-    CatchUpConfigSchema(db);
+    // A file made or last started by another version follows this one (logged when it
+    // cannot).
+    UpgradeConfigSchema(db);
 }
 
 void DBSysInit()

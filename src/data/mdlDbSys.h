@@ -16,8 +16,9 @@ extern int gSysVer;
 
 // Opens gDbSys (OpenDbSys), reads both versions and brings older files up to date: version
 // 0 gets AnlyList.IsHide, version 1 gets GridDisp.Name filled from Caption and becomes
-// version 2 (in one transaction, once); empty IsHide values become 0 on every start; the
-// report window's definition columns and analyses are caught up (CatchUpConfigSchema).
+// version 2 (in one transaction, once); empty IsHide values become 0 on every start; a file
+// of another version is brought to this one (UpgradeConfigSchema), and so is the account-set
+// template (UpgradeAccountTemplate).
 // A configuration file that cannot be opened is reported ("初始化系统文件失败，…"), the
 // program folder is shown and the program ends (ProgramEndRequested).
 void InitDbSys();

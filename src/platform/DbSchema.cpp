@@ -1,5 +1,7 @@
 #include "DbSchema.h"
 
+#include "SchemaUpgrade.h"
+
 #include "DbAdo.h"
 
 #include <QCryptographicHash>
@@ -15,7 +17,8 @@
 namespace
 {
 // Raise when the loader's output changes, so that server templates are rebuilt.
-const char *const kLoaderVersion = "spadesk-schema-1";
+// Raised whenever what the loader makes of the same sources changes (2: the shipped records).
+const char *const kLoaderVersion = "spadesk-schema-2";
 // Key of the server-wide advisory lock that serialises template builds (copies of a built
 // template run side by side).
 const qint64 kTemplateLockKey = 7301955406LL;
@@ -701,6 +704,14 @@ bool DbSchema::Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QS
             raw.rollback();
             return false;
         }
+    }
+    // What the database was built from, so that later versions can tell their rows from the
+    // user's.
+    QString err;
+    if (!raw.transaction() || !SchemaUpgrade::RecordShipped(db, dbDir, def, &err) || !raw.commit()) {
+        raw.rollback();
+        setError(error, QStringLiteral("shipped records: %1").arg(err.isEmpty() ? raw.lastError().text() : err));
+        return false;
     }
     return true;
 }

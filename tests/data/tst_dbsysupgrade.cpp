@@ -6,7 +6,12 @@
 #include "Launcher.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "SchemaCatchUp.h"
+#include "SchemaUpgrade.h"
 #include "mdlDbSys.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QFile>
 #include <QtTest>
@@ -15,6 +20,37 @@ using namespace DbAccessTest;
 
 namespace
 {
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString dest = to + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir() ? !copyTree(fi.absoluteFilePath(), dest) : !QFile::copy(fi.absoluteFilePath(), dest))
+            return false;
+    }
+    return true;
+}
+
+bool appendTo(const QString &path, const char *text)
+{
+    QFile f(path);
+    return f.open(QIODevice::Append) && f.write(text) > 0;
+}
+
+// Leaves out the line of a source file that holds the text.
+bool dropLine(const QString &path, const char *text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    const qsizetype before = lines.size();
+    lines.removeIf([&](const QString &l) { return l.contains(QString::fromUtf8(text)); });
+    return lines.size() == before - 1 && f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && f.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0;
+}
+
 QStringList column(DbAdo &db, const QString &sql)
 {
     QStringList out;
@@ -136,10 +172,109 @@ private slots:
         QVERIFY(icons.contains(QStringLiteral("10")) && related.contains(QStringLiteral("10")));
         QVERIFY(db.ExecuteSql("Delete From ListViewPos Where CurPage<>16"));
         QVERIFY(db.ExecuteSql("Delete From ListRelViewPos Where CurPage<>16"));
+        // Such a file kept no record of what it was shipped with.
+        QVERIFY(db.ExecuteSql("Drop Table Sys_Shipped"));
+        QVERIFY(db.ExecuteSql("Drop Table Sys_Upgrade"));
         UpgradeDbSys(db);
         QCOMPARE(column(db, pages.arg(QStringLiteral("ListViewPos"))), icons);
         QCOMPARE(column(db, pages.arg(QStringLiteral("ListRelViewPos"))), related);
         QVERIFY(!LogText().contains("InitDbSys"));
+    }
+
+    // A later version's sources: a shipped row changed, one added, one no longer shipped, a
+    // column and a view added. The rows the user left alone follow; the user's changes and
+    // deletions stay; the second start finds the file current and changes nothing.
+    void laterVersionFollowsShippedRowsKeepsTheUsers_data() { TestDb::AddKinds(); }
+    void laterVersionFollowsShippedRowsKeepsTheUsers()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        CONFIGDB_OPEN(cfg, env);
+        DbAdo &db = cfg.Db();
+        QTemporaryDir later;
+        QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
+        QVERIFY(appendTo(later.filePath("config/rows/60_navigator.sql"),
+                         "UPDATE ListViewPos SET Name = '新名称' WHERE ID IN (1, 2, 3);\n"
+                         "INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (900, 16, 90, '1999K', '新图标', 1, 1);\n"));
+        QVERIFY(dropLine(later.filePath("config/rows/60_navigator.sql"), "VALUES (4, 16, 4, '1405K'"));
+        QVERIFY(appendTo(later.filePath("config/schema/60_navigator.sql"),
+                         "ALTER TABLE ListViewPos ADD Tip TEXT(50) DEFAULT '';\n"
+                         "CREATE VIEW v_NewIcons AS SELECT ID, Name, Tip FROM ListViewPos;\n"));
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(later.path(), "zqcfg.sys");
+        QVERIFY(!SchemaUpgrade::IsCurrent(db, later.path(), def));
+        QVERIFY(db.ExecuteSql("Update ListViewPos Set Name = '我的' Where ID = 2"));  // the user's layout
+        QVERIFY(db.ExecuteSql("Delete From ListViewPos Where ID = 3"));            // and deletion
+
+        SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(column(db, "Select Name From ListViewPos Where ID In (1, 2, 3, 4, 900) Order By ID"),
+                 QStringList({"新名称", "我的", "新图标"}));
+        QCOMPARE(column(db, "Select Count(*) From v_NewIcons Where Tip = ''"),
+                 column(db, "Select Count(*) From ListViewPos"));
+        QVERIFY(SchemaUpgrade::IsCurrent(db, later.path(), def));
+
+        // The same sources again: nothing changes; the user's deletion is remembered.
+        r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.rowsAdded + r.rowsUpdated + r.columnsAdded + r.tablesMade, 0);
+        QCOMPARE(column(db, "Select Count(*) From ListViewPos Where ID In (3, 4)"), QStringList("0"));
+    }
+
+    // A failing view leaves the whole upgrade undone.
+    void aFailedUpgradeChangesNothing_data() { TestDb::AddKinds(); }
+    void aFailedUpgradeChangesNothing()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        CONFIGDB_OPEN(cfg, env);
+        DbAdo &db = cfg.Db();
+        QTemporaryDir later;
+        QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
+        QVERIFY(appendTo(later.filePath("config/schema/60_navigator.sql"),
+                         "ALTER TABLE ListViewPos ADD Tip TEXT(50);\n"
+                         "CREATE VIEW ListRelViewPos AS SELECT 1 AS X;\n"));
+        QVERIFY(appendTo(later.filePath("config/rows/60_navigator.sql"),
+                         "UPDATE ListViewPos SET Name = '新名称' WHERE ID = 1;\n"));
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(later.path(), "zqcfg.sys");
+        const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
+        QVERIFY(!r.ok);
+        QVERIFY(!db.TableColumns("ListViewPos").contains("Tip", Qt::CaseInsensitive));
+        QCOMPARE(column(db, "Select Name From ListViewPos Where ID = 1"), QStringList("采购订单"));
+        QVERIFY(!SchemaUpgrade::IsCurrent(db, later.path(), def));
+        QVERIFY(db.ViewExists("OrderListField"));
+        QVERIFY(db.TableExists("ListRelViewPos"));
+    }
+
+    // An installation the previous release made, with a window layout the user moved: at the
+    // start its configuration and account-set template follow this version, the user's
+    // layout stays, and icons that release shipped and this one changed follow.
+    void previousReleaseInstallationFollows()
+    {
+        TestDb env(TestDb::Local, TestDb::PreviousReleaseFolder());
+        QVERIFY2(env.Ready(), qPrintable(env.Error()));
+        EnableLog();
+        DbAdo &db = *gDbSys;
+        QCOMPARE(column(db, "Select Key From ListViewPos Where ID = 4"), QStringList("1079K"));
+        QVERIFY(db.ExecuteSql("Update ListViewPos Set Left = 999 Where ID = 5"));
+        QVERIFY(!db.TableExists("AnlyListEx"));
+
+        UpgradeDbSys(db);
+        QVERIFY(UpgradeAccountTemplate());
+        QCOMPARE(column(db, "Select Key || ':' || Left From ListViewPos Where ID In (4, 5, 12) Order By ID"),
+                 QStringList({"1405K:4620", "1081K:999"}));
+        QVERIFY(db.TableExists("AnlyListEx"));
+        QCOMPARE(column(db, "Select Name From AnlyListEx Where ID = 11"), QStringList("低于库存下限的商品"));
+        QCOMPARE(column(db, "Select ChineseName From GridList Where GridType = 9340"), QStringList("预订列表"));
+        // Backed up first, into the installation's backup folder.
+        QCOMPARE(QDir(env.DataFolder() + "/Backup").entryList({"zqcfg.sys*.bak"}).size(), 1);
+
+        DbAdo tmpl;
+        tmpl.SetDataSource(env.DataFolder() + "/tmpzq.sys");
+        tmpl.SetPassword(QString::fromLatin1(kAccountFilePassword));
+        QVERIFY(tmpl.OpenConnection());
+        QVERIFY(tmpl.TableColumns("v_cjkc").contains("BillID", Qt::CaseInsensitive));
+        QCOMPARE(column(tmpl, "Select Name From Sys_Roles Where Code = '1253'").size(), 1);
+        QVERIFY2(!LogText().contains("SchemaUpgrade"), qPrintable(LogText()));
     }
 
     void versionNumbers_data() { TestDb::AddKinds(); }

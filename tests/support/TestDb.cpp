@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace
 {
@@ -21,7 +23,7 @@ QString uniqueDbName()
         .arg(g_seq.fetchAndAddRelaxed(1) + 1)
         .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'));
 }
-}  // namespace
+} // namespace
 
 QString TestDb::SourceDbFolder()
 {
@@ -31,6 +33,13 @@ QString TestDb::SourceDbFolder()
     return qEnvironmentVariable("SPADESK_DATA_DIR") + QStringLiteral("/db");
 }
 
+QString TestDb::PreviousReleaseFolder()
+{
+    return QDir(qEnvironmentVariable("SPADESK_RESOURCES") +
+                QStringLiteral("/../tests/data/previous-release/db"))
+        .absolutePath();
+}
+
 void TestDb::AddKinds()
 {
     QTest::addColumn<int>("kind");
@@ -38,12 +47,79 @@ void TestDb::AddKinds()
     QTest::newRow("postgres") << int(Server);
 }
 
+namespace
+{
+// Drops what a database built by the current loader records of its sources: versions made
+// before those records had none.
+bool dropShippedRecords(DbAdo &db, QString *error)
+{
+    for (const char *t : {"Sys_Shipped", "Sys_Upgrade"})
+        if (db.TableExists(QString::fromLatin1(t)) &&
+            !db.ExecuteSql(QStringLiteral("DROP TABLE ") + QString::fromLatin1(t))) {
+            *error = db.LastError();
+            return false;
+        }
+    return true;
+}
+
+// The configuration database and account-set template built from other sources, once per
+// run and folder, in a folder of their own.
+QString builtFrom(const QString &madeBy, QString *error)
+{
+    static QHash<QString, QString> built;
+    static QTemporaryDir dir;
+    if (built.contains(madeBy))
+        return built.value(madeBy);
+    const QString target = dir.filePath(QString::number(built.size()));
+    QDir().mkpath(target);
+    for (const char *file : {"zqcfg.sys", "tmpzq.sys"}) {
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(madeBy, QString::fromLatin1(file), error);
+        const QString path = target + QLatin1Char('/') + def.fileName;
+        if (def.fileName.isEmpty() || !DbSchema::BuildLocalFile(madeBy, def, path, error))
+            return QString();
+        DbAdo db;
+        db.SetDataSource(path);
+        db.SetPassword(def.password);
+        if (!db.OpenConnection() || !dropShippedRecords(db, error))
+            return QString();
+    }
+    built.insert(madeBy, target);
+    return target;
+}
+} // namespace
+
 TestDb::TestDb(int kind) : m_kind(kind)
 {
+    open(QString());
+}
+
+TestDb::TestDb(int kind, const QString &madeBy) : m_kind(kind)
+{
+    open(madeBy);
+}
+
+void TestDb::open(const QString &madeBy)
+{
+    const int kind = m_kind;
     ResetDbConnSettings();
     if (!QFileInfo::exists(DataFolder() + QStringLiteral("/tmpzq.sys"))) {
-        m_error = QStringLiteral("no installation databases: build the installdb target and set SPADESK_DATA_DIR");
+        m_error =
+            QStringLiteral("no installation databases: build the installdb target and set SPADESK_DATA_DIR");
         return;
+    }
+    if (!madeBy.isEmpty()) {
+        QString err;
+        const QString files = builtFrom(madeBy, &err);
+        for (const QString f : {QStringLiteral("zqcfg.sys"), QStringLiteral("tmpzq.sys")}) {
+            QFile::remove(DataFolder() + QLatin1Char('/') + f);
+            if (files.isEmpty() ||
+                !QFile::copy(files + QLatin1Char('/') + f, DataFolder() + QLatin1Char('/') + f)) {
+                m_error =
+                    QStringLiteral("cannot make the installation of ") + madeBy + QStringLiteral(": ") + err;
+                return;
+            }
+            QFile::setPermissions(DataFolder() + QLatin1Char('/') + f, QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
 
     if (kind == Local) {
@@ -64,7 +140,7 @@ TestDb::TestDb(int kind) : m_kind(kind)
             m_noServer = true;
             return;
         }
-        const QString dbDir = SourceDbFolder();
+        const QString dbDir = madeBy.isEmpty() ? SourceDbFolder() : madeBy;
         QString err;
         const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dbDir, QStringLiteral("tmpzq.sys"), &err);
         const QString name = uniqueDbName();
@@ -85,6 +161,8 @@ TestDb::TestDb(int kind) : m_kind(kind)
         m_error = QStringLiteral("cannot open the account set ") + m_name;
         return;
     }
+    if (!madeBy.isEmpty() && kind == Server && !dropShippedRecords(*m_db, &m_error))
+        return;
     gDbAdo = m_db;
     try {
         if (!OpenDbSys()) {
@@ -132,8 +210,8 @@ bool TestDb::WaitForLockWait(DbAdo &watch, int timeoutMs)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        RecordsetPtr rs = watch.OpenRecordset(
-            "Select Count(*) From pg_stat_activity Where wait_event_type = 'Lock' And datname = current_database()");
+        RecordsetPtr rs = watch.OpenRecordset("Select Count(*) From pg_stat_activity Where wait_event_type = "
+                                              "'Lock' And datname = current_database()");
         if (rs && rs->RecordCount() == 1 && rs->Value(0).toInt() > 0)
             return true;
         QThread::msleep(20);

@@ -25,6 +25,11 @@ public:
     enum Kind { Local = 0, Server = 1 };
 
     explicit TestDb(int kind);
+    // An installation and account set made by another version: its configuration database,
+    // account-set template and the account set are built from the sources in madeBy (a
+    // resources/db folder) without the shipped records that version did not keep; the
+    // installation's sources (Data/db) stay this version's.
+    TestDb(int kind, const QString &madeBy);
     ~TestDb();
 
     int DbKind() const { return m_kind; }
@@ -46,11 +51,15 @@ public:
     static bool ServerLoginFromEnv(DbSchema::ServerLogin &login) { return ServerTest::LoginFromEnv(login); }
     // The resources/db folder of the sources (SPADESK_RESOURCES, else Data/db of a build).
     static QString SourceDbFolder();
+    // The sources of the previous release kept as test data (tests/data/previous-release/db).
+    static QString PreviousReleaseFolder();
     // Server only: waits (up to timeoutMs) until a session of watch's database waits for a
     // lock, as a racing second workstation does while the first holds its rows.
     static bool WaitForLockWait(DbAdo &watch, int timeoutMs = 10000);
 
 private:
+    void open(const QString &madeBy);
+
     int m_kind;
     bool m_ready = false;
     bool m_noServer = false;

@@ -1,0 +1,902 @@
+#include "SchemaUpgrade.h"
+
+#include "DbAdo.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace
+{
+const char kUpgradeTable[] = "sys_upgrade";
+const char kShippedTable[] = "sys_shipped";
+const char kHistoryFile[] = "shipped-before.txt";
+
+bool isServer(DbAdo &db)
+{
+    return db.DbKind() == DbAdo::KindServer;
+}
+
+SqlDialect::Engine engineOf(DbAdo &db)
+{
+    return isServer(db) ? SqlDialect::Postgres : SqlDialect::Sqlite;
+}
+
+QRegularExpression pattern(const char *re)
+{
+    return QRegularExpression(QString::fromLatin1(re), QRegularExpression::CaseInsensitiveOption |
+                                                           QRegularExpression::DotMatchesEverythingOption);
+}
+
+// A column or table name as the loader writes it: quoted, folded to lower case on the server.
+QString ident(DbAdo &db, const QString &name)
+{
+    return QLatin1Char('"') + (isServer(db) ? name.toLower() : name) + QLatin1Char('"');
+}
+
+bool runRaw(DbAdo &db, const QString &sql, QString *error, const QVariantList &values = {})
+{
+    QSqlQuery q(db.Database());
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok && error)
+        *error = q.lastError().text().trimmed();
+    return ok;
+}
+
+// Runs a statement that may fail without spoiling the transaction it is in.
+bool tryRaw(DbAdo &db, const QString &sql, QString *error, const QVariantList &values = {})
+{
+    runRaw(db, QStringLiteral("SAVEPOINT schema_upgrade"), nullptr);
+    if (runRaw(db, sql, error, values)) {
+        runRaw(db, QStringLiteral("RELEASE SAVEPOINT schema_upgrade"), nullptr);
+        return true;
+    }
+    runRaw(db, QStringLiteral("ROLLBACK TO SAVEPOINT schema_upgrade"), nullptr);
+    runRaw(db, QStringLiteral("RELEASE SAVEPOINT schema_upgrade"), nullptr);
+    return false;
+}
+
+// The base tables of a database, lower case, the connection's own bookkeeping left out.
+QStringList tablesOf(DbAdo &db)
+{
+    QSqlQuery q(db.Database());
+    const QString sql =
+        isServer(db)
+            ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
+                             "AND table_type = 'BASE TABLE'")
+            : QStringLiteral(
+                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    QStringList r;
+    if (q.exec(sql))
+        while (q.next()) {
+            const QString t = q.value(0).toString().toLower();
+            if (t != QLatin1String("dbado_pwd") && t != QLatin1String(kUpgradeTable) &&
+                t != QLatin1String(kShippedTable))
+                r << t;
+        }
+    r.sort();
+    return r;
+}
+
+// A value as text the same on both engines; null for an empty value.
+QString norm(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (d == double(qint64(d)) && d > -1e15 && d < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    case QMetaType::QByteArray:
+        return QStringLiteral("x:") + QString::fromLatin1(v.toByteArray().toHex());
+    default:
+        return v.toString();
+    }
+}
+
+QString hashOf(const QSqlRecord &r, bool withId)
+{
+    QStringList parts;
+    for (int i = 0; i < r.count(); ++i) {
+        const QString name = r.fieldName(i).toLower();
+        if (!withId && name == QLatin1String("id"))
+            continue;
+        const QString value = norm(r.value(i));
+        if (!value.isNull())
+            parts << name + QLatin1Char('=') + value;
+    }
+    parts.sort();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(24));
+}
+
+QString keyOf(const QSqlRecord &r, const QStringList &keys, const QString &hash)
+{
+    if (keys.isEmpty())
+        return hash;
+    QStringList parts;
+    for (const QString &k : keys)
+        parts << norm(r.value(k)).toLower();
+    return parts.join(QChar(0x1f));
+}
+
+QString slot(const QString &table, const QString &key)
+{
+    return table + QChar(0x1d) + key;
+}
+
+bool ensureRecordTables(DbAdo &db, QString *error)
+{
+    const char *const defs[] = {
+        "CREATE TABLE Sys_Upgrade (DbKey TEXT(50), SourceHash TEXT(100))",
+        "CREATE TABLE Sys_Shipped (TableName TEXT(64), RowKey MEMO, RowHash TEXT(64))"};
+    for (const char *def : defs) {
+        const QString text = QString::fromLatin1(def);
+        const QString name = text.section(QLatin1Char(' '), 2, 2);
+        if (db.TableExists(name))
+            continue;
+        const QStringList mapped = DbSchema::MapStatement(text, engineOf(db), error);
+        if (mapped.isEmpty())
+            return false;
+        for (const QString &m : mapped)
+            if (!runRaw(db, m, error))
+                return false;
+    }
+    return true;
+}
+
+// Replaces the records: the hash of every shipped row by table and key, and the sources'.
+bool writeRecords(DbAdo &db, const QString &dbKey, const QString &sourceHash,
+                  const QHash<QString, QString> &shipped, QString *error)
+{
+    if (!ensureRecordTables(db, error) || !runRaw(db, QStringLiteral("DELETE FROM sys_shipped"), error))
+        return false;
+    QStringList names = shipped.keys();
+    names.sort();
+    QSqlQuery q(db.Database());
+    if (!q.prepare(QStringLiteral("INSERT INTO sys_shipped (tablename, rowkey, rowhash) VALUES (?, ?, ?)"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    for (const QString &s : names) {
+        q.addBindValue(s.section(QChar(0x1d), 0, 0));
+        q.addBindValue(s.section(QChar(0x1d), 1));
+        q.addBindValue(shipped.value(s));
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return runRaw(db, QStringLiteral("DELETE FROM sys_upgrade WHERE dbkey = ?"), error, {dbKey}) &&
+           runRaw(db, QStringLiteral("INSERT INTO sys_upgrade (dbkey, sourcehash) VALUES (?, ?)"), error,
+                  {dbKey, sourceHash});
+}
+
+QHash<QString, QString> recordedRows(DbAdo &db)
+{
+    QHash<QString, QString> r;
+    if (!db.TableExists(QString::fromLatin1(kShippedTable)))
+        return r;
+    QSqlQuery q(db.Database());
+    if (q.exec(QStringLiteral("SELECT tablename, rowkey, rowhash FROM sys_shipped")))
+        while (q.next())
+            r.insert(slot(q.value(0).toString(), q.value(1).toString()), q.value(2).toString());
+    return r;
+}
+
+// The rows earlier versions shipped, for databases made before the records: lines of
+// "table<TAB>key<TAB>hash" (tab, newline and backslash in a key escaped as \t, \n, \\).
+QHash<QString, QSet<QString>> shippedBefore(const QString &dbDir)
+{
+    QHash<QString, QSet<QString>> r;
+    QFile f(dbDir + QLatin1Char('/') + QString::fromLatin1(kHistoryFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).chopped(1);
+        const QStringList p = line.split(QLatin1Char('\t'));
+        if (p.size() != 3)
+            continue;
+        QString key = p[1];
+        key.replace(QStringLiteral("\\t"), QStringLiteral("\t"))
+            .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        key.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        r[slot(p[0], key)].insert(p[2]);
+    }
+    return r;
+}
+
+// The column definitions of a CREATE TABLE text, by lower-case name (constraints left out).
+QList<QPair<QString, QString>> columnDefs(const QString &statement)
+{
+    QList<QPair<QString, QString>> r;
+    const int open = statement.indexOf(QLatin1Char('('));
+    const int close = statement.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return r;
+    const QString body = statement.mid(open + 1, close - open - 1);
+    int depth = 0;
+    bool quoted = false;
+    QString part;
+    auto flush = [&] {
+        const QString d = part.trimmed();
+        part.clear();
+        static const QRegularExpression constraint = pattern("^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b");
+        if (d.isEmpty() || constraint.match(d).hasMatch())
+            return;
+        r << qMakePair(
+            d.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove(QLatin1Char('"')).toLower(),
+            d);
+    };
+    for (const QChar c : body) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted) {
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            else if (c == QLatin1Char(',') && depth == 0) {
+                flush();
+                continue;
+            }
+        }
+        part += c;
+    }
+    flush();
+    return r;
+}
+
+// A column definition as an added column can take it: a column added to rows that are
+// there cannot insist on a value or on the time of its insert.
+QString addableColumn(QString def)
+{
+    static const QRegularExpression defaultNow = pattern("\\s+DEFAULT\\s+NOW\\b");
+    static const QRegularExpression hasDefault = pattern("\\bDEFAULT\\b");
+    static const QRegularExpression notNull = pattern("\\s+NOT\\s+NULL\\b");
+    def.remove(defaultNow);
+    if (!hasDefault.match(def).hasMatch())
+        def.remove(notNull);
+    return def;
+}
+
+class Upgrader
+{
+  public:
+    Upgrader(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, SchemaUpgrade::Rows rows)
+        : m_db(db), m_dbDir(dbDir), m_def(def), m_rows(rows)
+    {
+    }
+
+    SchemaUpgrade::Report Run();
+
+  private:
+    bool buildReference(QString *error);
+    void snapshot();
+    bool schema(QString *error);
+    bool addColumn(const QString &table, const QString &def, QString *error);
+    bool hasColumn(const QString &table, const QString &column);
+    bool tableExists(const QString &table);
+    bool rows(QString *error);
+    bool mergeRightsList(const QString &table, const QSqlRecord &ref, const QStringList &keys);
+    void dropUnshipped(const QString &t, const QStringList &keys, const QSet<QString> &refKeys,
+                       const QHash<QString, QString> &recorded, const QHash<QString, QSet<QString>> &before,
+                       QHash<QString, QString> &records);
+    QString whereKey(const QStringList &keys) const;
+    QVariantList keyValues(const QSqlRecord &r, const QStringList &keys) const;
+
+    DbAdo &m_db;
+    QString m_dbDir;
+    DbSchema::DatabaseDef m_def;
+    SchemaUpgrade::Rows m_rows;
+    SchemaUpgrade::Report m_report;
+    QTemporaryDir m_tmp;
+    DbAdo m_ref;
+    QStringList m_refTables;
+    QHash<QString, QStringList> m_keys;                       // ref table -> key columns
+    QHash<QString, QHash<QString, QString>> m_current;        // table -> key -> hash, before the upgrade
+    QHash<QString, QHash<QString, QVariantList>> m_keyValues; // table -> key -> its column values
+    QSet<QString> m_unkeyed;                                  // tables whose key columns the database lacks
+    QHash<QString, QSet<QString>> m_columns;                  // target columns, lower case
+};
+
+bool Upgrader::buildReference(QString *error)
+{
+    if (!m_tmp.isValid()) {
+        *error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString path = m_tmp.filePath(QStringLiteral("reference.sys"));
+    if (!DbAdo::CreateLocalFile(path, error))
+        return false;
+    m_ref.SetDbKind(DbAdo::KindLocal);
+    m_ref.SetDataSource(path);
+    if (!m_ref.OpenConnection()) {
+        *error = m_ref.LastError();
+        return false;
+    }
+    // A throw-away file: nothing of it needs to reach the disk.
+    runRaw(m_ref, QStringLiteral("PRAGMA synchronous = OFF"), nullptr);
+    runRaw(m_ref, QStringLiteral("PRAGMA journal_mode = MEMORY"), nullptr);
+    if (!DbSchema::Apply(m_ref, m_dbDir, m_def, error))
+        return false;
+    for (const QString &t : tablesOf(m_ref)) {
+        QSqlQuery q(m_ref.Database());
+        if (q.exec(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(t)) && q.next()) {
+            m_refTables << t;
+            m_keys.insert(t, SchemaUpgrade::KeyColumns(m_ref, t));
+        }
+    }
+    return true;
+}
+
+bool Upgrader::tableExists(const QString &table)
+{
+    if (m_columns.contains(table.toLower()))
+        return true;
+    if (!m_db.TableExists(table))
+        return false;
+    QSet<QString> cols;
+    for (const QString &c : m_db.TableColumns(table))
+        cols.insert(c.toLower());
+    m_columns.insert(table.toLower(), cols);
+    return true;
+}
+
+bool Upgrader::hasColumn(const QString &table, const QString &column)
+{
+    return tableExists(table) && m_columns.value(table.toLower()).contains(column.toLower());
+}
+
+// The database's rows of the tables that ship rows, as they are before anything changes:
+// a row's hash covers the columns it had when it was shipped.
+void Upgrader::snapshot()
+{
+    for (const QString &t : std::as_const(m_refTables)) {
+        if (!tableExists(t))
+            continue;
+        const QStringList keys = m_keys.value(t);
+        bool keyed = true;
+        for (const QString &k : keys)
+            keyed = keyed && hasColumn(t, k);
+        if (!keyed) {
+            m_unkeyed.insert(t);
+            continue;
+        }
+        const bool withId = keys.contains(QStringLiteral("id"));
+        QHash<QString, QString> &rows = m_current[t];
+        QSqlQuery q(m_db.Database());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + ident(m_db, t)))
+            continue;
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            const QString hash = hashOf(r, withId);
+            const QString key = keyOf(r, keys, hash);
+            rows.insert(key, hash);
+            if (!keys.isEmpty())
+                m_keyValues[t].insert(key, keyValues(r, keys));
+        }
+    }
+}
+
+bool Upgrader::addColumn(const QString &table, const QString &def, QString *error)
+{
+    const QString text =
+        QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + addableColumn(def);
+    const QStringList mapped = DbSchema::MapStatement(text, engineOf(m_db), error);
+    if (mapped.isEmpty())
+        return false;
+    for (const QString &m : mapped)
+        if (!runRaw(m_db, m, error)) {
+            *error = table + QStringLiteral(": ") + *error;
+            return false;
+        }
+    m_columns[table.toLower()].insert(
+        def.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove(QLatin1Char('"')).toLower());
+    ++m_report.columnsAdded;
+    return true;
+}
+
+bool Upgrader::schema(QString *error)
+{
+    static const QRegularExpression createTable = pattern("^\\s*CREATE\\s+TABLE\\s+(\\w+)");
+    static const QRegularExpression addColumnRe =
+        pattern("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?((\\w+).*)$");
+    static const QRegularExpression createIndex = pattern("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)");
+    static const QRegularExpression createView = pattern("^\\s*CREATE\\s+VIEW\\s+(\\w+)");
+    static const QRegularExpression dropView = pattern("^\\s*DROP\\s+VIEW\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)");
+    static const QRegularExpression indexHead = pattern("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+)(?!IF\\b)");
+
+    QStringList statements;
+    for (const QString &file : DbSchema::SourceFiles(m_dbDir, m_def)) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read ") + file;
+            return false;
+        }
+        statements << DbSchema::SplitStatements(QString::fromUtf8(f.readAll()));
+    }
+    const QString cascade = isServer(m_db) ? QStringLiteral(" CASCADE") : QString();
+    // Every view of the sources goes first (the last made first) and is made again below,
+    // after the tables it reads have their columns.
+    QStringList views;
+    for (const QString &s : std::as_const(statements)) {
+        const QRegularExpressionMatch m = createView.match(s);
+        if (m.hasMatch() && !views.contains(m.captured(1), Qt::CaseInsensitive))
+            views << m.captured(1);
+    }
+    for (auto it = views.crbegin(); it != views.crend(); ++it)
+        if (!runRaw(m_db, QStringLiteral("DROP VIEW IF EXISTS ") + *it + cascade, error))
+            return false;
+
+    for (const QString &s : std::as_const(statements)) {
+        QRegularExpressionMatch m = createTable.match(s);
+        if (m.hasMatch()) {
+            const QString table = m.captured(1);
+            if (!tableExists(table)) {
+                const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), error);
+                if (mapped.isEmpty())
+                    return false;
+                for (const QString &sql : mapped)
+                    if (!runRaw(m_db, sql, error))
+                        return false;
+                ++m_report.tablesMade;
+                m_columns.remove(table.toLower());
+                tableExists(table);
+                continue;
+            }
+            for (const auto &[name, def] : columnDefs(s)) {
+                static const QRegularExpression counter = pattern("\\bCOUNTER\\b|\\bPRIMARY\\s+KEY\\b");
+                if (!hasColumn(table, name) && !counter.match(def).hasMatch() &&
+                    !addColumn(table, def, error))
+                    return false;
+            }
+            continue;
+        }
+        m = addColumnRe.match(s);
+        if (m.hasMatch()) {
+            if (tableExists(m.captured(1)) && !hasColumn(m.captured(1), m.captured(3)) &&
+                !addColumn(m.captured(1), m.captured(2), error))
+                return false;
+            continue;
+        }
+        if (createIndex.match(s).hasMatch()) {
+            QString why;
+            const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), &why);
+            for (QString sql : mapped) {
+                sql.replace(indexHead, QStringLiteral("\\1IF NOT EXISTS "));
+                if (!tryRaw(m_db, sql, &why))
+                    m_report.skipped << s.simplified().left(120) + QStringLiteral(": ") + why;
+            }
+            continue;
+        }
+        m = dropView.match(s);
+        if (m.hasMatch()) {
+            if (!runRaw(m_db, QStringLiteral("DROP VIEW IF EXISTS ") + m.captured(1) + cascade, error))
+                return false;
+            continue;
+        }
+        if (createView.match(s).hasMatch()) {
+            const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), error);
+            if (mapped.isEmpty())
+                return false;
+            for (const QString &sql : mapped)
+                if (!runRaw(m_db, sql, error)) {
+                    *error = createView.match(s).captured(1) + QStringLiteral(": ") + *error;
+                    return false;
+                }
+            ++m_report.viewsMade;
+        }
+    }
+    return true;
+}
+
+QString Upgrader::whereKey(const QStringList &keys) const
+{
+    QStringList parts;
+    for (const QString &k : keys)
+        parts << ident(const_cast<DbAdo &>(m_db), k) + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QVariantList Upgrader::keyValues(const QSqlRecord &r, const QStringList &keys) const
+{
+    QVariantList v;
+    for (const QString &k : keys)
+        v << r.value(k);
+    return v;
+}
+
+// The administrator group's list of report rights ("|1|65|…|") gains the reports this
+// version ships; what else the list holds stays.
+bool Upgrader::mergeRightsList(const QString &table, const QSqlRecord &ref, const QStringList &keys)
+{
+    if (table != QLatin1String("sys_permission") || keys.isEmpty())
+        return false;
+    const QString shipped = ref.value(QStringLiteral("permstring")).toString();
+    if (!shipped.startsWith(QLatin1Char('|')))
+        return false;
+    QSqlQuery q(m_db.Database());
+    q.prepare(QStringLiteral("SELECT permstring FROM sys_permission WHERE ") + whereKey(keys));
+    for (const QVariant &v : keyValues(ref, keys))
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return false;
+    const QString current = q.value(0).toString();
+    if (!current.isEmpty() && !current.startsWith(QLatin1Char('|')))
+        return false;
+    QStringList ids = current.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    bool added = false;
+    for (const QString &id : shipped.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        if (!ids.contains(id)) {
+            ids << id;
+            added = true;
+        }
+    if (!added)
+        return false;
+    QVariantList values{QLatin1Char('|') + ids.join(QLatin1Char('|')) + QLatin1Char('|')};
+    values << keyValues(ref, keys);
+    QString why;
+    if (!tryRaw(m_db, QStringLiteral("UPDATE sys_permission SET permstring = ? WHERE ") + whereKey(keys),
+                &why, values)) {
+        m_report.skipped << QStringLiteral("sys_permission: ") + why;
+        return false;
+    }
+    ++m_report.rowsUpdated;
+    return true;
+}
+
+bool Upgrader::rows(QString *error)
+{
+    const QHash<QString, QString> recorded = recordedRows(m_db);
+    const QHash<QString, QSet<QString>> before =
+        recorded.isEmpty() ? shippedBefore(m_dbDir) : QHash<QString, QSet<QString>>();
+    // The records afterwards: every earlier record (rows no longer shipped keep theirs), then
+    // this version's rows as below.
+    QHash<QString, QString> records = recorded;
+    for (const QString &t : std::as_const(m_refTables)) {
+        if (m_unkeyed.contains(t)) {
+            m_report.skipped << t + QStringLiteral(": the table's key columns are missing");
+            continue;
+        }
+        const QStringList keys = m_keys.value(t);
+        const bool withId = keys.contains(QStringLiteral("id"));
+        const QHash<QString, QString> current = m_current.value(t);
+        // A counter ID not part of the key is the database's own: an added row takes a new one.
+        QSqlQuery info(m_ref.Database());
+        bool counterId = false;
+        if (info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t)))
+            while (info.next())
+                counterId = counterId || (info.value(1).toString().compare(QLatin1String("id"),
+                                                                           Qt::CaseInsensitive) == 0 &&
+                                          info.value(5).toInt() > 0);
+        QSqlQuery q(m_ref.Database());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(t))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        struct RefRow {
+            QSqlRecord record;
+            QString hash;
+            QString key;
+        };
+        QList<RefRow> refRows;
+        QSet<QString> refKeys;
+        while (q.next()) {
+            RefRow row{q.record(), QString(), QString()};
+            row.hash = hashOf(row.record, withId);
+            row.key = keyOf(row.record, keys, row.hash);
+            refKeys.insert(row.key);
+            refRows << row;
+        }
+        // Without records, a row an earlier version shipped that is missing now was deleted
+        // in a table the user keeps (one holding rows of his own, as operators, places or
+        // goods); in a table of the program's own rows it is one the database never got.
+        bool usersTable = false;
+        if (recorded.isEmpty())
+            for (auto it = current.constBegin(); it != current.constEnd() && !usersTable; ++it)
+                usersTable = !refKeys.contains(it.key()) && !before.contains(slot(t, it.key()));
+        for (const RefRow &row : std::as_const(refRows)) {
+            const QSqlRecord &r = row.record;
+            const QString &hash = row.hash;
+            const QString &key = row.key;
+            const QString s = slot(t, key);
+            QSet<QString> known = before.value(s);
+            if (recorded.contains(s))
+                known.insert(recorded.value(s));
+            const auto cur = current.constFind(key);
+            QStringList cols;
+            QVariantList values;
+            for (int i = 0; i < r.count(); ++i) {
+                const QString c = r.fieldName(i).toLower();
+                if (hasColumn(t, c) && !(c == QLatin1String("id") && !withId && counterId)) {
+                    cols << c;
+                    values << r.value(i);
+                }
+            }
+            if (cur == current.constEnd()) {
+                const bool deleted =
+                    recorded.isEmpty() ? usersTable && before.contains(s) : recorded.contains(s);
+                if (deleted) {
+                    // Shipped before and deleted since: the user's choice, remembered.
+                    if (!records.contains(s))
+                        records.insert(s, *known.constBegin());
+                    continue;
+                }
+                QStringList names;
+                for (const QString &c : std::as_const(cols))
+                    names << ident(m_db, c);
+                if (counterId && !withId && hasColumn(t, QStringLiteral("id"))) {
+                    // The next number of the database's own keys.
+                    QSqlQuery next(m_db.Database());
+                    if (next.exec(QStringLiteral("SELECT Coalesce(Max(") + ident(m_db, QStringLiteral("ID")) +
+                                  QStringLiteral("), 0) + 1 FROM ") + ident(m_db, t)) &&
+                        next.next()) {
+                        names << ident(m_db, QStringLiteral("ID"));
+                        values << next.value(0);
+                    }
+                }
+                QString why;
+                if (tryRaw(m_db,
+                           QStringLiteral("INSERT INTO ") + ident(m_db, t) + QStringLiteral(" (") +
+                               names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                               QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                               QLatin1Char(')'),
+                           &why, values)) {
+                    ++m_report.rowsAdded;
+                    records.insert(s, hash);
+                } else {
+                    m_report.skipped << t + QLatin1Char(' ') + key + QStringLiteral(": ") + why;
+                }
+                continue;
+            }
+            if (*cur == hash) {
+                records.insert(s, hash);
+                continue;
+            }
+            if (mergeRightsList(t, r, keys))
+                continue;
+            if (!known.contains(*cur))
+                continue; // changed by the user: kept, and its record with it
+            if (m_rows == SchemaUpgrade::Rows::AddNew) {
+                records.insert(s, *cur);
+                continue;
+            }
+            QStringList sets;
+            QVariantList setValues;
+            for (int i = 0; i < cols.size(); ++i)
+                if (!keys.contains(cols[i]) && cols[i] != QLatin1String("id")) {
+                    sets << ident(m_db, cols[i]) + QStringLiteral(" = ?");
+                    setValues << values[i];
+                }
+            if (sets.isEmpty() || keys.isEmpty())
+                continue;
+            setValues << keyValues(r, keys);
+            QString why;
+            if (tryRaw(m_db,
+                       QStringLiteral("UPDATE ") + ident(m_db, t) + QStringLiteral(" SET ") +
+                           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + whereKey(keys),
+                       &why, setValues)) {
+                ++m_report.rowsUpdated;
+                records.insert(s, hash);
+            } else {
+                m_report.skipped << t + QLatin1Char(' ') + key + QStringLiteral(": ") + why;
+            }
+        }
+        if (m_rows == SchemaUpgrade::Rows::MergeShipped && !keys.isEmpty())
+            dropUnshipped(t, keys, refKeys, recorded, before, records);
+    }
+    return writeRecords(m_db, m_def.Key(), DbSchema::SourceHash(m_dbDir, m_def), records, error);
+}
+
+// Rows an earlier version shipped that this one no longer ships go, unless the user changed
+// them.
+void Upgrader::dropUnshipped(const QString &t, const QStringList &keys, const QSet<QString> &refKeys,
+                             const QHash<QString, QString> &recorded,
+                             const QHash<QString, QSet<QString>> &before, QHash<QString, QString> &records)
+{
+    const QHash<QString, QString> current = m_current.value(t);
+    for (auto it = current.constBegin(); it != current.constEnd(); ++it) {
+        const QString s = slot(t, it.key());
+        if (refKeys.contains(it.key()))
+            continue;
+        const bool shipped =
+            recorded.isEmpty() ? before.value(s).contains(it.value()) : recorded.value(s) == it.value();
+        if (!shipped)
+            continue;
+        QString why;
+        if (tryRaw(m_db,
+                   QStringLiteral("DELETE FROM ") + ident(m_db, t) + QStringLiteral(" WHERE ") +
+                       whereKey(keys),
+                   &why, m_keyValues.value(t).value(it.key()))) {
+            ++m_report.rowsUpdated;
+            records.remove(s);
+        } else {
+            m_report.skipped << t + QLatin1Char(' ') + it.key() + QStringLiteral(": ") + why;
+        }
+    }
+}
+
+SchemaUpgrade::Report Upgrader::Run()
+{
+    QString error;
+    const bool wasCurrent = SchemaUpgrade::IsCurrent(m_db, m_dbDir, m_def);
+    if (!buildReference(&error)) {
+        m_report.error = QStringLiteral("the version's database could not be built: ") + error;
+        return m_report;
+    }
+    snapshot();
+    if (!m_db.BeginTrans()) {
+        m_report.error = m_db.LastError();
+        return m_report;
+    }
+    if (!ensureRecordTables(m_db, &error) || !schema(&error) || !rows(&error)) {
+        m_db.RollbackTrans();
+        m_report = SchemaUpgrade::Report();
+        m_report.error = error;
+        return m_report;
+    }
+    if (!m_db.CommitTrans()) {
+        m_report = SchemaUpgrade::Report();
+        m_report.error = m_db.LastError();
+        return m_report;
+    }
+    m_report.ok = true;
+    m_report.changed = !wasCurrent || m_report.tablesMade || m_report.columnsAdded || m_report.rowsAdded ||
+                       m_report.rowsUpdated;
+    return m_report;
+}
+} // namespace
+
+QString SchemaUpgrade::RecordedSource(DbAdo &db, const QString &key)
+{
+    if (!db.TableExists(QString::fromLatin1(kUpgradeTable)))
+        return QString();
+    QSqlQuery q(db.Database());
+    q.prepare(QStringLiteral("SELECT sourcehash FROM sys_upgrade WHERE dbkey = ?"));
+    q.addBindValue(key);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+bool SchemaUpgrade::IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def)
+{
+    const QString recorded = RecordedSource(db, def.Key());
+    return !recorded.isEmpty() && recorded == DbSchema::SourceHash(dbDir, def);
+}
+
+SchemaUpgrade::Report SchemaUpgrade::Upgrade(DbAdo &db, const QString &dbDir,
+                                             const DbSchema::DatabaseDef &def, Rows rows)
+{
+    Upgrader u(db, dbDir, def, rows);
+    return u.Run();
+}
+
+QStringList SchemaUpgrade::KeyColumns(DbAdo &db, const QString &table)
+{
+    const QString t = table.toLower();
+    // The layout rows the definitions import writes again under new IDs.
+    static const QHash<QString, QStringList> natural{
+        {QStringLiteral("griddisp"), {QStringLiteral("gridtype"), QStringLiteral("key")}},
+        {QStringLiteral("orderfield"), {QStringLiteral("objid"), QStringLiteral("code")}},
+        {QStringLiteral("dbtblfield"), {QStringLiteral("objid"), QStringLiteral("code")}},
+    };
+    if (natural.contains(t))
+        return natural.value(t);
+    QList<QPair<QString, QStringList>> unique;
+    QSqlQuery q(db.Database());
+    if (isServer(db)) {
+        q.prepare(QStringLiteral(
+            "SELECT i.relname, a.attname FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
+            "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(x.indkey) "
+            "WHERE n.nspname = 'public' AND c.relname = ? AND x.indisunique AND NOT x.indisprimary "
+            "ORDER BY i.relname, array_position(x.indkey::int2[], a.attnum)"));
+        q.addBindValue(t);
+        if (q.exec())
+            while (q.next()) {
+                const QString name = q.value(0).toString().toLower();
+                if (unique.isEmpty() || unique.last().first != name)
+                    unique << qMakePair(name, QStringList());
+                unique.last().second << q.value(1).toString().toLower();
+            }
+    } else if (q.exec(QStringLiteral("PRAGMA index_list(\"%1\")").arg(table))) {
+        QStringList names;
+        while (q.next())
+            if (q.value(2).toInt() == 1 && q.value(3).toString() == QLatin1String("c"))
+                names << q.value(1).toString();
+        std::sort(names.begin(), names.end(),
+                  [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+        for (const QString &n : std::as_const(names)) {
+            QSqlQuery c(db.Database());
+            QStringList cols;
+            if (c.exec(QStringLiteral("PRAGMA index_info(\"%1\")").arg(n)))
+                while (c.next())
+                    cols << c.value(2).toString().toLower();
+            unique << qMakePair(n.toLower(), cols);
+        }
+    }
+    if (!unique.isEmpty())
+        return unique.first().second;
+    for (const QString &c : db.TableColumns(table))
+        if (c.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            return {QStringLiteral("id")};
+    return {};
+}
+
+QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error)
+{
+    QList<ShippedRow> out;
+    for (const QString &t : tablesOf(db)) {
+        const QStringList keys = KeyColumns(db, t);
+        const bool withId = keys.contains(QStringLiteral("id"));
+        QSqlQuery q(db.Database());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + ident(db, t))) {
+            if (error)
+                *error = t + QStringLiteral(": ") + q.lastError().text();
+            return {};
+        }
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            const QString hash = hashOf(r, withId);
+            out << ShippedRow{t, keyOf(r, keys, hash), hash};
+        }
+    }
+    return out;
+}
+
+bool SchemaUpgrade::RecordShipped(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def,
+                                  QString *error)
+{
+    QString why;
+    bool ok = ensureRecordTables(db, &why);
+    QHash<QString, QString> records;
+    if (ok) {
+        const QList<ShippedRow> rows = RowsOf(db, &why);
+        ok = why.isEmpty();
+        for (const ShippedRow &r : rows)
+            records.insert(slot(r.table, r.key), r.hash);
+    }
+    ok = ok && writeRecords(db, def.Key(), DbSchema::SourceHash(dbDir, def), records, &why);
+    if (!ok && error)
+        *error = why;
+    return ok;
+}

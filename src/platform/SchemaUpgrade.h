@@ -1,0 +1,76 @@
+#pragma once
+// Brings a database made by an earlier version up to the version's sources (one database of
+// databases.txt), on either engine, in one transaction:
+//
+//   tables the sources make that are missing are made, missing columns added (from CREATE
+//   TABLE as from ALTER TABLE ... ADD), indexes made where missing, and every view of the
+//   sources made again as the sources make it;
+//   the sources' rows (what a database freshly built from them holds) are compared with the
+//   database's rows of the same key: a row never shipped before is added, and with
+//   MergeShipped a row still as an earlier version shipped it is set to this version's.
+//   A row the user changed or deleted stays as the user left it.
+//
+// What was shipped is recorded in the database itself: Sys_Upgrade holds the source hash the
+// database was last brought to (per database key), Sys_Shipped a hash of every shipped row
+// by table and key. A database built from the sources records both (DbSchema::Apply), so
+// freshly built databases need no upgrade and know their rows. For databases made before
+// these records, <dbDir>/shipped-before.txt lists the rows earlier versions shipped.
+//
+// A row's key: for the layout tables that the definitions import renumbers, their natural
+// key; else the table's first unique index; else its ID; else the whole row. Its hash covers
+// its non-empty values, without a surrogate ID, engine-neutral.
+
+#include "DbSchema.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class DbAdo;
+
+namespace SchemaUpgrade
+{
+enum class Rows {
+    AddNew,       // account sets: shipped rows are added, never changed
+    MergeShipped, // configuration and template: unchanged shipped rows follow the version
+};
+
+struct Report {
+    bool ok = false;
+    bool changed = false; // something was written
+    QString error;        // the failure that rolled everything back
+    QStringList skipped;  // indexes and rows that could not be applied (the rest went in)
+    int tablesMade = 0;
+    int columnsAdded = 0;
+    int viewsMade = 0;
+    int rowsAdded = 0;
+    int rowsUpdated = 0;
+};
+
+// The source hash the database was last built or upgraded to for the database key
+// ("tmpzq"); empty when never recorded.
+QString RecordedSource(DbAdo &db, const QString &key);
+// True when the database was built or upgraded from exactly these sources.
+bool IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def);
+
+// Upgrades db to the sources of def (see above), all or nothing; afterwards the database
+// records the sources' hash. Runs even when the database is current (then it only checks).
+Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows);
+
+// Records the sources' hash and the hash of every row as shipped, on a database just built
+// from def's sources.
+bool RecordShipped(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def,
+                   QString *error = nullptr);
+
+// A shipped row: its table (lower case), key text and hash.
+struct ShippedRow {
+    QString table;
+    QString key;
+    QString hash;
+};
+// Every row of every table of db (the two record tables left out), keyed and hashed.
+QList<ShippedRow> RowsOf(DbAdo &db, QString *error = nullptr);
+// The key columns (lower case) of a table; empty: the whole row is its key.
+QStringList KeyColumns(DbAdo &db, const QString &table);
+} // namespace SchemaUpgrade

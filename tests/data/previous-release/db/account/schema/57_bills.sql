@@ -1,0 +1,220 @@
+-- The texts of the receipt, payment and refund types that a bill's print header joins by
+-- the bill's SKType, FKType and TKType.
+ALTER TABLE Pub_SFType ADD SKType INT DEFAULT 0;
+ALTER TABLE Pub_SFType ADD FKType INT DEFAULT 0;
+ALTER TABLE Pub_SFType ADD TKType INT DEFAULT 0;
+ALTER TABLE Pub_SFType ADD SKTypeEx TEXT(50);
+ALTER TABLE Pub_SFType ADD FKTypeEx TEXT(50);
+ALTER TABLE Pub_SFType ADD TKTypeEx TEXT(50);
+
+-- The assembled product's line of an assembly or dismantling bill (1) among its parts.
+ALTER TABLE JXC_IOCKCJB ADD IsZZCX INT DEFAULT 0;
+
+-- A contract's figures, recomputed from its settlements, payments, material supplies,
+-- progress reports, project settlements, approvals, reviewers, changes and archive entries.
+ALTER TABLE HTB ADD TotalPrice DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD AuthMoney DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD SumJSMoney DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD SumWJSMoney DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD WJSMoney DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD SumYSFMoney DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD SumWSFMoney DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD SumKPMoney DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD GCJSQK TEXT(100);
+ALTER TABLE HTB ADD GCJSState TEXT(100);
+ALTER TABLE HTB ADD CLGY TEXT(255);
+ALTER TABLE HTB ADD SumCLCB DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD PerExec DOUBLE DEFAULT 0;
+ALTER TABLE HTB ADD GCState TEXT(50);
+ALTER TABLE HTB ADD JDMemo MEMO;
+ALTER TABLE HTB ADD WGDate DATETIME;
+ALTER TABLE HTB ADD KGDate DATETIME;
+ALTER TABLE HTB ADD WGState TEXT(20);
+ALTER TABLE HTB ADD AuthResult TEXT(50);
+ALTER TABLE HTB ADD FlowState TEXT(50);
+ALTER TABLE HTB ADD FlowCurStep TEXT(100);
+ALTER TABLE HTB ADD AuthManList TEXT(255);
+ALTER TABLE HTB ADD BGDate DATETIME;
+ALTER TABLE HTB ADD GDCode TEXT(50);
+ALTER TABLE HTB ADD GDDate DATETIME;
+
+CREATE TABLE HT_YJS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  JSMoney DOUBLE DEFAULT 0,
+  JSDate DATETIME,
+  GCJSQK TEXT(100)
+);
+CREATE INDEX ix_HT_YJS_ObjID ON HT_YJS (ObjID);
+CREATE TABLE HT_SFB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  SFKName TEXT(100),
+  YSMoney DOUBLE DEFAULT 0,
+  SSMoney DOUBLE DEFAULT 0,
+  KPMoney DOUBLE DEFAULT 0,
+  SSDate DATETIME,
+  GCJSState TEXT(100)
+);
+CREATE INDEX ix_HT_SFB_ObjID ON HT_SFB (ObjID);
+ALTER TABLE HT_SFJH ADD SFKName TEXT(100);
+CREATE TABLE HT_CLGY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  CLDate DATETIME,
+  CLGY TEXT(255),
+  SumP DOUBLE DEFAULT 0
+);
+CREATE TABLE HT_JDGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  SDate DATETIME,
+  EDate DATETIME,
+  GCState TEXT(50),
+  PerExec DOUBLE DEFAULT 0,
+  JDMemo MEMO
+);
+CREATE TABLE HT_FJ_GZZB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  SDate DATETIME,
+  EDate DATETIME,
+  GCState TEXT(50),
+  PerExec DOUBLE DEFAULT 0,
+  JDMemo MEMO
+);
+CREATE TABLE HT_XMJS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  AuthResult TEXT(50)
+);
+CREATE TABLE OA_Auth (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  AuthDate DATETIME,
+  AuthResult TEXT(50),
+  FlowState TEXT(50),
+  FlowCurStep TEXT(100),
+  FlowCurNo INT DEFAULT 0
+);
+CREATE TABLE HT_SCS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  EmpMan1 TEXT(50),
+  EmpMan2 TEXT(50),
+  EmpMan3 TEXT(50),
+  EmpMan4 TEXT(50),
+  EmpMan5 TEXT(50),
+  EmpMan6 TEXT(50),
+  EmpMan7 TEXT(50)
+);
+CREATE TABLE HT_CBG (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  BGDate DATETIME
+);
+CREATE TABLE HT_GD (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GDCode TEXT(50),
+  GDDate DATETIME
+);
+
+-- Seal applications and the seals they lend.
+CREATE TABLE HT_FJ_YZSP (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  ZCIOType TEXT(20),
+  YZCode TEXT(50),
+  DepartMent TEXT(50),
+  JCState TEXT(20),
+  JCDate DATETIME,
+  LYMan TEXT(50),
+  ProjName TEXT(100)
+);
+ALTER TABLE HT_YZB ADD DepartMent TEXT(50);
+ALTER TABLE HT_YZB ADD JCDate DATETIME;
+ALTER TABLE HT_YZB ADD LYMan TEXT(50);
+
+-- Equipment: maintenance, lending and transfer rows of an item, and transfer approvals.
+ALTER TABLE EquipMent ADD EditDate DATETIME;
+CREATE TABLE Equip_WX (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  WXDate DATETIME
+);
+CREATE TABLE Equip_IO (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  JCDate DATETIME,
+  ZCIOType TEXT(20)
+);
+CREATE TABLE EQUIP_DBGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  DBDate DATETIME,
+  NewDepartment TEXT(50),
+  NewAddress TEXT(100),
+  NewEmpMan TEXT(50)
+);
+CREATE TABLE Equip_DBM (
+  ID INT PRIMARY KEY,
+  Code TEXT(50),
+  Name TEXT(100),
+  AuthResult TEXT(50),
+  FlowState TEXT(50),
+  FlowCurStep TEXT(100),
+  FlowCurNo INT DEFAULT 0,
+  AuthDate DATETIME,
+  AuthMan TEXT(50),
+  AuthManList TEXT(255)
+);
+CREATE TABLE Equip_DBAuth (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  FlowCurNo INT DEFAULT 0,
+  FlowState TEXT(50),
+  FlowCurStep TEXT(100),
+  AuthResult TEXT(50),
+  AuthManList TEXT(255)
+);
+
+-- Staff: transfers and attendance, and the employee figures they give.
+ALTER TABLE RS_Employee ADD HSTxDays DOUBLE DEFAULT 0;
+CREATE TABLE RS_DDGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  ddDate DATETIME,
+  NewDepartment TEXT(50),
+  NewHeadShip TEXT(50)
+);
+CREATE TABLE RS_KQB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TXDate DATETIME,
+  TXDays DOUBLE DEFAULT 0,
+  JBDays DOUBLE DEFAULT 0
+);
+CREATE INDEX ix_RS_KQB_ObjID ON RS_KQB (ObjID);
+
+-- One approval summary row per document (by its record ID and document type).
+CREATE TABLE HT_Auth (
+  ID INT PRIMARY KEY,
+  OrderID INT DEFAULT 0,
+  OrderType INT DEFAULT 0,
+  OrderCaption TEXT(100),
+  TableName TEXT(50),
+  Cont MEMO,
+  BillMan TEXT(50),
+  BillDate DATETIME,
+  ObjID DOUBLE DEFAULT 0,
+  FileLength DOUBLE DEFAULT 0,
+  HTCode TEXT(50),
+  ProjName TEXT(100),
+  BillCode TEXT(50),
+  FileName TEXT(255),
+  RelPath TEXT(255),
+  FilePath TEXT(255),
+  FileExt TEXT(20)
+);
+CREATE INDEX ix_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
