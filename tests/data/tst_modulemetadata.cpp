@@ -242,7 +242,8 @@ class TestModuleMetadata : public QObject
                  {"DROP VIEW v_Member", "CREATE VIEW v_Member AS SELECT * FROM Member", "DROP VIEW v_Pub_Customer",
                   "DROP TABLE Mem_Group",
                   "ALTER TABLE Pub_Customer DROP COLUMN LinkMan", "DELETE FROM Pub_CusGroup WHERE ID=0",
-                  "INSERT INTO Pub_Customer (ID, GroupID, Code, Name) VALUES (5, 0, 'C5', '老客户')"})
+                  "INSERT INTO Pub_Customer (ID, GroupID, Code, Name) VALUES (5, 0, 'C5', '老客户')",
+                  "DROP TABLE Sys_Shipped", "DROP TABLE Sys_Upgrade"})
                 QVERIFY(rawExec(db, QString::fromUtf8(sql)));
             QVERIFY(!holds(db.TableColumns(QStringLiteral("v_Member")), QStringLiteral("MemCardTypeName")));
             db.CloseConnection();

@@ -436,6 +436,8 @@ private slots:
         QVERIFY(!db.TableColumns("v_HotelXF").contains("LiveLine", Qt::CaseInsensitive));
         QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where RoleID=170"));
         QVERIFY(db.ExecuteSql("Delete From Sys_Roles Where ID=170"));
+        // Such a set kept no record of the rows it was shipped with.
+        QVERIFY(db.ExecuteSql("Drop Table Sys_Shipped"));
         QString error;
         QVERIFY2(CatchUpAccountSchema(db, &error), qPrintable(error));
         for (const QString &m : marks + QStringList{"v_HotelXF.VoidFlag", "v_HotelXF.LiveLine"})
