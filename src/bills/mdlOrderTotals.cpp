@@ -118,17 +118,21 @@ bool writeMemberTotals(DbAdo &db, const QString &where, const QVariant &key, con
 {
     const QString sql =
         QStringLiteral("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), "
-                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + kMemberBill +
-        kLiveBill +
-        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") + kMemberBill +
-        QStringLiteral(" And SKMode='") + kCard + QStringLiteral("'") + kLiveBill +
-        QStringLiteral("), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=M.Code), "
-                       "(Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='") +
+                       "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") +
+        kMemberBill + kLiveBill +
+        QStringLiteral("), (Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID") +
+        kMemberBill + QStringLiteral(" And SKMode='") + kCard + QStringLiteral("'") + kLiveBill +
+        QStringLiteral("), (Select Coalesce(Sum(") + HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
+        QStringLiteral(
+            "),0) From Hotel_SFB Where CustomerCode=M.Code), "
+            "(Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='") +
         kCard +
         QStringLiteral("'), (Select Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), "
-                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=47") + kLiveBill +
-        QStringLiteral("), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=46") + kLiveBill +
-        QStringLiteral(") From Member M Where ") + where;
+                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=47") +
+        kLiveBill +
+        QStringLiteral(
+            "), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=46") +
+        kLiveBill + QStringLiteral(") From Member M Where ") + where;
     RecordsetPtr rs = db.OpenRecordsetParams(sql, {key});
     if (!rs)
         return failTotals(proc, db.LastError(), error);
@@ -148,6 +152,14 @@ bool writeMemberTotals(DbAdo &db, const QString &where, const QVariant &key, con
     return true;
 }
 }  // namespace
+
+QString HotelPaidOnceSql(const QString &column, const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral(
+               "(Coalesce(%1%2,0)-Case When %1JSState='已结账' Then Coalesce(%1GZMoney,0) Else 0 End)")
+        .arg(a, column);
+}
 
 bool UpdateMemberTotals(const QString &sourceTable, int memberId, DbAdo &db, const QString &ownerTable)
 {

@@ -16,6 +16,12 @@ class clsOrder;
 // rest. Other bill types change nothing. False with db.LastError() on failure.
 bool UpdateCrmInfoByOrder(const clsOrder &cOrder, DbAdo &db);
 
+// A front-desk payment row's amount (column TotalPrice or TotalSumHK of Hotel_SFB, alias the
+// table's alias or empty) counted once: a settlement put on account and paid later keeps the
+// amount it put on account (GZMoney) as written, but once paid (its state "已结账") that
+// amount is the later payment's, counted there.
+QString HotelPaidOnceSql(const QString &column, const QString &alias = QString());
+
 // A member's stored-value balance, points, consumption and card consumption from its
 // payments, member bills and front-desk payments, then its grade. Runs for the source
 // tables "mem_pay", "jxc_iock" and "hotel_sfb" (letter case ignored), only when the record

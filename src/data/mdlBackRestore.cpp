@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -21,10 +22,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVersionNumber>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace
@@ -90,6 +93,43 @@ QString rawExec(DbAdo &db, const QString &sql, const QVariantList &params = {}, 
                 firstRow->append(q.value(i));
     }
     return QString();
+}
+
+// A backup being written holds a lock file beside its temporary file ("<part>.lock"); a
+// temporary backup file whose writer is gone (killed, or the machine went down) is a
+// leftover, cleared by the next backup into that folder.
+QString partLockName(const QString &part)
+{
+    return part + QStringLiteral(".lock");
+}
+
+void clearLeftoverParts(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.bak.part")}, QDir::Files | QDir::Hidden)) {
+        const QString part = dir.filePath(name);
+        QLockFile writer(partLockName(part));
+        writer.setStaleLockTime(0); // a live writer keeps its file however long it takes
+        if (!writer.tryLock(0))
+            continue;
+        if (!QFile::remove(part))
+            WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part,
+                        QStringLiteral("不能删除未完成的备份文件"));
+    }
+}
+
+// Writes a backup to file through write (given the temporary name to write), under the
+// lock of its temporary file, after clearing the leftovers of the folder.
+QString writeBackup(const QString &file, const std::function<QString(const QString &part)> &write)
+{
+    const QString part = partName(file);
+    clearLeftoverParts(QFileInfo(file).absolutePath());
+    QLockFile lock(partLockName(part));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return QStringLiteral("文件【%1】正在被另一个备份写入").arg(file);
+    QFile::remove(part);
+    return completePart(part, file, write(part));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -160,12 +200,11 @@ QString serverBackup(const QString &file, const QString &database, DbAdo &db)
     const QString real = serverDatabaseName(db, wanted);
     if (real.isEmpty())
         return QStringLiteral("数据库不存在：") + wanted;
-    const QString part = partName(file);
-    QFile::remove(part);
-    return completePart(part, file,
-                        runPgTool(QStringLiteral("pg_dump"),
-                                  ServerLoginOf(db.DataSource(), db.LoginUser(), db.Password()),
-                                  {QStringLiteral("-Fc"), QStringLiteral("-f"), part, QStringLiteral("-d"), real}));
+    return writeBackup(file, [&](const QString &part) {
+        return runPgTool(QStringLiteral("pg_dump"),
+                         ServerLoginOf(db.DataSource(), db.LoginUser(), db.Password()),
+                         {QStringLiteral("-Fc"), QStringLiteral("-f"), part, QStringLiteral("-d"), real});
+    });
 }
 
 // Connects to the server's maintenance database with the connection settings.
@@ -211,20 +250,373 @@ QStringList scratchDatabases(DbAdo &db, const QString &name)
     return found;
 }
 
-// Why a database just loaded from a backup is no account set ("" when it is).
-QString stagedAccountSetProblem(const QString &staging)
+// A connection to a database of the server of the connection settings.
+void setServerProbe(DbAdo &probe, const QString &database)
 {
-    DbAdo probe;
     probe.SetDbKind(DbAdo::KindServer);
     probe.SetDataSource(DBSource);
     probe.SetLoginUser(DBUser);
     probe.SetPassword(DBPwd);
-    probe.SetDatabaseName(staging);
+    probe.SetDatabaseName(database);
+}
+
+// Makes the functions of an account set in the database a backup is about to load into.
+QString stagedFunctions(const QString &staging)
+{
+    DbAdo probe;
+    setServerProbe(probe, staging);
+    if (!probe.OpenConnection())
+        return probe.LastError();
+    QString err;
+    DbSchema::ApplyServerFunctions(probe, &err);
+    probe.CloseConnection();
+    return err;
+}
+
+// Why a database just loaded from a backup is no account set ("" when it is).
+QString stagedAccountSetProblem(const QString &staging)
+{
+    DbAdo probe;
+    setServerProbe(probe, staging);
     if (!probe.OpenConnection())
         return probe.LastError();
     const bool ok = AccountSetProblem(probe, true).isEmpty();
     probe.CloseConnection();
     return ok ? QString() : QStringLiteral("备份文件不是本系统的帐套数据库，不能恢复！");
+}
+
+// ---------------------------------------------------------------------------------------
+// What a server backup may hold. A file from outside runs as SQL with the program's login:
+// before anything of it runs, its table of contents must name only what an account set
+// holds, in its own schema, and the SQL those entries give must be statements that make
+// such objects and load their rows. Nothing of it may touch roles, other databases, server
+// settings or sessions. The functions and the extension of an account set are the
+// program's own: they are made afresh, never taken from the file.
+
+// The kinds of entries an account set's backup holds, and those the restore makes itself.
+const QStringList &kindsLoaded()
+{
+    static const QStringList k{
+        QStringLiteral("TABLE DATA"),   QStringLiteral("TABLE"),    QStringLiteral("SEQUENCE OWNED BY"),
+        QStringLiteral("SEQUENCE SET"), QStringLiteral("SEQUENCE"), QStringLiteral("FK CONSTRAINT"),
+        QStringLiteral("CONSTRAINT"),   QStringLiteral("INDEX"),    QStringLiteral("VIEW"),
+        QStringLiteral("TRIGGER"),      QStringLiteral("DEFAULT")};
+    return k;
+}
+
+struct TocEntry {
+    QString line; // as pg_restore --list gives it
+    QString kind;
+    QString schema;
+    QString name;
+};
+
+// The entries of a --list output; false with the refusal when one is of a kind no account
+// set holds or lies outside its schema.
+bool readToc(const QString &list, QList<TocEntry> &out, QString *why)
+{
+    static const QRegularExpression head(QStringLiteral("\\A\\s*\\d+;\\s*\\d+\\s+\\d+\\s+(.*)\\z"));
+    const QStringList shipped = DbSchema::ServerFunctionNames();
+    for (const QString &raw : list.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        const QRegularExpressionMatch m = head.match(line);
+        if (!m.hasMatch()) {
+            *why = line;
+            return false;
+        }
+        const QString rest = m.captured(1);
+        TocEntry e;
+        e.line = line;
+        for (const QString &k :
+             kindsLoaded() + QStringList{QStringLiteral("EXTENSION"), QStringLiteral("COMMENT"),
+                                         QStringLiteral("FUNCTION")})
+            if (rest.startsWith(k + QLatin1Char(' '))) {
+                e.kind = k;
+                break;
+            }
+        const QStringList words = rest.mid(e.kind.size()).trimmed().split(QLatin1Char(' '));
+        e.schema = words.value(0);
+        e.name = words.mid(1).join(QLatin1Char(' '));
+        bool fine = false;
+        if (e.kind == QLatin1String("EXTENSION"))
+            fine = e.schema == QLatin1String("-") && e.name.startsWith(QLatin1String("citext"));
+        else if (e.kind == QLatin1String("COMMENT") && e.schema == QLatin1String("-"))
+            fine = e.name.startsWith(QLatin1String("EXTENSION citext"));
+        else if (e.kind == QLatin1String("FUNCTION"))
+            fine = e.schema == QLatin1String("public") &&
+                   shipped.contains(e.name.section(QLatin1Char('('), 0, 0));
+        else if (!e.kind.isEmpty())
+            fine = e.schema == QLatin1String("public");
+        if (!fine) {
+            *why = rest;
+            return false;
+        }
+        out << e;
+    }
+    return true;
+}
+
+// Walks a restore script statement by statement (quotes, dollar quotes and comments as the
+// server reads them; the rows of a COPY skipped) and refuses every statement that is not one
+// an account set's backup gives.
+class RestoreScriptCheck
+{
+  public:
+    // Feeds one line (without its line end); false once a statement was refused.
+    bool Line(const QString &line)
+    {
+        if (m_copy) {
+            if (line == QLatin1String("\\."))
+                m_copy = false;
+            return true;
+        }
+        // The script's guard lines for a client reading it as a file; a load never sends them.
+        static const QRegularExpression guard(QStringLiteral("\\A\\\\(un)?restrict [A-Za-z0-9]+\\z"));
+        if (m_state == Normal && m_stmt.trimmed().isEmpty() && guard.match(line).hasMatch())
+            return true;
+        for (qsizetype i = 0; i < line.size() && m_why.isEmpty(); ++i)
+            step(line, i);
+        if (m_state == LineComment)
+            m_state = Normal;
+        m_stmt += QLatin1Char('\n');
+        return m_why.isEmpty();
+    }
+    // Empty when the whole script may run, else the statement refused.
+    QString Finish()
+    {
+        if (m_why.isEmpty() && (m_state != Normal || !m_stmt.trimmed().isEmpty()))
+            m_why = m_stmt.trimmed().left(80);
+        return m_why;
+    }
+
+  private:
+    enum State { Normal, Quote, EQuote, Ident, Dollar, LineComment, BlockComment };
+
+    void step(const QString &line, qsizetype &i)
+    {
+        const QChar c = line.at(i);
+        const QChar next = i + 1 < line.size() ? line.at(i + 1) : QChar();
+        switch (m_state) {
+        case Normal:
+            if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+                m_state = LineComment;
+                return;
+            }
+            if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                m_state = BlockComment;
+                m_depth = 1;
+                ++i;
+                return;
+            }
+            if (c == QLatin1Char(';')) {
+                statement();
+                return;
+            }
+            if (c == QLatin1Char('\\')) { // a client's command, never a server statement
+                m_why = m_stmt.trimmed().left(80) + c;
+                return;
+            }
+            if (c == QLatin1Char('\'')) {
+                const QChar prev = m_stmt.isEmpty() ? QChar() : m_stmt.back();
+                m_state = (prev == QLatin1Char('E') || prev == QLatin1Char('e')) ? EQuote : Quote;
+            } else if (c == QLatin1Char('"')) {
+                m_state = Ident;
+            } else if (c == QLatin1Char('$')) {
+                static const QRegularExpression tag(QStringLiteral("\\G\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
+                const QRegularExpressionMatch m = tag.match(line, i);
+                const QChar prev = m_stmt.isEmpty() ? QChar() : m_stmt.back();
+                if (m.hasMatch() && !(prev.isLetterOrNumber() || prev == QLatin1Char('_'))) {
+                    m_tag = m.captured(0);
+                    m_state = Dollar;
+                    m_stmt += m_tag;
+                    i += m_tag.size() - 1;
+                    return;
+                }
+            }
+            m_stmt += c;
+            return;
+        case Quote:
+        case EQuote:
+            m_stmt += c;
+            if (m_state == EQuote && c == QLatin1Char('\\') && i + 1 < line.size()) {
+                m_stmt += next;
+                ++i;
+            } else if (c == QLatin1Char('\'')) {
+                if (next == QLatin1Char('\'')) {
+                    m_stmt += next;
+                    ++i;
+                } else {
+                    m_state = Normal;
+                }
+            }
+            return;
+        case Ident:
+            m_stmt += c;
+            if (c == QLatin1Char('"')) {
+                if (next == QLatin1Char('"')) {
+                    m_stmt += next;
+                    ++i;
+                } else {
+                    m_state = Normal;
+                }
+            }
+            return;
+        case Dollar:
+            if (line.mid(i, m_tag.size()) == m_tag) {
+                m_stmt += m_tag;
+                i += m_tag.size() - 1;
+                m_state = Normal;
+            } else {
+                m_stmt += c;
+            }
+            return;
+        case LineComment:
+            return;
+        case BlockComment:
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                --m_depth;
+                ++i;
+                if (m_depth == 0) {
+                    m_state = Normal;
+                    m_stmt += QLatin1Char(' ');
+                }
+            } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                ++m_depth;
+                ++i;
+            }
+            return;
+        }
+    }
+
+    void statement()
+    {
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        const QString s = m_stmt.trimmed().replace(space, QStringLiteral(" "));
+        m_stmt.clear();
+        if (s.isEmpty())
+            return;
+        if (!allowed(s)) {
+            m_why = s.left(80);
+            return;
+        }
+        static const QRegularExpression copy(QStringLiteral("\\ACOPY .* FROM stdin\\z"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        m_copy = copy.match(s).hasMatch();
+    }
+
+    static bool allowed(const QString &s)
+    {
+        // A name in the account set's schema.
+        const QString ident = QStringLiteral("(?:\"(?:[^\"]|\"\")+\"|[A-Za-z_][A-Za-z0-9_$]*)");
+        const QString own = QStringLiteral("public\\.") + ident;
+        const auto form = [&](const QString &re) {
+            return QRegularExpression(
+                QStringLiteral("\\A") +
+                    QString(re).replace(QStringLiteral("%OWN"), own).replace(QStringLiteral("%ID"), ident) +
+                    QStringLiteral("\\z"),
+                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        };
+        static const QList<QRegularExpression> forms{
+            // The settings of the restoring session itself (never of a role or a database).
+            form(QStringLiteral(
+                "SET (statement_timeout|lock_timeout|idle_in_transaction_session_timeout|client_encoding|"
+                "standard_conforming_strings|check_function_bodies|xmloption|client_min_messages|"
+                "row_security|default_tablespace|default_table_access_method|default_toast_compression|"
+                "default_with_oids) = [^;]*")),
+            form(QStringLiteral("SELECT pg_catalog\\.set_config\\('search_path', '', false\\)")),
+            form(QStringLiteral("SELECT pg_catalog\\.setval\\('[^']*', -?\\d+, (true|false)\\)")),
+            form(QStringLiteral("CREATE TABLE %OWN \\(.*\\)")),
+            form(QStringLiteral("CREATE SEQUENCE %OWN( .*)?")),
+            form(QStringLiteral("ALTER SEQUENCE %OWN OWNED BY %OWN\\.%ID")),
+            form(QStringLiteral("ALTER TABLE (ONLY )?%OWN (ADD CONSTRAINT|ALTER COLUMN) .*")),
+            form(QStringLiteral("CREATE (UNIQUE )?INDEX %ID ON (ONLY )?%OWN .*")),
+            form(QStringLiteral("CREATE (OR REPLACE )?VIEW %OWN( \\([^)]*\\))? AS .*")),
+            form(QStringLiteral("CREATE TRIGGER %ID BEFORE INSERT ON %OWN FOR EACH ROW EXECUTE FUNCTION "
+                                "public\\.spadesk_fill_id\\(\\)")),
+            form(QStringLiteral("COPY %OWN( \\([^)]*\\))? FROM stdin")),
+            form(QStringLiteral("COMMENT ON (TABLE|VIEW|COLUMN|INDEX|SEQUENCE) %OWN(\\.%ID)? IS .*")),
+        };
+        bool ok = false;
+        for (const QRegularExpression &f : forms)
+            if (f.match(s).hasMatch()) {
+                ok = true;
+                break;
+            }
+        if (!ok)
+            return false;
+        // Expressions a load evaluates (checks, defaults, index expressions) call nothing
+        // that reaches beyond the database being loaded.
+        static const QRegularExpression call(
+            QStringLiteral(
+                "\"?\\b(pg_terminate_backend|pg_cancel_backend|pg_sleep\\w*|set_config|pg_reload_conf|"
+                "pg_rotate_logfile|pg_promote|pg_notify|pg_advisory\\w*|pg_try_advisory\\w*|lo_\\w+|"
+                "dblink\\w*|"
+                "pg_read_\\w+|pg_ls_\\w+|pg_stat_file|pg_file_\\w+|pg_switch_wal|pg_create_\\w+|pg_drop_\\w+|"
+                "pg_replication_\\w+|pg_logical_\\w+|pg_backup_\\w+|pg_import_system_collations|"
+                "query_to_xml\\w*|table_to_xml\\w*|cursor_to_xml\\w*|schema_to_xml\\w*|database_to_xml\\w*)"
+                "\"?\\s*\\("),
+            QRegularExpression::CaseInsensitiveOption);
+        return s.startsWith(QLatin1String("SELECT pg_catalog.set_config"), Qt::CaseInsensitive) ||
+               !call.match(s).hasMatch();
+    }
+
+    State m_state = Normal;
+    QString m_stmt;
+    QString m_tag;
+    QString m_why;
+    int m_depth = 0;
+    bool m_copy = false;
+};
+
+// Checks the backup file (a private copy the restore runs from) and writes the list of the
+// entries the restore loads to listFile. Empty text when it may be restored, else why not.
+QString checkServerBackup(const DbSchema::ServerLogin &login, const QString &file, const QString &listFile,
+                          const QString &scriptFile)
+{
+    QString toc;
+    QString err = runPgTool(QStringLiteral("pg_restore"), login, {QStringLiteral("-l"), file}, &toc);
+    if (!err.isEmpty())
+        return QStringLiteral("备份文件无法读取：") + err;
+    QList<TocEntry> entries;
+    QString why;
+    const QString refused = QStringLiteral("备份文件含有帐套数据库以外的内容，不能恢复！（%1）");
+    if (!readToc(toc, entries, &why))
+        return refused.arg(why.left(80));
+    QStringList loaded;
+    for (const TocEntry &e : entries)
+        if (kindsLoaded().contains(e.kind))
+            loaded << e.line;
+    if (loaded.isEmpty())
+        return QStringLiteral("备份文件不是本系统的帐套数据库，不能恢复！");
+    {
+        QFile list(listFile);
+        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("不能写入文件【%1】").arg(listFile);
+        list.write(loaded.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+    // The SQL exactly as the load will send it, read without running any of it.
+    err = runPgTool(QStringLiteral("pg_restore"), login,
+                    {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("-L"),
+                     listFile, QStringLiteral("-f"), scriptFile, file});
+    if (!err.isEmpty())
+        return QStringLiteral("备份文件无法读取：") + err;
+    QFile script(scriptFile);
+    if (!script.open(QIODevice::ReadOnly))
+        return QStringLiteral("备份文件无法读取：") + script.errorString();
+    RestoreScriptCheck check;
+    while (!script.atEnd()) {
+        QByteArray line = script.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (!check.Line(QString::fromUtf8(line)))
+            break;
+    }
+    why = check.Finish();
+    script.close();
+    QFile::remove(scriptFile);
+    return why.isEmpty() ? QString() : refused.arg(why);
 }
 
 QString serverRestore(const QString &file, const QString &database, bool replace)
@@ -244,12 +636,21 @@ QString serverRestore(const QString &file, const QString &database, bool replace
     if (!replace && !existing.isEmpty())
         return QStringLiteral("数据库已经存在!");
 
-    // The file must be a backup the server's tools can read before anything is touched.
-    err = runPgTool(QStringLiteral("pg_restore"), login, {QStringLiteral("-l"), file});
+    // The restore runs from a private copy, so that what was checked is what runs; the file
+    // is checked before anything of it runs, and nothing is touched when it is refused.
+    QTemporaryDir work;
+    if (!work.isValid())
+        return QStringLiteral("不能建立临时文件夹：") + work.errorString();
+    const QString copy = work.filePath(QStringLiteral("backup"));
+    if (!QFile::copy(file, copy))
+        return QStringLiteral("备份文件无法读取：") + file;
+    const QString list = work.filePath(QStringLiteral("list"));
+    err = checkServerBackup(login, copy, list, work.filePath(QStringLiteral("script.sql")));
     if (!err.isEmpty())
-        return QStringLiteral("备份文件无法读取：") + err;
+        return err;
 
-    // Everything loads into a database of its own first.
+    // Everything loads into a database of its own first, made by the program's login (its
+    // owner) with the program's own functions.
     const QString staging = scratchName(name, QStringLiteral("rst"));
     err = rawExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quotedIdent(staging)));
     if (!err.isEmpty())
@@ -257,9 +658,12 @@ QString serverRestore(const QString &file, const QString &database, bool replace
     auto dropStaging = [&]() {
         rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdent(staging)));
     };
-    err = runPgTool(QStringLiteral("pg_restore"), login,
-                    {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
-                     QStringLiteral("--single-transaction"), QStringLiteral("-d"), staging, file});
+    err = stagedFunctions(staging);
+    if (err.isEmpty())
+        err = runPgTool(QStringLiteral("pg_restore"), login,
+                        {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                         QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                         QStringLiteral("-L"), list, QStringLiteral("-d"), staging, copy});
     // Only an account set may take the place of one.
     if (err.isEmpty() && !existing.isEmpty())
         err = stagedAccountSetProblem(staging);
@@ -328,9 +732,9 @@ QString localBackup(const QString &file, DbAdo &db)
         return db.LastError();
     if (QFileInfo(file).absoluteFilePath() == QFileInfo(db.DataSource()).absoluteFilePath())
         return QStringLiteral("备份文件不能是数据库文件本身");
-    const QString part = partName(file);
-    QFile::remove(part);
-    return completePart(part, file, rawExec(db, QStringLiteral("VACUUM INTO ") + SqlText(part)));
+    return writeBackup(file, [&](const QString &part) {
+        return rawExec(db, QStringLiteral("VACUUM INTO ") + SqlText(part));
+    });
 }
 
 // Empty text when file is a sound database file that opens with the account password (or

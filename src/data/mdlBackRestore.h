@@ -6,15 +6,23 @@
 // restore checks the backup and puts a copy of it in place of the target file.
 // Compacting is VACUUM.
 //
-// Server (kind 1, PostgreSQL): a backup is a pg_dump custom-format file. A restore loads
-// the file with pg_restore into a new database first and only then, once everything loaded,
-// puts it in place of the target (ending the other sessions on the target after the user
-// agreed), so a broken backup file never costs the database it was meant to replace.
+// Server (kind 1, PostgreSQL): a backup is a pg_dump custom-format file. A restore first
+// checks a private copy of the file without running any of it: its table of contents may
+// name only what an account set holds (tables, their rows, keys, indexes, views, the key
+// triggers) in the public schema, and the SQL those entries give may only make and load
+// such objects; anything touching roles, other databases, server settings or sessions is
+// refused and nothing is done. The functions and the extension an account set needs are
+// the program's own, made afresh. The file then loads with pg_restore into a new database
+// the program's login makes (and so owns), and only once everything loaded is it put in
+// place of the target (ending the other sessions on the target after the user agreed), so
+// a broken or refused backup file never costs the database it was meant to replace.
 // Database names are checked with SqlCheckedName, folded to lower case as the server folds
 // unquoted names, and quoted as identifiers.
 //
-// Backups are written to a temporary file next to the target and renamed over it when
-// complete: a failed backup leaves no half-written file and keeps an older one.
+// Backups are written to a temporary file next to the target ("<file>.part", locked while
+// it is written) and renamed over it when complete: a failed backup leaves no half-written
+// file and keeps an older one. Temporary backup files of the folder that no running backup
+// holds (left by a killed one) are cleared by the next backup.
 
 #include "DbSchema.h"
 #include "mdlDbConn.h"

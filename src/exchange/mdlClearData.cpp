@@ -1,6 +1,7 @@
 #include "mdlClearData.h"
 
 #include "DbAdo.h"
+#include "DbClaim.h"
 #include "DbErrors.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
@@ -12,6 +13,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <functional>
 
 QList<ClearGroup> ParseClearGroups(const QString &tableList)
 {
@@ -202,6 +204,20 @@ int PlacesInUse(DbAdo &db)
 }
 } // namespace
 
+namespace
+{
+std::function<void(const char *)> &StepHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+} // namespace
+
+void SetClearDataStepHook(std::function<void(const char *)> hook)
+{
+    StepHook() = std::move(hook);
+}
+
 QString ClearTables(DbAdo &db, const QStringList &tables)
 {
     if (QString why = CheckClearTables(db, tables); !why.isEmpty())
@@ -209,6 +225,13 @@ QString ClearTables(DbAdo &db, const QStringList &tables)
     DbTransaction trans(db);
     if (!trans.IsActive())
         return UserDbMessage(db);
+    // The whole account set for this transaction alone: the tills' writes begun before it end
+    // first, those begun meanwhile wait for it, so that what is checked below stays so.
+    if (!ClaimWholeDatabase(db)) {
+        const QString why = UserDbMessage(db);
+        trans.Rollback();
+        return QStringLiteral("未清除任何数据：") + why;
+    }
     if (ClearsPlaceBills(tables)) {
         const int inUse = PlacesInUse(db);
         if (inUse != 0) {
@@ -218,6 +241,8 @@ QString ClearTables(DbAdo &db, const QStringList &tables)
             return QStringLiteral("未清除任何数据：") + why;
         }
     }
+    if (StepHook())
+        StepHook()("checked");
     for (const QString &t : tables) {
         if (!db.ClearTable(t)) {
             const QString why = UserDbMessage(db);

@@ -6,7 +6,9 @@
 //
 // A clearing run is all or nothing: every named table must be a plain name of a table the
 // account set holds, or nothing is emptied; the tables are then emptied in one transaction
-// and a failure undoes them all.
+// and a failure undoes them all. That transaction claims the whole account set first
+// (ClaimWholeDatabase): the other workstations' writes wait for it, and whether a
+// place is in use is checked under the claim.
 //
 // The running totals kept from the emptied history are recounted in the same transaction,
 // so that they agree with what is left and no later recount moves them: members' balance,
@@ -19,6 +21,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class DbAdo;
 
@@ -42,6 +46,9 @@ QString ClearTotalsNote(const QStringList &tables, bool done = false);
 // Empty text on success; otherwise the reason, naming the table that was refused or failed,
 // and nothing is emptied.
 QString ClearTables(DbAdo &db, const QStringList &tables);
+// Called at the named step of every clearing run ("checked": in its transaction, the places
+// checked, nothing emptied yet); tests hold a run there.
+void SetClearDataStepHook(std::function<void(const char *)> hook);
 // Recounts, on db's open transaction, the running totals that tables feed: every member,
 // customer and vendor, stock row and goods cost. False with db.LastError() on failure.
 bool RecountClearedTotals(DbAdo &db, const QStringList &tables);

@@ -84,6 +84,14 @@ QString WhyNotClaimed(DbAdo &db, const QString &settle, const QString &guest)
         return QStringLiteral("结账单[") + settle + QStringLiteral("]是删除账单时写的冲销记录，不能删除！");
     if (rs->Fields(1).Text() == QStringLiteral("已结账") && Vb::Val(rs->Fields(2).Text()) != 0)
         return QStringLiteral("结账单[") + settle + QStringLiteral("]的挂账已经另行结清，不能删除！");
+    // Claimable now, and the guest bill is one it settled: another till settled it again
+    // (its payment row replaced) while this one claimed it.
+    rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode=? And ") +
+                                    BillsOf(QStringLiteral("?")),
+                                {guest, settle, settle});
+    if (rs && !rs->Eof() && Vb::Val(rs->Fields(0).Text()) > 0)
+        return QStringLiteral("结账单[") + settle +
+               QStringLiteral("]刚被其他收银台重新结账或更改，本次没有删除，请刷新后再试！");
     return QStringLiteral("账单[") + guest + QStringLiteral("]不是结账单[") + settle + QStringLiteral("]结算的账单，不能删除！");
 }
 }  // namespace

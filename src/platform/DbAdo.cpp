@@ -1,4 +1,5 @@
 #include "DbAdoPrivate.h"
+#include "DbClaim.h"
 #include "DbErrors.h"
 #include "DbTransactionCount.h"
 #include "SqlDialect.h"
@@ -28,6 +29,8 @@ std::atomic<int> g_connSeq{0};
 const QString kNotOpen = QStringLiteral("数据库未连接");
 const QString kWrongPassword = QStringLiteral("数据库密码错误");
 const char *const kPwdTable = "DbAdo_Pwd";
+// The advisory-lock key of the claim on a whole server database ("spadesk" in ASCII).
+const qint64 kWholeDatabaseClaim = 0x7370616465736bLL;
 
 QString sqliteError(sqlite3 *h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
 // The code of a local file's failure, told apart from the server's five-character codes.
@@ -1046,6 +1049,15 @@ bool DbAdo::BeginTrans()
                 d->engineFailure(err, sqliteCode(d->handle));
             return false;
         }
+        if (d->isServer()) {
+            // The shared claim every transaction holds (see ClaimWholeDatabase).
+            QSqlQuery q(d->db);
+            if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1)").arg(kWholeDatabaseClaim))) {
+                d->engineFailure(queryError(q.lastError()), q.lastError().nativeErrorCode());
+                d->db.rollback();
+                return false;
+            }
+        }
         d->rollbackOnly = false;
         ++g_openTransactions;
     }
@@ -1114,6 +1126,21 @@ bool DbAdo::RollbackTrans()
 }
 
 int DbAdo::TransDepth() const { return d->transDepth; }
+
+bool ClaimWholeDatabase(DbAdo &db)
+{
+    if (!db.IsOpen() || db.TransDepth() == 0) {
+        db.SetLastError(db.IsOpen() ? QStringLiteral("没有进行中的事务") : kNotOpen);
+        return false;
+    }
+    if (db.DbKind() != DbAdo::KindServer)
+        return true; // BEGIN IMMEDIATE holds the file's only write lock already
+    QSqlQuery q(db.Database());
+    if (q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWholeDatabaseClaim)))
+        return true;
+    db.SetLastError(queryError(q.lastError()));
+    return false;
+}
 
 qint64 DbAdo::StatementCount() const { return d->statements; }
 

@@ -653,25 +653,42 @@ QStringList DbSchema::MapStatement(const QString &statement, SqlDialect::Engine 
 
 // ---- applying ---------------------------------------------------------------------------
 
-bool DbSchema::Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QString *error)
+bool DbSchema::ApplyServerFunctions(DbAdo &db, QString *error)
 {
-    const SqlDialect::Engine engine = db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
     QSqlDatabase raw = db.Database();
-    if (engine == SqlDialect::Postgres) {
-        QStringList prelude = postgresPrelude();
-        const QString functions = SqlDialect::PostgresFunctionsSql();
-        QString err;
-        for (const QString &s : prelude)
-            if (!runRaw(raw, s, &err)) {
-                setError(error, QStringLiteral("server functions: %1").arg(err));
-                return false;
-            }
-        if (!functions.trimmed().isEmpty() && !runRaw(raw, functions, &err)) {
-            // The dialect's functions may be one script of several statements.
-            setError(error, QStringLiteral("dialect functions: %1").arg(err));
+    const QString functions = SqlDialect::PostgresFunctionsSql();
+    QString err;
+    for (const QString &s : postgresPrelude())
+        if (!runRaw(raw, s, &err)) {
+            setError(error, QStringLiteral("server functions: %1").arg(err));
             return false;
         }
+    if (!functions.trimmed().isEmpty() && !runRaw(raw, functions, &err)) {
+        // The dialect's functions may be one script of several statements.
+        setError(error, QStringLiteral("dialect functions: %1").arg(err));
+        return false;
     }
+    return true;
+}
+
+QStringList DbSchema::ServerFunctionNames()
+{
+    QStringList names;
+    static const QRegularExpression re(QStringLiteral("CREATE OR REPLACE FUNCTION ([a-z_][a-z0-9_]*)\\("));
+    for (const QString &s : postgresPrelude() + SqlDialect::PostgresFunctionStatements())
+        for (auto it = re.globalMatch(s); it.hasNext();)
+            if (const QString n = it.next().captured(1); !names.contains(n))
+                names << n;
+    return names;
+}
+
+bool DbSchema::Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QString *error)
+{
+    const SqlDialect::Engine engine =
+        db.DbKind() == DbAdo::KindServer ? SqlDialect::Postgres : SqlDialect::Sqlite;
+    QSqlDatabase raw = db.Database();
+    if (engine == SqlDialect::Postgres && !ApplyServerFunctions(db, error))
+        return false;
     const QStringList files = SourceFiles(dbDir, def);
     if (files.isEmpty()) {
         setError(error, QStringLiteral("no source files for %1").arg(def.fileName));

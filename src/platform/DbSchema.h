@@ -67,6 +67,12 @@ QStringList SplitStatements(const QString &text);
 // trigger of a COUNTER column on PostgreSQL). Empty with error set for a malformed text.
 QStringList MapStatement(const QString &statement, SqlDialect::Engine engine, QString *error = nullptr);
 
+// Creates the server functions every server database holds (the citext extension, the
+// key-filling trigger function and the dialect's functions) on an open server connection.
+bool ApplyServerFunctions(DbAdo &db, QString *error = nullptr);
+// The names of those functions.
+QStringList ServerFunctionNames();
+
 // Applies the database's source files on an open connection, one transaction per file.
 // False with error naming the file and statement that failed; that file leaves nothing.
 bool Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QString *error = nullptr);

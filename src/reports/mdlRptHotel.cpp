@@ -4,6 +4,7 @@
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "VbRuntime.h"
+#include "mdlOrderTotals.h"
 
 #include <QRegularExpression>
 
@@ -351,12 +352,16 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
         QStringLiteral(" Group By Coalesce(CLName,'')");
     // Payments by their own date; a payment without a state is not a returned one. A voided
     // payment and its reversal are dated apart (the void keeps the figures of its day): both
-    // stay in the sums, neither is counted.
-    const QString payments = QStringLiteral("Select Coalesce(SKMode,'') As K, "
-                                            "Sum(Case When Coalesce(VoidFlag,0)=0 Then 1 Else 0 End) As C, Sum(Coalesce(TotalSumHK,0)) As JZ, "
-                                            "Sum(Coalesce(TotalPrice,0)) As P From Hotel_SFB Where Coalesce(JSState,'')<>'退单' And") +
-                             RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd) + cond +
-                             QStringLiteral(" Group By Coalesce(SKMode,'')");
+    // stay in the sums, neither is counted. What a settlement put on account and was paid
+    // later counts on the later payment only.
+    const QString payments =
+        QStringLiteral("Select Coalesce(SKMode,'') As K, "
+                       "Sum(Case When Coalesce(VoidFlag,0)=0 Then 1 Else 0 End) As C, Sum(") +
+        HotelPaidOnceSql(QStringLiteral("TotalSumHK")) + QStringLiteral(") As JZ, Sum(") +
+        HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
+        QStringLiteral(") As P From Hotel_SFB Where Coalesce(JSState,'')<>'退单' And") +
+        RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd) + cond +
+        QStringLiteral(" Group By Coalesce(SKMode,'')");
     {
         DbTransaction tx(db);
         if (!tx.IsActive())

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -25,6 +26,37 @@ QString target(const TestDb &db) { return db.AccountName(); }
 bool noPartFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty();
+}
+
+// A custom-format backup whose table of contents carries sql after the definition of one of
+// its tables or views (as a hostile file would). A definition is stored as a sign byte and a
+// four-byte little-endian length before its text; the text keeps its length (its lines lose
+// their indentation to make room), so that the offsets of the rows after it stay right.
+bool craftBackup(const QString &from, const QString &to, const QByteArray &sql)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = in.readAll();
+    for (const QByteArray head : {QByteArray("CREATE TABLE public."), QByteArray("CREATE VIEW public.")}) {
+        for (qsizetype at = data.indexOf(head); at >= 5; at = data.indexOf(head, at + 1)) {
+            if (data.at(at - 5) != 0)
+                continue;
+            quint32 len = 0;
+            for (int i = 3; i >= 0; --i)
+                len = (len << 8) | quint8(data.at(at - 4 + i));
+            QByteArray text = data.mid(at, len);
+            text.replace("\n    ", "\n");
+            text += "\n" + sql + "\n";
+            if (text.size() > qsizetype(len))
+                continue;
+            text += QByteArray(len - text.size(), ' ');
+            data.replace(at, len, text);
+            QFile out(to);
+            return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+        }
+    }
+    return false;
 }
 }  // namespace
 
@@ -291,6 +323,117 @@ private slots:
 
         QCOMPARE(DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo), QString());  // replaced when not appending
         QVERIFY(QFileInfo(file).size() > 3);
+    }
+
+    // A backup killed while it wrote leaves its temporary file: the next backup into that
+    // folder clears it, but not the one another backup is still writing.
+    void killedBackupLeftoversAreCleared_data() { TestDb::AddKinds(); }
+    void killedBackupLeftoversAreCleared()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString folder = db.Path(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString killed = folder + QStringLiteral("/MyData20240101.bak.part");
+        const QString busy = folder + QStringLiteral("/MyData20240102.bak.part");
+        const QString other = folder + QStringLiteral("/notes.part");
+        for (const QString &f : {killed, busy, other}) {
+            QFile out(f);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("half a backup");
+        }
+        QLockFile writer(busy + QStringLiteral(".lock"));
+        QVERIFY(writer.tryLock(0));
+
+        const QString file = folder + QStringLiteral("/new.bak");
+        QCOMPARE(DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo), QString());
+        QVERIFY(QFileInfo(file).size() > 0);
+        QVERIFY(!QFileInfo::exists(killed));
+        QVERIFY(!QFileInfo::exists(killed + QStringLiteral(".lock")));
+        QVERIFY(QFileInfo::exists(busy));
+        QVERIFY(QFileInfo::exists(other)); // not a backup's
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part")));
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part.lock")));
+
+        // Once its writer is gone, the next backup clears it too.
+        writer.unlock();
+        QCOMPARE(DBBackupDatabase(folder + QStringLiteral("/new2.bak"), gDbAdo->DatabaseName(), *gDbAdo),
+                 QString());
+        QVERIFY(!QFileInfo::exists(busy));
+    }
+
+    // A hostile backup of a server account set: its table of contents carries, after a
+    // table's definition, statements that rename another database of the login or set a
+    // server setting on the login. The restore refuses it before anything of it runs:
+    // the other database keeps its name, the login its settings, the account set its rows,
+    // and no scratch database is left.
+    void hostileServerBackupRunsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::newRow("rename another database")
+            << QByteArray("ALTER DATABASE %VICTIM RENAME TO %VICTIM_gone;");
+        QTest::newRow("setting on the login")
+            << QByteArray("ALTER ROLE CURRENT_USER SET statement_timeout = '3600001';");
+        QTest::newRow("hidden in a comment's end")
+            << QByteArray("/* */ ALTER ROLE CURRENT_USER SET statement_timeout = '3600001';");
+        QTest::newRow("a session of others ended")
+            << QByteArray("CREATE TABLE public.x (a int CHECK (pg_terminate_backend(a) IS NOT NULL));");
+        QTest::newRow("a function of its own")
+            << QByteArray("CREATE FUNCTION public.f() RETURNS int LANGUAGE sql AS $$ SELECT 1 $$;");
+    }
+    void hostileServerBackupRunsNothing()
+    {
+        QFETCH(QByteArray, sql);
+        TESTDB_OPEN(db, TestDb::Server);
+        QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        gDbAdo->CloseConnection();
+
+        DbAdo admin;
+        admin.SetDbKind(DbAdo::KindServer);
+        admin.SetDataSource(DBSource);
+        admin.SetLoginUser(DBUser);
+        admin.SetPassword(DBPwd);
+        admin.SetDatabaseName(QStringLiteral("master"));
+        QVERIFY(admin.OpenConnection());
+        const auto value = [&](const QString &q) {
+            QSqlQuery r(admin.Database());
+            return r.exec(q) && r.next() ? r.value(0).toString() : QStringLiteral("?");
+        };
+        const QString victim = db.AccountName() + QStringLiteral("_victim");
+        QSqlQuery(admin.Database()).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + victim);
+        QVERIFY(QSqlQuery(admin.Database()).exec(QStringLiteral("CREATE DATABASE ") + victim));
+        const QString roleConfig =
+            QStringLiteral("SELECT coalesce(array_to_string(rolconfig, ','), '') FROM pg_roles "
+                           "WHERE rolname = current_user");
+        const QString settingsBefore = value(roleConfig);
+
+        const QString crafted = db.Path(QStringLiteral("crafted.bak"));
+        QVERIFY(craftBackup(file, crafted, QByteArray(sql).replace("%VICTIM", victim.toUtf8())));
+        db.msg.Answer(MsgService::Yes);
+        const QString err = DBRestoreDatabase(crafted, db.AccountName());
+        QVERIFY2(err.contains(QStringLiteral("不能恢复")), qPrintable(err));
+        QVERIFY(db.msg.calls.isEmpty()); // refused before anything was asked or done
+
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(victim)),
+                 QStringLiteral("1"));
+        QCOMPARE(value(roleConfig), settingsBefore);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE '%1\\_%'")
+                           .arg(db.AccountName())),
+                 QStringLiteral("1")); // the victim only: no scratch database
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(codes(*again), QStringList{QStringLiteral("T1")});
+        again->CloseConnection();
+
+        // The backup it was made from restores as ever.
+        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
+        QSqlQuery(admin.Database()).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + victim);
+        QSqlQuery(admin.Database())
+            .exec(QStringLiteral("DROP DATABASE IF EXISTS ") + victim + QStringLiteral("_gone"));
+        QSqlQuery(admin.Database()).exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET statement_timeout"));
+        admin.CloseConnection();
     }
 
     // Other sessions on the server database are ended only after the user agreed.

@@ -2,11 +2,15 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "VbRuntime.h"
 #include "clsOrder.h"
 #include "dlgClearData.h"
 #include "mdlClearData.h"
 #include "mdlDbConn.h"
+#include "mdlHotel.h"
+#include "mdlHotelWrite.h"
+#include "mdlMemPayImp.h"
 #include "mdlMtlStock.h"
 #include "mdlOrderStock.h"
 #include "mdlOrderTotals.h"
@@ -15,7 +19,13 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
+
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -112,6 +122,66 @@ double Value(const QString &sql)
 {
     RecordsetPtr rs = gDbAdo->OpenRecordset(sql);
     return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -9999;
+}
+
+// A till opens room 101 at its day price.
+bool OpenRoom(DbAdo &db, QString *error)
+{
+    const clsHotelPtr h =
+        GetHotelByCode(db, QStringLiteral("101"), QStringLiteral("v_Hotel"), QStringLiteral("Code"));
+    if (!h)
+        return false;
+    clsHotel work = *h;
+    HotelWriteContext ctx;
+    ctx.BillMan = QStringLiteral("收银员");
+    ctx.RoomFlag = 1;
+    HotelPlaceRow r;
+    r.Code = h->Code;
+    r.Name = h->name;
+    r.GroupName = h->GroupName;
+    r.OriginPrice = r.Price = h->PriceDay;
+    return HotelOpen(db, work, *h, {r}, ctx, nullptr, error);
+}
+
+// Runs first on a connection of its own, held at the clearing's "checked" step (when
+// clearing is true) or inside its transaction once it ran (otherwise), while second runs on
+// another connection; released once second waits. Whether second waited.
+bool HoldWhile(const TestDb &env, int kind, bool clearing, const std::function<void(DbAdo &)> &first,
+               const std::function<void(DbAdo &)> &second)
+{
+    QSemaphore reached, release;
+    DbAdoPtr a = env.Connect(), b = env.Connect(), watch = env.Connect();
+    if (!a || !b || !watch)
+        return false;
+    if (clearing)
+        SetClearDataStepHook([&](const char *step) {
+            if (QByteArray(step) == "checked") {
+                reached.release();
+                release.acquire();
+            }
+        });
+    std::thread one([&] {
+        if (clearing) {
+            first(*a);
+            return;
+        }
+        a->BeginTrans();
+        first(*a);
+        reached.release();
+        release.acquire();
+        a->CommitTrans();
+    });
+    bool waited = reached.tryAcquire(1, 30000);
+    std::thread two([&] { second(*b); });
+    if (kind == TestDb::Server)
+        waited = waited && TestDb::WaitForLockWait(*watch);
+    else
+        QThread::msleep(300); // the file's write lock: the second waits in its busy time-out
+    release.release();
+    one.join();
+    two.join();
+    SetClearDataStepHook({});
+    return waited;
 }
 }  // namespace
 
@@ -261,6 +331,118 @@ private slots:
         QCOMPARE(Count(QStringLiteral("Hotel_BKKD")), cleared ? 0 : 1);
         if (!cleared)
             QVERIFY2(why.contains(QStringLiteral("未清除任何数据")) && why.contains(QStringLiteral("台位")), qPrintable(why));
+    }
+
+    // A till opens a place while the front desk's bills are cleared: pressed together, and with
+    // the clearing held once it found every place free. Each waits for the other's write: a
+    // place in use keeps its guest bill and its room line; a clearing that ran left none of
+    // the rows it emptied, and the till that waited for it opened on the emptied tables.
+    void tillOpensWhileClearing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("held");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s together", k) << kind << false;
+            QTest::addRow("%s clearing held", k) << kind << true;
+        }
+    }
+    void tillOpensWhileClearing()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        TESTDB_OPEN(db, kind);
+        const QStringList tables{QStringLiteral("Hotel_XFMX"), QStringLiteral("Hotel_BKKD"),
+                                 QStringLiteral("Hotel_YJGL")};
+        // An earlier stay's rows, for the clearing to empty.
+        QVERIFY(gDbAdo->ExecuteSql(
+            QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, RZState) Values (1, 'KD0', '已经离店')")));
+        QVERIFY(gDbAdo->ExecuteSql(
+            QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, SumP) Values (1, 'KD0', 'X', 5)")));
+        QString cleared = QStringLiteral("not run"), openError;
+        bool opened = false;
+        if (held) {
+            const bool waited = HoldWhile(
+                db, kind, true, [&](DbAdo &c) { cleared = ClearTables(c, tables); },
+                [&](DbAdo &c) { opened = OpenRoom(c, &openError); });
+            QVERIFY(waited);
+            QCOMPARE(cleared, QString());
+            QVERIFY2(opened, qPrintable(openError));
+        } else {
+            QMutex m;
+            Race(db, [&](DbAdo &c, int till) {
+                QString why;
+                const bool ok = till == 1 ? OpenRoom(c, &why) : (why = ClearTables(c, tables)).isEmpty();
+                QMutexLocker lock(&m);
+                if (till == 1) {
+                    opened = ok;
+                    openError = why;
+                } else {
+                    cleared = why;
+                }
+                return ok;
+            });
+            QVERIFY2(opened, qPrintable(openError));
+            QVERIFY2(cleared.isEmpty() || cleared.contains(QStringLiteral("台位")), qPrintable(cleared));
+        }
+        const QString bill = Vb::CStr(
+            gDbAdo->OpenRecordset(QStringLiteral("Select BillCode From Hotel Where Code='101'"))->Value(0));
+        QCOMPARE(Value(QStringLiteral("Select State From Hotel Where Code='101'")), 1.0);
+        QCOMPARE(Value(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode='") + bill +
+                       QStringLiteral("'")),
+                 1.0);
+        QVERIFY(Value(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode='") + bill +
+                      QStringLiteral("'")) >= 1);
+        QCOMPARE(Value(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode='KD0'")),
+                 cleared.isEmpty() ? 0.0 : 1.0);
+    }
+
+    // Member payments cleared while an import books one: the clearing waits for the import
+    // (held once it wrote, before it commits) and empties its payment too, or the import
+    // waits for the clearing (held once it checked) and books on the emptied table. Either
+    // way each member's balance is what its payments left back.
+    void paymentImportWhileClearing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("clearingHeld");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s import held", k) << kind << false;
+            QTest::addRow("%s clearing held", k) << kind << true;
+        }
+    }
+    void paymentImportWhileClearing()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, clearingHeld);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(gDbAdo->ExecuteSql(
+            QStringLiteral("Insert Into Member (ID, Code, Name) Values (7, 'M7', '会员')")));
+        QVERIFY(gDbAdo->ExecuteSql(
+            QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 7, 500, 0)")));
+        QVERIFY(UpdateMemberTotals(QStringLiteral("Mem_Pay"), 7, *gDbAdo));
+        QCOMPARE(Value(QStringLiteral("Select TotalJE From Member Where ID=7")), 500.0);
+        MemPayImport req;
+        req.table = QStringLiteral("Mem_Pay");
+        req.tableGroup = QStringLiteral("Member");
+        req.parentId = 7;
+        req.keys =
+            QStringList{QStringLiteral("ObjCode"), QStringLiteral("PayDate"), QStringLiteral("JFValue")};
+        req.rows = {{"M7", "2026-01-05", "80"}};
+        req.rowNumbers = {2};
+        QString cleared = QStringLiteral("not run");
+        MemPayResult booked;
+        const auto clear = [&](DbAdo &c) { cleared = ClearTables(c, {QStringLiteral("Mem_Pay")}); };
+        const auto import = [&](DbAdo &c) { booked = ImportMemberPayments(c, req); };
+        QVERIFY(clearingHeld ? HoldWhile(db, kind, true, clear, import)
+                             : HoldWhile(db, kind, false, import, clear));
+        QCOMPARE(cleared, QString());
+        QCOMPARE(booked.error, QString());
+        QCOMPARE(booked.imported, 1);
+        const double left =
+            Value(QStringLiteral("Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=7"));
+        QCOMPARE(left, clearingHeld ? 80.0 : 0.0);
+        QCOMPARE(Value(QStringLiteral("Select TotalJE From Member Where ID=7")), left);
     }
 
     // Clearing a group recounts, in the same run, every stored total its tables feed: the

@@ -17,9 +17,12 @@
 #include "mdlShift.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+#include <thread>
 
 namespace
 {
@@ -354,6 +357,95 @@ private slots:
         QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), 0.0);
         QCOMPARE(Num(db, "Select TotalJE From Member Where ID=1"), 500.0);
         QCOMPARE(Recounted(db, "D1"), 20.0);
+    }
+
+    // A void racing the same bill's settlement done again at another till (its payment row
+    // replaced), pressed together and with the settlement held once it replaced the row:
+    // the void either reverses the settlement as it then stands or is refused as changed by
+    // another till; never for a reason that is not so. The money is reversed whole or not at all.
+    void voidRacesSettlement_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("held");
+        for (int kind : {0, 1}) {
+            const char *engine = kind == 0 ? "sqlite" : "postgres";
+            QTest::addRow("%s together", engine) << kind << false;
+            QTest::addRow("%s settlement held", engine) << kind << true;
+        }
+    }
+    void voidRacesSettlement()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        const auto [settle, guest] = SettledStay(db, Cash);
+        QVERIFY(!settle.isEmpty());
+        const double total = Num(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {settle});
+        Clock::SetFixed(kVoided);
+        const auto settleAgain = [&](DbAdo &c, QString *error) {
+            RecordsetPtr rs = c.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {settle});
+            if (!rs || rs->Eof())
+                return false;
+            clsHotel board;
+            board.Serial(true, *rs);
+            clsHotel work = board;
+            SettlePrep prep;
+            if (!PrepareSettle(c, work, 27, "收银员", prep, error))
+                return false;
+            work.SKMode = "现金";
+            work.BKZFMoney = work.SSMoney();
+            return SettleHotel(c, work, board, prep, "收银员", error);
+        };
+        QString settleError, voidError;
+        bool settled = false, voided = false;
+        if (!held) {
+            QMutex m;
+            Race(env, [&](DbAdo &c, int till) {
+                QString error;
+                const bool ok = till == 1 ? settleAgain(c, &error)
+                                          : VoidSettledGuestBill(c, Manager(), settle, guest, &error);
+                QMutexLocker lock(&m);
+                (till == 1 ? settled : voided) = ok;
+                (till == 1 ? settleError : voidError) = error;
+                return ok;
+            });
+        } else {
+            QSemaphore reached, release;
+            SetSettleStepHook([&](const char *step) {
+                if (QByteArray(step) == "payment") {
+                    reached.release();
+                    release.acquire();
+                }
+            });
+            DbAdoPtr till1 = env.Connect(), till2 = env.Connect(), watch = env.Connect();
+            QVERIFY(till1 && till2 && watch);
+            std::thread t1([&] { settled = settleAgain(*till1, &settleError); });
+            QVERIFY(reached.tryAcquire(1, 30000));
+            std::thread t2(
+                [&] { voided = VoidSettledGuestBill(*till2, Manager(), settle, guest, &voidError); });
+            if (kind == TestDb::Server)
+                QVERIFY(TestDb::WaitForLockWait(*watch));
+            else
+                QThread::msleep(300);
+            release.release();
+            t1.join();
+            t2.join();
+            SetSettleStepHook({});
+            QVERIFY2(settled, qPrintable(settleError));
+            if (kind == TestDb::Server) // the void waited for the row the settlement replaced
+                QVERIFY(!voided);
+        }
+        QVERIFY2(settled || voided, qPrintable(settleError + " / " + voidError));
+        if (!voided)
+            QVERIFY2(voidError.contains("其他收银台") && !voidError.contains("不是结账单"),
+                     qPrintable(voidError));
+        if (!settled)
+            QVERIFY2(settleError.contains("其他收银台"), qPrintable(settleError));
+        // What the payments of the bill add up to: the bill once, or nothing once voided.
+        QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), voided ? 0.0 : total);
+        QCOMPARE(Recounted(db, "D1"), voided ? 20.0 : 18.0);
     }
 
     // A settlement on account: voided before it is paid, the payment window opened earlier

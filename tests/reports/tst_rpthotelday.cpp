@@ -3,6 +3,8 @@
 // stays settled by cash, member card and on account. The room statistics and the rankings
 // of that day then agree to the cent with the bill and payment rows the day wrote. With one
 // room's settlement voided later that day, that stay counts nowhere and its money cancels out.
+// With the stay put on account paid later that day, its money counts once: in the rankings
+// as in the handover and in the member's consumption.
 
 #include "Clock.h"
 #include "RunState.h"
@@ -15,6 +17,7 @@
 #include "mdlParmSet.h"
 #include "mdlRptHotel.h"
 #include "mdlSettle.h"
+#include "mdlShift.h"
 
 #include <QtTest>
 
@@ -87,7 +90,25 @@ bool Open(DbAdo &db, const QString &code, bool room, const QList<clsMtlPtr> &goo
     return HotelAddConsume(db, open, open, lines, opt, error);
 }
 
-// Settles a place: "cash", "card" (the member M1's stored value) or "account".
+// Pays the settlement on account of a guest bill in cash.
+bool PayOnAccount(DbAdo &db, QString *error)
+{
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_SFB Where JSState='挂账'"));
+    if (!rs || rs->Eof())
+        return false;
+    clsHotel board;
+    board.Serial(true, *rs);
+    clsHotel work = board;
+    SettlePrep prep;
+    if (!PrepareSettle(db, work, 27, QStringLiteral("收银员"), prep, error))
+        return false;
+    work.SKMode = QStringLiteral("现金");
+    work.BKZFMoney = work.SSMoney();
+    return SettleHotel(db, work, board, prep, QStringLiteral("收银员"), error);
+}
+
+// Settles a place: "cash", "card" (the member M1's stored value), "account", or "member
+// account" (on account of the member M1).
 bool Settle(DbAdo &db, const QString &code, bool room, const QString &how, QString *error)
 {
     clsHotel board = Place(db, code, room ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP"));
@@ -98,7 +119,9 @@ bool Settle(DbAdo &db, const QString &code, bool room, const QString &how, QStri
     if (how == QLatin1String("card")) {
         work.SKMode = QStringLiteral("储值卡扣除");
         work.CustomerCode = QStringLiteral("M1");
-    } else if (how == QLatin1String("account")) {
+    } else if (how.endsWith(QLatin1String("account"))) {
+        if (how.startsWith(QLatin1String("member")))
+            work.CustomerCode = QStringLiteral("M1");
         clsPayKinds kinds(work);
         kinds.SetTick(clsPayKinds::GZ, true);   // the whole amount on account
     } else {
@@ -124,16 +147,19 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("voided");
+        QTest::addColumn<bool>("paidLater");
         for (int kind : {0, 1}) {
             const char *engine = kind ? "postgres" : "sqlite";
-            QTest::addRow("%s", engine) << kind << false;
-            QTest::addRow("%s one stay voided", engine) << kind << true;
+            QTest::addRow("%s", engine) << kind << false << false;
+            QTest::addRow("%s one stay voided", engine) << kind << true << false;
+            QTest::addRow("%s on account paid later", engine) << kind << false << true;
         }
     }
     void day()
     {
         QFETCH(int, kind);
         QFETCH(bool, voided);
+        QFETCH(bool, paidLater);
         TESTDB_OPEN(env, kind);
         ResetRunState();
         gParmSet().MoneyLen = 2;
@@ -157,7 +183,8 @@ private slots:
         At(13, 0);
         QVERIFY2(Settle(db, "102", true, "card", &error), qPrintable(error));
         At(14, 0);
-        QVERIFY2(Settle(db, "401", true, "account", &error), qPrintable(error));
+        QVERIFY2(Settle(db, "401", true, paidLater ? "member account" : "account", &error),
+                 qPrintable(error));
         At(15, 0);
         QVERIFY2(Settle(db, "A01", false, "cash", &error), qPrintable(error));
         QCOMPARE(Money(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'"), 0.0);
@@ -178,6 +205,16 @@ private slots:
             QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where VoidFlag=-1"), 1.0);
         }
         const QString live = QStringLiteral(" And Coalesce(VoidFlag,0)=0");
+        const double stay401 = Money(db, "Select TotalPrice From Hotel_BKKD Where Code='401'");
+        const double memberBefore = Money(db, "Select TotalXF From Member Where Code='M1'");
+        if (paidLater) {
+            At(15, 30);
+            QVERIFY2(PayOnAccount(db, &error), qPrintable(error));
+            QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where JSState='挂账'"), 0.0);
+            // The member's consumption: the stay counts once, paid or not.
+            QCOMPARE(Money(db, "Select TotalXF From Member Where Code='M1'"), memberBefore);
+            QVERIFY(memberBefore >= stay401);
+        }
 
         At(23, 0);
         RptArgs a;
@@ -195,19 +232,29 @@ private slots:
         QCOMPARE(parms.value("ldzs").toDouble(), double(stays));
 
         QVERIFY2(AnlyHotelPHB(a, &error), qPrintable(error));
-        // Payments by mode as the payment rows hold them, and the items as the lines do.
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1));
-        RecordsetPtr modes = db.OpenRecordset("Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_SFB Group By Coalesce(SKMode,'')");
-        QVERIFY(modes);
-        for (; !modes->Eof(); modes->MoveNext())
-            QCOMPARE(Money(db, "Select SumPrice From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Where Name='" +
-                                   modes->Fields(0).Text() + "'"),
-                     Vb::Round(Vb::Val(modes->Fields(1).Text()), 2));
+        // Payments by mode as the payment rows hold them (the money of the day once), and the
+        // items as the lines do.
         const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), lines);
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1 + (paidLater ? 1 : 0)));
+        if (!paidLater) {
+            QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
+            RecordsetPtr modes = db.OpenRecordset(
+                "Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_SFB Group By Coalesce(SKMode,'')");
+            QVERIFY(modes);
+            for (; !modes->Eof(); modes->MoveNext())
+                QCOMPARE(Money(db, "Select SumPrice From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) +
+                                       " Where Name='" + modes->Fields(0).Text() + "'"),
+                         Vb::Round(Vb::Val(modes->Fields(1).Text()), 2));
+        }
+        // The cash of the day as the handover counts it.
+        ShiftSums shift;
+        QVERIFY2(LoadShift(db, QString(), Clock::Now(), &shift, &error), qPrintable(error));
+        QCOMPARE(Money(db, "Select SumPrice From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) +
+                               " Where Name='现金'"),
+                 Vb::Round(shift.settled, 2));
         QCOMPARE(Money(db, "Select Sum(SumPrice) From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0)), lines);
         QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where 1=1" + live));
-        QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
         QCOMPARE(Money(db, "Select SumCount From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0) + " Where Name='D1'"), double(stays));
     }
 };
