@@ -38,7 +38,7 @@ bool craftBackup(const QString &from, const QString &to, const QByteArray &sql)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QByteArray data = in.readAll();
-    for (const QByteArray head : {QByteArray("CREATE TABLE public."), QByteArray("CREATE VIEW public.")}) {
+    for (const QByteArray &head : {QByteArray("CREATE TABLE public."), QByteArray("CREATE VIEW public.")}) {
         for (qsizetype at = data.indexOf(head); at >= 5; at = data.indexOf(head, at + 1)) {
             if (data.at(at - 5) != 0)
                 continue;

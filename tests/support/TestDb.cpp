@@ -110,7 +110,7 @@ void TestDb::open(const QString &madeBy)
     if (!madeBy.isEmpty()) {
         QString err;
         const QString files = builtFrom(madeBy, &err);
-        for (const QString f : {QStringLiteral("zqcfg.sys"), QStringLiteral("tmpzq.sys")}) {
+        for (const QString &f : {QStringLiteral("zqcfg.sys"), QStringLiteral("tmpzq.sys")}) {
             QFile::remove(DataFolder() + QLatin1Char('/') + f);
             if (files.isEmpty() ||
                 !QFile::copy(files + QLatin1Char('/') + f, DataFolder() + QLatin1Char('/') + f)) {
