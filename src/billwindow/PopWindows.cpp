@@ -170,7 +170,7 @@ int popParms::ShowModal()
     return ModalResult;
 }
 
-void popParms::done(int result, const QString &text)
+void popParms::finish(int result, const QString &text)
 {
     ModalResult = result;
     if (result == 1)
@@ -188,18 +188,18 @@ void popParms::Confirm()
             return;
         code = m_goods.TextMatrix(r, m_goods.ColIndex(QStringLiteral("Code")));
     }
-    done(1, m_logic.Confirm(m_text->text(), m_list->currentRow(), code));
+    finish(1, m_logic.Confirm(m_text->text(), m_list->currentRow(), code));
 }
 
-void popParms::Cancel() { done(2, QString()); }
+void popParms::Cancel() { finish(2, QString()); }
 
 void popParms::Button(const QString &key)
 {
     const QString k = key.toLower();
     if (k == QLatin1String("null"))
-        done(1, QString());
+        finish(1, QString());
     else if (k == QLatin1String("find"))
-        done(1, QStringLiteral("Find"));
+        finish(1, QStringLiteral("Find"));
     else if (k == QLatin1String("ok"))
         Confirm();
     else if (k == QLatin1String("close"))

@@ -46,7 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void done(int result, const QString &text);
+    void finish(int result, const QString &text);
 
     PopParmsLogic m_logic;
     QString m_result;

@@ -11,6 +11,7 @@
 
 #include "FlexGrid.h"
 
+#include <QPointer>
 #include <QTableView>
 
 class FlexGridAdapter;
@@ -81,7 +82,7 @@ private:
     void onEditEnded();
     void onEditTextChanged();
 
-    FlexGrid *m_grid = nullptr;
+    QPointer<FlexGrid> m_grid;
     FlexGridAdapter *m_adapter = nullptr;
     FlexGridHeader *m_header = nullptr;
     FlexGridDelegate *m_delegate = nullptr;

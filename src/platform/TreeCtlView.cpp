@@ -145,6 +145,8 @@ TreeCtlView::TreeCtlView(TreeCtl *tree, QWidget *parent) : QTreeView(parent), m_
 
 TreeCtlView::~TreeCtlView()
 {
+    if (!m_tree)
+        return;
     disconnect(m_tree, nullptr, this, nullptr);
     if (m_adapter)
         disconnect(m_tree, nullptr, m_adapter, nullptr);
@@ -155,6 +157,8 @@ void TreeCtlView::init()
 {
     m_adapter = new TreeCtlAdapter(m_tree, this);
     setModel(m_adapter);
+    // A tree that goes before its view leaves the view empty rather than reading freed nodes.
+    connect(m_tree, &QObject::destroyed, this, [this] { setModel(nullptr); });
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(NoEditTriggers);

@@ -11,6 +11,7 @@
 #include "TreeCtl.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QTreeView>
 
 class TreeCtlAdapter;
@@ -23,7 +24,8 @@ public:
 
     // A view with a tree of its own.
     explicit TreeCtlView(QWidget *parent = nullptr);
-    // A view over a tree that the caller owns (and that outlives the view).
+    // A view over a tree that the caller owns. The tree may go first: a window's tree member
+    // is destroyed before the window's child widgets, this view among them.
     explicit TreeCtlView(TreeCtl *tree, QWidget *parent = nullptr);
     ~TreeCtlView() override;
 
@@ -53,7 +55,7 @@ private:
     void applyOptions();
     QPointF toTwips(const QPoint &viewportPos) const;
 
-    TreeCtl *m_tree = nullptr;
+    QPointer<TreeCtl> m_tree;
     TreeCtlAdapter *m_adapter = nullptr;
     QStringList m_imageKeys;
     QList<QIcon> m_icons;

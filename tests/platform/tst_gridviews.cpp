@@ -259,6 +259,39 @@ private slots:
                  other);
         QVERIFY(!view.grab().isNull());
     }
+
+    // A window's grid member dies before the window's child views: the view left over must
+    // neither read the freed cells nor touch the grid when it goes itself.
+    void gridViewOutlivesItsGrid()
+    {
+        auto *grid = new FlexGrid;
+        layOut(*grid, 3);
+        FlexGridView view(grid);
+        view.resize(200, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        grid->SetTextMatrix(2, 1, QStringLiteral("x"));  // a sync is pending when the grid goes
+        delete grid;
+        QVERIFY(!view.Grid());
+        QVERIFY(!view.model());
+        view.resize(300, 150);
+        QTest::qWait(20);
+    }
+
+    // The same for a tree and its view.
+    void treeViewOutlivesItsTree()
+    {
+        auto *tree = new TreeCtl;
+        tree->Nodes().Add({}, 0, QStringLiteral("0K"), QStringLiteral("全部分组"));
+        TreeCtlView view(tree);
+        view.resize(200, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        delete tree;
+        QVERIFY(!view.Tree());
+        QVERIFY(!view.model());
+        QVERIFY(!view.grab().isNull());
+    }
 };
 
 QTEST_MAIN(TestGridViews)
