@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <cmath>
+
 namespace
 {
 bool isUniqueViolation(const QString &code)
@@ -29,6 +31,23 @@ struct Target
     int type = 0;
     int col = -1;   // the grid column keyed with it, -1 for none
 };
+
+// A whole-number field holds a number rounded as the server rounds it (half away from
+// zero): a local file would keep the fraction in the integer column, and the two engines
+// would hold different rows. A number too large for a whole number is left to the table.
+QVariant wholeIfInteger(int adoType, const QVariant &v)
+{
+    switch (adoType) {
+    case Recordset::adSmallInt: case Recordset::adInteger: case Recordset::adTinyInt: case Recordset::adBigInt:
+        break;
+    default:
+        return v;
+    }
+    if (v.typeId() != QMetaType::Double)
+        return v;
+    const double d = v.toDouble();
+    return std::isfinite(d) && std::fabs(d) < 9.0e15 ? QVariant(qint64(std::llround(d))) : v;
+}
 
 // The one row of the table holding the value in field; 0 when none (or it cannot be read).
 int firstIdWith(DbAdo &db, const QString &table, const QString &field, const QString &value)
@@ -64,12 +83,6 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
         t.col = colKeyed(t.name);
         fields << t;
     }
-    auto hasField = [&fields](const char *lower) {
-        for (const Target &t : fields)
-            if (t.lower == QLatin1String(lower))
-                return true;
-        return false;
-    };
     const int groupCol = colKeyed(QStringLiteral("GroupName"));
     const int codeCol = colKeyed(QStringLiteral("Code"));
     if (rows.isEmpty())
@@ -194,11 +207,6 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             int codeAt = -1, nameAt = -1;
             bool skip = false;
             auto put = [&](const QString &name, const QVariant &v) {
-                const int at = int(names.indexOf(name));
-                if (at >= 0) {
-                    values[at] = v;
-                    return at;
-                }
                 names << name;
                 values << v;
                 return int(names.size()) - 1;
@@ -214,9 +222,9 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 } else if (f.lower == QLatin1String("groupid")) {
                     put(f.name, o.autoGroup ? groups.value(cell(groupCol), 0) : o.groupId);
                 } else if (f.lower == QLatin1String("groupname")) {
-                    // The name picks the group; the field itself is not written.
-                    if (hasField("groupid"))
-                        put(QStringLiteral("GroupID"), o.autoGroup ? groups.value(cell(f.col), 0) : o.groupId);
+                    // The name picks the group (the GroupID field above); the field itself is
+                    // not written.
+                    continue;
                 } else if (f.lower == QLatin1String("name") || f.lower == QLatin1String("code")) {
                     if (f.col < 1)
                         continue;
@@ -230,7 +238,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     const int at = put(f.name, text);
                     (isCode ? codeAt : nameAt) = at;
                 } else if (f.col >= 1) {
-                    QVariant v = ValueByFieldKind(f.type, cell(f.col));
+                    QVariant v = wholeIfInteger(f.type, ValueByFieldKind(f.type, cell(f.col)));
                     if (o.defaultDate && !v.isValid() && GetFieldKind(f.type) == 2)
                         v = today;
                     put(f.name, v);
