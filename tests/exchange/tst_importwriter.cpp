@@ -15,8 +15,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QSemaphore>
+#include <QSet>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -253,6 +260,83 @@ private slots:
         r = WriteImportRows(db, table, c, dataRows(c), o);
         QVERIFY2(r.saved == 3 && r.refused == 0, qPrintable(ImportSummary(r)));
         readsBack(chosen, 901);
+    }
+
+    // Two workstations import into one table at once: pressed together, and with the first
+    // held inside its transaction once it wrote a batch. Every row of both goes in under its
+    // own code and a number of its own; none is refused or marked as a duplicate.
+    void twoWorkstations_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("held");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s together", k) << kind << false;
+            QTest::addRow("%s first held", k) << kind << true;
+        }
+    }
+    void twoWorkstations()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(makeTables(*env.Db()));
+        constexpr int kRows = 250;
+        FlexGrid grids[2];
+        for (int w = 0; w < 2; ++w) {
+            QList<QStringList> rows;
+            for (int i = 0; i < kRows; ++i)
+                rows << QStringList{QStringLiteral("W%1-%2").arg(w).arg(i), QStringLiteral("n%1").arg(i)};
+            fill(grids[w], {"Code", "Name"}, rows);
+        }
+        DbAdoPtr conns[2] = {env.Connect(), env.Connect()};
+        DbAdoPtr watch = env.Connect();
+        QVERIFY(conns[0] && conns[1] && watch);
+        ImportWriteResult results[2];
+        QSemaphore reached, release;
+        std::atomic<int> ready{0};
+        auto run = [&](int w) {
+            ImportWriteOptions o;
+            if (held && w == 0)
+                o.progress = [&, once = true](int, int) mutable {
+                    if (std::exchange(once, false)) {
+                        reached.release();
+                        release.acquire();
+                    }
+                };
+            ++ready;
+            while (!held && ready < 2)
+                std::this_thread::yield();
+            results[w] = WriteImportRows(*conns[w], "T_Imp", grids[w], dataRows(grids[w]), o);
+        };
+        std::thread first(run, 0);
+        bool waited = true;
+        if (held)
+            waited = reached.tryAcquire(1, 30000);
+        std::thread second(run, 1);
+        if (held) {
+            if (kind == TestDb::Server)
+                waited = waited && TestDb::WaitForLockWait(*watch);
+            else
+                QThread::msleep(300);  // the second waits for the file's write lock
+            release.release();
+        }
+        first.join();
+        second.join();
+        QVERIFY(waited);
+        for (const ImportWriteResult &r : results)
+            QVERIFY2(r.refusal.isEmpty() && r.saved == kRows && r.refused == 0, qPrintable(ImportSummary(r) + r.refusal));
+        QCOMPARE(count(*env.Db()), 2 * kRows);
+        QSet<QString> codes;
+        QSet<int> ids;
+        for (const RecordsetPtr rs = env.Db()->OpenRecordset("Select ID, Code From T_Imp"); rs && !rs->Eof(); rs->MoveNext()) {
+            ids << Vb::CLng(rs->Value(0));
+            codes << Vb::CStr(rs->Value(1));
+        }
+        QCOMPARE(ids.size(), 2 * kRows);
+        for (int w = 0; w < 2; ++w)
+            for (int i = 0; i < kRows; ++i)
+                QVERIFY(codes.contains(QStringLiteral("W%1-%2").arg(w).arg(i)));
     }
 
     // Answering No leaves the row out without an ID; the summary shows even when nothing
