@@ -7,6 +7,7 @@
 #include "ImportWriter.h"
 #include "MsgService.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
 #include "dlgImpData.h"
@@ -15,15 +16,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QSemaphore>
 #include <QSet>
-#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <atomic>
-#include <thread>
-#include <utility>
 
 namespace
 {
@@ -265,16 +260,7 @@ private slots:
     // Two workstations import into one table at once: pressed together, and with the first
     // held inside its transaction once it wrote a batch. Every row of both goes in under its
     // own code and a number of its own; none is refused or marked as a duplicate.
-    void twoWorkstations_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("held");
-        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-            const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
-            QTest::addRow("%s together", k) << kind << false;
-            QTest::addRow("%s first held", k) << kind << true;
-        }
-    }
+    void twoWorkstations_data() { AddRaceRows(); }
     void twoWorkstations()
     {
         QFETCH(int, kind);
@@ -289,41 +275,15 @@ private slots:
                 rows << QStringList{QStringLiteral("W%1-%2").arg(w).arg(i), QStringLiteral("n%1").arg(i)};
             fill(grids[w], {"Code", "Name"}, rows);
         }
-        DbAdoPtr conns[2] = {env.Connect(), env.Connect()};
-        DbAdoPtr watch = env.Connect();
-        QVERIFY(conns[0] && conns[1] && watch);
         ImportWriteResult results[2];
-        QSemaphore reached, release;
-        std::atomic<int> ready{0};
-        auto run = [&](int w) {
+        auto import = [&](DbAdo &c, int w, const std::function<void()> &hold) {
             ImportWriteOptions o;
-            if (held && w == 0)
-                o.progress = [&, once = true](int, int) mutable {
-                    if (std::exchange(once, false)) {
-                        reached.release();
-                        release.acquire();
-                    }
-                };
-            ++ready;
-            while (!held && ready < 2)
-                std::this_thread::yield();
-            results[w] = WriteImportRows(*conns[w], "T_Imp", grids[w], dataRows(grids[w]), o);
+            o.progress = [&](int, int) { hold(); };
+            results[w] = WriteImportRows(c, "T_Imp", grids[w], dataRows(grids[w]), o);
         };
-        std::thread first(run, 0);
-        bool waited = true;
-        if (held)
-            waited = reached.tryAcquire(1, 30000);
-        std::thread second(run, 1);
-        if (held) {
-            if (kind == TestDb::Server)
-                waited = waited && TestDb::WaitForLockWait(*watch);
-            else
-                QThread::msleep(300);  // the second waits for the file's write lock
-            release.release();
-        }
-        first.join();
-        second.join();
-        QVERIFY(waited);
+        QVERIFY(RaceOrHold(
+            env, held, [&](DbAdo &c, const std::function<void()> &hold) { import(c, 0, hold); },
+            [&](DbAdo &c) { import(c, 1, [] {}); }));
         for (const ImportWriteResult &r : results)
             QVERIFY2(r.refusal.isEmpty() && r.saved == kRows && r.refused == 0, qPrintable(ImportSummary(r) + r.refusal));
         QCOMPARE(count(*env.Db()), 2 * kRows);
