@@ -1,7 +1,8 @@
 // The table import on both engines: rows written with bound values into the fields the
 // table has, a taken code refused for its own row only, counts of rows really saved, the
-// summary on every run, merge by code and grouping by name; the window's import command
-// refuses before anything is read or matched.
+// summary on every run, merge by code and grouping by name; every list's own table takes
+// its rows alike on both engines, and two workstations importing at once keep all of theirs;
+// the window's import command refuses before anything is read or matched.
 
 #include "FlexGrid.h"
 #include "ImportWriter.h"
