@@ -5,6 +5,10 @@
 // local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratios
 // of the medians; the goal is at most 2.
 //
+// The same file is also imported into the goods list's own table (a list with both a group's
+// ID and its name, under the chosen group), as the goods window's import does it; its time
+// is printed beside the plain table's.
+//
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
 #include "FlexGrid.h"
@@ -38,7 +42,11 @@ bool prepare(DbAdo &db)
            && db.ExecuteSql("Create Unique Index ux_T_Bench_Code On T_Bench (Code)");
 }
 
-void clear(DbAdo &db) { Bench::Exec(db, QStringLiteral("DELETE FROM T_Bench")); }
+void clear(DbAdo &db)
+{
+    Bench::Exec(db, QStringLiteral("DELETE FROM T_Bench"));
+    Bench::Exec(db, QStringLiteral("DELETE FROM Pub_CJB"));
+}
 
 void floorRun(benchmark::State &state, int kind)
 {
@@ -81,7 +89,7 @@ void floorRun(benchmark::State &state, int kind)
     }
 }
 
-void importRun(benchmark::State &state, int kind)
+void importRun(benchmark::State &state, int kind, const QString &table, const QStringList &keys)
 {
     DbAdo *db = Bench::Connection(state, g_db, kind);
     if (!db)
@@ -94,10 +102,11 @@ void importRun(benchmark::State &state, int kind)
         }
         FlexGrid grid;
         FillImportGrid(grid, rows, {});
-        const QStringList keys{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Note")};
         for (int c = 0; c < keys.size(); ++c)
             grid.SetColKey(c + 1, keys[c]);
-        const ImportWriteResult r = WriteImportRows(*db, QStringLiteral("T_Bench"), grid, ChooseImportRows(grid, false), {});
+        ImportWriteOptions o;
+        o.groupId = 1;
+        const ImportWriteResult r = WriteImportRows(*db, table, grid, ChooseImportRows(grid, false), o);
         if (r.saved != kRows) {
             state.SkipWithError("import failed");
             return;
@@ -108,15 +117,23 @@ void importRun(benchmark::State &state, int kind)
     }
 }
 
+const QStringList kBenchKeys{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Note")};
+const QStringList kGoodsKeys{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("SalePrice"),
+                             QStringLiteral("Remark")};
+
 void BM_Floor_Local(benchmark::State &s) { floorRun(s, TestDb::Local); }
-void BM_Import_Local(benchmark::State &s) { importRun(s, TestDb::Local); }
+void BM_Import_Local(benchmark::State &s) { importRun(s, TestDb::Local, QStringLiteral("T_Bench"), kBenchKeys); }
+void BM_ImportGoods_Local(benchmark::State &s) { importRun(s, TestDb::Local, QStringLiteral("Pub_CJB"), kGoodsKeys); }
 void BM_Floor_Server(benchmark::State &s) { floorRun(s, TestDb::Server); }
-void BM_Import_Server(benchmark::State &s) { importRun(s, TestDb::Server); }
+void BM_Import_Server(benchmark::State &s) { importRun(s, TestDb::Server, QStringLiteral("T_Bench"), kBenchKeys); }
+void BM_ImportGoods_Server(benchmark::State &s) { importRun(s, TestDb::Server, QStringLiteral("Pub_CJB"), kGoodsKeys); }
 
 BENCHMARK(BM_Floor_Local)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Import_Local)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportGoods_Local)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Floor_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Import_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportGoods_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char **argv)
@@ -145,6 +162,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     reporter.PrintRatio("Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"));
     reporter.PrintRatio("Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"));
+    reporter.PrintRatio("Local goods", QStringLiteral("BM_ImportGoods_Local"), QStringLiteral("BM_Floor_Local"));
+    reporter.PrintRatio("Server goods", QStringLiteral("BM_ImportGoods_Server"), QStringLiteral("BM_Floor_Server"));
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <cmath>
+
 namespace
 {
 bool isUniqueViolation(const QString &code)
@@ -19,6 +21,8 @@ bool isUniqueViolation(const QString &code)
 }
 
 constexpr int kBatch = 100;
+// How often a row takes a new number after another workstation took the one it was given.
+constexpr int kMaxKeyTries = 50;
 
 QString quoted(const QString &field) { return QLatin1Char('[') + field + QLatin1Char(']'); }
 
@@ -29,6 +33,31 @@ struct Target
     int type = 0;
     int col = -1;   // the grid column keyed with it, -1 for none
 };
+
+// A whole-number field holds a number rounded as the server rounds it (half away from
+// zero): a local file would keep the fraction in the integer column, and the two engines
+// would hold different rows. A number too large for a whole number is left to the table.
+QVariant wholeIfInteger(int adoType, const QVariant &v)
+{
+    switch (adoType) {
+    case Recordset::adSmallInt: case Recordset::adInteger: case Recordset::adTinyInt: case Recordset::adBigInt:
+        break;
+    default:
+        return v;
+    }
+    if (v.typeId() != QMetaType::Double)
+        return v;
+    const double d = v.toDouble();
+    return std::isfinite(d) && std::fabs(d) < 9.0e15 ? QVariant(qint64(std::llround(d))) : v;
+}
+
+// Whether a row of the table holds the ID: the sign that an insert collided with a row another
+// workstation wrote.
+bool idTaken(DbAdo &db, const QString &table, int id)
+{
+    const RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ID=?"), {id});
+    return rs && !rs->Eof() && Vb::CLng(rs->Value(0)) > 0;
+}
 
 // The one row of the table holding the value in field; 0 when none (or it cannot be read).
 int firstIdWith(DbAdo &db, const QString &table, const QString &field, const QString &value)
@@ -64,12 +93,6 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
         t.col = colKeyed(t.name);
         fields << t;
     }
-    auto hasField = [&fields](const char *lower) {
-        for (const Target &t : fields)
-            if (t.lower == QLatin1String(lower))
-                return true;
-        return false;
-    };
     const int groupCol = colKeyed(QStringLiteral("GroupName"));
     const int codeCol = colKeyed(QStringLiteral("Code"));
     if (rows.isEmpty())
@@ -104,6 +127,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             int codeAt = -1, nameAt = -1;
             int mergeId = 0;
             int id = 0;
+            int idAt = -1;  // where values hold the new row's ID (-1 when none is written)
         };
         QList<Pending> pending;
         auto insertText = [&table](const QStringList &names, int count) {
@@ -158,9 +182,28 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 }
             }
             // Row by row: a refused row is undone alone.
-            for (Pending &p : pending) {
+            for (qsizetype i = 0; i < pending.size(); ++i) {
+                Pending &p = pending[i];
                 bool ok = writeOne(p);
-                if (!ok && isUniqueViolation(db.LastErrorCode()) && (p.codeAt >= 0 || p.nameAt >= 0) && duplicates < 190) {
+                QString failure = ok ? QString() : db.LastErrorCode();
+                // Its number taken meanwhile by another workstation's row: this row and the
+                // ones after it take the numbers after the table's largest.
+                for (int tries = 0; !ok && p.idAt >= 0 && tries < kMaxKeyTries
+                                    && isUniqueViolation(failure) && idTaken(db, table, p.id);
+                     ++tries) {
+                    bool read = false;
+                    int next = qMax(GetNewID(db, table, QString(), &read), p.id + 1);
+                    if (!read)
+                        break;
+                    for (qsizetype j = i; j < pending.size(); ++j) {
+                        pending[j].id = next++;
+                        pending[j].values[pending[j].idAt] = pending[j].id;
+                    }
+                    nextId = next;
+                    ok = writeOne(p);
+                    failure = ok ? QString() : db.LastErrorCode();
+                }
+                if (!ok && isUniqueViolation(failure) && (p.codeAt >= 0 || p.nameAt >= 0) && duplicates < 190) {
                     // A taken code or name: this row goes in under a marked one (B, then C …);
                     // the other rows keep what they hold.
                     ++duplicates;
@@ -191,14 +234,9 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             }
             QStringList names;
             QVariantList values;
-            int codeAt = -1, nameAt = -1;
+            int codeAt = -1, nameAt = -1, idAt = -1;
             bool skip = false;
             auto put = [&](const QString &name, const QVariant &v) {
-                const int at = int(names.indexOf(name));
-                if (at >= 0) {
-                    values[at] = v;
-                    return at;
-                }
                 names << name;
                 values << v;
                 return int(names.size()) - 1;
@@ -208,15 +246,15 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     break;
                 if (f.lower == QLatin1String("id")) {
                     if (!o.merge)
-                        put(f.name, nextId);
+                        idAt = put(f.name, nextId);
                 } else if (f.lower == QLatin1String("objid")) {
                     put(f.name, o.groupId);
                 } else if (f.lower == QLatin1String("groupid")) {
                     put(f.name, o.autoGroup ? groups.value(cell(groupCol), 0) : o.groupId);
                 } else if (f.lower == QLatin1String("groupname")) {
-                    // The name picks the group; the field itself is not written.
-                    if (hasField("groupid"))
-                        put(QStringLiteral("GroupID"), o.autoGroup ? groups.value(cell(f.col), 0) : o.groupId);
+                    // The name picks the group (the GroupID field above); the field itself is
+                    // not written.
+                    continue;
                 } else if (f.lower == QLatin1String("name") || f.lower == QLatin1String("code")) {
                     if (f.col < 1)
                         continue;
@@ -230,7 +268,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     const int at = put(f.name, text);
                     (isCode ? codeAt : nameAt) = at;
                 } else if (f.col >= 1) {
-                    QVariant v = ValueByFieldKind(f.type, cell(f.col));
+                    QVariant v = wholeIfInteger(f.type, ValueByFieldKind(f.type, cell(f.col)));
                     if (o.defaultDate && !v.isValid() && GetFieldKind(f.type) == 2)
                         v = today;
                     put(f.name, v);
@@ -240,7 +278,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 ++result.passed;
                 continue;
             }
-            pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId});
+            pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId, idAt});
             if (!o.merge)
                 ++nextId;
             // Rows go in batches; a question looks at the table, so it sees every row before it.

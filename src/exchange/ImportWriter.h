@@ -5,7 +5,8 @@
 // a statement. The run is one transaction; a row the table refuses (a code or name that
 // must be unique and is taken, a value out of range) is undone alone and told in the
 // summary, the other rows are saved. A taken code or name is tried once more with "_" and a
-// letter (B, C …) after it.
+// letter (B, C …) after it. New rows are numbered after the table's largest ID; a number
+// another workstation took meanwhile gives the row, and those after it, the next free ones.
 
 #include <QList>
 #include <QString>

@@ -73,6 +73,7 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
     const int codeCol = Col(req.keys, QStringLiteral("ObjCode"));
     const int nameCol = Col(req.keys, QStringLiteral("ObjName"));
     const bool bill = req.table == QLatin1String("JXC_IOCK");
+    const bool numbered = rs->FieldIndex(QStringLiteral("ID")) >= 0;
     if (codeCol < 0 && req.parentId < 1) {
         res.error = QStringLiteral("没有会员编码列，也没有选定的会员");
         return res;
@@ -148,7 +149,7 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
             const QString lower = field.toLower();
             const int c = Col(req.keys, field);
             if (lower == QLatin1String("id")) {
-                values.append({f, nextId});
+                continue;  // numbered when the row is saved
             } else if (lower == QLatin1String("objid")) {
                 values.append({f, owner});
             } else if (lower == QLatin1String("groupid")) {
@@ -193,11 +194,15 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
         rs->AddNew();
         for (const auto &[f, v] : values)
             rs->SetValue(f, v);
-        if (!rs->Update()) {
-            res = {0, {}, rowName + QStringLiteral("：") + UserDbMessage(db)};
+        // The next number after the table's largest; one another workstation took meanwhile
+        // gives the row the number after it.
+        const int id = numbered ? UpdateNewID(*rs, db, table) : (rs->Update() ? nextId : 0);
+        if (id == 0) {
+            const QString failed = db.LastError().isEmpty() ? UserDbMessage(rs->LastError()) : UserDbMessage(db);
+            res = {0, {}, rowName + QStringLiteral("：") + failed};
             return res;
         }
-        ++nextId;
+        nextId = qMax(nextId, id) + 1;
         ++res.imported;
         bool seen = false;
         for (const Member &m : members)

@@ -7,8 +7,9 @@
 // is no date, or a number that is no number refuses the row, and the refused rows are
 // listed with their reason; they are never booked to the selected member or to today. Only
 // without an "ObjCode" column do the rows belong to the selected member. The rows are
-// numbered from the table's largest ID and written in one transaction with the members'
-// recomputed totals: a failure writes nothing.
+// numbered from the table's largest ID (a number another workstation took meanwhile gives
+// the row the next one) and written in one transaction with the members' recomputed
+// totals: a failure writes nothing.
 
 #include <QList>
 #include <QString>

@@ -397,24 +397,25 @@ private slots:
                  cleared.isEmpty() ? 0.0 : 1.0);
     }
 
-    // Member payments cleared while an import books one: the clearing waits for the import
-    // (held once it wrote, before it commits) and empties its payment too, or the import
-    // waits for the clearing (held once it checked) and books on the emptied table. Either
-    // way each member's balance is what its payments left back.
+    // Member payments cleared while an import books one: pressed together, or the clearing
+    // waits for the import (held once it wrote, before it commits) and empties its payment
+    // too, or the import waits for the clearing (held once it checked) and books on the
+    // emptied table. Either way each member's balance is what its payments left back.
     void paymentImportWhileClearing_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("clearingHeld");
+        QTest::addColumn<int>("held");  // 0 none, 1 the import, 2 the clearing
         for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
             const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
-            QTest::addRow("%s import held", k) << kind << false;
-            QTest::addRow("%s clearing held", k) << kind << true;
+            QTest::addRow("%s together", k) << kind << 0;
+            QTest::addRow("%s import held", k) << kind << 1;
+            QTest::addRow("%s clearing held", k) << kind << 2;
         }
     }
     void paymentImportWhileClearing()
     {
         QFETCH(int, kind);
-        QFETCH(bool, clearingHeld);
+        QFETCH(int, held);
         TESTDB_OPEN(db, kind);
         QVERIFY(gDbAdo->ExecuteSql(
             QStringLiteral("Insert Into Member (ID, Code, Name) Values (7, 'M7', '会员')")));
@@ -434,15 +435,35 @@ private slots:
         MemPayResult booked;
         const auto clear = [&](DbAdo &c) { cleared = ClearTables(c, {QStringLiteral("Mem_Pay")}); };
         const auto import = [&](DbAdo &c) { booked = ImportMemberPayments(c, req); };
-        QVERIFY(clearingHeld ? HoldWhile(db, kind, true, clear, import)
-                             : HoldWhile(db, kind, false, import, clear));
+        if (held == 0) {
+            QMutex m;
+            Race(db, [&](DbAdo &c, int till) {
+                // Each till its own result, kept apart from the other's thread.
+                if (till == 1) {
+                    const MemPayResult r = ImportMemberPayments(c, req);
+                    QMutexLocker lock(&m);
+                    booked = r;
+                    return r.error.isEmpty();
+                }
+                const QString why = ClearTables(c, {QStringLiteral("Mem_Pay")});
+                QMutexLocker lock(&m);
+                cleared = why;
+                return why.isEmpty();
+            });
+        } else {
+            QVERIFY(held == 2 ? HoldWhile(db, kind, true, clear, import) : HoldWhile(db, kind, false, import, clear));
+        }
         QCOMPARE(cleared, QString());
         QCOMPARE(booked.error, QString());
         QCOMPARE(booked.imported, 1);
         const double left =
             Value(QStringLiteral("Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=7"));
-        QCOMPARE(left, clearingHeld ? 80.0 : 0.0);
+        if (held != 0)
+            QCOMPARE(left, held == 2 ? 80.0 : 0.0);
+        else
+            QVERIFY2(left == 0.0 || left == 80.0, qPrintable(QString::number(left)));
         QCOMPARE(Value(QStringLiteral("Select TotalJE From Member Where ID=7")), left);
+        QCOMPARE(Value(QStringLiteral("Select Count(*) From Mem_Pay")), left == 0.0 ? 0.0 : 1.0);
     }
 
     // Clearing a group recounts, in the same run, every stored total its tables feed: the

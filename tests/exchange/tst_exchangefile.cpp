@@ -115,9 +115,11 @@ private slots:
 
     // The command says what it does; Cancel imports nothing, OK reports the counts. A file
     // that is not an exchange file is refused.
+    void command_data() { TestDb::AddKinds(); }
     void command()
     {
-        TESTDB_OPEN(db, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
         QString file;
         FillAndExport(db, &file);
         if (QTest::currentTestFailed())
@@ -144,9 +146,11 @@ private slots:
     }
 
     // The members' window writes its tables (main and property tables) into the file.
+    void documentWindowExports_data() { TestDb::AddKinds(); }
     void documentWindowExports()
     {
-        TESTDB_OPEN(db, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
         InitSoftName();
         QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (7, 'M7', 'A')")));
         RegisterDocumentOpeners();
@@ -167,9 +171,11 @@ private slots:
     }
 
     // Only document windows export an exchange file; no file is left behind otherwise.
+    void otherWindowRefused_data() { TestDb::AddKinds(); }
     void otherWindowRefused()
     {
-        TESTDB_OPEN(db, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
         QWidget other;
         QString why = QStringLiteral("x");
         const QString target = db.Path(QStringLiteral("x.mdb"));

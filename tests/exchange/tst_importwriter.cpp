@@ -1,19 +1,23 @@
 // The table import on both engines: rows written with bound values into the fields the
 // table has, a taken code refused for its own row only, counts of rows really saved, the
-// summary on every run, merge by code and grouping by name; the window's import command
-// refuses before anything is read or matched.
+// summary on every run, merge by code and grouping by name; every list's own table takes
+// its rows alike on both engines, and two workstations importing at once keep all of theirs;
+// the window's import command refuses before anything is read or matched.
 
 #include "FlexGrid.h"
 #include "ImportWriter.h"
 #include "MsgService.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "VbRuntime.h"
+#include "FieldConv.h"
 #include "dlgImpData.h"
 #include "mdlImpData.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,7 +26,7 @@ namespace
 bool makeTables(DbAdo &db)
 {
     return db.ExecuteSql("Create Table T_Imp (ID int primary key, ObjID int, GroupID int, Code varchar(20), "
-                         "Name varchar(50), Qty float, BDate Timestamp, Note varchar(50))")
+                         "Name varchar(50), Qty float, BDate Timestamp, Note varchar(50), Num int)")
            && db.ExecuteSql("Create Unique Index ux_T_Imp_Code On T_Imp (Code)")
            && db.ExecuteSql("Create Table T_ImpGroup (ID int primary key, OrderNo int, Name varchar(50))")
            && db.ExecuteSql("Insert Into T_ImpGroup (ID, OrderNo, Name) Values (7, 1, 'Spa')");
@@ -51,7 +55,8 @@ class TestImportWriter : public QObject
 private slots:
     // Values by the field's kind, bound: a quote or statement text in a cell is stored as
     // written; a key that names no field of the table is passed over; IDs follow the
-    // largest one; ObjID and GroupID take the chosen group.
+    // largest one; ObjID and GroupID take the chosen group; a whole-number field holds the
+    // number rounded half away from zero on both engines.
     void writesRows_data() { TestDb::AddKinds(); }
     void writesRows()
     {
@@ -61,10 +66,10 @@ private slots:
         QVERIFY(makeTables(db));
         QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (41, 'OLD', 'old')"));
         FlexGrid g;
-        fill(g, {"Code", "Name", "Qty", "BDate", "Nope); Drop Table T_Imp; --"},
-             {{"A1", "O'Brien", "12abc", "2012-13-45", "x"},
-              {"A2", "x'); Delete From T_Imp; --", "", "2024-05-06", "y"},
-              {"A3", "three", "abc", "", "z"}});
+        fill(g, {"Code", "Name", "Qty", "BDate", "Nope); Drop Table T_Imp; --", "Num"},
+             {{"A1", "O'Brien", "12abc", "2012-13-45", "x", "12.5"},
+              {"A2", "x'); Delete From T_Imp; --", "", "2024-05-06", "y", ""},
+              {"A3", "three", "abc", "", "z", "-2.5"}});
         ImportWriteOptions o;
         o.groupId = 7;
         const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
@@ -72,19 +77,21 @@ private slots:
         QCOMPARE(r.saved, 3);
         QCOMPARE(r.firstId, 42);
         QCOMPARE(count(db), 4);
-        const RecordsetPtr rs = db.OpenRecordset("Select ID, ObjID, GroupID, Name, Qty, BDate From T_Imp Where ID>=42 Order By ID");
+        const RecordsetPtr rs = db.OpenRecordset("Select ID, ObjID, GroupID, Name, Qty, BDate, Num From T_Imp Where ID>=42 Order By ID");
         QVERIFY(rs);
         QCOMPARE(Vb::CStr(rs->Value(3)), QStringLiteral("O'Brien"));
         QCOMPARE(Vb::CLng(rs->Value(1)), 7);
         QCOMPARE(Vb::CLng(rs->Value(2)), 7);
         QCOMPARE(rs->Value(4).toDouble(), 12.0);
         QVERIFY(!rs->Value(5).isValid());  // an invalid date without the default: null
+        QCOMPARE(rs->Value(6).toString(), QStringLiteral("13"));  // a whole-number field: rounded
         rs->MoveNext();
         QCOMPARE(Vb::CStr(rs->Value(3)), QStringLiteral("x'); Delete From T_Imp; --"));
         QVERIFY(!rs->Value(4).isValid());  // an empty number: null
         QCOMPARE(rs->Value(5).toDateTime().date(), QDate(2024, 5, 6));
         rs->MoveNext();
         QCOMPARE(rs->Value(4).toDouble(), 0.0);
+        QCOMPARE(rs->Value(6).toString(), QStringLiteral("-3"));
 
         // With the date default an empty or invalid date is today.
         FlexGrid d;
@@ -157,6 +164,140 @@ private slots:
         QCOMPARE(r.saved, 2);
         QCOMPARE(count(db, "Code='G1' And GroupID=7"), 1);
         QCOMPARE(count(db, "Code='G2' And GroupID=0"), 1);
+    }
+
+    // Every list's own table (one with both a group's ID and its name): rows holding a value
+    // for each field the table has go in whole, under the group their name picks or the one
+    // chosen, and read back as written on either engine.
+    void eachList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("groups");
+        const std::pair<const char *, const char *> lists[] = {
+            {"Pub_CJB", "Pub_CJGroup"},      {"Member", "Mem_Group"},         {"Pub_Customer", "Pub_CusGroup"},
+            {"Pub_Vender", "Pub_VenGroup"},  {"RS_Employee", "RS_EmpGroup"},  {"EquipMent", "Equip_Group"},
+            {"HTB", "HT_Group"},             {"Hotel", "Hotel_Group"},        {"YL_JS", "YL_JSGroup"}};
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)})
+            for (const auto &[table, groups] : lists)
+                QTest::addRow("%s %s", kind == TestDb::Local ? "sqlite" : "postgres", table)
+                    << kind << QString::fromLatin1(table) << QString::fromLatin1(groups);
+    }
+    void eachList()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QFETCH(QString, groups);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into ") + groups
+                                        + QStringLiteral(" (ID, ParentID, OrderNo, Code, Name) Values (901, 0, 901, 'IMPG', ?)"),
+                                    {QStringLiteral("导入组")}));
+        const RecordsetPtr shape = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+        QVERIFY(shape);
+        // A cell for every field but those the import fills itself; numbers whole, so that an
+        // integer field holds them as they are.
+        QStringList keys{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GroupName")};
+        QList<int> kinds{0, 0, 0};
+        for (int i = 0; i < shape->FieldCount(); ++i) {
+            const QString f = shape->FieldName(i);
+            if (!QStringList{"id", "objid", "groupid", "code", "name", "groupname"}.contains(f.toLower())) {
+                keys << f;
+                kinds << GetFieldKind(shape->FieldType(i));
+            }
+        }
+        auto rowsFrom = [&](int first, const QString &group) {
+            QList<QStringList> rows;
+            for (int r = first; r < first + 3; ++r) {
+                QStringList cells{QStringLiteral("IMP%1").arg(r), QStringLiteral("导入%1").arg(r), group};
+                for (int c = 3; c < keys.size(); ++c)
+                    cells << (kinds[c] == 1   ? QString::number(r * 100 + c)
+                              : kinds[c] == 2 ? QStringLiteral("2026-03-%1").arg(r + 1, 2, 10, QLatin1Char('0'))
+                              : kinds[c] == 3 ? QStringLiteral("1")
+                                              : keys[c] + QString::number(r));
+                rows << cells;
+            }
+            return rows;
+        };
+        auto readsBack = [&](const QList<QStringList> &rows, int group) {
+            for (const QStringList &cells : rows) {
+                const RecordsetPtr rs =
+                    db.OpenRecordsetParams(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=?"), {cells[0]});
+                QVERIFY(rs && !rs->Eof());
+                QCOMPARE(Vb::CStr(rs->Value(QStringLiteral("Name"))), cells[1]);
+                QCOMPARE(Vb::CLng(rs->Value(QStringLiteral("GroupID"))), group);
+                for (int c = 3; c < keys.size(); ++c) {
+                    const QVariant v = rs->Value(keys[c]);
+                    const QString got = kinds[c] == 1   ? QString::number(v.toDouble())
+                                        : kinds[c] == 2 ? v.toDateTime().date().toString(Qt::ISODate)
+                                        : kinds[c] == 3 ? QString::number(int(v.toBool()))
+                                                        : Vb::CStr(v);
+                    QVERIFY2(got == cells[c], qPrintable(keys[c] + QStringLiteral(": ") + got + QStringLiteral(" != ") + cells[c]));
+                }
+            }
+        };
+
+        FlexGrid g;
+        const QList<QStringList> named = rowsFrom(1, QStringLiteral("导入组"));
+        fill(g, keys, named);
+        ImportWriteOptions o;
+        o.autoGroup = true;
+        o.groupTable = groups;
+        ImportWriteResult r = WriteImportRows(db, table, g, dataRows(g), o);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QVERIFY2(r.saved == 3 && r.refused == 0, qPrintable(ImportSummary(r)));
+        readsBack(named, 901);
+
+        FlexGrid c;
+        const QList<QStringList> chosen = rowsFrom(4, QString());
+        fill(c, keys, chosen);
+        o.autoGroup = false;
+        o.groupId = 901;
+        r = WriteImportRows(db, table, c, dataRows(c), o);
+        QVERIFY2(r.saved == 3 && r.refused == 0, qPrintable(ImportSummary(r)));
+        readsBack(chosen, 901);
+    }
+
+    // Two workstations import into one table at once: pressed together, and with the first
+    // held inside its transaction once it wrote a batch. Every row of both goes in under its
+    // own code and a number of its own; none is refused or marked as a duplicate.
+    void twoWorkstations_data() { AddRaceRows(); }
+    void twoWorkstations()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(makeTables(*env.Db()));
+        constexpr int kRows = 250;
+        FlexGrid grids[2];
+        for (int w = 0; w < 2; ++w) {
+            QList<QStringList> rows;
+            for (int i = 0; i < kRows; ++i)
+                rows << QStringList{QStringLiteral("W%1-%2").arg(w).arg(i), QStringLiteral("n%1").arg(i)};
+            fill(grids[w], {"Code", "Name"}, rows);
+        }
+        ImportWriteResult results[2];
+        auto import = [&](DbAdo &c, int w, const std::function<void()> &hold) {
+            ImportWriteOptions o;
+            o.progress = [&](int, int) { hold(); };
+            results[w] = WriteImportRows(c, "T_Imp", grids[w], dataRows(grids[w]), o);
+        };
+        QVERIFY(RaceOrHold(
+            env, held, [&](DbAdo &c, const std::function<void()> &hold) { import(c, 0, hold); },
+            [&](DbAdo &c) { import(c, 1, [] {}); }));
+        for (const ImportWriteResult &r : results)
+            QVERIFY2(r.refusal.isEmpty() && r.saved == kRows && r.refused == 0, qPrintable(ImportSummary(r) + r.refusal));
+        QCOMPARE(count(*env.Db()), 2 * kRows);
+        QSet<QString> codes;
+        QSet<int> ids;
+        for (const RecordsetPtr rs = env.Db()->OpenRecordset("Select ID, Code From T_Imp"); rs && !rs->Eof(); rs->MoveNext()) {
+            ids << Vb::CLng(rs->Value(0));
+            codes << Vb::CStr(rs->Value(1));
+        }
+        QCOMPARE(ids.size(), 2 * kRows);
+        for (int w = 0; w < 2; ++w)
+            for (int i = 0; i < kRows; ++i)
+                QVERIFY(codes.contains(QStringLiteral("W%1-%2").arg(w).arg(i)));
     }
 
     // Answering No leaves the row out without an ID; the summary shows even when nothing

@@ -5,6 +5,7 @@
 #include "RunState.h"
 #include "SecurityGrids.h"
 #include "TestDb.h"
+#include "TillRace.h"
 #include "dlgImpData.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,9 +136,11 @@ private slots:
     }
 
     // Without a member-code column every row belongs to the selected member.
+    void noCodeColumnUsesSelectedMember_data() { TestDb::AddKinds(); }
     void noCodeColumnUsesSelectedMember()
     {
-        TESTDB_OPEN(db, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
         AddMembers();
         MemPayImport req = Request();
         req.keys[0] = QStringLiteral("Remark");
@@ -150,9 +154,11 @@ private slots:
 
     // A code the table holds is asked about before anything is written (never while the
     // import's transaction waits for the answer); No leaves that row out.
+    void askBeforeWriting_data() { TestDb::AddKinds(); }
     void askBeforeWriting()
     {
-        TESTDB_OPEN(db, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
         AddMembers();
         QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCK (ID, Code) Values (1, 'B1')")));
         struct DepthMsg : RecordingMsgService
@@ -182,6 +188,42 @@ private slots:
         QCOMPARE(rs->Value(0).toString(), QStringLiteral("B2"));
         QCOMPARE(rs->Value(1).toString(), QStringLiteral("M01"));
         QCOMPARE(rs->Value(2).toInt(), 46);
+    }
+
+    // Two workstations import payments at once: pressed together, and with the first held
+    // inside its transaction once it wrote. Both keep every row under numbers of their own,
+    // and each member's balance is what all its payments add up to.
+    void twoWorkstations_data() { AddRaceRows(); }
+    void twoWorkstations()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        TESTDB_OPEN(db, kind);
+        AddMembers();
+        MemPayImport reqs[2] = {Request(), Request()};
+        reqs[0].rows = {{"M01", "2012-01-05", "10"}, {"M02", "2012-01-06", "20"}};
+        reqs[1].rows = {{"M01", "2012-02-05", "30"}, {"M02", "2012-02-06", "40"}, {"M01", "2012-02-07", "50"}};
+        MemPayResult results[2];
+        QVERIFY(RaceOrHold(
+            db, held,
+            [&](DbAdo &c, const std::function<void()> &hold) {
+                // Held once it wrote, before its transaction ends.
+                c.BeginTrans();
+                results[0] = ImportMemberPayments(c, reqs[0]);
+                hold();
+                c.CommitTrans();
+            },
+            [&](DbAdo &c) { results[1] = ImportMemberPayments(c, reqs[1]); }));
+        QCOMPARE(results[0].error, QString());
+        QCOMPARE(results[1].error, QString());
+        QCOMPARE(results[0].imported, 2);
+        QCOMPARE(results[1].imported, 3);
+        QSet<int> ids;
+        for (const QString &p : Payments())
+            ids << p.section(QLatin1Char(':'), 0, 0).toInt();
+        QCOMPARE(ids.size(), 5);
+        QCOMPARE(TotalJE(1), 90.0);
+        QCOMPARE(TotalJE(2), 60.0);
     }
 
     // A member's payment page opens the import window for payments: a file whose first line
