@@ -10,6 +10,9 @@ function(spadesk_folder_library name)
   add_library(${target} STATIC ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/.folder.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  if(SPADESK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   # The meta-object compiler's step only watches the headers it saw last time: a header that
   # appears in the folder after a pull would link without its meta-object code. When the
   # folder's list of files changed since the last configure, its step is made to run again.
