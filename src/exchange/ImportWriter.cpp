@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
+#include "NumberInput.h"
 #include "mdlDataBase.h"
 #include "mdlRsCopy.h"
 
@@ -192,7 +193,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             QStringList names;
             QVariantList values;
             int codeAt = -1, nameAt = -1;
-            bool skip = false;
+            bool skip = false, refusedRow = false;
             auto put = [&](const QString &name, const QVariant &v) {
                 const int at = int(names.indexOf(name));
                 if (at >= 0) {
@@ -204,7 +205,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 return int(names.size()) - 1;
             };
             for (const Target &f : fields) {
-                if (skip)
+                if (skip || refusedRow)
                     break;
                 if (f.lower == QLatin1String("id")) {
                     if (!o.merge)
@@ -229,6 +230,22 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     }
                     const int at = put(f.name, text);
                     (isCode ? codeAt : nameAt) = at;
+                } else if (f.col >= 1 && GetFieldKind(f.type) == 1) {
+                    // A number cell holds one number in range, or its row stays out and the
+                    // summary names the row and the column.
+                    QString why;
+                    const QString rowName = grid.TextMatrix(row, 0).trimmed();
+                    const std::optional<QVariant> v =
+                        NumberFieldValue(cell(f.col), f.type,
+                                         NumberInputCaption(grid.TextMatrix(0, f.col).trimmed(),
+                                                            rowName.isEmpty() ? QString::number(row) : rowName),
+                                         &why);
+                    if (!v) {
+                        result.problems << why;
+                        refusedRow = true;
+                        break;
+                    }
+                    put(f.name, *v);
                 } else if (f.col >= 1) {
                     QVariant v = ValueByFieldKind(f.type, cell(f.col));
                     if (o.defaultDate && !v.isValid() && GetFieldKind(f.type) == 2)
@@ -238,6 +255,10 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             }
             if (skip) {
                 ++result.passed;
+                continue;
+            }
+            if (refusedRow) {
+                ++result.refused;
                 continue;
             }
             pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId});
@@ -263,5 +284,11 @@ QString ImportSummary(const ImportWriteResult &result)
                    + QStringLiteral("记录！对于重复记录系统会自动加上后缀字母");
     if (result.refused > 0)
         text += QStringLiteral("\n有%1行数据不符合要求，未能导入。").arg(result.refused);
+    // The first few reasons; a file wrong throughout says so in its first lines already.
+    constexpr int kShown = 10;
+    for (int i = 0; i < result.problems.size() && i < kShown; ++i)
+        text += QLatin1Char('\n') + result.problems.at(i);
+    if (result.problems.size() > kShown)
+        text += QStringLiteral("\n……");
     return text;
 }
