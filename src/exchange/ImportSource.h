@@ -1,7 +1,7 @@
 #pragma once
 // The readers behind the import window: comma-separated text read field by field (quoted
 // fields may hold commas, doubled quotes and line breaks), and the decoding of a text file's
-// bytes (UTF-8 with or without its byte-order mark, UTF-16 by its mark, GBK otherwise).
+// bytes (UTF-8 with or without its byte-order mark, UTF-16 by its mark, GBK or Latin-1).
 
 #include <QByteArray>
 #include <QList>
@@ -9,8 +9,11 @@
 #include <QStringList>
 
 // The text of a file's bytes: a UTF-8 or UTF-16 byte-order mark decides, else UTF-8 when the
-// bytes are valid UTF-8, else GBK (GB18030).
-QString DecodeImportText(const QByteArray &bytes);
+// bytes are valid UTF-8, else GBK (GB18030) when the file's first line of other than ASCII
+// letters holds Chinese characters in it, else Latin-1. The whole file is read in one
+// encoding: a file mixing them gives the empty text, with *error naming the first line that
+// does not fit.
+QString DecodeImportText(const QByteArray &bytes, QString *error = nullptr);
 
 // The records of comma-separated text. A field in double quotes keeps its commas and line
 // breaks, and "" inside it is one quote; records end at CR LF, LF or CR outside quotes.

@@ -13,6 +13,7 @@ namespace
 {
 constexpr int kMaxBookCols = 64;
 constexpr int kColTwips = 1800;
+constexpr qint64 kMaxImportFileBytes = 256LL * 1024 * 1024;
 
 QStringList splitLine(const QString &line)
 {
@@ -22,15 +23,30 @@ QStringList splitLine(const QString &line)
     return {line};
 }
 
+bool failWith(const QString &path, const QString &why, QString *error)
+{
+    if (error)
+        *error = path + QStringLiteral("：") + why;
+    return false;
+}
+
 bool readText(const QString &path, QList<QStringList> &rows, QString *error)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QString text = DecodeImportText(f.readAll());
+    if (!f.open(QIODevice::ReadOnly))
+        return failWith(path, f.errorString(), error);
+    // The text, its decoded copy and the grid each hold the file again: a file beyond this
+    // is refused before it is read, rather than ending the program for want of memory.
+    if (f.size() > kMaxImportFileBytes)
+        return failWith(path,
+                        QStringLiteral("文件太大（%1 MB），一次最多导入 %2 MB")
+                            .arg(f.size() / (1024 * 1024))
+                            .arg(kMaxImportFileBytes / (1024 * 1024)),
+                        error);
+    QString why;
+    const QString text = DecodeImportText(f.readAll(), &why);
+    if (!why.isEmpty())
+        return failWith(path, why, error);
     if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
         rows = ParseCsvText(text);
         return true;
@@ -54,10 +70,11 @@ bool readBook(const QString &path, QList<QStringList> &rows, QString *error)
     for (int r = 1;; ++r) {
         QStringList cells;
         int last = 0;
+        // Cells as written, blanks included: a code " 01" is not "01".
         for (int c = 1; c <= kMaxBookCols; ++c) {
-            const QString v = Vb::CStr(book.GetCellByColumn(1, r, c)).trimmed();
+            const QString v = Vb::CStr(book.GetCellByColumn(1, r, c));
             cells << v;
-            if (!v.isEmpty())
+            if (!v.trimmed().isEmpty())
                 last = c;
         }
         if (last == 0)
