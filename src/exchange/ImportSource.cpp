@@ -74,6 +74,17 @@ QString codeName(LineCode code)
 }
 }  // namespace
 
+QString ImportSizeRefusal(qint64 bytes, qint64 cells)
+{
+    if (bytes > kMaxImportFileBytes)
+        return QStringLiteral("文件太大（%1 MB），一次最多导入 %2 MB，请分成几个文件导入")
+            .arg(bytes / (1024 * 1024))
+            .arg(kMaxImportFileBytes / (1024 * 1024));
+    if (cells > kMaxImportCells)
+        return QStringLiteral("数据太多（超过 %1 个单元格），请分成几个文件导入").arg(kMaxImportCells);
+    return {};
+}
+
 QString DecodeImportText(const QByteArray &bytes, QString *error)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -8,6 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+// The most an import reads at once: the file's bytes, and the cells of its rows (the text,
+// its rows and the preview grid each hold it again). Beyond them a file is refused in words
+// before it is read, rather than the program ending for want of memory.
+inline constexpr qint64 kMaxImportFileBytes = 128LL * 1024 * 1024;
+inline constexpr qint64 kMaxImportCells = 10'000'000;
+// Empty when a file of that many bytes and cells (0: not known yet) may be imported;
+// otherwise why not.
+QString ImportSizeRefusal(qint64 bytes, qint64 cells);
+
 // The text of a file's bytes: a UTF-8 or UTF-16 byte-order mark decides, else UTF-8 when the
 // bytes are valid UTF-8, else GBK (GB18030) when the file's first line of other than ASCII
 // letters holds Chinese characters in it, else Latin-1. The whole file is read in one

@@ -69,6 +69,19 @@ MdbPtr openMdb(const QString &path, QString *error)
     return h;
 }
 
+// False, with the rows dropped and *error naming the file, once a table holds more cells than
+// an import reads at once.
+bool fits(const QString &path, qsizetype rowCount, int colCount, QList<QStringList> &rows, QString *error)
+{
+    const QString why = ImportSizeRefusal(0, qint64(rowCount) * colCount);
+    if (why.isEmpty())
+        return true;
+    rows.clear();
+    if (error)
+        *error = path + QStringLiteral("：") + why;
+    return false;
+}
+
 // Why an Access file cannot be read, naming it.
 QString damaged(const QString &path, const QString &why)
 {
@@ -159,6 +172,8 @@ bool ReadSourceTable(const QString &path, const QString &table, QStringList &hea
             for (int i = 0; i < rec.count(); ++i)
                 row << (q.isNull(i) ? QString() : q.value(i).toString());
             rows << row;
+            if (!fits(path, rows.size(), rec.count(), rows, error))
+                return false;
         }
         return true;
     }
@@ -196,6 +211,10 @@ bool ReadSourceTable(const QString &path, const QString &table, QStringList &hea
             for (int i = 0; i < n; ++i)
                 row << QString::fromUtf8(bound[i].data(), lens[i]);
             rows << row;
+            if (!fits(path, rows.size(), n, rows, error)) {
+                mdb_free_tabledef(t);
+                return false;
+            }
         }
         mdb_free_tabledef(t);
         return true;

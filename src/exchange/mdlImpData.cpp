@@ -13,7 +13,6 @@ namespace
 {
 constexpr int kMaxBookCols = 64;
 constexpr int kColTwips = 1800;
-constexpr qint64 kMaxImportFileBytes = 256LL * 1024 * 1024;
 
 QStringList splitLine(const QString &line)
 {
@@ -35,26 +34,27 @@ bool readText(const QString &path, QList<QStringList> &rows, QString *error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return failWith(path, f.errorString(), error);
-    // The text, its decoded copy and the grid each hold the file again: a file beyond this
-    // is refused before it is read, rather than ending the program for want of memory.
-    if (f.size() > kMaxImportFileBytes)
-        return failWith(path,
-                        QStringLiteral("文件太大（%1 MB），一次最多导入 %2 MB")
-                            .arg(f.size() / (1024 * 1024))
-                            .arg(kMaxImportFileBytes / (1024 * 1024)),
-                        error);
-    QString why;
+    QString why = ImportSizeRefusal(f.size(), 0);
+    if (!why.isEmpty())
+        return failWith(path, why, error);
     const QString text = DecodeImportText(f.readAll(), &why);
     if (!why.isEmpty())
         return failWith(path, why, error);
-    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
         rows = ParseCsvText(text);
-        return true;
-    }
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line.remove(QLatin1Char('\r'));
-        if (!line.trimmed().isEmpty())
-            rows << splitLine(line);
+    else
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            line.remove(QLatin1Char('\r'));
+            if (!line.trimmed().isEmpty())
+                rows << splitLine(line);
+        }
+    qint64 cells = 0;
+    for (const QStringList &r : std::as_const(rows))
+        cells += r.size();
+    why = ImportSizeRefusal(0, cells);
+    if (!why.isEmpty()) {
+        rows.clear();
+        return failWith(path, why, error);
     }
     return true;
 }
@@ -67,6 +67,7 @@ bool readBook(const QString &path, QList<QStringList> &rows, QString *error)
             *error = book.LastError();
         return false;
     }
+    qint64 read = 0;
     for (int r = 1;; ++r) {
         QStringList cells;
         int last = 0;
@@ -80,6 +81,11 @@ bool readBook(const QString &path, QList<QStringList> &rows, QString *error)
         if (last == 0)
             break;
         rows << cells.mid(0, last);
+        read += last;
+        if (const QString why = ImportSizeRefusal(0, read); !why.isEmpty()) {
+            rows.clear();
+            return failWith(path, why, error);
+        }
     }
     book.CloseExcel(false);
     return true;

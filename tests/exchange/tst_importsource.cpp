@@ -224,6 +224,25 @@ private slots:
         QVERIFY2(error.contains(path), qPrintable(error));
     }
 
+    // A file larger than an import reads at once is refused in words before it is read (a
+    // sparse file: no disk is spent); so are more cells than the preview can hold.
+    void importSizeLimits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("巨大.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kMaxImportFileBytes + 1));
+        f.close();
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY(!ReadImportFile(path, rows, &error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("文件太大")), qPrintable(error));
+        QVERIFY(rows.isEmpty());
+        QVERIFY(ImportSizeRefusal(kMaxImportFileBytes, kMaxImportCells).isEmpty());
+        QVERIFY(ImportSizeRefusal(0, kMaxImportCells + 1).contains(QStringLiteral("数据太多")));
+    }
+
     // What the CSV export writes, the import reads back exactly.
     void exportRoundTrip()
     {
