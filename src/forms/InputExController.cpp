@@ -834,7 +834,10 @@ bool InputExController::SaveData(bool bHide)
             return false;
         if (m_tableName.toUpper() == QLatin1String("HT_SFB") && hasItem(QStringLiteral("SSMoney"))
             && hasItem(QStringLiteral("YSMoney"))) {
-            const double ss = Val(itemText(QStringLiteral("SSMoney"))), ys = Val(itemText(QStringLiteral("YSMoney")));
+            // Read as the save reads them ("1,234.5" is no 1); a text that is no number is
+            // refused by the save itself.
+            const double ss = ParseNumberInput(itemText(QStringLiteral("SSMoney"))).value_or(0);
+            const double ys = ParseNumberInput(itemText(QStringLiteral("YSMoney"))).value_or(0);
             if (ys < ss
                 && msg(QStringLiteral("实际收款[") + num(ss) + QStringLiteral("]大于收付款计划金额[") + num(ys)
                            + QStringLiteral("]，是否强制执行本次操作？"),
