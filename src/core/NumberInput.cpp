@@ -43,8 +43,8 @@ std::optional<double> TakeNumberInput(const QString &text, const QString &captio
     else if (*v < min || *v > max)
         // A value of more digits than a figure has is shown as typed ("1e308").
         why = caption + QStringLiteral("：") + (std::abs(*v) < 1e15 ? Vb::NumToText(*v) : text.trimmed()) +
-              QStringLiteral("超出允许的范围（") +
-              Vb::NumToText(min) + QStringLiteral(" 至 ") + Vb::NumToText(max) + QStringLiteral("），请重新输入！");
+              QStringLiteral("超出允许的范围（") + Vb::NumToText(min) + QStringLiteral(" 至 ") +
+              Vb::NumToText(max) + QStringLiteral("），请重新输入！");
     if (!why.isEmpty()) {
         if (message)
             *message = why;

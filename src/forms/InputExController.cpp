@@ -59,7 +59,10 @@ const QString kWindowName = QStringLiteral("dlgInputEx");
 QString num(double v) { return NumToText(v); }
 
 // The detail cells typed as a quantity or a price.
-bool isNumberCell(const QString &lower) { return lower == QLatin1String("amount") || lower == QLatin1String("price") || lower == QLatin1String("amountex"); }
+bool isNumberCell(const QString &lower)
+{
+    return lower == QLatin1String("amount") || lower == QLatin1String("price") || lower == QLatin1String("amountex");
+}
 
 // A detail cell's name for messages: its column's caption in the given row (counted from 1).
 QString cellCaption(const FlexGrid &grid, int row, int col)
@@ -1291,7 +1294,8 @@ bool InputExController::SaveProp(QString *error)
         }
         QVariantMap values;
         for (const Stored &s : stored) {
-            const std::optional<QVariant> v = CellValue(m_grid.TextMatrix(r, s.col), s.type, cellCaption(m_grid, r, s.col), error);
+            const std::optional<QVariant> v =
+                CellValue(m_grid.TextMatrix(r, s.col), s.type, cellCaption(m_grid, r, s.col), error);
             if (!v)
                 return false;
             values.insert(s.field, *v);

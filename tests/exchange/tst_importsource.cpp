@@ -1,6 +1,7 @@
-// The text readers of the import window: comma-separated fields with quotes, doubled quotes
-// and line breaks inside quotes; the encodings a text file may come in; the program's own
-// CSV export read back cell for cell.
+// The readers of the import window: comma-separated fields with quotes, doubled quotes and
+// line breaks inside quotes; the encodings a text file may come in, one per file; workbook
+// texts and workbooks refused for their reason; damaged Access files; files too large; the
+// program's own CSV export read back cell for cell.
 
 #include "FlexGrid.h"
 #include "ImportSource.h"

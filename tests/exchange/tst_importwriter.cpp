@@ -1,5 +1,6 @@
 // The table import on both engines: rows written with bound values into the fields the
-// table has, a taken code refused for its own row only, counts of rows really saved, the
+// table has, number cells read by the rule of typed numbers (a refused one named with its row
+// and column), a taken code refused for its own row only, counts of rows really saved, the
 // summary on every run, merge by code and grouping by name; the window's import command
 // refuses before anything is read or matched.
 
