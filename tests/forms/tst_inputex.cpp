@@ -554,6 +554,16 @@ void TestInputEx::detailFailureUndoesRecord()
     QVERIFY(c.SaveData(true));
     QCOMPARE(one(db, "Select Name From T_Doc"), QStringLiteral("新名"));
     QCOMPARE(count(db, "Select Count(*) From T_DocD"), 3);
+
+    // A quantity cell that holds no number (put there other than by typing) stops the save,
+    // naming its row; nothing of the save stays.
+    setText(c, "Name", "再改");
+    addDetail(c, "X", "12abc");
+    QVERIFY(!c.SaveData(true));
+    QVERIFY2(msgs.LastText().contains(QStringLiteral("第4行")) && msgs.LastText().contains(QStringLiteral("“12abc”")),
+             qPrintable(msgs.LastText()));
+    QCOMPARE(one(db, "Select Name From T_Doc"), QStringLiteral("新名"));
+    QCOMPARE(count(db, "Select Count(*) From T_DocD"), 3);
 }
 
 void TestInputEx::savedFlagAndClosing()
