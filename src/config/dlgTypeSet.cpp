@@ -11,6 +11,7 @@
 #include "SecurityGrids.h"
 #include "SqlName.h"
 #include "TreeCtlView.h"
+#include "TypeSetEx.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
@@ -462,22 +463,16 @@ void dlgTypeSet::onValidateEdit(int row, int col, bool &cancel)
         ok = WriteTypeItemValue(*mDbAdo, m_itemTable, id, key, value, &error);
     } else if (grdPage.ColDataType(col) == FlexGrid::dtLong || grdPage.ColDataType(col) == FlexGrid::dtDouble) {
         // A column with a list stores the number of the entry chosen.
-        const FlexGrid::ComboListInfo list = FlexGrid::ParseComboList(grdPage.ColComboList(col));
-        qsizetype entry = list.texts.indexOf(typed);
-        if (entry < 0)
-            entry = list.values.indexOf(typed);
-        const QString number = entry >= 0 ? list.values.at(entry) : typed;
-        const std::optional<double> n = grdPage.ColDataType(col) == FlexGrid::dtLong
-                                            ? TakeWholeNumberInput(number, caption, &error)
-                                            : TakeNumberInput(number, caption, &error);
-        if (!n) {
+        const std::optional<QVariant> value = TypeSetExCellValue(
+            typed, grdPage.ColDataType(col), grdPage.ColComboList(col),
+            NumberInputCaption(caption, QString::number(row - grdPage.FixedRows() + 1)), &error);
+        if (!value) {
             tell(error);
             cancel = true;
             return;
         }
-        const double value = *n;
-        grdPage.SetEditText(entry >= 0 ? number : Vb::CStr(value));
-        ok = WriteTypeItemValue(*mDbAdo, m_itemTable, id, key, value, &error);
+        grdPage.SetEditText(Vb::CStr(*value));
+        ok = WriteTypeItemValue(*mDbAdo, m_itemTable, id, key, *value, &error);
     } else if (key == QLatin1String("Name") && m_gridType == kTypeDetailGridType) {
         QString initials;
         ok = WriteTypeItemName(*mDbAdo, m_itemTable, id, typed, true, &initials, &error);

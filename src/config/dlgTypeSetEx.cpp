@@ -6,6 +6,7 @@
 #include "FormUtils.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "SqlName.h"
 #include "TreeCtlView.h"
 #include "VbRuntime.h"
@@ -750,8 +751,9 @@ void dlgTypeSetEx::onItemValidate(int row, int col, bool &cancel)
     const QString key = g.ColKey(col);
     const qint64 id = qint64(Vb::Val(g.TextMatrix(row, g.ColIndex(QStringLiteral("ID")))));
     QString error;
-    const std::optional<QVariant> value =
-        TypeSetExCellValue(typed, g.ColDataType(col), g.ColComboList(col), g.TextMatrix(0, col), &error);
+    const std::optional<QVariant> value = TypeSetExCellValue(
+        typed, g.ColDataType(col), g.ColComboList(col),
+        NumberInputCaption(g.TextMatrix(0, col), QString::number(row - g.FixedRows() + 1)), &error);
     if (!value) {
         tell(error);
         cancel = true;
@@ -783,8 +785,10 @@ void dlgTypeSetEx::onGroupValidate(int row, int col, bool &cancel)
     if (typed == grdLeft.TextMatrix(row, col))
         return;
     QString error;
-    const std::optional<QVariant> value = TypeSetExCellValue(typed, grdLeft.ColDataType(col), grdLeft.ColComboList(col),
-                                                             grdLeft.TextMatrix(0, col), &error);
+    const std::optional<QVariant> value = TypeSetExCellValue(
+        typed, grdLeft.ColDataType(col), grdLeft.ColComboList(col),
+        NumberInputCaption(grdLeft.TextMatrix(0, col), QString::number(row - grdLeft.FixedRows() + 1)),
+        &error);
     const qint64 id = qint64(Vb::Val(grdLeft.TextMatrix(row, grdLeft.ColIndex(QStringLiteral("ID")))));
     const QString key = grdLeft.ColKey(col);
     bool ok = false;

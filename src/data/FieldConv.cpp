@@ -1,6 +1,9 @@
 #include "FieldConv.h"
 
+#include "NumberInput.h"
 #include "VbRuntime.h"
+
+#include <utility>
 
 int GetFieldKind(int adoType)
 {
@@ -30,4 +33,35 @@ bool StrToBool(const QString &text)
     if (!Vb::IsNumeric(t))
         return false;
     return Vb::CDbl(t) != 0;
+}
+
+namespace
+{
+// The range of a whole-number ADO type; nothing for the others.
+std::optional<std::pair<double, double>> wholeRange(int adoType)
+{
+    switch (adoType) {
+    case 16: return std::pair{-128.0, 127.0};
+    case 17: return std::pair{0.0, 255.0};
+    case 2: return std::pair{-32768.0, 32767.0};
+    case 18: return std::pair{0.0, 65535.0};
+    case 3: return std::pair{-2147483648.0, 2147483647.0};
+    case 19: return std::pair{0.0, 4294967295.0};
+    case 20: return std::pair{-kNumberInputLimit, kNumberInputLimit};
+    case 21: return std::pair{0.0, kNumberInputLimit};
+    default: return std::nullopt;
+    }
+}
+}  // namespace
+
+std::optional<QVariant> NumberFieldValue(const QString &text, int adoType, const QString &caption, QString *message)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    const auto whole = wholeRange(adoType);
+    const std::optional<double> n = whole ? TakeNumberInput(text, caption, message, whole->first, whole->second)
+                                          : TakeNumberInput(text, caption, message);
+    if (!n)
+        return std::nullopt;
+    return whole ? QVariant(Vb::CLng(QVariant(*n))) : QVariant(*n);
 }

@@ -3,6 +3,9 @@
 // share.
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 // The class of an ADO data type: 1 number (2, 3, 4, 5, 6, 14, 16 to 21, 131), 2 date and
 // time (7, 133 to 135), 3 boolean (11), 0 everything else (texts, blobs).
@@ -10,3 +13,9 @@ int GetFieldKind(int adoType);
 // False for an empty text; otherwise the text as a truth value ("True", "False" in any
 // letter case, or a number: non-zero is true); false when it is neither.
 bool StrToBool(const QString &text);
+
+// The value a number column of the ADO type stores for a text typed into a form or read from
+// a file being imported, by the one rule of typed numbers (TakeNumberInput): nothing, with
+// *message naming caption, when the text is no finite number inside the column's range
+// (whole-number columns: their type's range, rounded as CLng rounds). An empty text is null.
+std::optional<QVariant> NumberFieldValue(const QString &text, int adoType, const QString &caption, QString *message);

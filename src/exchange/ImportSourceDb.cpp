@@ -69,18 +69,38 @@ MdbPtr openMdb(const QString &path, QString *error)
     return h;
 }
 
-// The catalogue entry of each ordinary table.
-std::vector<MdbCatalogEntry *> mdbTables(MdbHandle *h)
+// False, with the rows dropped and *error naming the file, once a table holds more cells than
+// an import reads at once.
+bool fits(const QString &path, qsizetype rowCount, int colCount, QList<QStringList> &rows, QString *error)
 {
-    std::vector<MdbCatalogEntry *> out;
-    if (!mdb_read_catalog(h, MDB_TABLE))
-        return out;
+    const QString why = ImportSizeRefusal(0, qint64(rowCount) * colCount);
+    if (why.isEmpty())
+        return true;
+    rows.clear();
+    if (error)
+        *error = path + QStringLiteral("：") + why;
+    return false;
+}
+
+// Why an Access file cannot be read, naming it.
+QString damaged(const QString &path, const QString &why)
+{
+    return QStringLiteral("数据库文件已损坏，无法读取：") + path + QStringLiteral("（") + why + QStringLiteral("）");
+}
+
+// The catalogue entry of each ordinary table; false when the catalogue cannot be read (a
+// damaged file), which is not the same as a file without tables.
+bool mdbTables(MdbHandle *h, std::vector<MdbCatalogEntry *> &out)
+{
+    out.clear();
+    if (!mdb_read_catalog(h, MDB_TABLE) || !h->catalog)
+        return false;
     for (guint i = 0; i < h->num_catalog; ++i) {
         auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(h->catalog, i));
         if (e->object_type == MDB_TABLE && !mdb_is_system_table(e))
             out.push_back(e);
     }
-    return out;
+    return true;
 }
 }  // namespace
 
@@ -112,7 +132,13 @@ bool ListSourceTables(const QString &path, QStringList &tables, QString *error)
     const MdbPtr h = openMdb(path, error);
     if (!h)
         return false;
-    for (MdbCatalogEntry *e : mdbTables(h.get()))
+    std::vector<MdbCatalogEntry *> entries;
+    if (!mdbTables(h.get(), entries)) {
+        if (error)
+            *error = damaged(path, QStringLiteral("数据表目录无法读取"));
+        return false;
+    }
+    for (MdbCatalogEntry *e : entries)
         tables << QString::fromUtf8(e->object_name);
     return true;
 }
@@ -146,19 +172,31 @@ bool ReadSourceTable(const QString &path, const QString &table, QStringList &hea
             for (int i = 0; i < rec.count(); ++i)
                 row << (q.isNull(i) ? QString() : q.value(i).toString());
             rows << row;
+            if (!fits(path, rows.size(), rec.count(), rows, error))
+                return false;
         }
         return true;
     }
     const MdbPtr h = openMdb(path, error);
     if (!h)
         return false;
-    for (MdbCatalogEntry *e : mdbTables(h.get())) {
+    std::vector<MdbCatalogEntry *> entries;
+    if (!mdbTables(h.get(), entries)) {
+        if (error)
+            *error = damaged(path, QStringLiteral("数据表目录无法读取"));
+        return false;
+    }
+    for (MdbCatalogEntry *e : entries) {
         if (QString::fromUtf8(e->object_name) != table)
             continue;
         MdbTableDef *t = mdb_read_table(e);
-        if (!t)
-            break;
-        mdb_read_columns(t);
+        if (!t || !mdb_read_columns(t)) {
+            if (t)
+                mdb_free_tabledef(t);
+            if (error)
+                *error = damaged(path, QStringLiteral("数据表“%1”无法读取").arg(table));
+            return false;
+        }
         mdb_rewind_table(t);
         const int n = int(t->num_cols);
         std::vector<std::vector<char>> bound(n, std::vector<char>(MDB_BIND_SIZE));
@@ -173,6 +211,10 @@ bool ReadSourceTable(const QString &path, const QString &table, QStringList &hea
             for (int i = 0; i < n; ++i)
                 row << QString::fromUtf8(bound[i].data(), lens[i]);
             rows << row;
+            if (!fits(path, rows.size(), n, rows, error)) {
+                mdb_free_tabledef(t);
+                return false;
+            }
         }
         mdb_free_tabledef(t);
         return true;

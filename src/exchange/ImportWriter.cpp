@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
+#include "NumberInput.h"
 #include "mdlDataBase.h"
 #include "mdlRsCopy.h"
 
@@ -33,23 +34,6 @@ struct Target
     int type = 0;
     int col = -1;   // the grid column keyed with it, -1 for none
 };
-
-// A whole-number field holds a number rounded as the server rounds it (half away from
-// zero): a local file would keep the fraction in the integer column, and the two engines
-// would hold different rows. A number too large for a whole number is left to the table.
-QVariant wholeIfInteger(int adoType, const QVariant &v)
-{
-    switch (adoType) {
-    case Recordset::adSmallInt: case Recordset::adInteger: case Recordset::adTinyInt: case Recordset::adBigInt:
-        break;
-    default:
-        return v;
-    }
-    if (v.typeId() != QMetaType::Double)
-        return v;
-    const double d = v.toDouble();
-    return std::isfinite(d) && std::fabs(d) < 9.0e15 ? QVariant(qint64(std::llround(d))) : v;
-}
 
 // Whether a row of the table holds the ID: the sign that an insert collided with a row another
 // workstation wrote.
@@ -235,14 +219,14 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             QStringList names;
             QVariantList values;
             int codeAt = -1, nameAt = -1, idAt = -1;
-            bool skip = false;
+            bool skip = false, refusedRow = false;
             auto put = [&](const QString &name, const QVariant &v) {
                 names << name;
                 values << v;
                 return int(names.size()) - 1;
             };
             for (const Target &f : fields) {
-                if (skip)
+                if (skip || refusedRow)
                     break;
                 if (f.lower == QLatin1String("id")) {
                     if (!o.merge)
@@ -267,8 +251,24 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     }
                     const int at = put(f.name, text);
                     (isCode ? codeAt : nameAt) = at;
+                } else if (f.col >= 1 && GetFieldKind(f.type) == 1) {
+                    // A number cell holds one number in range, or its row stays out and the
+                    // summary names the row and the column.
+                    QString why;
+                    const QString rowName = grid.TextMatrix(row, 0).trimmed();
+                    const std::optional<QVariant> v =
+                        NumberFieldValue(cell(f.col), f.type,
+                                         NumberInputCaption(grid.TextMatrix(0, f.col).trimmed(),
+                                                            rowName.isEmpty() ? QString::number(row) : rowName),
+                                         &why);
+                    if (!v) {
+                        result.problems << why;
+                        refusedRow = true;
+                        break;
+                    }
+                    put(f.name, *v);
                 } else if (f.col >= 1) {
-                    QVariant v = wholeIfInteger(f.type, ValueByFieldKind(f.type, cell(f.col)));
+                    QVariant v = ValueByFieldKind(f.type, cell(f.col));
                     if (o.defaultDate && !v.isValid() && GetFieldKind(f.type) == 2)
                         v = today;
                     put(f.name, v);
@@ -276,6 +276,10 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             }
             if (skip) {
                 ++result.passed;
+                continue;
+            }
+            if (refusedRow) {
+                ++result.refused;
                 continue;
             }
             pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId, idAt});
@@ -301,5 +305,11 @@ QString ImportSummary(const ImportWriteResult &result)
                    + QStringLiteral("记录！对于重复记录系统会自动加上后缀字母");
     if (result.refused > 0)
         text += QStringLiteral("\n有%1行数据不符合要求，未能导入。").arg(result.refused);
+    // The first few reasons; a file wrong throughout says so in its first lines already.
+    constexpr int kShown = 10;
+    for (int i = 0; i < result.problems.size() && i < kShown; ++i)
+        text += QLatin1Char('\n') + result.problems.at(i);
+    if (result.problems.size() > kShown)
+        text += QStringLiteral("\n……");
     return text;
 }

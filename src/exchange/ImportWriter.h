@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class DbAdo;
@@ -37,6 +38,7 @@ struct ImportWriteResult
     int passed = 0;      // rows passed over: answered No, or no row of their code to merge
     int firstId = 0;     // the ID of the first added row (0 when none was added)
     QString refusal;     // why nothing was written (missing column, table unreadable, failed commit)
+    QStringList problems;  // why rows were left out, naming row and column (a number cell that holds no number)
 };
 
 // Writes grid rows (in the order given) into table. db is the account connection.

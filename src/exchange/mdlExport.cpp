@@ -1,6 +1,7 @@
 #include "mdlExport.h"
 
 #include "FlexGrid.h"
+#include "NumberInput.h"
 #include "clsExcel.h"
 #include "mdlFile.h"
 
@@ -198,12 +199,18 @@ bool WriteGridXlsx(const FlexGrid &grid, const QString &path, bool formatRows, Q
     return CloseBook(book, error);
 }
 
-QString CsvField(const QString &text)
+QString CsvField(const QString &field)
 {
+    // A spreadsheet opening the file runs a field that begins with "=", "+", "-" or "@" as a
+    // formula: such a text gets the usual leading apostrophe, which keeps it a text. A number
+    // ("-12.5") stays a number.
+    QString text = field;
+    if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front()) && !ParseNumberInput(text))
+        text.prepend(QLatin1Char('\''));
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
         && !text.contains(QLatin1Char('\r')))
         return text;
-    return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 namespace

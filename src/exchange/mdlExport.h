@@ -51,5 +51,6 @@ bool WriteGridCsv(const FlexGrid &grid, const QString &path, QString *error = nu
 // perRow). perRow below 1 counts as 1. The number of values written, or -1 on failure.
 int WriteFieldValues(const FlexGrid &grid, int col, int perRow, const QString &path, QString *error = nullptr);
 
-// One CSV field, quoted when it needs to be.
+// One CSV field, quoted when it needs to be; a text a spreadsheet would run as a formula
+// (a leading "=", "+", "-" or "@", and no number) gets a leading apostrophe.
 QString CsvField(const QString &text);

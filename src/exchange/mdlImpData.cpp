@@ -22,23 +22,39 @@ QStringList splitLine(const QString &line)
     return {line};
 }
 
+bool failWith(const QString &path, const QString &why, QString *error)
+{
+    if (error)
+        *error = path + QStringLiteral("：") + why;
+    return false;
+}
+
 bool readText(const QString &path, QList<QStringList> &rows, QString *error)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QString text = DecodeImportText(f.readAll());
-    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+    if (!f.open(QIODevice::ReadOnly))
+        return failWith(path, f.errorString(), error);
+    QString why = ImportSizeRefusal(f.size(), 0);
+    if (!why.isEmpty())
+        return failWith(path, why, error);
+    const QString text = DecodeImportText(f.readAll(), &why);
+    if (!why.isEmpty())
+        return failWith(path, why, error);
+    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
         rows = ParseCsvText(text);
-        return true;
-    }
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line.remove(QLatin1Char('\r'));
-        if (!line.trimmed().isEmpty())
-            rows << splitLine(line);
+    else
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            line.remove(QLatin1Char('\r'));
+            if (!line.trimmed().isEmpty())
+                rows << splitLine(line);
+        }
+    qint64 cells = 0;
+    for (const QStringList &r : std::as_const(rows))
+        cells += r.size();
+    why = ImportSizeRefusal(0, cells);
+    if (!why.isEmpty()) {
+        rows.clear();
+        return failWith(path, why, error);
     }
     return true;
 }
@@ -51,18 +67,25 @@ bool readBook(const QString &path, QList<QStringList> &rows, QString *error)
             *error = book.LastError();
         return false;
     }
+    qint64 read = 0;
     for (int r = 1;; ++r) {
         QStringList cells;
         int last = 0;
+        // Cells as written, blanks included: a code " 01" is not "01".
         for (int c = 1; c <= kMaxBookCols; ++c) {
-            const QString v = Vb::CStr(book.GetCellByColumn(1, r, c)).trimmed();
+            const QString v = Vb::CStr(book.GetCellByColumn(1, r, c));
             cells << v;
-            if (!v.isEmpty())
+            if (!v.trimmed().isEmpty())
                 last = c;
         }
         if (last == 0)
             break;
         rows << cells.mid(0, last);
+        read += last;
+        if (const QString why = ImportSizeRefusal(0, read); !why.isEmpty()) {
+            rows.clear();
+            return failWith(path, why, error);
+        }
     }
     book.CloseExcel(false);
     return true;

@@ -738,6 +738,17 @@ QString ControlItems::LabelCaption(const QString &sFieldName) const
     return label ? label->text() : QString();
 }
 
+QString ControlItems::FieldCaption(const QString &sFieldName) const
+{
+    // The label marks a required field with "*" (and may end in a colon).
+    QString caption = LabelCaption(sFieldName).trimmed();
+    while (!caption.isEmpty() && QStringLiteral("*:：").contains(caption.back()))
+        caption = caption.chopped(1).trimmed();
+    while (!caption.isEmpty() && caption.front() == u'*')
+        caption = caption.mid(1).trimmed();
+    return caption.isEmpty() ? sFieldName : caption;
+}
+
 bool ControlItems::Remove(const QString &key)
 {
     for (auto it = m_items.begin(); it != m_items.end(); ++it)

@@ -219,6 +219,9 @@ public:
     ControlItem *ItemOf(const QWidget *ctrl) const;
     // The label caption of a field ("" without a label).
     QString LabelCaption(const QString &sFieldName) const;
+    // The field's name for messages: its label without the required mark and the colon, or
+    // the field name when it has no label.
+    QString FieldCaption(const QString &sFieldName) const;
 
     // False when there is no such item.
     bool Remove(const QString &key);

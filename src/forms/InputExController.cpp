@@ -8,6 +8,7 @@
 #include "FormPanel.h"
 #include "GridLineService.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "RecordBinding.h"
 #include "Recordset.h"
 #include "RunValues.h"
@@ -57,6 +58,21 @@ const QString kWindowName = QStringLiteral("dlgInputEx");
 
 QString num(double v) { return NumToText(v); }
 
+// The detail cells typed as a quantity or a price.
+bool isNumberCell(const QString &lower)
+{
+    return lower == QLatin1String("amount") || lower == QLatin1String("price") || lower == QLatin1String("amountex");
+}
+
+// A detail cell's name for messages: its column's caption in the given row (counted from 1).
+QString cellCaption(const FlexGrid &grid, int row, int col)
+{
+    QString header = grid.FixedRows() > 0 ? grid.TextMatrix(0, col).trimmed() : QString();
+    if (header.isEmpty())
+        header = grid.ColKey(col);
+    return NumberInputCaption(header, QString::number(row - grid.FixedRows() + 1));
+}
+
 bool isOneOf(const QString &lower, std::initializer_list<const char *> names)
 {
     for (const char *n : names)
@@ -65,12 +81,13 @@ bool isOneOf(const QString &lower, std::initializer_list<const char *> names)
     return false;
 }
 
-// The value a detail cell's text stores in a column of that ADO type.
-QVariant CellValue(const QString &text, int adoType)
+// The value a detail cell's text stores in a column of that ADO type; nothing, with *error
+// naming the column and row, for a number cell that holds no number in range.
+std::optional<QVariant> CellValue(const QString &text, int adoType, const QString &caption, QString *error)
 {
     switch (GetFieldKind(adoType)) {
     case 1:
-        return text.trimmed().isEmpty() ? QVariant() : QVariant(Val(text));
+        return NumberFieldValue(text, adoType, caption, error);
     case 2:
         return IsDate(text) ? QVariant(CDate(text)) : QVariant();
     case 3:
@@ -820,7 +837,10 @@ bool InputExController::SaveData(bool bHide)
             return false;
         if (m_tableName.toUpper() == QLatin1String("HT_SFB") && hasItem(QStringLiteral("SSMoney"))
             && hasItem(QStringLiteral("YSMoney"))) {
-            const double ss = Val(itemText(QStringLiteral("SSMoney"))), ys = Val(itemText(QStringLiteral("YSMoney")));
+            // Read as the save reads them ("1,234.5" is no 1); a text that is no number is
+            // refused by the save itself.
+            const double ss = ParseNumberInput(itemText(QStringLiteral("SSMoney"))).value_or(0);
+            const double ys = ParseNumberInput(itemText(QStringLiteral("YSMoney"))).value_or(0);
             if (ys < ss
                 && msg(QStringLiteral("实际收款[") + num(ss) + QStringLiteral("]大于收付款计划金额[") + num(ys)
                            + QStringLiteral("]，是否强制执行本次操作？"),
@@ -1254,7 +1274,11 @@ bool InputExController::SaveProp(QString *error)
             QVariantList params;
             for (int i = 0; i < stored.size(); ++i) {
                 sql += (i ? QStringLiteral(", ") : QString()) + stored[i].field + QStringLiteral("=?");
-                params << CellValue(m_grid.TextMatrix(r, stored[i].col), stored[i].type);
+                const std::optional<QVariant> v = CellValue(m_grid.TextMatrix(r, stored[i].col), stored[i].type,
+                                                            cellCaption(m_grid, r, stored[i].col), error);
+                if (!v)
+                    return false;
+                params << *v;
             }
             sql += QStringLiteral(" Where ID=? And PID=?");
             params << id << m_recordId;
@@ -1269,8 +1293,13 @@ bool InputExController::SaveProp(QString *error)
             // Removed meanwhile elsewhere: stored again as a new row.
         }
         QVariantMap values;
-        for (const Stored &s : stored)
-            values.insert(s.field, CellValue(m_grid.TextMatrix(r, s.col), s.type));
+        for (const Stored &s : stored) {
+            const std::optional<QVariant> v =
+                CellValue(m_grid.TextMatrix(r, s.col), s.type, cellCaption(m_grid, r, s.col), error);
+            if (!v)
+                return false;
+            values.insert(s.field, *v);
+        }
         values.insert(QStringLiteral("PID"), m_recordId);
         const int newId = InsertNewIDRow(d, table, values, QString(), error);
         if (newId == 0)
@@ -1390,13 +1419,25 @@ bool InputExController::DetailCellEditable(int row, int col) const
     return true;
 }
 
+bool InputExController::DetailCellAccepts(int row, int col, const QString &text) const
+{
+    if (!isNumberCell(m_grid.ColKey(col).toLower()))
+        return true;
+    QString message;
+    if (TakeNumberInput(text, cellCaption(m_grid, row, col), &message))
+        return true;
+    msg(message, MsgService::OKOnly, MsgService::Exclamation);
+    return false;
+}
+
 void InputExController::DetailCellEdited(int row, int col, const QString &text)
 {
     const QString key = m_grid.ColKey(col).toLower();
     m_changed = true;
     m_saved = false;
     if (key == QLatin1String("amount") || key == QLatin1String("price")) {
-        const double v = Val(text);
+        // The text has passed DetailCellAccepts.
+        const double v = ParseNumberInput(text).value_or(0);
         m_grid.SetTextMatrix(row, col, num(v));
         const QString other = key == QLatin1String("amount") ? QStringLiteral("Price") : QStringLiteral("Amount");
         const int oc = m_grid.ColIndex(other), sc = m_grid.ColIndex(QStringLiteral("SumP"));
@@ -1411,7 +1452,7 @@ void InputExController::DetailCellEdited(int row, int col, const QString &text)
     }
     if (key == QLatin1String("amountex")) {
         // The counted amount of an equipment row: its difference to the book amount follows.
-        m_grid.SetTextMatrix(row, col, num(Val(text)));
+        m_grid.SetTextMatrix(row, col, num(ParseNumberInput(text).value_or(0)));
         updateAmountDiff(row);
         return;
     }

@@ -145,6 +145,9 @@ public:
     bool PropToolbar(const QString &key);
     // Detail cell edit rules by column key: may the cell be edited; apply a typed value.
     bool DetailCellEditable(int row, int col) const;
+    // A quantity or price cell takes one number in range; otherwise the user is told which
+    // column and row refused it, and false keeps the cell's text.
+    bool DetailCellAccepts(int row, int col, const QString &text) const;
     void DetailCellEdited(int row, int col, const QString &text);
 
     // ---- state read by the window ----

@@ -142,8 +142,18 @@ bool saveItem(BoundRecord &record, ControlItem &item, QString *message)
     QVariant v;
     switch (GetFieldKind(type)) {
     case 1: {
-        const double n = Vb::Val(value);
-        v = isIntegerType(type) ? QVariant(Vb::CLng(QVariant(n))) : QVariant(n);
+        if (item.ControlType == FieldKind::Check) {
+            const double n = Vb::Val(value);
+            v = isIntegerType(type) ? QVariant(Vb::CLng(QVariant(n))) : QVariant(n);
+            break;
+        }
+        // A typed amount, price or quantity is one number in range, or the save stops and
+        // names the field; an empty box stores 0.
+        const QString caption = item.Owner() ? item.Owner()->FieldCaption(item.FieldName) : item.FieldName;
+        const std::optional<QVariant> n = NumberFieldValue(value, type, caption, message);
+        if (!n)
+            return false;
+        v = n->isNull() ? (isIntegerType(type) ? QVariant(qint64(0)) : QVariant(0.0)) : *n;
         break;
     }
     case 2: {

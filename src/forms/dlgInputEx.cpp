@@ -121,6 +121,10 @@ dlgInputEx::dlgInputEx(QWidget *parent, InputExServices services) : QDialog(pare
         if (!m_ctl.DetailCellEditable(row, col))
             cancelEdit = true;
     });
+    connect(&g, &FlexGrid::ValidateEdit, this, [this](int row, int col, bool &refused) {
+        if (!m_ctl.DetailCellAccepts(row, col, m_ctl.grdPage().EditText()))
+            refused = true;
+    });
     connect(&g, &FlexGrid::AfterEdit, this, [this](int row, int col) {
         m_ctl.DetailCellEdited(row, col, m_ctl.grdPage().TextMatrix(row, col));
         refresh();
@@ -160,6 +164,12 @@ dlgInputEx::dlgInputEx(QWidget *parent, InputExServices services) : QDialog(pare
 
 dlgInputEx::~dlgInputEx()
 {
+    saveLayout();
+    releaseGridView();
+}
+
+void dlgInputEx::saveLayout()
+{
     if (!m_loaded)
         return;
     // Where the window stood and how its panes were divided, per document type.
@@ -169,6 +179,14 @@ dlgInputEx::~dlgInputEx()
     if (m_ctl.mlngGridTypeC > 0)
         RegSaveElasticPos(paneSettingName(), m_vsplit, 4, 1, 1);
     m_ctl.Unload();
+}
+
+void dlgInputEx::releaseGridView()
+{
+    // The detail grid is the controller's member and dies before the widgets do: its view
+    // goes first, while the grid it listens to is still there.
+    delete m_grdPage;
+    m_grdPage = nullptr;
 }
 
 QString dlgInputEx::placementSuffix() const { return m_ctl.TableName() + QString::number(m_ctl.mlngGridType); }

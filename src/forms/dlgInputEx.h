@@ -85,6 +85,10 @@ private:
     void chooseFieldList(bool secret);
     void showGridMenu(const QPoint &pos);
 
+    // What the destructor does: the window's placement kept, the grid's view released.
+    void saveLayout();
+    void releaseGridView();
+
     InputExController m_ctl;
     bool m_loaded = false;
     bool m_panesRestored = false;

@@ -97,16 +97,8 @@ ControlItem *FirstEmptyRequired(const ControlItems &items, QString *message)
             empty = Vb::Trim(item->Text()).isEmpty() && item->ListIndex() < 0;
         if (!empty)
             continue;
-        if (message) {
-            // The label marks a required field with "*" (and may end in a colon): the
-            // message names the field only.
-            QString caption = items.LabelCaption(item->FieldName).trimmed();
-            while (!caption.isEmpty() && QStringLiteral("*:：").contains(caption.back()))
-                caption = caption.chopped(1).trimmed();
-            if (caption.isEmpty())
-                caption = item->FieldName;
-            *message = caption + QStringLiteral("不能为空");
-        }
+        if (message)
+            *message = items.FieldCaption(item->FieldName) + QStringLiteral("不能为空");
         return item;
     }
     return nullptr;

@@ -374,6 +374,17 @@ QByteArray ReportSheet::ToBytes() const
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+QString ReportSheet::SizeRefusal(double rows, double cols)
+{
+    if (rows <= MaxRows && cols <= MaxCols && rows * cols <= double(MaxCells))
+        return {};
+    return QStringLiteral("报表模板太大（%1行 × %2列），最多%3行、%4列、共%5个单元格")
+        .arg(QString::number(rows, 'f', 0), QString::number(cols, 'f', 0))
+        .arg(MaxRows)
+        .arg(MaxCols)
+        .arg(MaxCells);
+}
+
 bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -391,9 +402,14 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
     if (version < 1 || version > FormatVersion)
         return fail(QStringLiteral("报表模板的版本 %1 不受支持").arg(version));
 
+    // The declared size is checked before anything of that size is made.
+    const double declaredRows = root.value(QStringLiteral("rows")).toDouble(1);
+    const double declaredCols = root.value(QStringLiteral("cols")).toDouble(1);
+    if (const QString why = SizeRefusal(declaredRows, declaredCols); !why.isEmpty())
+        return fail(why);
     ReportSheet s;
-    s.m_rows = qMax(1, root.value(QStringLiteral("rows")).toInt(1));
-    s.m_cols = qMax(1, root.value(QStringLiteral("cols")).toInt(1));
+    s.m_rows = declaredRows >= 1 ? int(declaredRows) : 1;
+    s.m_cols = declaredCols >= 1 ? int(declaredCols) : 1;
     if (root.contains(QStringLiteral("font")))
         s.m_font = FontFrom(root.value(QStringLiteral("font")).toObject(), s.m_font);
     const QJsonObject page = root.value(QStringLiteral("page")).toObject();
@@ -419,7 +435,7 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
     for (auto it = heights.constBegin(); it != heights.constEnd(); ++it)
         s.SetRowHeight(it.key().toInt(), it.value().toInt(DefaultRowHeight));
 
-    static const QRegularExpression ref(QStringLiteral("^([A-Z]+)([0-9]+)$"));
+    static const QRegularExpression ref(QStringLiteral("^([A-Z]{1,3})([0-9]{1,7})$"));
     const QJsonArray cells = root.value(QStringLiteral("cells")).toArray();
     for (const QJsonValue &v : cells) {
         const QJsonObject o = v.toObject();
@@ -432,6 +448,9 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
         const int row = m.captured(2).toInt();
         if (row < 1 || col < 1)
             return fail(QStringLiteral("报表模板的单元格地址无效：%1").arg(m.captured(0)));
+        // A cell outside the declared size makes the sheet larger: by as much as it may be.
+        if (const QString why = SizeRefusal(qMax(row, s.m_rows), qMax(col, s.m_cols)); !why.isEmpty())
+            return fail(why);
         ReportCell &c = s.CellRef(row, col);
         c.text = o.value(QStringLiteral("text")).toString();
         c.userString = o.value(QStringLiteral("userString")).toString();
@@ -457,10 +476,19 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
             *color = number >= 0 && number <= 0xFFFFFF ? number : -1;
         }
     }
-    for (const QJsonValue &v : root.value(QStringLiteral("merges")).toArray()) {
+    const QJsonArray merges = root.value(QStringLiteral("merges")).toArray();
+    if (merges.size() > MaxCells / 2)
+        return fail(QStringLiteral("报表模板的合并单元格太多（%1个）").arg(merges.size()));
+    for (const QJsonValue &v : merges) {
         const QJsonArray a = v.toArray();
-        if (a.size() == 4)
-            s.Join(a.at(0).toInt(), a.at(2).toInt(), a.at(1).toInt(), a.at(3).toInt());
+        if (a.size() != 4)
+            continue;
+        const int r1 = a.at(0).toInt(), c1 = a.at(1).toInt(), r2 = a.at(2).toInt(), c2 = a.at(3).toInt();
+        if (qMin(qMin(r1, r2), qMin(c1, c2)) < 1)
+            continue;
+        if (const QString why = SizeRefusal(qMax(qMax(r1, r2), s.m_rows), qMax(qMax(c1, c2), s.m_cols)); !why.isEmpty())
+            return fail(why);
+        s.Join(r1, r2, c1, c2);
     }
     *this = std::move(s);
     return true;
@@ -475,7 +503,11 @@ bool ReportSheet::Load(const QString &path, QString *error)
         return false;
     }
     QString why;
-    if (!LoadFromBytes(f.readAll(), &why)) {
+    if (f.size() > MaxFileBytes)
+        why = QStringLiteral("文件太大（%1 MB），报表模板最多%2 MB")
+                  .arg(f.size() / (1024 * 1024))
+                  .arg(MaxFileBytes / (1024 * 1024));
+    if (!why.isEmpty() || !LoadFromBytes(f.readAll(), &why)) {
         if (error)
             *error = QStringLiteral("打开报表文件出错!") + QStringLiteral(" ") + path + QStringLiteral("：") + why;
         return false;

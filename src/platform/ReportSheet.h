@@ -120,6 +120,16 @@ public:
 
     ReportSheet() = default;
 
+    // The largest template that is opened: the design page holds a table cell for every cell
+    // of it, so that a declared size beyond these would take minutes and gigabytes, or end
+    // the program, before anything shows. Real templates have some hundred cells.
+    static constexpr int MaxRows = 65536;
+    static constexpr int MaxCols = 256;
+    static constexpr qint64 MaxCells = 200000;
+    static constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
+    // Empty when a sheet of rows × cols may be opened; otherwise why not, in words.
+    static QString SizeRefusal(double rows, double cols);
+
     // Opening and saving a template. Load replaces the whole sheet only on success.
     bool Load(const QString &path, QString *error = nullptr);
     bool LoadFromBytes(const QByteArray &bytes, QString *error = nullptr);

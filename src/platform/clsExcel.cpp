@@ -1041,6 +1041,11 @@ bool clsExcel::ImportReport(const QString &path, ReportSheet *sheet, QString *er
             *error = QStringLiteral("工作簿中没有工作表：") + path;
         return false;
     }
+    if (const QString why = ReportSheet::SizeRefusal(s->maxRow, s->maxCol); !why.isEmpty()) {
+        if (error)
+            *error = why + QStringLiteral("：") + path;
+        return false;
+    }
     ReportSheet out;
     out.SetRows(qMax(1, s->maxRow));
     out.SetCols(qMax(1, s->maxCol));

@@ -177,6 +177,56 @@ QVariant SerialToDate(double serial, bool date1904)
     return t;
 }
 
+// The next token of a workbook part. A part that declares a document type is refused: no
+// workbook has one, and its entities could make a small file expand without end.
+QXmlStreamReader::TokenType NextToken(QXmlStreamReader &x)
+{
+    const QXmlStreamReader::TokenType t = x.readNext();
+    if (t == QXmlStreamReader::DTD)
+        x.raiseError(QStringLiteral("含有文档类型（实体）声明"));
+    return x.tokenType();
+}
+
+// Why a part that was read cannot be used: malformed XML with its line, or empty when it is
+// sound.
+QString PartError(const QXmlStreamReader &x, const QString &part)
+{
+    if (!x.hasError())
+        return {};
+    return part + QStringLiteral(" 第%1行：").arg(x.lineNumber()) + x.errorString();
+}
+
+// A text as the Office Open format stores it (ST_Xstring): "_xHHHH_" stands for the UTF-16
+// unit HHHH, so that characters XML cannot hold (a carriage return kept as such, control
+// characters) survive; "_x005F_" escapes an underscore that would otherwise start one. A
+// U+0000 is dropped: no database column holds it.
+QString DecodeXString(const QString &s)
+{
+    if (!s.contains(QLatin1String("_x")))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        if (s[i] == u'_' && i + 6 < n && s[i + 1] == u'x' && s[i + 6] == u'_') {
+            uint unit = 0;
+            bool hex = true;
+            for (qsizetype k = i + 2; k < i + 6 && hex; ++k) {
+                const int d = QStringView(s).mid(k, 1).toInt(&hex, 16);
+                unit = unit * 16 + uint(d);
+            }
+            if (hex) {
+                if (unit != 0)
+                    out += QChar(char16_t(unit));
+                i += 7;
+                continue;
+            }
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
 QString TextOf(QXmlStreamReader &x)
 {
     // The text runs of a shared or inline string; phonetic runs are not part of the value.
@@ -188,7 +238,7 @@ QString TextOf(QXmlStreamReader &x)
             if (x.name() == QLatin1String("rPh"))
                 x.skipCurrentElement();
             else if (x.name() == QLatin1String("t"))
-                s += x.readElementText();
+                s += DecodeXString(x.readElementText());
             else
                 ++depth;
         } else if (x.isEndElement()) {
@@ -198,13 +248,14 @@ QString TextOf(QXmlStreamReader &x)
     return s;
 }
 
-void ReadSheetPart(const QByteArray &xml, clsExcel::Sheet *s, const QStringList &strings, const QVector<bool> &dateStyle,
-                   bool date1904)
+// Empty, or why the part cannot be read.
+QString ReadSheetPart(const QByteArray &xml, const QString &part, clsExcel::Sheet *s, const QStringList &strings,
+                      const QVector<bool> &dateStyle, bool date1904)
 {
     QXmlStreamReader x(xml);
     int row = 0;
     while (!x.atEnd()) {
-        x.readNext();
+        NextToken(x);
         if (!x.isStartElement())
             continue;
         const QStringView n = x.name();
@@ -237,7 +288,7 @@ void ReadSheetPart(const QByteArray &xml, clsExcel::Sheet *s, const QStringList 
                         const int i = t.toInt();
                         v = i >= 0 && i < strings.size() ? strings.at(i) : QString();
                     } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-                        v = t;
+                        v = DecodeXString(t);
                     } else if (type == QLatin1String("b")) {
                         v = t == QLatin1String("1");
                     } else {
@@ -274,6 +325,7 @@ void ReadSheetPart(const QByteArray &xml, clsExcel::Sheet *s, const QStringList 
             }
         }
     }
+    return PartError(x, part);
 }
 
 // A defined name's reference "'Sheet 1'!$C:$C" or "Sheet1!$B$5" as a sheet name and range.
@@ -362,42 +414,57 @@ bool ReadXlsBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString 
 
 bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString *error)
 {
-    auto fail = [&]() {
+    // The file named, with the reason when one is known.
+    auto fail = [&](const QString &why = QString()) {
         if (error)
-            *error = QStringLiteral("不是可以读取的 Excel 工作簿：") + path;
+            *error = QStringLiteral("不是可以读取的 Excel 工作簿：") + path
+                     + (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）"));
         sheets->clear();
         return false;
     };
+    if (QFileInfo(path).size() > 2 * MaxPartBytes)
+        return fail(QStringLiteral("文件太大，最多读取 %1 MB").arg(2 * MaxPartBytes / (1024 * 1024)));
     ZipArchive zip;
     if (!zip.Open(path))
-        return fail();
+        return fail(QStringLiteral("不是完好的 Office Open 压缩文件"));
     QByteArray workbook, rels, sharedStrings, styles;
     if (!zip.Read(QStringLiteral("xl/workbook.xml"), &workbook)
         || !zip.Read(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels))
-        return fail();
-    zip.Read(QStringLiteral("xl/sharedStrings.xml"), &sharedStrings);
-    zip.Read(QStringLiteral("xl/styles.xml"), &styles);
+        return fail(QStringLiteral("缺少工作簿目录或无法解压"));
+    const bool hasStrings = zip.Read(QStringLiteral("xl/sharedStrings.xml"), &sharedStrings);
+    const bool hasStyles = zip.Read(QStringLiteral("xl/styles.xml"), &styles);
 
     QHash<QString, QString> targets;
-    for (QXmlStreamReader x(rels); !x.atEnd();) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")) {
-            QString t = x.attributes().value(QLatin1String("Target")).toString();
-            t = t.startsWith(QLatin1Char('/')) ? t.mid(1) : QStringLiteral("xl/") + t;
-            targets.insert(x.attributes().value(QLatin1String("Id")).toString(), t);
+    {
+        QXmlStreamReader x(rels);
+        while (!x.atEnd()) {
+            if (NextToken(x) == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")) {
+                QString t = x.attributes().value(QLatin1String("Target")).toString();
+                t = t.startsWith(QLatin1Char('/')) ? t.mid(1) : QStringLiteral("xl/") + t;
+                targets.insert(x.attributes().value(QLatin1String("Id")).toString(), t);
+            }
         }
+        if (const QString why = PartError(x, QStringLiteral("xl/_rels/workbook.xml.rels")); !why.isEmpty())
+            return fail(why);
     }
 
     QStringList strings;
-    for (QXmlStreamReader x(sharedStrings); !x.atEnd();) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("si"))
-            strings.append(TextOf(x));
+    if (hasStrings) {
+        QXmlStreamReader x(sharedStrings);
+        while (!x.atEnd()) {
+            if (NextToken(x) == QXmlStreamReader::StartElement && x.name() == QLatin1String("si"))
+                strings.append(TextOf(x));
+        }
+        if (const QString why = PartError(x, QStringLiteral("xl/sharedStrings.xml")); !why.isEmpty())
+            return fail(why);
     }
 
     QHash<int, QString> customFormats;
     QVector<bool> dateStyle;
     bool inCellXfs = false;
-    for (QXmlStreamReader x(styles); !x.atEnd();) {
-        x.readNext();
+    QXmlStreamReader sx(hasStyles ? styles : QByteArray("<styleSheet/>"));
+    for (QXmlStreamReader &x = sx; !x.atEnd();) {
+        NextToken(x);
         if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
             customFormats.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
                                  x.attributes().value(QLatin1String("formatCode")).toString());
@@ -408,6 +475,8 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
         else if (inCellXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
             dateStyle.append(IsDateFormat(x.attributes().value(QLatin1String("numFmtId")).toInt(), customFormats));
     }
+    if (const QString why = PartError(sx, QStringLiteral("xl/styles.xml")); !why.isEmpty())
+        return fail(why);
 
     bool date1904 = false;
     QStringList sheetParts;
@@ -417,8 +486,9 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
         int localSheet = -1;
     };
     QList<DefinedName> names;
-    for (QXmlStreamReader x(workbook); !x.atEnd();) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
+    QXmlStreamReader wx(workbook);
+    for (QXmlStreamReader &x = wx; !x.atEnd();) {
+        if (NextToken(x) != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes a = x.attributes();
         if (x.name() == QLatin1String("workbookPr")) {
@@ -441,13 +511,17 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
             names.append(d);
         }
     }
+    if (const QString why = PartError(wx, QStringLiteral("xl/workbook.xml")); !why.isEmpty())
+        return fail(why);
     if (sheets->isEmpty())
-        return fail();
+        return fail(QStringLiteral("没有工作表"));
     for (int i = 0; i < sheets->size(); ++i) {
         QByteArray xml;
         if (sheetParts.at(i).isEmpty() || !zip.Read(sheetParts.at(i), &xml))
-            return fail();
-        ReadSheetPart(xml, &(*sheets)[i], strings, dateStyle, date1904);
+            return fail(QStringLiteral("工作表“%1”缺失或无法解压").arg(sheets->at(i).name));
+        if (const QString why = ReadSheetPart(xml, sheetParts.at(i), &(*sheets)[i], strings, dateStyle, date1904);
+            !why.isEmpty())
+            return fail(why);
     }
     for (const DefinedName &d : names) {
         QString sheetName;

@@ -197,6 +197,14 @@ void RptDesign::UpdateToolbar()
 
 void RptDesign::SetSheet(ReportSheet *sheet, const QString &path)
 {
+    // A sheet too large for the page is not shown at all (the page would hold a table cell
+    // for each of its cells): the user is told, and the page stays empty.
+    if (sheet) {
+        if (const QString why = ReportSheet::SizeRefusal(sheet->Rows(), sheet->Cols()); !why.isEmpty()) {
+            MsgBox(why + QStringLiteral("：") + path, MsgService::OKOnly, MsgService::Exclamation);
+            sheet = nullptr;
+        }
+    }
     m_sheet = sheet;
     m_path = path;
     mvRptBuf = sheet ? sheet->ToBytes() : QByteArray();

@@ -222,6 +222,8 @@ private slots:
         QVERIFY(db.msg.LastText().contains(QStringLiteral("数值")));
         QCOMPARE(scalar(a, "Select Data From Pub_TypeDetail Where ID=22").toDouble(), 7.5);
         QCOMPARE(g.TextMatrix(row, g.ColIndex("Data")), QStringLiteral("7.5"));
+        type(g, row, "Data", "1,234.5");
+        QCOMPARE(scalar(a, "Select Data From Pub_TypeDetail Where ID=22").toDouble(), 1234.5);
         type(g, row, "Data", "");
         QCOMPARE(scalar(a, "Select Data From Pub_TypeDetail Where ID=22").toDouble(), 0.0);
 

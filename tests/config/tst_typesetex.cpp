@@ -259,6 +259,9 @@ private slots:
             QTest::newRow(e + "amount") << k << "Amount" << "12.5" << "12.5" << "";
             QTest::newRow(e + "amount not a number") << k << "Amount" << "12x" << "" << "金额";
             QTest::newRow(e + "amount too large") << k << "Amount" << "1e300" << "" << "金额";
+            QTest::newRow(e + "amount grouped") << k << "Amount" << "1,234.5" << "1234.5" << "";
+            QTest::newRow(e + "amount full-width") << k << "Amount" << QStringLiteral("１２") << "12" << "";
+            QTest::newRow(e + "amount nan, row named") << k << "Amount" << "nan" << "" << "行 金额";
             QTest::newRow(e + "state emptied") << k << "State" << "" << "0" << "";
             QTest::newRow(e + "flag ticked") << k << "Flag" << "1" << "1" << "";
             QTest::newRow(e + "flag other") << k << "Flag" << "-1" << "0" << "";

@@ -1,5 +1,5 @@
 // A typed number: the whole text one finite number inside its limits, or a message naming
-// the field.
+// the field (and the row, in a table).
 
 #include "NumberInput.h"
 
@@ -28,13 +28,25 @@ private slots:
         QTest::newRow("trailing letter") << "2x" << false << 0.0;
         QTest::newRow("letter inside") << "5a0" << false << 0.0;
         QTest::newRow("two points") << "1.2.3" << false << 0.0;
-        QTest::newRow("group separator") << "1,000" << false << 0.0;
+        QTest::newRow("full-width whole") << QStringLiteral("１２") << true << 12.0;
+        QTest::newRow("grouped") << "1,234.5" << true << 1234.5;
+        QTest::newRow("grouped thousand") << "1,000" << true << 1000.0;
+        QTest::newRow("grouped millions") << "-12,345,678.25" << true << -12345678.25;
+        QTest::newRow("grouped full-width") << QStringLiteral("１，２３４．５") << true << 1234.5;
+        QTest::newRow("group of two") << "1,00" << false << 0.0;
+        QTest::newRow("group of four") << "12,3456" << false << 0.0;
+        QTest::newRow("comma as point") << "12,5" << false << 0.0;
+        QTest::newRow("leading comma") << ",123" << false << 0.0;
+        QTest::newRow("two commas") << "1,,234" << false << 0.0;
+        QTest::newRow("comma in decimals") << "1,234.5,6" << false << 0.0;
+        QTest::newRow("number then letters") << "12abc" << false << 0.0;
         QTest::newRow("sign alone") << "-" << false << 0.0;
         QTest::newRow("nan") << "nan" << false << 0.0;
         QTest::newRow("inf") << "inf" << false << 0.0;
         QTest::newRow("hex") << "0x10" << false << 0.0;
         QTest::newRow("overflow") << "1e400" << false << 0.0;
         QTest::newRow("huge negative") << "-1e308" << false << 0.0;
+        QTest::newRow("huge") << "1e308" << false << 0.0;
         QTest::newRow("at the limit") << "1000000000000" << true << 1e12;
         QTest::newRow("over the limit") << "1000000000000.01" << false << 0.0;
     }
@@ -67,6 +79,8 @@ private slots:
         QVERIFY(!TakeWholeNumberInput("2.5", "人数", &message));
         QCOMPARE(message, QStringLiteral("人数：“2.5”不是整数，请重新输入！"));
         QVERIFY(!TakeWholeNumberInput("3e9", "人数", &message));
+        QVERIFY(!TakeNumberInput("abc", NumberInputCaption("单价", "3"), &message));
+        QCOMPARE(message, QStringLiteral("第3行 单价：“abc”不是有效的数字，请重新输入！"));
     }
 };
 

@@ -121,6 +121,36 @@ private slots:
         QVERIFY(qAbs(x.GetRowHeight(1, 3) - g.RowHeight(1)) < 20);
     }
 
+    // Texts that look like formulas go to a workbook as string cells, never as formulas;
+    // negative numbers stay numbers.
+    void workbookKeepsFormulaTextsAsText()
+    {
+        QTemporaryDir dir;
+        FlexGrid g;
+        g.SetFixedRows(1);
+        g.SetFixedCols(0);
+        g.SetCols(1);
+        g.SetRows(6);
+        const QStringList cells{"备注", "=1+1", "+1+1", "-2+3", "@SUM(A1)", "-12.5"};
+        for (int r = 0; r < cells.size(); ++r)
+            g.SetTextMatrix(r, 0, cells[r]);
+        const QString path = dir.filePath(QStringLiteral("formula.xlsx"));
+        QString error;
+        QVERIFY2(WriteGridXlsx(g, path, false, &error), qPrintable(error));
+        clsExcel x;
+        QVERIFY2(x.OpenExcelBook(path), qPrintable(x.LastError()));
+        for (int r = 2; r <= 5; ++r)
+            QCOMPARE(x.GetCellByColumn(1, r, 1), QVariant(cells[r - 1]));
+        QCOMPARE(x.GetCellByColumn(1, 6, 1), QVariant(-12.5));
+        // And the CSV of the same list.
+        const QString csv = dir.filePath(QStringLiteral("formula.csv"));
+        QVERIFY(WriteGridCsv(g, csv, &error));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll().mid(3)),
+                 QStringLiteral("备注\r\n'=1+1\r\n'+1+1\r\n'-2+3\r\n'@SUM(A1)\r\n-12.5\r\n"));
+    }
+
     // A goods list as the goods window shows it: a nameless row-number column, a hidden ID,
     // text columns of digits and money with two decimals. Read back by another reader, codes
     // stay texts and prices keep their decimals; only the shown columns are there.
@@ -194,6 +224,18 @@ private slots:
         QTest::newRow("quote") << QStringLiteral("5\"") << QStringLiteral("\"5\"\"\"");
         QTest::newRow("line break") << QStringLiteral("a\r\nb") << QStringLiteral("\"a\r\nb\"");
         QTest::newRow("empty") << QString() << QString();
+        // A text a spreadsheet would run as a formula stays a text; numbers stay numbers.
+        QTest::newRow("formula") << QStringLiteral("=1+1") << QStringLiteral("'=1+1");
+        QTest::newRow("formula with comma") << QStringLiteral("=HYPERLINK(\"x\",\"y\")")
+                                            << QStringLiteral("\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"");
+        QTest::newRow("plus") << QStringLiteral("+cmd|'/c calc'!A1") << QStringLiteral("'+cmd|'/c calc'!A1");
+        QTest::newRow("minus") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+        QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QStringLiteral("'@SUM(A1)");
+        QTest::newRow("sign alone") << QStringLiteral("-") << QStringLiteral("'-");
+        QTest::newRow("negative number") << QStringLiteral("-12.5") << QStringLiteral("-12.5");
+        QTest::newRow("signed number") << QStringLiteral("+3") << QStringLiteral("+3");
+        QTest::newRow("grouped negative") << QStringLiteral("-1,250.50") << QStringLiteral("\"-1,250.50\"");
+        QTest::newRow("formula sign inside") << QStringLiteral("a=b") << QStringLiteral("a=b");
     }
     void csvFields()
     {

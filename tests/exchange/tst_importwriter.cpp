@@ -1,5 +1,6 @@
 // The table import on both engines: rows written with bound values into the fields the
-// table has, a taken code refused for its own row only, counts of rows really saved, the
+// table has, number cells read by the rule of typed numbers (a refused one named with its row
+// and column), a taken code refused for its own row only, counts of rows really saved, the
 // summary on every run, merge by code and grouping by name; every list's own table takes
 // its rows alike on both engines, and two workstations importing at once keep all of theirs;
 // the window's import command refuses before anything is read or matched.
@@ -67,9 +68,9 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (41, 'OLD', 'old')"));
         FlexGrid g;
         fill(g, {"Code", "Name", "Qty", "BDate", "Nope); Drop Table T_Imp; --", "Num"},
-             {{"A1", "O'Brien", "12abc", "2012-13-45", "x", "12.5"},
+             {{"A1", "O'Brien", "12", "2012-13-45", "x", "12.5"},
               {"A2", "x'); Delete From T_Imp; --", "", "2024-05-06", "y", ""},
-              {"A3", "three", "abc", "", "z", "-2.5"}});
+              {"A3", "three", "0", "", "z", "-2.5"}});
         ImportWriteOptions o;
         o.groupId = 7;
         const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
@@ -84,14 +85,14 @@ private slots:
         QCOMPARE(Vb::CLng(rs->Value(2)), 7);
         QCOMPARE(rs->Value(4).toDouble(), 12.0);
         QVERIFY(!rs->Value(5).isValid());  // an invalid date without the default: null
-        QCOMPARE(rs->Value(6).toString(), QStringLiteral("13"));  // a whole-number field: rounded
+        QCOMPARE(rs->Value(6).toString(), QStringLiteral("12"));  // a whole-number field: rounded half to even
         rs->MoveNext();
         QCOMPARE(Vb::CStr(rs->Value(3)), QStringLiteral("x'); Delete From T_Imp; --"));
         QVERIFY(!rs->Value(4).isValid());  // an empty number: null
         QCOMPARE(rs->Value(5).toDateTime().date(), QDate(2024, 5, 6));
         rs->MoveNext();
         QCOMPARE(rs->Value(4).toDouble(), 0.0);
-        QCOMPARE(rs->Value(6).toString(), QStringLiteral("-3"));
+        QCOMPARE(rs->Value(6).toString(), QStringLiteral("-2"));
 
         // With the date default an empty or invalid date is today.
         FlexGrid d;
@@ -100,6 +101,56 @@ private slots:
         QCOMPARE(WriteImportRows(db, "T_Imp", d, dataRows(d), o).saved, 1);
         const RecordsetPtr dt = db.OpenRecordset("Select BDate From T_Imp Where Code='D1'");
         QCOMPARE(dt->Value(0).toDateTime().date(), QDate::currentDate());
+    }
+
+    // A number cell reads by the rule of typed numbers: grouped and full-width digits read
+    // right; a text that is no number in range keeps its row out, and the summary names the
+    // row and the column, instead of storing 0 or its leading digits.
+    void numberCells_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QVariant>("stored");  // invalid: the row is refused
+        for (const auto &[name, kind] : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
+            auto row = [&](const char *what, const QString &cell, const QVariant &stored) {
+                QTest::addRow("%s %s", name, what) << kind << cell << stored;
+            };
+            row("plain", "15.5", 15.5);
+            row("grouped", "1,234.5", 1234.5);
+            row("full-width", QStringLiteral("１２"), 12.0);
+            row("letters", "abc", QVariant());
+            row("nan", "nan", QVariant());
+            row("leading digits", "12abc", QVariant());
+            row("huge", "1e308", QVariant());
+            row("huge negative", "-1e308", QVariant());
+            row("bad groups", "1,23", QVariant());
+        }
+    }
+    void numberCells()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, cell);
+        QFETCH(QVariant, stored);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        FlexGrid g;
+        FillImportGrid(g, {{"N1", "1"}, {"N2", cell}, {"N3", "3"}}, {}, {"编码", "数量"});
+        g.SetColKey(1, "Code");
+        g.SetColKey(2, "Qty");
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), {});
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.saved, stored.isValid() ? 3 : 2);
+        QCOMPARE(r.refused, stored.isValid() ? 0 : 1);
+        QCOMPARE(count(db, "Code='N2'"), stored.isValid() ? 1 : 0);
+        if (stored.isValid()) {
+            const RecordsetPtr rs = db.OpenRecordset("Select Qty From T_Imp Where Code='N2'");
+            QCOMPARE(rs->Value(0).toDouble(), stored.toDouble());
+        } else {
+            QCOMPARE(r.problems.size(), 1);
+            QVERIFY2(r.problems.first().startsWith(QStringLiteral("第2行 数量：")), qPrintable(r.problems.first()));
+            QVERIFY(ImportSummary(r).contains(r.problems.first()));
+        }
     }
 
     // A taken code: that row goes in under "_B" (the next under "_C"); the rows around it

@@ -180,6 +180,14 @@ InputExServices allowAll(QList<QPair<int, int>> *asked = nullptr)
     return s;
 }
 
+// The input dialog shown for a new goods record.
+void showNewGoods(dlgInputEx &dlg)
+{
+    dlg.Init(2, 4, 0);
+    dlg.LoadForm();
+    dlg.show();
+}
+
 QString one(DbAdo &db, const QString &sql)
 {
     RecordsetPtr rs = db.OpenRecordset(sql);
@@ -249,6 +257,8 @@ private slots:
     void retirementFollowsSex_data();
     void retirementFollowsSex();
     void windowOverController();
+    void typedNumbersInTheDialog_data() { TestDb::AddKinds(); }
+    void typedNumbersInTheDialog();
     void recordWriterOfTheTable();
     void recordFolderPath();
     void attachedFileOpens();
@@ -275,7 +285,7 @@ void TestInputEx::addAndEditGoods()
     QVERIFY(!add.Changed());
     setText(add, "Code", "G-1'");
     setText(add, "Name", "可乐");
-    setText(add, "SalePrice", "3.5元");
+    setText(add, "SalePrice", "3.5");
     QVERIFY(add.Changed());
     QVERIFY(add.SaveData(true));
     QCOMPARE(add.mRet, 1);
@@ -482,7 +492,12 @@ void TestInputEx::detailRowsKeepTheirIds()
     QCOMPARE(detailRows(edit), (QStringList{"B:2", "C:"}));
     // Deleting in the grid writes nothing until OK.
     QCOMPARE(count(db, QString("Select Count(*) From T_DocD Where ID=%1").arg(idA)), 1);
-    edit.DetailCellEdited(1, g.ColIndex("Amount"), "5件");
+    // A quantity cell takes a number only; the refusal names the column and the row.
+    QVERIFY(!edit.DetailCellAccepts(1, g.ColIndex("Amount"), "5件"));
+    QVERIFY2(msgs.LastText().contains(QStringLiteral("第1行")) && msgs.LastText().contains(QStringLiteral("“5件”")),
+             qPrintable(msgs.LastText()));
+    QVERIFY(edit.DetailCellAccepts(1, g.ColIndex("Amount"), QStringLiteral("５")));
+    edit.DetailCellEdited(1, g.ColIndex("Amount"), QStringLiteral("５"));
     addDetail(edit, "D", "4");
     QVERIFY(edit.SaveData(true));
     QCOMPARE(one(db, QString("Select Amount From T_DocD Where ID=%1").arg(idB)).toDouble(), 5.0);
@@ -537,6 +552,16 @@ void TestInputEx::detailFailureUndoesRecord()
     QCOMPARE(one(db, "Select Name From T_Doc"), QStringLiteral(""));
     c.DetailCellEdited(3, c.grdPage().ColIndex("CLCode"), "FINE");
     QVERIFY(c.SaveData(true));
+    QCOMPARE(one(db, "Select Name From T_Doc"), QStringLiteral("新名"));
+    QCOMPARE(count(db, "Select Count(*) From T_DocD"), 3);
+
+    // A quantity cell that holds no number (put there other than by typing) stops the save,
+    // naming its row; nothing of the save stays.
+    setText(c, "Name", "再改");
+    addDetail(c, "X", "12abc");
+    QVERIFY(!c.SaveData(true));
+    QVERIFY2(msgs.LastText().contains(QStringLiteral("第4行")) && msgs.LastText().contains(QStringLiteral("“12abc”")),
+             qPrintable(msgs.LastText()));
     QCOMPARE(one(db, "Select Name From T_Doc"), QStringLiteral("新名"));
     QCOMPARE(count(db, "Select Count(*) From T_DocD"), 3);
 }
@@ -831,9 +856,7 @@ void TestInputEx::windowOverController()
     DbAdo &db = *tdb.Db();
     RecordingMsgService msgs;
     dlgInputEx dlg(nullptr, allowAll());
-    dlg.Init(2, 4, 0);
-    dlg.LoadForm();
-    dlg.show();
+    showNewGoods(dlg);
     // Pickers find their opener through the interface.
     QObject *opener = &dlg;
     QVERIFY(qobject_cast<RecordPickHost *>(opener));
@@ -854,6 +877,35 @@ void TestInputEx::windowOverController()
     QCOMPARE(dlg.mRet(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(count(db, "Select Count(*) From Pub_CJB Where Code='W1'"), 1);
+}
+
+// Through the dialog itself: a price typed as no number, or out of range, stops OK with a
+// message naming the field and stores nothing; grouped and full-width digits are read right.
+void TestInputEx::typedNumbersInTheDialog()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    RecordingMsgService msgs;
+    dlgInputEx dlg(nullptr, allowAll());
+    showNewGoods(dlg);
+    ControlItems &items = *dlg.Ctl().Items();
+    items.GetItem("Code")->SetText("N1");
+    items.GetItem("Name")->SetText("毛巾");
+    const QString caption = items.FieldCaption("SalePrice");
+    for (const char *text : {"abc", "nan", "12abc", "1e308", "-1e308"}) {
+        const QString typed = QString::fromLatin1(text);
+        items.GetItem("SalePrice")->SetText(typed);
+        dlg.RunCommand("OK");
+        QVERIFY2(dlg.isVisible(), qPrintable(typed));
+        QVERIFY2(msgs.LastText().contains(caption + QStringLiteral("：")) && msgs.LastText().contains(typed),
+                 qPrintable(msgs.LastText()));
+        QCOMPARE(count(db, "Select Count(*) From Pub_CJB Where Code='N1'"), 0);
+    }
+    items.GetItem("SalePrice")->SetText(QStringLiteral("１，２３４．５"));
+    dlg.RunCommand("OK");
+    QVERIFY2(!dlg.isVisible(), qPrintable(msgs.LastText()));
+    QCOMPARE(one(db, "Select SalePrice From Pub_CJB Where Code='N1'").toDouble(), 1234.5);
 }
 
 void TestInputEx::recordWriterOfTheTable()

@@ -131,7 +131,7 @@ void TestInputExWindow::documentWithDetailRows()
             QCOMPARE(c.Items()->GetItem("ProjName")->Text(), QStringLiteral("二楼汗蒸房"));
             QCOMPARE(rowsOf(g), (QStringList{"SB-01:1", "SB-02:2"}));
             const int amountCol = g.ColIndex("AmountEx");
-            c.DetailCellEdited(1, amountCol, "3台");
+            c.DetailCellEdited(1, amountCol, "3");
             QCOMPARE(cellOf(g, 1, "AmountEx"), QStringLiteral("3"));
             QCOMPARE(cellOf(g, 1, "AmountDiff"), QStringLiteral("2"));
             g.SetRow(2);

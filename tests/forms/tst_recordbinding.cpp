@@ -44,6 +44,8 @@ private slots:
     void fieldKinds();
     void noCurrentRecord();
     void textNumbersAndTrim();
+    void refusedNumbers_data();
+    void refusedNumbers();
     void dates_data();
     void dates();
     void checkBoxes_data();
@@ -86,12 +88,48 @@ void TestRecordBinding::textNumbersAndTrim()
     QVERIFY(SerialAdoRs(&f.items, &r, true));
     QCOMPARE(name->Text(), QStringLiteral("  可乐  "));  // loading never trims
     QCOMPARE(price->Text(), QStringLiteral("3.5"));
-    price->SetText("12.5元");
-    qty->SetText("abc");
+    price->SetText("1,234.5");
+    qty->SetText(QStringLiteral("１２"));
     QVERIFY(SerialAdoRs(&f.items, &r, false));
     QCOMPARE(r.Value("Name").toString(), QStringLiteral("可乐"));
-    QCOMPARE(r.Value("Price").toDouble(), 12.5);
-    QCOMPARE(r.Value("Amount").toLongLong(), 0LL);
+    QCOMPARE(r.Value("Price").toDouble(), 1234.5);
+    QCOMPARE(r.Value("Amount").toLongLong(), 12LL);
+    price->SetText("");
+    QVERIFY(SerialAdoRs(&f.items, &r, false));
+    QCOMPARE(r.Value("Price").toDouble(), 0.0);  // an empty box is 0
+}
+
+// A number field takes one number in range: anything else stops the save with a message
+// naming the field by its label, where it used to store 0 or the leading digits.
+void TestRecordBinding::refusedNumbers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << "Price" << "abc";
+    QTest::newRow("nan") << "Price" << "nan";
+    QTest::newRow("leading digits") << "Price" << "12.5元";
+    QTest::newRow("huge money") << "Price" << "1e308";
+    QTest::newRow("huge negative money") << "Price" << "-1e308";
+    QTest::newRow("bad groups") << "Price" << "1,23";
+    QTest::newRow("count out of its range") << "Amount" << "3e9";
+}
+
+void TestRecordBinding::refusedNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    Form f;
+    f.items.AddCtrl(FieldKind::Label, "Price", QStringLiteral("*单价："), 0, 0, 1000, 300);
+    f.add(FieldKind::Text, "Price")->SetText("3");
+    f.add(FieldKind::Text, "Amount")->SetText("2");
+    MemoryRecord r;
+    r.Field("Price", RS::adDouble, 1.5).Field("Amount", RS::adInteger, 1);
+    f.items.GetItem(field)->SetText(typed);
+    QString message;
+    QVERIFY(!SerialAdoRs(&f.items, &r, false, &message));
+    const QString caption = field == "Price" ? QStringLiteral("单价") : field;
+    QVERIFY2(message.startsWith(caption + QStringLiteral("：")), qPrintable(message));
+    QCOMPARE(r.Value(field).toDouble(), field == "Price" ? 1.5 : 1.0);
 }
 
 void TestRecordBinding::dates_data()

@@ -2,6 +2,7 @@
 #include "ReportSheet.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -235,6 +236,50 @@ private slots:
         // A save that cannot be written says so and leaves the old file.
         QVERIFY(!s.Save(dir.filePath(QStringLiteral("no/such/folder/x.tab")), &error));
         QVERIFY(error.contains(QStringLiteral("x.tab")));
+    }
+
+    // A template whose size cannot be held is refused in words before anything of that size
+    // is made (100,000 × 26 cells used to take a minute and gigabytes); the largest that fits
+    // opens.
+    void templateSizeLimits_data()
+    {
+        QTest::addColumn<QByteArray>("body");  // inside the template's object
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("declared 100000 x 26") << QByteArray(R"("rows": 100000, "cols": 26)") << false;
+        QTest::newRow("declared huge") << QByteArray(R"("rows": 1e300, "cols": 1e300)") << false;
+        QTest::newRow("declared negative") << QByteArray(R"("rows": -1e300, "cols": 3)") << true;
+        QTest::newRow("too many columns") << QByteArray(R"("rows": 2, "cols": 300)") << false;
+        QTest::newRow("a far cell") << QByteArray(R"("rows": 2, "cols": 2, "cells": [{"cell": "Z99999", "text": "x"}])") << false;
+        QTest::newRow("column letters beyond any int")
+            << QByteArray(R"("rows": 2, "cols": 2, "cells": [{"cell": "ZZZZZZZZZZZZZZ1", "text": "x"}])") << false;
+        QTest::newRow("a far merge") << QByteArray(R"("rows": 2, "cols": 2, "merges": [[1, 1, 2000000, 2]])") << false;
+        QTest::newRow("largest that fits") << QByteArray(R"("rows": 65536, "cols": 3)") << true;
+        QTest::newRow("small") << QByteArray(R"("rows": 40, "cols": 12, "cells": [{"cell": "L40", "text": "x"}])") << true;
+    }
+    void templateSizeLimits()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("大表.tab"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"format": "spadesk-report", "version": 1, )" + body + "}");
+        f.close();
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("原来的"));
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        QCOMPARE(s.Load(path, &error), opens);
+        QVERIFY(timer.elapsed() < 5000);
+        if (!opens) {
+            QVERIFY2(error.contains(path) && (error.contains(QStringLiteral("太大")) || error.contains(QStringLiteral("无效"))),
+                     qPrintable(error));
+            QCOMPARE(s.Text(1, 1), QStringLiteral("原来的"));
+        } else {
+            QVERIFY(s.Rows() * qint64(s.Cols()) <= ReportSheet::MaxCells);
+        }
     }
 
     void sumsExpressionsOverLines()

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -201,6 +202,29 @@ private slots:
         QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("再改"));
         env.msg.Answer(MsgService::No);
         QVERIFY(frm.close());
+    }
+
+    // A template declaring 100,000 × 26 cells is refused at once with a message naming it,
+    // and the design page holds no table of that size.
+    void oversizedTemplateRefused()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        RecordingMsgService msgs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("大表.tab"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"format": "spadesk-report", "version": 1, "rows": 100000, "cols": 26})");
+        f.close();
+        frmPreview frm;
+        frm.Init(1, path);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!frm.Load());
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY2(msgs.LastText().contains(path) && msgs.LastText().contains(QStringLiteral("报表模板太大")),
+                 qPrintable(msgs.LastText()));
+        QVERIFY(frm.Design()->grid()->rowCount() * qint64(frm.Design()->grid()->columnCount()) <= ReportSheet::MaxCells);
     }
 
     // The formatting commands work on the whole selection; the option prompts refuse what
