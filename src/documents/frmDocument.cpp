@@ -488,7 +488,8 @@ void ExecDocumentModal(frmDocument *w)
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     lay->addWidget(w);
     dlg.resize(900, 600);
-    QObject::connect(w, &QObject::destroyed, &dlg, &QDialog::reject);
+    // A list that goes closes the dialog without asking it (it is half destroyed by then).
+    QObject::connect(w, &QObject::destroyed, &dlg, [&dlg] { dlg.QDialog::reject(); });
     dlg.exec();
     w->close();
     delete w;

@@ -106,7 +106,9 @@ private:
     void renderToolBar();
     void showToolMenu(const QPoint &pos);
 
-    QPointer<QMainWindow> m_window;
+    // As a widget: key bindings are updated on focus changes, which go on while the main
+    // window is being destroyed and is no longer a QMainWindow.
+    QPointer<QWidget> m_window;
     State m_state;
     QPointer<QMenuBar> m_menuBar;
     QPointer<QToolBar> m_toolBar;

@@ -55,6 +55,9 @@ private slots:
         QVERIFY(Exec(db, QStringLiteral("Delete From GridList Where GridType Between 9401 And 9405")));
         QVERIFY(Exec(db, QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Name, GridType, SqlQuery) "
                                         "Values (98601, 0, 99, '旧报表', 0, 'Select * From Pub_CJB')")));
+        // Such a file kept no record of what it was shipped with.
+        QVERIFY(Exec(db, QStringLiteral("Drop Table Sys_Shipped")));
+        QVERIFY(Exec(db, QStringLiteral("Drop Table Sys_Upgrade")));
 
         UpgradeDbSys(db);
         const QStringList columns = db.TableColumns(QStringLiteral("AnlyList"));
