@@ -670,7 +670,10 @@ FlexGridView::FlexGridView(FlexGrid *grid, QWidget *parent) : QTableView(parent)
 
 FlexGridView::~FlexGridView()
 {
-    // The grid may outlive the view: stop hearing from it first.
+    // The grid may outlive the view: stop hearing from it first. (When it went first, the
+    // connections went with it.)
+    if (!m_grid)
+        return;
     disconnect(m_grid, nullptr, this, nullptr);
     if (m_adapter)
         disconnect(m_grid, nullptr, m_adapter, nullptr);
@@ -691,6 +694,9 @@ void FlexGridView::init()
     setWordWrap(false);
     setCornerButtonEnabled(false);
 
+    // A window's grid may go before its view (a member grid is destroyed before the window's
+    // child widgets are).
+    connect(m_grid, &QObject::destroyed, this, [this] { m_grid = nullptr; });
     connect(m_grid, &FlexGrid::layoutReset, this, &FlexGridView::scheduleSync);
     connect(m_grid, &FlexGrid::rowsInserted, this, &FlexGridView::scheduleSync);
     connect(m_grid, &FlexGrid::rowsRemoved, this, &FlexGridView::scheduleSync);
