@@ -80,7 +80,11 @@ dlgGridSet::dlgGridSet(QWidget *parent) : QDialog(parent)
     connect(&m_logic, &clsGridSet::OwnerGone, this, &QWidget::close);
 }
 
-dlgGridSet::~dlgGridSet() = default;
+dlgGridSet::~dlgGridSet()
+{
+    // The view lets go of the settings grid first.
+    delete grdColsView;
+}
 
 void dlgGridSet::Init(FlexGrid *Grid, int lGridType, int lShowSqlNo, FlexGrid *GridSum)
 {

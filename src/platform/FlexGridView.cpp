@@ -3,6 +3,7 @@
 #include "Twips.h"
 
 #include <QAbstractTableModel>
+#include <utility>
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
@@ -670,10 +671,7 @@ FlexGridView::FlexGridView(FlexGrid *grid, QWidget *parent) : QTableView(parent)
 
 FlexGridView::~FlexGridView()
 {
-    // The grid may outlive the view: stop hearing from it first. (When it went first, the
-    // connections went with it.)
-    if (!m_grid)
-        return;
+    // The grid may outlive the view: stop hearing from it first.
     disconnect(m_grid, nullptr, this, nullptr);
     if (m_adapter)
         disconnect(m_grid, nullptr, m_adapter, nullptr);
@@ -694,9 +692,14 @@ void FlexGridView::init()
     setWordWrap(false);
     setCornerButtonEnabled(false);
 
-    // A window's grid may go before its view (a member grid is destroyed before the window's
-    // child widgets are).
-    connect(m_grid, &QObject::destroyed, this, [this] { m_grid = nullptr; });
+    // A window's member grid goes before its child widgets: the view then goes on over an
+    // empty grid of its own and never reads the one that is gone.
+    connect(m_grid, &QObject::destroyed, this, [this] {
+        m_grid = new FlexGrid(this);
+        FlexGridAdapter *old = std::exchange(m_adapter, new FlexGridAdapter(m_grid, this));
+        setModel(m_adapter);
+        delete old;
+    });
     connect(m_grid, &FlexGrid::layoutReset, this, &FlexGridView::scheduleSync);
     connect(m_grid, &FlexGrid::rowsInserted, this, &FlexGridView::scheduleSync);
     connect(m_grid, &FlexGrid::rowsRemoved, this, &FlexGridView::scheduleSync);

@@ -22,6 +22,7 @@ class Guarded
 {
 public:
     Guarded() = default;
+    explicit Guarded(T *target) { Reset(target); }
     Guarded(const Guarded &) = delete;
     Guarded &operator=(const Guarded &) = delete;
     ~Guarded() { Release(); }

@@ -2,6 +2,7 @@
 #include "FlexGridViewInput.h"
 
 #include <QAbstractItemModel>
+#include <utility>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -171,6 +172,14 @@ void TreeCtlView::init()
             return;
         if (TreeNodePtr n = NodeAt(i))
             n->SetExpanded(false);
+    });
+    // A window's member tree goes before its child widgets: the view then goes on over an
+    // empty tree of its own and never reads the one that is gone.
+    connect(m_tree, &QObject::destroyed, this, [this] {
+        m_tree = new TreeCtl(this);
+        TreeCtlAdapter *old = std::exchange(m_adapter, new TreeCtlAdapter(m_tree, this));
+        setModel(m_adapter);
+        delete old;
     });
     connect(m_tree, &TreeCtl::nodeExpandedChanged, this, [this](TreeNode *n) {
         const QModelIndex i = IndexOf(n);
