@@ -107,6 +107,9 @@ private:
     void showToolMenu(const QPoint &pos);
 
     QPointer<QMainWindow> m_window;
+    // The same window as a widget: its own destruction hides it and moves the focus after
+    // it stopped being a main window, and it is still a widget then.
+    QPointer<QWidget> m_top;
     State m_state;
     QPointer<QMenuBar> m_menuBar;
     QPointer<QToolBar> m_toolBar;
