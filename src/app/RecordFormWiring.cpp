@@ -2,6 +2,7 @@
 
 #include "FormHosts.h"
 #include "GoodsCatalog.h"
+#include "Guarded.h"
 #include "ShellHooks.h"
 #include "dlgInputEx.h"
 #include "frmGoods.h"
@@ -13,7 +14,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
 
@@ -39,8 +39,8 @@ public:
     }
 
 private:
-    RecordPickHost *pickHost() const { return m_host ? qobject_cast<RecordPickHost *>(m_host.data()) : nullptr; }
-    QPointer<QWidget> m_host;
+    RecordPickHost *pickHost() const { return m_host ? qobject_cast<RecordPickHost *>(m_host.get()) : nullptr; }
+    Guarded<QWidget> m_host;
 };
 
 } // namespace

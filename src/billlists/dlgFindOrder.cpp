@@ -296,7 +296,7 @@ void dlgFindOrder::Init(int lngOrderType)
 void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
 {
     Init(lngOrderType);
-    mfrmParent = opener;
+    mfrmParent.Reset(opener);
     mlngRelMode = 1;
 }
 

@@ -14,7 +14,7 @@
 #include "mdlSettleBills.h"
 
 #include <QDialog>
-#include <QPointer>
+#include "Guarded.h"
 
 class dlgOrder;
 
@@ -179,7 +179,7 @@ private:
     int mlngRelMode = 0;
     int mlngAuthMode = 0;
     AuditProject m_project;
-    QPointer<dlgOrder> mfrmParent;
+    Guarded<dlgOrder> mfrmParent;
     QString mstrTableName;
     QString mstrRptFile;
     QString mstrParentPath;

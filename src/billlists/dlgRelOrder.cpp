@@ -149,14 +149,14 @@ void dlgRelOrder::Init(const QString &sVender, const QString &sCustromer, int ln
 {
     m_query.Init(sVender, sCustromer, lngOrderType);
     m_givenGridType = lngRelGridType;
-    m_opener = frmP;
+    m_opener.Reset(frmP);
 }
 
 void dlgRelOrder::InitRel(const QString &strTableRel, const QString &strDateCode, int lngRelGridType, QWidget *frmP)
 {
     m_query.InitRel(strTableRel, strDateCode);
     m_givenGridType = lngRelGridType;
-    m_opener = frmP;
+    m_opener.Reset(frmP);
 }
 
 bool dlgRelOrder::LinesShown() const
@@ -360,7 +360,7 @@ void dlgRelOrder::LoadProp()
 void dlgRelOrder::ProcInsert()
 {
     try {
-        auto *host = qobject_cast<RecordPickHost *>(m_opener.data());
+        auto *host = qobject_cast<RecordPickHost *>(m_opener.get());
         if (!host) {
             WriteErrLog(this, QStringLiteral("ProcInsert"), QString(), QStringLiteral("打开窗口不接受单据"));
             return;
@@ -374,7 +374,7 @@ void dlgRelOrder::ProcInsert()
 dlgOrder *dlgRelOrder::lineTaker(const QString &proc)
 {
     // Only the bill window takes lines; the input dialog takes whole rows.
-    auto *bill = qobject_cast<dlgOrder *>(m_opener.data());
+    auto *bill = qobject_cast<dlgOrder *>(m_opener.get());
     if (!bill)
         WriteErrLog(this, proc, QString(), QStringLiteral("打开窗口不接受单据明细"));
     return bill;

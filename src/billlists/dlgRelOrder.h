@@ -10,7 +10,7 @@
 #include "RelOrderQuery.h"
 
 #include <QDialog>
-#include <QPointer>
+#include "Guarded.h"
 
 class FlexGridView;
 class dlgOrder;
@@ -88,7 +88,7 @@ private:
     RelOrderList m_last;
     int m_givenGridType = 0;
     int m_gridType = 0;
-    QPointer<QWidget> m_opener;
+    Guarded<QWidget> m_opener;
     FlexGridView *m_page = nullptr;
     FlexGridView *m_prop = nullptr;
     QSplitter *elcMain = nullptr;

@@ -38,11 +38,12 @@ void openOnLines(OrderLines &lines, QWidget *owner, const QString &caption, cons
     r.grid = &lines.Grid();
     r.gridType = lines.Window().mlGridType;
     r.fieldName = fieldName;
-    // The line entry lives as long as its window.
+    // The line entry lives as long as its window and its grid.
     const QPointer<QWidget> alive(owner);
+    const QPointer<FlexGrid> grid = r.grid;
     OrderLines *target = &lines;
-    r.importRows = [alive, target, take, hasOwner = owner != nullptr](FlexGrid &rows) {
-        if (hasOwner && !alive)
+    r.importRows = [alive, grid, target, take, hasOwner = owner != nullptr](FlexGrid &rows) {
+        if ((hasOwner && !alive) || !grid)
             return;
         take(*target, rows);
     };

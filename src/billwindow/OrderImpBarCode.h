@@ -4,17 +4,19 @@
 // window hands its grid back: its chosen rows carry the codes in the column keyed
 // "BarCode" and become bill lines (GridImpMtlByBarCode).
 
+#include "FlexGrid.h"
+
+#include <QPointer>
 #include <QString>
 #include <functional>
 
-class FlexGrid;
 class OrderLines;
 class QWidget;
 
 struct ImportWindowRequest
 {
     QWidget *owner = nullptr;
-    FlexGrid *grid = nullptr;  // the grid the rows are for (its columns are the matching list)
+    QPointer<FlexGrid> grid;   // the grid the rows are for (its columns are the matching list)
     int gridType = 0;
     QString fieldName;         // the column the import needs ("BarCode")
     // The window's import: its own grid, the rows to import selected.

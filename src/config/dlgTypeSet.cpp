@@ -204,7 +204,7 @@ void dlgTypeSet::SetParm(bool bShowCheck, const QString &strNavIndex)
 
 void dlgTypeSet::SetParentInfo(QWidget *frmParent, ControlItem *contItem)
 {
-    m_parentForm = frmParent;
+    m_parentForm.Reset(frmParent);
     m_parentField = contItem;
     m_pickerMode = true;
 }

@@ -13,7 +13,7 @@
 #include "TypeSet.h"
 
 #include <QDialog>
-#include <QPointer>
+#include "Guarded.h"
 
 class ControlItem;
 class DbAdo;
@@ -127,7 +127,7 @@ private:
     bool m_typedList = false;
     bool m_reportTemplates = false;
     bool m_checkMode = false;
-    QPointer<QWidget> m_parentForm;
+    Guarded<QWidget> m_parentForm;
     ControlItem *m_parentField = nullptr;
     bool m_pickerMode = false;
     int m_treeMode = 0;

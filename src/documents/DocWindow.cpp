@@ -153,7 +153,7 @@ DocWindow::~DocWindow() = default;
 void DocWindow::Init(int lType, QObject *frmP)
 {
     SoftID = lType;
-    mfrmParent = frmP;
+    mfrmParent.Reset(frmP);
     if (frmP)
         GridType = lType + 10;
     if (SoftID == 0)
@@ -186,7 +186,7 @@ void DocWindow::Init(int lType, QObject *frmP)
 void DocWindow::InitEx(int lType, const QString &strTable, QObject *frmP)
 {
     SoftID = lType;
-    mfrmParent = frmP;
+    mfrmParent.Reset(frmP);
     if (frmP)
         GridType = lType + 10;
     if (SoftID == 0)
@@ -902,7 +902,7 @@ bool DocWindow::CheckMemberPassword()
 
 void DocWindow::ProcPickRow()
 {
-    QObject *opener = mfrmParent.data();
+    QObject *opener = mfrmParent.get();
     if (opener) {
         int row = 0;
         if (!currentDataRow(row))

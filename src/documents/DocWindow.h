@@ -18,7 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
+#include "Guarded.h"
 #include <QSet>
 #include <QString>
 
@@ -85,7 +85,7 @@ public:
     void SetMulInsert(int v = 1) { mlngIsMulInsert = v; }
     // The order of a full list load in place of the grid type's search order ("" that one).
     void SetListOrder(const QString &order) { mstrListOrder = order; }
-    QObject *Opener() const { return mfrmParent.data(); }
+    QObject *Opener() const { return mfrmParent.get(); }
 
     // ---- opening and closing ----
     // The set-up and first list load (after Init or InitEx and the setters).
@@ -225,7 +225,7 @@ private:
     QStringList listColumns();
 
     QString m_windowName;
-    QPointer<QObject> mfrmParent;
+    Guarded<QObject> mfrmParent;
     DocWindowUi *m_ui = nullptr;
     DocListQuery m_lastQuery;
     struct SearchCol

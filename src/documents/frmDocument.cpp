@@ -4,6 +4,7 @@
 #include "ComboFill.h"
 #include "FlexGridView.h"
 #include "FormUtils.h"
+#include "Guarded.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "TreeCtlView.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPointer>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
@@ -457,7 +457,8 @@ namespace
 class DocDialog : public QDialog
 {
 public:
-    DocDialog(frmDocument *doc, QWidget *parent) : QDialog(parent), m_doc(doc) {}
+    // When the list goes by itself, the dialog closes after it.
+    DocDialog(frmDocument *doc, QWidget *parent) : QDialog(parent) { m_doc.Reset(doc, this, [this] { QDialog::reject(); }); }
     void reject() override
     {
         if (!m_doc || m_doc->close())
@@ -465,7 +466,7 @@ public:
     }
 
 private:
-    QPointer<frmDocument> m_doc;
+    Guarded<frmDocument> m_doc;
 };
 
 frmDocument *findOpen(const QString &name, int softId, const QString &table)
@@ -488,8 +489,6 @@ void ExecDocumentModal(frmDocument *w)
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     lay->addWidget(w);
     dlg.resize(900, 600);
-    // A list that goes closes the dialog without asking it (it is half destroyed by then).
-    QObject::connect(w, &QObject::destroyed, &dlg, [&dlg] { dlg.QDialog::reject(); });
     dlg.exec();
     w->close();
     delete w;

@@ -117,6 +117,7 @@ void dlgImpData::Init(const TableImportRequest &request)
     mlImpType = 0;
     m_table = request;
     m_request = ImportWindowRequest();
+    m_target.Release();
     mdicField = CalcParmDict();
     mstrFieldList = QStringLiteral("无|") + LoadGridDispDict(request.gridType, mdicField, QStringLiteral("Caption"));
     if (request.memberPayments) {
@@ -146,6 +147,7 @@ void dlgImpData::InitEx(const ImportWindowRequest &request)
 {
     mlImpType = 1;
     m_request = request;
+    m_target.Reset(request.grid.data(), this, [this] { close(); });
     m_options->hide();
 }
 
@@ -218,10 +220,10 @@ void dlgImpData::showRows(const QList<QStringList> &rows, const QStringList &hea
         targets = mstrFieldList.split(QLatin1Char('|'));
     } else if (!m_request.fieldName.isEmpty()) {
         targets << m_request.fieldName;
-    } else if (m_request.grid) {
-        for (int c = 0; c < m_request.grid->Cols(); ++c)
-            if (!m_request.grid->ColKey(c).isEmpty())
-                targets << m_request.grid->ColKey(c);
+    } else if (m_target) {
+        for (int c = 0; c < m_target->Cols(); ++c)
+            if (!m_target->ColKey(c).isEmpty())
+                targets << m_target->ColKey(c);
     }
     // A file whose first line names target fields (the program's own export does) gives its
     // captions: that line is the header, matched already, not a row to import.
@@ -242,6 +244,9 @@ bool dlgImpData::Import()
 {
     if (TableMode())
         return importTable();
+    // The window whose grid the rows were for has gone: the rows have nowhere to go.
+    if (m_target.Lost())
+        return false;
     const QString refusal = PrepareImport(*grdTbl);
     if (!refusal.isEmpty()) {
         MsgBox(refusal, MsgService::OKOnly, MsgService::Exclamation);

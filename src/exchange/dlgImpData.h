@@ -5,6 +5,7 @@
 // (Init) they are written into the opener's table and the opener is refreshed; a member's
 // payment page's import books them as payments of the members their codes name.
 
+#include "Guarded.h"
 #include "OrderImpBarCode.h"
 #include "SecurityGrids.h"
 #include "mdlComboDict.h"
@@ -29,7 +30,8 @@ public:
 
     // Table mode: the opener's table, groups and fields.
     void Init(const TableImportRequest &request);
-    // Grid mode: the opener's target and its import of the window's rows.
+    // Grid mode: the opener's target and its import of the window's rows. The target grid is
+    // another window's: the import window closes when that window goes.
     void InitEx(const ImportWindowRequest &request);
     // Loads a file into the grid; false (said so) when it cannot be read.
     bool LoadFile(const QString &path);
@@ -60,6 +62,7 @@ private:
 
     int mlImpType = 1;
     ImportWindowRequest m_request;
+    Guarded<FlexGrid> m_target;  // the grid of m_request, in grid mode
     TableImportRequest m_table;
     CalcParmDict mdicField;
     QString mstrFieldList;

@@ -188,7 +188,7 @@ void InputExController::Init(int lngOperType, int lngGridType, int lParentID, Fl
     m_parentId = lParentID;
     m_objDetail = strObjDetail;
     m_rsParent = std::move(rsParent);
-    m_callerGrid = grid;
+    m_callerGrid.Reset(grid);
     m_treeMode = false;
     mAdoRs = std::move(rs);
     mRet = 2;
@@ -208,8 +208,8 @@ void InputExController::InitEx(int lngOperType, int lngGridType, int lParentID, 
     m_operType = lngOperType;
     mlngGridType = lngGridType;
     m_parentId = lParentID;
-    m_callerTree = trvView;
-    m_callerGrid = nullptr;
+    m_callerTree.Reset(trvView);
+    m_callerGrid.Release();
     mAdoRs = std::move(rs);
     mRet = 2;
     m_layoutDone = false;
@@ -961,7 +961,7 @@ bool InputExController::SaveData(bool bHide)
 
 int InputExController::LoadRecordToCallerGrid()
 {
-    FlexGrid *grid = m_callerGrid;
+    FlexGrid *grid = m_callerGrid.get();
     if (!grid || !mAdoRs)
         return 0;
     int row = grid->Row();

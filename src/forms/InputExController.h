@@ -18,6 +18,8 @@
 #include "ControlItems.h"
 #include "DbAdo.h"
 #include "FlexGrid.h"
+#include "Guarded.h"
+#include "TreeCtl.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -30,7 +32,6 @@
 
 class MsgService;
 struct EquipDocument;
-class TreeCtl;
 
 // What the controller uses of the program, injected so that tests can script it. Empty
 // members fall back to the run's own services (gDbAdo, gDbSys, the message service, the
@@ -154,7 +155,7 @@ public:
     ControlItems *Items() const { return m_items.get(); }
     FlexGrid &grdPage() { return m_grid; }
     // The list grid of the window that opened the dialog (none for some callers).
-    FlexGrid *CallerGrid() const { return m_callerGrid; }
+    FlexGrid *CallerGrid() const { return m_callerGrid.get(); }
     QString Caption() const { return m_caption; }
     QString TableName() const { return m_tableName; }
     QString DocCaption() const { return m_docCaption; }
@@ -239,8 +240,9 @@ private:
 
     int m_operType = 0;
     int m_parentId = 0;
-    FlexGrid *m_callerGrid = nullptr;
-    TreeCtl *m_callerTree = nullptr;
+    // The caller's list (a window of its own): a saved record is written into it while it lives.
+    Guarded<FlexGrid> m_callerGrid;
+    Guarded<TreeCtl> m_callerTree;
     bool m_treeMode = false;
     QString m_objDetail;
     RecordsetPtr m_rsParent;

@@ -98,8 +98,7 @@ void GoodsWindow::Init(int lngType, GoodsPickReceiver *frmParent, const clsMtlPt
 {
     mWinType = lngType;
     mParentForm = frmParent;
-    mParentObject = dynamic_cast<QObject *>(frmParent);
-    mParentTracked = !mParentObject.isNull();
+    mParentObject.Reset(dynamic_cast<QObject *>(frmParent), this, [this] { emit OpenerGone(); });
     mCurMtl = cMtl;
     mTableName = QStringLiteral("Pub_CJB");
     mGroupTable = QStringLiteral("Pub_CJGroup");
@@ -110,7 +109,7 @@ void GoodsWindow::Init(int lngType, GoodsPickReceiver *frmParent, const clsMtlPt
 
 GoodsPickReceiver *GoodsWindow::Opener() const
 {
-    if (mParentTracked && mParentObject.isNull())
+    if (mParentObject.Lost())
         return nullptr;
     return mParentForm;
 }

@@ -13,6 +13,7 @@
 #include "DbAdo.h"
 #include "mdlDbConn.h"
 #include "FlexGrid.h"
+#include "Guarded.h"
 #include "GoodsCatalog.h"
 #include "ComboItems.h"
 #include "GoodsPick.h"
@@ -22,7 +23,6 @@
 #include <QDate>
 #include <QMimeData>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 // What the widget (or a test) does for the logic.
@@ -203,6 +203,8 @@ public:
 signals:
     // The pictures of the detail goods were loaded again.
     void PicturesChanged();
+    // The window this one picks for has gone (the picker closes).
+    void OpenerGone();
 
 private:
     bool dragFromList(const QMimeData *data) const;
@@ -217,8 +219,7 @@ private:
     GoodsWindowUi *m_ui = nullptr;
     GoodsPickReceiver *mParentForm = nullptr;
     // Set when the opener is a QObject: it may be deleted while this window stays open.
-    QPointer<QObject> mParentObject;
-    bool mParentTracked = false;
+    Guarded<QObject> mParentObject;
     DbAdoPtr m_library;
     int mWinType = 0;
     int mSetMtlMode = 0;

@@ -162,7 +162,15 @@ frmGoods::frmGoods(QWidget *parent) : QWidget(parent)
     buildUi();
 }
 
-frmGoods::~frmGoods() { m_logic.SetUi(nullptr); }
+frmGoods::~frmGoods()
+{
+    m_logic.SetUi(nullptr);
+    // The views let go of the tree and grids of m_logic first.
+    delete m_tree;
+    delete m_list;
+    for (FlexGridView *view : m_prop)
+        delete view;
+}
 
 void frmGoods::buildUi()
 {
@@ -565,8 +573,7 @@ frmGoods *OpenGoodsPicker(GoodsPickReceiver *receiver, const clsMtlPtr &line, bo
     w->setWindowFlag(Qt::Window, true);
     w->Logic().Init(1, receiver, line);
     // A picker serves the window that opened it and closes with it.
-    if (auto *owner = dynamic_cast<QObject *>(receiver))
-        QObject::connect(owner, &QObject::destroyed, w, [w] { w->close(); });
+    QObject::connect(&w->Logic(), &GoodsWindow::OpenerGone, w, &QWidget::close);
     if (textBox)
         w->Logic().SetEditTextBox();
     w->LoadWindow();

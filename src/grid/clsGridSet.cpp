@@ -117,8 +117,8 @@ void clsGridSet::prepareGrid()
 
 void clsGridSet::Init(FlexGrid *Grid, int lGridType, int lShowSqlNo, FlexGrid *GridSum)
 {
-    m_grid = Grid;
-    m_gridSum = GridSum;
+    m_grid.Reset(Grid, this, [this] { emit OwnerGone(); });
+    m_gridSum.Reset(GridSum, this, [this] { emit OwnerGone(); });
     m_gridType = lGridType;
     m_curGridType = lGridType;
     m_showSqlNo = lShowSqlNo;
@@ -350,7 +350,7 @@ bool clsGridSet::ApplyGridSet()
     if (!SaveGridSet())
         return false;
     if (m_grid)
-        ReloadGridDisp(m_grid, m_gridType, m_msgID);
+        ReloadGridDisp(m_grid.get(), m_gridType, m_msgID);
     if (m_gridSum)
         InitGridByType(*m_gridSum, m_gridType, false, 0);
     ModalResult = 1;

@@ -9,6 +9,7 @@
 // is a thin window over it.
 
 #include "FlexGrid.h"
+#include "Guarded.h"
 
 #include <QList>
 #include <QObject>
@@ -35,7 +36,9 @@ public:
     bool IsChangeShow = false;
     bool IsChangeCmbList = false;
 
-    // Keeps the caller's grid (and total grid), the grid type and the show-sort flag.
+    // Keeps the caller's grid (and total grid), the grid type and the show-sort flag. The grids
+    // belong to another window: when either goes, nothing more is laid out on them and
+    // OwnerGone is emitted (the dialog closes).
     void Init(FlexGrid *Grid, int lGridType, int lShowSqlNo = 0, FlexGrid *GridSum = nullptr);
     void SetMsgID(int lMsgID) { m_msgID = lMsgID; }
 
@@ -95,14 +98,17 @@ public:
     // The keys whose definitions may never be deleted.
     static bool IsSystemKey(const QString &key);
 
+signals:
+    void OwnerGone();
+
 private:
     void prepareGrid();
     void applyShowSort(bool withSqlFlag);
     void onBeforeEdit(int row, int col, bool &cancel);
     void onValidateEdit(int row, int col, bool &cancel);
 
-    FlexGrid *m_grid = nullptr;
-    FlexGrid *m_gridSum = nullptr;
+    Guarded<FlexGrid> m_grid;
+    Guarded<FlexGrid> m_gridSum;
     int m_gridType = 0;
     int m_curGridType = 0;
     int m_showSqlNo = 0;

@@ -22,7 +22,7 @@ clsPropSet::clsPropSet(QObject *parent) : QObject(parent)
 
 void clsPropSet::Init(QObject *frmP, int lGridType, int lSoftID)
 {
-    m_opener = frmP;
+    m_opener.Reset(frmP);
     m_gridType = lGridType;
     m_softID = lSoftID;
     m_table = QStringLiteral("TabPropInfo");
@@ -133,7 +133,7 @@ bool clsPropSet::Apply()
     if (!Save())
         return false;
     if (m_opener)
-        QMetaObject::invokeMethod(m_opener.data(), "InitTabPropEx", Qt::DirectConnection);
+        QMetaObject::invokeMethod(m_opener.get(), "InitTabPropEx", Qt::DirectConnection);
     ModalResult = 1;
     return true;
 }

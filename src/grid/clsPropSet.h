@@ -8,7 +8,7 @@
 #include "FlexGrid.h"
 
 #include <QObject>
-#include <QPointer>
+#include "Guarded.h"
 #include <QString>
 #include <memory>
 
@@ -51,7 +51,7 @@ private:
     void onBeforeEdit(int row, int col, bool &cancel);
     void onValidateEdit(int row, int col, bool &cancel);
 
-    QPointer<QObject> m_opener;
+    Guarded<QObject> m_opener;
     int m_gridType = 0;
     int m_softID = 0;
     int m_chkSqlNo = 0;

@@ -76,9 +76,15 @@ dlgGridSet::dlgGridSet(QWidget *parent) : QDialog(parent)
     });
     connect(chkShow, &QCheckBox::clicked, this, [this](bool on) { m_logic.ClickShow(on); });
     connect(chkSqlNo, &QCheckBox::clicked, this, [this](bool on) { m_logic.ClickSqlNo(on); });
+    // The settings are of a grid of another window: they close with it.
+    connect(&m_logic, &clsGridSet::OwnerGone, this, &QWidget::close);
 }
 
-dlgGridSet::~dlgGridSet() = default;
+dlgGridSet::~dlgGridSet()
+{
+    // The view lets go of the settings grid first.
+    delete grdColsView;
+}
 
 void dlgGridSet::Init(FlexGrid *Grid, int lGridType, int lShowSqlNo, FlexGrid *GridSum)
 {

@@ -2,7 +2,8 @@
 // The column-settings dialog "表格设置": a thin window over clsGridSet. Callers create one
 // per opening, optionally call SetMsgID, call Init and show it (modal or not) with the main
 // window as owner; OK and Cancel close it, and it deletes itself when closed unless the
-// caller keeps it (setAttribute Qt::WA_DeleteOnClose is set by ShowFor).
+// caller keeps it (setAttribute Qt::WA_DeleteOnClose is set by ShowFor). It closes by itself
+// when the grid it was opened for goes with its window.
 
 #include "clsGridSet.h"
 

@@ -3,6 +3,7 @@
 #include "Twips.h"
 
 #include <QAbstractTableModel>
+#include <utility>
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
@@ -245,8 +246,6 @@ public:
     {
         const FlexGrid *g = v->Grid();
         int h = 0;
-        if (!g)
-            return h;
         for (int r = 0; r < g->FixedRows(); ++r)
             if (!g->RowHidden(r))
                 h += v->TwipsToPixelsY(g->RowHeight(r));
@@ -258,8 +257,6 @@ public:
     {
         const FlexGrid *g = v->Grid();
         QList<int> tops;
-        if (!g)
-            return tops;
         int y = 0;
         for (int r = 0; r < g->FixedRows(); ++r) {
             tops << y;
@@ -287,8 +284,6 @@ protected:
         if (v->m_syncPending)
             v->syncNow();
         FlexGrid *g = v->Grid();
-        if (!g)
-            return;
         QPainter p(viewport());
         p.setClipRect(e->rect());
         const QList<int> tops = rowTops();
@@ -676,10 +671,7 @@ FlexGridView::FlexGridView(FlexGrid *grid, QWidget *parent) : QTableView(parent)
 
 FlexGridView::~FlexGridView()
 {
-    // The grid may outlive the view: stop hearing from it first. It may also have gone
-    // first (a window's grid member dies before the window's child views).
-    if (!m_grid)
-        return;
+    // The grid may outlive the view: stop hearing from it first.
     disconnect(m_grid, nullptr, this, nullptr);
     if (m_adapter)
         disconnect(m_grid, nullptr, m_adapter, nullptr);
@@ -700,13 +692,13 @@ void FlexGridView::init()
     setWordWrap(false);
     setCornerButtonEnabled(false);
 
-    // A grid that goes before its view leaves the view empty, hidden and deaf rather than
-    // reading freed cells.
+    // A window's member grid goes before its child widgets: the view then goes on over an
+    // empty grid of its own and never reads the one that is gone.
     connect(m_grid, &QObject::destroyed, this, [this] {
-        m_syncPending = false;
-        setModel(nullptr);
-        setEnabled(false);
-        hide();
+        m_grid = new FlexGrid(this);
+        FlexGridAdapter *old = std::exchange(m_adapter, new FlexGridAdapter(m_grid, this));
+        setModel(m_adapter);
+        delete old;
     });
     connect(m_grid, &FlexGrid::layoutReset, this, &FlexGridView::scheduleSync);
     connect(m_grid, &FlexGrid::rowsInserted, this, &FlexGridView::scheduleSync);
@@ -858,7 +850,7 @@ void FlexGridView::Refresh()
 
 void FlexGridView::syncNow()
 {
-    if (!m_grid || m_syncing || !m_grid->Redraw())
+    if (m_syncing || !m_grid->Redraw())
         return;
     m_syncPending = false;
     m_syncing = true;
@@ -925,8 +917,6 @@ void FlexGridView::syncCurrent()
 
 void FlexGridView::updateClientSize()
 {
-    if (!m_grid)
-        return;
     const int h = viewport()->height() + (m_header->isVisible() ? m_header->height() : 0);
     m_grid->SetClientSize(qRound(PixelsToTwipsX(viewport()->width())), qRound(PixelsToTwipsY(h)));
 }
@@ -948,8 +938,6 @@ void FlexGridView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
     m_header->viewport()->update();
-    if (!m_grid)
-        return;
     const int oldTop = m_grid->TopRow(), oldLeft = m_grid->LeftCol();
     const QModelIndex top = indexAt(QPoint(0, 0));
     const int newTop = top.isValid() ? gridRow(top) : oldTop;

@@ -2,6 +2,7 @@
 #include "FlexGridViewInput.h"
 
 #include <QAbstractItemModel>
+#include <utility>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -145,8 +146,6 @@ TreeCtlView::TreeCtlView(TreeCtl *tree, QWidget *parent) : QTreeView(parent), m_
 
 TreeCtlView::~TreeCtlView()
 {
-    if (!m_tree)
-        return;
     disconnect(m_tree, nullptr, this, nullptr);
     if (m_adapter)
         disconnect(m_tree, nullptr, m_adapter, nullptr);
@@ -157,8 +156,6 @@ void TreeCtlView::init()
 {
     m_adapter = new TreeCtlAdapter(m_tree, this);
     setModel(m_adapter);
-    // A tree that goes before its view leaves the view empty rather than reading freed nodes.
-    connect(m_tree, &QObject::destroyed, this, [this] { setModel(nullptr); });
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(NoEditTriggers);
@@ -175,6 +172,14 @@ void TreeCtlView::init()
             return;
         if (TreeNodePtr n = NodeAt(i))
             n->SetExpanded(false);
+    });
+    // A window's member tree goes before its child widgets: the view then goes on over an
+    // empty tree of its own and never reads the one that is gone.
+    connect(m_tree, &QObject::destroyed, this, [this] {
+        m_tree = new TreeCtl(this);
+        TreeCtlAdapter *old = std::exchange(m_adapter, new TreeCtlAdapter(m_tree, this));
+        setModel(m_adapter);
+        delete old;
     });
     connect(m_tree, &TreeCtl::nodeExpandedChanged, this, [this](TreeNode *n) {
         const QModelIndex i = IndexOf(n);

@@ -115,7 +115,7 @@ void frmPreview::SetParms(const ReportParams &dicParms, const QString &strTitle,
 {
     m_params = dicParms;
     m_title = strTitle;
-    m_grid = Grid;
+    m_grid.Reset(Grid, this, [this] { close(); });
 }
 
 void frmPreview::AddParm(const QString &sKey, const QVariant &sValue) { m_params.Set(sKey, sValue); }
@@ -203,7 +203,7 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
         const ReportTable main = ReportTable::FromRecordset(m_main.get());
         const ReportTable detail = ReportTable::FromRecordset(m_detail.get());
         QString why;
-        ok = m_sheet.Fill(m_main ? &main : nullptr, m_detail ? &detail : nullptr, m_params, m_grid, m_title, &why);
+        ok = m_sheet.Fill(m_main ? &main : nullptr, m_detail ? &detail : nullptr, m_params, m_grid.get(), m_title, &why);
         if (!ok) {
             m_error = why;
             WriteErrLog(this, QStringLiteral("BuildRptData"), QString(), why);

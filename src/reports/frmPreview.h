@@ -5,6 +5,8 @@
 //
 // Protocol: Init, then SetDirectToPrint or SetExportExcel when needed, SetParms, then exec().
 
+#include "FlexGrid.h"
+#include "Guarded.h"
 #include "Recordset.h"
 #include "ReportSheet.h"
 
@@ -12,7 +14,6 @@
 #include <QImage>
 #include <QTimer>
 
-class FlexGrid;
 class QAction;
 class QScrollArea;
 class QPrinter;
@@ -32,6 +33,8 @@ public:
     // text, main and detail recordsets (either may be null; one data set is the detail).
     void Init(int lPriViewType, const QString &sFileName, const QString &sDBSource = QString(),
               RecordsetPtr rs = nullptr, RecordsetPtr rsSub = nullptr);
+    // Grid: the grid of the window that prints (the sheet is built from it on every fill);
+    // the print window closes when that window goes.
     void SetParms(const ReportParams &dicParms, const QString &strTitle = QString(),
                   const FlexGrid *Grid = nullptr);
     void AddParm(const QString &sKey, const QVariant &sValue);
@@ -95,7 +98,7 @@ private:
     RecordsetPtr m_detail;
     ReportParams m_params;
     QString m_title;
-    const FlexGrid *m_grid = nullptr;
+    Guarded<const FlexGrid> m_grid;
     int m_directToPrint = 0;
     int m_exportFlag = 0;
     QString m_exportPath;

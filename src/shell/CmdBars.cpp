@@ -75,7 +75,7 @@ QString UserToolCaption(const QString &externExe)
     return parts.size() >= 2 ? parts.at(1) : QString();
 }
 
-CmdBars::CmdBars(QMainWindow *window, State state) : QObject(window), m_window(window), m_state(std::move(state))
+CmdBars::CmdBars(QMainWindow *window, State state) : QObject(window), m_window(window), m_top(window), m_state(std::move(state))
 {
     m_menuBar = window->menuBar();
     for (const MenuDesign &d : MenuBarDesign()) {
@@ -128,7 +128,7 @@ bool boundInside(QWidget *focus, const QWidget *top, const QKeySequence &key)
 void CmdBars::UpdateKeyBindings(QWidget *focus)
 {
     for (QAction *a : std::as_const(m_keys))
-        a->setEnabled(!boundInside(focus, m_window, a->shortcut()));
+        a->setEnabled(!boundInside(focus, m_top, a->shortcut()));
 }
 
 CmdBars::~CmdBars() = default;

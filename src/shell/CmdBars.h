@@ -106,9 +106,10 @@ private:
     void renderToolBar();
     void showToolMenu(const QPoint &pos);
 
-    // As a widget: key bindings are updated on focus changes, which go on while the main
-    // window is being destroyed and is no longer a QMainWindow.
-    QPointer<QWidget> m_window;
+    QPointer<QMainWindow> m_window;
+    // The same window as a widget: its own destruction hides it and moves the focus after
+    // it stopped being a main window, and it is still a widget then.
+    QPointer<QWidget> m_top;
     State m_state;
     QPointer<QMenuBar> m_menuBar;
     QPointer<QToolBar> m_toolBar;

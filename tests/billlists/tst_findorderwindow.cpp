@@ -12,6 +12,7 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
+#include "dlgGridSet.h"
 #include "mdlParmSet.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
@@ -64,6 +65,33 @@ private slots:
     {
         ResetRunState();
         gRun().OperatorName = QStringLiteral("张三");
+    }
+
+    // The finder's column settings (4 the list, 1127 the lines) are windows of their own over
+    // the finder's grids: they close when the finder goes first.
+    void gridSetClosesWithFinder_data() { TestDb::AddKinds(); }
+    void gridSetClosesWithFinder()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        windowLayouts();
+        QPointer<dlgFindOrder> w = new dlgFindOrder;
+        w->Init(41);
+        w->SetMsgID(1404);
+        w->Load();
+        w->show();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        w->CmdBars_Execute(1127);
+        QPointer<dlgGridSet> settings;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgGridSet *>(t); d && !before.contains(t))
+                settings = d;
+        QVERIFY(settings && settings->isVisible());
+        delete w.data();
+        QCoreApplication::processEvents();
+        if (settings && settings->isVisible())
+            settings->Logic().ApplyGridSet();
+        QTRY_VERIFY(settings.isNull());
     }
 
     void receivables()

@@ -10,10 +10,13 @@
 #include "SecurityGrids.h"
 #include "TestDb.h"
 #include "WindowOpeners.h"
+#include "dlgGridSet.h"
 #include "frmDocument.h"
 #include "mdlReg.h"
 #include "mdlSoftParm.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QtTest>
 
 using namespace DocFixture;
@@ -364,6 +367,48 @@ private slots:
         w.FormLoad();
         QCOMPARE(w.treeGroup.Nodes().Count(), 0);
         QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 2);
+    }
+
+    // 显示隐藏列 and 自定义排列顺序 open the column settings on the list's grid, as windows of
+    // their own. When the list window goes first, its settings close with it and nothing of
+    // theirs reaches the grid that is gone.
+    void gridSetClosesWithList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        for (const auto &[engine, kind] : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}})
+            for (int command : {1142, 1155})
+                QTest::addRow("%s-%d", engine, command) << kind << command;
+    }
+    void gridSetClosesWithList()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        TESTDB_OPEN(tdb, kind);
+        QVERIFY(members());
+        RegisterDocumentOpeners();
+        QPointer<frmDocument> doc = qobject_cast<frmDocument *>(gOpeners().documents.Document(3, nullptr));
+        QVERIFY(doc);
+        doc->Logic().SetShowNav(false);
+        doc->show();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        doc->WinCmdMsg(command);
+        QPointer<dlgGridSet> settings;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgGridSet *>(t); d && !before.contains(t))
+                settings = d;
+        QVERIFY(settings);
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->Logic().CurrentGridType(), kMemberGrid);
+
+        delete doc.data();
+        QCoreApplication::processEvents();
+        // A settings window still open is used as the user would: 应用 lays the list out again.
+        if (settings && settings->isVisible())
+            if (auto *apply = settings->findChild<QAction *>(QStringLiteral("Apply")))
+                apply->trigger();
+        QTRY_VERIFY(settings.isNull());
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
     }
 
     // The window as the main window opens it: one per module, its search field kept.

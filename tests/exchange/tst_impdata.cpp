@@ -3,18 +3,25 @@
 // rows (else all) handed over; on both engines the "导入卡号" road from a purchase receipt
 // makes one line per code.
 
+#include "FakeMainWindow.h"
 #include "FlexGrid.h"
 #include "LineGridFixture.h"
 #include "OrderImpBarCode.h"
 #include "OrderLines.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "WindowOpeners.h"
 #include "clsExcel.h"
 #include "dlgImpData.h"
+#include "dlgOrder.h"
 #include "mdlGrid.h"
 #include "mdlImpData.h"
+#include "mdlSoftParm.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <memory>
 #include <QtTest>
@@ -51,6 +58,31 @@ struct ReceiptLines
     std::unique_ptr<OrderLines> lines;
     bool ok = false;
 };
+// A main window that shows windows on their own and finds an open one by its name, as the
+// program's main window finds its windows.
+struct WindowFinder : FakeMainWindow
+{
+    void ShowInWorkspace(QWidget *w) override { w->show(); }
+    QWidget *FindWindow(const QString &name) const override
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+};
+
+// A new purchase receipt in its bill window, opened as the user opens it.
+dlgOrder *openReceipt()
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    if (!gOpeners().bills.NewBill(31, 31).Ok())
+        return nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<dlgOrder *>(t); d && !before.contains(t))
+            return d;
+    return nullptr;
+}
 }  // namespace
 
 class TestLe22ImpData : public QObject
@@ -193,6 +225,49 @@ private slots:
         QCOMPARE(lines.GridLines().at(0)->Remark, QStringLiteral("afternoon, blue"));
         QVERIFY(env.msg.LastText().startsWith(QStringLiteral("成功导入1条记录!")));
         QVERIFY(env.msg.LastText().contains(QStringLiteral("XX、G1")));
+    }
+
+    // One import window serves the bill window that opened it last. When that bill window
+    // goes first, the import window closes with it: it never reads the lines of a bill that
+    // is gone.
+    void importClosesWithBill_data() { TestDb::AddKinds(); }
+    void importClosesWithBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        WindowFinder main;
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RegisterBillWindowOpeners();
+        RegisterImportDataWindow();
+        QPointer<dlgOrder> first = openReceipt();
+        QPointer<dlgOrder> second = openReceipt();
+        QVERIFY(first && second && first != second);
+        first->Action(QStringLiteral("import"))->trigger();
+        QPointer<dlgImpData> window = first->findChild<dlgImpData *>();
+        QVERIFY(window && window->isVisible());
+        second->Action(QStringLiteral("import"))->trigger();
+        // The open window took the second bill's lines.
+        QCOMPARE(first->findChildren<dlgImpData *>().size(), 1);
+        QVERIFY(!second->findChild<dlgImpData *>());
+
+        delete second.data();
+        QCoreApplication::processEvents();
+        QTemporaryDir dir;
+        // A window still open is used as the user would: a file is read against the lines.
+        if (window && window->isVisible())
+            window->LoadFile(writeFile(dir, "lines.csv", "G1,3\n"));
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(first);
+        // The first bill's own import opens a window on its lines again.
+        first->Action(QStringLiteral("import"))->trigger();
+        window = first->findChild<dlgImpData *>();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->LoadFile(writeFile(dir, "lines.csv", "G1,3\n")));
+        QCOMPARE(window->Table().Rows(), 3);
+        delete first.data();
+        QTRY_VERIFY(window.isNull());
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
     }
 };
 

@@ -272,8 +272,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         grid->SetTextMatrix(2, 1, QStringLiteral("x"));  // a sync is pending when the grid goes
         delete grid;
-        QVERIFY(!view.Grid());
-        QVERIFY(!view.model());
+        QVERIFY(view.Grid() && view.Grid() != grid);
+        QCOMPARE(view.model()->rowCount(), 0);
         view.resize(300, 150);
         QTest::qWait(20);
     }
@@ -288,8 +288,8 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         delete tree;
-        QVERIFY(!view.Tree());
-        QVERIFY(!view.model());
+        QVERIFY(view.Tree() && view.Tree() != tree);
+        QCOMPARE(view.model()->rowCount(), 0);
         QVERIFY(!view.grab().isNull());
     }
 };

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -78,6 +79,12 @@ bool reportFolder(const QTemporaryDir &dir)
     return true;
 }
 
+// The analysis, and the report folder in dir.
+bool setUp(DbAdo &account, const QTemporaryDir &dir)
+{
+    return setUp(account) && reportFolder(dir);
+}
+
 // The report window on the analysis, after a run.
 std::unique_ptr<frmReport> runAnalysis()
 {
@@ -122,9 +129,8 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        QVERIFY(setUp(*env.Db()));
         QTemporaryDir dir;
-        QVERIFY(reportFolder(dir));
+        QVERIFY(setUp(*env.Db(), dir));
         auto window = runAnalysis();
         frmReport &w = *window;
         const FlexGrid &grid = w.grdPage;
@@ -164,9 +170,8 @@ private slots:
     void chosenFileMissing()
     {
         TESTDB_OPEN(env, TestDb::Local);
-        QVERIFY(setUp(*env.Db()));
         QTemporaryDir dir;
-        QVERIFY(reportFolder(dir));
+        QVERIFY(setUp(*env.Db(), dir));
         auto window = runAnalysis();
         frmReport &w = *window;
         w.cmbFile->setEditText(QStringLiteral("自选格式"));
@@ -174,6 +179,33 @@ private slots:
         QVERIFY(p);
         QVERIFY(env.msg.LastText().contains(QStringLiteral("自选格式.tab不存在")));
         QVERIFY(p->Sheet().FilePath().isEmpty());
+    }
+
+    // The print window builds its sheet from the report window's grid on every fill. When the
+    // report window goes first, the print window closes with it rather than fill again from
+    // a grid that is gone.
+    void closesWithReport_data() { TestDb::AddKinds(); }
+    void closesWithReport()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(setUp(*env.Db(), dir));
+        auto window = runAnalysis();
+        QPointer<frmPreview> p = print(*window);
+        QVERIFY(p);
+        QCOMPARE(p->Sheet().Rows(), window->grdPage.Rows() + 2);
+
+        window.reset();
+        QCoreApplication::processEvents();
+        // A print window still open is used as the user would: to the design page and back,
+        // which fills the sheet again.
+        if (p && p->isVisible()) {
+            p->tabRpt()->setCurrentIndex(1);
+            p->tabRpt()->setCurrentIndex(0);
+        }
+        QTRY_VERIFY(p.isNull());
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
     }
 };
 
