@@ -273,7 +273,7 @@ private slots:
         grid->SetTextMatrix(2, 1, QStringLiteral("x"));  // a sync is pending when the grid goes
         delete grid;
         QVERIFY(view.Grid() && view.Grid() != grid);
-        QCOMPARE(view.model()->rowCount(), 0);
+        QVERIFY(view.Grid()->TextMatrix(2, 1).isEmpty());
         view.resize(300, 150);
         QTest::qWait(20);
     }
