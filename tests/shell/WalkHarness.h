@@ -97,6 +97,12 @@ inline struct sigaction *Previous()
     return previous;
 }
 
+inline QtMessageHandler &PreviousHandler()
+{
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
 struct Row
 {
     QString where;
@@ -182,6 +188,13 @@ public:
         for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
             sigaction(sig, &act, &Previous()[sig]);
         m_handlers = true;
+        // The offscreen platform's notes on raise() and the like would use up the test
+        // library's allowance of messages before the walk's table is printed.
+        PreviousHandler() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+                return;
+            PreviousHandler()(type, context, text);
+        });
         m_engine = kind == TestDb::Local ? QStringLiteral("sqlite") : QStringLiteral("postgres");
         QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
         WireApplication();
@@ -220,6 +233,9 @@ public:
     }
     ~Harness()
     {
+        if (PreviousHandler())
+            qInstallMessageHandler(PreviousHandler());
+        PreviousHandler() = nullptr;
         for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
             if (m_handlers)
                 sigaction(sig, &Previous()[sig], nullptr);
@@ -278,6 +294,13 @@ public:
         Current() = (m_engine + QLatin1Char(' ') + where).toUtf8();
         walkWindow(w, row, 0, {});
         m_msgs->row = nullptr;
+    }
+
+    // A remark on the command being run.
+    void Note(const QString &text)
+    {
+        if (m_msgs->row)
+            m_msgs->row->notes << text;
     }
 
     // The board the login opened.
@@ -399,7 +422,7 @@ private:
             row->opened << nameOf(w) + QStringLiteral(" (modal)");
         // A modal window is walked too, once per kind and not inside another modal walk.
         const QString name = nameOf(w);
-        if (!m_walked.contains(name) && m_modalDepth == 0 && row) {
+        if (!m_walked.contains(kindOf(w)) && m_modalDepth == 0 && row) {
             ++m_modalDepth;
             walkWindow(w, *row, 1, {});
             --m_modalDepth;
@@ -497,9 +520,11 @@ private:
             if (text.isEmpty() || closers.contains(text))
                 return;  // closing is walked by itself
             QPointer<QAction> guard = a;
-            out << Target{where + text, [guard] {
+            out << Target{where + text, [this, guard] {
                               if (guard && guard->isEnabled())
                                   guard->trigger();
+                              else if (m_msgs->row)
+                                  m_msgs->row->notes << QStringLiteral("disabled");
                           }};
         };
         for (QToolBar *tb : w->findChildren<QToolBar *>())
@@ -570,14 +595,34 @@ private:
         return out;
     }
 
+    // The kind of a window: its class and name with the captions of its toolbars and menus
+    // (and a record list's title), so that one window class in another role (a bill type,
+    // the print window's design page, another list) is walked again.
+    static QString kindOf(QWidget *w)
+    {
+        QStringList captions;
+        for (QToolBar *tb : w->findChildren<QToolBar *>())
+            if (tb->isVisibleTo(w))
+                for (QAction *a : tb->actions())
+                    if (a->isVisible())
+                        captions << a->text();
+        for (QMenuBar *mb : w->findChildren<QMenuBar *>())
+            for (QAction *a : mb->actions())
+                captions << a->text();
+        // The record lists share one window class; their menus differ by list.
+        if (w->inherits("frmDocument"))
+            captions << w->windowTitle();
+        return nameOf(w) + QLatin1Char(' ') + captions.join(QLatin1Char(','));
+    }
+
     // Walks the window's commands once per kind of window (depth 0: a command's window,
     // 1: a window one of its commands opened).
     void walkWindow(QPointer<QWidget> w, Row &parent, int depth, const QList<QWidget *> &keep)
     {
         const QString name = nameOf(w);
-        if (!w || m_walked.contains(name))
+        if (!w || m_walked.contains(kindOf(w)))
             return;
-        m_walked.insert(name);
+        m_walked.insert(kindOf(w));
         parent.notes << QStringLiteral("walked ") + name;
         activate(w);
         const QList<Target> all = targets(w);

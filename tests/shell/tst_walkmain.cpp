@@ -50,9 +50,11 @@ private slots:
         QWidget *board = walk.Board();
         QVERIFY(board);
         for (const auto &[where, a] : actions)
-            walk.Run(where, a->objectName() + QLatin1Char(' ') + Walk::plain(a->text()), [a = a] {
+            walk.Run(where, a->objectName() + QLatin1Char(' ') + Walk::plain(a->text()), [&walk, a = a] {
                 if (a && a->isEnabled())
                     a->trigger();
+                else
+                    walk.Note(QStringLiteral("disabled"));
             }, {board});
         WALK_CHECK(walk);
     }
