@@ -18,6 +18,8 @@
 #include "frmLogin.h"
 #include "frmMain.h"
 #include "clsLogin.h"
+#include "dlgCommand.h"
+#include "mdlNav.h"
 #include "mdlFile.h"
 #include "mdlSystem.h"
 
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -72,6 +75,16 @@ inline const QStringList kNotAvailable = {
 // Windows that still work on their owner's grid once the owner has closed: the owner-first
 // close is left out for them until they follow their owner.
 inline const QStringList kPendingOwnerFirst = {QStringLiteral("dlgGridSet")};
+
+// Windows that do not open on a new account set because their list or dictionary
+// definition is not shipped (计费设置: list 263; the report window's 设置 and 设置缺省报表:
+// report-template dictionary 28; the asset form's 引用: list 38). Any other window that
+// fails to open fails the walk.
+inline const QStringList kKnownOpenFailures = {
+    QStringLiteral("不能打开窗口：没有列表定义（263）"),
+    QStringLiteral("不能打开窗口：没有定义这个类别列表。"),
+    QStringLiteral("不能打开窗口：没有列表定义（38）"),
+};
 
 // Commands the walk leaves out: they end the run, replace the account set or wait for a
 // person (each has its own tests).
@@ -129,7 +142,7 @@ public:
         if (row) {
             if (text.endsWith(kNotAvailableTail))
                 row->notAvailable << text;
-            else if (icon == Critical)
+            else if (icon == Critical || text.startsWith(QStringLiteral("不能打开窗口：")))
                 row->errors << text;
             else
                 row->messages << text;
@@ -328,7 +341,8 @@ public:
                     failures << r.where + QLatin1Char(' ') + r.command + QStringLiteral(": ") + text;
             }
             for (const QString &text : r.errors)
-                failures << r.where + QLatin1Char(' ') + r.command + QStringLiteral(": error box: ") + text;
+                if (!kKnownOpenFailures.contains(text))
+                    failures << r.where + QLatin1Char(' ') + r.command + QStringLiteral(": error box: ") + text;
         }
         return failures;
     }
@@ -812,6 +826,52 @@ inline QList<QPair<int, QString>> PassOnCommands(const QWidget &main)
         if (offered.contains(c.id) && MainCommandRoute(c.id) == MainRoute::PassOn && !kMainSkipped.contains(c.id))
             out.append({c.id, QString::number(c.id) + QLatin1Char(' ') + plain(QString::fromUtf8(c.caption))});
     return out;
+}
+
+// Every icon of the navigator's visible module tabs from first to last (0-based, both
+// lists); false with why when the navigator failed.
+inline bool WalkNavigator(Harness &walk, int first, int last, QString *why)
+{
+    auto *nav = qobject_cast<dlgCommand *>(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")));
+    if (!nav) {
+        *why = QStringLiteral("no navigator");
+        return false;
+    }
+    QPointer<dlgCommand> alive(nav);
+    int shown = -1;
+    for (int i = 0; alive && i < nav->TabMain->count(); ++i) {
+        if (!nav->TabMain->isTabVisible(i) || ++shown < first || shown > last)
+            continue;
+        nav->TabMain->setCurrentIndex(i);
+        const QString page = nav->TabMain->tabText(i);
+        for (QListWidget *list : {static_cast<QListWidget *>(nav->lstNav), static_cast<QListWidget *>(nav->lstRelFunc)}) {
+            for (int j = 0; alive && j < list->count(); ++j) {
+                QListWidgetItem *item = list->item(j);
+                const QString key = item->data(Qt::UserRole).toString();
+                if (key == QStringLiteral("1248K"))
+                    continue;  // the restore replaces the account set: its own tests
+                const bool upper = list == nav->lstNav;
+                walk.Run(QStringLiteral("navigator ") + page, key + QLatin1Char(' ') + item->text(), [&, upper, j] {
+                    if (!alive)
+                        return;
+                    QListWidget *l = upper ? static_cast<QListWidget *>(nav->lstNav)
+                                           : static_cast<QListWidget *>(nav->lstRelFunc);
+                    if (j < l->count())
+                        upper ? nav->ClickNavItem(l->item(j)) : nav->ClickRelItem(l->item(j));
+                }, {nav, walk.Board()});
+                if (!alive) {
+                    *why = QStringLiteral("%1 %2 closed the navigator").arg(page, key);
+                    return false;
+                }
+                nav->TabMain->setCurrentIndex(i);
+            }
+        }
+    }
+    if (shown < last) {
+        *why = QStringLiteral("the navigator shows %1 module tabs").arg(shown + 1);
+        return false;
+    }
+    return true;
 }
 }  // namespace Walk
 

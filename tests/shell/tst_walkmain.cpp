@@ -53,8 +53,8 @@ private slots:
             walk.Run(where, a->objectName() + QLatin1Char(' ') + Walk::plain(a->text()), [&walk, a = a] {
                 if (a && a->isEnabled())
                     a->trigger();
-                else
-                    walk.Note(QStringLiteral("disabled"));
+                else if (a)
+                    walk.Note(a->isVisible() ? QStringLiteral("disabled") : QStringLiteral("hidden"));
             }, {board});
         WALK_CHECK(walk);
     }
