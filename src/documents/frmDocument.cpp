@@ -491,8 +491,6 @@ void ExecDocumentModal(frmDocument *w)
     // A list that goes closes the dialog without asking it (it is half destroyed by then).
     QObject::connect(w, &QObject::destroyed, &dlg, [&dlg] { dlg.QDialog::reject(); });
     dlg.exec();
-    // The dialog has ended: the list taken apart below must not ask it to end again.
-    QObject::disconnect(w, &QObject::destroyed, &dlg, &QDialog::reject);
     w->close();
     delete w;
 }

@@ -176,9 +176,6 @@ void TreeCtlView::init()
         if (TreeNodePtr n = NodeAt(i))
             n->SetExpanded(false);
     });
-    // The tree is gone (a window's member destroyed before its child views): the view
-    // shows nothing from here on.
-    connect(m_tree, &QObject::destroyed, this, [this] { setModel(nullptr); });
     connect(m_tree, &TreeCtl::nodeExpandedChanged, this, [this](TreeNode *n) {
         const QModelIndex i = IndexOf(n);
         if (!i.isValid())

@@ -199,9 +199,6 @@ frmMain::~frmMain()
     // signal must no longer reach the command bars' update rules, which read this window.
     if (m_mdi && m_bars)
         disconnect(m_mdi, nullptr, m_bars, nullptr);
-    // Nor may the focus leaving this window as it closes reach the key bindings.
-    if (m_bars)
-        disconnect(qApp, nullptr, m_bars, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
