@@ -45,6 +45,7 @@
 #include "WindowOpeners.h"
 #include "mdlHotelCmd.h"
 #include "mdlGrid.h"
+#include "mdlGridCombo.h"
 #include "mdlIndex.h"
 #include "mdlMain.h"
 #include "mdlMtlGrid.h"
@@ -56,6 +57,33 @@
 #include "mdlEquipProp.h"
 #include "mdlEquipAuto.h"
 #include "mdlEquipPlan.h"
+
+namespace
+{
+// The batch edit of a list's column asks for the field and its new value in the shell's
+// input dialog (kind 3).
+class ShellBatchEditDialog : public BatchEditDialog
+{
+public:
+    bool Ask(const QString &strMsg, const QString &strTable, const QStringList &fieldItems,
+             BatchEditChoice &choice) override
+    {
+        dlgInput dlg(MainWindow::DialogParent());
+        dlg.Init(3, strMsg, strTable);
+        dlg.cmbField->addItems(fieldItems);
+        dlg.RegLoadCmbField();
+        if (dlg.ShowModal() != 1)
+            return false;
+        choice.fieldText = dlg.cmbField->currentText();
+        choice.valueText = dlg.cmbEdit->currentText();
+        const int index = dlg.cmbEdit->currentIndex();
+        const bool chosen = index >= 0 && dlg.cmbEdit->itemText(index) == choice.valueText;
+        choice.valueIndex = chosen ? index : -1;
+        choice.valueData = chosen ? dlg.cmbEdit->itemData(index) : QVariant();
+        return true;
+    }
+};
+}  // namespace
 
 void WireApplication()
 {
@@ -89,6 +117,8 @@ void WireApplication()
     gFormServices().ExportGrid = [](QWidget *host, FlexGrid &grid, const QString &caption) {
         ProcExportExcel(host, grid, caption);
     };
+    static ShellBatchEditDialog batchEdit;
+    BatchEdit::Install(&batchEdit);
     RegisterTypeSetOpeners();
     RegisterReportServices();
     RegisterReportWindow();

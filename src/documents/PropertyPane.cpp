@@ -15,6 +15,7 @@
 #include "clsMtl.h"
 #include "clsOrder.h"
 #include "dlgOrder.h"
+#include "dlgPropSet.h"
 #include "mdlDbConn.h"
 #include "mdlDraw.h"
 #include "mdlFile.h"
@@ -793,6 +794,11 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     }
     case 1151:
         ProcEquipScrap();
+        return true;
+    case 1150:
+        // The property-tab settings of the module, shown without blocking; applying them
+        // builds this pane's tabs again.
+        dlgPropSet::ShowFor(MainWindow::DialogParent(), this, 112, mHost.HostSoftID());
         return true;
     default:
         return false;

@@ -74,6 +74,8 @@ public:
     // Reads the module's tab definitions and builds the tab strips; once, after the window's
     // configuration values are set.
     void InitProp();
+    // The tabs built again after the property-tab settings were applied.
+    Q_INVOKABLE void InitTabPropEx() { InitProp(); }
     // Loads the current page for the host's current record (after the list moved).
     void LoadPropData();
     // A command of the page tool bars or menus that reached the window's command entry;

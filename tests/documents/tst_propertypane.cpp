@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "PropPageData.h"
 #include "PropertyPane.h"
+#include "dlgPropSet.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "SecurityGrids.h"
@@ -264,6 +265,30 @@ void TestPropertyPane::shippedPages()
     host.curId = 8;
     pane.LoadPropData();
     QCOMPARE(pane.PicList()->count(), 0);
+
+    // 设置 (1150) opens the module's property-tab settings without blocking; a tab hidden
+    // there and applied is hidden in the pane.
+    QVERIFY(pane.WinCmdMsg(1150));
+    QPointer<dlgPropSet> set;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<dlgPropSet *>(w))
+            set = d;
+    QVERIFY(set);
+    QVERIFY(!set->isModal());
+    FlexGrid &g = set->Logic().grdPage;
+    const int visible = g.ColIndex(QStringLiteral("TabVisible"));
+    QVERIFY(visible > 0 && g.Rows() > g.FixedRows());
+    g.SetTextMatrix(g.FixedRows(), visible, QStringLiteral("False"));
+    const QString hidden = g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("TabCaption")));
+    set->Logic().IsChangeGrid = true;  // as an edit in the grid marks it
+    QVERIFY(set->Logic().Apply());
+    bool stillShown = false;
+    for (const QList<clsProp> &pages : {pane.PagesM(), pane.Pages()})
+        for (const clsProp &p : pages)
+            stillShown = stillShown || (p.TabCaption == hidden && p.TabVisible);
+    QCOMPARE(one(*gDbSys, "Select Count(*) From TabPropInfo Where SoftID=3 And TabCaption=? And TabVisible<>0", {hidden}).toInt(), 0);
+    QVERIFY(!stillShown);
+    delete set;
 }
 
 // The child-grid width goes into the row of the page left, never into rows of other modules

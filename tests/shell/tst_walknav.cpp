@@ -1,0 +1,34 @@
+// The walk over the navigator's first five module tabs: every icon of both lists, and in
+// each window one opens, that window's own commands (WalkHarness.h), on both engines. The
+// other tabs are walked by tst_walknavmore.
+
+#include "WalkHarness.h"
+
+#include <QTest>
+
+class TestWalkNav : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
+
+    void firstModuleTabs_data() { TestDb::AddKinds(); }
+    void firstModuleTabs()
+    {
+        QFETCH(int, kind);
+        Walk::Harness walk(kind);
+        WALK_READY(walk);
+        walk.SetPassOnCommands(Walk::PassOnCommands(walk.Main()));
+        QString why;
+        QVERIFY2(Walk::WalkNavigator(walk, 0, 4, &why), qPrintable(why));
+        WALK_CHECK(walk);
+    }
+};
+
+QTEST_MAIN(TestWalkNav)
+#include "tst_walknav.moc"

@@ -1,0 +1,34 @@
+// The walk over the navigator's module tabs from the sixth on: every icon of both lists, and in
+// each window one opens, that window's own commands (WalkHarness.h), on both engines. The
+// first five are walked by tst_walknav.
+
+#include "WalkHarness.h"
+
+#include <QTest>
+
+class TestWalkNavMore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
+
+    void laterModuleTabs_data() { TestDb::AddKinds(); }
+    void laterModuleTabs()
+    {
+        QFETCH(int, kind);
+        Walk::Harness walk(kind);
+        WALK_READY(walk);
+        walk.SetPassOnCommands(Walk::PassOnCommands(walk.Main()));
+        QString why;
+        QVERIFY2(Walk::WalkNavigator(walk, 5, 9, &why), qPrintable(why));
+        WALK_CHECK(walk);
+    }
+};
+
+QTEST_MAIN(TestWalkNavMore)
+#include "tst_walknavmore.moc"
