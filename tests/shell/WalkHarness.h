@@ -72,10 +72,6 @@ inline const QStringList kNotAvailable = {
     QStringLiteral("插入图片"),   // the print window's design page
 };
 
-// Windows that still work on their owner's grid once the owner has closed: the owner-first
-// close is left out for them until they follow their owner.
-inline const QStringList kPendingOwnerFirst = {QStringLiteral("dlgGridSet")};
-
 // Windows that do not open on a new account set because their list or dictionary
 // definition is not shipped (计费设置: list 263; the report window's 设置 and 设置缺省报表:
 // report-template dictionary 28; the asset form's 引用: list 38). Any other window that
@@ -664,7 +660,7 @@ private:
                 }
             bool ownerFirst = false;
             for (const QPointer<QWidget> &c : children) {
-                ownerFirst = ownerFirst || (c && !kPendingOwnerFirst.contains(QString::fromLatin1(c->metaObject()->className())));
+                ownerFirst = ownerFirst || c;
                 closeWindow(c, row);  // child first
             }
             if (!w)
@@ -693,12 +689,8 @@ private:
             t.act();
             settle();
             for (const QPointer<QWidget> &c : newWindows(before, keep))
-                if (c && c != w && !children.contains(c)) {
-                    if (kPendingOwnerFirst.contains(QString::fromLatin1(c->metaObject()->className())))
-                        closeWindow(c, row);
-                    else
-                        children << c;
-                }
+                if (c && c != w && !children.contains(c))
+                    children << c;
             before = windows();
         }
         for (const QPointer<QWidget> &c : children)
