@@ -324,7 +324,7 @@ void HotelOrderMode::applyView(dlgOrder &window)
         QAction *jz = bar1->addAction(QStringLiteral("结账"));
         jz->setObjectName(QStringLiteral("JZ"));
         jz->setToolTip(QStringLiteral("增加消费后立即结账"));
-        QObject::connect(jz, &QAction::triggered, &window, [this, &window] {
+        QObject::connect(jz, &QAction::triggered, &window, [&window] {
             window.Logic().mlngRelOper = 1;
             window.Button(QStringLiteral("OK"));
         });

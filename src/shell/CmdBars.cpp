@@ -5,7 +5,6 @@
 #include "ShellValues.h"
 #include "VbRuntime.h"
 
-using namespace Vb;
 #include "clsIniFile.h"
 #include "mdlDbConn.h"
 #include "mdlReg.h"
@@ -19,6 +18,8 @@ using namespace Vb;
 #include <QMultiHash>
 #include <QShortcut>
 #include <QToolBar>
+
+using namespace Vb;
 
 namespace
 {

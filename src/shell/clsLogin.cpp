@@ -7,10 +7,11 @@
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 
-using namespace Vb;
 #include "mdlFile.h"
 #include "mdlReg.h"
 #include "mdlString.h"
+
+using namespace Vb;
 
 QString LoginLogic::SettingKey(const QString &part) { return gShell().WinUserName + part; }
 

@@ -11,7 +11,6 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 
-using namespace Vb;
 #include "MainDispatch.h"
 #include "frmAbout.h"
 #include "paneDoc.h"
@@ -44,6 +43,8 @@ using namespace Vb;
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+
+using namespace Vb;
 
 namespace
 {

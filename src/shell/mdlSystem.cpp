@@ -10,7 +10,6 @@
 #include "ShellValues.h"
 #include "VbRuntime.h"
 
-using namespace Vb;
 #include "clsIniFile.h"
 #include "clsPrint.h"
 #include "Launcher.h"
@@ -29,6 +28,8 @@ using namespace Vb;
 #include <QFileInfo>
 #include <QThread>
 #include <climits>
+
+using namespace Vb;
 
 namespace
 {

@@ -50,7 +50,7 @@ struct Bill
             pwd = giftPwd;
             return giftAsked;
         };
-        s.checkUserPwd = [this](const QString &user, const QString &pwd, bool &allowed) {
+        s.checkUserPwd = [](const QString &user, const QString &pwd, bool &allowed) {
             allowed = user == QStringLiteral("店长");
             return pwd == QLatin1String("ok");
         };

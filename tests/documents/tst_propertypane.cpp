@@ -347,7 +347,7 @@ void TestPropertyPane::gridQueries()
     p.OrderType = 0;
     p.GridChild = 130;
     p.ChildTableName = QStringLiteral("JXC_IOCKCJB");
-    QCOMPARE(PropChildQuery(p, 0, QString(), 3).params, QVariantList({3}));
+    QCOMPARE(PropChildQuery(p, 0, QString(), 3).params, QVariantList{3});
     QVERIFY(PropChildQuery(p, 0, QString(), 0).sql.isEmpty());
     p.TableName = QStringLiteral("Mem_Pay");
     QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, Remark) Values (3, 7, 'x')")));

@@ -111,7 +111,9 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QVariant>("stored");  // invalid: the row is refused
-        for (const auto &[name, kind] : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
+        for (const auto &engine : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
+            const char *name = engine.first;
+            const int kind = engine.second;
             auto row = [&](const char *what, const QString &cell, const QVariant &stored) {
                 QTest::addRow("%s %s", name, what) << kind << cell << stored;
             };

@@ -255,7 +255,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         init();
         DbAdo &db = *env.Db();
-        const auto [settle, guest] = SettledStay(db, Cash);
+        const auto stay = SettledStay(db, Cash);
+        const QString settle = stay.first, guest = stay.second;
         QVERIFY(!settle.isEmpty());
         RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {settle});
         clsHotel board;
@@ -334,7 +335,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         init();
         DbAdo &db = *env.Db();
-        const auto [settle, guest] = SettledStay(db, Card);
+        const auto stay = SettledStay(db, Card);
+        const QString settle = stay.first, guest = stay.second;
         QVERIFY(!settle.isEmpty());
         Clock::SetFixed(kVoided);
         QStringList told;
@@ -380,7 +382,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         init();
         DbAdo &db = *env.Db();
-        const auto [settle, guest] = SettledStay(db, Cash);
+        const auto stay = SettledStay(db, Cash);
+        const QString settle = stay.first, guest = stay.second;
         QVERIFY(!settle.isEmpty());
         const double total = Num(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {settle});
         Clock::SetFixed(kVoided);
@@ -467,7 +470,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         init();
         DbAdo &db = *env.Db();
-        const auto [settle, guest] = SettledStay(db, OnAccount);
+        const auto stay = SettledStay(db, OnAccount);
+        const QString settle = stay.first, guest = stay.second;
         QVERIFY(!settle.isEmpty());
         QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB").toString(), QStringLiteral("挂账"));
         Clock::SetFixed(kVoided);
@@ -536,7 +540,8 @@ private slots:
             QVERIFY2(db.TableColumns(m.section('.', 0, 0)).contains(m.section('.', 1), Qt::CaseInsensitive), qPrintable(m));
         QCOMPARE(Scalar(db, "Select PermString From Sys_Roles Where Code='1253'").toString(), QStringLiteral("XXXXXXXXXX"));
 
-        const auto [settle, guest] = SettledStay(db, Cash);
+        const auto stay = SettledStay(db, Cash);
+        const QString settle = stay.first, guest = stay.second;
         QVERIFY(!settle.isEmpty());
         SetRight(kRightVoidGuestBill, "XXXXXXXXXX");
         SetRight(kRightUserSet, "AAAAAAAXAX");
@@ -556,7 +561,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         init();
         DbAdo &db = *env.Db();
-        const auto [settle, guest] = SettledStay(db, Cash);
+        const auto stay = SettledStay(db, Cash);
+        const QString settle = stay.first, guest = stay.second;
         QVERIFY(!settle.isEmpty());
         Clock::SetFixed(kVoided);
         const auto refused = [&](const QString &s, const QString &g, const char *says) {

@@ -25,7 +25,6 @@
 
 namespace
 {
-const int kGroup = 98500;
 const int kRpt = 98501;
 const int kBad = 98502;
 

@@ -593,7 +593,9 @@ private:
         }
         // The main window's commands for the window in front.
         if (qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            for (const auto &[id, caption] : m_passOn)
+            for (const auto &passOn : m_passOn) {
+                const auto id = passOn.first;
+                const auto caption = passOn.second;
                 out << Target{QStringLiteral("main ") + caption, [this, w, id, caption] {
                                   activate(w);
                                   for (QAction *a : m_main->findChildren<QAction *>())
@@ -602,6 +604,7 @@ private:
                                           return;
                                       }
                               }};
+            }
         return out;
     }
 
