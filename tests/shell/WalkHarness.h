@@ -72,15 +72,10 @@ inline const QStringList kNotAvailable = {
     QStringLiteral("插入图片"),   // the print window's design page
 };
 
-// Windows that do not open on a new account set because their list or dictionary
-// definition is not shipped (计费设置: list 263; the report window's 设置 and 设置缺省报表:
-// report-template dictionary 28; the asset form's 引用: list 38). Any other window that
-// fails to open fails the walk.
-inline const QStringList kKnownOpenFailures = {
-    QStringLiteral("不能打开窗口：没有列表定义（263）"),
-    QStringLiteral("不能打开窗口：没有定义这个类别列表。"),
-    QStringLiteral("不能打开窗口：没有列表定义（38）"),
-};
+// Windows that may not open on a new account set, by their error text. Every list and
+// dictionary a window asks for is shipped, so none is left: any window that fails to open
+// fails the walk.
+inline const QStringList kKnownOpenFailures = {};
 
 // Commands the walk leaves out: they end the run, replace the account set or wait for a
 // person (each has its own tests).
