@@ -742,7 +742,9 @@ void frmReport::RunCommand(const QString &key)
     const QString k = key.toLower();
     if (k == QLatin1String("find")) {
         QTreeWidgetItem *node = treeGroup->currentItem();
-        if (node && node->childCount() > 0) {
+        // A window opened on no analysis has none to run until one is picked: that is no
+        // missing right.
+        if ((node && node->childCount() > 0) || m_def.id <= 0) {
             MsgBox(QStringLiteral("请选择 要查询的报表！"), MsgService::OKOnly, MsgService::Exclamation);
             return;
         }

@@ -281,6 +281,27 @@ private slots:
         QVERIFY(!w->Result());
     }
 
+    // A window opened on no analysis (the list windows' 打印) or on a group asks for a report
+    // to run; it runs nothing and speaks of no missing right.
+    void findWithoutAnalysis_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("none") << 0;
+        QTest::newRow("group") << 98500;
+    }
+    void findWithoutAnalysis()
+    {
+        QFETCH(int, id);
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(setUp(db));
+        grantReports(db, QStringLiteral("|98501|98502|"));
+        auto w = openWindow(id);
+        w->RunCommand(QStringLiteral("find"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("请选择 要查询的报表！"));
+        QVERIFY(!w->Result());
+    }
+
     // The navigator's icons open the groups of its own analyses: each group is in the tree
     // (also beside the product's report root list), lists its analyses, and each analysis
     // runs over the account set.
