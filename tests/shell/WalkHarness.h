@@ -8,11 +8,13 @@
 // Check() fails on an error box, on "not available" outside kNotAvailable, and a crash or a
 // sanitizer report ends the run with the command that was running.
 
+#include "AppInfo.h"
 #include "CmdBars.h"
 #include "MainCommands.h"
 #include "MsgService.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 #include "WindowOpeners.h"
 #include "Wiring.h"
 #include "frmLogin.h"
@@ -214,6 +216,9 @@ public:
             o.mlngLoginID = c.loginId;
             return o;
         });
+        // The report templates the installation ships beside the program, as installdb puts them.
+        TestEnv::CopyTree(QFileInfo(qEnvironmentVariable("SPADESK_DATA_DIR") + QStringLiteral("/../bin/Report")).absoluteFilePath(),
+                 AppInfo::ProgramFolder() + QStringLiteral("/Report"));
         // The folders of the installation (reports, work files) as the start-up reads them.
         LoadSysSetting();
         m_msgs = std::make_unique<Messages>();
