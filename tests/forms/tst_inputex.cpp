@@ -180,6 +180,18 @@ InputExServices allowAll(QList<QPair<int, int>> *asked = nullptr)
     return s;
 }
 
+// A new record of a shipped record form, on a host window.
+struct NewRecord
+{
+    Host h;
+    InputExController add{allowAll()};
+    bool load(int form)
+    {
+        add.Init(2, form, 0);
+        return add.Load(&h.w, &h.w, h.remarks);
+    }
+};
+
 // The input dialog shown for a new goods record.
 void showNewGoods(dlgInputEx &dlg)
 {
@@ -331,10 +343,9 @@ void TestInputEx::newMemberDates()
     TESTDB_OPEN(tdb, kind);
     DbAdo &db = *tdb.Db();
     RecordingMsgService msgs;
-    Host h;
-    InputExController add(allowAll());
-    add.Init(2, 3001, 0);
-    QVERIFY(add.Load(&h.w, &h.w, h.remarks));
+    NewRecord n;
+    QVERIFY(n.load(3001));
+    InputExController &add = n.add;
     ControlItem *end = add.Items()->GetItem("EndDate");
     QVERIFY(end && end->dtp);
     QCOMPARE(end->dtp->text().trimmed(), QString());
@@ -355,10 +366,9 @@ void TestInputEx::newRateType()
     TESTDB_OPEN(tdb, kind);
     DbAdo &db = *tdb.Db();
     RecordingMsgService msgs;
-    Host h;
-    InputExController add(allowAll());
-    add.Init(2, 26301, 0);
-    QVERIFY(add.Load(&h.w, &h.w, h.remarks));
+    NewRecord n;
+    QVERIFY(n.load(26301));
+    InputExController &add = n.add;
     setText(add, "Code", "09");
     setText(add, "Name", "午夜计费");
     setText(add, "JFPiece", "15");
