@@ -737,23 +737,32 @@ void frmReport::onNodeClicked(QTreeWidgetItem *item)
         LoadRsToGrid(m_def.id);
 }
 
+bool frmReport::reportChosen()
+{
+    // A window opened on no analysis has none to run or design until one is picked (that is
+    // no missing right), nor has a group.
+    QTreeWidgetItem *node = treeGroup->currentItem();
+    if ((node && node->childCount() > 0) || m_def.id <= 0) {
+        MsgBox(QStringLiteral("请选择 要查询的报表！"), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 void frmReport::RunCommand(const QString &key)
 {
     const QString k = key.toLower();
     if (k == QLatin1String("find")) {
-        QTreeWidgetItem *node = treeGroup->currentItem();
-        if (node && node->childCount() > 0) {
-            MsgBox(QStringLiteral("请选择 要查询的报表！"), MsgService::OKOnly, MsgService::Exclamation);
-            return;
-        }
-        LoadRsToGrid(m_def.id);
+        if (reportChosen())
+            LoadRsToGrid(m_def.id);
     } else if (k == QLatin1String("export")) {
         ExportGrid(this, grdPage, windowTitle());
     } else if (k == QLatin1String("printpreview")) {
         printPreview(0);
     } else if (k == QLatin1String("rptdesign")) {
-        // The print window opens on its design page.
-        printPreview(1);
+        // The print window opens on the design page of the analysis' own template.
+        if (reportChosen())
+            printPreview(1);
     } else if (k == QLatin1String("set") || k == QLatin1String("dftrpt")) {
         // The report templates: all their groups, or the default ones of this analysis.
         DictionaryRequest r;

@@ -174,6 +174,7 @@ private:
     void drawChart();
     void onNodeClicked(QTreeWidgetItem *item);
     void printPreview(int viewType);
+    bool reportChosen();
     void setDayStart();
     void setTipDays();
     void saveOptions();

@@ -415,27 +415,15 @@ private slots:
                 scalar(a, "Select OrderNo From Pub_TypeList Where ID=1").toInt());
     }
 
-    // A typed list of the configuration database: report templates. The groups follow the
-    // product's list, nothing is listed before a group is chosen, and a chosen template file
-    // is stored by its base name.
+    // A typed list of the configuration database: the shipped report templates (the default
+    // template files of each analysis). The groups follow the product's list of report roots,
+    // nothing is listed before an analysis is chosen, and a chosen template file is stored by
+    // its base name.
     void reportTemplates()
     {
         TESTDB_OPEN(db, TestDb::Local);
         DbAdo &sys = *gDbSys;
-        QVERIFY(sys.ExecuteSql("Create Table T_TplGroup (ID int primary key, ParentID int, OrderNo int, Code varchar(20), "
-                               "Name varchar(50))"));
-        QVERIFY(sys.ExecuteSql("Create Table T_Tpl (ID int primary key, ObjID int, OrderNo int, FileName varchar(100))"));
-        QVERIFY(sys.ExecuteSql("Insert Into T_TplGroup (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 1, 'A', '销售')"));
-        QVERIFY(sys.ExecuteSql("Insert Into T_TplGroup (ID, ParentID, OrderNo, Code, Name) Values (2, 0, 2, 'B', '采购')"));
-        QVERIFY(sys.ExecuteSql("Insert Into T_Tpl (ID, ObjID, OrderNo, FileName) Values (1, 1, 1, 'Old')"));
-        QVERIFY(sys.ExecuteSql("Insert Into TypeList (ID, Code, Name, TableName, TableGroup, GridType) "
-                               "Values (28, 'rpt', '报表模板', 'T_Tpl', 'T_TplGroup', 7599)"));
-        QVERIFY(sys.ExecuteSql("Insert Into GridList (GridType, SoftID, FixRows, TblName, ChineseName) "
-                               "Values (7599, 0, 1, 'T_Tpl', '模板')"));
-        QVERIFY(sys.ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType) "
-                               "Values (759901, 7599, 1, 'ID', 'ID', 'ID', 600, 3)"));
-        QVERIFY(sys.ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType) "
-                               "Values (759902, 7599, 2, 'FileName', '模板文件', '模板文件', 2000, 8)"));
+        QVERIFY(sys.ExecuteSql("Insert Into AnlyDftRptFile (ID, ObjID, OrderNo, FileName) Values (1, 2739, 1, 'Old')"));
         InitGridDispFromDB();
         gSoftParm().RptStrIndex = "1";
 
@@ -446,21 +434,22 @@ private slots:
         dlgTypeSet w;
         QVERIFY(w.InitEx(28, QString()));
         QVERIFY(w.Load());
-        QCOMPARE(w.treeNavigate.Nodes().Count(), 1);
+        QVERIFY(w.treeNavigate.Nodes().Find("1K"));
+        QVERIFY(!w.treeNavigate.Nodes().Find("70K"));
         QCOMPARE(w.grdPage.Rows(), w.grdPage.FixedRows());
-        w.SelectKind(w.treeNavigate.Nodes().Find("1K"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("报表模板[销售]"));
+        w.SelectKind(w.treeNavigate.Nodes().Find("2739K"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("缺省报表[2739|历次交班信息]"));
         QCOMPARE(w.grdPage.Rows(), w.grdPage.FixedRows() + 1);
 
         ScriptedFileDialogService dialogs;
         const int col = w.grdPage.ColIndex("FileName");
         dialogs.Answer("D:\\rpt\\Sales.tab");
         emit w.grdPage.CellButtonClick(1, col);
-        QCOMPARE(scalar(sys, "Select FileName From T_Tpl Where ID=1").toString(), QStringLiteral("Sales"));
+        QCOMPARE(scalar(sys, "Select FileName From AnlyDftRptFile Where ID=1").toString(), QStringLiteral("Sales"));
         QCOMPARE(w.grdPage.TextMatrix(1, col), QStringLiteral("D:\\rpt\\Sales.tab"));
         dialogs.AnswerCancel();
         emit w.grdPage.CellButtonClick(1, col);
-        QCOMPARE(scalar(sys, "Select FileName From T_Tpl Where ID=1").toString(), QStringLiteral("Sales"));
+        QCOMPARE(scalar(sys, "Select FileName From AnlyDftRptFile Where ID=1").toString(), QStringLiteral("Sales"));
         QVERIFY(dialogs.Last().filter.contains(QStringLiteral("*.tab")));
     }
 

@@ -257,6 +257,9 @@ private slots:
         QCOMPARE(column(db, "Select Key From ListViewPos Where ID = 4"), QStringList("1079K"));
         QVERIFY(db.ExecuteSql("Update ListViewPos Set Left = 999 Where ID = 5"));
         QVERIFY(!db.TableExists("AnlyListEx"));
+        const char *lists = "Select L.ID || ':' || G.TblName From TypeList L Join GridList G On G.GridType = L.GridType "
+                            "Where L.ID In (28, 263) Order By L.ID";
+        QCOMPARE(column(db, lists), QStringList());
 
         UpgradeDbSys(db);
         QVERIFY(UpgradeAccountTemplate());
@@ -265,6 +268,11 @@ private slots:
         QVERIFY(db.TableExists("AnlyListEx"));
         QCOMPARE(column(db, "Select Name From AnlyListEx Where ID = 11"), QStringList("低于库存下限的商品"));
         QCOMPARE(column(db, "Select ChineseName From GridList Where GridType = 9340"), QStringList("预订列表"));
+        // The lists of the charging settings and of the report templates, and the equipment
+        // picked into the equipment documents, with the record form of the rate types.
+        QCOMPARE(column(db, lists), QStringList({"28:AnlyDftRptFile", "263:YL_RateList"}));
+        QCOMPARE(column(db, "Select TableName From SoftParm Where SoftID = 38"), QStringList("EquipMent"));
+        QCOMPARE(column(db, "Select TableName From DBTblList Where ID = 26301"), QStringList("YL_RateList"));
         // Backed up first, into the installation's backup folder.
         QCOMPARE(QDir(env.DataFolder() + "/Backup").entryList({"zqcfg.sys*.bak"}).size(), 1);
 

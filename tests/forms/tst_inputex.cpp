@@ -180,6 +180,18 @@ InputExServices allowAll(QList<QPair<int, int>> *asked = nullptr)
     return s;
 }
 
+// A new record of a shipped record form, on a host window.
+struct NewRecord
+{
+    Host h;
+    InputExController add{allowAll()};
+    bool load(int form)
+    {
+        add.Init(2, form, 0);
+        return add.Load(&h.w, &h.w, h.remarks);
+    }
+};
+
 // The input dialog shown for a new goods record.
 void showNewGoods(dlgInputEx &dlg)
 {
@@ -236,6 +248,8 @@ private slots:
     void addAndEditGoods();
     void newMemberDates_data() { TestDb::AddKinds(); }
     void newMemberDates();
+    void newRateType_data() { TestDb::AddKinds(); }
+    void newRateType();
     void refusedWriteKeepsTyped_data() { TestDb::AddKinds(); }
     void refusedWriteKeepsTyped();
     void checksBeforeSave_data();
@@ -329,10 +343,9 @@ void TestInputEx::newMemberDates()
     TESTDB_OPEN(tdb, kind);
     DbAdo &db = *tdb.Db();
     RecordingMsgService msgs;
-    Host h;
-    InputExController add(allowAll());
-    add.Init(2, 3001, 0);
-    QVERIFY(add.Load(&h.w, &h.w, h.remarks));
+    NewRecord n;
+    QVERIFY(n.load(3001));
+    InputExController &add = n.add;
     ControlItem *end = add.Items()->GetItem("EndDate");
     QVERIFY(end && end->dtp);
     QCOMPARE(end->dtp->text().trimmed(), QString());
@@ -344,6 +357,30 @@ void TestInputEx::newMemberDates()
     QCOMPARE(count(db, QString("Select Count(*) From Member Where ID=%1 And EndDate Is Null And Birthday Is Null").arg(id)),
              1);
     QCOMPARE(count(db, QString("Select Count(*) From Member Where ID=%1 And BeginDate Is Not Null").arg(id)), 1);
+}
+
+// The charging settings' form adds a time-of-day rate type with its prices and boundaries.
+void TestInputEx::newRateType()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    RecordingMsgService msgs;
+    NewRecord n;
+    QVERIFY(n.load(26301));
+    InputExController &add = n.add;
+    setText(add, "Code", "09");
+    setText(add, "Name", "午夜计费");
+    setText(add, "JFPiece", "15");
+    setText(add, "Price0", "12.5");
+    setText(add, "PointTimeA", "09:00:00");
+    setText(add, "Price3", "40");
+    QVERIFY2(add.SaveData(true), qPrintable(msgs.LastText()));
+    const int id = add.RecordID();
+    QVERIFY(id > 0);
+    QCOMPARE(one(db, QString("Select Name || '|' || JFPiece || '|' || PointTimeA From YL_RateList Where ID=%1").arg(id)),
+             QStringLiteral("午夜计费|15|09:00:00"));
+    QCOMPARE(count(db, QString("Select Count(*) From YL_RateList Where ID=%1 And Price0 = 12.5 And Price3 = 40").arg(id)), 1);
 }
 
 void TestInputEx::refusedWriteKeepsTyped()

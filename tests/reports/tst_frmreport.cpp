@@ -16,6 +16,7 @@
 #include "mdlSoftParm.h"
 #include "RunValues.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTreeWidget>
@@ -278,6 +279,34 @@ private slots:
         w->RunCommand(QStringLiteral("find"));
         QVERIFY(codes(w->grdPage).isEmpty());
         QVERIFY(!w->Result());
+    }
+
+    // A window opened on no analysis (the list windows' 打印) or on a group asks for a report
+    // to run or design; it runs nothing, opens no design page for a template of no analysis
+    // and speaks of no missing right.
+    void withoutAnalysis_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("none find") << 0 << "find";
+        QTest::newRow("group find") << 98500 << "find";
+        QTest::newRow("none design") << 0 << "RptDesign";
+        QTest::newRow("group design") << 98500 << "RptDesign";
+    }
+    void withoutAnalysis()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, command);
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(setUp(db));
+        grantReports(db, QStringLiteral("|98501|98502|"));
+        auto w = openWindow(id);
+        const int before = int(QApplication::topLevelWidgets().size());
+        w->RunCommand(command);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("请选择 要查询的报表！"));
+        QVERIFY(!w->Result());
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), before);
     }
 
     // The navigator's icons open the groups of its own analyses: each group is in the tree

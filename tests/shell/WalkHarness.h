@@ -8,11 +8,13 @@
 // Check() fails on an error box, on "not available" outside kNotAvailable, and a crash or a
 // sanitizer report ends the run with the command that was running.
 
+#include "AppInfo.h"
 #include "CmdBars.h"
 #include "MainCommands.h"
 #include "MsgService.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 #include "WindowOpeners.h"
 #include "Wiring.h"
 #include "frmLogin.h"
@@ -72,15 +74,10 @@ inline const QStringList kNotAvailable = {
     QStringLiteral("插入图片"),   // the print window's design page
 };
 
-// Windows that do not open on a new account set because their list or dictionary
-// definition is not shipped (计费设置: list 263; the report window's 设置 and 设置缺省报表:
-// report-template dictionary 28; the asset form's 引用: list 38). Any other window that
-// fails to open fails the walk.
-inline const QStringList kKnownOpenFailures = {
-    QStringLiteral("不能打开窗口：没有列表定义（263）"),
-    QStringLiteral("不能打开窗口：没有定义这个类别列表。"),
-    QStringLiteral("不能打开窗口：没有列表定义（38）"),
-};
+// Windows that may not open on a new account set, by their error text. Every list and
+// dictionary a window asks for is shipped, so none is left: any window that fails to open
+// fails the walk.
+inline const QStringList kKnownOpenFailures = {};
 
 // Commands the walk leaves out: they end the run, replace the account set or wait for a
 // person (each has its own tests).
@@ -219,6 +216,9 @@ public:
             o.mlngLoginID = c.loginId;
             return o;
         });
+        // The report templates the installation ships beside the program, as installdb puts them.
+        TestEnv::CopyTree(QFileInfo(qEnvironmentVariable("SPADESK_DATA_DIR") + QStringLiteral("/../bin/Report")).absoluteFilePath(),
+                 AppInfo::ProgramFolder() + QStringLiteral("/Report"));
         // The folders of the installation (reports, work files) as the start-up reads them.
         LoadSysSetting();
         m_msgs = std::make_unique<Messages>();

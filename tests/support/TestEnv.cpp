@@ -11,19 +11,16 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace
-{
-void copyTree(const QString &from, const QString &to)
+void TestEnv::CopyTree(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     const QDir src(from);
     for (const QFileInfo &fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (fi.isDir())
-            copyTree(fi.absoluteFilePath(), to + QLatin1Char('/') + fi.fileName());
+            CopyTree(fi.absoluteFilePath(), to + QLatin1Char('/') + fi.fileName());
         else
             QFile::copy(fi.absoluteFilePath(), to + QLatin1Char('/') + fi.fileName());
     }
-}
 }
 
 TestEnv::TestEnv()
@@ -31,7 +28,7 @@ TestEnv::TestEnv()
     QDir().mkpath(ProgramFolder());
     const QString shipped = qEnvironmentVariable("SPADESK_DATA_DIR");
     if (!shipped.isEmpty() && QFileInfo(shipped).isDir())
-        copyTree(shipped, DataFolder());
+        CopyTree(shipped, DataFolder());
     else
         QDir().mkpath(DataFolder());
     AppInfo::SetProgramFolder(ProgramFolder());

@@ -20,6 +20,9 @@ public:
     QString DataFolder() const;     // <root>/Data
     QString Path(const QString &relative) const;  // a path under the root
 
+    // Copies a folder with everything below it.
+    static void CopyTree(const QString &from, const QString &to);
+
     RecordingMsgService msg;
 
 private:

@@ -12,6 +12,7 @@
 --   6    设备管理    EquipMent     v_EquipMent     Equip_Group    GroupID       6001
 --   7    人事管理    RS_Employee   v_RS_Employee   RS_EmpGroup    GroupID       7001
 --   8    工资管理    RS_Employee   v_RS_Employee   RS_EmpGroup    GroupID       7001
+--   38   设备列表    EquipMent     v_EquipMent     Equip_Group    GroupID       6001
 --   82   合同管理    HTB           v_HTB           HT_Group       GroupID       4001
 --   262  技师管理    YL_JS         v_YL_JS         YL_JSGroup     GroupID       26201
 --   264  房间设置    Hotel         v_Hotel         Hotel_Group    ObjID         26401
@@ -19,7 +20,8 @@
 -- Who opens them: the navigation pane's groups 2 to 8; the commands 1212 (module 4) and
 -- 1213 (module 2); the navigator's 往来单位 1242 (2), 1243 (1), 员工资料 1244 and 人事档案
 -- 1312 (7), 合同管理 1491 (82), 会员资料 1704 (3), 资产资料 1714 (5); the board's 会员管理
--- 1189 (3) and 客户管理 1190 (2); the pickers of vendors (1), customers (2), staff (7).
+-- 1189 (3) and 客户管理 1190 (2); the pickers of vendors (1), customers (2), staff (7), and
+-- the equipment picked into the lines of the equipment documents (38).
 -- The technician list (262) and the room list (264) are also typed lists (TypeList rows
 -- below), as which the technician picker and the room settings open them.
 
@@ -40,6 +42,8 @@ VALUES (7, 7, 0, 7, '人事管理', '人事管理', '7001', 'RS_EmpGroup', 'RS_E
 -- The payroll works on the staff: its window lists them by group, their wages beside them.
 INSERT INTO SoftParm (ID, SoftID, ParentID, OrderNo, Name, Caption, GridType, TableGroup, TableName, ViewName, ParentKey, StrIndex, StrNavIndex, State)
 VALUES (8, 8, 0, 8, '工资管理', '工资管理', '7001', 'RS_EmpGroup', 'RS_Employee', 'v_RS_Employee', 'GroupID', '', '2', 0);
+INSERT INTO SoftParm (ID, SoftID, ParentID, OrderNo, Name, Caption, GridType, TableGroup, TableName, ViewName, ParentKey, StrIndex, StrNavIndex, State)
+VALUES (38, 38, 0, 38, '设备列表', '设备列表', '6001', 'Equip_Group', 'EquipMent', 'v_EquipMent', 'GroupID', '', '', 0);
 INSERT INTO SoftParm (ID, SoftID, ParentID, OrderNo, Name, Caption, GridType, TableGroup, TableName, ViewName, ParentKey, StrIndex, StrNavIndex, State)
 VALUES (82, 82, 0, 82, '合同管理', '合同管理', '4001', 'HT_Group', 'HTB', 'v_HTB', 'GroupID', '', '10,11', 0);
 INSERT INTO SoftParm (ID, SoftID, ParentID, OrderNo, Name, Caption, GridType, TableGroup, TableName, ViewName, ParentKey, StrIndex, StrNavIndex, State)
