@@ -840,17 +840,25 @@ bool DbSchema::CreateServerDatabase(const ServerLogin &login, const QString &dbD
         return false;
     // The lock is taken only to build a missing template: a built one is only ever renamed
     // into place whole, so copying it needs no lock, and copies do not wait for each other.
-    QString templ = ServerTemplateName(dbDir, def);
-    if (templ.isEmpty() || !databaseExists(admin.Database(), templ)) {
-        TemplateLock lock(admin.Database());
-        if (!lock.ok()) {
-            setError(error, lock.error());
-            templ.clear();
-        } else {
+    // A workstation of another version may drop this version's template as outdated between
+    // the check and the copy: the copy then finds no template, and it is built again.
+    bool ok = false;
+    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+        QString templ = ServerTemplateName(dbDir, def);
+        if (templ.isEmpty() || !databaseExists(admin.Database(), templ)) {
+            TemplateLock lock(admin.Database());
+            if (!lock.ok()) {
+                setError(error, lock.error());
+                break;
+            }
             templ = ensureTemplateLocked(admin.Database(), login, dbDir, def, error);
         }
+        if (templ.isEmpty())
+            break;
+        ok = createFromTemplate(admin.Database(), checked, templ, error);
+        if (!ok && databaseExists(admin.Database(), templ))
+            break;
     }
-    const bool ok = !templ.isEmpty() && createFromTemplate(admin.Database(), checked, templ, error);
     admin.CloseConnection();
     return ok;
 }
