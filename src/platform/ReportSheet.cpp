@@ -621,7 +621,8 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
         SetColWidth(i + 1, int(std::lround(Twips::ToPixels(grid->ColWidth(cols.at(i)), 96))));
         for (int r = 0; r < grid->Rows(); ++r) {
             ReportCell &c = CellRef(r + 3, i + 1);
-            c.text = grid->TextMatrix(r, cols.at(i));
+            // As the grid shows it: money with the column's decimals, not the stored number.
+            c.text = grid->DisplayText(r, cols.at(i));
             c.borders = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
             if (r < grid->FixedRows())
                 c.align = Qt::AlignCenter;

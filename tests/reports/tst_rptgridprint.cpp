@@ -42,15 +42,19 @@ bool exec(DbAdo &db, const QString &sql)
 // An analysis with a grand total over a small account table; no template is shipped for it.
 bool setUp(DbAdo &account)
 {
-    if (!RptTest::CreateTable(account, QStringLiteral("CREATE TABLE T_RptPrn (Code TEXT(20), Qty DOUBLE)")))
+    // The grid shows its cells by their columns' formats, as in the program.
+    RegisterGridServices();
+    if (!RptTest::CreateTable(account, QStringLiteral("CREATE TABLE T_RptPrn (Code TEXT(20), Qty DOUBLE, Amt DOUBLE)")))
         return false;
-    for (const char *row : {"('A1', 2)", "('A2', 3)", "('B1', 5)"})
-        if (!exec(account, QStringLiteral("Insert Into T_RptPrn (Code, Qty) Values ") + QString::fromLatin1(row)))
+    for (const char *row : {"('A1', 2, 101)", "('A2', 3, -368)", "('B1', 5, 0.5)"})
+        if (!exec(account, QStringLiteral("Insert Into T_RptPrn (Code, Qty, Amt) Values ") + QString::fromLatin1(row)))
             return false;
     DbAdo &sys = *gDbSys;
     const QString grid = QStringLiteral("Insert Into GridDisp (GridType, OrderNo, Key, Caption, DataType, SqlNo, SQLFlag) Values ");
     if (!exec(sys, grid + QStringLiteral("(98601, 1, 'Code', '编号', 8, 1, 0)"))
-        || !exec(sys, grid + QStringLiteral("(98601, 2, 'Qty', '数量', 5, 0, 0)")))
+        || !exec(sys, grid + QStringLiteral("(98601, 2, 'Qty', '数量', 5, 0, 0)"))
+        || !exec(sys, QStringLiteral("Insert Into GridDisp (GridType, OrderNo, Key, Caption, DataType, Format, SqlNo, SQLFlag) "
+                                     "Values (98601, 3, 'Amt', '金额', 5, '0.00', 0, 0)")))
         return false;
     // The layout page as a start loads it: one header row of captions.
     auto page = std::make_shared<clsGridDisp>();
@@ -58,7 +62,7 @@ bool setUp(DbAdo &account)
     gGridDispCol.Add(page, GridDispCollection::KeyOf(kRpt));
     const QString def = QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Name, GridType, SqlQuery, BuildType, ShowZJ, SqlConType) Values ");
     if (!exec(sys, def + QStringLiteral("(98600, 0, 1, '打印测试', 0, NULL, 0, 0, -1)"))
-        || !exec(sys, def + QStringLiteral("(98601, 98600, 1, '无模板分析', 98601, 'Select Code, Qty From T_RptPrn', 0, 1, -1)")))
+        || !exec(sys, def + QStringLiteral("(98601, 98600, 1, '无模板分析', 98601, 'Select Code, Qty, Amt From T_RptPrn', 0, 1, -1)")))
         return false;
     gUserID = 1;
     if (gSoftID == 0)
@@ -153,6 +157,12 @@ private slots:
         QCOMPARE(sheet.Text(4, col), grid.TextMatrix(1, qty));
         QCOMPARE(sheet.Text(sheet.Rows(), col), grid.TextMatrix(grid.Rows() - 1, qty));
         QCOMPARE(sheet.Text(sheet.Rows(), col).toDouble(), 10.0);
+        // Money prints as the grid shows it, with its two decimals.
+        const int amt = grid.ColIndex(QStringLiteral("Amt")) - grid.FixedCols() + 1;
+        QCOMPARE(sheet.Text(3, amt), QStringLiteral("金额"));
+        QCOMPARE(sheet.Text(4, amt), QStringLiteral("101.00"));
+        QCOMPARE(sheet.Text(5, amt), QStringLiteral("-368.00"));
+        QCOMPARE(sheet.Text(sheet.Rows(), amt), QStringLiteral("-266.50"));
 
         QTemporaryDir out;
         const QString pdf = QDir(out.path()).filePath(QStringLiteral("report.pdf"));
