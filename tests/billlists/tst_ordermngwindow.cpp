@@ -368,6 +368,38 @@ private slots:
         QCOMPARE(count(db, "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And VoidFlag=1"), 1);
     }
 
+    // A settlement of merged places closes two guest bills at once: the list shows each of
+    // them, and the settlement's money once, on the first.
+    void historyMergedOnce_data() { TestDb::AddKinds(); }
+    void historyMergedOnce()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        InitGridDispFromDB();
+        DbAdo &db = *env.Db();
+        QVERIFY(addSettled(db));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto &[id, bill, place, total] : {std::tuple{9102, "KD2", "A02", 24}, std::tuple{9103, "KD3", "A03", 18}})
+            QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, RelBillCode, Code, Name, RZState, "
+                                                       "BillDate, EndDate, TotalPrice, JSState) Values (?, ?, 'JZ2', ?, ?, "
+                                                       "'已经离店', ?, ?, ?, '已结账')"),
+                                        {id, QString::fromLatin1(bill), QString::fromLatin1(place), QString::fromLatin1(place), now,
+                                         now, total}));
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, TotalPrice, BillDate, JSState, SKMode) "
+                                                   "Values (9102, 'JZ2', 42, ?, '已结账', '现金')"),
+                                    {now}));
+        dlgOrderMng w;
+        QVERIFY(w.Init(36, env.Db().get()));
+        w.LoadWindow();
+        const int money = w.grdLeft.ColIndex(QStringLiteral("JZMoney"));
+        QVERIFY(money >= 0);
+        QCOMPARE(Vb::Val(w.grdLeft.TextMatrix(rowOf(w.grdLeft, "KDBillCode", "KD2"), money)), 42.0);
+        QCOMPARE(Vb::Val(w.grdLeft.TextMatrix(rowOf(w.grdLeft, "KDBillCode", "KD3"), money)), 0.0);
+        QCOMPARE(Vb::Val(w.grdLeft.TextMatrix(rowOf(w.grdLeft, "KDBillCode", "KD1"), money)), 30.0);
+        // The total under the list, column by column.
+        QCOMPARE(Vb::Val(w.grdSum.TextMatrix(0, money)), 72.0);
+    }
+
     // 修改账单 opens the settlement in the bill window to be settled again (its own rules
     // then apply); a settlement no longer settled is refused.
     void settleAgain()

@@ -9,9 +9,11 @@ CREATE VIEW v_HotelSFB AS SELECT S.*,
 CREATE VIEW v_HotelGZ AS SELECT * FROM v_HotelSFB WHERE JSState = '挂账';
 
 -- Settled guest bills: one row per guest bill with its settlement (BillCode) and its own
--- code (KDBillCode).
+-- code (KDBillCode). A settlement of merged places closes several guest bills at once: its
+-- amount stands on the first of them only, so that the list's sum counts it once.
 CREATE VIEW v_HotelHistory AS SELECT B.ID, S.BillDate, S.BillCode, B.BillCode AS KDBillCode, B.Code, B.Name,
-  B.GroupName, B.BeginDate, B.EndDate, B.TotalPrice, S.TotalPrice AS JZMoney, S.SKMode, S.Customer,
-  S.BillMan, B.IsHotel
+  B.GroupName, B.BeginDate, B.EndDate, B.TotalPrice,
+  CASE WHEN B.ID = (SELECT MIN(F.ID) FROM Hotel_BKKD F WHERE F.RelBillCode = S.BillCode) THEN S.TotalPrice ELSE 0 END AS JZMoney,
+  S.SKMode, S.Customer, S.BillMan, B.IsHotel
   FROM Hotel_SFB S INNER JOIN Hotel_BKKD B ON B.RelBillCode = S.BillCode
   WHERE S.JSState = '已结账';
