@@ -9,6 +9,7 @@
 #include "RunValues.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
+#include "clsPayKinds.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlHotelCmd.h"
@@ -23,7 +24,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -53,9 +56,12 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
         grid->addWidget(txtField[i], 1 + i / 2, (i % 2) * 2 + 1);
         // The rule runs when the cashier has finished a field (Enter, Tab, a click elsewhere):
         // setting the other field while a digit is being typed would rewrite the field being
-        // typed in.
-        if (i >= 4)
+        // typed in. Enter finishes the amount and goes on to the next field; only the button
+        // hands over.
+        if (i >= 4) {
             connect(txtField[i], &QLineEdit::editingFinished, this, [this, i] { FieldChanged(i); });
+            connect(txtField[i], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        }
     }
     grid->addWidget(new QLabel(QStringLiteral("本班合计金额=前班结余金额+本班结算金额 "), framJBGL), 5, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("注意：储值卡消费不包含在营业款总额中"), framJBGL), 6, 0, 1, 4);
@@ -63,6 +69,22 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
     txtRemark = new QLineEdit(framJBGL);
     grid->addWidget(txtRemark, 7, 1, 1, 3);
     layout->addWidget(framJBGL);
+
+    // Every kind of money of the shift, so that the drawer and the card terminal can be
+    // checked against it.
+    auto *framTakings = new QGroupBox(QStringLiteral("本班收款明细"), this);
+    auto *takings = new QVBoxLayout(framTakings);
+    grdTakings = new QTableWidget(0, 7, framTakings);
+    grdTakings->setObjectName(QStringLiteral("grdTakings"));
+    grdTakings->setHorizontalHeaderLabels({QStringLiteral("收款方式"), QStringLiteral("收取押金"), QStringLiteral("结账收款"),
+                                           QStringLiteral("会员充值"), QStringLiteral("实收金额"), QStringLiteral("储值卡消费"),
+                                           QStringLiteral("挂账金额")});
+    grdTakings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdTakings->setFocusPolicy(Qt::NoFocus);
+    grdTakings->verticalHeader()->hide();
+    grdTakings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    takings->addWidget(grdTakings);
+    layout->addWidget(framTakings);
 
     auto *frameQD = new QGroupBox(QStringLiteral("新操作员登陆"), this);
     auto *login = new QGridLayout(frameQD);
@@ -87,7 +109,12 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    cmdOK->setDefault(true);
+    // No button is pressed by Enter: the handover is started by its own button alone.
+    for (QPushButton *b : {cmdOK, cmdPrint, cmdPrintBC, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(txtPwd, &QLineEdit::returnPressed, this, [this] { cmdOK->setFocus(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { SaveSetting(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdPrintBC, &QPushButton::clicked, this, [this] { PrintHandover(1, 1); });
@@ -106,7 +133,14 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
     LoadFormPos(this);
 }
 
-dlgHotelJBGL::~dlgHotelJBGL() { SaveFormPos(this); }
+dlgHotelJBGL::~dlgHotelJBGL()
+{
+    // Closing takes the focus from a field, which finishes it: the rule must not run on a
+    // window being torn down.
+    for (QLineEdit *field : txtField)
+        disconnect(field, nullptr, this, nullptr);
+    SaveFormPos(this);
+}
 
 void dlgHotelJBGL::LoadSetting()
 {
@@ -129,9 +163,37 @@ void dlgHotelJBGL::ShowSums()
     txtField[1]->setText(Num(m_sums.deposits));
     txtField[2]->setText(Num(m_sums.settled));
     txtField[3]->setText(Num(m_sums.total));
-    // Handed in starts at the total; the rule then carries the petty cash alone.
+    // Handed in starts at the total, with nothing carried; petty cash left to the next shift
+    // is carried and not handed in.
     txtField[4]->setText(txtField[3]->text());
-    FieldChanged(4);
+    FieldChanged(5);
+    ShowTakings();
+}
+
+void dlgHotelJBGL::ShowTakings()
+{
+    const Takings &t = m_sums.takings;
+    grdTakings->setRowCount(0);
+    auto add = [&](const QString &name, const QList<double> &v) {
+        const int row = grdTakings->rowCount();
+        grdTakings->insertRow(row);
+        grdTakings->setItem(row, 0, new QTableWidgetItem(name));
+        for (int i = 0; i < v.size(); ++i) {
+            auto *item = new QTableWidgetItem(Num(v[i]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdTakings->setItem(row, i + 1, item);
+        }
+    };
+    double sums[6] = {};
+    for (const TakingsRow &r : t.rows) {
+        const bool card = !r.takesMoney && PaidByCard(r.mode);
+        const QList<double> v{r.takesMoney ? r.deposits : 0.0, r.takesMoney ? r.settled : 0.0, r.takesMoney ? r.topUps : 0.0,
+                              r.Taken(), card ? r.deposits + r.settled : 0.0, r.onAccount};
+        for (int i = 0; i < 6; ++i)
+            sums[i] += v[i];
+        add(r.mode, v);
+    }
+    add(QStringLiteral("合计"), {sums[0], sums[1], sums[2], sums[3], sums[4], sums[5]});
 }
 
 void dlgHotelJBGL::SetFieldText(int index, double value)
@@ -150,10 +212,15 @@ void dlgHotelJBGL::FieldChanged(int index)
     const std::optional<double> carried = ParseNumberInput(txtField[6]->text());
     if (!total || !petty)
         return;
-    if ((index == 4 || index == 5) && handedIn)
-        SetFieldText(6, CarriedToNext(*total, *handedIn, *petty));
-    else if (index == 6 && carried)
-        SetFieldText(4, HandedInFor(*total, *carried, *petty));
+    if (index == 5) {
+        // The petty cash stays in the drawer for the next shift: carried, not handed in.
+        SetFieldText(6, *petty);
+        SetFieldText(4, HandedInFor(*total, *petty));
+    } else if (index == 4 && handedIn) {
+        SetFieldText(6, CarriedToNext(*total, *handedIn));
+    } else if (index == 6 && carried) {
+        SetFieldText(4, HandedInFor(*total, *carried));
+    }
 }
 
 bool dlgHotelJBGL::TakeField(int index, double *value)
@@ -202,6 +269,11 @@ bool dlgHotelJBGL::SaveSetting()
         m_sums = r.sums;
         ShowSums();
         MsgBox(r.message, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    case HandoverResult::BadAmounts:
+        MsgBox(r.message, MsgService::OKOnly, MsgService::Exclamation);
+        txtField[4]->setFocus();
+        txtField[4]->selectAll();
         return false;
     case HandoverResult::Failed:
         WriteErrLog(this, QStringLiteral("SaveSetting"), in.successor, r.message);

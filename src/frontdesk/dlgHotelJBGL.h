@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 class dlgHotelJBGL : public QDialog
 {
@@ -34,6 +35,7 @@ public:
     void SetRemark(const QString &text);
     QString Message() const;
     const ShiftSums &Sums() const { return m_sums; }
+    QTableWidget *TakingsGrid() const { return grdTakings; }
 
 private:
     // The field rule, run when field index (4, 5 or 6) has been committed.
@@ -42,6 +44,7 @@ private:
     bool TakeField(int index, double *value);
     void SetFieldText(int index, double value);
     void ShowSums();
+    void ShowTakings();
 
     QLineEdit *txtField[7] = {};
     QLabel *lblMsg = nullptr;
@@ -49,6 +52,7 @@ private:
     QComboBox *cmbUserID = nullptr;
     QLineEdit *txtPwd = nullptr;
     QPushButton *cmdOK = nullptr;
+    QTableWidget *grdTakings = nullptr;
     ShiftSums m_sums;
     QString m_dept;
     bool m_handedOver = false;

@@ -3,11 +3,15 @@
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "PasswordHash.h"
+#include "clsPayKinds.h"
+#include "mdlOrderTotals.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "mdlDataBase.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -31,6 +35,8 @@ bool Fail(DbAdo &db, QString *error)
 
 double Money(const QVariant &v) { return Vb::RoundMoney(Vb::Val(Vb::CStr(v))); }
 
+QString Two(double v) { return QString::number(Vb::RoundMoney(v), 'f', 2); }
+
 // The first shift starts at the account set's first business: the earliest guest bill,
 // deposit or payment (of the department when one is set); with none yet, at end.
 bool FirstBusiness(DbAdo &db, const QString &dept, const QDateTime &end, QDateTime *first, QString *error)
@@ -53,6 +59,153 @@ bool FirstBusiness(DbAdo &db, const QString &dept, const QDateTime &end, QDateTi
     }
     return true;
 }
+}
+
+// ---- takings -----------------------------------------------------------------------------
+
+QString CashMode() { return QStringLiteral("现金"); }
+
+bool IsCashMode(const QString &mode)
+{
+    const QString m = mode.trimmed();
+    return m.isEmpty() || m == CashMode();
+}
+
+double TakingsRow::Taken() const
+{
+    return takesMoney ? Vb::RoundMoney(deposits + settled + topUps) : 0.0;
+}
+
+const TakingsRow *Takings::Find(const QString &mode) const
+{
+    const QString key = IsCashMode(mode) ? CashMode() : mode.trimmed();
+    for (const TakingsRow &r : rows)
+        if (r.mode == key)
+            return &r;
+    return nullptr;
+}
+
+double Takings::TakenBy(const QString &mode) const
+{
+    const TakingsRow *r = Find(mode);
+    return r ? r->Taken() : 0.0;
+}
+
+double Takings::Taken() const
+{
+    double sum = 0;
+    for (const TakingsRow &r : rows)
+        sum += r.Taken();
+    return Vb::RoundMoney(sum);
+}
+
+double Takings::StoredValue() const
+{
+    double sum = 0;
+    for (const TakingsRow &r : rows)
+        if (PaidByCard(r.mode))
+            sum += r.settled + r.deposits;
+    return Vb::RoundMoney(sum);
+}
+
+double Takings::OnAccount() const
+{
+    double sum = 0;
+    for (const TakingsRow &r : rows)
+        sum += r.onAccount;
+    return Vb::RoundMoney(sum);
+}
+
+namespace
+{
+const QString kOnAccountMode = QStringLiteral("挂账");
+const QString kFreeMode = QStringLiteral("免费");
+
+TakingsRow &RowOf(Takings &t, const QString &stored)
+{
+    const QString mode = IsCashMode(stored) ? CashMode() : stored.trimmed();
+    for (TakingsRow &r : t.rows)
+        if (r.mode == mode)
+            return r;
+    TakingsRow r;
+    r.mode = mode;
+    r.takesMoney = !PaidByCard(mode) && mode != kOnAccountMode && mode != kFreeMode;
+    t.rows << r;
+    return t.rows.last();
+}
+
+// Runs a query grouped by payment mode (column 0) and hands each row to take.
+template<class Take>
+bool EachMode(DbAdo &db, const QString &sql, const QVariantList &params, QString *error, Take take)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
+    if (!rs)
+        return Fail(db, error);
+    for (; !rs->Eof(); rs->MoveNext())
+        take(Vb::CStr(rs->Fields(0).Value()), *rs);
+    return true;
+}
+
+double Num(Recordset &rs, int i) { return Vb::Val(Vb::CStr(rs.Fields(i).Value())); }
+}  // namespace
+
+bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const QDateTime &end, Takings *takings,
+                 QString *error, const QString &condition)
+{
+    Takings t;
+    QVariantList params{begin, end};
+    // What was put on account and paid later counts as charged on the later payment only;
+    // the settlement that put it there still shows what it left owing on its own date.
+    QString sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(Case When Coalesce(VoidFlag,0)=0 Then 1 Else 0 End), Sum(") +
+                               HotelPaidOnceSql(QStringLiteral("TotalSumHK")) + QStringLiteral("), Sum(") +
+                               HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
+                               QStringLiteral("), Sum(Coalesce(SSMoney,0)), Sum(Coalesce(GZMoney,0)) From Hotel_SFB"
+                                              " Where Coalesce(JSState,'')<>'退单' And BillDate>=? And BillDate<?"),
+                           dept, params) +
+                  condition + QStringLiteral(" Group By Coalesce(SKMode,'')");
+    if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) {
+            TakingsRow &r = RowOf(t, mode);
+            r.count += int(Num(rs, 1));
+            r.listTotal += Num(rs, 2);
+            r.charged += Num(rs, 3);
+            r.onAccount += Num(rs, 5);
+            // Settled with the payment mode "on account": nothing was collected, all is owed.
+            if (r.mode == kOnAccountMode)
+                r.onAccount += Num(rs, 4);
+            else
+                r.settled += Num(rs, 4);
+        }))
+        return false;
+
+    params = {begin, end};
+    sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_YJGL Where BillDate>=? And BillDate<?"),
+                   dept, params) +
+          QStringLiteral(" Group By Coalesce(SKMode,'')");
+    if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) { RowOf(t, mode).deposits += Num(rs, 1); }))
+        return false;
+
+    if (dept.isEmpty()) {
+        params = {begin, end};
+        sql = QStringLiteral("Select Coalesce(SKMode,''), Sum(JFValue) From Mem_Pay Where PayDate>=? And PayDate<?"
+                             " Group By Coalesce(SKMode,'')");
+        if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) { RowOf(t, mode).topUps += Num(rs, 1); }))
+            return false;
+    }
+    for (TakingsRow &r : t.rows) {
+        for (double *v : {&r.listTotal, &r.charged, &r.deposits, &r.settled, &r.topUps, &r.onAccount})
+            *v = Vb::RoundMoney(*v);
+    }
+    // Cash first, the rest by name, the modes that take no money last.
+    std::stable_sort(t.rows.begin(), t.rows.end(), [](const TakingsRow &a, const TakingsRow &b) {
+        if (a.takesMoney != b.takesMoney)
+            return a.takesMoney;
+        const bool cashA = a.mode == CashMode(), cashB = b.mode == CashMode();
+        if (cashA != cashB)
+            return cashA;
+        return a.mode < b.mode;
+    });
+    *takings = t;
+    return true;
 }
 
 bool ShiftSums::SameAmounts(const ShiftSums &o) const
@@ -90,26 +243,21 @@ bool LoadShift(DbAdo &db, const QString &dept, const QDateTime &end, ShiftSums *
     if (!ok)
         return Fail(db, error);
 
+    if (!LoadTakings(db, dept, begin, end, &s.takings, error))
+        return false;
+    // The cash of the shift: what went into the drawer, deposits, settlements and top-ups.
+    const TakingsRow *cash = s.takings.Find(CashMode());
+    s.deposits = cash ? cash->deposits : 0;
+    s.settled = cash ? cash->Taken() : 0;
     params = {begin, end};
-    sql = WithDept(QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL Where (SKMode='现金' Or Coalesce(SKMode,'')='')"
-                                  " And BillDate>=? And BillDate<?"),
-                   dept, params);
-    rs = db.OpenRecordsetParams(sql, params);
-    if (!rs)
-        return Fail(db, error);
-    s.deposits = rs->Eof() ? 0 : Money(rs->Fields(0).Value());
-
-    params = {begin, end};
-    sql = WithDept(QStringLiteral("Select Sum(SSMoney), Sum(QDMoney) As SumQDMoney From Hotel_SFB"
+    sql = WithDept(QStringLiteral("Select Sum(QDMoney) From Hotel_SFB"
                                   " Where (SKMode='现金' Or Coalesce(SKMode,'')='' Or SKMode='挂账')"
                                   " And BillDate>=? And BillDate<?"),
                    dept, params);
     rs = db.OpenRecordsetParams(sql, params);
     if (!rs)
         return Fail(db, error);
-    const double settlements = rs->Eof() ? 0 : Money(rs->Fields(0).Value());
-    s.signedSum = rs->Eof() ? 0 : Money(rs->Fields(1).Value());
-    s.settled = Vb::RoundMoney(s.deposits + settlements);
+    s.signedSum = rs->Eof() ? 0 : Money(rs->Fields(0).Value());
     s.total = Vb::RoundMoney(s.carried + s.settled);
     *sums = s;
     return true;
@@ -124,19 +272,26 @@ QString ShiftMessage(const ShiftSums &sums, const QString &oper, const QString &
     return text;
 }
 
-double CarriedToNext(double total, double handedIn, double pettyCash)
-{
-    return Vb::RoundMoney(total - handedIn + pettyCash);
-}
+double CarriedToNext(double total, double handedIn) { return Vb::RoundMoney(total - handedIn); }
 
-double HandedInFor(double total, double carried, double pettyCash)
-{
-    return Vb::RoundMoney(total - carried + pettyCash);
-}
+double HandedInFor(double total, double carried) { return Vb::RoundMoney(total - carried); }
 
 HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInput &in, const QDateTime &now)
 {
     HandoverResult r;
+    const double handedIn = Vb::RoundMoney(in.handedIn), carried = Vb::RoundMoney(in.carried);
+    if (handedIn < 0 || carried < 0) {
+        r.kind = HandoverResult::BadAmounts;
+        r.message = QStringLiteral("上交财务金额和转到下班金额都不能小于0，请重新输入！");
+        return r;
+    }
+    if (Vb::RoundMoney(handedIn + carried) > shown.total + 0.001) {
+        r.kind = HandoverResult::BadAmounts;
+        r.message = QStringLiteral("上交财务金额（") + Two(handedIn) + QStringLiteral("）加转到下班金额（") +
+                    Two(carried) + QStringLiteral("）超过了本班合计金额（") + Two(shown.total) +
+                    QStringLiteral("），请重新输入！");
+        return r;
+    }
     const QString successor = in.successor.trimmed();
     const QString password = in.password.trimmed();
     if (successor.compare(in.oper.trimmed(), Qt::CaseInsensitive) == 0) {
@@ -189,8 +344,8 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
     row.insert(QStringLiteral("YJMoney"), sums.deposits);
     row.insert(QStringLiteral("BBSKMoney"), sums.settled);
     row.insert(QStringLiteral("BBHJMoney"), sums.total);
-    row.insert(QStringLiteral("SJMoney"), Vb::RoundMoney(in.handedIn));
-    row.insert(QStringLiteral("JJMoney"), Vb::RoundMoney(in.carried));
+    row.insert(QStringLiteral("SJMoney"), handedIn);
+    row.insert(QStringLiteral("JJMoney"), carried);
     row.insert(QStringLiteral("QDMoney"), sums.signedSum);
     row.insert(QStringLiteral("Remark"), in.remark);
     r.rowId = InsertNewIDRow(db, QStringLiteral("Hotel_JBGL"), row, QString(), &error);

@@ -6,10 +6,55 @@
 // Department: with one set ("CurDept") only its rows count; empty means all rows.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class DbAdo;
+
+// The money taken at the desk over a period, by payment mode, so that the drawer (cash) and
+// the card terminal can be checked against it: deposits (refunds negative), what the
+// settlements collected (the amount due after deposits, signed and on-account parts; change
+// given back negative) and members' top-ups. Paying from a member's stored value and putting
+// a bill on account take no money: the stored value a settlement used and the amount it left
+// owing are figures of their own. Voided payments and their reversals both count, each on
+// its own date, so that they cancel out within one period. A returned bill ("退单") takes
+// nothing. A department, when set, limits deposits and settlements to it; top-ups carry no
+// department and count only for all departments.
+struct TakingsRow
+{
+    QString mode;              // payment mode; an empty one is cash
+    int count = 0;             // settlements (not voided) paid by it
+    double listTotal = 0;      // the settled bills at list price (TotalSumHK)
+    double charged = 0;        // the settled bills as charged (TotalPrice)
+    double deposits = 0;       // deposits taken, less refunds
+    double settled = 0;        // collected at settlement
+    double topUps = 0;         // members' top-ups paid by it
+    double onAccount = 0;      // left owing on account by the settlements
+    // False for the modes that take no money: the stored value, on account, free.
+    bool takesMoney = true;
+    // Money taken by the mode: deposits + settled + top-ups (0 when it takes no money).
+    double Taken() const;
+};
+
+struct Takings
+{
+    QList<TakingsRow> rows;    // cash first, then by mode
+    const TakingsRow *Find(const QString &mode) const;
+    double TakenBy(const QString &mode) const;
+    double Taken() const;      // all money taken
+    double StoredValue() const;   // settled from members' stored value
+    double OnAccount() const;     // owed, not collected
+};
+
+// The cash payment mode, and whether a mode (as stored) means cash.
+QString CashMode();
+bool IsCashMode(const QString &mode);
+
+// The takings of [begin, end): condition (already normalised, starting with " And"), when
+// given, further limits the settlements. False with *error when a query failed.
+bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const QDateTime &end, Takings *takings,
+                 QString *error = nullptr, const QString &condition = QString());
 
 struct ShiftSums
 {
@@ -20,9 +65,10 @@ struct ShiftSums
     bool hasPrev = false;
     double carried = 0;        // JJMoney of the previous handover
     double deposits = 0;       // cash deposits of the shift
-    double settled = 0;        // deposits + settlements of the shift
+    double settled = 0;        // cash taken in the shift: deposits, settlements, top-ups
     double total = 0;          // carried + settled
     double signedSum = 0;      // QDMoney of the shift's settlements
+    Takings takings;           // every kind of money of the shift
 
     bool SameAmounts(const ShiftSums &o) const;
 };
@@ -34,9 +80,10 @@ bool LoadShift(DbAdo &db, const QString &dept, const QDateTime &end, ShiftSums *
 QString ShiftMessage(const ShiftSums &sums, const QString &oper, const QString &dept);
 
 // The pair of editable amounts: handed to finance (field 4) and carried to the next shift
-// (field 6), with the petty cash issued to the next shift (field 5).
-double CarriedToNext(double total, double handedIn, double pettyCash);
-double HandedInFor(double total, double carried, double pettyCash);
+// (field 6) share what the shift holds (its total); the petty cash issued to the next shift
+// (field 5) stays in the drawer, so it is carried and not handed in.
+double CarriedToNext(double total, double handedIn);
+double HandedInFor(double total, double carried);
 
 struct HandoverInput
 {
@@ -51,7 +98,7 @@ struct HandoverInput
 
 struct HandoverResult
 {
-    enum Kind { Done, SamePerson, BadLogin, Changed, Failed };
+    enum Kind { Done, SamePerson, BadLogin, BadAmounts, Changed, Failed };
     Kind kind = Failed;
     QString message;     // what to tell the cashier
     int successorId = 0;
@@ -59,9 +106,11 @@ struct HandoverResult
     ShiftSums sums;      // Changed: the amounts as they are now
 };
 
-// Checks the successor and writes the handover row in one transaction. The sums are read
-// again up to now inside it; when they differ from shown (a bill settled or another handover
-// saved meanwhile) nothing is written and the result is Changed with the new amounts.
+// Checks the amounts and the successor and writes the handover row in one transaction. An
+// amount below 0, or handed in and carried together beyond the shift's total, is refused
+// (BadAmounts) before anything else. The sums are read again up to now inside the
+// transaction; when they differ from shown (a bill settled or another handover saved
+// meanwhile) nothing is written and the result is Changed with the new amounts.
 HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInput &in, const QDateTime &now);
 
 // The operators (not their groups) by OrderNo, for the successor and log-in lists.

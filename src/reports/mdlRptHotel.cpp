@@ -5,6 +5,7 @@
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 #include "mdlOrderTotals.h"
+#include "mdlShift.h"
 
 #include <QRegularExpression>
 
@@ -350,38 +351,58 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
                        "Sum(Coalesce(SumP,0)) As P From v_HotelXF Where RZState=") +
         kSettled + kLiveLine + QStringLiteral(" And") + RptPeriodClause(QStringLiteral("EndDate"), a.periodStart, a.periodEnd) + cond +
         QStringLiteral(" Group By Coalesce(CLName,'')");
-    // Payments by their own date; a payment without a state is not a returned one. A voided
-    // payment and its reversal are dated apart (the void keeps the figures of its day): both
-    // stay in the sums, neither is counted. What a settlement put on account and was paid
-    // later counts on the later payment only.
-    const QString payments =
-        QStringLiteral("Select Coalesce(SKMode,'') As K, "
-                       "Sum(Case When Coalesce(VoidFlag,0)=0 Then 1 Else 0 End) As C, Sum(") +
-        HotelPaidOnceSql(QStringLiteral("TotalSumHK")) + QStringLiteral(") As JZ, Sum(") +
-        HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
-        QStringLiteral(") As P From Hotel_SFB Where Coalesce(JSState,'')<>'退单' And") +
-        RptPeriodClause(QStringLiteral("BillDate"), a.periodStart, a.periodEnd) + cond +
-        QStringLiteral(" Group By Coalesce(SKMode,'')");
+    // The payment modes: every kind of money taken at the desk in the period (deposits,
+    // settlements, top-ups), beside the bills settled by the mode, what it left owing and
+    // what it paid from stored value.
+    Takings takings;
+    QString failed;
+    if (!LoadTakings(db, QString(), a.periodStart, a.periodEnd, &takings, &failed, cond))
+        return Fail(proc, QString(), failed, error);
+    const QString modeCols =
+        QStringLiteral(" (OrderNo, Name, SumCount, SumJZ, SumYHMoney, SumPrice, YJMoney, SSMoney, CZMoney, GZMoney, SKMoney) ");
     {
         DbTransaction tx(db);
         if (!tx.IsActive())
             return Fail(proc, QString(), db.LastError(), error);
         const QString fromStage = QStringLiteral("Select * From ") + kStage;
         if (!EmptyAll(db, t, proc, error)
-            || !Staged(db, items, [&] { return Exec(db, rows(t[0], fromStage), proc, error); }, proc, error)
-            || !Staged(db, payments, [&] { return Exec(db, rows(t[1], fromStage), proc, error); }, proc, error)
-            || !Exec(db,
-                     QStringLiteral("Insert Into ") + t[1] + cols +
-                         QStringLiteral("Select 1, '合计', Coalesce(Sum(SumCount),0), Coalesce(Sum(SumJZ),0), "
-                                        "Coalesce(Sum(SumYHMoney),0), Coalesce(Sum(SumPrice),0) From ") +
-                         t[1] + QStringLiteral(" Where OrderNo=0"),
-                     proc, error))
+            || !Staged(db, items, [&] { return Exec(db, rows(t[0], fromStage), proc, error); }, proc, error))
+            return false;
+        const QString insert = QStringLiteral("Insert Into ") + t[1] + modeCols +
+                               QStringLiteral("Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        auto add = [&](int orderNo, const QString &name, const TakingsRow &r) {
+            const QVariantList v{orderNo, name, r.count, r.listTotal, Vb::RoundMoney(r.listTotal - r.charged), r.charged,
+                                 r.deposits, r.settled, r.topUps, r.onAccount, r.Taken()};
+            if (db.ExecuteSqlParams(insert, v))
+                return true;
+            return Fail(proc, insert, db.LastError(), error);
+        };
+        TakingsRow total;
+        int orderNo = 0;
+        for (const TakingsRow &r : takings.rows) {
+            if (!add(orderNo, r.mode, r))
+                return false;
+            total.count += r.count;
+            total.listTotal += r.listTotal;
+            total.charged += r.charged;
+            total.deposits += r.takesMoney ? r.deposits : 0;
+            total.settled += r.takesMoney ? r.settled : 0;
+            total.topUps += r.takesMoney ? r.topUps : 0;
+            total.onAccount += r.onAccount;
+            ++orderNo;
+        }
+        for (double *v : {&total.listTotal, &total.charged, &total.deposits, &total.settled, &total.topUps, &total.onAccount})
+            *v = Vb::RoundMoney(*v);
+        if (!add(orderNo, QStringLiteral("合计"), total))
             return false;
         if (!tx.Commit())
             return Fail(proc, QString(), db.LastError(), error);
     }
-    const QString sql = QStringLiteral("Select Name, SumCount, SumJZ, SumYHMoney, SumPrice From ") + t[1] +
-                        QStringLiteral(" Order By OrderNo, Name");
+    // The modes in the order of the takings (cash first, the modes that take no money last),
+    // then the total row.
+    const QString sql = QStringLiteral("Select Name, SumCount, SumJZ, SumYHMoney, SumPrice, YJMoney, SSMoney, CZMoney, GZMoney, "
+                                       "SKMoney From ") +
+                        t[1] + QStringLiteral(" Order By OrderNo");
     QString why;
     return RptLoadResult(a, db, sql, false, false, &why) || Fail(proc, sql, why, error);
 }

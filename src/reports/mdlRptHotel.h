@@ -24,7 +24,11 @@
 bool AnlyHotel(RptArgs &a, QString *error = nullptr);
 
 // Rankings (grid type 2147): items sold on the bills settled in the period and the payment
-// modes of the period with their "合计" row; the grid shows the payment modes.
+// modes of the period with their "合计" row; the grid shows the payment modes. A mode's row
+// holds the bills settled by it (count, list value, discount, charged value) and the money
+// it took at the desk (deposits, settlements, members' top-ups; their sum is its takings, 0
+// for the stored value, on account and free) and left owing on account, so that the cash row
+// equals the drawer and a card's row its terminal. The condition limits the settlements.
 bool AnlyHotelPHB(RptArgs &a, QString *error = nullptr);
 
 // Year comparison (grid type 2150): the twelve months of the present year beside the same

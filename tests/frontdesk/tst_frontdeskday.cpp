@@ -1,10 +1,12 @@
 // One whole front-desk day on the template places, through the board's commands and the
-// windows they open, with the clock moved forward between steps: a room and three hand tags
+// windows they open, with the clock moved forward between steps: a room and four hand tags
 // opened, drinks, a timed massage with a technician and a room fee added to a hand tag, a
-// deposit on the room, two hand-tag bills merged, the room changed, the bills settled by
-// cash, member card and on account with the receipt as a PDF, and the shift handed over with
-// its sheet as a PDF. After every step the database is checked, so a fault anywhere on the
-// road shows where it happens.
+// cash deposit on the room and a card deposit on a hand tag, a member's top-up, two hand-tag
+// bills merged, the room changed, the bills settled by cash, member card, bank card and on
+// account with the receipt as a PDF, and the shift handed over with its sheet as a PDF. After
+// every step the database is checked, so a fault anywhere on the road shows where it
+// happens; at the end the day's takings and the handover equal the drawer and the card
+// terminal, and the settled bills list each settlement's money once.
 //
 // With SPADESK_DAY_SHOTS set to a folder, every window is saved there as it is used.
 
@@ -38,6 +40,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelCmd.h"
 #include "mdlHotelLines.h"
+#include "mdlOrderTotals.h"
 #include "mdlParmSet.h"
 #include "mdlReg.h"
 #include "mdlShift.h"
@@ -51,6 +54,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -280,7 +284,11 @@ private slots:
             const char *code, *name;
             int h, m;
         };
-        const Guest guests[] = {{"401", "张先生", 9, 0}, {"A01", "李先生", 9, 5}, {"A02", "王先生", 9, 10}, {"A03", "赵先生", 9, 15}};
+        const Guest guests[] = {{"401", "张先生", 9, 0},
+                                {"A01", "李先生", 9, 5},
+                                {"A02", "王先生", 9, 10},
+                                {"A03", "赵先生", 9, 15},
+                                {"A04", "孙先生", 9, 20}};
         for (const Guest &g : guests) {
             d.At(g.h, g.m);
             dlgOrder *w = d.Command(g.code, 1162, QStringLiteral("open-") + g.code);
@@ -295,8 +303,10 @@ private slots:
             QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {bill}).toString(), QString::fromUtf8(g.name));
             QCOMPARE(Scalar(db, "Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
         }
-        const QString room = d.Bill("401"), a1 = d.Bill("A01"), a2 = d.Bill("A02"), a3 = d.Bill("A03");
-        QCOMPARE(QSet<QString>({room, a1, a2, a3}).size(), 4);
+        const QString room = d.Bill("401"), a1 = d.Bill("A01"), a2 = d.Bill("A02"), a3 = d.Bill("A03"), a4 = d.Bill("A04");
+        QCOMPARE(QSet<QString>({room, a1, a2, a3, a4}).size(), 5);
+        // The money that changes hands over the counter, as the cashier counts it.
+        double drawer = 0, terminal = 0;
         CHECK_TOTALS(d);
 
         // 2. Consumption on A01 at 10:00: two cokes, a massage by technician 01 on the clock,
@@ -332,10 +342,11 @@ private slots:
             QVERIFY(w->LineView()->width() > 300);
             CONFIRM(d, w, 0);
         }
-        // Drinks on A02 and A03 at 10:15.
+        // Drinks on A02, A03 and A04 at 10:15.
         d.At(10, 15);
         for (const auto &[code, goods] : {std::pair{QStringLiteral("A02"), Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 3, 8)},
-                                          std::pair{QStringLiteral("A03"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 20)}}) {
+                                          std::pair{QStringLiteral("A03"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 20)},
+                                          std::pair{QStringLiteral("A04"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 2, 20)}}) {
             dlgOrder *w = d.Command(code, 1164, QStringLiteral("consume-") + code);
             QVERIFY(w);
             w->LineEntry()->Lines().InsertMtl(goods, true);
@@ -343,6 +354,7 @@ private slots:
         }
         QCOMPARE(d.BillTotal(a2), 24.0);
         QCOMPARE(d.BillTotal(a3), 20.0);
+        QCOMPARE(d.BillTotal(a4), 40.0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {a1}).toInt(), 3);
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {a1}), 10.0);
         QCOMPARE(Scalar(db, "Select CodeEx From Hotel_XFMX Where BillCode=? And CLCode='S01'", {a1}).toString(),
@@ -350,7 +362,7 @@ private slots:
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("忙"));
         // K03 is A01's while its fee runs; the drinks left the front desk's warehouse.
         QCOMPARE(Scalar(db, "Select BillCode From YL_Hotel Where Code='K03' And State=1").toString(), a1);
-        for (const auto &[code, sold] : {std::pair{"Y01", 2.0}, std::pair{"Y02", 3.0}, std::pair{"Y03", 1.0}})
+        for (const auto &[code, sold] : {std::pair{"Y01", 2.0}, std::pair{"Y02", 3.0}, std::pair{"Y03", 3.0}})
             QCOMPARE(Money(db, "Select Amount From JXC_CKCJB Where CKName='前台仓' And CLCode=?", {QString::fromUtf8(code)}), -sold);
         CHECK_TOTALS(d);
 
@@ -364,6 +376,21 @@ private slots:
         }
         QCOMPARE(Money(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {room}), 300.0);
         QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {room}), 300.0);
+        drawer += 300;
+        // A deposit of 20 on A02 by bank card at 10:45.
+        d.At(10, 45);
+        {
+            dlgOrder *w = d.Command("A02", 1165, "deposit-A02");
+            QVERIFY(w);
+            Day::SetField(w, "YJMoney", "20");
+            ControlItem *mode = w->Header().Items().GetItem("SKMode");
+            QVERIFY(mode && mode->cmbBox);
+            mode->cmbBox->setCurrentText(QStringLiteral("银行卡"));
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(Scalar(db, "Select SKMode From Hotel_YJGL Where RelBillCode=?", {a2}).toString(), QStringLiteral("银行卡"));
+        QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {a2}), 20.0);
+        terminal += 20;
 
         // 4. A03 joins A02's bill at 11:00.
         d.At(11, 0);
@@ -403,8 +430,17 @@ private slots:
         QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {room}), 300.0);
         CHECK_TOTALS(d);
 
+        // The member tops up 1000 in cash at 12:00, as the member's top-up page stores it.
+        d.At(12, 0);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode, BillMan) "
+                                    "Values (2, 1, ?, 1000, 0, '现金', 'Admin')",
+                                    {Clock::Now()}));
+        QVERIFY(UpdateMemberTotals(QStringLiteral("Mem_Pay"), 1, db, QStringLiteral("Member")));
+        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 2000.0);
+        drawer += 1000;
+
         // 6. Settling at 13:00: the room by cash (receipt printed), A01 by member card, A02 with
-        // A03 on account.
+        // A03 by bank card, A04 on account.
         d.At(13, 0);
         {
             dlgOrder *w = d.Command("402", 1166, "settle-402");
@@ -417,6 +453,7 @@ private slots:
             CONFIRM(d, w, 0);
         }
         // Four hours at 60; the deposit of 300 covers it and 60 goes back.
+        drawer -= 60;
         QCOMPARE(d.State("402"), 0);
         QCOMPARE(d.BillTotal(room), 240.0);
         QCOMPARE(d.Payment(room), (QStringList{"240", "300", "-60", "0", "0", "现金", "已结账"}));
@@ -457,42 +494,83 @@ private slots:
         QCOMPARE(Money(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='S01'", {a1}), 4.0);
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='K03'", {a1}), 180.0);
         QCOMPARE(d.Payment(a1), (QStringList{"582", "0", "582", "582", "0", "储值卡扣除", "已结账"}));
-        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 1000.0 - 582);
+        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 2000.0 - 582);
         QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {a1}).toString(), QStringLiteral("12345"));
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
         QCOMPARE(Scalar(db, "Select State From YL_Hotel Where Code='K03'").toInt(), 0);
         {
             dlgOrder *w = d.Command("A02", 1166, "settle-A02");
             QVERIFY(w);
+            ControlItem *mode = w->Header().Items().GetItem("SKMode");
+            QVERIFY(mode && mode->cmbBox);
+            mode->cmbBox->setCurrentText(QStringLiteral("银行卡"));
+            d.Shot(w, "settle-A02-card");
+            CONFIRM(d, w, 0);
+        }
+        // The beer 24 and the tea 20 of the merged bills, less the card deposit of 20.
+        QCOMPARE(d.State("A02"), 0);
+        QCOMPARE(d.State("A03"), 0);
+        QCOMPARE(d.Payment(a2), (QStringList{"44", "20", "24", "0", "0", "银行卡", "已结账"}));
+        QCOMPARE(d.Payment(a3), d.Payment(a2));
+        terminal += 24;
+        {
+            dlgOrder *w = d.Command("A04", 1166, "settle-A04");
+            QVERIFY(w);
             auto *pane = w->findChild<HotelSettlePane *>();
             QVERIFY(pane);
             pane->KindBox(clsPayKinds::GZ)->click();
-            d.Shot(w, "settle-A02-account");
+            d.Shot(w, "settle-A04-account");
             CONFIRM(d, w, 0);
         }
-        QCOMPARE(d.State("A02"), 0);
-        QCOMPARE(d.State("A03"), 0);
-        QCOMPARE(d.Payment(a2), (QStringList{"44", "0", "0", "0", "44", "现金", "挂账"}));
-        QCOMPARE(d.Payment(a3), d.Payment(a2));
+        QCOMPARE(d.State("A04"), 0);
+        QCOMPARE(d.Payment(a4), (QStringList{"40", "0", "0", "0", "40", "现金", "挂账"}));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'").toInt(), 0);
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 3);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 4);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(StopJS,0)<>1").toInt(), 0);
         CHECK_TOTALS(d);
         // The board shows the place last worked on as it now stands.
-        QCOMPARE(d.board->CurrentHotel()->Code, QStringLiteral("A02"));
+        QCOMPARE(d.board->CurrentHotel()->Code, QStringLiteral("A04"));
         QCOMPARE(d.board->CurrentHotel()->State, 0);
         QCOMPARE(d.board->LineGrid(0)->Rows(), d.board->LineGrid(0)->FixedRows());
         d.Shot(d.board.get(), "board-evening");
 
-        // 8. The handover at 18:00 to 小李.
+        // The settled bills list each settlement's money once, the merged one too.
+        QCOMPARE(Scalar(db, "Select Count(*) From v_HotelHistory").toInt(), 4);
+        QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory"), 240.0 + 582 + 44);
+        QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory Where KDBillCode In (?, ?)", {a2, a3}), 44.0);
+
+        // The day's takings: the drawer's cash, the terminal's card money, the stored value
+        // used and what is owed on account.
+        {
+            Takings t;
+            QString error;
+            QVERIFY2(LoadTakings(db, QString(), QDateTime(kDay, QTime(0, 0)), QDateTime(kDay.addDays(1), QTime(0, 0)), &t, &error),
+                     qPrintable(error));
+            QCOMPARE(t.TakenBy(QStringLiteral("现金")), drawer);
+            QCOMPARE(t.TakenBy(QStringLiteral("银行卡")), terminal);
+            QCOMPARE(t.Taken(), drawer + terminal);
+            QCOMPARE(t.StoredValue(), 582.0);
+            QCOMPARE(t.OnAccount(), 40.0);
+        }
+
+        // 8. The handover at 18:00 to 小李: its cash is the drawer's, and its list of the
+        // shift's money shows the terminal's too.
         d.At(18, 0);
         bool driven = false;
+        QStringList takings;
         QTimer::singleShot(0, [&] {
             auto *dlg = qobject_cast<dlgHotelJBGL *>(QApplication::activeModalWidget());
             if (!dlg)
                 return;
             driven = true;
             d.Shot(dlg, "handover");
+            QTableWidget *grid = dlg->TakingsGrid();
+            for (int r = 0; grid && r < grid->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+                takings << cells.join(QLatin1Char(','));
+            }
             dlg->SetSuccessor(QStringLiteral("小李"), QStringLiteral("123"));
             dlg->SaveSetting();
             d.Shot(dlg, "handover-done");
@@ -504,17 +582,24 @@ private slots:
         QCOMPARE(gUserName, QStringLiteral("小李"));
         QVERIFY(QFileInfo(d.handoverPdf).size() > 0);
 
-        // Cash of the shift: the deposit of 300 less the 60 given back; the card and the
-        // account are not cash.
+        // Cash of the shift: the deposit of 300 less the 60 given back, and the top-up of
+        // 1000; the cards and the account are not cash.
+        QCOMPARE(drawer, 1240.0);
+        QCOMPARE(terminal, 44.0);
         RecordsetPtr jb = db.OpenRecordset("Select JBMan, BillMan, YJMoney, BBSKMoney, BBHJMoney, SJMoney, JJMoney From Hotel_JBGL");
         QVERIFY(jb && !jb->Eof());
         QStringList got;
         for (int i = 0; i < 7; ++i)
             got << (i < 2 ? jb->Fields(i).Text() : Vb::NumToText(Vb::Val(jb->Fields(i).Text())));
-        QCOMPARE(got, (QStringList{"Admin", "小李", "300", "240", "240", "240", "0"}));
+        QCOMPARE(got, (QStringList{"Admin", "小李", "300", "1240", "1240", "1240", "0"}));
+        // By mode: deposits, settled, top-ups, taken, stored value, on account.
+        QCOMPARE(takings, (QStringList{"现金,300.00,-60.00,1000.00,1240.00,0.00,40.00",
+                                       "银行卡,20.00,24.00,0.00,44.00,0.00,0.00",
+                                       "储值卡扣除,0.00,0.00,0.00,0.00,582.00,0.00",
+                                       "合计,320.00,-36.00,1000.00,1284.00,582.00,40.00"}));
         {
             const QString text = PdfText(d.handoverPdf);
-            for (const char *want : {"交班", "小李", "240.00"})
+            for (const char *want : {"交班", "小李", "1240.00"})
                 QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
         }
     }

@@ -14,6 +14,7 @@
 #include "mdlShift.h"
 #include "mdlString.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +44,14 @@ void AddUser(DbAdo &db, int id, const char *name, const QString &pwd)
 {
     QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) Values (?, 1, ?, ?, ?, ?)",
                                 {id, id, QString::fromUtf8(name), QString::fromUtf8(name), pwd}));
+}
+
+// The window's fixture: the clock at kNow, Admin on duty and 小李 to take over.
+void OnDuty(DbAdo &db)
+{
+    Clock::SetFixed(kNow);
+    gUserName = "Admin";
+    AddUser(db, 60, "小李", HashPassword("123"));
 }
 
 int Count(DbAdo &db, const char *sql)
@@ -78,7 +87,7 @@ private slots:
         Deposit(db, 4, 70, "现金", "2024-03-10T07:59:59");         // the previous shift's
         Deposit(db, 5, 80, "现金", "2024-03-10T20:00:00");         // the next shift's
         Settle(db, 1, 600, 0, "现金", "2024-03-10T08:00:00");      // the start belongs to this shift
-        Settle(db, 2, 400, 150, "挂账", "2024-03-10T12:00:00");
+        Settle(db, 2, 400, 150, "", "2024-03-10T12:00:00");         // no mode is cash
         Settle(db, 3, 500, 0, "储值卡扣除", "2024-03-10T12:00:00");
         QVERIFY(LoadShift(db, "", kNow, &s));
         QVERIFY(s.hasPrev);
@@ -91,10 +100,79 @@ private slots:
         QCOMPARE(ShiftMessage(s, "Admin", "前台"),
                  QStringLiteral("当班时间：") + s.begin + QStringLiteral("至2024-03-10 20:00:00当班操作员Admin\r当前部门：前台"));
 
-        QCOMPARE(CarriedToNext(1500, 1500, 0), 0.0);
-        QCOMPARE(CarriedToNext(1500, 1200, 0), 300.0);
-        QCOMPARE(HandedInFor(1500, 100, 0), 1400.0);
-        QCOMPARE(CarriedToNext(1500, 1500, 50), 50.0);
+        QCOMPARE(CarriedToNext(1500, 1500), 0.0);
+        QCOMPARE(CarriedToNext(1500, 1200), 300.0);
+        QCOMPARE(HandedInFor(1500, 100), 1400.0);
+    }
+
+    // Every kind of money taken at the desk, by payment mode: the cash row is what the
+    // drawer holds, the card's what its terminal took; the stored value and what was put on
+    // account are no money taken. A void and its reversal cancel out, a returned bill takes
+    // nothing, and top-ups (which carry no department) count for all departments only.
+    void takings_data() { TestDb::AddKinds(); }
+    void takings()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, BillDate, JJMoney) Values (1, #2024-03-10 08:00:00#, 0)"));
+        Deposit(db, 1, 200, "银行卡", "2024-03-10T09:00:00");
+        Deposit(db, 2, 300, "现金", "2024-03-10T09:30:00");
+        // A bill of 618 settled in cash after the card deposit of 200: 418 paid in cash.
+        Settle(db, 1, 418, 0, "现金", "2024-03-10T11:00:00");
+        Settle(db, 2, 506, 0, "银行卡", "2024-03-10T12:00:00");
+        Settle(db, 3, 42, 0, "挂账", "2024-03-10T12:30:00");        // the mode on account: owed
+        Settle(db, 4, 582, 0, "储值卡扣除", "2024-03-10T13:00:00");
+        Settle(db, 5, -60, 0, "现金", "2024-03-10T13:30:00");       // the deposit of 300 over a bill of 240
+        Settle(db, 6, 80, 0, "现金", "2024-03-10T14:00:00");
+        QVERIFY(db.ExecuteSql("Update Hotel_SFB Set JSState='退单' Where ID=6"));
+        Settle(db, 7, 44, 0, "现金", "2024-03-10T14:30:00");         // the tick on account: owed
+        QVERIFY(db.ExecuteSql("Update Hotel_SFB Set SSMoney=0, GZMoney=44, JSState='挂账' Where ID=7"));
+        Settle(db, 8, 99, 0, "现金", "2024-03-10T15:00:00");         // voided, reversed at 16:00
+        Settle(db, 9, -99, 0, "现金", "2024-03-10T16:00:00");
+        QVERIFY(db.ExecuteSql("Update Hotel_SFB Set VoidFlag=1 Where ID=8"));
+        QVERIFY(db.ExecuteSql("Update Hotel_SFB Set VoidFlag=-1 Where ID=9"));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode) Values (1, 1, ?, 1000, 0, '现金')",
+                                    {QDateTime(QDate(2024, 3, 10), QTime(10, 0))}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode) Values (2, 1, ?, 500, 0, '银行卡')",
+                                    {QDateTime(QDate(2024, 3, 10), QTime(10, 30))}));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode) Values (3, 1, ?, 700, 0, '现金')",
+                                    {QDateTime(QDate(2024, 3, 9), QTime(10, 0))}));   // the day before
+
+        Takings t;
+        QString error;
+        QVERIFY2(LoadTakings(db, QString(), QDateTime(QDate(2024, 3, 10), QTime(8, 0)), kNow, &t, &error), qPrintable(error));
+        QStringList modes;
+        for (const TakingsRow &r : t.rows)
+            modes << r.mode;
+        QCOMPARE(modes, (QStringList{"现金", "银行卡", "储值卡扣除", "挂账"}));
+        const TakingsRow *cash = t.Find("");
+        QVERIFY(cash);
+        QCOMPARE(cash->deposits, 300.0);
+        QCOMPARE(cash->settled, 418.0 - 60);
+        QCOMPARE(cash->topUps, 1000.0);
+        QCOMPARE(cash->onAccount, 44.0);
+        QCOMPARE(t.TakenBy("现金"), 300.0 + 418 - 60 + 1000);
+        QCOMPARE(t.TakenBy("银行卡"), 200.0 + 506 + 500);
+        QCOMPARE(t.TakenBy("储值卡扣除"), 0.0);
+        QCOMPARE(t.TakenBy("挂账"), 0.0);
+        QCOMPARE(t.StoredValue(), 582.0);
+        QCOMPARE(t.OnAccount(), 42.0 + 44);
+        QCOMPARE(t.Taken(), 1658.0 + 1206);
+
+        // The handover's cash is the drawer's: the cash row, carried over from 0.
+        ShiftSums s;
+        QVERIFY(LoadShift(db, "", kNow, &s));
+        QCOMPARE(s.deposits, 300.0);
+        QCOMPARE(s.settled, 1658.0);
+        QCOMPARE(s.total, 1658.0);
+        QCOMPARE(s.takings.TakenBy("银行卡"), 1206.0);
+
+        // A department's shift has no top-ups.
+        QVERIFY(db.ExecuteSql("Update Hotel_YJGL Set OutDepartMent='前台'"));
+        QVERIFY(db.ExecuteSql("Update Hotel_SFB Set OutDepartMent='前台'"));
+        QVERIFY(LoadShift(db, "前台", kNow, &s));
+        QCOMPARE(s.settled, 658.0);
     }
 
     // Refusals write nothing; a handover writes one row, the next shift starts at its moment.
@@ -158,6 +236,7 @@ private slots:
         QCOMPARE(next.settled, 5.0);
 
         // An empty stored password takes an empty box.
+        in.handedIn = 5;   // the shift holds the 200 carried over and the 5 taken
         in.oper = "小李";
         in.successor = "小王";
         in.password = "";
@@ -168,6 +247,7 @@ private slots:
         AddUser(db, 62, "小赵", EncryptString("456"));
         ShiftSums third;
         QVERIFY(LoadShift(db, "", kNow.addSecs(7200), &third));
+        in.handedIn = 0;
         in.oper = "小王";
         in.successor = "小赵";
         in.password = "456";
@@ -238,9 +318,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        Clock::SetFixed(kNow);
-        gUserName = "Admin";
-        AddUser(db, 60, "小李", HashPassword("123"));
+        OnDuty(db);
         QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, BillDate, JJMoney) Values (1, #2024-03-10 08:00:00#, 200)"));
         Deposit(db, 1, 300, "现金", "2024-03-10T09:00:00");
         Settle(db, 1, 1000, 0, "现金", "2024-03-10T12:00:00");
@@ -307,6 +385,61 @@ private slots:
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5) == "%PDF-");
+    }
+
+    // Enter in an amount finishes it and goes on to the next field, never hands over; petty
+    // cash left to the next shift is carried, not handed in; amounts handed in and carried
+    // beyond the shift's total are refused, naming the fields, and nothing is written.
+    void windowEnterAndAmounts_data() { TestDb::AddKinds(); }
+    void windowEnterAndAmounts()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        OnDuty(db);
+        Settle(db, 1, 516, 0, "现金", "2024-03-10T12:00:00");
+        dlgHotelJBGL dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.SetSuccessor("小李", "123");
+        QCOMPARE(dlg.Field(3)->text(), QStringLiteral("516.00"));
+        env.msg.Clear();
+        dlg.Field(5)->setFocus();
+        QTest::keyClicks(dlg.Field(5), "200");
+        QTest::keyClick(dlg.Field(5), Qt::Key_Return);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
+        QCOMPARE(dlg.mRet, 2);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(dlg.Field(4)->text(), QStringLiteral("316.00"));
+        QCOMPARE(dlg.Field(6)->text(), QStringLiteral("200.00"));
+        QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(dlg.Field(6)));
+        QTest::keyClick(dlg.Field(6), Qt::Key_Return);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
+
+        // The amounts as the owner found them: all handed in and 200 carried besides.
+        dlg.Field(4)->setText("516");
+        dlg.Field(6)->setText("200");
+        QVERIFY(!dlg.SaveSetting());
+        QCOMPARE(env.msg.calls.size(), 1);
+        QCOMPARE(env.msg.LastText(),
+                 QStringLiteral("上交财务金额（516.00）加转到下班金额（200.00）超过了本班合计金额（516.00），请重新输入！"));
+        QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(dlg.Field(4)));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
+        dlg.Field(6)->setText("-1");
+        env.msg.Clear();
+        QVERIFY(!dlg.SaveSetting());
+        QCOMPARE(env.msg.LastText(), QStringLiteral("上交财务金额和转到下班金额都不能小于0，请重新输入！"));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
+
+        dlg.Field(4)->setText("316");
+        dlg.Field(6)->setText("200");
+        env.msg.Clear();
+        QVERIFY(dlg.SaveSetting());
+        RecordsetPtr rs = db.OpenRecordset("Select BBHJMoney, SJMoney, JJMoney From Hotel_JBGL");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Fields(0).Value().toDouble(), 516.0);
+        QCOMPARE(rs->Fields(1).Value().toDouble(), 316.0);
+        QCOMPARE(rs->Fields(2).Value().toDouble(), 200.0);
     }
 };
 

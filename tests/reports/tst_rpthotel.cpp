@@ -96,6 +96,7 @@ QStringList Rows(DbAdo &db, const QString &table, const QString &cols, int sessi
 }
 
 const QString kRoomCols = QStringLiteral("MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL");
+const QString kModeCols = QStringLiteral("SumCount, SumJZ, SumYHMoney, SumPrice, YJMoney, SSMoney, CZMoney, GZMoney, SKMoney");
 
 RptArgs Run(DbAdo &db, const QDateTime &start, const QDateTime &end, const QString &cond = QString(), int session = 1)
 {
@@ -228,15 +229,19 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("payments");
         const QStringList allItems{"啤酒:2,30,-3,33", "钟点房:1,50,10,40"};
-        const QStringList allPay{"刷卡:1,200,0,200", "现金:2,160,10,150", "合计:3,360,10,350"};
+        // Per mode: count, list value, discount, charged value, then the money taken (deposits,
+        // settlements, top-ups), left on account, and the takings; cash leads.
+        const QStringList allPay{"现金:2,160,10,150,0,150,0,0,150", "刷卡:1,200,0,200,0,200,0,0,200",
+                                 "合计:3,360,10,350,0,350,0,0,350"};
         for (int kind : {0, 1}) {
             const char *engine = kind ? "postgres" : "sqlite";
             QTest::addRow("%s all", engine) << kind << QString() << allItems << allPay;
             QTest::addRow("%s upper-case value", engine)
-                << kind << QStringLiteral("And Left(BillCode,1)='K'") << allItems << QStringList{"现金:1,110,10,100", "合计:1,110,10,100"};
+                << kind << QStringLiteral("And Left(BillCode,1)='K'") << allItems
+                << QStringList{"现金:1,110,10,100,0,100,0,0,100", "合计:1,110,10,100,0,100,0,0,100"};
             // The same condition lower-cased finds nothing: the case of the value matters.
             QTest::addRow("%s lower-case value", engine)
-                << kind << QStringLiteral("and left(billcode,1)='k'") << QStringList() << QStringList{"合计:0,0,0,0"};
+                << kind << QStringLiteral("and left(billcode,1)='k'") << QStringList() << QStringList{"合计:0,0,0,0,0,0,0,0,0"};
         }
     }
     void rankings()
@@ -257,8 +262,8 @@ private slots:
         QVERIFY(Line(db, 4, 3, "啤酒", 5, 10, 50));
         auto pay = [&](int id, const QString &code, const QString &mode, double hk, double paid, const QString &state,
                        const QDateTime &when) {
-            return Exec(db, QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalSumHK, TotalPrice, JSState, BillDate) "
-                                           "Values (%1, '%2', '%3', %4, %5, %6, %7)")
+            return Exec(db, QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalSumHK, TotalPrice, SSMoney, JSState, "
+                                           "BillDate) Values (%1, '%2', '%3', %4, %5, %5, %6, %7)")
                                 .arg(id)
                                 .arg(code, mode, Vb::NumToText(hk), Vb::NumToText(paid),
                                      state.isEmpty() ? QStringLiteral("Null") : QLatin1Char('\'') + state + QLatin1Char('\''),
@@ -275,7 +280,7 @@ private slots:
         QString error;
         QVERIFY2(Go(AnlyHotelPHB, rs, &grid, nullptr, Run(db, At(3, 5), At(3, 8), condition), &error), qPrintable(error));
         QCOMPARE(Rows(db, "Anly_Hotel_PHB_I", "SumCount, SumJZ, SumYHMoney, SumPrice"), items);
-        QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", "SumCount, SumJZ, SumYHMoney, SumPrice"), payments);
+        QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", kModeCols), payments);
         QCOMPARE(rs->RecordCount(), payments.size());
 
         // A condition the payments cannot take fails the run, which leaves the last rows and
@@ -283,7 +288,7 @@ private slots:
         QVERIFY(!Go(AnlyHotelPHB, rs, &grid, nullptr, Run(db, At(3, 5), At(3, 8), "CLName='啤酒'"), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(Rows(db, "Anly_Hotel_PHB_I", "SumCount, SumJZ, SumYHMoney, SumPrice"), items);
-        QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", "SumCount, SumJZ, SumYHMoney, SumPrice"), payments);
+        QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", kModeCols), payments);
         QCOMPARE(grid.Rows() - grid.FixedRows(), payments.size());
     }
 

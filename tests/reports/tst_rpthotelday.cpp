@@ -239,18 +239,20 @@ private slots:
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1 + (paidLater ? 1 : 0)));
         if (!paidLater) {
             QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
+            // A payment without a mode is cash.
             RecordsetPtr modes = db.OpenRecordset(
-                "Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_SFB Group By Coalesce(SKMode,'')");
+                "Select Case When Coalesce(SKMode,'')='' Then '现金' Else SKMode End, Sum(TotalPrice) From Hotel_SFB "
+                "Group By Case When Coalesce(SKMode,'')='' Then '现金' Else SKMode End");
             QVERIFY(modes);
             for (; !modes->Eof(); modes->MoveNext())
                 QCOMPARE(Money(db, "Select SumPrice From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) +
                                        " Where Name='" + modes->Fields(0).Text() + "'"),
                          Vb::Round(Vb::Val(modes->Fields(1).Text()), 2));
         }
-        // The cash of the day as the handover counts it.
+        // The cash of the day as the handover counts it: the drawer.
         ShiftSums shift;
         QVERIFY2(LoadShift(db, QString(), Clock::Now(), &shift, &error), qPrintable(error));
-        QCOMPARE(Money(db, "Select SumPrice From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) +
+        QCOMPARE(Money(db, "Select SKMoney From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) +
                                " Where Name='现金'"),
                  Vb::Round(shift.settled, 2));
         QCOMPARE(Money(db, "Select Sum(SumPrice) From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0)), lines);

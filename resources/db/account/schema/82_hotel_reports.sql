@@ -54,13 +54,21 @@ CREATE TABLE Anly_Hotel_PHB_I (
   SumPrice DOUBLE DEFAULT 0
 );
 
+-- One row per payment mode: the bills settled by it (count, list value, discount, charged
+-- value) and the money it took (deposits, settlements, top-ups; SKMoney their sum, 0 for a
+-- mode that takes no money) and left owing on account.
 CREATE TABLE Anly_Hotel_PHB_O (
   OrderNo INT DEFAULT 0,
   Name TEXT(120),
   SumCount DOUBLE DEFAULT 0,
   SumJZ DOUBLE DEFAULT 0,
   SumYHMoney DOUBLE DEFAULT 0,
-  SumPrice DOUBLE DEFAULT 0
+  SumPrice DOUBLE DEFAULT 0,
+  YJMoney DOUBLE DEFAULT 0,
+  SSMoney DOUBLE DEFAULT 0,
+  CZMoney DOUBLE DEFAULT 0,
+  GZMoney DOUBLE DEFAULT 0,
+  SKMoney DOUBLE DEFAULT 0
 );
 
 CREATE TABLE Anly_Hotel_Year (
