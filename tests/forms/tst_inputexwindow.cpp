@@ -3,6 +3,7 @@
 // typed, and deleted from its list with its rows. The dialog is shown for real; with
 // SPADESK_TEST_SHOTS set to a folder, each step leaves a picture of the screen there.
 
+#include "Clock.h"
 #include "FileDialogService.h"
 #include "FlexGrid.h"
 #include "FormHosts.h"
@@ -10,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "mdlDbSys.h"
 #include "mdlGrid.h"
@@ -92,7 +94,39 @@ private slots:
     void approvalListFollowsTheSave();
     void placementAndEnter();
     void approvalStepOfAFlow();
+    void topUpKeepsItsMoment_data() { TestDb::AddKinds(); }
+    void topUpKeepsItsMoment();
 };
+
+// A member's top-up is stored with the moment it was taken, not the day alone: the shift
+// that took the money counts it.
+void TestInputExWindow::topUpKeepsItsMoment()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    InitGridDispFromDB();
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(12, 34, 56)));
+    RecordingMsgService msgs;
+    FlexGrid list;
+    listOfDocuments(list);
+    SetInputDialogRunner([&](dlgInputEx &dlg) {
+        dlg.show();
+        InputExController &c = dlg.Ctl();
+        c.Items()->GetItem("JFValue")->SetText("1000");
+        dlg.RunCommand("OK");
+        QVERIFY2(!dlg.isVisible(), qPrintable(msgs.LastText()));
+    });
+    RecordFormRequest r;
+    r.gridType = 7102;
+    r.table = "Mem_Pay";
+    r.grid = &list;
+    QCOMPARE(ObjectAddEdit(r), 1);
+    RecordsetPtr rs = db.OpenRecordset("Select PayDate, JFValue From Mem_Pay");
+    QVERIFY(rs && !rs->Eof());
+    QCOMPARE(Vb::CDate(rs->Value(0)), QDateTime(QDate(2024, 3, 10), QTime(12, 34, 56)));
+    QCOMPARE(rs->Value(1).toDouble(), 1000.0);
+}
 
 void TestInputExWindow::documentWithDetailRows()
 {

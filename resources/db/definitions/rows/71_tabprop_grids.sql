@@ -54,7 +54,7 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (100209, 1002, 9, 'Remark', '备注', '备注', 1500, 8, 1, '', 0, 0, 0, 'tpRead');
 
 INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, TableSub, TableSubView, TableRel, DateCode, GridTypeC, PropType, PreCode, Format, AutoCode, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (7102, 0, 7102, 'Mem_Pay', '充值记录', 7102, '', '', '', '', 0, '0', '', '', 0, 1400, 2000, 360, 400, 60);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710201, 7102, 'PayDate', '日期', 2, 1, 2, 1, 1, 0, 0, 0, 0, 1, 1);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710201, 7102, 'PayDate', '日期', 2, 1, 2, 1, 1, 0, 0, 1, 0, 1, 1);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710202, 7102, 'JFValue', '金额', 0, 1, 4, 1, 1, 0, 0, 0, 0, 1, 2);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710203, 7102, 'JF', '积分', 0, 2, 2, 1, 1, 0, 0, 0, 0, 0, 3);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710204, 7102, 'SKMode', '收款方式', 0, 2, 4, 1, 1, 0, 0, 0, 0, 0, 4);
