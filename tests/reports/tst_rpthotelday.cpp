@@ -4,7 +4,9 @@
 // of that day then agree to the cent with the bill and payment rows the day wrote. With one
 // room's settlement voided later that day, that stay counts nowhere and its money cancels out.
 // With the stay put on account paid later that day, its money counts once: in the rankings
-// as in the handover and in the member's consumption.
+// as in the handover and in the member's consumption. A bank-card deposit and a member's
+// cash top-up are money taken: the rankings' cash row is the drawer as the handover counts
+// it, the card's row the terminal.
 
 #include "Clock.h"
 #include "RunState.h"
@@ -14,6 +16,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelVoid.h"
 #include "mdlHotelWrite.h"
+#include "mdlMember.h"
 #include "mdlParmSet.h"
 #include "mdlRptHotel.h"
 #include "mdlSettle.h"
@@ -170,6 +173,14 @@ private slots:
         QString error;
         At(9, 0);
         QVERIFY2(Open(db, "101", true, {Goods("D1", 2, 6), Goods("D2", 1, 15.5, 0.8)}, &error), qPrintable(error));
+        At(9, 15);
+        {
+            HotelDeposit deposit;
+            deposit.BillCode = QStringLiteral("YJ-101");
+            deposit.Amount = 50;
+            deposit.SKMode = QStringLiteral("银行卡");
+            QVERIFY2(HotelAddYJ(db, Place(db, "101").BillCode, deposit, nullptr, &error), qPrintable(error));
+        }
         At(9, 30);
         QVERIFY2(Open(db, "102", true, {Goods("D1", 3, 6)}, &error), qPrintable(error));
         At(10, 0);
@@ -178,6 +189,9 @@ private slots:
         QVERIFY2(Open(db, "A01", false, {Goods("D1", 1, 6)}, &error), qPrintable(error));
         QCOMPARE(Money(db, "Select Count(*) From Hotel_BKKD Where IsHotel=1"), 3.0);
 
+        At(11, 0);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode) Values (2, 1, ?, 300, 0, '现金')",
+                                    {Clock::Now()}));
         At(12, 0);
         QVERIFY2(Settle(db, "101", true, "cash", &error), qPrintable(error));
         At(13, 0);
@@ -252,9 +266,20 @@ private slots:
         // The cash of the day as the handover counts it: the drawer.
         ShiftSums shift;
         QVERIFY2(LoadShift(db, QString(), Clock::Now(), &shift, &error), qPrintable(error));
-        QCOMPARE(Money(db, "Select SKMoney From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) +
-                               " Where Name='现金'"),
-                 Vb::Round(shift.settled, 2));
+        auto taken = [&](const char *mode) {
+            return Money(db, "Select SKMoney From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Where Name='" +
+                                 QString::fromUtf8(mode) + "'");
+        };
+        const double cashPaid = Money(db, "Select Sum(SSMoney) From Hotel_SFB Where SKMode='现金' Or Coalesce(SKMode,'')=''");
+        QCOMPARE(taken("现金"), Vb::Round(cashPaid + 300, 2));
+        QCOMPARE(taken("现金"), Vb::Round(shift.settled, 2));
+        QCOMPARE(taken("银行卡"), 50.0);
+        QCOMPARE(taken("储值卡扣除"), 0.0);
+        QCOMPARE(taken("合计"), Vb::Round(cashPaid + 300 + 50, 2));
+        // What is still owed on account, and what the stored value paid.
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "GZMoney"), paidLater ? stay401 : Money(db, "Select Sum(GZMoney) From Hotel_SFB"));
+        QCOMPARE(Money(db, "Select SSMoney From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Where Name='储值卡扣除'"),
+                 voided ? 0.0 : Money(db, "Select Sum(SSMoney) From Hotel_SFB Where SKMode='储值卡扣除' And VoidFlag=0"));
         QCOMPARE(Money(db, "Select Sum(SumPrice) From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0)), lines);
         QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where 1=1" + live));
         QCOMPARE(Money(db, "Select SumCount From " + RptWorkTable(db, "Anly_Hotel_PHB_I", 0) + " Where Name='D1'"), double(stays));
