@@ -37,6 +37,7 @@
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSqlConvert.h"
+#include "mdlSystemFunc.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -126,22 +127,26 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("查找订单"));
     auto *box = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setObjectName(QStringLiteral("tbrTop"));
     actBuild = bar->addAction(QStringLiteral("生成"), this, [this] { ProcBuildOrder(); });
+    actBuild->setObjectName(QStringLiteral("Build"));
     actBuild->setToolTip(QStringLiteral("自动生成收付款单"));
     actBuild->setVisible(false);
     actInsert = bar->addAction(QStringLiteral("插入"), this, [this] { InsertSelLines(); });
+    actInsert->setObjectName(QStringLiteral("Add"));
     actInsert->setVisible(false);
     actAudit = bar->addAction(QStringLiteral("审核"), this, [this] { AuditRow(); });
+    actAudit->setObjectName(QStringLiteral("Audit"));
     actAudit->setVisible(false);
-    bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
-    bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
+    bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); })->setObjectName(QStringLiteral("FindOrder"));
+    bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); })->setObjectName(QStringLiteral("Find"));
     cmbFile = new QComboBox(bar);
     cmbFile->setObjectName(QStringLiteral("cmbFile"));
     cmbFile->setToolTip(QStringLiteral("报表文件"));
     actFile = bar->addWidget(cmbFile);
     connect(cmbFile, qOverload<int>(&QComboBox::activated), this, [this] { cmbFile_Click(); });
     actPrint = bar->addAction(QStringLiteral("套打"), this, [this] { PrintOrderList(1, 0); });
+    actPrint->setObjectName(QStringLiteral("PrintPreview"));
     auto *printMenu = new QMenu(this);
     printMenu->addAction(QStringLiteral("打印所有"), this, [this] { PrintOrderList(1, 0); });
     printMenu->addAction(QStringLiteral("打印选中"), this, [this] { PrintOrderList(0, 0); });
@@ -166,7 +171,12 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     actSet->setMenu(setMenu);
     if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(actSet)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
-    bar->addAction(QStringLiteral("退出"), this, [this] { close(); });
+    bar->addAction(QStringLiteral("退出"), this, [this] { close(); })->setObjectName(QStringLiteral("Exit"));
+    actExport->setObjectName(QStringLiteral("Export"));
+    actSet->setObjectName(QStringLiteral("Set"));
+    // Each button shows the picture of its key.
+    InitToolbarIcons(bar);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     box->addWidget(bar);
 
     auto *band = new QHBoxLayout;
@@ -475,7 +485,7 @@ void dlgFindOrder::layoutGrids()
 {
     // Widths given to the columns of the layout shown so far are kept before another
     // layout replaces it.
-    if (m_laidGridType != 0 && m_laidGridType != mlngGridType)
+    if (m_laidGridType != 0 && m_laidGridType != mlngGridType && m_ownLayout)
         SaveGridColWidth(&grdPage, m_laidGridType);
     m_laidGridType = mlngGridType;
     InitGridByType(grdPage, mlngGridType, true, 0);
@@ -1372,8 +1382,9 @@ void dlgFindOrder::saveOptions()
         return;
     mbSaved = true;
     SaveFormPosEx(this, PlacementSuffix());
-    // The widths the user gave the list's columns open the next list of this layout.
-    if (m_laidGridType != 0)
+    // The widths the user gave the list's columns open the next list of this layout (the
+    // stand-in columns of a bill type without a layout are not written into another's).
+    if (m_laidGridType != 0 && m_ownLayout)
         SaveGridColWidth(&grdPage, m_laidGridType);
     WriteSetting(QStringLiteral("AuditListIndex"), cmbAutdit->currentIndex());
     WriteSetting(QStringLiteral("chkShowWSF"), chkShowWSF->isChecked() ? 1 : 0);

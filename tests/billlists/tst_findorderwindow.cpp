@@ -15,6 +15,7 @@
 #include "dlgGridSet.h"
 #include "mdlGrid.h"
 #include "mdlParmSet.h"
+#include "mdlSystemFunc.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
 
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QtTest>
 
@@ -368,7 +370,19 @@ private slots:
             return rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : -1;
         };
         const int before = hiddenCount();
+        QStringList pictured;
+        SetToolbarImageList([&pictured](const QString &key) {
+            pictured << key;
+            QPixmap p(16, 16);
+            p.fill(Qt::red);
+            return QIcon(p);
+        });
         dlgFindOrder w;
+        SetToolbarImageList({});
+        // Each button shows the picture of its key.
+        for (const char *key : {"FindOrder", "PrintPreview", "Export", "Exit"})
+            QVERIFY2(pictured.contains(QLatin1String(key)), key);
+        QVERIFY(!w.actPrint->icon().isNull());
         w.Init(41);
         w.Load();
         const int listed = w.cmbType->count();
