@@ -755,7 +755,7 @@ void dlgFindOrder::Load()
     else if (mlngMsgID == 1405)
         single(QStringLiteral("应付管理"), QStringLiteral("采购入库单"), 31);
     else if (mlngAuthMode == 1) {
-        setWindowTitle(QStringLiteral("单据审核"));
+        setWindowTitle(QStringLiteral("查找订单"));
         for (int i = 0; i < m_band->count(); ++i)
             if (QWidget *wd = m_band->itemAt(i)->widget())
                 wd->hide();

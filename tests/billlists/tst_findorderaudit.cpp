@@ -124,6 +124,7 @@ private slots:
         w.InitAuth();
         w.SetMsgID(1473);
         w.Load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("查找订单"));
         QVERIFY(!w.frameHT->isHidden());
         QCOMPARE(w.cmbProject->count(), 1);
         w.AllowSettlement();
