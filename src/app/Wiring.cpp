@@ -101,6 +101,15 @@ void WireApplication()
     dlgFindOrder::AttachFiles = [](QWidget *, DbAdo &db, const QString &table, int billId) {
         return ListViewAddPics(nullptr, db, table, QStringLiteral("ContB"), QStringLiteral("ObjID"), billId);
     };
+    // The contract audit asks for its review in the shell's input dialog (kind 16).
+    dlgFindOrder::AskReview = [](QString &text) {
+        dlgInput dlg(MainWindow::DialogParent());
+        dlg.Init(16, text);
+        if (dlg.ShowModal() != 1)
+            return false;
+        text = dlg.cmbEdit->currentText().trimmed();
+        return true;
+    };
     RegisterOrderMngOpener();
     RegisterExportCommands();
     RegisterBackRestoreWindow();

@@ -7,6 +7,9 @@
 #include "FindOrderAttach.h"
 #include "FindOrderLines.h"
 #include "OrderDftRpt.h"
+#include "ReportSheet.h"
+#include "SumGridLink.h"
+#include "mdlOrderPrint.h"
 #include "dlgGridSet.h"
 #include "mdlAttach.h"
 #include "mdlGridRow.h"
@@ -34,6 +37,7 @@
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSqlConvert.h"
+#include "mdlSystemFunc.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -123,22 +127,26 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("查找订单"));
     auto *box = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setObjectName(QStringLiteral("tbrTop"));
     actBuild = bar->addAction(QStringLiteral("生成"), this, [this] { ProcBuildOrder(); });
+    actBuild->setObjectName(QStringLiteral("Build"));
     actBuild->setToolTip(QStringLiteral("自动生成收付款单"));
     actBuild->setVisible(false);
     actInsert = bar->addAction(QStringLiteral("插入"), this, [this] { InsertSelLines(); });
+    actInsert->setObjectName(QStringLiteral("Add"));
     actInsert->setVisible(false);
     actAudit = bar->addAction(QStringLiteral("审核"), this, [this] { AuditRow(); });
+    actAudit->setObjectName(QStringLiteral("Audit"));
     actAudit->setVisible(false);
-    bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); });
-    bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); });
+    bar->addAction(QStringLiteral("查找"), this, [this] { LoadRsOrderToGrid(); })->setObjectName(QStringLiteral("FindOrder"));
+    bar->addAction(QStringLiteral("查看"), this, [this] { ProcSeeOrder(); })->setObjectName(QStringLiteral("Find"));
     cmbFile = new QComboBox(bar);
     cmbFile->setObjectName(QStringLiteral("cmbFile"));
     cmbFile->setToolTip(QStringLiteral("报表文件"));
     actFile = bar->addWidget(cmbFile);
     connect(cmbFile, qOverload<int>(&QComboBox::activated), this, [this] { cmbFile_Click(); });
     actPrint = bar->addAction(QStringLiteral("套打"), this, [this] { PrintOrderList(1, 0); });
+    actPrint->setObjectName(QStringLiteral("PrintPreview"));
     auto *printMenu = new QMenu(this);
     printMenu->addAction(QStringLiteral("打印所有"), this, [this] { PrintOrderList(1, 0); });
     printMenu->addAction(QStringLiteral("打印选中"), this, [this] { PrintOrderList(0, 0); });
@@ -163,7 +171,12 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     actSet->setMenu(setMenu);
     if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(actSet)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
-    bar->addAction(QStringLiteral("退出"), this, [this] { close(); });
+    bar->addAction(QStringLiteral("退出"), this, [this] { close(); })->setObjectName(QStringLiteral("Exit"));
+    actExport->setObjectName(QStringLiteral("Export"));
+    actSet->setObjectName(QStringLiteral("Set"));
+    // Each button shows the picture of its key.
+    InitToolbarIcons(bar);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     box->addWidget(bar);
 
     auto *band = new QHBoxLayout;
@@ -261,6 +274,7 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
     m_prop->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_prop, &QWidget::customContextMenuRequested, this, [this] { showPopupMenu(3); });
     connect(&grdProp, &FlexGrid::BeforeEdit, this, [](int, int, bool &cancel) { cancel = true; });
+    LinkSumGrid(this, grdPage, grdSum, m_sum);
     connect(&grdPage, &FlexGrid::AfterRowColChange, this,
             [this](int oldRow, int, int newRow, int) { rowChanged(oldRow, newRow); });
     resize(900, 560);
@@ -275,7 +289,7 @@ dlgFindOrder::dlgFindOrder(QWidget *parent) : QDialog(parent)
             || key.compare(QLatin1String("BCSFMoney"), Qt::CaseInsensitive) == 0)
             return;
         if (mlngRelMode == 1)
-            InsertSelLines();
+            InsertLine(grdPage.Row());
         else
             ProcSeeOrder();
     });
@@ -340,7 +354,10 @@ void dlgFindOrder::AuditRow()
         return c < 0 ? QString() : grdPage.TextMatrix(row, c);
     };
     QString result = cell("AuthResult");
-    if (!MsgService::Instance().Input(QStringLiteral("请输入评审意见"), QString(), result))
+    // The review is chosen from the drop-down of review texts (同意 among them) or typed.
+    const bool answered = AskReview ? AskReview(result)
+                                    : MsgService::Instance().Input(QStringLiteral("请输入评审意见"), QString(), result);
+    if (!answered)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     QString why;
@@ -383,21 +400,57 @@ void dlgFindOrder::AllowSettlement()
         warn(why);
 }
 
-void dlgFindOrder::InsertSelLines()
+bool dlgFindOrder::mayInsert()
 {
     if (mlngRelMode != 1)
-        return;
+        return false;
     if (!mfrmParent) {
         warn(QStringLiteral("引用单据的单据窗口已经关闭！"));
-        return;
+        return false;
     }
     if (mfrmParent->Logic().mbLocked) {
         warn(QStringLiteral("该单据当前不能修改，不能引用商品！"));
-        return;
+        return false;
     }
-    const int codeCol = grdPage.ColIndex(QStringLiteral("Code"));
-    DbAdo *db = gDbAdo.get();
-    if (codeCol < 0 || !db)
+    return gDbAdo != nullptr;
+}
+
+bool dlgFindOrder::insertRow(int row, QStringList &missing)
+{
+    if (row < grdPage.FixedRows() || row >= grdPage.Rows() || !mfrmParent)
+        return false;
+    const auto cell = [&](const char *key) {
+        const int c = grdPage.ColIndex(QLatin1String(key));
+        return c < 0 ? QString() : grdPage.TextMatrix(row, c);
+    };
+    const QString code = cell("CLCode").trimmed();
+    // The goods as they are now (sales side), at the price of the earlier line.
+    clsMtlPtr m = code.isEmpty() ? clsMtlPtr() : GetMtlFromDBByCode(code, 2, QStringLiteral("Code"), gDbAdo.get());
+    if (!m || m->Code.isEmpty()) {
+        const QString name = code.isEmpty() ? cell("CLName") : code;
+        if (!missing.contains(name))
+            missing << name;
+        return false;
+    }
+    m->SalePrice = Vb::Val(cell("Price"));
+    m->SetAmount(Vb::Val(cell("Amount")));
+    mfrmParent->InsertMtl(m, true);
+    return true;
+}
+
+void dlgFindOrder::InsertLine(int row)
+{
+    if (row < grdPage.FixedRows() || row >= grdPage.Rows() || !mayInsert())
+        return;
+    QStringList missing;
+    insertRow(row, missing);
+    if (!missing.isEmpty())
+        warn(QStringLiteral("以下商品已不在商品资料中，未能引用：") + missing.join(QStringLiteral("、")));
+}
+
+void dlgFindOrder::InsertSelLines()
+{
+    if (!mayInsert())
         return;
     QList<int> rows;
     for (int i = 0; i < grdPage.SelectedRows(); ++i)
@@ -407,26 +460,9 @@ void dlgFindOrder::InsertSelLines()
         rows << grdPage.Row();
     QStringList missing;
     for (int r : std::as_const(rows)) {
-        QList<BillGoodsLine> lines;
-        if (!LoadBillGoodsLines(*db, mlngOrderType, grdPage.TextMatrix(r, codeCol), lines)) {
-            WriteErrLog(kName, QStringLiteral("InsertSelLines"), QString(), db->LastError());
-            warn(QStringLiteral("读取单据的商品失败，请稍后再试！"));
+        if (!mfrmParent)
             return;
-        }
-        for (const BillGoodsLine &l : std::as_const(lines)) {
-            // The goods as they are now, at the price and amount of the earlier line.
-            clsMtlPtr m = GetMtlFromDBByCode(l.code, 2, QStringLiteral("Code"), db);
-            if (!m || m->Code.isEmpty()) {
-                if (!missing.contains(l.code))
-                    missing << l.code;
-                continue;
-            }
-            m->SalePrice = l.price;
-            m->SetAmount(l.amount);
-            if (!mfrmParent)
-                return;
-            mfrmParent->InsertMtl(m, true);
-        }
+        insertRow(r, missing);
     }
     if (!missing.isEmpty())
         warn(QStringLiteral("以下商品已不在商品资料中，未能引用：") + missing.join(QStringLiteral("、")));
@@ -447,6 +483,11 @@ int dlgFindOrder::GetOrderListInfo(int orderType)
 
 void dlgFindOrder::layoutGrids()
 {
+    // Widths given to the columns of the layout shown so far are kept before another
+    // layout replaces it.
+    if (m_laidGridType != 0 && m_laidGridType != mlngGridType && m_ownLayout)
+        SaveGridColWidth(&grdPage, m_laidGridType);
+    m_laidGridType = mlngGridType;
     InitGridByType(grdPage, mlngGridType, true, 0);
     InitGridByType(grdSum, mlngGridType, false, 0);
     m_ownLayout = grdPage.ColIndex(QStringLiteral("Code")) >= 0 || grdPage.ColIndex(QStringLiteral("BillCode")) >= 0;
@@ -714,7 +755,7 @@ void dlgFindOrder::Load()
     else if (mlngMsgID == 1405)
         single(QStringLiteral("应付管理"), QStringLiteral("采购入库单"), 31);
     else if (mlngAuthMode == 1) {
-        setWindowTitle(QStringLiteral("单据审核"));
+        setWindowTitle(QStringLiteral("查找订单"));
         for (int i = 0; i < m_band->count(); ++i)
             if (QWidget *wd = m_band->itemAt(i)->widget())
                 wd->hide();
@@ -733,6 +774,7 @@ void dlgFindOrder::Load()
         cmbProject->setCurrentIndex(-1);
         mlngGridType = 4089;
         layoutGrids();
+        LoadFormPosEx(this, PlacementSuffix());
         return;
     } else if (mlngRelMode == 1) {
         single(QStringLiteral("查找订单"), QStringLiteral("相关订单"), mlngOrderType);
@@ -741,6 +783,13 @@ void dlgFindOrder::Load()
         actInsert->setVisible(true);
         actPrint->setVisible(false);
         actFile->setVisible(false);
+        // The goods lines of earlier bills of the bill window's type, one row per line.
+        const bool purchase = mlngOrderType == 31 || mlngOrderType == 36;
+        mstrTableName = purchase ? QStringLiteral("v_cjStock") : QStringLiteral("v_cjSale");
+        mlngGridType = purchase ? 204 : 319;
+        layoutGrids();
+        LoadFormPosEx(this, PlacementSuffix());
+        return;
     } else
         loadOrderList();
     if (cmbType->currentIndex() >= 0) {
@@ -749,6 +798,7 @@ void dlgFindOrder::Load()
         mlngGridType = GetOrderListInfo(mlngOrderType);
         layoutGrids();
     }
+    LoadFormPosEx(this, PlacementSuffix());
 }
 
 bool dlgFindOrder::LoadRsOrderToGrid()
@@ -769,7 +819,9 @@ bool dlgFindOrder::LoadRsOrderToGrid()
              + QString(2, QChar(13)) + QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
         return false;
     }
-    mstrTableName = GetOrderTable(mlngOrderType);
+    // The related-lines mode keeps its view of goods lines.
+    if (mlngRelMode != 1)
+        mstrTableName = GetOrderTable(mlngOrderType);
     FindOrderFilter f;
     f.table = mstrTableName;
     f.orderType = mlngOrderType;
@@ -799,7 +851,7 @@ bool dlgFindOrder::LoadRsOrderToGrid()
         return false;
     }
     LoadGridByRs(grdPage, *rs, true, 0, true);
-    if (mlngMsgID != 0) {
+    if (mlngMsgID != 0 && mlngRelMode != 1) {
         updateWSFMoney();
         recalcSum();
     }
@@ -981,6 +1033,19 @@ void dlgFindOrder::ProcSeeOrder()
     const int row = grdPage.SelectedRows() > 0 ? grdPage.SelectedRow(0) : grdPage.Row();
     if (row < grdPage.FixedRows() || row >= grdPage.Rows())
         return;
+    if (mlngAuthMode == 1) {
+        // An audit row names its document (table and row id) and the document's form: the
+        // document opens for viewing, not as a bill of the audit list's number.
+        if (grdPage.Row() != row)
+            grdPage.SetRow(row);
+        const int doc = grdPage.ColIndex(QStringLiteral("OrderID"));
+        if (doc < 0 || int(Vb::Val(grdPage.TextMatrix(row, doc))) <= 0) {
+            warn(QStringLiteral("该项目还没有上传此资料！"));
+            return;
+        }
+        ObjectEditFind(&grdPage, gDbAdo.get(), mlngMsgID);
+        return;
+    }
     int c = grdPage.ColIndex(QStringLiteral("Code"));
     if (c <= 0)
         c = grdPage.ColIndex(QStringLiteral("BillCode"));
@@ -1001,7 +1066,6 @@ void dlgFindOrder::ProcSeeOrder()
     MainWindow::ShowInWorkspace(w);
 }
 
-BatchPrintFn dlgFindOrder::PrintBill;
 std::function<int(QWidget *, DbAdo &, const QString &, int)> dlgFindOrder::AttachFiles;
 std::function<QString(const FlexGrid &, const QString &, const QString &)> dlgFindOrder::OpenFile;
 
@@ -1205,13 +1269,13 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     if (missing)
         warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
     const auto &service = gFormServices().PrintRecord;
+    if (!service) {
+        ReportNotAvailable(0, mode == 1 ? QStringLiteral("报表设置") : QStringLiteral("套打"), kName);
+        return;
+    }
+    Recordset none;
     if (mode == 1) {
         // The design page creates the template when it is missing.
-        if (!service) {
-            ReportNotAvailable(0, QStringLiteral("报表设置"), kName);
-            return;
-        }
-        Recordset none;
         service(this, path, none, none, {}, 1, 0);
         return;
     }
@@ -1222,58 +1286,49 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     const int right = GetOrderMsgID(mlngOrderType);
     if (right != 0 && CheckPermDenied(right, 7))
         return;
+    // The lines of every chosen bill fill one grouped report; a report that prints one
+    // bill's header over its lines cannot hold several bills.
+    ReportSheet sheet;
+    if (sheet.Load(path) && sheet.IsMainDetail()) {
+        warn(QStringLiteral("系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"));
+        return;
+    }
     if (selectAll == 1)
         for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r)
             grdPage.SetIsSelected(r, true);
+    m_page->Refresh();
     const int code = grdPage.ColIndex(QStringLiteral("Code")) > 0 ? grdPage.ColIndex(QStringLiteral("Code"))
                                                                    : grdPage.ColIndex(QStringLiteral("BillCode"));
     QStringList codes;
     for (int i = 0; i < grdPage.SelectedRows(); ++i) {
         const int r = grdPage.SelectedRow(i);
-        if (r >= grdPage.FixedRows() && code >= 0 && !grdPage.TextMatrix(r, code).trimmed().isEmpty())
+        if (r >= grdPage.FixedRows() && r < grdPage.Rows() && code >= 0 && !grdPage.TextMatrix(r, code).trimmed().isEmpty()
+            && !codes.contains(grdPage.TextMatrix(r, code)))
             codes << grdPage.TextMatrix(r, code);
     }
-    m_page->Refresh();
     if (codes.isEmpty()) {
         warn(QStringLiteral("请选中要打印的单据！"));
         return;
     }
-    BatchPrintFn print = PrintBill;
-    if (!print) {
-        if (!service) {
-            ReportNotAvailable(0, QStringLiteral("套打"), kName);
-            return;
-        }
-        print = [this, &service](const QString &tpl, Recordset &head, Recordset &lines, const PrintParms &parms, QString *why) {
-            const bool ok = service(this, tpl, head, lines, parms, 0, 1);
-            if (!ok && why)
-                *why = QStringLiteral("打印失败");
-            return ok;
-        };
-    }
     if (!gDbAdo)
         return;
-    BatchPrintRequest req;
-    req.orderType = mlngOrderType;
-    req.msgId = right;
-    req.codes = codes;
-    req.templatePath = path;
-    req.man = gUserName;
-    req.when = QDateTime::currentDateTime();
-    req.printOnce = gParmSet().PrintOne == 1;
-    req.mayReprint = IsAdministrator();
-    req.markExecuted = gParmSet().PrintExec == 1;
     Progress::On(QStringLiteral("开始套打"));
-    const BatchPrintResult res = PrintBillsInBatch(*gDbAdo, req, print, [](int i, int n) {
-        Progress::Value(n > 0 ? i * 100 / n : 0);
-        Progress::DoEvents();
-    });
+    const FindOrderSql q = BatchPrintLinesSql(codes);
+    RecordsetPtr lines = gDbAdo->OpenRecordsetParams(q.sql, q.params);
+    if (!lines) {
+        Progress::Off();
+        WriteErrLog(kName, QStringLiteral("PrintOrderList"), q.sql, gDbAdo->LastError());
+        warn(QStringLiteral("读取要打印的单据失败，请稍后再试！"));
+        return;
+    }
+    PrintParms parms;
+    BuildRptParm(parms, clsOrder(), mlngOrderType, QString(), gDbAdo.get());
     Progress::Off();
-    if (!res.Complete())
-        warn(res.Report());
+    service(this, path, none, *lines, parms, 0, 0);
 }
 
 std::function<bool(QList<HiddenOrderType> &types)> dlgFindOrder::AskHiddenTypes;
+std::function<bool(QString &text)> dlgFindOrder::AskReview;
 
 void dlgFindOrder::SetOrderList()
 {
@@ -1316,16 +1371,28 @@ void dlgFindOrder::SetOrderList()
     }
 }
 
+QString dlgFindOrder::PlacementSuffix() const
+{
+    return QString::number(mlngGridType) + QString::number(mlngRelMode);
+}
+
 void dlgFindOrder::saveOptions()
 {
     if (mbSaved)
         return;
     mbSaved = true;
+    SaveFormPosEx(this, PlacementSuffix());
+    // The widths the user gave the list's columns open the next list of this layout (the
+    // stand-in columns of a bill type without a layout are not written into another's).
+    if (m_laidGridType != 0 && m_ownLayout)
+        SaveGridColWidth(&grdPage, m_laidGridType);
     WriteSetting(QStringLiteral("AuditListIndex"), cmbAutdit->currentIndex());
     WriteSetting(QStringLiteral("chkShowWSF"), chkShowWSF->isChecked() ? 1 : 0);
     WriteSetting(QStringLiteral("chkShowDel"), chkShowDel->isChecked() ? 1 : 0);
-    if (mlngOrderType > 0)
-        WriteSetting(QStringLiteral("OrderListIndex"), mlngOrderType);
+    // The bill type the list offers, never the audit list's own number: the audit mode has
+    // no bill-type entry and leaves the remembered type as it was.
+    if (cmbType->currentIndex() >= 0)
+        WriteSetting(QStringLiteral("OrderListIndex"), cmbType->currentData().toInt());
 }
 
 bool dlgFindOrder::mayClose()

@@ -41,19 +41,25 @@ public:
     // Set-up before Load: the bill type listed, or none (the stored "OrderListIndex").
     void Init(int lngOrderType);
     void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
-    // 引用出入库商品: earlier bills of type lngOrderType whose goods lines are copied into
-    // the opening bill window as plain lines (no reference to the earlier bill).
+    // 引用出入库商品: the goods lines of earlier bills of type lngOrderType (the purchase
+    // side for types 31 and 36, else the sales side), copied into the opening bill window as
+    // plain lines (no reference to the earlier bill).
     void InitEx(dlgOrder *opener, int lngOrderType);
-    // Copies the goods lines of the selected bills (or the current one) into the opening bill
-    // window: the goods as they are now, at each line's list price and amount. Goods no
-    // longer on file are left out and named.
+    // Copies the selected lines (or the current one) into the opening bill window: the goods
+    // as they are now, at each line's price and amount. Goods no longer on file are left out
+    // and named.
     void InsertSelLines();
+    // One line (the list's double-click): its goods at its price and amount.
+    void InsertLine(int row);
     // The contract audit: a project's documents beside the audit templates.
     void InitAuth();
     // Loads the project of HTB row id and its audit list.
     void LoadAuditProject(int id);
     // Reviews the current row of the audit list.
     void AuditRow();
+    // The review prompt ("请输入评审意见": the review texts of "AuthCont" to choose from, or
+    // typed); text holds the row's review on entry. False when cancelled. Filled at start-up.
+    static std::function<bool(QString &text)> AskReview;
     // Releases the picked project for settlement once every document needing approval is approved.
     void AllowSettlement();
     // Lays the window out for its mode; the list is read when the user asks.
@@ -65,11 +71,10 @@ public:
     void ProcBuildOrder();
     // Opens the bill of the current row in a bill window of its own.
     void ProcSeeOrder();
-    // Batch printing through the bill type's template: every listed bill (selectAll 1) or
-    // the selected ones (mode 0), or the template on the design page (mode 1).
+    // Batch printing through the bill type's grouped template: the lines of every listed
+    // bill (selectAll 1) or of the selected ones in one preview (mode 0), or the template on
+    // the design page (mode 1).
     void PrintOrderList(int selectAll, int mode);
-    // Prints one bill of a batch (the print window, printing at once); tests replace it.
-    static BatchPrintFn PrintBill;
     QString RptFile() const { return mstrRptFile; }
     // Runs the modal bill window of a receipt or payment bill just generated (exec when
     // empty); tests replace it.
@@ -78,6 +83,9 @@ public:
     int OrderType() const { return mlngOrderType; }
     int MsgID() const { return mlngMsgID; }
     QString TableName() const { return mstrTableName; }
+    int GridType() const { return mlngGridType; }
+    // The window's placement is kept per list layout and related-lines flag.
+    QString PlacementSuffix() const;
     // The settlement rows the list holds now (every data row, amount 0 when none).
     QList<SettleRow> SettleRows() const;
 
@@ -152,6 +160,8 @@ protected:
 
 private:
     void loadOrderList();
+    bool mayInsert();
+    bool insertRow(int row, QStringList &missing);
     void typeChosen();
     // The grid type of a bill type's OrderList row (31 without one); the row also gives the
     // template file and its report folder.
@@ -175,6 +185,7 @@ private:
 
     int mlngOrderType = 0;
     int mlngGridType = 0;
+    int m_laidGridType = 0;  // the layout the list shows (its widths are saved from it)
     int mlngMsgID = 0;
     int mlngRelMode = 0;
     int mlngAuthMode = 0;

@@ -1,6 +1,10 @@
 #include "dlgOrderMng.h"
 
+#include "SumGridLink.h"
+
 #include "ComboFill.h"
+#include "FormUtils.h"
+#include "mdlSystemFunc.h"
 #include "DbAdo.h"
 #include "FlexGridView.h"
 #include "HotelOrderMode.h"
@@ -83,6 +87,7 @@ dlgOrderMng::dlgOrderMng(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("订单管理"));
     auto *box = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
+    m_bar = bar;
     bar->setObjectName(QStringLiteral("tbrGroup"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const ToolButton &b : kButtons) {
@@ -157,20 +162,7 @@ dlgOrderMng::dlgOrderMng(QWidget *parent) : QDialog(parent)
         if (button == 2)
             ShowPopupMenu(1);
     });
-    connect(&grdLeft, &FlexGrid::AfterUserResize, this, [this](int, int col) {
-        if (col > 0 && col < grdSum.Cols()) {
-            grdSum.SetColWidth(col, grdLeft.ColWidth(col));
-            m_sum->Refresh();
-        }
-    });
-    connect(&grdLeft, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeft) {
-        if (grdSum.LeftCol() != newLeft)
-            grdSum.SetLeftCol(newLeft);
-    });
-    connect(&grdSum, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeft) {
-        if (grdLeft.LeftCol() != newLeft)
-            grdLeft.SetLeftCol(newLeft);
-    });
+    LinkSumGrid(this, grdLeft, grdSum, m_sum);
     connect(&grdPage, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool &cancel) { beforePageEdit(r, c, cancel); });
     connect(&grdPage, &FlexGrid::ValidateEdit, this, [this](int r, int c, bool &cancel) { validatePageEdit(r, c, cancel); });
 }
@@ -252,6 +244,16 @@ void dlgOrderMng::LoadWindow()
     }
     // The settings button has nothing behind it here.
     show({QStringLiteral("Set")}, false);
+    // The reservation and bill lists show their buttons with pictures; the settled bills'
+    // list keeps plain captions.
+    if (Mode() != OrderMngConfig::History) {
+        InitToolbarIcons(m_bar);
+        m_bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+    // The panes get their stored sizes once the window is laid out (when it shows).
+    m_panesPending = true;
+    if (isVisible())
+        restorePanes();
 
     for (const char *key : {"Code", "Name"}) {
         const int c = grdPage.ColIndex(QLatin1String(key));
@@ -632,12 +634,39 @@ void dlgOrderMng::deleteRows()
     loadDetail();
 }
 
+QString dlgOrderMng::PaneName(const char *pane) const
+{
+    return kName + QStringLiteral("elcMain") + QString::number(mConfig.GridType) + QLatin1String(pane);
+}
+
+void dlgOrderMng::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_panesPending)
+        restorePanes();
+}
+
+void dlgOrderMng::restorePanes()
+{
+    m_panesPending = false;
+    mLoaded = true;
+    // A pane never saved keeps the share it is given here.
+    if (m_split->sizes().value(0) <= 0)
+        m_split->setSizes({3 * qMax(1, height()), 2 * qMax(1, height())});
+    int state = 1;
+    RegLoadSaveElasticPos(PaneName("H2"), m_split, 4, 0, state);
+    if (mConfig.GridType == 0)
+        m_split->setSizes({m_split->sizes().value(0) + m_split->sizes().value(1), 0});
+}
+
 void dlgOrderMng::saveState()
 {
     if (mSaved)
         return;
     mSaved = true;
     SaveFormPosEx(this, QString::number(mConfig.GridType));
+    if (mLoaded)
+        RegSaveElasticPos(PaneName("H2"), m_split, 4, 0, 1);
     WriteSetting(QStringLiteral("ObjID"), mlngCurTypeID);
     if (mConfig.GridTypeG != 0)
         SaveGridColWidth(&grdLeft, mConfig.GridTypeG);

@@ -21,6 +21,7 @@ class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QSplitter;
+class QToolBar;
 
 class dlgOrderMng : public QDialog
 {
@@ -70,10 +71,15 @@ public:
     QDateEdit *dtpStart = nullptr;
     QDateEdit *dtpEnd = nullptr;
     int mlngCurTypeID = 0;
+    // The stored size of a pane of the window (list height "H2") for this list's layout.
+    QString PaneName(const char *pane) const;
+    QSplitter *Panes() const { return m_split; }
+    QToolBar *Toolbar() const { return m_bar; }
 
 protected:
     void closeEvent(QCloseEvent *e) override;
     void done(int r) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void loadDetail();
@@ -86,6 +92,7 @@ private:
     QString cell(int row, const QString &key) const;
     QStringList keys(const FlexGrid &grid) const;
     void saveState();
+    void restorePanes();
 
     OrderMngConfig mConfig;
     DbAdo *mDbAdo = nullptr;
@@ -101,7 +108,10 @@ private:
     FlexGridView *m_sum = nullptr;
     FlexGridView *m_page = nullptr;
     QSplitter *m_split = nullptr;
+    QToolBar *m_bar = nullptr;
     bool mSaved = false;
+    bool mLoaded = false;  // the panes were laid out (and may be saved)
+    bool m_panesPending = false;
 };
 
 // Registers the front desk's opener of the manager.

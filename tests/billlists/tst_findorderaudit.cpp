@@ -10,6 +10,9 @@
 #include "dlgFindOrder.h"
 #include "RunValues.h"
 #include "mdlContractAudit.h"
+#include "mdlCmbList.h"
+#include "mdlDoc.h"
+#include "dlgInputEx.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -121,6 +124,7 @@ private slots:
         w.InitAuth();
         w.SetMsgID(1473);
         w.Load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("查找订单"));
         QVERIFY(!w.frameHT->isHidden());
         QCOMPARE(w.cmbProject->count(), 1);
         w.AllowSettlement();
@@ -149,6 +153,72 @@ private slots:
         QCOMPARE(g.TextMatrix(g.FixedRows() + 2, result), QString());
         w.AllowSettlement();
         QVERIFY(env.msg.LastText().startsWith(QStringLiteral("[图纸]还有未审核的项目")));
+    }
+
+    // The review is chosen from the shipped review texts (同意 among them); a cancelled prompt
+    // writes nothing. 查看 and a double-click open the audited document itself for viewing;
+    // a template row without a document says so and opens nothing.
+    void reviewAndView_data() { TestDb::AddKinds(); }
+    void reviewAndView()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(seed(db, ""));
+        const CmbList reviews = CmbListFor(QStringLiteral("AuthCont"));
+        QStringList texts;
+        for (const auto &item : reviews.items)
+            texts << item.text;
+        QVERIFY2(texts.contains(QStringLiteral("同意")), qPrintable(texts.join(',')));
+
+        dlgFindOrder w;
+        w.InitAuth();
+        w.SetMsgID(1473);
+        w.Load();
+        w.LoadAuditProject(1);
+        FlexGrid &g = w.grdPage;
+        const int first = g.FixedRows();
+        g.SetRow(first);  // 图纸, audit row 21 of document 7
+        QString offered;
+        dlgFindOrder::AskReview = [&offered](QString &text) {
+            offered = text;
+            return false;
+        };
+        w.AuditRow();
+        QCOMPARE(text(db, "Select Coalesce(AuthResult,'') From HT_Auth Where ID = 21"), QString());
+        dlgFindOrder::AskReview = [](QString &text) {
+            text = QStringLiteral("同意");
+            return true;
+        };
+        w.AuditRow();
+        dlgFindOrder::AskReview = nullptr;
+        QCOMPARE(text(db, "Select AuthResult From HT_Auth Where ID = 21"), QStringLiteral("同意"));
+        QCOMPARE(text(db, "Select AuthResult From Equip_DBM Where ID = 7"), QStringLiteral("同意"));
+
+        QList<int> opened;
+        QString table;
+        SetInputDialogRunner([&](dlgInputEx &d) {
+            opened << d.Ctl().OperType();
+            if (d.Ctl().mAdoRs && !d.Ctl().mAdoRs->Eof())
+                table = Vb::CStr(d.Ctl().mAdoRs->Value(QStringLiteral("ID")));
+        });
+        env.msg.Clear();
+        for (int r = 0; r < g.Rows(); ++r)
+            g.SetIsSelected(r, r == first);
+        w.CmdBars_Execute(1);  // 查看
+        QCOMPARE(opened, QList<int>{3});
+        QCOMPARE(table, QStringLiteral("7"));
+        QVERIFY(!env.msg.LastText().contains(QStringLiteral("单据类型不存在")));
+        emit g.DblClick();
+        QCOMPARE(opened.size(), 2);
+        // 管线表 has no document of the project.
+        for (int r = 0; r < g.Rows(); ++r)
+            g.SetIsSelected(r, r == first + 2);
+        g.SetRow(first + 2);
+        w.ProcSeeOrder();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("该项目还没有上传此资料！"));
+        SetInputDialogRunner(nullptr);
     }
 };
 

@@ -1,9 +1,11 @@
-// Batch printing from the bill finder: each bill is its own print job, a bill whose job fails
-// is named and not counted as printed while the rest go on, bills that print once are left
-// out when printed before, and the window asks for a selection and a template first.
+// Batch printing from the bill finder: the lines of every chosen bill, each bill's lines
+// together, fill one grouped report shown in one preview; a report that prints one bill's
+// header over its lines is refused, and the window asks for a selection and a template first.
 
 #include "DbAdo.h"
 #include "FindOrderPrint.h"
+#include "FormHosts.h"
+#include "ReportSheet.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
@@ -14,60 +16,42 @@
 #include "mdlSqlConvert.h"
 
 #include <QComboBox>
-
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace
 {
-bool addBill(DbAdo &db, int id, const QString &code, int flagE = 0)
+bool addBill(DbAdo &db, int id, const QString &code)
 {
     return db.ExecuteSqlParams(
                QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, BillDate, TotalPrice, YSFMoney, YTMoney,"
-                              " CheckFlag, FlagE) Values (?, ?, 41, '甲', ?, 10, 0, 0, 1, ?)"),
-               {id, code, QDateTime(QDate::currentDate(), QTime(9, 0)), flagE})
-           && db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Amount, CJPrice, SumP)"
-                                                 " Values (?, ?, 'G1', '毛巾', 1, 10, 10)"),
-                                  {id + 100, code});
+                              " CheckFlag, FlagE) Values (?, ?, 41, '甲', ?, 10, 0, 0, 1, 0)"),
+               {id, code, QDateTime(QDate::currentDate(), QTime(9, 0))})
+           && db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Amount, Price, SumP,"
+                                                 " OrderNo, IOType) Values (?, ?, 'G2', '拖鞋', 2, 4, 8, 2, -1),"
+                                                 " (?, ?, 'G1', '毛巾', 1, 10, 10, 1, -1)"),
+                                  {id * 10, code, id * 10 + 1, code});
 }
 
-int printCount(DbAdo &db, const QString &code)
+// Writes a template: a grouped one, or one that prints one bill's header over its lines.
+bool writeTemplate(const QString &path, bool mainDetail)
 {
-    RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select PrintCount From JXC_OrderPrint Where OrderType = 41 And BillCode = ?"), {code});
-    return !rs ? -1 : rs->Eof() ? 0 : Vb::CInt(rs->Value(0));
+    ReportSheet sheet;
+    sheet.SetRows(3);
+    sheet.SetCols(3);
+    sheet.SetText(2, 1, QStringLiteral("@BillCode"));
+    sheet.SetText(2, 2, QStringLiteral("@CLName"));
+    if (mainDetail)
+        sheet.CellRef(1, 1).userNumber = 1;
+    return QDir().mkpath(QFileInfo(path).path()) && sheet.Save(path);
 }
 
-int flagE(DbAdo &db, const QString &code)
+struct Preview
 {
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select FlagE From JXC_IOCK Where Code = ?"), {code});
-    return rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : -99;
-}
-
-// A print that fails for the codes in failing and records what it was given.
-struct FakePrint
-{
-    QStringList failing;
-    QStringList printedCodes;
-    QStringList lineCodes;
-    BatchPrintFn Fn()
-    {
-        return [this](const QString &, Recordset &head, Recordset &lines, const PrintParms &parms, QString *why) {
-            const QString code = parms.value(QStringLiteral("Code"));
-            if (head.Fields(QStringLiteral("Code")).Text() != code)
-                return false;
-            for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext())
-                lineCodes << lines.Fields(QStringLiteral("BillCode")).Text();
-            if (failing.contains(code)) {
-                *why = QStringLiteral("打印机脱机");
-                return false;
-            }
-            printedCodes << code;
-            return true;
-        };
-    }
+    int calls = 0;
+    int openType = -1;
+    QStringList lines;  // bill code and goods of each line, in order
 };
 }  // namespace
 
@@ -81,8 +65,8 @@ private slots:
         gRun().OperatorName = QStringLiteral("张三");
     }
 
-    void batch_data() { TestDb::AddKinds(); }
-    void batch()
+    void window_data() { TestDb::AddKinds(); }
+    void window()
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
@@ -90,66 +74,22 @@ private slots:
         QVERIFY(addBill(db, 1, "S1"));
         QVERIFY(addBill(db, 2, "S2"));
         QVERIFY(addBill(db, 3, "S3"));
-        QVERIFY(addBill(db, 4, "S4-void", -1));
-
-        BatchPrintRequest r;
-        r.orderType = 41;
-        r.codes = {"S1", "S2", "S3", "S4-void"};
-        r.templatePath = "unused.tab";
-        r.man = "张三";
-        r.when = QDateTime::currentDateTime();
-        FakePrint fake;
-        fake.failing = {"S2"};
-        BatchPrintResult res = PrintBillsInBatch(db, r, fake.Fn());
-        // The failed bill is named, the run went on past it, and only printed bills count.
-        QCOMPARE(res.printed, (QStringList{"S1", "S3", "S4-void"}));
-        QCOMPARE(res.failed.size(), 1);
-        QVERIFY(res.failed.at(0).startsWith("S2"));
-        QVERIFY(res.Report().contains("S2"));
-        QVERIFY(res.Report().contains(QStringLiteral("打印失败")));
-        QVERIFY(fake.lineCodes.contains("S1") && fake.lineCodes.contains("S3"));
-        QCOMPARE(printCount(db, "S1"), 1);
-        QCOMPARE(printCount(db, "S2"), 0);
-        QCOMPARE(printCount(db, "S3"), 1);
-        QCOMPARE(printCount(db, "S4-void"), 0);
-
-        // Bills that print once: S1 was printed and is left out; S2 prints now and is marked
-        // executed; an administrator may print S1 again.
-        r.codes = {"S1", "S2"};
-        r.printOnce = true;
-        r.markExecuted = true;
-        fake.failing.clear();
-        fake.printedCodes.clear();
-        res = PrintBillsInBatch(db, r, fake.Fn());
-        QCOMPARE(res.refused, QStringList{"S1"});
-        QCOMPARE(fake.printedCodes, QStringList{"S2"});
-        QCOMPARE(printCount(db, "S1"), 1);
-        QCOMPARE(printCount(db, "S2"), 1);
-        QCOMPARE(flagE(db, "S2"), 1);
-        QCOMPARE(flagE(db, "S1"), 0);
-        r.mayReprint = true;
-        r.codes = {"S1"};
-        res = PrintBillsInBatch(db, r, fake.Fn());
-        QVERIFY(res.Complete());
-        QCOMPARE(printCount(db, "S1"), 2);
-        // A code that names no bill fails without a count.
-        r.codes = {"NONE"};
-        res = PrintBillsInBatch(db, r, fake.Fn());
-        QCOMPARE(res.failed.size(), 1);
-        QCOMPARE(printCount(db, "NONE"), 0);
-    }
-
-    void window()
-    {
-        TESTDB_OPEN(env, TestDb::Local);
-        DbAdo &db = *env.Db();
-        QVERIFY(addBill(db, 1, "S1"));
-        QVERIFY(addBill(db, 2, "S2"));
+        QVERIFY(addBill(db, 4, "S4"));
         QTemporaryDir dir;
         gRun().DftPathRpt = dir.path();
-        FakePrint fake;
-        fake.failing = {"S2"};
-        dlgFindOrder::PrintBill = fake.Fn();
+        Preview preview;
+        gFormServices().PrintRecord = [&preview](QWidget *, const QString &, Recordset &main, Recordset &detail,
+                                                 const QMap<QString, QString> &, int openType, int) {
+            ++preview.calls;
+            preview.openType = openType;
+            preview.lines.clear();
+            if (main.RecordCount() > 0)
+                return false;
+            for (detail.MoveFirst(); !detail.Eof(); detail.MoveNext())
+                preview.lines << detail.Fields(QStringLiteral("BillCode")).Text() + QLatin1Char(' ')
+                                     + detail.Fields(QStringLiteral("CLName")).Text();
+            return true;
+        };
 
         dlgFindOrder w;
         w.Init(41);
@@ -157,30 +97,40 @@ private slots:
         w.Load();
         QVERIFY(!w.RptFile().isEmpty());
         QVERIFY(w.LoadRsOrderToGrid());
-        QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 2);
+        FlexGrid &g = w.grdPage;
+        QCOMPARE(g.Rows() - g.FixedRows(), 4);
+        const auto select = [&g](const QStringList &codes) {
+            for (int r = 0; r < g.Rows(); ++r)
+                g.SetIsSelected(r, r >= g.FixedRows() && codes.contains(g.TextMatrix(r, g.ColIndex("Code"))));
+        };
 
-        // No template: told, nothing printed.
+        // No template: told, nothing shown.
         env.msg.Clear();
         w.PrintOrderList(1, 0);
         QVERIFY(env.msg.LastText().startsWith(QStringLiteral("报表文件[")));
-        QVERIFY(fake.printedCodes.isEmpty());
+        QCOMPARE(preview.calls, 0);
 
         RecordsetPtr rs = gDbSys->OpenRecordset("Select ParentPath From OrderList Where ID = 41");
         QVERIFY(rs && !rs->Eof());
         const QString tpl = FindOrderTemplatePath(dir.path(), rs->Fields("ParentPath").Text(), w.RptFile());
-        QVERIFY(QDir().mkpath(QFileInfo(tpl).path()));
-        QFile f(tpl);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
 
-        // Nothing selected.
+        // A report of one bill's header over its lines cannot hold several bills.
+        QVERIFY(writeTemplate(tpl, true));
+        select({"S1", "S2"});
         env.msg.Clear();
-        for (int r = 0; r < w.grdPage.Rows(); ++r)
-            w.grdPage.SetIsSelected(r, false);
+        w.PrintOrderList(0, 0);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"));
+        QCOMPARE(preview.calls, 0);
+
+        QVERIFY(writeTemplate(tpl, false));
+        // Nothing selected.
+        select({});
+        env.msg.Clear();
         w.PrintOrderList(0, 0);
         QCOMPARE(env.msg.LastText(), QStringLiteral("请选中要打印的单据！"));
+        QCOMPARE(preview.calls, 0);
 
-        // Without the print right of the bill type: refused, nothing printed.
+        // Without the print right of the bill type: refused, nothing shown.
         {
             auto perm = std::make_shared<clsPerm>();
             perm->UserID = gUserID;
@@ -188,21 +138,29 @@ private slots:
             perm->PermString = "AAAAAAXAAA";
             gPermDict.insert(perm->Key(), perm);
             env.msg.Clear();
-            w.PrintOrderList(1, 0);
+            select({"S1"});
+            w.PrintOrderList(0, 0);
             QVERIFY(env.msg.LastText().contains(QStringLiteral("用户")));
-            QVERIFY(fake.printedCodes.isEmpty());
+            QCOMPARE(preview.calls, 0);
             gPermDict.clear();
         }
 
-        // Everything: S2 fails and is named; S1 is counted.
+        // Three bills chosen: one preview of their lines, each bill's lines together in order.
+        select({"S3", "S1", "S2"});
         env.msg.Clear();
+        w.PrintOrderList(0, 0);
+        QCOMPARE(preview.calls, 1);
+        QCOMPARE(preview.openType, 0);
+        QCOMPARE(preview.lines, (QStringList{"S1 毛巾", "S1 拖鞋", "S2 毛巾", "S2 拖鞋", "S3 毛巾", "S3 拖鞋"}));
+        // 打印所有: every listed bill.
         w.PrintOrderList(1, 0);
-        QCOMPARE(fake.printedCodes, QStringList{"S1"});
-        QVERIFY(env.msg.LastText().contains("S2"));
-        QVERIFY(!env.msg.LastText().contains("S1"));
-        QCOMPARE(printCount(db, "S1"), 1);
-        QCOMPARE(printCount(db, "S2"), 0);
-        dlgFindOrder::PrintBill = nullptr;
+        QCOMPARE(preview.calls, 2);
+        QCOMPARE(preview.lines.size(), 8);
+        // 报表设置 opens the template for design.
+        w.PrintOrderList(0, 1);
+        QCOMPARE(preview.calls, 3);
+        QCOMPARE(preview.openType, 1);
+        gFormServices().PrintRecord = nullptr;
     }
 
     // The bill type's templates: the one chosen last for the type, else none chosen; a choice

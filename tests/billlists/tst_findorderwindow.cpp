@@ -13,7 +13,9 @@
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
 #include "dlgGridSet.h"
+#include "mdlGrid.h"
 #include "mdlParmSet.h"
+#include "mdlSystemFunc.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
 
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QtTest>
 
@@ -367,7 +370,19 @@ private slots:
             return rs && !rs->Eof() ? Vb::CInt(rs->Value(0)) : -1;
         };
         const int before = hiddenCount();
+        QStringList pictured;
+        SetToolbarImageList([&pictured](const QString &key) {
+            pictured << key;
+            QPixmap p(16, 16);
+            p.fill(Qt::red);
+            return QIcon(p);
+        });
         dlgFindOrder w;
+        SetToolbarImageList({});
+        // Each button shows the picture of its key.
+        for (const char *key : {"FindOrder", "PrintPreview", "Export", "Exit"})
+            QVERIFY2(pictured.contains(QLatin1String(key)), key);
+        QVERIFY(!w.actPrint->icon().isNull());
         w.Init(41);
         w.Load();
         const int listed = w.cmbType->count();
@@ -437,11 +452,12 @@ private slots:
         QCOMPARE(prop.last(), qMakePair(QStringLiteral("显示隐藏列"), 1127));
     }
 
-    // 引用出入库商品 on a new sales issue lists the earlier issues; the picked bill's live
-    // goods lines come in as plain lines at their list price and amount (a goods no longer on
-    // file is named and left out), and saving the new bill leaves the earlier one as it was.
-    void goodsLinesOfEarlierBill_data() { TestDb::AddKinds(); }
-    void goodsLinesOfEarlierBill()
+    // 引用出入库商品 on a new sales issue lists the goods lines of earlier issues (a voided
+    // line left out, one row per line); the chosen lines come in as plain lines at their price
+    // and amount, a double-click brings one line, a goods no longer on file is
+    // named and left out, and saving the new bill leaves the earlier one as it was.
+    void linesOfEarlierBills_data() { TestDb::AddKinds(); }
+    void linesOfEarlierBills()
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
@@ -452,9 +468,9 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, SalePrice) Values (1, 'G1', '毛巾', 99), (2, 'G2', '拖鞋', 99)"));
         QVERIFY(addBill(db, 1, QStringLiteral("XS1"), QStringLiteral("甲"), 45.5, 0));
         QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, CJPrice,"
-                              " Price, Agio, EditFlag) Values (11, 'XS1', 'G1', '毛巾', 3, 0, 12, 12, 12, 1, 0),"
-                              " (12, 'XS1', 'G2', '拖鞋', 2, 0, 4, 4, 4, 1, 0), (13, 'XS1', 'GX', '旧货', 1, 0, 7, 7, 7, 1, 0),"
-                              " (14, 'XS1', 'G2', '拖鞋', 9, 0, 5, 5, 5, 1, -1)"));
+                              " Price, Agio, EditFlag, OrderNo) Values (11, 'XS1', 'G1', '毛巾', 3, 0, 12, 12, 12, 1, 0, 1),"
+                              " (12, 'XS1', 'G2', '拖鞋', 2, 0, 4, 4, 4, 1, 0, 2), (13, 'XS1', 'GX', '旧货', 1, 0, 7, 7, 7, 1, 0, 3),"
+                              " (14, 'XS1', 'G2', '拖鞋', 9, 0, 5, 5, 5, 1, -1, 4)"));
         const auto earlier = [&db] {
             RecordsetPtr rs = db.OpenRecordset("Select H.FlagE, H.TotalPrice, Sum(L.AmountExec), Count(*) From JXC_IOCK H"
                                                " Inner Join JXC_IOCKCJB L On L.BillCode = H.Code Where H.Code = 'XS1'"
@@ -481,18 +497,37 @@ private slots:
         QVERIFY(w);
         QVERIFY(w->actInsert->isVisible());
         QCOMPARE(w->OrderType(), 41);
+        QCOMPARE(w->TableName(), QStringLiteral("v_cjSale"));
+        QCOMPARE(w->GridType(), 319);
         QVERIFY(w->LoadRsOrderToGrid());
         FlexGrid &g = w->grdPage;
-        QCOMPARE(g.Rows() - g.FixedRows(), 1);
-        g.SetRow(rowOf(g, "XS1"));
+        QCOMPARE(g.Rows() - g.FixedRows(), 3);
+        const auto lineRow = [&g](const char *code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (g.TextMatrix(r, g.ColIndex("CLCode")) == QLatin1String(code))
+                    return r;
+            return -1;
+        };
+        const int g1 = lineRow("G1"), g2 = lineRow("G2"), gx = lineRow("GX");
+        QVERIFY(g1 >= 0 && g2 >= 0 && gx >= 0);
+        QCOMPARE(g.TextMatrix(g1, g.ColIndex("BillCode")), QStringLiteral("XS1"));
+
+        for (int r = 0; r < g.Rows(); ++r)
+            g.SetIsSelected(r, r == g1 || r == gx);
         env.msg.Clear();
         w->CmdBars_Execute(7);  // 插入
         QVERIFY(env.msg.LastText().contains(QStringLiteral("GX")));
         auto lines = bill->Lines()->GridLines();
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.at(0)->Code, QStringLiteral("G1"));
         QCOMPARE(lines.at(0)->OriginPrice(), 12.0);
         QCOMPARE(lines.at(0)->Amount(), 3.0);
+        // A double-click brings the one line.
+        g.SetRow(g2);
+        g.SetCol(g.ColIndex("CLName"));
+        emit g.DblClick();
+        lines = bill->Lines()->GridLines();
+        QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(1)->Code, QStringLiteral("G2"));
         QCOMPARE(lines.at(1)->OriginPrice(), 4.0);
         QCOMPARE(lines.at(1)->Amount(), 2.0);
@@ -500,10 +535,6 @@ private slots:
             QVERIFY(l->RelBillCode.isEmpty());
             QCOMPARE(l->RelOrderType, 0);
         }
-        // The same bill again: its goods come in once more, as lines of their own.
-        w->InsertSelLines();
-        QCOMPARE(bill->Lines()->GridLines().size(), 4);
-        QCOMPARE(bill->Logic().Order().TotalPrice, 2 * (3 * 12.0 + 2 * 4.0));
 
         bill->Button(QStringLiteral("Save"));
         QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功保存到数据库中!"));
@@ -518,6 +549,95 @@ private slots:
         w->InsertSelLines();
         QCOMPARE(env.msg.LastText(), QStringLiteral("引用单据的单据窗口已经关闭！"));
         delete w;
+    }
+
+    // A purchase bill picks from the purchase side's lines.
+    void purchaseLinesView()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        windowLayouts();
+        dlgFindOrder w;
+        w.InitEx(nullptr, 31);
+        w.Load();
+        QCOMPARE(w.TableName(), QStringLiteral("v_cjStock"));
+        QCOMPARE(w.GridType(), 204);
+        QCOMPARE(w.grdPage.ColIndex("CLCode") > 0, true);
+        QVERIFY(w.LoadRsOrderToGrid());
+        QVERIFY(w.LastQuery.sql.contains(QStringLiteral("v_cjStock")));
+    }
+
+    // Closing writes the listed bill type as the one to open next: the receivables list its
+    // 41, the contract audit (no bill type of its own) nothing, so the next plain finder
+    // does not open on the audit list's number.
+    void rememberedBillType_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("remembered");
+        QTest::newRow("receivables") << 1404 << 41;
+        QTest::newRow("audit") << 1473 << 31;
+        QTest::newRow("plain") << 0 << 31;
+    }
+    void rememberedBillType()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, remembered);
+        TESTDB_OPEN(env, TestDb::Local);
+        WriteSetting(QStringLiteral("OrderListIndex"), 31);
+        {
+            dlgFindOrder w;
+            if (mode == 1473)
+                w.InitAuth();
+            else
+                w.Init(mode == 1404 ? 41 : 31);
+            w.SetMsgID(mode);
+            w.Load();
+            w.show();
+            w.close();
+        }
+        QCOMPARE(ReadSetting(QStringLiteral("OrderListIndex"), 0).toInt(), remembered);
+        dlgFindOrder next;
+        next.Init(ReadSetting(QStringLiteral("OrderListIndex"), 41).toInt());
+        next.Load();
+        QCOMPARE(next.cmbType->currentData().toInt(), remembered);
+    }
+
+    // A widened column and the window's size are there again at the next opening of the same
+    // list; the sum row follows the list's widths and sideways scrolling.
+    void widthsAndPlacementKept_data() { TestDb::AddKinds(); }
+    void widthsAndPlacementKept()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        windowLayouts();
+        int col = -1;
+        QSize size;
+        {
+            dlgFindOrder w;
+            w.Init(41);
+            w.SetMsgID(1404);
+            w.Load();
+            w.show();
+            w.resize(700, 430);
+            size = w.size();
+            col = w.grdPage.ColIndex("Customer");
+            QVERIFY(col > 0);
+            QVERIFY(w.grdPage.ColWidth(col) != 2777);
+            w.grdPage.SetColWidth(col, 2777);
+            emit w.grdPage.AfterUserResize(-1, col);
+            QCOMPARE(w.grdSum.ColWidth(col), 2777);
+            w.grdPage.SetLeftCol(3);
+            emit w.grdPage.AfterScroll(0, 0, 0, w.grdPage.LeftCol());
+            QCOMPARE(w.grdSum.LeftCol(), 3);
+            w.close();
+        }
+        InitGridDispFromDB();  // the layouts as stored, not as cached
+        dlgFindOrder again;
+        again.Init(41);
+        again.SetMsgID(1404);
+        again.Load();
+        QCOMPARE(again.grdPage.ColWidth(again.grdPage.ColIndex("Customer")), 2777);
+        // (The test screen is narrower than the finder's least width: its height tells.)
+        QVERIFY(qAbs(again.height() - size.height()) <= 2);
     }
 
     void plainFinder()

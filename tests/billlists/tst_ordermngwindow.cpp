@@ -17,6 +17,7 @@
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlSoftParm.h"
+#include "mdlSystemFunc.h"
 #include "WindowOpeners.h"
 #include "clsPerm.h"
 #include "mdlRights.h"
@@ -27,6 +28,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
+#include <QSplitter>
 #include <QtTest>
 
 namespace
@@ -461,6 +464,58 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(count(*env.Db(), "Select Count(*) From Hotel_SFB Where BillCode='JZ1'"), 1);
         gPermDict.clear();
+    }
+
+    // The list pane keeps the height it was left at, per list layout; a list without detail
+    // rows gives the detail pane nothing. The reservation and bill lists show pictures on
+    // their buttons, the settled bills' list plain captions.
+    void panesAndIcons_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("bookings") << 34 << true;
+        QTest::newRow("on account") << 33 << true;
+        QTest::newRow("history") << 36 << false;
+    }
+    void panesAndIcons()
+    {
+        QFETCH(int, list);
+        QFETCH(bool, pictures);
+        TESTDB_OPEN(env, TestDb::Local);
+        InitGridDispFromDB();
+        SetToolbarImageList([](const QString &key) {
+            QPixmap p(16, 16);
+            p.fill(key.isEmpty() ? Qt::white : Qt::red);
+            return QIcon(p);
+        });
+        int listHeight = 0;
+        {
+            dlgOrderMng w;
+            QVERIFY(w.Init(list, env.Db().get()));
+            w.resize(800, 600);
+            w.LoadWindow();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.Button("Find")->icon().isNull(), !pictures);
+            QSplitter *split = w.Panes();
+            if (w.Mode() != OrderMngConfig::Booking)
+                split->setSizes({200, 300});
+            else
+                QCOMPARE(split->sizes().value(1), 0);
+            listHeight = split->sizes().value(0);
+            w.close();
+        }
+        SetToolbarImageList({});
+        dlgOrderMng again;
+        QVERIFY(again.Init(list, env.Db().get()));
+        again.resize(800, 600);
+        again.LoadWindow();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        if (again.Mode() == OrderMngConfig::Booking)
+            QCOMPARE(again.Panes()->sizes().value(1), 0);
+        else
+            QVERIFY(qAbs(again.Panes()->sizes().value(0) - listHeight) <= 2);
     }
 };
 

@@ -7,12 +7,14 @@
 -- of JXC_CKCJB, the stock check and the moving average read these views alone.
 
 -- Every stock movement with its bill's caption and type: the stock check sums them without
--- the bill being saved, the reference guard and the returns read them.
+-- the bill being saved, the reference guard and the returns read them; the bill finder
+-- prints the lines of several bills from it, each with its goods, unit and price.
 CREATE VIEW v_cjio AS SELECT L.CKName AS CkName, L.CLCode, L.BillCode, L.Amount, L.IOType, L.RelBillCode, L.SumP,
-  L.ID, H.OrderCaption, H.OrderType
+  L.ID, H.OrderCaption, H.OrderType, L.OrderNo, L.CLName, L.Unit, L.Price
   FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
   WHERE L.EditFlag IS NULL OR L.EditFlag > -1
-  UNION ALL SELECT X.CKName, X.CLCode, X.BillCode, X.Amount, -1, NULL, X.SumP, X.ID, NULL, NULL
+  UNION ALL SELECT X.CKName, X.CLCode, X.BillCode, X.Amount, -1, NULL, X.SumP, X.ID, NULL, NULL,
+  X.OrderNo, X.CLName, X.Unit, X.Price
   FROM Hotel_XFMX AS X
   WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
     AND Coalesce(X.CLName, '') <> '最低消费补差价';

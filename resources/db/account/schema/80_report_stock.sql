@@ -59,12 +59,14 @@ CREATE VIEW v_cjkc AS SELECT L.ID, L.CKName AS CkName, L.CLCode, L.BillCode, L.A
     AND Coalesce(X.CLName, '') <> '最低消费补差价';
 
 -- Goods lines of the receiving side: purchase bills (types 31 to 39) with their bill's date
--- and partners.
+-- and partners, and the bill's code, audit flag, maker and void flag (the bill finder picks
+-- lines of earlier bills by them).
 CREATE VIEW v_cjStock AS SELECT L.ID, L.BillCode, H.OrderType, H.BillDate, L.CKName AS CkName, L.CLCode,
   Coalesce(L.Unit, '') AS Unit, Coalesce(L.CLName, '') AS CLName, Coalesce(L.XHType, '') AS XHType,
   Coalesce(L.Color, '') AS Color, Coalesce(L.SizeEx, '') AS SizeEx, Coalesce(L.CodeEx, '') AS CodeEx,
   L.IOType, L.Amount, L.Price, L.CostPrice, L.CJPrice, L.SumP, L.SumCess, H.Vender, H.Customer,
-  L.Amount AS AmountReal, L.SumCess AS SumCessReal, L.SumP AS SumPReal
+  L.Amount AS AmountReal, L.SumCess AS SumCessReal, L.SumP AS SumPReal,
+  H.Code, H.CheckFlag, H.BillMan, H.FlagE
   FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
   WHERE (L.EditFlag IS NULL OR L.EditFlag > -1) AND H.OrderType >= 31 AND H.OrderType <= 39;
 
@@ -74,13 +76,15 @@ CREATE VIEW v_cjSale AS SELECT L.ID, L.BillCode, H.OrderType, H.BillDate, L.CKNa
   Coalesce(L.Unit, '') AS Unit, Coalesce(L.CLName, '') AS CLName, Coalesce(L.XHType, '') AS XHType,
   Coalesce(L.Color, '') AS Color, Coalesce(L.SizeEx, '') AS SizeEx, Coalesce(L.CodeEx, '') AS CodeEx,
   L.IOType, L.Amount, L.Price, L.CostPrice, L.CJPrice, L.SumP, L.SumCess, H.Vender, H.Customer,
-  L.Amount AS AmountReal, L.SumCess AS SumCessReal, L.SumP AS SumPReal
+  L.Amount AS AmountReal, L.SumCess AS SumCessReal, L.SumP AS SumPReal,
+  H.Code, H.CheckFlag, H.BillMan, H.FlagE
   FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
   WHERE (L.EditFlag IS NULL OR L.EditFlag > -1) AND H.OrderType >= 41 AND H.OrderType <= 49
   UNION ALL SELECT X.ID, X.BillCode, NULL, X.XFDate, X.CKName, X.CLCode,
   Coalesce(X.Unit, ''), Coalesce(X.CLName, ''), '', '', '', Coalesce(X.CodeEx, ''),
   -1, X.Amount, X.Price, X.CostPrice, X.CJPrice, X.SumP, 0, NULL, NULL,
-  X.Amount, 0, X.SumP
+  X.Amount, 0, X.SumP,
+  X.BillCode, 0, NULL, 0
   FROM Hotel_XFMX AS X
   WHERE X.CKName <> '' AND Coalesce(X.MtlType, 0) IN (0, 3) AND Coalesce(X.IsRoom, 0) = 0
     AND Coalesce(X.CLName, '') <> '最低消费补差价';

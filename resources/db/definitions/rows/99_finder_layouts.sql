@@ -160,3 +160,48 @@ UPDATE OrderList SET GridType = 9966 WHERE ID = 2;
 UPDATE OrderList SET GridType = 9967 WHERE ID = 71;
 UPDATE OrderList SET GridType = 9968 WHERE ID = 81;
 UPDATE OrderList SET GridType = 9969 WHERE ID = 62;
+
+-- The lines of earlier bills that a bill window takes over (the finder's related-lines mode):
+-- 204 the purchase side, 319 the sales side, one row per goods line.
+INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (204, 0, 1, 0, 0, 'v_cjStock', '采购相关订单明细');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20401, 204, 1, 'BillCode', '单据编号', '单据编号', 1600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20402, 204, 2, 'BillDate', '日期', '日期', 1100, 7, 1, 'yyyy-MM-dd', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20403, 204, 3, 'Vender', '供应商', '供应商', 1600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20404, 204, 4, 'CkName', '仓库', '仓库', 1100, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20405, 204, 5, 'CLCode', '商品编号', '商品编号', 1200, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20406, 204, 6, 'CLName', '商品名称', '商品名称', 1800, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20407, 204, 7, 'Unit', '单位', '单位', 600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20408, 204, 8, 'Amount', '数量', '数量', 900, 5, 7, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20409, 204, 9, 'Price', '单价', '单价', 900, 5, 7, '0.00', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20410, 204, 10, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (20411, 204, 11, 'ID', 'ID', 'ID', 600, 8, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (319, 0, 1, 0, 0, 'v_cjSale', '销售相关订单明细');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31901, 319, 1, 'BillCode', '单据编号', '单据编号', 1600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31902, 319, 2, 'BillDate', '日期', '日期', 1100, 7, 1, 'yyyy-MM-dd', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31903, 319, 3, 'Customer', '客户', '客户', 1600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31904, 319, 4, 'CkName', '仓库', '仓库', 1100, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31905, 319, 5, 'CLCode', '商品编号', '商品编号', 1200, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31906, 319, 6, 'CLName', '商品名称', '商品名称', 1800, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31907, 319, 7, 'Unit', '单位', '单位', 600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31908, 319, 8, 'Amount', '数量', '数量', 900, 5, 7, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31909, 319, 9, 'Price', '单价', '单价', 900, 5, 7, '0.00', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31910, 319, 10, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (31911, 319, 11, 'ID', 'ID', 'ID', 600, 8, 7, '', 1, 0, 0, 'tpRead');
+
+-- The contract audit: each document kind a project needs beside the project's audit rows; the
+-- hidden columns name the document, so that it opens for viewing.
+INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (4089, 0, 1, 0, 0, 'HT_Auth', '合同资料审核');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408901, 4089, 1, 'OrderCaption', '资料', '资料', 1600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408902, 4089, 2, 'NeedAuth', '需审核', '需审核', 700, 3, 4, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408903, 4089, 3, 'AuthResult', '评审意见', '评审意见', 1200, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408904, 4089, 4, 'AuthMan', '审核人', '审核人', 900, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408905, 4089, 5, 'AuthDate', '审核日期', '审核日期', 1100, 7, 1, 'yyyy-MM-dd', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408906, 4089, 6, 'BillCode', '单据编号', '单据编号', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408907, 4089, 7, 'BillMan', '上传人', '上传人', 900, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408908, 4089, 8, 'FileName', '文件', '文件', 1800, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408909, 4089, 9, 'AuthMemo', '备注', '备注', 1800, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408910, 4089, 10, 'ID', 'ID', 'ID', 600, 8, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408911, 4089, 11, 'OrderID', '资料ID', '资料ID', 600, 8, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408912, 4089, 12, 'OrderType', '资料类型', '资料类型', 600, 8, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408913, 4089, 13, 'ObjID', '项目ID', '项目ID', 600, 8, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (408914, 4089, 14, 'TableName', '表名', '表名', 600, 8, 1, '', 1, 0, 0, 'tpRead');
