@@ -30,6 +30,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelMove.h"
 #include "mdlHotelWrite.h"
+#include "mdlOrderTotals.h"
 #include "frmHotel.h"
 #include "mdlHotelCmd.h"
 #include "mdlSoftParm.h"
@@ -624,6 +625,9 @@ private slots:
         DbAdo &db = *env.Db();
         QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade, YHAgio) "
                               "Values (1, '12345', '会员甲', 100, '可用', '金卡会员', 0.8)"));
+        // A top-up recomputes the member's totals: the grade given by hand stays.
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 100, 10)"));
+        QVERIFY(UpdateMemberTotals(QStringLiteral("mem_pay"), 1, db));
         RecordingMsgService msgs;
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
