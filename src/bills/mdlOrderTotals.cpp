@@ -182,17 +182,33 @@ bool UpdateMemberTotalsByCode(const QString &sourceTable, const QString &memberC
 
 bool UpdateMemGrade(int memberId, double points, DbAdo &db)
 {
-    if (gdicMemGrade().Count() == 0)
-        InitMemGrade(&db);
-    for (int i = 1; i <= gdicMemGrade().Count(); ++i) {
+    // The grades are read afresh: a grade or discount changed in the grade list counts at once.
+    InitMemGrade(&db);
+    db.SetLastError(QString());
+    std::shared_ptr<clsCalcParm> reached;
+    for (int i = 1; i <= gdicMemGrade().Count() && !reached; ++i) {
         const auto g = gdicMemGrade().Item(i);
-        if (points >= g->Value) {
-            return db.ExecuteSqlParams(QStringLiteral("Update Member Set YHAgio = ?, MemGrade = ? Where ID = ?"),
-                                       {Vb::Val(g->Code), g->name, memberId});
+        // A grade without points is given by hand: points never lead to it.
+        if (g->Value > 0 && points >= g->Value)
+            reached = g;
+    }
+    if (!reached)
+        return false;
+    // Points promote a member, never demote: a grade that pays more than the member's own
+    // (given by hand, or reached before) leaves the member as is.
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select MemGrade From Member Where ID = ?"), {memberId});
+    if (!rs)
+        return false;
+    if (!rs->Eof()) {
+        const QString own = Vb::CStr(rs->Fields(0).Value()).trimmed();
+        for (int i = 1; i <= gdicMemGrade().Count(); ++i) {
+            const auto g = gdicMemGrade().Item(i);
+            if (g != reached && g->name.trimmed() == own && !own.isEmpty() && Vb::Val(g->Code) <= Vb::Val(reached->Code))
+                return false;
         }
     }
-    db.SetLastError(QString());
-    return false;
+    return db.ExecuteSqlParams(QStringLiteral("Update Member Set YHAgio = ?, MemGrade = ? Where ID = ?"),
+                               {Vb::Val(reached->Code), reached->name, memberId});
 }
 
 KeyedList<clsCalcParm> &gdicMemGrade()

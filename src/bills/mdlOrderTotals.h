@@ -36,8 +36,9 @@ bool UpdateMemberTotalsByCode(const QString &sourceTable, const QString &memberC
                               QString *error = nullptr);
 
 // The grade of the highest threshold the points reach (a threshold reached exactly gives
-// its grade): sets the member's YHAgio and MemGrade. False when no grade applies (nothing
-// written) or the statement failed.
+// its grade; a grade whose threshold is 0 is given by hand only): sets the member's YHAgio
+// and MemGrade, unless the member's own grade already pays no more (points promote, never
+// demote). False when no grade applies (nothing written) or the statement failed.
 bool UpdateMemGrade(int memberId, double points, DbAdo &db);
 
 // The caches: member grades (Mem_Grade by threshold, highest first; Key "<ID>K", name,

@@ -96,11 +96,13 @@ QString TypeSetExGroupsSql(const QString &groupTable)
     return t ? QStringLiteral("Select * From  ") + t->text() + QStringLiteral(" Order By OrderNo") : QString();
 }
 
-QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered)
+QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered, bool grouped)
 {
     const std::optional<SqlName> t = SqlName::Make(itemTable);
     if (!t)
         return QString();
+    if (!grouped)
+        return QStringLiteral("Select * From ") + t->text() + QStringLiteral(" Order By OrderNo");
     return QStringLiteral("Select * From ") + t->text() + QStringLiteral(" Where ObjID=") + QString::number(objId)
            + (ordered ? QStringLiteral(" Order By OrderNo") : QString());
 }

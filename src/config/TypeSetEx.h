@@ -45,7 +45,8 @@ QString TypeSetExColumnList(const QString &key);
 // "Select * From  <groups> Order By OrderNo"; "Select * From <items> Where ObjID=<id>"
 // with " Order By OrderNo" when ordered. Empty when the table is not a plain name.
 QString TypeSetExGroupsSql(const QString &groupTable);
-QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered);
+// A list without groups (no group table) lists every item, by OrderNo.
+QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered, bool grouped = true);
 
 // The value a cell text stands for in a column: numbers (data type 3 or 5; the number of the
 // chosen entry when the column has a list) must be one finite number in range, else nothing

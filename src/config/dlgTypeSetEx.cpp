@@ -324,6 +324,14 @@ void dlgTypeSetEx::Load()
     });
     m_loaded = true;
     m_unloaded = false;
+    // A list without groups shows all its items beside no group pane.
+    if (!grouped()) {
+        m_tbrGroup->parentWidget()->hide();
+        const QString sql = TypeSetExItemsSql(m_def.tableName, 0, true, false);
+        if (!sql.isEmpty())
+            LoadGridBySQL(ItemGrid(), *mDbAdo, sql);
+        return;
+    }
     // The first group's items show at once in grid display.
     if (m_showType == 0 && grdLeft.Rows() > grdLeft.FixedRows()) {
         if (grdLeft.Row() != grdLeft.FixedRows())
@@ -423,7 +431,7 @@ QVariantMap dlgTypeSetEx::newItemValues() const
 
 bool dlgTypeSetEx::needGroup()
 {
-    if (mlngCurTypeID > 0)
+    if (mlngCurTypeID > 0 || !grouped())
         return true;
     tell(QStringLiteral("请先选定分组！"));
     return false;
@@ -434,8 +442,9 @@ void dlgTypeSetEx::AddItem(bool fromToolbar)
     if (!mDbAdo || m_def.tableName.isEmpty() || !needGroup())
         return;
     FlexGrid &g = ItemGrid();
-    const int row = GridAddNewRecord(g, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableName, QStringLiteral("ObjID"),
-                                     mlngCurTypeID, 0, newItemValues());
+    const int row = GridAddNewRecord(g, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableName,
+                                     grouped() ? QStringLiteral("ObjID") : QString(),
+                                     grouped() ? QVariant(mlngCurTypeID) : QVariant(), 0, newItemValues());
     if (row <= 0) {
         tell(QStringLiteral("不能增加新行。"));
         return;
@@ -456,8 +465,9 @@ void dlgTypeSetEx::AddSame()
     if (!mDbAdo || m_def.tableName.isEmpty() || !needGroup())
         return;
     FlexGrid &g = ItemGrid();
-    const int row = GridAddNewRecord(g, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableName, QStringLiteral("ObjID"),
-                                     mlngCurTypeID, 0, newItemValues());
+    const int row = GridAddNewRecord(g, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableName,
+                                     grouped() ? QStringLiteral("ObjID") : QString(),
+                                     grouped() ? QVariant(mlngCurTypeID) : QVariant(), 0, newItemValues());
     if (row <= 0) {
         tell(QStringLiteral("不能增加新行。"));
         return;
@@ -520,7 +530,7 @@ void dlgTypeSetEx::DeleteItems(bool checkState)
     if (!DeleteTypeSetExItems(*mDbAdo, m_def.tableName, ids, claimFree, &error, &busy)) {
         tell(busy ? busyText : error);
         // Another workstation may have changed the list: show what is stored now.
-        LoadGridBySQL(g, *mDbAdo, TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, m_showType == 0));
+        LoadGridBySQL(g, *mDbAdo, TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, m_showType == 0, grouped()));
         return;
     }
     removeAndRenumber(g, dataRows, m_def.tableName);

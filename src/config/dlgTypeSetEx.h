@@ -90,6 +90,8 @@ private:
     void onGroupValidate(int row, int col, bool &cancel);
     void onGroupCollapse(int row, int state);
     bool needGroup();
+    // The list has groups (a group table); without, its items are one list.
+    bool grouped() const { return !m_def.tableGroup.isEmpty(); }
     QVariantMap newItemValues() const;
     // Asks and hands back the selected rows' IDs (refusing system rows); false when none.
     bool confirmDelete(FlexGrid &g, QList<qint64> &ids, QList<int> &rows);

@@ -966,7 +966,24 @@ void DocWindow::ObjectAddDelEx(int oper, int childFlag)
     r.tableGroup = TableGroup;
     r.rightId = mlngMsgID;
     r.childFlag = oper == 2 ? childFlag : 0;
-    ObjectAddEdit(r);
+    if (ObjectAddEdit(r) == 1)
+        followCurrentRow();
+}
+
+void DocWindow::followCurrentRow()
+{
+    // The form fills the row it added only after making it current: the record it stored is
+    // the current one once the row holds its ID, so its pages (a member's top-ups) work at once.
+    int row = 0;
+    if (!currentDataRow(row))
+        return;
+    const int id = int(Val(cell(row, QStringLiteral("ID"))));
+    if (id < 1 || id == mlngCurID)
+        return;
+    mlngCurID = id;
+    mAdoRs = currentRecord();
+    if (m_ui)
+        m_ui->CurrentRecordChanged();
 }
 
 int DocWindow::ObjectAddDel(int oper)

@@ -219,6 +219,8 @@ private:
     void handBackOne(QObject *opener, int row, const QStringList &extra);
     QString cell(int row, const QString &key) const;
     RecordsetPtr currentRecord();
+    // Makes the record of the current row the window's current one (after a form added it).
+    void followCurrentRow();
     void notAvailable(int id, const QString &caption) const;
     QString settingName(const QString &name) const;
     TreeNodePtr groupRoot() const;

@@ -77,6 +77,13 @@ bool HasRoomLine(const HotelWriteContext &ctx)
     return ctx.ModuleId == 21 || ctx.ModuleId == 24 ||
            ((ctx.ModuleId == 26 || ctx.ModuleId == 27 || ctx.ModuleId == 29) && ctx.RoomFlag != 0);
 }
+
+// A hand tag with a price of its own is charged that price as a room is: the window shows it
+// when the tag is opened, so the bill must carry it. A tag without a price adds no line.
+bool ChargesTagPrice(const HotelWriteContext &ctx, double price)
+{
+    return price > 0 && ctx.PlaceTable.compare(QLatin1String("YL_SP"), Qt::CaseInsensitive) == 0;
+}
 }
 
 int InsertFrontDeskRow(DbAdo &db, const QString &table, clsHotel &obj, QString *why)
@@ -295,7 +302,7 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
         if (!board.BillCode.isEmpty() &&
             !db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"), {r.Code, board.BillCode}))
             return FailDb(db, error);
-        if (HasRoomLine(ctx)) {
+        if (HasRoomLine(ctx) || ChargesTagPrice(ctx, row.Price)) {
             clsMtl m = RoomFeeLine(r.Code, r.HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("主房间费"),
                                    row.BillCode, row.GroupName, row.Agio, row.OriginPrice, row.Price, ctx.BillMan);
             m.RateType = row.RateType;

@@ -79,6 +79,15 @@ QString targetTable(const FlexGrid &grid, const QString &table)
 }
 }  // namespace
 
+namespace
+{
+bool hasOrderNo(DbAdo &db, const QString &table)
+{
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+    return rs && rs->HasField(QStringLiteral("OrderNo"));
+}
+}  // namespace
+
 bool SaveOrderNos(DbAdo &db, const QString &table, const std::vector<std::pair<qint64, int>> &orders)
 {
     // The last number of an ID wins, as if the rows were written one after another.
@@ -208,6 +217,10 @@ void RefreshOrderNo(FlexGrid &grid, int &lFirst, int &lLast, bool bSave, DbAdo *
         }
         Progress::Value(qMin(100, (i - lFirst + 1) * 100 / span));
     }
+    // A table without an order of its own (a member's top-ups) keeps its rows as they are:
+    // only the grid's numbers follow.
+    if (bSave && !orders.empty() && !hasOrderNo(*db, t))
+        orders.clear();
     if (bSave && !orders.empty()) {
         DbTransaction trans(*db);
         if (!SaveOrderNos(*db, t, orders) || !trans.Commit()) {

@@ -10,6 +10,7 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgTypeSetEx.h"
+#include "mdlCmbList.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlReg.h"
@@ -577,6 +578,50 @@ private slots:
 
     // Through the board's place settings: a room and a hand tag added and priced in the
     // editor show on the board as soon as the settings close.
+    // The member grades (navigator id 1355) open as one list without groups: every grade at
+    // once, a discount typed stored, a grade added and removed without a group chosen.
+    void memberGrades_data() { TestDb::AddKinds(); }
+    void memberGrades()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        WindowFinder main;
+        RegisterTypeSetExOpeners();
+        TypedListRequest r;
+        r.listType = 27;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        auto *w = qobject_cast<dlgTypeSetEx *>(main.FindWindow("dlgTypeSetEx"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("会员等级"));
+        FlexGrid &g = w->ItemGrid();
+        QCOMPARE(g.Rows() - g.FixedRows(), 3);
+        QCOMPARE(cell(g, g.FixedRows(), "Name"), QStringLiteral("普通会员"));
+        const int gold = rowOf(g, "Name", QStringLiteral("金卡会员"));
+        QVERIFY(gold > 0);
+        QCOMPARE(Vb::Val(cell(g, gold, "Agio")), 0.8);
+        QVERIFY(type(g, gold, "Agio", "0.75"));
+        QCOMPARE(scalar(*db.Db(), "Select Agio From Mem_Grade Where Name='金卡会员'").toDouble(), 0.75);
+        QVERIFY(type(g, gold, "Data", "5000"));
+        QCOMPARE(scalar(*db.Db(), "Select Data From Mem_Grade Where Name='金卡会员'").toDouble(), 5000.0);
+
+        w->AddItem(true);
+        QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From Mem_Grade").toInt(), 4);
+        const int added = g.Row();
+        QVERIFY(type(g, added, "Name", QStringLiteral("钻石会员")));
+        QVERIFY(type(g, added, "Agio", "0.7"));
+        QCOMPARE(scalar(*db.Db(), "Select Agio From Mem_Grade Where Name='钻石会员'").toDouble(), 0.7);
+        // The new grade is offered by the member form's grade list.
+        QVERIFY(CmbListFor(QStringLiteral("MemGrade")).items.contains(ComboItem{QStringLiteral("钻石会员"), int(Vb::Val(cell(g, added, "ID")))}));
+
+        selectRows(g, {added});
+        db.msg.SetDefaultAnswer(MsgService::Yes);
+        w->DeleteItems(true);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From Mem_Grade").toInt(), 3);
+        w->close();
+    }
+
     void placesShowOnTheBoard_data() { TestDb::AddKinds(); }
     void placesShowOnTheBoard();
 

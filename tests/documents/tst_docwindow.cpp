@@ -5,6 +5,12 @@
 #include "DocFixture.h"
 #include "DocServices.h"
 #include "DocWindow.h"
+#include "ErrLogFile.h"
+#include "InputExController.h"
+#include "PropertyPane.h"
+#include "dlgInputEx.h"
+#include "mdlDoc.h"
+#include "mdlGrid.h"
 #include "MsgService.h"
 #include "RunState.h"
 #include "SecurityGrids.h"
@@ -463,6 +469,74 @@ private slots:
         for (QWidget *x : QApplication::topLevelWidgets())
             if (qobject_cast<frmDocument *>(x))
                 x->close();
+    }
+
+    // A member added in the shipped member window: the grade chosen gives the member its
+    // discount, the stored-value card offers its discount types, and the new member is the
+    // current record, so a top-up straight after works; the top-up keeps grade and discount.
+    void memberAddedThenToppedUp_data() { TestDb::AddKinds(); }
+    void memberAddedThenToppedUp()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        ErrLogFile::Enable();
+        InitGridDispFromDB();
+        RegisterDocumentOpeners();
+        auto *doc = qobject_cast<frmDocument *>(gOpeners().documents.Document(3, nullptr));
+        QVERIFY(doc);
+        doc->show();
+        QVERIFY(doc->Logic().mbLoaded);
+        int discountTypes = -1;
+        QString shownAgio;
+        auto choose = [](ControlItems &items, const char *field, const QString &text) {
+            ControlItem *c = items.GetItem(QLatin1String(field));
+            if (!c || !c->cmbBox)
+                return false;
+            items.RaiseGotFocus(*c);
+            const int i = c->cmbBox->findText(text);
+            if (i < 0)
+                return false;
+            c->SetListIndex(i);
+            return true;
+        };
+        SetInputDialogRunner([&](dlgInputEx &dlg) {
+            ControlItems &items = *dlg.Ctl().Items();
+            if (ControlItem *pay = items.GetItem(QStringLiteral("JFValue"))) {
+                pay->SetText(QStringLiteral("1000"));
+            } else {
+                items.GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("K01"));
+                items.GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("金卡甲"));
+                if (!choose(items, "MemCardType", QStringLiteral("储值卡")) || !choose(items, "MemGrade", QStringLiteral("金卡会员")))
+                    return;
+                ControlItem *types = items.GetItem(QStringLiteral("YHType"));
+                items.RaiseGotFocus(*types);
+                discountTypes = types->cmbBox->count();
+                shownAgio = items.GetItem(QStringLiteral("YHAgio"))->Text();
+            }
+            dlg.RunCommand(QStringLiteral("OK"));
+        });
+        doc->WinCmdMsg(1134);
+        QCOMPARE(discountTypes, 2);
+        QCOMPARE(shownAgio, QStringLiteral("0.8"));
+        QCOMPARE(value(db, "Select MemGrade From Member Where Code='K01'"), QStringLiteral("金卡会员"));
+        QCOMPARE(value(db, "Select YHAgio From Member Where Code='K01'").toDouble(), 0.8);
+        const int id = value(db, "Select ID From Member Where Code='K01'").toInt();
+        QCOMPARE(doc->HostCurrentID(), id);
+
+        PropertyPane *pane = doc->Pane();
+        pane->SelectTabM(0);
+        pane->SelectPage(1);
+        QCOMPARE(pane->CurrentPage()->TableName, QStringLiteral("Mem_Pay"));
+        pane->ProcProp(2);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+        QCOMPARE(value(db, QStringLiteral("Select Sum(JFValue) From Mem_Pay Where ObjID=%1").arg(id)).toDouble(), 1000.0);
+        QCOMPARE(value(db, QStringLiteral("Select TotalJE From Member Where ID=%1").arg(id)).toDouble(), 1000.0);
+        QCOMPARE(value(db, QStringLiteral("Select MemGrade From Member Where ID=%1").arg(id)), QStringLiteral("金卡会员"));
+        QCOMPARE(value(db, QStringLiteral("Select YHAgio From Member Where ID=%1").arg(id)).toDouble(), 0.8);
+        QVERIFY2(!ErrLogFile::Text().contains(QStringLiteral("RefreshOrderNo")), qPrintable(ErrLogFile::Text()));
+        SetInputDialogRunner({});
+        doc->close();
     }
 };
 

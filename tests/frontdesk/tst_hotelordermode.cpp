@@ -30,6 +30,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelMove.h"
 #include "mdlHotelWrite.h"
+#include "mdlOrderTotals.h"
 #include "frmHotel.h"
 #include "mdlHotelCmd.h"
 #include "mdlSoftParm.h"
@@ -549,6 +550,15 @@ private slots:
                 << k << "102" << 27 << "Update Hotel Set RateType=1 Where Code='102'" << "主房间费" << 168.0 << 168.0 << 1;
             row("room with a discount of its own")
                 << k << "201" << 27 << "Update Hotel Set Agio=0.5 Where Code='201'" << "主房间费" << 388.0 << 194.0 << 0;
+            // A hand tag is charged the price its window shows, by the day rule as a room;
+            // a tag without a price adds no line.
+            row("hand tag with a price")
+                << k << "A01" << 27 << "Update YL_SP Set PriceDay=38 Where Code='A01'" << "主房间费" << 38.0
+                << 38.0 << 0;
+            row("hand tag by the hour")
+                << k << "A02" << 27 << "Update YL_SP Set PriceHour=20, HourJF=1 Where Code='A02'" << "钟点房" << 20.0
+                << 20.0 << 0;
+            row("hand tag without a price") << k << "A03" << 27 << "" << "" << 0.0 << 0.0 << 0;
         }
     }
     void openStoresPlacePrices()
@@ -565,7 +575,12 @@ private slots:
             QVERIFY(db.ExecuteSql(setUp));
         RecordingMsgService msgs;
         ModeWindow m;
-        QVERIFY(m.Open(StoredPlace(db, code), 1162, module));
+        const bool tag = code.startsWith(QLatin1Char('A'));
+        const clsHotelPtr place = tag ? GetHotelByCode(db, code, QStringLiteral("v_YL_SP"), QStringLiteral("Code")) : StoredPlace(db, code);
+        QVERIFY(place);
+        if (tag)
+            place->IsHotel = 0;
+        QVERIFY(m.Open(place, 1162, module));
         FlexGrid &g = m.w->LineGrid();
         QCOMPARE(g.Rows() - g.FixedRows(), 1);
         QCOMPARE(Vb::Val(g.TextMatrix(g.FixedRows(), g.ColIndex("Price"))), price);
@@ -574,18 +589,31 @@ private slots:
             relOper->setChecked(false);
         m.w->Button("OK");
         QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
-        const QString bill = Scalar(db, "Select BillCode From Hotel Where Code=?", {code}).toString();
+        const QString bill =
+            Scalar(db, tag ? "Select BillCode From YL_SP Where Code=?" : "Select BillCode From Hotel Where Code=?", {code}).toString();
         QVERIFY(!bill.isEmpty());
         RecordsetPtr b = db.OpenRecordsetParams("Select OriginPrice, Price, RateType From Hotel_BKKD Where BillCode=?", {bill});
         QVERIFY(b && !b->Eof());
         QCOMPARE(b->Fields(0).Value().toDouble(), originPrice);
         QCOMPARE(b->Fields(1).Value().toDouble(), price);
         QCOMPARE(b->Fields(2).Value().toInt(), rateType);
-        RecordsetPtr l = db.OpenRecordsetParams("Select CLName, RateType, Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill});
-        QVERIFY(l && !l->Eof());
-        QTEST(l->Fields(0).Text(), "lineName");
+        RecordsetPtr l = db.OpenRecordsetParams("Select CLName, RateType, Agio, SumP From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill});
+        QVERIFY(l);
+        QFETCH(QString, lineName);
+        if (lineName.isEmpty()) {
+            QVERIFY(l->Eof());
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 0.0);
+            return;
+        }
+        QVERIFY(!l->Eof());
+        QCOMPARE(l->Fields(0).Text(), lineName);
         QCOMPARE(l->Fields(1).Value().toInt(), rateType);
         QCOMPARE(l->Fields(2).Value().toDouble(), price / originPrice);
+        // The price is charged: the bill's total holds it from the opening on.
+        if (tag) {
+            QCOMPARE(l->Fields(3).Value().toDouble(), price);
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), price);
+        }
     }
 
     // A member card number typed in the header (Enter) makes the member the guest of the
@@ -595,8 +623,11 @@ private slots:
     {
         WINDOW_TEST_OPEN(env);
         DbAdo &db = *env.Db();
-        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
-                              "Values (1, '12345', '会员甲', 100, '可用', '金卡')"));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade, YHAgio) "
+                              "Values (1, '12345', '会员甲', 100, '可用', '金卡会员', 0.8)"));
+        // A top-up recomputes the member's totals: the grade given by hand stays.
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 100, 10)"));
+        QVERIFY(UpdateMemberTotals(QStringLiteral("mem_pay"), 1, db));
         RecordingMsgService msgs;
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
@@ -607,6 +638,8 @@ private slots:
         QTest::keyClick(card->txtBox, Qt::Key_Return);
         QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
         QCOMPARE(m.Field("Customer"), QStringLiteral("会员甲"));
+        // The guest's grade is the member's own, and so is the discount the place takes.
+        QCOMPARE(m.Field("CusGrade"), QStringLiteral("金卡会员"));
         QCOMPARE(m.Field("Code"), QStringLiteral("101"));
         QCOMPARE(m.Field("BillCode"), bill);
         QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("房间号：101"));
@@ -616,6 +649,8 @@ private slots:
         const QString stored = Scalar(db, "Select BillCode From Hotel Where Code='101'").toString();
         QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("12345"));
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("会员甲"));
+        QCOMPARE(Scalar(db, "Select CusGrade From Hotel_BKKD Where BillCode=?", {stored}).toString(), QStringLiteral("金卡会员"));
+        QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {stored}).toDouble(), 0.8);
     }
 
     // A guest who is no stored customer is booked under the name typed: leaving the field

@@ -1,6 +1,7 @@
 // Row order: moves of rows and outline nodes among their siblings, renumbering with the
 // stored OrderNo, moves to a position, running numbers.
 
+#include "ErrLogFile.h"
 #include "FlexGrid.h"
 #include "GridLineService.h"
 #include "GridTestUtil.h"
@@ -237,8 +238,22 @@ private slots:
         g.AddItem(QStringLiteral("\t0\tnew\t0"), 1);  // no ID yet: left out
         before = db.StatementCount();
         RefreshOrderNo(g, true, &db, QStringLiteral("Hotel"));
-        QCOMPARE(db.StatementCount() - before, qint64(1));
+        // The look at the table's columns, then the one update.
+        QCOMPARE(db.StatementCount() - before, qint64(2));
         QCOMPARE(orderNos(db), expected(1));
+
+        // A table without OrderNo (a member's top-ups) is not written at all: only the grid
+        // is renumbered, and nothing fails.
+        ErrLogFile::Enable();
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (1, 1, 100)")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (2, 1, 200)")));
+        FlexGrid pay;
+        MakeGrid(pay, {"ID", "JFValue"});
+        pay.AddItem(QStringLiteral("\t2\t200"));
+        pay.AddItem(QStringLiteral("\t1\t100"));
+        RefreshOrderNo(pay, true, &db, QStringLiteral("Mem_Pay"));
+        QCOMPARE(Column(pay, 0), QStringList({"1", "2"}));
+        QVERIFY2(!ErrLogFile::Text().contains(QStringLiteral("RefreshOrderNo")), qPrintable(ErrLogFile::Text()));
     }
 
     void server()

@@ -67,7 +67,6 @@ inline const QStringList kNotAvailable = {
     QStringLiteral("财务管理"),   // the finance window
     QStringLiteral("项目类型"),   // the navigator's typed lists
     QStringLiteral("收费项目"),
-    QStringLiteral("会员等级"),
     QStringLiteral("报表分类"),
     QStringLiteral("发送通知信息"),  // module list windows: notifications
     QStringLiteral("导入"),       // property pages other than a member's payments

@@ -634,8 +634,8 @@ private slots:
         // The main window's own and front-desk commands: the online update (1023) and the
         // front desk's finance (1181).
         QCOMPARE(sorted(mainSaid), sorted({1023, 1181}));
-        // The navigator: typed lists (1218, 1303, 1355, 1357).
-        QCOMPARE(sorted(navSaid), sorted({1218, 1303, 1355, 1357}));
+        // The navigator: typed lists (1218, 1303, 1357).
+        QCOMPARE(sorted(navSaid), sorted({1218, 1303, 1357}));
         // The board: every command has its window.
         QCOMPARE(sorted(boardSaid), QList<int>());
 

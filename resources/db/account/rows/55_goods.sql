@@ -23,3 +23,6 @@ INSERT INTO Mem_Grade (ID, OrderNo, Code, Name, Agio) VALUES (3, 3, '03', '金�
 
 INSERT INTO Mem_YHType (ID, OrderNo, Code, Name, Agio) VALUES (1, 1, '01', '不打折', 1);
 INSERT INTO Mem_YHType (ID, OrderNo, Code, Name, Agio) VALUES (2, 2, '02', '会员折扣', 0.9);
+-- The discount types of a stored-value card (储值卡, card type 3).
+INSERT INTO Mem_YHType (ID, OrderNo, Code, Name, Agio, YHType) VALUES (3, 3, '03', '储值不打折', 1, 3);
+INSERT INTO Mem_YHType (ID, OrderNo, Code, Name, Agio, YHType) VALUES (4, 4, '04', '储值会员折扣', 0.9, 3);

@@ -31,3 +31,16 @@ VALUES (41, 0, 41, 'YL_Hotel', '包房设置', '包房设置', 'YL_Hotel', 'YL_H
 INSERT INTO TypeList (ID, ParentID, OrderNo, Code, Name, Caption, TableName, TableGroup, ViewName, GridType, GridTypeG, GridTypeCmb, TGField, ParentKey, MsgID)
 VALUES (261, 0, 261, 'YL_SP', '手牌设置', '手牌设置', 'YL_SP', 'YL_SPGroup', 'v_YL_SP', 26411, 26412, 0, 'ObjID', 'ObjID', 1199);
 UPDATE TypeList SET GridTypeG = 26412 WHERE ID = 264;
+
+-- The member grades (会员等级, list 27): one list without groups. A grade's discount (折扣) is
+-- the factor its members pay (1 = none); its points (升级积分) promote a member to it once the
+-- member's points pass them, and 0 gives the grade by hand only.
+INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (27001, 27, 1, 0, 0, 'Mem_Grade', '会员等级');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2700101, 27001, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2700102, 27001, 2, 'Code', '编号', '编号', 900, 8, 1, '', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2700103, 27001, 3, 'Name', '等级名称', '等级名称', 1500, 8, 1, '', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2700104, 27001, 4, 'Agio', '折扣', '折扣', 900, 5, 7, '0.00', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2700105, 27001, 5, 'Data', '升级积分', '升级积分', 1000, 5, 7, '', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2700106, 27001, 6, 'Remark', '备注', '备注', 2000, 8, 1, '', 0, 0, 0, 'tpEdit');
+INSERT INTO TypeList (ID, ParentID, OrderNo, Code, Name, Caption, TableName, TableGroup, ViewName, GridType, GridTypeG, GridTypeCmb, TGField, ParentKey, MsgID)
+VALUES (27, 0, 27, 'Mem_Grade', '会员等级', '会员等级', 'Mem_Grade', '', '', 27001, 0, 0, '', '', 1355);

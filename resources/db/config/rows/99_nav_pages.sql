@@ -75,6 +75,7 @@ INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1002, 10
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1003, 10, 3, '1243K', '往来单位', 3120, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1004, 10, 4, '1245K', '商品资料', 4620, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1005, 10, 5, '1244K', '员工资料', 6120, 120);
+INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1006, 10, 6, '1355K', '会员等级', 120, 1620);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1001, 10, 1, '1067K', '仓库设置', 120, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1002, 10, 2, '1071K', '银行账户', 1620, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1003, 10, 3, '1297K', '付款方式', 3120, 60);

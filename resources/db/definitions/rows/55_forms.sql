@@ -25,12 +25,14 @@ INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300107, 3001, 'MemCardType', '卡类型', 1, 4, 2, 1, 1, 0, 0, 0, 0, 0, 7);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300108, 3001, 'YHType', '折扣类型', 1, 4, 4, 1, 1, 0, 0, 0, 0, 0, 8);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300109, 3001, 'MemGrade', '会员等级', 1, 5, 2, 1, 1, 0, 0, 0, 0, 0, 9);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300110, 3001, 'IDCard', '证件号码', 0, 5, 4, 1, 1, 0, 0, 0, 0, 0, 10);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300110, 3001, 'IDCard', '证件号码', 0, 7, 4, 1, 1, 0, 0, 0, 0, 0, 10);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300111, 3001, 'BeginDate', '入会日期', 2, 6, 2, 1, 1, 0, 0, 0, 0, 0, 11);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300112, 3001, 'EndDate', '有效期至', 2, 6, 4, 1, 1, 0, 0, 0, 0, 0, 12);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300113, 3001, 'Pwd', '密码', 0, 7, 2, 1, 1, 0, 0, 0, 0, 0, 13);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300114, 3001, 'Address', '地址', 0, 8, 2, 1, 2, 0, 0, 0, 0, 0, 14);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300115, 3001, 'Remark', '备注', 0, 9, 2, 2, 2, 0, 0, 0, 0, 0, 15);
+-- The member's discount follows the grade chosen beside it.
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300116, 3001, 'YHAgio', '会员折扣', 0, 5, 4, 1, 1, 0, 0, 0, 1, 0, 16);
 
 INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (7001, 0, 7001, 'RS_Employee', '员工', 7001, 1400, 2000, 360, 400, 60);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (700101, 7001, 'Code', '工号', 0, 1, 2, 1, 1, 0, 0, 0, 0, 1, 1);
