@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "EquipFigure.h"
 #include "FormHosts.h"
 #include "GoodsCatalog.h"
 #include "Guarded.h"
@@ -9,6 +10,7 @@
 #include "mdlDoc.h"
 #include "frmPreview.h"
 #include "mdlApproval.h"
+#include "mdlEquipStat.h"
 #include "mdlOrderTables.h"
 #include "mdlRelTables.h"
 
@@ -62,6 +64,9 @@ void WireRecordForms()
     };
     gFormServices().GetNextFlowStep = [](DbAdo &db, int flowType, int objId, const QString &flowTable, int &stepNo) {
         return GetNextFlowStep(flowType, objId, flowTable, stepNo, &db);
+    };
+    EquipFigure() = [](DbAdo &db, const QString &key, int objId, int year, int month, int leaveOut) {
+        return CalcEquipTJByID(db, key, objId, year, month, leaveOut);
     };
 
     // A record prints through the print window, over the form that asked for it. The

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "RunValues.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -298,7 +299,11 @@ bool clsBill::Save(DbAdo *db)
     FollowUpBill.clear();
     if (!begin(db))
         return false;
-    DbAdo &conn = *db;
+    return run(*db, [&] { return saveOnce(*db); });
+}
+
+bool clsBill::saveOnce(DbAdo &conn)
+{
     DbTransaction tr(conn);
     if (!tr.IsActive())
         return failed(conn);
@@ -428,7 +433,11 @@ bool clsBill::remove(DbAdo *db, bool voiding)
 {
     if (!begin(db))
         return false;
-    DbAdo &conn = *db;
+    return run(*db, [&] { return removeOnce(*db, voiding); });
+}
+
+bool clsBill::removeOnce(DbAdo &conn, bool voiding)
+{
     DbTransaction tr(conn);
     if (!tr.IsActive())
         return failed(conn);
@@ -494,7 +503,13 @@ bool clsBill::Audit(int lAudit, const QString &dtpDate, DbAdo *db)
     const auto table = SqlName::Make(GetOrderTable(type));
     if (!table)
         return refuse(QStringLiteral("该单据类型没有单据表！"));
-    DbAdo &conn = *db;
+    return run(*db, [&] { return auditOnce(lAudit, dtpDate, *db); });
+}
+
+bool clsBill::auditOnce(int lAudit, const QString &dtpDate, DbAdo &conn)
+{
+    m_prepayMade = false;
+    const int type = Header.OrderType();
     DbTransaction tr(conn);
     if (!tr.IsActive())
         return failed(conn);
@@ -540,7 +555,12 @@ bool clsBill::SetFlag(const QString &column, int value, DbAdo *db)
         return refuse(QStringLiteral("无法完成此操作"));
     if (Header.FlagE == -1)
         return refuse(QStringLiteral("该单据已经作废，无法执行或引用！"));
-    DbAdo &conn = *db;
+    return run(*db, [&] { return setFlagOnce(column, value, *db); });
+}
+
+bool clsBill::setFlagOnce(const QString &column, int value, DbAdo &conn)
+{
+    const bool execution = column.compare(QLatin1String("FlagE"), Qt::CaseInsensitive) == 0;
     DbTransaction tr(conn);
     if (!tr.IsActive())
         return failed(conn);
@@ -556,6 +576,47 @@ bool clsBill::SetFlag(const QString &column, int value, DbAdo *db)
         return failed(conn);
     Header = after;
     return true;
+}
+
+bool clsBill::run(DbAdo &conn, const std::function<bool()> &once)
+{
+    // Every attempt starts from the bill as the caller handed it: a save numbers, files and
+    // filters the lines it writes.
+    const clsOrder header = Header;
+    const QList<clsMtlPtr> lines = Lines;
+    QList<clsMtl> lineValues;
+    for (const clsMtlPtr &m : lines)
+        lineValues << (m ? *m : clsMtl());
+    const QList<clsFee> fees = Fees;
+    const QList<QVariantMap> certLines = CertLines;
+    const QList<AntiCodeRow> antiCodes = AntiCodes;
+    int attempts = 0;
+    QString error;
+    const bool ok = RunDbTransaction(conn, [&](QString *why) {
+        if (attempts++ > 0) {
+            Header = header;
+            Lines = lines;
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i])
+                    *lines[i] = lineValues[i];
+            Fees = fees;
+            CertLines = certLines;
+            AntiCodes = antiCodes;
+            FollowUpBill.clear();
+        }
+        m_error.clear();
+        m_refused = false;
+        m_stale = false;
+        if (once())
+            return true;
+        *why = m_error;
+        return false;
+    }, &error);
+    // Joining a caller's transaction the runner hands the reason on as it came; it is told
+    // in the user's words all the same.
+    if (!ok)
+        m_error = ScrubDbText(error);
+    return ok;
 }
 
 bool clsBill::storedVersion(const clsOrder &header, DbAdo &conn, qint32 &version)

@@ -4,8 +4,9 @@
 // (joining one already open there, as a save that builds a follow-up bill does): header,
 // lines, warehouse stock, moving-average cost, referenced bills, party totals and the
 // operation log are written together or not at all. A command that fails returns false and
-// LastError() says why (the database's reason, or the refusal: short stock, a bill that
-// others reference, a bill another workstation deleted); nothing of it stays.
+// LastError() says why in the user's words (the database's reason, or the refusal: short
+// stock, a bill that others reference, a bill another workstation deleted); nothing of it
+// stays. A serialization failure or deadlock is tried once more before it is told.
 //
 // Every change of a stored bill (save, delete, void, audit, flags) first claims its header
 // by ID while the stored version is Header.RowVer, the one it was loaded with; a bill that
@@ -29,6 +30,8 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+
+#include <functional>
 
 class DbAdo;
 
@@ -82,6 +85,14 @@ private:
     bool refuse(const QString &why);
     bool failed(DbAdo &db);
     bool remove(DbAdo *db, bool voiding);
+    // One command in one transaction, run once more after a serialization failure or a
+    // deadlock (from the bill as handed in); a second one sets the user's words. Inside a
+    // caller's transaction the command joins it, and the caller's runner retries.
+    bool run(DbAdo &conn, const std::function<bool()> &once);
+    bool saveOnce(DbAdo &conn);
+    bool removeOnce(DbAdo &conn, bool voiding);
+    bool auditOnce(int lAudit, const QString &dtpDate, DbAdo &conn);
+    bool setFlagOnce(const QString &column, int value, DbAdo &conn);
     // The header's claim (ClaimOrder); false with the refusal or the reason set.
     bool claim(const clsOrder &header, DbAdo &conn, const QString &sets = QString(), const QVariantList &args = {},
                const QString &condition = QString());

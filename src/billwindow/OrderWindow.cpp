@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "MsgService.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -241,37 +242,39 @@ clsBill OrderWindow::billOfWindow(int operType) const
 
 bool OrderWindow::writeBill(int operType)
 {
-    clsBill bill = billOfWindow(operType);
-    bill.CodePrefix = mstrPreCode;
-    bill.CodeFormat = mstrFormat;
-    // The lines are written from copies: a failed save leaves the window's lines as typed.
-    for (auto &m : bill.Lines)
-        m = m->Copy();
+    clsBill bill;
     QString why;
     bool stale = false;
-    mExtrasWhy.clear();
-    {
-        // The bill and what the bill type adds to it are one transaction: the bill model's
-        // save joins it.
-        DbAdo &conn = db();
-        DbTransaction tr(conn);
-        if (!tr.IsActive()) {
-            why = conn.LastError();
-        } else if (!bill.Save(&conn)) {
-            why = bill.LastError();
+    // The bill and what the bill type adds to it are one transaction: the bill model's save
+    // joins it. A serialization failure or deadlock runs it once more, from the window's
+    // bill again; a second one is told in plain words.
+    DbAdo &conn = db();
+    const bool saved = RunDbTransaction(conn, [&](QString *error) {
+        bill = billOfWindow(operType);
+        bill.CodePrefix = mstrPreCode;
+        bill.CodeFormat = mstrFormat;
+        // The lines are written from copies: a failed save leaves the window's lines as typed.
+        for (auto &m : bill.Lines)
+            m = m->Copy();
+        mExtrasWhy.clear();
+        stale = false;
+        if (!bill.Save(&conn)) {
+            *error = bill.LastError();
             stale = bill.Stale();
-        } else if (!writeBillExtras(bill, conn) || !tr.Commit()) {
-            why = mExtrasWhy.isEmpty() ? conn.LastError() : mExtrasWhy;
-            if (why.isEmpty())
-                why = kFailed;
+            return false;
         }
-    }
+        if (!writeBillExtras(bill, conn)) {
+            *error = mExtrasWhy.isEmpty() ? conn.LastError() : mExtrasWhy;
+            return false;
+        }
+        return true;
+    }, &why);
     if (stale) {
         changedElsewhere(why);
         return false;
     }
-    if (!why.isEmpty()) {
-        warn(QStringLiteral("保存失败") + why);
+    if (!saved) {
+        warn(QStringLiteral("保存失败") + (why.isEmpty() ? kFailed : why));
         return false;
     }
     mcOrder = bill.Header;

@@ -2,6 +2,7 @@
 
 #include "OrderCopyLines.h"
 #include "OrderRelLines.h"
+#include "OrderSizeCols.h"
 
 #include "ComboItems.h"
 #include "ControlItems.h"
@@ -237,6 +238,12 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     QAction *auth = m_quoteBar->addAction(QStringLiteral("评审"), this, [this] { menuItem(QStringLiteral("auth")); });
     auth->setToolTip(QStringLiteral("审核意见"));
     m_actions.insert(QStringLiteral("relauth"), auth);
+    QAction *sizes = m_quoteBar->addAction(QStringLiteral("尺码显示"), this, [this] {
+        if (m_lineEntry)
+            ShowSizeColumns(m_lineEntry->Lines());
+    });
+    sizes->setObjectName(QStringLiteral("sizecols"));
+    m_actions.insert(QStringLiteral("sizecols"), sizes);
     bars->addWidget(m_quoteBar);
     bars->addStretch();
     m_gridBox->addLayout(bars);

@@ -2,6 +2,7 @@
 
 #include "ComboFill.h"
 #include "EquipDocument.h"
+#include "EquipFigure.h"
 #include "FieldConv.h"
 #include "FormHosts.h"
 #include "FormLists.h"
@@ -174,6 +175,36 @@ QString InputExController::AddTypeSettingName() const
 QString InputExController::CheckCodeSettingName() const
 {
     return kWindowName + QStringLiteral("CheckCode") + QString::number(mlngGridType);
+}
+
+QString InputExController::ReportFileSettingName() const
+{
+    return kWindowName + QStringLiteral("cmbFile") + QString::number(mlngGridType);
+}
+
+void InputExController::LoadReportFiles()
+{
+    ReportFiles.clear();
+    if (RecordsetPtr files = config().OpenRecordsetParams(
+            QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo, ID"), {mlngGridType}))
+        for (; !files->Eof(); files->MoveNext())
+            ReportFiles << files->Value(QStringLiteral("FileName")).toString();
+    if (ReportFiles.isEmpty()) {
+        if (ReportFile.isEmpty())
+            ReportFile = m_rptFileName;
+        return;
+    }
+    // A position past the list's end is its last file.
+    const int at = int(Val(ReadSetting(ReportFileSettingName(), 0).toString()));
+    ReportFile = ReportFiles.at(qBound(0, at, int(ReportFiles.size()) - 1));
+}
+
+void InputExController::ChooseReportFile(const QString &file)
+{
+    ReportFile = file;
+    const int at = int(ReportFiles.indexOf(file));
+    if (at >= 0)
+        WriteSetting(ReportFileSettingName(), at);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -399,11 +430,7 @@ bool InputExController::Load(QWidget *host, QWidget *frame, const QList<QPlainTe
         m_secretFieldList = GetSysParm(QStringLiteral("fieldcrypt") + QString::number(mlngGridType), QString());
         BarCodeVisible = m_propType > 0;
         ReportFile = m_rptFileName;
-        ReportFiles.clear();
-        if (RecordsetPtr files = config().OpenRecordsetParams(
-                QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By ID"), {mlngGridType}))
-            for (; !files->Eof(); files->MoveNext())
-                ReportFiles << files->Value(QStringLiteral("FileName")).toString();
+        LoadReportFiles();
         if (mlngGridType == 4051)
             PropAddVisible = true;
         if (mlngGridType == 6022)
@@ -514,10 +541,21 @@ void InputExController::LoadGroupAndObject()
     }
 }
 
+double InputExController::runningHours(int leaveOut)
+{
+    const EquipFigureFn &figure = EquipFigure();
+    if (!figure)
+        return 0;
+    const QDate today = now().date();
+    return figure(db(), QStringLiteral("ljyzhours"), m_parentId, today.year(), today.month(), leaveOut);
+}
+
 bool InputExController::PreLoadSerialControl()
 {
     ControlItems::QuietScope quiet(*m_items);
     setItemText(QStringLiteral("BillMan"), gUserName);
+    if (hasItem(QStringLiteral("LJYZHours")))
+        setItemText(QStringLiteral("LJYZHours"), num(runningHours(0)));
     if (mlngGridType == 6060)
         setItemText(QStringLiteral("PeriodUnit"), QStringLiteral("小时"));
     if (ControlItem *g = m_items->GetItem(QStringLiteral("GroupID")); g && g->cmbBox) {
@@ -654,6 +692,12 @@ bool InputExController::SerialSpecialFields(Recordset &rs, QString *)
         rs.SetValue(QStringLiteral("BillMan"), gUserName);
     if (hasBillCode && rs.Value(QStringLiteral("BillCode")).toString().isEmpty() && !hasItem(QStringLiteral("BillCode")))
         rs.SetValue(QStringLiteral("BillCode"), nextCode(QStringLiteral("BillCode"), m_preCode, m_codeFormat));
+    // On a server account set with files kept in the database, the attached file's contents
+    // go with the record: a workstation that lacks the file writes it back from them. A file
+    // that cannot be read leaves the record with its path only (the failure is logged).
+    if (!mstrFileName.isEmpty() && gParmSet().FileSaveToDB == 1 && recordDb().DbKind() == DbAdo::KindServer
+        && rs.HasField(QStringLiteral("ContB")))
+        SavePicToField(rs.Fields(QStringLiteral("ContB")), mstrFileName);
     return true;
 }
 
@@ -1949,6 +1993,11 @@ void InputExController::Validate(ControlItem &item, bool &cancel)
                 msg(QStringLiteral("进度描述在0到100之间，请正确输入！"), MsgService::OKOnly, MsgService::NoIcon);
                 cancel = true;
             }
+        } else if (f == QLatin1String("period") && hasItem(QStringLiteral("LJYZHours"))) {
+            // The object's running hours so far, this record's stored ones left out, and this
+            // record's period.
+            setItemText(QStringLiteral("LJYZHours"),
+                        num(runningHours(m_operType == 3 ? m_recordId : 0) + Val(item.Text())));
         } else if (f == QLatin1String("debitmoney") && hasItem(QStringLiteral("creditmoney")))
             setItemText(QStringLiteral("creditmoney"), QString());
         else if (f == QLatin1String("creditmoney") && hasItem(QStringLiteral("debitmoney")))

@@ -184,6 +184,12 @@ public:
     QString AddLikeCaption = QStringLiteral("复制增加");
     QString ReportFile;        // the report file chosen in cmbFile
     QStringList ReportFiles;   // the report files offered for the document type
+    // The document type's report files (DBTblDftRpt) again; the one chosen last for the type
+    // (its position, kept per type) becomes the report file. Without offered files the
+    // definition's own file stays.
+    void LoadReportFiles();
+    // The user picked a report file: it is remembered for the type (when it is offered).
+    void ChooseReportFile(const QString &file);
     bool SelObjVisible = false;
     QString SelObjCaption = QStringLiteral("选择设备");
     bool OkVisible = true;
@@ -196,6 +202,9 @@ public:
     // The settings under which the boxes are remembered.
     QString AddTypeSettingName() const;
     QString CheckCodeSettingName() const;
+    QString ReportFileSettingName() const;
+    // The running hours of the owning equipment's running records, one record left out.
+    double runningHours(int leaveOut);
 
     // ---- field events ----
     void Change(ControlItem &item) override;

@@ -217,12 +217,8 @@ void dlgInputEx::LoadForm()
     m_txtDetail->setPlainText(m_ctl.ObjDetail());
     m_chkAddType->setChecked(m_ctl.AddType == 1);
     m_chkCheckCode->setChecked(m_ctl.CheckCode == QLatin1String("1"));
-    m_cmbFile->clear();
-    m_cmbFile->addItems(m_ctl.ReportFiles);
-    if (!m_ctl.ReportFile.isEmpty() && m_cmbFile->findText(m_ctl.ReportFile) < 0)
-        m_cmbFile->insertItem(0, m_ctl.ReportFile);
-    m_cmbFile->setCurrentText(m_ctl.ReportFile);
-    connect(m_cmbFile, &QComboBox::currentTextChanged, this, [this](const QString &t) { m_ctl.ReportFile = t; });
+    fillReportFiles();
+    connect(m_cmbFile, &QComboBox::currentTextChanged, this, [this](const QString &t) { m_ctl.ChooseReportFile(t); });
     refresh();
     LoadFormPosEx(this, placementSuffix());
     // Wide enough for two field columns and the detail grid.
@@ -333,20 +329,19 @@ void dlgInputEx::design()
     const OpenResult res = OpenWith(gOpeners().config.FormDesigner, r);
     if (!ReportOpenResult(res, 0, QStringLiteral("设计"), QStringLiteral("dlgInputEx")) || res.result != 1 || !gDbSys)
         return;
-    // The templates the designer may have changed; the one chosen stays when it is still offered.
-    QStringList files;
-    if (RecordsetPtr rs = gDbSys->OpenRecordsetParams(
-            QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo, ID"), {m_ctl.mlngGridType}))
-        for (; !rs->Eof(); rs->MoveNext())
-            files << rs->Value(QStringLiteral("FileName")).toString();
-    m_ctl.ReportFiles = files;
-    const QString current = m_ctl.ReportFile;
+    // The templates the designer may have changed, with the one remembered for the type.
+    m_ctl.LoadReportFiles();
+    fillReportFiles();
+}
+
+void dlgInputEx::fillReportFiles()
+{
     const QSignalBlocker quiet(m_cmbFile);
     m_cmbFile->clear();
-    m_cmbFile->addItems(files);
-    if (!current.isEmpty() && m_cmbFile->findText(current) < 0)
-        m_cmbFile->insertItem(0, current);
-    m_cmbFile->setCurrentText(current);
+    m_cmbFile->addItems(m_ctl.ReportFiles);
+    if (!m_ctl.ReportFile.isEmpty() && m_cmbFile->findText(m_ctl.ReportFile) < 0)
+        m_cmbFile->insertItem(0, m_ctl.ReportFile);
+    m_cmbFile->setCurrentText(m_ctl.ReportFile);
 }
 
 void dlgInputEx::chooseFieldList(bool secret)

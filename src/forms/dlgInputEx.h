@@ -83,6 +83,7 @@ private:
     void finishIfAsked();
     void barCodeEntered();
     void chooseFieldList(bool secret);
+    void fillReportFiles();
     void showGridMenu(const QPoint &pos);
 
     // What the destructor does: the window's placement kept, the grid's view released.

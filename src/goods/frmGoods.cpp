@@ -420,12 +420,15 @@ void frmGoods::fillSearchFields()
 
 void frmGoods::LoadWindow()
 {
-    if (m_logic.Opener()) {
-        // A picker starts over the window that opened it, until it has a place of its own.
+    if (GoodsPickReceiver *opener = m_logic.Opener()) {
+        // A picker starts over the window that opened it, until it has a place of its own:
+        // each kind of opener keeps its own.
         if (QWidget *owner = parentWidget())
             move(owner->geometry().center() - rect().center());
-        LoadFormPosEx(this, QStringLiteral("Picker"));
+        m_placeSuffix = opener->ReceiverName();
+        LoadFormPosEx(this, m_placeSuffix);
     } else {
+        m_placeSuffix.clear();
         LoadFormPos(this);
     }
 
@@ -532,6 +535,9 @@ void frmGoods::showEvent(QShowEvent *e)
         state = 1;
         if (auto *right = findChild<QSplitter *>(QStringLiteral("elcRight0")))
             RegLoadSaveElasticPos(QStringLiteral("frmGoodselcRight(0)RowHeight"), right, 4, 0, state);
+        state = 1;
+        if (auto *details = findChild<QSplitter *>(QStringLiteral("elcProp")))
+            RegLoadSaveElasticPos(QStringLiteral("frmGoodselcRight(0)ColWidth"), details, 5, 0, state);
     });
 }
 
@@ -541,8 +547,11 @@ void frmGoods::closeEvent(QCloseEvent *e)
         RegSaveElasticPos(QStringLiteral("frmGoodselcMain"), main, 5, 0, 1);
     if (auto *right = findChild<QSplitter *>(QStringLiteral("elcRight0")))
         RegSaveElasticPos(QStringLiteral("frmGoodselcRight(0)RowHeight"), right, 4, 0, 1);
-    if (m_logic.Mode() == 1)
-        SaveFormPosEx(this, QStringLiteral("Picker"));
+    // The detail pages beside the pictures.
+    if (auto *details = findChild<QSplitter *>(QStringLiteral("elcProp")))
+        RegSaveElasticPos(QStringLiteral("frmGoodselcRight(0)ColWidth"), details, 5, 0, 1);
+    if (!m_placeSuffix.isEmpty())
+        SaveFormPosEx(this, m_placeSuffix);
     else
         SaveFormPos(this);
     m_logic.Unload();

@@ -79,6 +79,7 @@ private:
     class QListWidget *m_pictures = nullptr;
     bool m_syncingTabs = false;
     bool m_panesRestored = false;
+    QString m_placeSuffix;  // the opener's name: a picker's placement is kept per opener
 };
 
 // The record form for goods records: (owner, request) -> 1 when saved. Empty: the plain form.

@@ -48,6 +48,30 @@ void ClearSizeGroups()
     sizeGroups().clear();
 }
 
+bool LoadSizeGroup(DbAdo &db, int lSizeGroupID)
+{
+    const RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select S.ID, S.Name From FZ_SizeGroupDetail As D Inner Join FZ_Size As S On S.ID = D.SizeID "
+                       "Where D.ObjID = ? Order By D.OrderNo, D.ID"),
+        {lSizeGroupID});
+    if (!rs) {
+        WriteErrLog(kModule, QStringLiteral("LoadSizeGroup"), QString(), db.LastError());
+        return false;
+    }
+    SizeGroup sizes;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto size = std::make_shared<clsCalcParm>();
+        size->Key = QString::number(Vb::CLng(rs->Value(0)));
+        size->name = Vb::CStr(rs->Value(1));
+        sizes << size;
+    }
+    if (sizes.isEmpty())
+        sizeGroups().remove(groupKey(lSizeGroupID));
+    else
+        SetSizeGroup(lSizeGroupID, sizes);
+    return true;
+}
+
 void GridUpdateSizeColList(int lSizeGroupID, FlexGrid &grid, bool bNoHeader)
 {
     const auto it = sizeGroups().constFind(groupKey(lSizeGroupID));
@@ -57,7 +81,10 @@ void GridUpdateSizeColList(int lSizeGroupID, FlexGrid &grid, bool bNoHeader)
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
         if (grid.TextMatrix(0, c).startsWith(kSizeCaption))
             grid.SetColHidden(c, true);
-    const int p = grid.ColIndex(QStringLiteral("SizeEx"));
+    // Each new column goes to the same place, the last size first, so that they end up in
+    // the group's order: before "SizeEx", or at the end without it.
+    const int sizeEx = grid.ColIndex(QStringLiteral("SizeEx"));
+    const int p = sizeEx >= 0 ? sizeEx : grid.Cols();
     for (int i = sizes.size() - 1; i >= 0; --i) {
         const clsCalcParmPtr &size = sizes.at(i);
         if (!size || size->Key.isEmpty()) {
@@ -83,8 +110,7 @@ void GridUpdateSizeColList(int lSizeGroupID, FlexGrid &grid, bool bNoHeader)
                     grid.SetTextMatrix(r, nc, header);
         }
         grid.SetColAlignment(nc, FlexGrid::alCenterCenter);
-        // Without "SizeEx" the size columns stay at the end.
-        if (p >= 0)
+        if (nc != p)
             grid.SetColPosition(nc, p);
     }
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+class DbAdo;
 class FlexGrid;
 
 // ---- size columns -----------------------------------------------------------------------
@@ -20,6 +21,10 @@ using SizeGroup = QList<clsCalcParmPtr>;
 // Puts a size group into the cache (replacing an earlier one); the goods layer fills it.
 void SetSizeGroup(int lSizeGroupID, const SizeGroup &sizes);
 void ClearSizeGroups();
+// Fills the cache with the group's sizes as the account set keeps them (FZ_SizeGroupDetail
+// over FZ_Size: Key = the size's ID, name = its Name, in the group's order). A group
+// without sizes leaves the cache without it. False (logged) when the query failed.
+bool LoadSizeGroup(DbAdo &db, int lSizeGroupID);
 
 // Hides every size column ("尺码" headers) and shows or adds the columns of the group's
 // sizes before "SizeEx", headed "尺码", a line break and the size name (no header with

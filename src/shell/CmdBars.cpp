@@ -6,6 +6,7 @@
 #include "VbRuntime.h"
 
 #include "clsIniFile.h"
+#include "mdlSkin.h"
 #include "mdlDbConn.h"
 #include "mdlReg.h"
 
@@ -341,6 +342,17 @@ void CmdBars::UpdateControls()
     const bool child = m_state.hasActiveChild && m_state.hasActiveChild();
     const bool statusVisible = m_state.statusBarVisible && m_state.statusBarVisible();
     const int theme = gRun().VisualTheme;
+    if (theme != m_theme) {
+        // The theme shows at once: the bars and their menus take its look.
+        m_theme = theme;
+        const QString look = CommandBarStyleSheet(theme);
+        if (m_menuBar)
+            m_menuBar->setStyleSheet(look);
+        if (m_toolBar)
+            m_toolBar->setStyleSheet(look);
+        for (QMenu *menu : std::as_const(m_menus))
+            menu->setStyleSheet(look);
+    }
     const int iconSize = gRun().ShowIconSize;
 
     auto apply = [&](QAction *a, bool userHidden) {

@@ -76,8 +76,11 @@ public:
     void SaveToolBarLayout();
     // Applies the stored layout of section "ToolBar".
     void LoadToolBarLayout();
-    // Applies the update rules to every control.
+    // Applies the update rules to every control, and the look of the visual theme
+    // ("VisualTheme") when it changed.
     void UpdateControls();
+    // The visual theme the bars look like now (-1 before the first).
+    int AppliedTheme() const { return m_theme; }
 
     // The toolbar's controls in order.
     const QList<ToolControl> &ToolControls() const { return m_tools; }
@@ -116,4 +119,5 @@ private:
     QList<QMenu *> m_menus;
     QList<ToolControl> m_tools;
     QList<QAction *> m_keys;  // the key bindings of the window
+    int m_theme = -1;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <iterator>
 #include <QStyle>
 #include <QDir>
 #include <QFile>
@@ -187,4 +188,39 @@ void ApplyFormSkin(QWidget *frm)
     }
     if (!loaded)
         LoadSkin(frm, QString(), QString());
+}
+
+QString CommandBarStyleSheet(int theme)
+{
+    // Bar background, button hover background and frame, pressed or ticked background,
+    // menu background and highlighted entry.
+    struct Look
+    {
+        const char *bar, *hover, *frame, *down, *menu, *highlight;
+    };
+    static const Look kLooks[] = {
+        {"#d4d0c8", "#d4d0c8", "#808080", "#c0bcb4", "#d4d0c8", "#0a246a"},
+        {"#efedde", "#c1d2ee", "#316ac5", "#98b5e2", "#fcfcf9", "#c1d2ee"},
+        {"qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, stop:1 #7ba2e7)",
+         "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff4cc, stop:1 #ffd28e)", "#000080",
+         "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fe8e4b, stop:1 #ffd38e)", "#f6f6f6", "#ffeec2"},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fafaf9, stop:1 #ebe7e0)", "#c1d2ee", "#316ac5", "#98b5e2",
+         "#f6f6f6", "#c1d2ee"},
+    };
+    if (theme < 0 || theme >= int(std::size(kLooks)) || !kLooks[theme].bar)
+        return QString();
+    const Look &l = kLooks[theme];
+    // Office 2000 has white menu text on its dark highlight.
+    const char *highlightText = theme == 0 ? "#ffffff" : "#000000";
+    return QStringLiteral("QMenuBar, QToolBar { background: %1; }\n"
+                          "QToolBar { border: none; spacing: 2px; padding: 1px; }\n"
+                          "QToolButton { background: transparent; border: 1px solid transparent; padding: 2px; }\n"
+                          "QToolButton:hover, QMenuBar::item:selected { background: %2; border: 1px solid %3; }\n"
+                          "QToolButton:pressed, QToolButton:checked, QMenuBar::item:pressed { background: %4; "
+                          "border: 1px solid %3; }\n"
+                          "QMenu { background: %5; border: 1px solid %3; }\n"
+                          "QMenu::item:selected { background: %6; color: %7; }\n")
+        .arg(QLatin1String(l.bar), QLatin1String(l.hover), QLatin1String(l.frame), QLatin1String(l.down),
+             QLatin1String(l.menu), QLatin1String(l.highlight), QLatin1String(highlightText));
 }

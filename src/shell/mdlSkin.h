@@ -51,3 +51,10 @@ double SkinFontFactor(const QString &size);
 // type other than 0 and 1 becomes 2; a position outside the list or no matching scheme
 // leaves the window without a skin.
 void ApplyFormSkin(QWidget *frm);
+
+// The look of the command bars (menu bar, its menus and the toolbars) for a visual theme:
+// 0 "Office 2000" (flat grey, raised buttons), 1 "Office XP" (light bars, blue-framed
+// buttons), 2 "Office 2003" (blue gradient bars, orange buttons), 3 "Native WinXP" (the
+// style's own look: no style sheet), 4 "Whidbey" (pale gradient bars, blue buttons).
+// Any other theme: no style sheet.
+QString CommandBarStyleSheet(int theme);

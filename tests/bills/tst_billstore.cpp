@@ -19,6 +19,11 @@
 #include "mdlRelOrder.h"
 #include "RunValues.h"
 #include "mdlDbConn.h"
+#include "DbClaim.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <thread>
 
 #include <QFileInfo>
 
@@ -404,6 +409,74 @@ private slots:
         rs->MoveNext();
         QVERIFY(first != Vb::CStr(rs->Value(0)));
         QCOMPARE(stockOf(db, kCK, "G1"), 2.0);
+    }
+
+    // Another workstation holds the account set's write lock past the saving one's wait (a
+    // conflict the engine reports as such): the save is run once more. Released between the
+    // two attempts, the bill goes in; held through both, nothing of it stays and the user is
+    // told in plain words.
+    void conflictRetriedOnce_data() { TestDb::AddKinds(); }
+    void conflictRetriedOnce()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(addGoods(db, 1, "G1"));
+        DbAdoPtr saver = env.Connect();
+        QVERIFY(saver);
+        constexpr int kWaitMs = 1000;
+        QVERIFY2(saver->ExecuteSql(kind == TestDb::Server ? QStringLiteral("SET lock_timeout = %1").arg(kWaitMs)
+                                                          : QStringLiteral("PRAGMA busy_timeout = %1").arg(kWaitMs)),
+                 qPrintable(saver->LastError()));
+
+        // The other workstation claims the whole account set and keeps it until released
+        // (after releaseAfterMs from the save's start; never when negative).
+        auto holdDuring = [&](int releaseAfterMs, const std::function<void()> &save) {
+            QSemaphore held, started;
+            std::thread other([&] {
+                DbAdoPtr conn = env.Connect();
+                {
+                    DbTransaction tx(*conn);
+                    const bool claimed = ClaimWholeDatabase(*conn);
+                    held.release();
+                    if (claimed) {
+                        started.acquire();
+                        QThread::msleep(releaseAfterMs >= 0 ? releaseAfterMs : 3 * kWaitMs);
+                    }
+                }
+                conn->CloseConnection();
+            });
+            held.acquire();
+            started.release();
+            save();
+            other.join();
+        };
+
+        clsBill held = bill(31, 1, {line("G1", 6, 5)});
+        QElapsedTimer t;
+        holdDuring(-1, [&] {
+            t.start();
+            QVERIFY(!held.Save(saver.get()));
+        });
+        QVERIFY2(t.elapsed() >= 2 * kWaitMs - 100, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(held.LastError(), QStringLiteral("其他收银台或工作站正在同时修改同一数据，本次操作没有保存，请稍后再试！"));
+        QVERIFY(!held.Stale());
+        QCOMPARE(saver->TransDepth(), 0);
+        QCOMPARE(rows(db, "JXC_IOCK"), 0.0);
+        QCOMPARE(stockOf(db, kCK, "G1"), -999.0);
+
+        clsBill retried = bill(31, 1, {line("G1", 6, 5)});
+        holdDuring(kWaitMs + kWaitMs / 2, [&] {
+            t.start();
+            QVERIFY2(retried.Save(saver.get()), qPrintable(retried.LastError()));
+        });
+        // The first attempt gave up waiting; the second went in once the lock was free.
+        QVERIFY2(t.elapsed() >= kWaitMs, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(rows(db, "JXC_IOCK Where OrderType = 31"), 1.0);
+        QCOMPARE(rows(db, "JXC_IOCKCJB"), 1.0);
+        QCOMPARE(stockOf(db, kCK, "G1"), 6.0);
+        QCOMPARE(retried.Lines.size(), 1);
+        QCOMPARE(retried.Lines.first()->OrderNo, 1);
     }
 
     // Receipts execute a purchase order; a void and a delete give it back; a return against a

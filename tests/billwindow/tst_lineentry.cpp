@@ -15,6 +15,7 @@
 #include "OrderLineMenu.h"
 #include "OrderLineEdit.h"
 #include "OrderLines.h"
+#include "OrderSizeCols.h"
 #include "OrderRelLines.h"
 #include "OrderTotals.h"
 #include "RunState.h"
@@ -246,6 +247,55 @@ private slots:
 
     // At the front desk the place's discount applies (room lines always take it); a stored
     // consumption line stays protected after an edit: it cannot be deleted or re-priced.
+    // "尺码显示" shows the sizes of the cursor line's size group, as the account set keeps
+    // them, as columns of the line grid (headed) and of the sum grid (not headed); a line of
+    // another group shows that group's instead; without a line nothing changes.
+    void sizeColumns_data() { TestDb::AddKinds(); }
+    void sizeColumns()
+    {
+        OPEN_ACCOUNT(env, db);
+        for (const char *sql : {"Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (1, 1, 'S', 'S')",
+                                "Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (2, 2, 'M', 'M')",
+                                "Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (3, 3, '38', '38码')",
+                                "Insert Into FZ_SizeGroup (ID, Code, Name) Values (1, 'T', '上衣')",
+                                "Insert Into FZ_SizeGroup (ID, Code, Name) Values (2, 'K', '裤子')",
+                                "Insert Into FZ_SizeGroupDetail (ID, ObjID, SizeID, OrderNo) Values (1, 1, 2, 2)",
+                                "Insert Into FZ_SizeGroupDetail (ID, ObjID, SizeID, OrderNo) Values (2, 1, 1, 1)",
+                                "Insert Into FZ_SizeGroupDetail (ID, ObjID, SizeID, OrderNo) Values (3, 2, 3, 1)"})
+            QVERIFY2(db.ExecuteSql(QString::fromUtf8(sql)), qPrintable(db.LastError()));
+        Bill sale(db, 41);
+        const int cols = sale.grid.Cols();
+        ShowSizeColumns(*sale.lines);
+        QCOMPARE(sale.grid.Cols(), cols);
+
+        clsMtlPtr shirt = goods(db, "G1");
+        shirt->SizeGroupID = 1;
+        clsMtlPtr trousers = goods(db, "G2");
+        trousers->SizeGroupID = 2;
+        sale.lines->InsertMtl(shirt);
+        sale.lines->InsertMtl(trousers, true);
+        sale.lines->RefreshSumRow();
+        const int sumCols = sale.sum.Cols();
+        sale.grid.SetRow(sale.row(0));
+        ShowSizeColumns(*sale.lines);
+        QCOMPARE(sale.grid.Cols(), cols + 2);
+        QCOMPARE(sale.grid.ColKey(cols), QStringLiteral("1"));
+        QCOMPARE(sale.grid.ColKey(cols + 1), QStringLiteral("2"));
+        QCOMPARE(sale.grid.TextMatrix(0, cols), QStringLiteral("尺码\rS"));
+        QCOMPARE(sale.grid.TextMatrix(0, cols + 1), QStringLiteral("尺码\rM"));
+        QCOMPARE(sale.sum.Cols(), sumCols + 2);
+        QVERIFY(sale.sum.ColIndex(QStringLiteral("2")) >= 0);
+        QVERIFY(sale.sum.TextMatrix(0, sale.sum.ColIndex(QStringLiteral("2"))).isEmpty());
+
+        sale.grid.SetRow(sale.row(1));
+        ShowSizeColumns(*sale.lines);
+        QVERIFY(sale.grid.ColHidden(sale.grid.ColIndex(QStringLiteral("1"))));
+        QVERIFY(sale.grid.ColHidden(sale.grid.ColIndex(QStringLiteral("2"))));
+        const int c38 = sale.grid.ColIndex(QStringLiteral("3"));
+        QVERIFY(c38 >= cols && !sale.grid.ColHidden(c38));
+        QCOMPARE(sale.grid.TextMatrix(0, c38), QStringLiteral("尺码\r38码"));
+    }
+
     void frontDeskStoredLines_data() { TestDb::AddKinds(); }
     void frontDeskStoredLines()
     {

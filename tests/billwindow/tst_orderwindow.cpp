@@ -3,6 +3,8 @@
 // refused commands that leave the bill as typed and nothing in the database; the flags; the
 // line price dialog.
 
+#include "DbClaim.h"
+#include "DbTransactionCount.h"
 #include "OrderWindowFixture.h"
 #include "PriceEdit.h"
 #include "RunState.h"
@@ -136,6 +138,36 @@ private slots:
         sell.enter({line("G1", 0, 9)});
         QVERIFY(!sell.ctl.ProcSaveOrder(false));
         QCOMPARE(msgs.LastText(), QStringLiteral("商品[G1]数量为0,请输入数量或者删除！"));
+    }
+
+    // A save that another workstation's write lock keeps out past two waits is told in plain
+    // words (no database text), leaves nothing and keeps the bill as typed; once the lock is
+    // gone the same window saves it.
+    void conflictToldPlainly_data() { TestDb::AddKinds(); }
+    void conflictToldPlainly()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        QVERIFY(db.ExecuteSql(kind == TestDb::Server ? QStringLiteral("SET lock_timeout = 300")
+                                                     : QStringLiteral("PRAGMA busy_timeout = 300")));
+        Window buy(db, 31);
+        buy.enter({line("G1", 10, 5)});
+        {
+            DbAdoPtr other = env.Connect();
+            QVERIFY(other);
+            const OtherWorkstationTransaction elsewhere;
+            DbTransaction hold(*other);
+            QVERIFY(ClaimWholeDatabase(*other));
+            QVERIFY(!buy.ctl.ProcSaveOrder(false));
+        }
+        QCOMPARE(msgs.LastText(),
+                 QStringLiteral("保存失败其他收银台或工作站正在同时修改同一数据，本次操作没有保存，请稍后再试！"));
+        QCOMPARE(buy.ctl.Order().ID, 0);
+        QVERIFY(buy.ctl.mbChanged);
+        QCOMPARE(value(db, "Select Count(*) From JXC_IOCK"), 0.0);
+        QCOMPARE(db.TransDepth(), 0);
+        QVERIFY2(buy.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        QCOMPARE(stockOf(db, "G1"), 10.0);
     }
 
     // A flag changes in the window only after its write: a bill that another station deleted

@@ -4,6 +4,7 @@
 // transaction, the close question, picked rows, goods rows and bar codes.
 
 #include "DbSchema.h"
+#include "EquipFigure.h"
 #include "FlexGrid.h"
 #include "FormHosts.h"
 #include "GridLineService.h"
@@ -19,10 +20,12 @@
 #include "VbRuntime.h"
 #include "mdlDbSys.h"
 #include "mdlGrid.h"
+#include "mdlAttach.h"
 #include "mdlDataBase.h"
 #include "mdlParmSet.h"
 #include "mdlReg.h"
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -276,6 +279,16 @@ private slots:
     void recordWriterOfTheTable();
     void recordFolderPath();
     void attachedFileOpens();
+    void reportTemplatePerType_data() { TestDb::AddKinds(); }
+    void reportTemplatePerType();
+    void printPath_data() { TestDb::AddKinds(); }
+    void printPath();
+    void fieldListsOfTheAdministrator_data() { TestDb::AddKinds(); }
+    void fieldListsOfTheAdministrator();
+    void attachedFileStoredWithRecord_data() { TestDb::AddKinds(); }
+    void attachedFileStoredWithRecord();
+    void periodAddsRunningHours_data() { TestDb::AddKinds(); }
+    void periodAddsRunningHours();
 };
 
 void TestInputEx::addAndEditGoods()
@@ -1097,6 +1110,298 @@ void TestInputEx::attachedFileOpens()
     QCOMPARE(count(db, "Select Count(*) From Pub_TypeList"), definitions);
     Launcher::SetRecording(false);
     ResetParmSet();
+}
+
+// The report template chosen for a document type is remembered for that type: its dialogs
+// open with it, another type keeps its own; without offered templates the definition's own
+// file is used, and a remembered position past the list is its last template.
+void TestInputEx::reportTemplatePerType()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    QVERIFY(makeDetailDocument(db));
+    QVERIFY(gDbSys->ExecuteSql("Update DBTblList Set RptFileName='测试单.tab' Where ID In (9001, 4048)"));
+    auto fileOf = [](int type, QStringList *offered = nullptr) {
+        Host h;
+        InputExController c(allowAll());
+        c.Init(2, type, 0);
+        if (!c.Load(&h.w, &h.w, h.remarks))
+            return QStringLiteral("<not loaded>");
+        if (offered)
+            *offered = c.ReportFiles;
+        return c.ReportFile;
+    };
+    QCOMPARE(fileOf(9001), QStringLiteral("测试单.tab"));
+
+    for (const char *row : {"(1, 9001, 'B.tab', 2)", "(2, 9001, 'A.tab', 1)", "(3, 4048, 'P.tab', 1)"})
+        QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Insert Into DBTblDftRpt (ID, ObjID, FileName, OrderNo) Values ")
+                                   + QLatin1String(row)));
+    QStringList offered;
+    QCOMPARE(fileOf(9001, &offered), QStringLiteral("A.tab"));
+    QCOMPARE(offered, (QStringList{"A.tab", "B.tab"}));
+    {
+        Host h;
+        InputExController c(allowAll());
+        c.Init(3, 9001, 0);
+        QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+        c.ChooseReportFile(QStringLiteral("B.tab"));
+        QCOMPARE(c.ReportFile, QStringLiteral("B.tab"));
+    }
+    QCOMPARE(fileOf(9001), QStringLiteral("B.tab"));
+    QCOMPARE(fileOf(4048), QStringLiteral("P.tab"));
+    WriteSetting(QStringLiteral("dlgInputExcmbFile9001"), 7);
+    QCOMPARE(fileOf(9001), QStringLiteral("B.tab"));
+
+    // The dialog shows the remembered template and remembers what the user picks.
+    WriteSetting(QStringLiteral("dlgInputExcmbFile9001"), 0);
+    dlgInputEx dlg;
+    dlg.Init(2, 9001, 0);
+    dlg.LoadForm();
+    auto *files = dlg.findChild<QComboBox *>(QStringLiteral("cmbFile"));
+    QVERIFY(files);
+    QCOMPARE(files->currentText(), QStringLiteral("A.tab"));
+    files->setCurrentIndex(files->findText(QStringLiteral("B.tab")));
+    QCOMPARE(ReadSetting(QStringLiteral("dlgInputExcmbFile9001"), -1).toInt(), 1);
+}
+
+// Printing a record: the company information as parameters, the template under the report
+// folder and the type's folder; the record as main and detail without a detail grid, its
+// detail rows with one; a refused right, a missing template and an unfinished project
+// settlement print nothing.
+void TestInputEx::printPath()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    RecordingMsgService msgs;
+    QVERIFY(makeDetailDocument(db));
+    gRun().DftPathRpt = tdb.Path("Report");
+    QDir().mkpath(tdb.Path("Report/单据"));
+    for (const QString &f : {QStringLiteral("Report/单据/测试单.tab"), QStringLiteral("Report/单据/工程项目财务结算单.tab")}) {
+        QFile out(tdb.Path(f));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(gDbSys->ExecuteSql("Update DBTblList Set ParentPath='单据', RptFileName='C:\\old\\测试单.xls' Where ID In (9001, 4048)"));
+    QVERIFY(db.ExecuteSql("Insert Into Sys_Info (ID, Code, Name, Cont) Values (99901, 'TestCorp', '公司', '甲公司')"));
+    QVERIFY(db.ExecuteSql("Insert Into T_Doc (ID, Code, Name) Values (5, 'D5', '五号')"));
+    QVERIFY(db.ExecuteSql("Insert Into T_DocD (ID, PID, CLCode, Amount) Values (1, 5, 'G1', 2)"));
+    QVERIFY(db.ExecuteSql("Insert Into T_DocD (ID, PID, CLCode, Amount) Values (2, 5, 'G2', 3)"));
+    QVERIFY(db.ExecuteSql("Insert Into T_DocD (ID, PID, CLCode, Amount) Values (3, 6, 'G3', 4)"));
+
+    struct Printed
+    {
+        QString path, mainCode, detailCodes;
+        QMap<QString, QString> parms;
+        int openType = -1, direct = -1;
+    };
+    QList<Printed> printed;
+    gFormServices().PrintRecord = [&](QWidget *, const QString &path, Recordset &main, Recordset &detail,
+                                      const QMap<QString, QString> &parms, int openType, int direct) {
+        Printed p{path, main.Value(QStringLiteral("Code")).toString(), QString(), parms, openType, direct};
+        QStringList codes;
+        for (detail.MoveFirst(); !detail.Eof(); detail.MoveNext())
+            codes << (detail.HasField(QStringLiteral("CLCode")) ? detail.Value(QStringLiteral("CLCode")) : detail.Value(QStringLiteral("Code"))).toString();
+        p.detailCodes = codes.join(QLatin1Char(','));
+        printed << p;
+        return true;
+    };
+    QList<QPair<int, int>> asked;
+    Host h;
+    InputExController c(allowAll(&asked));
+    c.Init(3, 9001, 0, nullptr, db.OpenRecordset("Select * From T_Doc Where ID=5"), QString(), {}, QString(), 1201);
+    QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+    QVERIFY(c.ProcPrintPreview(0, 1));
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].path, tdb.Path("Report/单据/测试单.tab"));
+    QCOMPARE(printed[0].mainCode, QStringLiteral("D5"));
+    QCOMPARE(printed[0].detailCodes, QStringLiteral("G1,G2"));
+    QCOMPARE(printed[0].parms.value("l_testcorp"), QStringLiteral("甲公司"));
+    QCOMPARE(printed[0].openType, 0);
+    QCOMPARE(printed[0].direct, 1);
+    QVERIFY(asked.contains({1201, 7}));
+
+    // Without a detail grid the record is both main and detail.
+    Host h2;
+    InputExController plain(allowAll());
+    plain.Init(3, 4048, 0, nullptr, db.OpenRecordset("Select * From T_Doc Where ID=5"));
+    QVERIFY(plain.Load(&h2.w, &h2.w, h2.remarks));
+    QVERIFY(gDbSys->ExecuteSql("Update DBTblList Set RptFileName='工程项目财务结算单' Where ID=4048"));
+    Host h3;
+    InputExController settle(allowAll());
+    settle.Init(3, 4048, 0, nullptr, db.OpenRecordset("Select * From T_Doc Where ID=5"));
+    QVERIFY(settle.Load(&h3.w, &h3.w, h3.remarks));
+    QVERIFY(plain.ProcPrintPreview(1, 0));
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed[1].mainCode, QStringLiteral("D5"));
+    QCOMPARE(printed[1].detailCodes, QStringLiteral("D5"));
+    QCOMPARE(printed[1].openType, 1);
+
+    // A project settlement not finished is refused for the preview, not for the design page.
+    QVERIFY(!settle.ProcPrintPreview(0, 0));
+    QCOMPARE(msgs.LastText(), QStringLiteral("项目信息还有未完善的部分，具体请查看该项目属性页对应项目结算信息,建议先做完该项目的项目审核工作再打印!"));
+    QVERIFY(settle.ProcPrintPreview(1, 0));
+    QCOMPARE(printed.size(), 3);
+
+    // A missing template is named; a refused print right prints nothing.
+    QVERIFY(QFile::remove(tdb.Path("Report/单据/测试单.tab")));
+    QVERIFY(!c.ProcPrintPreview(0, 0));
+    QCOMPARE(msgs.LastText(), QStringLiteral("报表文件[") + tdb.Path("Report/单据/测试单.tab")
+                                  + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    InputExServices refusing = allowAll();
+    refusing.checkPermDenied = [](int, int oper) { return oper == 7; };
+    Host h4;
+    InputExController refused(refusing);
+    refused.Init(3, 4048, 0, nullptr, db.OpenRecordset("Select * From T_Doc Where ID=5"));
+    QVERIFY(refused.Load(&h4.w, &h4.w, h4.remarks));
+    msgs.Clear();
+    QVERIFY(!refused.ProcPrintPreview(1, 0));
+    QVERIFY(msgs.calls.isEmpty());
+    QCOMPARE(printed.size(), 3);
+}
+
+// Only an administrator sets the check and secret field lists; each is stored for the
+// table or the document type and read by the next dialog; no selection stores an empty list.
+void TestInputEx::fieldListsOfTheAdministrator()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    RecordingMsgService msgs;
+    QVERIFY(makeDetailDocument(db));
+    InputExServices clerk = allowAll();
+    clerk.isPermDenied = [](int right, int oper) { return right == 1249 && oper == 1; };
+    Host h;
+    InputExController refused(clerk);
+    refused.Init(2, 9001, 0);
+    QVERIFY(refused.Load(&h.w, &h.w, h.remarks));
+    QVERIFY(!refused.MaySetFieldLists());
+    QCOMPARE(msgs.LastText(), QStringLiteral("用户张三没有对该操作的权限，请联系管理员为您开通权限！\r\r"
+                                             "您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
+
+    Host h2;
+    InputExController admin(allowAll());
+    admin.Init(2, 9001, 0);
+    QVERIFY(admin.Load(&h2.w, &h2.w, h2.remarks));
+    QVERIFY(admin.MaySetFieldLists());
+    admin.SetFieldList(false, {"Code", "Name"});
+    admin.SetFieldList(true, {"TotalPrice"});
+    QCOMPARE(admin.CheckFieldList(), QStringLiteral("Code|Name|"));
+    QCOMPARE(one(db, "Select Value From Pub_ParmSet Where Code='fieldlistT_Doc'"), QStringLiteral("Code|Name|"));
+    QCOMPARE(one(db, "Select Value From Pub_ParmSet Where Code='fieldcrypt9001'"), QStringLiteral("TotalPrice|"));
+    Host h3;
+    InputExController next(allowAll());
+    next.Init(2, 9001, 0);
+    QVERIFY(next.Load(&h3.w, &h3.w, h3.remarks));
+    QCOMPARE(next.CheckFieldList(), QStringLiteral("Code|Name|"));
+    QCOMPARE(next.SecretFieldList(), QStringLiteral("TotalPrice|"));
+    next.SetFieldList(false, {});
+    QCOMPARE(next.CheckFieldList(), QString());
+    QCOMPARE(one(db, "Select Value From Pub_ParmSet Where Code='fieldlistT_Doc'"), QString());
+}
+
+// With files kept in the database ("FileSaveToDB" 1) on a server account set, the attached
+// file's bytes are saved with the record and written back when the file is gone; a local
+// account set keeps its files on disk only.
+void TestInputEx::attachedFileStoredWithRecord()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    RecordingMsgService msgs;
+    msgs.SetDefaultAnswer(MsgService::OK);
+    QVERIFY(makeDetailDocument(db));
+    QVERIFY(run(db, QStringLiteral("CREATE TABLE T_File (ID INT PRIMARY KEY, Code TEXT(50), Name TEXT(100), "
+                                   "FilePath TEXT(250), RelPath TEXT(250), ContB BLOB);")));
+    QVERIFY(gDbSys->ExecuteSql("INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType) "
+                               "VALUES (9003, 0, 3, 'T_File', '文件', 9003)"));
+    QVERIFY(gDbSys->ExecuteSql(
+        "INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, "
+        "DataFormat, IsLocked, \"NotNull\", OrderNo) VALUES (93, 9003, 'FilePath', '附件', 0, 1, 2, 1, 1, 1, 0, 0, 0, 0, 1)"));
+    const QString path = tdb.Path("合同.bin");
+    QByteArray bytes(3000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    gParmSet().FileSaveToDB = 1;
+    Host h;
+    InputExController c(allowAll());
+    c.Init(2, 9003, 0);
+    QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+    setText(c, "FilePath", path);
+    c.mstrFileName = path;
+    QVERIFY(c.SaveData(false));
+    RecordsetPtr rs = db.OpenRecordset("Select * From T_File");
+    QVERIFY(rs && rs->RecordCount() == 1);
+    const bool server = kind == TestDb::Server;
+    QCOMPARE(rs->Value(QStringLiteral("ContB")).toByteArray(), server ? bytes : QByteArray());
+    const int id = rs->Value(QStringLiteral("ID")).toInt();
+
+    QVERIFY(QFile::remove(path));
+    Launcher::SetRecording(true);
+    Launcher::ClearRecorded();
+    const QString opened = OpenAttachFileEx(AttachedFile{path, QString(), id}, QStringLiteral("T_File"), &db);
+    Launcher::SetRecording(false);
+    QCOMPARE(opened, server ? path : QString());
+    QCOMPARE(QFileInfo::exists(path), server);
+    if (server) {
+        QFile back(path);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), bytes);
+        QCOMPARE(Launcher::RecordedCalls(), QStringList{"open " + path});
+    }
+    ResetParmSet();
+}
+
+// The period of a running record adds the object's running hours so far: a new record
+// counts all of them, an edited one all but its own stored hours.
+void TestInputEx::periodAddsRunningHours()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    QVERIFY(makeDetailDocument(db));
+    QVERIFY(run(db, QStringLiteral("CREATE TABLE T_Run (ID INT PRIMARY KEY, ObjID INT DEFAULT 0, Period TEXT(10), "
+                                   "LJYZHours DOUBLE DEFAULT 0);")));
+    QVERIFY(gDbSys->ExecuteSql("INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType) "
+                               "VALUES (9004, 0, 4, 'T_Run', '运行记录', 9004)"));
+    const QString field = QStringLiteral(
+        "INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, "
+        "DataFormat, IsLocked, \"NotNull\", OrderNo) VALUES (%1, 9004, '%2', '%2', 0, %3, 2, 1, 1, 0, 0, 0, 0, 0, %1)");
+    QVERIFY(gDbSys->ExecuteSql(field.arg(94).arg("period").arg(1)));
+    QVERIFY(gDbSys->ExecuteSql(field.arg(95).arg("LJYZHours").arg(2)));
+    QVERIFY(db.ExecuteSql("Insert Into T_Run (ID, ObjID, Period, LJYZHours) Values (5, 7, '6', 46)"));
+    QStringList asked;
+    EquipFigure() = [&](DbAdo &, const QString &key, int objId, int, int, int leaveOut) {
+        asked << QStringLiteral("%1 %2 %3").arg(key).arg(objId).arg(leaveOut);
+        return 40.0;
+    };
+    Host h;
+    InputExController add(allowAll());
+    add.Init(2, 9004, 7);
+    QVERIFY(add.Load(&h.w, &h.w, h.remarks));
+    QCOMPARE(add.Items()->GetItem("LJYZHours")->Text(), QStringLiteral("40"));
+    ControlItem *period = add.Items()->GetItem("period");
+    period->SetText(QStringLiteral("8.5小时"));
+    bool cancel = false;
+    add.Validate(*period, cancel);
+    QVERIFY(!cancel);
+    QCOMPARE(add.Items()->GetItem("LJYZHours")->Text(), QStringLiteral("48.5"));
+
+    Host h2;
+    InputExController edit(allowAll());
+    edit.Init(3, 9004, 7, nullptr, db.OpenRecordset("Select * From T_Run Where ID=5"));
+    QVERIFY(edit.Load(&h2.w, &h2.w, h2.remarks));
+    QCOMPARE(edit.Items()->GetItem("LJYZHours")->Text(), QStringLiteral("46"));
+    ControlItem *edited = edit.Items()->GetItem("period");
+    edited->SetText(QStringLiteral("3"));
+    edit.Validate(*edited, cancel);
+    QCOMPARE(edit.Items()->GetItem("LJYZHours")->Text(), QStringLiteral("43"));
+    QCOMPARE(asked, (QStringList{"ljyzhours 7 0", "ljyzhours 7 0", "ljyzhours 7 5"}));
 }
 
 QTEST_MAIN(TestInputEx)

@@ -18,6 +18,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSplitter>
 #include <QMimeData>
 #include "WindowOpeners.h"
 
@@ -641,6 +642,45 @@ private slots:
         QVERIFY(ui.requests.isEmpty());
 
         QTRY_VERIFY(picker.isNull());
+    }
+
+    // Each kind of opener keeps its own placement of the goods picker; the split between the
+    // detail pages and the pictures is kept too.
+    void pickerPlacementAndSplit()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        seed(*env.Db());
+        InitGridDispFromDB();
+        FakeReceiver order(QStringLiteral("dlgOrder")), input(QStringLiteral("dlgInputEx"));
+        auto openFor = [](GoodsPickReceiver *r) {
+            QPointer<frmGoods> p = OpenGoodsPicker(r, nullptr, false, false);
+            QCoreApplication::processEvents();  // the stored pane sizes come back once shown
+            return p;
+        };
+        QPointer<frmGoods> p = openFor(&order);
+        QVERIFY(p);
+        const QSize fresh = p->size();
+        const QSize smaller = fresh - QSize(160, 90);
+        p->resize(smaller);
+        auto *split = p->findChild<QSplitter *>(QStringLiteral("elcProp"));
+        QVERIFY(split);
+        QCoreApplication::processEvents();
+        const int total = split->sizes().value(0) + split->sizes().value(1);
+        split->setSizes({total - 150, 150});
+        const int tabs = split->sizes().value(0);
+        p->close();
+        QTRY_VERIFY(p.isNull());
+
+        p = openFor(&input);
+        QCOMPARE(p->size(), fresh);
+        p->close();
+        QTRY_VERIFY(p.isNull());
+
+        p = openFor(&order);
+        QCOMPARE(p->size(), smaller);
+        QCOMPARE(p->findChild<QSplitter *>(QStringLiteral("elcProp"))->sizes().value(0), tabs);
+        p->close();
+        QTRY_VERIFY(p.isNull());
     }
 
     // Goods handed to the window join the catalogue in the selected group; a code it has is

@@ -9,6 +9,7 @@
 #include "Wiring.h"
 #include "WindowOpeners.h"
 #include "dlgCommand.h"
+#include "CmdBars.h"
 #include "frmMain.h"
 #include "mdlSkin.h"
 #include "frmOption.h"
@@ -34,6 +35,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 namespace
@@ -347,6 +350,35 @@ private slots:
         root->setCheckState(0, Qt::Unchecked);
         kids.at(1)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(node->checkState(0), Qt::Checked);
+    }
+
+    // Each of the five command-bar themes changes how the menu bar and the toolbar look, the
+    // moment it is chosen; choosing the same one again changes nothing.
+    void commandBarThemes()
+    {
+        TestEnv env;
+        InitSysInfo();
+        frmMain main;
+        main.resize(800, 600);
+        frmOption opt;
+        QStringList looks;
+        QList<QRgb> colours;
+        for (int i = 0; i < 5; ++i) {
+            opt.optCommandBarTheme[i]->click();
+            QCOMPARE(gRun().VisualTheme, i);
+            QCOMPARE(main.Bars()->AppliedTheme(), i);
+            const QString look = main.Bars()->ToolBar()->styleSheet();
+            QCOMPARE(main.Bars()->MenuBar()->styleSheet(), look);
+            QVERIFY(!looks.contains(look));
+            looks << look;
+            QToolBar *bar = main.Bars()->ToolBar();
+            colours << bar->grab().toImage().pixel(bar->width() - 2, bar->height() / 2);
+        }
+        QVERIFY(looks[3].isEmpty());  // "Native WinXP": the style's own look
+        QVERIFY(colours[0] != colours[1] && colours[1] != colours[2] && colours[0] != colours[2]);
+        opt.optCommandBarTheme[4]->click();
+        QCOMPARE(main.Bars()->ToolBar()->styleSheet(), looks[4]);
+        opt.cmdCancel->click();
     }
 
     void appearanceOptions()

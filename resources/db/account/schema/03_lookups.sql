@@ -180,6 +180,16 @@ CREATE TABLE FZ_SizeGroup (
   Name TEXT(100)
 );
 
+-- The sizes of a size group (ObjID = FZ_SizeGroup.ID), in their order: the size columns of
+-- the bill window's line grid for goods of that group.
+CREATE TABLE FZ_SizeGroupDetail (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  SizeID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0
+);
+CREATE INDEX ix_FZ_SizeGroupDetail_ObjID ON FZ_SizeGroupDetail (ObjID);
+
 CREATE TABLE OA_FlowDetail (
   ID INT PRIMARY KEY,
   ObjID INT DEFAULT 0,

@@ -1,0 +1,7 @@
+#include "EquipFigure.h"
+
+EquipFigureFn &EquipFigure()
+{
+    static EquipFigureFn figure;
+    return figure;
+}
