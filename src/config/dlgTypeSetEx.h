@@ -89,6 +89,8 @@ private:
     void onItemValidate(int row, int col, bool &cancel);
     void onGroupValidate(int row, int col, bool &cancel);
     void onGroupCollapse(int row, int state);
+    // The cells a new item must have before it is stored.
+    QStringList itemRequired() const;
     bool needGroup();
     QVariantMap newItemValues() const;
     // Asks and hands back the selected rows' IDs (refusing system rows); false when none.
@@ -105,6 +107,7 @@ private:
     QString m_keyList;
     QString m_groupName;
     bool m_itemHasGroupName = false;
+    bool m_allGroups = false;
     int m_showType = 0;
     int m_pane = 0;
     bool m_configured = false;

@@ -11,6 +11,7 @@
 #include "TreeCtlView.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
+#include "dlgInputEx.h"
 #include "FormUtils.h"
 #include "dlgPerm.h"
 #include "mdlControl.h"
@@ -150,6 +151,21 @@ frmGoods *sharedWindow()
     return qobject_cast<frmGoods *>(MainWindow::FindWindow(QStringLiteral("frmGoods")));
 }
 }  // namespace
+
+void InitGoodsRecordForm(dlgInputEx &dlg, const GoodsRecordRequest &req)
+{
+    dlg.Ctl().SetRecordWriter([req](int oper, int id, Recordset &record, const InputExController::RecordFill &fill,
+                                    QString *error) {
+        GoodsRecordRequest r = req;
+        r.operation = oper;
+        if (id > 0)
+            r.recordId = id;
+        return SaveGoodsRecord(r, record, fill, error);
+    });
+    if (req.db)
+        dlg.SetDbAdo(req.db);
+    dlg.Init(req.operation, req.gridType, req.groupId, nullptr, OpenGoodsRecord(req));
+}
 
 void SetGoodsRecordForm(GoodsRecordForm form) { recordForm() = std::move(form); }
 
