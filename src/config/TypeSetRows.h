@@ -9,6 +9,7 @@
 
 class DbAdo;
 class FlexGrid;
+class QSplitter;
 
 // A data row whose ID cell is empty: added, not stored yet.
 bool ListRowPending(const FlexGrid &g, int row);
@@ -35,7 +36,6 @@ bool DropListRows(FlexGrid &g);
 // Shows message and keeps the cell in edit with the typed text (cancel set).
 void RefuseListCell(FlexGrid &g, int row, int col, const QString &typed, const QString &message, bool &cancel);
 
-class QSplitter;
 // Panes side by side that would open shut (no stored divider, or one stored from a window
 // not yet laid out) open with the first pane at firstWidth pixels and the second beside it.
 void OpenSplitterPanes(QSplitter *split, int firstWidth, int totalWidth);

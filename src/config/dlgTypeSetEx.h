@@ -1,8 +1,10 @@
 #pragma once
 // The typed list editor "类型设置": the groups of a two-level master list in one pane (a grid,
 // or a tree in tree display) and the items of the current group in a grid beside it. Which
-// tables and grid layouts it uses comes from one TypeList row. Every change is written at
-// once, one cell or one command at a time; there is no save step.
+// tables and grid layouts it uses comes from one TypeList row. Every committed change is
+// written at once, one cell or one command at a time; there is no save step. A row the user
+// adds is stored once its code and name are typed (until then it is only in the grid), and a
+// refused cell stays in edit with what was typed.
 //
 // An opener calls Init (false: no such list), optionally SetParm, then Load, then shows the
 // window. Each opening starts afresh: Init forgets the group of an earlier list.

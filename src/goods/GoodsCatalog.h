@@ -85,11 +85,11 @@ bool GoodsFieldRequired(const QString &field);
 std::optional<double> GoodsNumberInput(const QString &text, const QString &field, const QString &caption, QString *error);
 
 // Writes an edited cell of the goods list: the column named by the grid's key (only a column
-// of the goods table, never ID), the value bound: numbers as GoodsNumberInput takes them
-// (a drop-down list's data value where the column has one), flags 1 or 0, texts as typed; a
-// required field is not emptied. A
-// Code cell passes CheckGoodsCode and carries the catalogue rows along. *written receives
-// the text the cell should show. False with *error when refused or failed (nothing written).
+// of the goods table, never ID), the value bound: numbers as GoodsNumberInput takes them (a
+// drop-down list's data value where the column has one), flags 1 or 0, texts as typed;
+// a required field is not emptied. A Code cell passes CheckGoodsCode and carries the
+// catalogue rows along. *written receives the text the cell should show. False with *error
+// when refused or failed (nothing written).
 bool WriteGoodsCell(DbAdo &db, const QString &table, const FlexGrid &grid, int row, int col, const QString &editText,
                     QString *written, QString *error);
 

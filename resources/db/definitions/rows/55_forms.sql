@@ -9,9 +9,9 @@ INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (403, 4, 'SName', '简码', 0, 2, 2, 1, 1, 0, 0, 0, 0, 0, 3);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (404, 4, 'BarCode', '条码', 0, 2, 4, 1, 1, 0, 0, 0, 0, 0, 4);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (405, 4, 'Spec', '规格', 0, 3, 2, 1, 1, 0, 0, 0, 0, 0, 5);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (406, 4, 'Unit', '单位', 1, 3, 4, 1, 1, 1, 0, 0, 0, 1, 6);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (406, 4, 'Unit', '单位', 1, 3, 4, 1, 1, 1, 0, 0, 0, 0, 6);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (407, 4, 'MtlType', '类别', 1, 4, 2, 1, 1, 0, 0, 0, 0, 0, 7);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (408, 4, 'SalePrice', '售价', 0, 4, 4, 1, 1, 0, 1, 0, 0, 1, 8);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (408, 4, 'SalePrice', '售价', 0, 4, 4, 1, 1, 0, 1, 0, 0, 0, 8);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (409, 4, 'CostPrice', '成本价', 0, 5, 2, 1, 1, 0, 1, 0, 0, 0, 9);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (410, 4, 'Remark', '备注', 0, 6, 2, 2, 2, 0, 0, 0, 0, 0, 10);
 
