@@ -231,13 +231,6 @@ bool WriteTypeSetExCells(DbAdo &db, const QString &table, qint64 id, const QVari
     return true;
 }
 
-bool WriteTypeSetExCodeName(DbAdo &db, const QString &table, qint64 id, const QString &code, const QString &name,
-                            QString *error)
-{
-    return WriteTypeSetExCells(db, table, id, {{QStringLiteral("Code"), code}, {QStringLiteral("Name"), name}}, error,
-                               QStringLiteral("tbrTop_ButtonClick"));
-}
-
 bool RenameTypeSetExGroup(DbAdo &db, const QString &groupTable, const QString &itemTable, qint64 id,
                           const QString &name, bool itemsToo, QString *error)
 {

@@ -72,9 +72,6 @@ bool WriteTypeSetExCell(DbAdo &db, const QString &table, qint64 id, const QStrin
 // Writes several columns of row id in one statement (all or none).
 bool WriteTypeSetExCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, QString *error,
                          const QString &proc = QStringLiteral("grdPage_ValidateEdit"));
-// Writes Code and Name of row id together (both or neither).
-bool WriteTypeSetExCodeName(DbAdo &db, const QString &table, qint64 id, const QString &code, const QString &name,
-                            QString *error);
 
 // Renames group id of groupTable; with itemsToo its items (itemTable rows by ObjID) take the
 // new name as their GroupName in the same transaction, as the board shows it.

@@ -1,8 +1,9 @@
 #pragma once
-// New rows of the list editors' grids (typed lists, category dictionaries). A row the user
-// adds is only in the grid, without an ID, until its required cells are filled; then it is
-// stored with every cell typed into it. Nothing the user did not finish is stored, and a
-// refused cell stays in edit with what was typed, so the next keys go into it.
+// New rows of the list editors' grids (typed lists, category dictionaries), and the opening
+// of their panes. A row the user adds is only in the grid, without an ID, until its required
+// cells are filled; then it is stored with every cell typed into it. Nothing the user did not
+// finish is stored, and a refused cell stays in edit with what was typed, so the next keys go
+// into it.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -9,8 +9,8 @@
 #include "NumberInput.h"
 #include "SqlName.h"
 #include "TreeCtlView.h"
-#include "VbRuntime.h"
 #include "TypeSetRows.h"
+#include "VbRuntime.h"
 #include "dlgGridSet.h"
 #include "mdlDbConn.h"
 #include "mdlDbSys.h"
@@ -28,12 +28,11 @@
 #include "mdlSystemFunc.h"
 
 #include <QCloseEvent>
-#include <algorithm>
-#include <QTimer>
 #include <QHash>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
