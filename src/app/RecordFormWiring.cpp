@@ -126,17 +126,7 @@ void WireRecordForms()
     // the record itself (code guards, bill lines that follow the record).
     SetGoodsRecordForm([](QWidget *owner, const GoodsRecordRequest &req) {
         dlgInputEx dlg(owner);
-        dlg.Ctl().SetRecordWriter([req](int oper, int id, Recordset &record, const InputExController::RecordFill &fill,
-                                        QString *error) {
-            GoodsRecordRequest r = req;
-            r.operation = oper;
-            if (id > 0)
-                r.recordId = id;
-            return SaveGoodsRecord(r, record, fill, error);
-        });
-        if (req.db)
-            dlg.SetDbAdo(req.db);
-        dlg.Init(req.operation, req.gridType, req.groupId, nullptr, OpenGoodsRecord(req));
+        InitGoodsRecordForm(dlg, req);
         dlg.exec();
         return dlg.mRet() == 1 ? 1 : 0;
     });

@@ -96,15 +96,70 @@ QString TypeSetExGroupsSql(const QString &groupTable)
     return t ? QStringLiteral("Select * From  ") + t->text() + QStringLiteral(" Order By OrderNo") : QString();
 }
 
-QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered, bool grouped)
+QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered, bool allGroups, bool grouped)
 {
     const std::optional<SqlName> t = SqlName::Make(itemTable);
     if (!t)
         return QString();
     if (!grouped)
         return QStringLiteral("Select * From ") + t->text() + QStringLiteral(" Order By OrderNo");
+    if (allGroups)
+        return QStringLiteral("Select * From ") + t->text()
+               + (ordered ? QStringLiteral(" Order By ObjID, OrderNo") : QString());
     return QStringLiteral("Select * From ") + t->text() + QStringLiteral(" Where ObjID=") + QString::number(objId)
            + (ordered ? QStringLiteral(" Order By OrderNo") : QString());
+}
+
+bool TypeSetExIsAllGroups(DbAdo &db, const QString &groupTable, qint64 id)
+{
+    const std::optional<SqlName> t = SqlName::Make(groupTable);
+    if (!t || !db.TableColumns(groupTable).contains(QStringLiteral("ParentID"), Qt::CaseInsensitive))
+        return false;
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select ParentID From ") + t->text() + QStringLiteral(" Where ID=?"), {id});
+    return rs && !rs->Eof() && Vb::Val(Vb::CStr(rs->Value(0))) < 0;
+}
+
+qint64 InsertTypeSetExRow(DbAdo &db, const QString &table, const QString &parentField, const QVariant &parentValue,
+                          const QVariantMap &values, QString *error)
+{
+    const QString proc = QStringLiteral("tbrTop_ButtonClick");
+    const std::optional<SqlName> t = SqlName::Make(table);
+    const QStringList columns = t ? db.TableColumns(table) : QStringList();
+    if (!t || (!parentField.isEmpty() && !columns.contains(parentField, Qt::CaseInsensitive))) {
+        WriteErrLog(kOwner, proc, table + QLatin1Char('.') + parentField, QStringLiteral("表名或列名无效"));
+        refuse(error, QStringLiteral("表名无效。"));
+        return 0;
+    }
+    DbTransaction tx(db);
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + t->text() + QStringLiteral(" Where 1=-1"));
+    if (!rs) {
+        failed(db, proc, table, error);
+        return 0;
+    }
+    rs->AddNew();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 && columns.contains(it.key(), Qt::CaseInsensitive))
+            rs->SetValue(it.key(), it.value());
+    if (!parentField.isEmpty())
+        rs->SetValue(parentField, parentValue);
+    // The new row comes last among its group's rows.
+    if (columns.contains(QStringLiteral("OrderNo"), Qt::CaseInsensitive)) {
+        const QString where = parentField.isEmpty() ? QString() : QStringLiteral(" Where ") + parentField + QStringLiteral("=?");
+        RecordsetPtr last = db.OpenRecordsetParams(QStringLiteral("Select Max(OrderNo) From ") + t->text() + where,
+                                                   parentField.isEmpty() ? QVariantList() : QVariantList{parentValue});
+        rs->SetValue(QStringLiteral("OrderNo"), (last && !last->Eof() ? qint64(Vb::Val(Vb::CStr(last->Value(0)))) : 0) + 1);
+    }
+    const int id = UpdateNewID(*rs, db, t->text());
+    if (id <= 0) {
+        WriteErrLog(kOwner, proc, table, rs->LastError());
+        refuse(error, UserDbMessage(rs->LastError()));
+        return 0;
+    }
+    if (!tx.Commit()) {
+        failed(db, proc, QStringLiteral("Commit"), error);
+        return 0;
+    }
+    return id;
 }
 
 std::optional<QVariant> TypeSetExCellValue(const QString &typed, int dataType, const QString &comboList,
@@ -125,8 +180,11 @@ std::optional<QVariant> TypeSetExCellValue(const QString &typed, int dataType, c
             return QVariant(qint64(*n));
         return QVariant(*n);
     }
-    if (dataType == FlexGrid::dtBoolean)
-        return QVariant(Vb::Val(typed) == 1 ? 1 : 0);
+    if (dataType == FlexGrid::dtBoolean) {
+        // A ticked check cell reports "True"; a typed 1 counts as ticked too.
+        const bool ticked = typed.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || Vb::Val(typed) == 1;
+        return QVariant(ticked ? 1 : 0);
+    }
     return QVariant(typed);
 }
 
@@ -148,17 +206,28 @@ bool WriteTypeSetExCell(DbAdo &db, const QString &table, qint64 id, const QStrin
     return true;
 }
 
-bool WriteTypeSetExCodeName(DbAdo &db, const QString &table, qint64 id, const QString &code, const QString &name,
-                            QString *error)
+bool WriteTypeSetExCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, QString *error,
+                         const QString &proc)
 {
     const std::optional<SqlName> t = SqlName::Make(table);
-    if (!t) {
-        WriteErrLog(kOwner, QStringLiteral("tbrTop_ButtonClick"), table, QStringLiteral("表名无效"));
-        return refuse(error, QStringLiteral("表名无效。"));
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const std::optional<SqlName> c = SqlName::Make(it.key());
+        if (!t || !c || it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
+            WriteErrLog(kOwner, proc, table + QLatin1Char('.') + it.key(), QStringLiteral("表名或列名无效"));
+            return refuse(error, QStringLiteral("列“%1”不能保存。").arg(it.key()));
+        }
+        sets << c->text() + QStringLiteral("=?");
+        params << it.value();
     }
-    const QString sql = QStringLiteral("Update ") + t->text() + QStringLiteral(" Set Code=?, Name=? Where ID=?");
-    if (!db.ExecuteSqlParams(sql, {code, name, id}))
-        return failed(db, QStringLiteral("tbrTop_ButtonClick"), sql, error);
+    if (!t || sets.isEmpty())
+        return refuse(error, QStringLiteral("表名无效。"));
+    params << id;
+    const QString sql = QStringLiteral("Update ") + t->text() + QStringLiteral(" Set ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" Where ID=?");
+    if (!db.ExecuteSqlParams(sql, params))
+        return failed(db, proc, sql, error);
     if (db.RowsAffected() != 1)
         return refuse(error, QStringLiteral("该行已被删除，不能保存。"));
     return true;

@@ -43,15 +43,26 @@ QString TypeSetExKeyList(int gridTypeCmb, CalcParmDict &dict);
 QString TypeSetExColumnList(const QString &key);
 
 // "Select * From  <groups> Order By OrderNo"; "Select * From <items> Where ObjID=<id>"
-// with " Order By OrderNo" when ordered. Empty when the table is not a plain name.
+// with " Order By OrderNo" when ordered; with allGroups every item of the table (by group,
+// then OrderNo). Empty when the table is not a plain name.
 QString TypeSetExGroupsSql(const QString &groupTable);
-// A list without groups (no group table) lists every item, by OrderNo.
-QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered, bool grouped = true);
+// A list without groups (no group table, grouped false) lists every item, by OrderNo.
+QString TypeSetExItemsSql(const QString &itemTable, int objId, bool ordered, bool allGroups = false,
+                          bool grouped = true);
+// True when group id is the node that stands for all groups (its ParentID is below 0, as
+// "所有房间" above the room types): it lists every item and takes none of its own.
+bool TypeSetExIsAllGroups(DbAdo &db, const QString &groupTable, qint64 id);
+
+// Stores a row the user added and filled: values by column (columns the table lacks and ID
+// are left out), parentField = parentValue when a parent field is given, OrderNo after the
+// last of its parent's rows, a new ID. The new ID, 0 with *error (a text for the user).
+qint64 InsertTypeSetExRow(DbAdo &db, const QString &table, const QString &parentField, const QVariant &parentValue,
+                          const QVariantMap &values, QString *error);
 
 // The value a cell text stands for in a column: numbers (data type 3 or 5; the number of the
 // chosen entry when the column has a list) must be one finite number in range, else nothing
-// with *error naming the caption; a boolean column gives 1 for a text whose value is 1, else
-// 0; any other column the text itself.
+// with *error naming the caption; a boolean column gives 1 for a ticked cell ("True") or a
+// text whose value is 1, else 0; any other column the text itself.
 std::optional<QVariant> TypeSetExCellValue(const QString &typed, int dataType, const QString &comboList,
                                            const QString &caption, QString *error);
 
@@ -60,9 +71,9 @@ std::optional<QVariant> TypeSetExCellValue(const QString &typed, int dataType, c
 // changed no row (the row is gone). owner and proc name the log line.
 bool WriteTypeSetExCell(DbAdo &db, const QString &table, qint64 id, const QString &key, const QVariant &value,
                         QString *error, const QString &proc = QStringLiteral("grdPage_ValidateEdit"));
-// Writes Code and Name of row id together (both or neither).
-bool WriteTypeSetExCodeName(DbAdo &db, const QString &table, qint64 id, const QString &code, const QString &name,
-                            QString *error);
+// Writes several columns of row id in one statement (all or none).
+bool WriteTypeSetExCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, QString *error,
+                         const QString &proc = QStringLiteral("grdPage_ValidateEdit"));
 
 // Renames group id of groupTable; with itemsToo its items (itemTable rows by ObjID) take the
 // new name as their GroupName in the same transaction, as the board shows it.

@@ -1,5 +1,7 @@
 #include "dlgTypeSet.h"
 
+#include "TypeSetRows.h"
+
 #include "DbAdo.h"
 #include "FlexGridView.h"
 #include "FormUtils.h"
@@ -12,6 +14,7 @@
 #include "SqlName.h"
 #include "TreeCtlView.h"
 #include "TypeSetEx.h"
+#include "TypeSetRows.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
@@ -31,6 +34,7 @@
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
+#include "mdlString.h"
 #include "mdlSysData.h"
 #include "mdlSystemFunc.h"
 
@@ -281,6 +285,8 @@ bool dlgTypeSet::Load()
     } else {
         m_navView->setVisible(false);
     }
+    // A divider stored before the window was laid out would leave the entries shut.
+    OpenSplitterPanes(m_split, 200, width());
     m_loaded = true;
     return true;
 }
@@ -413,6 +419,11 @@ void dlgTypeSet::onItemDblClick()
     QDialog::done(QDialog::Accepted);
 }
 
+bool dlgTypeSet::itemsByKind() const
+{
+    return m_typedList || m_itemTable.compare(QLatin1String("pub_typedetail"), Qt::CaseInsensitive) == 0;
+}
+
 qint64 dlgTypeSet::rowId(int row) const
 {
     const int c = grdPage.ColIndex(QStringLiteral("ID"));
@@ -443,7 +454,21 @@ void dlgTypeSet::onValidateEdit(int row, int col, bool &cancel)
     const qint64 id = rowId(row);
     const QString key = grdPage.ColKey(col);
     const QString lower = key.toLower();
+    const QStringList required{QStringLiteral("Name")};
+    if (ListRowPending(grdPage, row)) {
+        // A new entry is stored once it has a name, with its kind and its short name.
+        const int kindNo = TypeKindNumber(m_kindKey);
+        const bool byKind = itemsByKind();
+        QVariantMap extra;
+        if (key == QLatin1String("Name") && m_gridType == kTypeDetailGridType)
+            extra.insert(QStringLiteral("SName"), GetPinyinCode(typed.trimmed()));
+        StoreListRow(grdPage, *mDbAdo, row, col, typed, m_itemTable, required,
+                     byKind ? QStringLiteral("ObjID") : QString(), kindNo, extra, cancel);
+        return;
+    }
     if (key == QLatin1String("ChangeType") || key == QLatin1String("InOutType"))
+        return;
+    if (RefuseEmptyRequired(grdPage, row, col, typed, required, cancel))
         return;
     QString error;
     bool ok = true;
@@ -454,8 +479,7 @@ void dlgTypeSet::onValidateEdit(int row, int col, bool &cancel)
         if (!typed.trimmed().isEmpty()) {
             const std::optional<double> n = TakeWholeNumberInput(typed, caption, &error, 0, 16777215);
             if (!n) {
-                tell(error);
-                cancel = true;
+                RefuseListCell(grdPage, row, col, typed, error, cancel);
                 return;
             }
             value = qint64(*n);
@@ -467,8 +491,7 @@ void dlgTypeSet::onValidateEdit(int row, int col, bool &cancel)
             typed, grdPage.ColDataType(col), grdPage.ColComboList(col),
             NumberInputCaption(caption, QString::number(row - grdPage.FixedRows() + 1)), &error);
         if (!value) {
-            tell(error);
-            cancel = true;
+            RefuseListCell(grdPage, row, col, typed, error, cancel);
             return;
         }
         grdPage.SetEditText(Vb::CStr(*value));
@@ -494,7 +517,7 @@ void dlgTypeSet::onAfterEdit(int row, int col)
     if (m_itemTable.isEmpty() || !mDbAdo)
         return;
     const QString key = grdPage.ColKey(col);
-    if (key != QLatin1String("ChangeType") && key != QLatin1String("InOutType"))
+    if ((key != QLatin1String("ChangeType") && key != QLatin1String("InOutType")) || ListRowPending(grdPage, row))
         return;
     QString error;
     if (!WriteTypeItemKind(*mDbAdo, m_itemTable, TypeKindNumber(m_kindKey), rowId(row), key,
@@ -702,19 +725,13 @@ void dlgTypeSet::procType(int oper)
         if (!mDbAdo || m_itemTable.isEmpty())
             return;
         const int kindNo = TypeKindNumber(m_kindKey);
-        const bool byKind =
-            m_typedList || m_itemTable.compare(QLatin1String("pub_typedetail"), Qt::CaseInsensitive) == 0;
+        const bool byKind = itemsByKind();
         if (oper == 2) {
-            const int row = GridAddNewRecord(grdPage, FlexGrid::ntNextSibling, *mDbAdo, m_itemTable,
-                                             byKind ? QStringLiteral("ObjID") : QString(), kindNo, 0);
-            // The new item is where the user types its name.
-            const int nameCol = grdPage.ColIndex(QStringLiteral("Name"));
-            if (row > 0 && nameCol >= 0) {
-                grdPage.SetRow(row);
-                grdPage.SetCol(nameCol);
-                grdPage.ShowCell(row, nameCol);
-            }
+            // The new entry comes last, selected, in edit; it is stored once it has a name.
+            AddListRow(grdPage, {QStringLiteral("Name")}, {});
         } else if (oper == 4) {
+            if (DropListRows(grdPage))
+                return;
             if (IsNotCanDel(grdPage, kindNo))
                 return;
             GridDelFromDB(grdPage, *mDbAdo, m_itemTable, false, false,

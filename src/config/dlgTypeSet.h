@@ -113,6 +113,8 @@ private:
     void onItemDblClick();
     void runAdminCommand(int id);
     bool adminRefused() const;
+    // The items of a kind are its rows (ObjID) of a shared table.
+    bool itemsByKind() const;
     qint64 rowId(int row) const;
     void tell(const QString &text);
 

@@ -9,6 +9,7 @@
 #include "NumberInput.h"
 #include "SqlName.h"
 #include "TreeCtlView.h"
+#include "TypeSetRows.h"
 #include "VbRuntime.h"
 #include "dlgGridSet.h"
 #include "mdlDbConn.h"
@@ -17,6 +18,7 @@
 #include "mdlGrid.h"
 #include "mdlGridCombo.h"
 #include "mdlGridLoad.h"
+#include "mdlGridNav.h"
 #include "mdlGridOrder.h"
 #include "mdlGridOutline.h"
 #include "mdlGridRow.h"
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -327,7 +330,7 @@ void dlgTypeSetEx::Load()
     // A list without groups shows all its items beside no group pane.
     if (!grouped()) {
         m_tbrGroup->parentWidget()->hide();
-        const QString sql = TypeSetExItemsSql(m_def.tableName, 0, true, false);
+        const QString sql = TypeSetExItemsSql(m_def.tableName, 0, true, false, false);
         if (!sql.isEmpty())
             LoadGridBySQL(ItemGrid(), *mDbAdo, sql);
         return;
@@ -352,9 +355,8 @@ void dlgTypeSetEx::restorePane()
     RegLoadSaveElasticPos(paneName(m_showType != 0), m_split, 5, 0, state);
     // A first opening has no stored divider: the groups take a third and the items the rest,
     // so that neither pane starts shut.
-    const QList<int> sizes = m_split->sizes();
-    if (state == 1 && sizes.size() == 2 && (sizes[0] <= 0 || sizes[1] <= 0))
-        m_split->setSizes({280, 560});
+    if (state == 1)
+        OpenSplitterPanes(m_split, 280, 840);
 }
 
 void dlgTypeSetEx::SelectGroupRow(int row)
@@ -365,10 +367,19 @@ void dlgTypeSetEx::SelectGroupRow(int row)
         const int idCol = grdLeft.ColIndex(QStringLiteral("ID"));
         if (idCol < 0)
             return;
-        mlngCurTypeID = int(Vb::Val(grdLeft.TextMatrix(row, idCol)));
         const int nameCol = grdLeft.ColIndex(QStringLiteral("Name"));
         m_groupName = nameCol >= 0 ? grdLeft.TextMatrix(row, nameCol) : QString();
-        const QString sql = TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, true);
+        // A group not stored yet has no items; the node of all groups lists every item and
+        // takes no new one.
+        const qint64 id = qint64(Vb::Val(grdLeft.TextMatrix(row, idCol)));
+        const bool pending = ListRowPending(grdLeft, row);
+        m_allGroups = !pending && TypeSetExIsAllGroups(*mDbAdo, m_def.tableGroup, id);
+        mlngCurTypeID = pending || m_allGroups ? 0 : int(id);
+        if (pending) {
+            ItemGrid().SetRows(ItemGrid().FixedRows());
+            return;
+        }
+        const QString sql = TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, true, m_allGroups);
         if (!sql.isEmpty())
             LoadGridBySQL(ItemGrid(), *mDbAdo, sql);
     } catch (const std::exception &e) {
@@ -429,6 +440,11 @@ QVariantMap dlgTypeSetEx::newItemValues() const
     return v;
 }
 
+QStringList dlgTypeSetEx::itemRequired() const
+{
+    return {QStringLiteral("Code"), QStringLiteral("Name")};
+}
+
 bool dlgTypeSetEx::needGroup()
 {
     if (mlngCurTypeID > 0 || !grouped())
@@ -439,25 +455,11 @@ bool dlgTypeSetEx::needGroup()
 
 void dlgTypeSetEx::AddItem(bool fromToolbar)
 {
+    (void)fromToolbar;  // a new place is free, from the menu as from the toolbar
     if (!mDbAdo || m_def.tableName.isEmpty() || !needGroup())
         return;
-    FlexGrid &g = ItemGrid();
-    const int row = GridAddNewRecord(g, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableName,
-                                     grouped() ? QStringLiteral("ObjID") : QString(),
-                                     grouped() ? QVariant(mlngCurTypeID) : QVariant(), 0, newItemValues());
-    if (row <= 0) {
-        tell(QStringLiteral("不能增加新行。"));
-        return;
-    }
-    if (fromToolbar) {
-        if (const int s = colOf(g, "State"); s > 0)
-            g.SetTextMatrix(row, s, QStringLiteral("0"));
-    }
-    // The new item is where the user types.
-    const int nameCol = colOf(g, "Code") > 0 ? colOf(g, "Code") : g.FixedCols();
-    g.SetRow(row);
-    g.SetCol(nameCol);
-    g.ShowCell(row, nameCol);
+    // The new item comes last, selected, and is stored once its code and name are typed.
+    AddListRow(ItemGrid(), itemRequired(), {{QStringLiteral("State"), QStringLiteral("0")}});
 }
 
 void dlgTypeSetEx::AddSame()
@@ -465,37 +467,27 @@ void dlgTypeSetEx::AddSame()
     if (!mDbAdo || m_def.tableName.isEmpty() || !needGroup())
         return;
     FlexGrid &g = ItemGrid();
-    const int row = GridAddNewRecord(g, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableName,
-                                     grouped() ? QStringLiteral("ObjID") : QString(),
-                                     grouped() ? QVariant(mlngCurTypeID) : QVariant(), 0, newItemValues());
-    if (row <= 0) {
-        tell(QStringLiteral("不能增加新行。"));
-        return;
-    }
     const int codeCol = colOf(g, "Code");
     const int nameCol = colOf(g, "Name");
-    QString code, name;
-    if (row - 1 >= g.FixedRows()) {
+    // Numbered after the current item, else after the last one of the group.
+    int last = g.Row() >= g.FixedRows() && !ListRowPending(g, g.Row()) ? g.Row() : -1;
+    for (int r = g.Rows() - 1; r >= g.FixedRows() && last < 0; --r)
+        if (!ListRowPending(g, r))
+            last = r;
+    QVariantMap shown{{QStringLiteral("State"), QStringLiteral("0")}};
+    if (last >= 0) {
         if (codeCol > 0)
-            code = GetNextCode(g.TextMatrix(row - 1, codeCol));
+            shown.insert(QStringLiteral("Code"), GetNextCode(g.TextMatrix(last, codeCol)));
         if (nameCol > 0)
-            name = GetNextCode(g.TextMatrix(row - 1, nameCol));
+            shown.insert(QStringLiteral("Name"), GetNextCode(g.TextMatrix(last, nameCol)));
     }
-    QString error;
-    if (WriteTypeSetExCodeName(*mDbAdo, m_def.tableName, qint64(Vb::Val(g.TextMatrix(row, g.ColIndex(QStringLiteral("ID"))))),
-                               code, name, &error)) {
-        if (codeCol > 0)
-            g.SetTextMatrix(row, codeCol, code);
-        if (nameCol > 0)
-            g.SetTextMatrix(row, nameCol, name);
-    } else {
-        // The row shows what is stored: an item without code and name.
-        tell(QStringLiteral("新行已增加，但编码和名称没有保存：") + error);
+    const int row = AddListRow(g, itemRequired(), shown);
+    bool cancel = false;
+    if (StoreListRow(g, *mDbAdo, row, -1, QString(), m_def.tableName, itemRequired(), itemParentField(), itemParentValue(),
+                        newItemValues(), cancel)) {
+        g.CancelEdit();
+        g.Select(row, g.FixedCols(), row, g.Cols() - 1);
     }
-    if (const int s = colOf(g, "State"); s > 0)
-        g.SetTextMatrix(row, s, QStringLiteral("0"));
-    g.SetRow(row);
-    g.Select(row, g.FixedCols(), row, g.Cols() - 1);
 }
 
 void dlgTypeSetEx::DeleteItems(bool checkState)
@@ -503,6 +495,8 @@ void dlgTypeSetEx::DeleteItems(bool checkState)
     if (!mDbAdo || m_def.tableName.isEmpty())
         return;
     FlexGrid &g = ItemGrid();
+    if (DropListRows(g))
+        return;
     const int stateCol = colOf(g, "State");
     const int idCol = g.ColIndex(QStringLiteral("ID"));
     if (idCol < 0)
@@ -530,7 +524,7 @@ void dlgTypeSetEx::DeleteItems(bool checkState)
     if (!DeleteTypeSetExItems(*mDbAdo, m_def.tableName, ids, claimFree, &error, &busy)) {
         tell(busy ? busyText : error);
         // Another workstation may have changed the list: show what is stored now.
-        LoadGridBySQL(g, *mDbAdo, TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, m_showType == 0, grouped()));
+        LoadGridBySQL(g, *mDbAdo, TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, m_showType == 0, m_allGroups, grouped()));
         return;
     }
     removeAndRenumber(g, dataRows, m_def.tableName);
@@ -580,6 +574,8 @@ void dlgTypeSetEx::DeleteGroups()
     if (!mDbAdo || m_showType != 0 || m_def.tableGroup.isEmpty() || m_def.tableName.isEmpty())
         return;
     FlexGrid &g = grdLeft;
+    if (DropListRows(g))
+        return;
     QList<qint64> ids;
     QList<int> dataRows;
     if (!confirmDelete(g, ids, dataRows))
@@ -651,7 +647,8 @@ void dlgTypeSetEx::GroupButtonClick(const QString &key)
             if (k == QLatin1String("excel"))
                 k = QStringLiteral("export");
             if (k == QLatin1String("add")) {
-                GridAddNewRecord(grdLeft, FlexGrid::ntNextSibling, *mDbAdo, m_def.tableGroup, QString(), QVariant(), 0);
+                // Stored once it has a code and a name, like a new item.
+                AddListRow(grdLeft, {QStringLiteral("Code"), QStringLiteral("Name")}, {});
             } else if (k == QLatin1String("delete")) {
                 DeleteGroups();
             } else if (k == QLatin1String("export")) {
@@ -765,16 +762,29 @@ void dlgTypeSetEx::onItemValidate(int row, int col, bool &cancel)
         typed, g.ColDataType(col), g.ColComboList(col),
         NumberInputCaption(g.TextMatrix(0, col), QString::number(row - g.FixedRows() + 1)), &error);
     if (!value) {
-        tell(error);
-        cancel = true;
+        RefuseListCell(g, row, col, typed, error, cancel);
         return;
     }
     // A code that is a column key of the list's layout brings that column's caption as name.
     const clsCalcParmPtr entry = key == QLatin1String("Code") ? m_dict.Item(typed) : nullptr;
     const int nameCol = g.ColIndex(QStringLiteral("Name"));
-    const bool ok = entry ? WriteTypeSetExCodeName(*mDbAdo, m_def.tableName, id, typed, entry->name, &error)
-                          : WriteTypeSetExCell(*mDbAdo, m_def.tableName, id, key, *value, &error);
-    if (!ok) {
+    if (ListRowPending(g, row)) {
+        if (entry && nameCol >= 0)
+            g.SetTextMatrix(row, nameCol, entry->name);
+        StoreListRow(g, *mDbAdo, row, col, typed, m_def.tableName, itemRequired(), itemParentField(), itemParentValue(),
+                        newItemValues(), cancel);
+        return;
+    }
+    if (RefuseEmptyRequired(g, row, col, typed, itemRequired(), cancel))
+        return;
+    QVariantMap values{{key, *value}};
+    if (entry)
+        values.insert(QStringLiteral("Name"), entry->name);
+    // A place charged by the hour may be charged by the hour.
+    if (key.compare(QLatin1String("HourJF"), Qt::CaseInsensitive) == 0 && value->toInt() == 1
+        && mDbAdo->TableColumns(m_def.tableName).contains(QStringLiteral("CanHourJF"), Qt::CaseInsensitive))
+        values.insert(QStringLiteral("CanHourJF"), 1);
+    if (!WriteTypeSetExCells(*mDbAdo, m_def.tableName, id, values, &error)) {
         // The cell keeps what is stored, and the user learns why.
         tell(error);
         cancel = true;
@@ -799,15 +809,26 @@ void dlgTypeSetEx::onGroupValidate(int row, int col, bool &cancel)
         typed, grdLeft.ColDataType(col), grdLeft.ColComboList(col),
         NumberInputCaption(grdLeft.TextMatrix(0, col), QString::number(row - grdLeft.FixedRows() + 1)),
         &error);
+    if (!value) {
+        RefuseListCell(grdLeft, row, col, typed, error, cancel);
+        return;
+    }
+    const QStringList required{QStringLiteral("Code"), QStringLiteral("Name")};
+    if (ListRowPending(grdLeft, row)) {
+        QVariantMap extra;
+        extra.insert(QStringLiteral("ParentID"), 0);
+        if (StoreListRow(grdLeft, *mDbAdo, row, col, typed, m_def.tableGroup, required, QString(), QVariant(), extra, cancel))
+            QTimer::singleShot(0, this, [this, row] { SelectGroupRow(row); });
+        return;
+    }
+    if (RefuseEmptyRequired(grdLeft, row, col, typed, required, cancel))
+        return;
     const qint64 id = qint64(Vb::Val(grdLeft.TextMatrix(row, grdLeft.ColIndex(QStringLiteral("ID")))));
     const QString key = grdLeft.ColKey(col);
-    bool ok = false;
-    if (!value)
-        ok = false;
-    else if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-        ok = RenameTypeSetExGroup(*mDbAdo, m_def.tableGroup, m_def.tableName, id, typed, m_itemHasGroupName, &error);
-    else
-        ok = WriteTypeSetExCell(*mDbAdo, m_def.tableGroup, id, key, *value, &error, QStringLiteral("grdLeft_ValidateEdit"));
+    const bool ok = key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0
+                        ? RenameTypeSetExGroup(*mDbAdo, m_def.tableGroup, m_def.tableName, id, typed, m_itemHasGroupName, &error)
+                        : WriteTypeSetExCell(*mDbAdo, m_def.tableGroup, id, key, *value, &error,
+                                             QStringLiteral("grdLeft_ValidateEdit"));
     if (!ok) {
         tell(error);
         cancel = true;

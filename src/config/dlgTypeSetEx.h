@@ -1,8 +1,10 @@
 #pragma once
 // The typed list editor "类型设置": the groups of a two-level master list in one pane (a grid,
 // or a tree in tree display) and the items of the current group in a grid beside it. Which
-// tables and grid layouts it uses comes from one TypeList row. Every change is written at
-// once, one cell or one command at a time; there is no save step.
+// tables and grid layouts it uses comes from one TypeList row. Every committed change is
+// written at once, one cell or one command at a time; there is no save step. A row the user
+// adds is stored once its code and name are typed (until then it is only in the grid), and a
+// refused cell stays in edit with what was typed.
 //
 // An opener calls Init (false: no such list), optionally SetParm, then Load, then shows the
 // window. Each opening starts afresh: Init forgets the group of an earlier list.
@@ -89,6 +91,11 @@ private:
     void onItemValidate(int row, int col, bool &cancel);
     void onGroupValidate(int row, int col, bool &cancel);
     void onGroupCollapse(int row, int state);
+    // The cells a new item must have before it is stored.
+    QStringList itemRequired() const;
+    // A new item belongs to the current group; a list without groups stores none.
+    QString itemParentField() const { return grouped() ? QStringLiteral("ObjID") : QString(); }
+    QVariant itemParentValue() const { return grouped() ? QVariant(mlngCurTypeID) : QVariant(); }
     bool needGroup();
     // The list has groups (a group table); without, its items are one list.
     bool grouped() const { return !m_def.tableGroup.isEmpty(); }
@@ -107,6 +114,7 @@ private:
     QString m_keyList;
     QString m_groupName;
     bool m_itemHasGroupName = false;
+    bool m_allGroups = false;
     int m_showType = 0;
     int m_pane = 0;
     bool m_configured = false;

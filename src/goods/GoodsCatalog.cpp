@@ -1,6 +1,7 @@
 #include "GoodsCatalog.h"
 
 #include "FlexGrid.h"
+#include "NumberInput.h"
 #include "Recordset.h"
 #include "SqlDialect.h"
 #include "SqlName.h"
@@ -260,6 +261,23 @@ bool CarryGoodsCode(DbAdo &db, const QString &oldCode, const QString &newCode)
            db.ExecuteSqlParams(QStringLiteral("Update SC_BOM Set Code=? Where Code=?"), {newCode, oldCode});
 }
 
+bool GoodsFieldRequired(const QString &field)
+{
+    static const QStringList required{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Unit"),
+                                      QStringLiteral("SalePrice")};
+    return required.contains(field, Qt::CaseInsensitive);
+}
+
+std::optional<double> GoodsNumberInput(const QString &text, const QString &field, const QString &caption, QString *error)
+{
+    const QString name = caption.isEmpty() ? field : caption;
+    if (GoodsFieldRequired(field) && text.trimmed().isEmpty()) {
+        fail(error, name + QStringLiteral("不能为空！"));
+        return std::nullopt;
+    }
+    return TakeNumberInput(text, name, error);
+}
+
 bool WriteGoodsCell(DbAdo &db, const QString &table, const FlexGrid &grid, int row, int col, const QString &editText,
                     QString *written, QString *error)
 {
@@ -284,13 +302,17 @@ bool WriteGoodsCell(DbAdo &db, const QString &table, const FlexGrid &grid, int r
             if (i >= 0)
                 text = list.values.at(i);
         }
-        const double v = Vb::Val(text);
-        value = type == FlexGrid::dtLong ? QVariant(Vb::CLng(v)) : QVariant(v);
-        shown = list.Translated() ? text : numText(v);
+        const std::optional<double> v = GoodsNumberInput(text, grid.ColKey(col), grid.TextMatrix(0, col), error);
+        if (!v)
+            return false;
+        value = type == FlexGrid::dtLong ? QVariant(Vb::CLng(*v)) : QVariant(*v);
+        shown = list.Translated() ? text : numText(*v);
     } else if (type == FlexGrid::dtBoolean) {
         value = Vb::Val(editText) == 1 ? 1 : 0;
         shown = value.toString();
     } else {
+        if (GoodsFieldRequired(grid.ColKey(col)) && editText.trimmed().isEmpty())
+            return fail(error, grid.TextMatrix(0, col) + QStringLiteral("不能为空！"));
         value = editText;
     }
 
@@ -341,11 +363,15 @@ int SaveGoodsRecord(const GoodsRecordRequest &req, Recordset &record,
         if (req.operation == 8 && !record.Eof())
             for (const QString &f : record.FieldNames())
                 from.insert(f, record.Value(f));
+        // New goods belong to a group: the chosen one, else (add-like) the current record's.
+        const int group = req.groupId > 0 ? req.groupId : Vb::CInt(from.value(QStringLiteral("GroupID"), 0));
+        if (group <= 0)
+            return failId(error, QStringLiteral("请选定分组！"));
         record.AddNew();
         for (auto it = from.cbegin(); it != from.cend(); ++it)
             if (it.key().compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
                 record.SetValue(it.key(), it.value());
-        record.SetValue(QStringLiteral("GroupID"), req.groupId);
+        record.SetValue(QStringLiteral("GroupID"), group);
     } else {
         if (record.Eof())
             return failId(error, QStringLiteral("记录已不存在。"));
@@ -357,6 +383,10 @@ int SaveGoodsRecord(const GoodsRecordRequest &req, Recordset &record,
         return failId(error, why.isEmpty() ? QStringLiteral("数据无法写入记录。") : why);
     const QString newCode = record.Value(QStringLiteral("Code")).toString().trimmed();
     record.SetValue(QStringLiteral("Code"), newCode);
+    // Goods are counted and sold in their unit: new goods without one are not saved.
+    if (isNew && record.HasField(QStringLiteral("Unit"))
+        && record.Value(QStringLiteral("Unit")).toString().trimmed().isEmpty())
+        return failId(error, QStringLiteral("单位不能为空！"));
     // A goods item without a short code gets the pinyin initials of its name, so that a
     // search by short code finds it from the start.
     if (record.HasField(QStringLiteral("SName"))
@@ -521,7 +551,8 @@ void LoadGoodsPricePage(FlexGrid &grid, DbAdo &db, const QString &code)
         LoadGridByRs(grid, *rs, true, 0, false);
 }
 
-bool WritePriceCell(DbAdo &db, int priceId, const QString &key, const QString &text, int dataType, QString *error)
+bool WritePriceCell(DbAdo &db, int priceId, const QString &key, const QString &text, int dataType, QString *error,
+                    const QString &caption)
 {
     const QString column = columnIn(db, QStringLiteral("Pub_CJPrice"), key);
     if (priceId <= 0 || column.isEmpty() || column.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0 ||
@@ -531,7 +562,11 @@ bool WritePriceCell(DbAdo &db, int priceId, const QString &key, const QString &t
     if (dataType == FlexGrid::dtLong || dataType == FlexGrid::dtDouble) {
         if (text.trimmed().isEmpty())
             return fail(error, QStringLiteral("请输入数字。"));
-        value = Vb::Val(text);
+        QString message;
+        const std::optional<double> v = TakeNumberInput(text, caption.isEmpty() ? key : caption, &message);
+        if (!v)
+            return fail(error, message);
+        value = *v;
     }
     if (!db.ExecuteSqlParams(QStringLiteral("Update Pub_CJPrice Set ") + column + QStringLiteral(" = ? Where ID=?"), {value, priceId}))
         return fail(error, db.LastError());

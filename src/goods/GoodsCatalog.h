@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <functional>
 
 class FlexGrid;
@@ -77,11 +78,18 @@ QString CheckGoodsCode(DbAdo &db, const QString &table, int id, const QString &o
 // transaction. False when a statement failed.
 bool CarryGoodsCode(DbAdo &db, const QString &oldCode, const QString &newCode);
 
+// The fields a goods record cannot be without: code, name, unit and sale price.
+bool GoodsFieldRequired(const QString &field);
+// A number typed for a goods field: the whole text one number in range, or nothing with
+// *error naming the field (caption, else the field); a required field may not be empty.
+std::optional<double> GoodsNumberInput(const QString &text, const QString &field, const QString &caption, QString *error);
+
 // Writes an edited cell of the goods list: the column named by the grid's key (only a column
-// of the goods table, never ID), the value bound: numbers from the leading number of the text
-// (a drop-down list's data value where the column has one), flags 1 or 0, texts as typed. A
-// Code cell passes CheckGoodsCode and carries the catalogue rows along. *written receives
-// the text the cell should show. False with *error when refused or failed (nothing written).
+// of the goods table, never ID), the value bound: numbers as GoodsNumberInput takes them (a
+// drop-down list's data value where the column has one), flags 1 or 0, texts as typed;
+// a required field is not emptied. A Code cell passes CheckGoodsCode and carries the
+// catalogue rows along. *written receives the text the cell should show. False with *error
+// when refused or failed (nothing written).
 bool WriteGoodsCell(DbAdo &db, const QString &table, const FlexGrid &grid, int row, int col, const QString &editText,
                     QString *written, QString *error);
 
@@ -132,9 +140,11 @@ bool LoadGoodsStockPage(FlexGrid &grid, DbAdo &db, const QString &code, const QS
 bool WriteStockLimit(DbAdo &db, const QString &ckName, const QStringList &codes, const QString &key, double value);
 // The price rows of the goods (Pub_CJPrice by Code, by OrderNo).
 void LoadGoodsPricePage(FlexGrid &grid, DbAdo &db, const QString &code);
-// Writes one price cell by the row's ID: numbers (data type 3 or 5) from their leading
-// number, anything else as text. An empty number is refused.
-bool WritePriceCell(DbAdo &db, int priceId, const QString &key, const QString &text, int dataType, QString *error);
+// Writes one price cell by the row's ID: numbers (data type 3 or 5) must be one number in
+// range (refused naming caption, else the key), anything else as text. An empty number is
+// refused.
+bool WritePriceCell(DbAdo &db, int priceId, const QString &key, const QString &text, int dataType, QString *error,
+                    const QString &caption = QString());
 // Makes cost and sale price the goods' own prices.
 bool SetGoodsDefaultPrice(DbAdo &db, const QString &table, int goodsId, double costPrice, double salePrice);
 // The bill of materials of the goods: one line item per row, in list order.

@@ -5,6 +5,7 @@
 #include "GoodsLibrary.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "NumberInput.h"
 #include "RunValues.h"
 #include "SecurityGrids.h"
 #include "SqlName.h"
@@ -432,8 +433,16 @@ bool GoodsWindow::GroupDrop(const QMimeData *data, int &effect)
 void GoodsWindow::GroupToolbar(const QString &key)
 {
     const QString k = key.toLower();
-    if (k == QStringLiteral("groupadd"))
-        IndexAdd(treeGroup, Db(), 0);
+    if (k == QStringLiteral("groupadd")) {
+        // With no group chosen the new group goes right under the top node: a top-level
+        // goods group (the top node itself has no siblings).
+        if (!treeGroup.SelectedItem() && treeGroup.Nodes().Count() > 0) {
+            treeGroup.SetSelectedItem(treeGroup.Nodes().Item(1));
+            IndexAdd(treeGroup, Db(), 1);
+        } else {
+            IndexAdd(treeGroup, Db(), 0);
+        }
+    }
     else if (k == QStringLiteral("groupaddchild"))
         IndexAddEx(treeGroup, Db(), 1);
     else if (k == QStringLiteral("groupedit"))
@@ -639,6 +648,11 @@ void GoodsWindow::DblClick()
 
 void GoodsWindow::ProcAddMtl(int operation)
 {
+    // New goods belong to a group: the one chosen in the tree.
+    if (mCurGroupIndex <= 0 && operation != 8) {
+        warn(QStringLiteral("请选定分组！"));
+        return;
+    }
     GoodsRecordRequest req;
     req.operation = operation;
     req.groupId = mCurGroupIndex < 0 ? 0 : mCurGroupIndex;
@@ -752,9 +766,11 @@ void GoodsWindow::ValidateListEdit(int row, int col, bool &cancel)
 {
     QString shown;
     QString error;
-    if (!WriteGoodsCell(Db(), mTableName, grdPage, row, col, grdPage.EditText(), &shown, &error)) {
-        cancel = true;  // the cell keeps its old value
+    const QString typed = grdPage.EditText();
+    if (!WriteGoodsCell(Db(), mTableName, grdPage, row, col, typed, &shown, &error)) {
+        cancel = true;  // the stored value stays; the cell is edited again with what was typed
         warn(QStringLiteral("修改没有保存：") + error);
+        GridKeepEditing(grdPage, row, col, typed);
         return;
     }
     grdPage.SetEditText(shown);
@@ -916,8 +932,19 @@ void GoodsWindow::ValidatePropEdit(int page, int row, int col, bool &cancel)
         return;
     const QString key = g.ColKey(col);
     const QString text = g.EditText();
+    const auto refuse = [&](const QString &message) {
+        cancel = true;
+        warn(message);
+        GridKeepEditing(g, row, col, text);
+    };
     if (page == PageStock) {
-        const double v = Vb::Val(text);
+        QString error;
+        const std::optional<double> n = TakeNumberInput(text, g.TextMatrix(0, col), &error);
+        if (!n) {
+            refuse(error);
+            return;
+        }
+        const double v = *n;
         g.SetEditText(Vb::NumToText(v));
         QStringList codes;
         for (const clsMtlPtr &m : selectedLines())
@@ -931,10 +958,8 @@ void GoodsWindow::ValidatePropEdit(int page, int row, int col, bool &cancel)
             return;
         QString error;
         if (!WritePriceCell(Db(), Vb::CInt(g.TextMatrix(row, g.ColIndex(QStringLiteral("ID")))), key, text, g.ColDataType(col),
-                            &error)) {
-            cancel = true;
-            warn(QStringLiteral("价格没有保存：") + error);
-        }
+                            &error, g.TextMatrix(0, col)))
+            refuse(QStringLiteral("价格没有保存：") + error);
     } else if (page == PageBom) {
         clsMtlPtr m = g.RowObject<clsMtl>(row);
         if (!m) {
@@ -946,8 +971,15 @@ void GoodsWindow::ValidatePropEdit(int page, int row, int col, bool &cancel)
             BomPickCode(row, text.trimmed());
             return;
         }
-        if (key.compare(QStringLiteral("Amount"), Qt::CaseInsensitive) == 0)
-            m->SetAmount(Vb::Val(text));
+        if (key.compare(QStringLiteral("Amount"), Qt::CaseInsensitive) == 0) {
+            QString error;
+            const std::optional<double> n = TakeNumberInput(text, g.TextMatrix(0, col), &error);
+            if (!n) {
+                refuse(error);
+                return;
+            }
+            m->SetAmount(*n);
+        }
         else if (key.compare(QStringLiteral("BarCode"), Qt::CaseInsensitive) == 0)
             m->BarCode = text;
         else if (key.compare(QStringLiteral("CodeEx"), Qt::CaseInsensitive) == 0)

@@ -11,6 +11,8 @@
 #include "TreeCtlView.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
+#include "ControlItems.h"
+#include "dlgInputEx.h"
 #include "FormUtils.h"
 #include "dlgPerm.h"
 #include "mdlControl.h"
@@ -150,6 +152,34 @@ frmGoods *sharedWindow()
     return qobject_cast<frmGoods *>(MainWindow::FindWindow(QStringLiteral("frmGoods")));
 }
 }  // namespace
+
+void InitGoodsRecordForm(dlgInputEx &dlg, const GoodsRecordRequest &req)
+{
+    InputExController &form = dlg.Ctl();
+    form.SetRecordWriter([req, &form](int oper, int id, Recordset &record, const InputExController::RecordFill &fill,
+                                      QString *error) {
+        // Goods cannot be sold without a unit and a price: an empty one is named, and the
+        // cursor goes there.
+        if (ControlItems *items = form.Items())
+            for (int i = 1; i <= items->Count(); ++i) {
+                ControlItem *item = items->Item(i);
+                const bool field = item && (item->ControlType == FieldKind::Text || item->ControlType == FieldKind::Combo);
+                if (field && GoodsFieldRequired(item->FieldName) && item->Text().trimmed().isEmpty()) {
+                    *error = items->FieldCaption(item->FieldName) + QStringLiteral("不能为空！");
+                    item->SetFocus();
+                    return 0;
+                }
+            }
+        GoodsRecordRequest r = req;
+        r.operation = oper;
+        if (id > 0)
+            r.recordId = id;
+        return SaveGoodsRecord(r, record, fill, error);
+    });
+    if (req.db)
+        dlg.SetDbAdo(req.db);
+    dlg.Init(req.operation, req.gridType, req.groupId, nullptr, OpenGoodsRecord(req));
+}
 
 void SetGoodsRecordForm(GoodsRecordForm form) { recordForm() = std::move(form); }
 

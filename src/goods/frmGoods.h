@@ -84,6 +84,10 @@ private:
 
 // The record form for goods records: (owner, request) -> 1 when saved. Empty: the plain form.
 using GoodsRecordForm = std::function<int(QWidget *owner, const GoodsRecordRequest &req)>;
+class dlgInputEx;
+// The generic input dialog set up as the goods record form: the goods layer writes the record
+// (code guards, group and unit, bill lines that follow the record).
+void InitGoodsRecordForm(dlgInputEx &dlg, const GoodsRecordRequest &req);
 void SetGoodsRecordForm(GoodsRecordForm form);
 
 // A goods window as picker for receiver, positioned on line (may be null); with textBox the

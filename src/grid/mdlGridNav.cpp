@@ -12,6 +12,8 @@
 #include "mdlGrid.h"
 #include "mdlGridRow.h"
 
+#include <QPointer>
+#include <QTimer>
 
 namespace
 {
@@ -232,4 +234,19 @@ void InitGridPlain(FlexGrid &grid)
     grid.SetAllowUserResizing(false);
     grid.SetExplorerBar(0);
     grid.SetMergeCells(FlexGrid::mgNever);
+}
+
+void GridKeepEditing(FlexGrid &grid, int row, int col, const QString &text)
+{
+    QPointer<FlexGrid> g(&grid);
+    QTimer::singleShot(0, &grid, [g, row, col, text] {
+        if (!g || row < g->FixedRows() || row >= g->Rows() || col < g->FixedCols() || col >= g->Cols())
+            return;
+        g->SetFocus();
+        g->UserSetRowCol(row, col);
+        g->ShowCell(row, col);
+        g->EditCell();
+        if (g->IsEditing() && g->EditRow() == row && g->EditCol() == col)
+            g->SetEditText(text);
+    });
 }

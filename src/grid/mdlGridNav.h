@@ -19,6 +19,11 @@ enum GridKeyEnterMode { KeyEnterCodeAmount = 0, KeyEnterCodeAmountPrice = 1, Key
 // the right; other modes do nothing. The moves are made on the grid as the user's own.
 void GridKeyEnter(FlexGrid &grid, int mode);
 
+// After a cell's value was refused (the message already shown), the same cell is edited
+// again with the text as typed and takes the keyboard focus back, so that what the user
+// types next goes into it and nowhere else. Runs once the refused edit has ended.
+void GridKeepEditing(FlexGrid &grid, int row, int col, const QString &text);
+
 // Toggles the mark of the selected rows' records (MarkF 1/0 in table, or in the grid's Tag
 // table when table is empty) and shows or removes the mark picture. Nothing when the table
 // has no MarkF column.

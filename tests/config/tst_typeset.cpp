@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
+#include <QSplitter>
 #include <QtTest>
 
 #include <memory>
@@ -548,6 +549,57 @@ private slots:
     }
 
     // A payment mode added to its dictionary is offered at the next settlement.
+    // The entries open beside the kinds with room to show them, also after a divider was
+    // stored; 增加 shows the new entry last, selected, with its name being typed, and stores
+    // it only once it has a name.
+    void newEntryShowsAndNeedsAName_data() { TestDb::AddKinds(); }
+    void newEntryShowsAndNeedsAName()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        // A divider stored wider than the window had room for before it was laid out.
+        QVERIFY(gDbSys->ExecuteSql("Insert Into RegPostion (Name, State, Width) Values ('dlgTypeSetelcMain5K', 1, 4500)"));
+        for (int i = 0; i < 2; ++i) {
+            auto w = open("5K", true);
+            QVERIFY(w);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            const QList<int> sizes = w->findChild<QSplitter *>("elcMain")->sizes();
+            QVERIFY2(sizes.size() == 2 && sizes[0] > 0 && sizes[1] > 100,
+                     qPrintable(QStringLiteral("opening %1: %2, %3").arg(i).arg(sizes.value(0)).arg(sizes.value(1))));
+        }
+        auto w = open("5K", true);
+        FlexGrid &g = w->grdPage;
+        const int items = scalar(a, "Select Count(*) From Pub_TypeDetail").toInt();
+        const int rows = g.Rows();
+        w->ButtonClick("Add");
+        const int row = g.Rows() - 1;
+        QCOMPARE(g.Rows(), rows + 1);
+        QCOMPARE(g.Row(), row);
+        QVERIFY(g.IsSelected(row));
+        QVERIFY(g.IsEditing());
+        QCOMPARE(g.EditCol(), g.ColIndex("Name"));
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail").toInt(), items);
+        type(g, row, "Remark", "备用");
+        QCOMPARE(db.msg.LastText(), QStringLiteral("名称不能为空！"));
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail").toInt(), items);
+        type(g, row, "Name", "   ");
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail").toInt(), items);
+        type(g, row, "Name", QStringLiteral("微信支付"));
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail").toInt(), items + 1);
+        QCOMPARE(scalar(a, "Select ObjID From Pub_TypeDetail Where Name='微信支付'").toInt(), 5);
+        QCOMPARE(scalar(a, "Select SName From Pub_TypeDetail Where Name='微信支付'").toString(), QStringLiteral("WXZF"));
+        QCOMPARE(scalar(a, "Select OrderNo From Pub_TypeDetail Where Name='微信支付'").toInt(),
+                 scalar(a, "Select Max(OrderNo) From Pub_TypeDetail Where ObjID=5").toInt());
+        // A stored entry keeps its name.
+        db.msg.Clear();
+        type(g, row, "Name", "");
+        QCOMPARE(db.msg.LastText(), QStringLiteral("名称不能为空！"));
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail Where Name='微信支付'").toInt(), 1);
+    }
+
     void paymentModeOfferedAtSettlement_data() { TestDb::AddKinds(); }
     void paymentModeOfferedAtSettlement()
     {

@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "FakeMainWindow.h"
 #include "FlexGrid.h"
+#include "FlexGridView.h"
 #include "MsgService.h"
 #include "Recordset.h"
 #include "RunState.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -122,6 +124,30 @@ bool type(FlexGrid &g, int row, const char *key, const QString &text)
     g.CommitEdit();
     return g.TextMatrix(row, col) == text || g.TextMatrix(row, col) != QString();
 }
+
+// The view that shows grid g in window w.
+FlexGridView *viewOf(QWidget &w, const FlexGrid &g)
+{
+    for (FlexGridView *v : w.findChildren<FlexGridView *>())
+        if (v->Grid() == &g)
+            return v;
+    return nullptr;
+}
+
+// Messages as the program shows them: a modal box that takes the focus while it is up (closed
+// by itself after a moment), recorded for the test.
+struct ModalMsgService : RecordingMsgService
+{
+    int Show(const QString &text, int buttons, int icon, const QString &title) override
+    {
+        QDialog box(QApplication::activeWindow());
+        QTimer::singleShot(30, &box, &QDialog::accept);
+        box.exec();
+        return RecordingMsgService::Show(text, buttons, icon, title);
+    }
+};
+
+int count(DbAdo &db, const QString &sql) { return scalar(db, sql).toInt(); }
 
 std::unique_ptr<dlgTypeSetEx> open(int list, DbAdo *db = nullptr)
 {
@@ -334,8 +360,189 @@ private slots:
         QCOMPARE(db.msg.LastText(), QStringLiteral("该行已被删除，不能保存。"));
     }
 
-    // The numbered copy: the next code and name after the row above, written together; the
-    // first row of a group gets neither. A copy whose write fails shows what is stored.
+    // Letters in a price: the message, then the price cell is still being edited with what was
+    // typed and has the keyboard, so the next keys go there and not into the room types; the
+    // room types change only when the user types into them and commits.
+    void refusedPriceKeepsItsCell_data() { TestDb::AddKinds(); }
+    void refusedPriceKeepsItsCell()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        ModalMsgService msg;  // outlives the window
+        auto w = open(31);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        FlexGrid &left = w->grdLeft;
+        left.SetRow(rowOf(left, "Name", QStringLiteral("标准间")));
+        FlexGrid &g = w->ItemGrid();
+        const int row = rowOf(g, "Code", "101");
+        const int col = g.ColIndex("Price");
+        QVERIFY(row > 0 && col > 0);
+        QTest::qWait(20);  // the view takes up the group's places
+        g.UserSetRowCol(row, col);
+        g.EditCell();
+        QTRY_VERIFY(QApplication::focusWidget() && viewOf(*w, g)->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("元"), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(msg.calls.size(), 1);
+        QVERIFY2(msg.LastText().contains(QStringLiteral("不是有效的数字")), qPrintable(msg.LastText()));
+        QTRY_VERIFY(g.IsEditing());
+        QCOMPARE(g.EditRow(), row);
+        QCOMPARE(g.EditCol(), col);
+        QCOMPARE(g.EditText(), QStringLiteral("12元"));
+        // The window's keyboard focus is the price cell's editor once the message is gone.
+        QTRY_VERIFY(w->focusWidget() && viewOf(*w, g)->isAncestorOf(w->focusWidget()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY(QApplication::focusWidget() == w->focusWidget());
+        // The user goes on typing: into the price, not into the room types.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02"));
+        QVERIFY(!left.IsEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!g.IsEditing());
+        QCOMPARE(scalar(a, "Select Price From Hotel Where Code='101'").toDouble(), 2.0);
+        QCOMPARE(scalar(a, "Select Code From Hotel_Group Where ID=2").toString(), QStringLiteral("02"));
+        QCOMPARE(scalar(a, "Select Name From Hotel_Group Where ID=2").toString(), QStringLiteral("豪华包间"));
+        QCOMPARE(msg.calls.size(), 1);
+    }
+
+    // A check cell ticked or cleared with the keyboard is stored at once; a place charged by
+    // the hour may be charged by the hour.
+    void checkCellIsStored_data() { TestDb::AddKinds(); }
+    void checkCellIsStored()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        exec(a, "Update Hotel Set HourJF=0, CanHourJF=0 Where Code='102'");
+        auto w = open(31);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->grdLeft.SetRow(rowOf(w->grdLeft, "Name", QStringLiteral("标准间")));
+        FlexGrid &g = w->ItemGrid();
+        FlexGridView *view = viewOf(*w, g);
+        const int row = rowOf(g, "Code", "102");
+        g.UserSetRowCol(row, g.ColIndex("HourJF"));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY(FlexGrid::TextIsTrue(cell(g, row, "HourJF")));
+        QCOMPARE(count(a, "Select HourJF From Hotel Where Code='102'"), 1);
+        QCOMPARE(count(a, "Select CanHourJF From Hotel Where Code='102'"), 1);
+        // Leaving the row changes nothing of it.
+        g.UserSetRowCol(rowOf(g, "Code", "101"), g.ColIndex("HourJF"));
+        QCOMPARE(count(a, "Select HourJF From Hotel Where Code='102'"), 1);
+        g.UserSetRowCol(row, g.ColIndex("HourJF"));
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(count(a, "Select HourJF From Hotel Where Code='102'"), 0);
+        QCOMPARE(count(a, "Select CanHourJF From Hotel Where Code='102'"), 1);
+        QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+    }
+
+    // 增加 puts the new hand tag last, selected, with its number being typed; nothing is
+    // stored until it has its number and its name, and a price typed before them is refused
+    // with the name of the field. A stored row keeps its number and name.
+    void newRowNeedsCodeAndName_data() { TestDb::AddKinds(); }
+    void newRowNeedsCodeAndName()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        auto w = open(261);
+        QVERIFY(w);
+        w->grdLeft.SetRow(rowOf(w->grdLeft, "Name", QStringLiteral("男宾手牌")));
+        FlexGrid &g = w->ItemGrid();
+        const int before = count(a, "Select Count(*) From YL_SP");
+        const int shown = g.Rows();
+        w->TopButtonClick(0, "Add");
+        const int row = g.Rows() - 1;
+        QCOMPARE(g.Rows(), shown + 1);
+        QCOMPARE(g.Row(), row);
+        QVERIFY(g.IsSelected(row));
+        QVERIFY(g.IsEditing());
+        QCOMPARE(g.EditCol(), g.ColIndex("Code"));
+        QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
+        // Adding again goes back to the row being made.
+        w->TopButtonClick(0, "Add");
+        QCOMPARE(g.Rows(), shown + 1);
+
+        QVERIFY(!type(g, row, "Price", "20"));
+        QCOMPARE(db.msg.LastText(), QStringLiteral("编号不能为空！"));
+        QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
+        QTRY_VERIFY(g.IsEditing() && g.EditCol() == g.ColIndex("Code"));
+        QVERIFY(type(g, row, "Code", "A05"));
+        QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
+        QVERIFY(!type(g, row, "RateType", "1"));
+        QCOMPARE(db.msg.LastText(), QStringLiteral("场所名称不能为空！"));
+        QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
+        QVERIFY(type(g, row, "Name", QStringLiteral("A05")));
+        QCOMPARE(count(a, "Select Count(*) From YL_SP"), before + 1);
+        const qint64 id = qint64(Vb::Val(cell(g, row, "ID")));
+        QVERIFY(id > 0);
+        QCOMPARE(count(a, QStringLiteral("Select ObjID From YL_SP Where ID=%1").arg(id)), 6401);
+        QCOMPARE(count(a, QStringLiteral("Select OrderNo From YL_SP Where ID=%1").arg(id)), 5);
+        QCOMPARE(count(a, QStringLiteral("Select State From YL_SP Where ID=%1").arg(id)), 0);
+        QCOMPARE(scalar(a, QStringLiteral("Select GroupName From YL_SP Where ID=%1").arg(id)).toString(),
+                 QStringLiteral("男宾手牌"));
+        QVERIFY(type(g, row, "Price", "20"));
+        QCOMPARE(scalar(a, QStringLiteral("Select Price From YL_SP Where ID=%1").arg(id)).toDouble(), 20.0);
+        db.msg.Clear();
+        type(g, row, "Name", "");
+        QCOMPARE(db.msg.LastText(), QStringLiteral("场所名称不能为空！"));
+        QCOMPARE(cell(g, row, "Name"), QStringLiteral("A05"));
+        QCOMPARE(scalar(a, QStringLiteral("Select Name From YL_SP Where ID=%1").arg(id)).toString(), QStringLiteral("A05"));
+
+        // A row left unfinished is dropped by 删除 without asking, and never stored.
+        w->TopButtonClick(0, "Add");
+        QVERIFY(type(g, g.Rows() - 1, "Code", "A06"));
+        db.msg.Clear();
+        w->TopButtonClick(0, "Delete");
+        QVERIFY(db.msg.calls.isEmpty());
+        QCOMPARE(g.Rows(), shown + 1);
+        QCOMPARE(count(a, "Select Count(*) From YL_SP Where Code='A06'"), 0);
+
+        // A new group likewise: stored once it has its name.
+        const int groups = count(a, "Select Count(*) From YL_SPGroup");
+        w->GroupButtonClick("Add");
+        FlexGrid &left = w->grdLeft;
+        const int grow = left.Rows() - 1;
+        QVERIFY(left.IsEditing());
+        QVERIFY(type(left, grow, "Code", "03"));
+        QCOMPARE(count(a, "Select Count(*) From YL_SPGroup"), groups);
+        QVERIFY(type(left, grow, "Name", QStringLiteral("贵宾手牌")));
+        QCOMPARE(count(a, "Select Count(*) From YL_SPGroup"), groups + 1);
+        QCOMPARE(count(a, "Select ParentID From YL_SPGroup Where Code='03'"), 0);
+    }
+
+    // The node of all groups lists every place of the list and takes no new one.
+    void allGroupsListEveryPlace_data() { TestDb::AddKinds(); }
+    void allGroupsListEveryPlace()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        auto w = open(31);
+        const int all = rowOf(w->grdLeft, "Name", QStringLiteral("所有房间"));
+        QVERIFY(all > 0);
+        w->SelectGroupRow(all);
+        FlexGrid &g = w->ItemGrid();
+        QCOMPARE(g.Rows() - g.FixedRows(), count(a, "Select Count(*) From Hotel"));
+        QVERIFY(rowOf(g, "Code", "101") > 0 && rowOf(g, "Code", "401") > 0);
+        w->TopButtonClick(0, "Add");
+        QCOMPARE(db.msg.LastText(), QStringLiteral("请先选定分组！"));
+        QCOMPARE(g.Rows() - g.FixedRows(), count(a, "Select Count(*) From Hotel"));
+    }
+
+    // The numbered copy: the next code and name after the current row, stored together at the
+    // end of the group; the first row of a group gets neither and is not stored until they are
+    // typed. A copy that cannot be stored is not, and the user is told.
     void addSame_data() { TestDb::AddKinds(); }
     void addSame()
     {
@@ -354,21 +561,23 @@ private slots:
         QCOMPARE(scalar(*db.Db(), "Select Name From T_Item Where ID=?", {id}).toString(), QStringLiteral("一号010"));
         QCOMPARE(scalar(*db.Db(), "Select ObjID From T_Item Where ID=?", {id}).toInt(), 1);
 
-        // An empty group: the first item has no code to follow.
+        // An empty group: the first item has no code to follow; it waits for them, unstored.
         w->SelectGroupRow(w->grdLeft.FixedRows() + 1);
+        const int items = scalar(*db.Db(), "Select Count(*) From T_Item").toInt();
         w->AddSame();
-        const qint64 first = qint64(Vb::Val(cell(g, g.Row(), "ID")));
-        QCOMPARE(scalar(*db.Db(), "Select Code From T_Item Where ID=?", {first}).toString(), QString());
-        QCOMPARE(scalar(*db.Db(), "Select ObjID From T_Item Where ID=?", {first}).toInt(), 2);
+        QCOMPARE(cell(g, g.Row(), "ID"), QString());
+        QVERIFY(g.IsEditing() && g.EditCol() == g.ColIndex("Code"));
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item").toInt(), items);
 
-        // Another item already has the next code: the new row keeps none, and says so.
+        // Another item already has the next code: nothing is stored, and the user is told.
         QVERIFY(db.Db()->ExecuteSql("Create Unique Index ux_T_Item_Code On T_Item (Code)"));
         w->SelectGroupRow(w->grdLeft.FixedRows());
         g.SetRow(rowOf(g, "Code", "A009"));
         db.msg.Clear();
         w->AddSame();
-        QVERIFY2(db.msg.LastText().startsWith(QStringLiteral("新行已增加，但编码和名称没有保存")), qPrintable(db.msg.LastText()));
-        QCOMPARE(cell(g, g.Row(), "Code"), QString());
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(cell(g, g.Row(), "ID"), QString());
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From T_Item").toInt(), items);
     }
 
     // An occupied item is never deleted: refused from what the grid shows, and, when another
@@ -523,6 +732,9 @@ private slots:
         QCOMPARE(cfg->ShowType(), 1);
         cfg->SelectGroupNode(cfg->treeGroup.Nodes().Find("1K"));
         cfg->AddItem(true);
+        FlexGrid &items = cfg->ItemGrid();
+        QVERIFY(type(items, items.Row(), "Code", "C1"));
+        QVERIFY(type(items, items.Row(), "Name", QStringLiteral("配置项")));
         QCOMPARE(scalar(*gDbSys, "Select Count(*) From T_CfgItem Where ObjID=1").toInt(), 1);
         cfg->close();
     }
@@ -605,11 +817,15 @@ private slots:
         QVERIFY(type(g, gold, "Data", "5000"));
         QCOMPARE(scalar(*db.Db(), "Select Data From Mem_Grade Where Name='金卡会员'").toDouble(), 5000.0);
 
+        // A new grade is stored once it has its code and name.
         w->AddItem(true);
         QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
-        QCOMPARE(scalar(*db.Db(), "Select Count(*) From Mem_Grade").toInt(), 4);
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From Mem_Grade").toInt(), 3);
         const int added = g.Row();
+        QVERIFY(type(g, added, "Code", QStringLiteral("04")));
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From Mem_Grade").toInt(), 3);
         QVERIFY(type(g, added, "Name", QStringLiteral("钻石会员")));
+        QCOMPARE(scalar(*db.Db(), "Select Count(*) From Mem_Grade").toInt(), 4);
         QVERIFY(type(g, added, "Agio", "0.7"));
         QCOMPARE(scalar(*db.Db(), "Select Agio From Mem_Grade Where Name='钻石会员'").toDouble(), 0.7);
         // The new grade is offered by the member form's grade list.
@@ -673,8 +889,8 @@ void TestTypeSetEx::placesShowOnTheBoard()
     QCOMPARE(scalar(*db.Db(), "Select State From Hotel Where Code='888'").toInt(), 0);
     QCOMPARE(room->State, 0);
 
-    // The standard rooms renamed, and a room numbered like another one: the number is refused
-    // as it is typed, and the board shows the new type name.
+    // The standard rooms renamed, and a room numbered like another one: the room is refused
+    // when it would be stored, and the board shows the new type name.
     QString codeCell = QStringLiteral("?");
     onModal([&codeCell](dlgTypeSetEx &w) {
         const int group = rowOf(w.grdLeft, "Name", QStringLiteral("标准间"));
@@ -682,11 +898,12 @@ void TestTypeSetEx::placesShowOnTheBoard()
         type(w.grdLeft, group, "Name", QStringLiteral("标准房"));
         w.AddItem(true);
         type(w.ItemGrid(), w.ItemGrid().Row(), "Code", "101");
-        codeCell = cell(w.ItemGrid(), w.ItemGrid().Row(), "Code");
+        type(w.ItemGrid(), w.ItemGrid().Row(), "Name", QStringLiteral("新房二"));
+        codeCell = cell(w.ItemGrid(), w.ItemGrid().Row(), "ID");
     });
     QVERIFY(board.WinCmdMsg(1176, QStringLiteral("客房设置")));
     QCOMPARE(db.msg.LastText(), QStringLiteral("要保存的编号已被其他记录使用，本次操作没有保存，请刷新后再试！"));
-    QCOMPARE(codeCell, QString());
+    QCOMPARE(codeCell, QString());  // not stored
     QCOMPARE(scalar(*db.Db(), "Select Count(*) From Hotel Where Code='101'").toInt(), 1);
     QCOMPARE(board.Board(1).FindByCode("888")->GroupName, QStringLiteral("标准房"));
     db.msg.Clear();
@@ -700,6 +917,7 @@ void TestTypeSetEx::placesShowOnTheBoard()
         w.AddItem(true);
         FlexGrid &g = w.ItemGrid();
         type(g, g.Row(), "Code", "M99");
+        type(g, g.Row(), "Name", "M99");
         type(g, g.Row(), "Price", "58");
     });
     TypedListRequest r;

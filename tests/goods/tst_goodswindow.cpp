@@ -7,6 +7,9 @@
 #include "GoodsCatalog.h"
 #include "GoodsTestUtil.h"
 #include "GoodsWindow.h"
+#include "InputExController.h"
+#include "ControlItems.h"
+#include "dlgInputEx.h"
 #include "frmGoods.h"
 #include "RunState.h"
 #include "SecurityGrids.h"
@@ -454,7 +457,11 @@ private slots:
         for (int kind : {0, 1}) {
             const QString k = kind ? QStringLiteral("postgres: ") : QStringLiteral("sqlite: ");
             QTest::newRow(qPrintable(k + "text with a quote")) << kind << "Name" << "O'Neil" << "O'Neil" << "O'Neil";
-            QTest::newRow(qPrintable(k + "number")) << kind << "SalePrice" << "12abc" << "12" << "12";
+            QTest::newRow(qPrintable(k + "number")) << kind << "SalePrice" << "12.5" << "12.5" << "12.5";
+            QTest::newRow(qPrintable(k + "number with a unit")) << kind << "SalePrice" << QStringLiteral("12元") << "" << "8";
+            QTest::newRow(qPrintable(k + "letters")) << kind << "SalePrice" << "abc" << "" << "8";
+            QTest::newRow(qPrintable(k + "price emptied")) << kind << "SalePrice" << "" << "" << "8";
+            QTest::newRow(qPrintable(k + "name emptied")) << kind << "Name" << " " << "" << QStringLiteral("可乐");
             QTest::newRow(qPrintable(k + "not a column")) << kind << "GroupCode" << "x" << "" << "";
             QTest::newRow(qPrintable(k + "code taken")) << kind << "Code" << "B01" << "" << "A01";
             QTest::newRow(qPrintable(k + "code free")) << kind << "Code" << "A01N" << "A01N" << "A01N";
@@ -485,8 +492,14 @@ private slots:
         g.SetEditText(text);
         g.CommitEdit();
         QCOMPARE(g.TextMatrix(row, col), shown.isEmpty() ? before : shown);
-        if (shown.isEmpty())
+        if (shown.isEmpty()) {
             QVERIFY(env.msg.LastText().startsWith("修改没有保存"));
+            // The cell is edited again with what was typed.
+            QTRY_VERIFY(g.IsEditing());
+            QCOMPARE(g.EditRow(), row);
+            QCOMPARE(g.EditCol(), col);
+            QCOMPARE(g.EditText(), text);
+        }
         if (!stored.isEmpty()) {
             RecordsetPtr rs = db.OpenRecordset("Select * From Pub_CJB Where ID=10");
             QCOMPARE(rs->Value(key == "SalePrice" ? "SalePrice" : key).toString(), stored);
@@ -523,7 +536,7 @@ private slots:
         GoodsWindow w3;
         open(w3, ui, 1245);
         QVERIFY(w3.PageVisible(GoodsWindow::PageBom));
-        ui.values = {{"Code", "C01"}, {"Name", "花生"}};
+        ui.values = {{"Code", "C01"}, {"Name", "花生"}, {"Unit", "袋"}};
         w3.NodeClick(w3.treeGroup.Nodes().Find("4K"));
         w3.TopToolbar("Add");
         QCOMPARE(ui.requests.size(), 1);
@@ -531,6 +544,82 @@ private slots:
         RecordsetPtr rs = env.Db()->OpenRecordset("Select GroupID From Pub_CJB Where Code='C01'");
         QCOMPARE(rs->Value(0).toInt(), 4);
         QVERIFY(codes(w3.grdPage).contains("C01"));
+    }
+
+    // New goods are made in the record form the goods window opens: code, name, unit and
+    // sale price are required, a price must be a number (named in the message), and goods
+    // belong to a group, which can be made at the top level; nothing is saved until all of it
+    // is there.
+    void newGoodsNeedUnitPriceAndGroup_data() { TestDb::AddKinds(); }
+    void newGoodsNeedUnitPriceAndGroup()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        seed(db);
+        setRight(1245, "AAAAAAAAAA");
+        GoodsWindow w;
+        FakeUi ui;
+        open(w, ui);
+        // No group chosen: refused before the form opens.
+        w.TopToolbar("Add");
+        QCOMPARE(env.msg.LastText(), QStringLiteral("请选定分组！"));
+        QVERIFY(ui.requests.isEmpty());
+        GoodsRecordRequest bare;
+        bare.db = &db;
+        RecordsetPtr rs = OpenGoodsRecord(bare);
+        QString error;
+        QCOMPARE(SaveGoodsRecord(bare, *rs, [](Recordset &r, QString *) { return r.SetValue("Code", "C08") && r.SetValue("Unit", "瓶"); },
+                                 &error),
+                 0);
+        QCOMPARE(error, QStringLiteral("请选定分组！"));
+
+        // 同级 with no group chosen makes a top-level goods group under the top node; it is
+        // selected at once and shows again when the window is opened anew.
+        QVERIFY(!w.treeGroup.SelectedItem());
+        const qsizetype said = env.msg.calls.size();
+        SetGroupInputDialog([](const QString &, const QString &, const QString &, QString &code, QString &name) {
+            code = "09";
+            name = QStringLiteral("水果");
+            return true;
+        });
+        w.GroupToolbar("GroupAdd");
+        QCOMPARE(env.msg.calls.size(), said);
+        RecordsetPtr group = db.OpenRecordset("Select ID, ParentID From Pub_CJGroup Where Name='水果'");
+        QVERIFY(group && !group->Eof());
+        const QString key = QString::number(group->Value("ID").toInt()) + QLatin1Char('K');
+        QCOMPARE(group->Value("ParentID").toInt(), 1);  // under the top node "所有"
+        QVERIFY(w.treeGroup.SelectedItem());
+        QCOMPARE(w.treeGroup.SelectedItem()->Key(), key);
+        GoodsWindow again;
+        open(again, ui);
+        QVERIFY(again.treeGroup.Nodes().Find(key));
+
+        GoodsRecordRequest req;
+        req.groupId = 2;
+        req.db = &db;
+        dlgInputEx dlg;
+        InitGoodsRecordForm(dlg, req);
+        dlg.LoadForm();
+        QVERIFY(dlg.Ctl().Items());
+        ControlItems &items = *dlg.Ctl().Items();
+        items.GetItem("Code")->SetText("C09");
+        items.GetItem("Name")->SetText(QStringLiteral("矿泉水"));
+        const struct
+        {
+            const char *unit, *price, *message;
+        } refused[] = {{"", "5", "单位不能为空"}, {"瓶", "", "售价不能为空"}, {"瓶", "12元", "售价"}, {"瓶", "abc", "售价"}};
+        for (const auto &r : refused) {
+            items.GetItem("Unit")->SetText(QString::fromUtf8(r.unit));
+            items.GetItem("SalePrice")->SetText(QString::fromUtf8(r.price));
+            env.msg.Clear();
+            QVERIFY(!dlg.Ctl().SaveData(false));
+            QVERIFY2(env.msg.LastText().contains(QString::fromUtf8(r.message)), qPrintable(env.msg.LastText()));
+            QCOMPARE(count(db, "Select ID From Pub_CJB Where Code='C09'"), 0);
+        }
+        items.GetItem("SalePrice")->SetText("5");
+        QVERIFY(dlg.Ctl().SaveData(false));
+        QCOMPARE(count(db, "Select ID From Pub_CJB Where Code='C09' And Unit='瓶' And SalePrice=5 And GroupID=2"), 1);
     }
 
     // A goods item saved without a short code gets the pinyin initials of its name; a short
@@ -569,7 +658,8 @@ private slots:
         const int id = SaveGoodsRecord(req, *rs,
                                        [&](Recordset &r, QString *) {
                                            return r.SetValue("Code", operation == 3 ? "A01" : "S01")
-                                                  && r.SetValue("Name", "桑拿足浴按摩") && r.SetValue("SName", typed);
+                                                  && r.SetValue("Name", "桑拿足浴按摩") && r.SetValue("SName", typed)
+                                                  && r.SetValue("Unit", "次");
                                        },
                                        &error);
         QVERIFY2(id > 0, qPrintable(error));
@@ -749,8 +839,14 @@ private slots:
         bool cancel = false;
         w.BeforePropEdit(0, 2, s.ColIndex("Amount"), cancel);
         QVERIFY(cancel);
+        // Letters in a limit are refused, naming the field; the typed text stays in the cell.
         QVERIFY(s.BeginEdit(2, s.ColIndex("DownAmount")));
         s.SetEditText("12.50x");
+        QVERIFY(!s.CommitEdit());
+        QVERIFY2(env.msg.LastText().contains(s.TextMatrix(0, s.ColIndex("DownAmount"))), qPrintable(env.msg.LastText()));
+        QCOMPARE(count(db, "Select ID From JXC_CKCJB Where CKName='吧台' And DownAmount=12.5"), 0);
+        QTRY_VERIFY(s.IsEditing() && s.EditText() == QStringLiteral("12.50x"));
+        s.SetEditText("12.50");
         QVERIFY(s.CommitEdit());
         QCOMPARE(Cell(s, 2, "DownAmount"), QStringLiteral("12.5"));
         QCOMPARE(count(db, "Select ID From JXC_CKCJB Where CKName='吧台' And DownAmount=12.5"), 2);
@@ -781,6 +877,15 @@ private slots:
         p.CommitEdit();
         QCOMPARE(p.TextMatrix(1, sale), QStringLiteral("7"));
         QVERIFY(env.msg.LastText().startsWith("价格没有保存"));
+        for (const QString &typed : {QStringLiteral("12元"), QStringLiteral("abc")}) {
+            QVERIFY(p.BeginEdit(1, sale));
+            p.SetEditText(typed);
+            QVERIFY(!p.CommitEdit());
+            QVERIFY2(env.msg.LastText().contains(p.TextMatrix(0, sale)), qPrintable(env.msg.LastText()));
+            QTRY_VERIFY(p.IsEditing() && p.EditCol() == sale && p.EditText() == typed);
+            p.CancelEdit();
+        }
+        QCOMPARE(count(db, "Select ID From Pub_CJPrice Where ID=5 And SalePrice=7"), 1);
         QVERIFY(p.BeginEdit(1, p.ColIndex("Name")));
         p.SetEditText("O'价");
         QVERIFY(p.CommitEdit());
