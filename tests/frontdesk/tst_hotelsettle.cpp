@@ -282,14 +282,19 @@ private slots:
         QTest::addColumn<QString>("skMode");
         QTest::addColumn<double>("cardPart");
         QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("owed");
+        QTest::addColumn<double>("collected");
         for (int k : {0, 1}) {
             const char *e = k == 0 ? "sqlite " : "postgres ";
             QTest::newRow(QByteArray(e).append("cash").constData())
-                << k << "cash" << "已结账" << "现金" << 0.0 << 500.0;
+                << k << "cash" << "已结账" << "现金" << 0.0 << 500.0 << 0.0 << 130.0;
             QTest::newRow(QByteArray(e).append("card").constData())
-                << k << "card" << "已结账" << "储值卡扣除" << 130.0 << 370.0;
+                << k << "card" << "已结账" << "储值卡扣除" << 130.0 << 370.0 << 0.0 << 130.0;
             QTest::newRow(QByteArray(e).append("on account").constData())
-                << k << "account" << "挂账" << "现金" << 0.0 << 500.0;
+                << k << "account" << "挂账" << "现金" << 0.0 << 500.0 << 130.0 << 0.0;
+            // The payment mode that is on account books it as owed, as the box does.
+            QTest::newRow(QByteArray(e).append("pay mode on account").constData())
+                << k << "mode" << "挂账" << "挂账" << 0.0 << 500.0 << 130.0 << 0.0;
         }
     }
     void settleBy()
@@ -328,6 +333,11 @@ private slots:
             QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("0"));
             QCOMPARE(pane.DueEdit()->text(), QStringLiteral("0"));
             QVERIFY(pane.KindBox(clsPayKinds::TYJ)->isEnabled());
+        } else if (how == "mode") {
+            pane.PayModeBox()->setCurrentText("挂账");
+            QVERIFY(pane.KindBox(clsPayKinds::GZ)->isChecked());
+            QCOMPARE(pane.GZMoneyEdit()->text(), QStringLiteral("130"));
+            QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("0"));
         }
         QVERIFY(msg.calls.isEmpty());
         QVERIFY(pane.Settle());
@@ -343,6 +353,9 @@ private slots:
         QCOMPARE(pay->Fields(3).Value().toDouble(), 180.0);
         QCOMPARE(pay->Fields(4).Text(), s.Work().BillCode);
         QTEST(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), "balance");
+        QTEST(Scalar(db, "Select GZMoney From Hotel_SFB").toDouble(), "owed");
+        QTEST(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), "collected");
+        QCOMPARE(Count(db, "Select Count(*) From v_HotelGZ"), how == "account" || how == "mode" ? 1 : 0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
     }
