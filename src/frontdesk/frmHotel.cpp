@@ -209,9 +209,17 @@ void frmHotel::BuildUi()
         connect(p.tiles, &FlexGrid::AfterRowColChange, this,
                 [this, i](int, int, int row, int col) { SelectTile(i, row, col); });
         connect(p.tiles, &FlexGrid::DblClick, this, [this] { RunPlaceAction(); });
-        connect(p.tiles, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
-            if (button == 2)
-                ShowPopupMenu(1);
+        connect(p.tiles, &FlexGrid::MouseDown, this, [this, i](int button, int, double, double) {
+            if (button != 2)
+                return;
+            // The menu acts on the tile pressed: it becomes the selected one first.
+            FlexGrid *tiles = m_pages[i].tiles;
+            const int row = tiles->MouseRow(), col = tiles->MouseCol();
+            if (TileAt(i, row, col) && (row != tiles->Row() || col != tiles->Col()))
+                tiles->UserSetRowCol(row, col);
+            if (clsHotelPtr h = TileAt(i, row, col); h && h != mCurHotel)
+                SelectTile(i, row, col);
+            ShowPopupMenu(1);
         });
         connect(p.lines, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
             if (button == 2)
