@@ -210,7 +210,8 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
             work.BillDate = Vb::DateText(now);
             work.BeginDate = after(now, 1);
             work.EndDate = after(now, 2);
-            work.RemainTimes = after(now, (module == 21 || module == 29) ? 1.2 : 0.02);
+            // Held a while past the arrival, never up to a time before it.
+            work.RemainTimes = after(now, 1 + ((module == 21 || module == 29) ? 0.2 : 0.02));
             work.CusCount = 1;
             // A place already reserved may be reserved again for another guest: the new
             // booking must not carry the earlier guest's data over from the place.

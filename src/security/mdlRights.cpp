@@ -333,6 +333,47 @@ bool IsValidUserOper(int lUserID, int lRightID, int lOper)
     return p.IsValidOper(lOper);
 }
 
+bool HasOwnPermRow(int lRightID, DbAdo *db)
+{
+    if (!db)
+        db = accountDb();
+    if (!db)
+        return false;
+    RecordsetPtr rs = db->OpenRecordsetParams(
+        QStringLiteral("Select Count(*) From Sys_Permission AS P INNER JOIN Sys_Roles AS R ON R.ID = P.RoleID "
+                       "Where P.UserID=? And R.Code=?"),
+        {gUserID, QString::number(lRightID)});
+    return rs && !rs->Eof() && numberOf(rs->Value(0)) > 0;
+}
+
+QString RightDeniedText(int lRightID, int lOper, DbAdo *db)
+{
+    static const char *const kOpers[] = {"浏览", "新增", "修改", "删除", "审核", "执行", "打印"};
+    QString name;
+    if (!db)
+        db = accountDb();
+    if (db) {
+        RecordsetPtr rs = db->OpenRecordsetParams(
+            QStringLiteral("Select Name From Sys_Roles Where Code=? Order By ID"), {QString::number(lRightID)});
+        if (rs && !rs->Eof())
+            name = rs->Value(0).toString().trimmed();
+    }
+    if (name.isEmpty())
+        name = QString::number(lRightID);
+    // The first operation is the right itself (the command may be used at all).
+    const QString oper = lOper >= 2 && lOper <= 7 ? QStringLiteral("的") + QString::fromUtf8(kOpers[lOper - 1]) : QString();
+    return QStringLiteral("用户") + gUserName + QStringLiteral("没有【") + name + QStringLiteral("】") + oper +
+           QStringLiteral("权限，请联系管理员在【文件】-【用户设置】中为您开通！");
+}
+
+bool CheckRightDenied(int lRightID, int lOper)
+{
+    const bool denied = IsPermDenied(lRightID, lOper);
+    if (denied)
+        MsgBox(RightDeniedText(lRightID, lOper), MsgService::OKOnly, MsgService::Exclamation);
+    return denied;
+}
+
 bool IsAdministrator()
 {
     for (int right : {kRightUserSet, kRightPermNav}) {
