@@ -1182,8 +1182,8 @@ private slots:
     }
 
     // A booking names its guest, holds the place until after the arrival (a hold that ends
-    // before it is refused, the field to correct keeps the focus), and keeps the place free
-    // until the booking is due.
+    // before it is refused), takes the times typed whole, and keeps the place free until the
+    // booking is due.
     void bookingChecks_data() { TestDb::AddKinds(); }
     void bookingChecks()
     {
@@ -1209,12 +1209,24 @@ private slots:
         QCOMPARE(msgs.LastText(), QStringLiteral("保留至不能早于抵店时间！"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
 
-        m.SetField("RemainTimes", begin.addSecs(1800).toString("yyyy-MM-dd HH:mm:ss"));
+        // Times typed whole are taken whole (Wednesday 18:30, held until 19:00).
+        for (const auto &[field, typed] : {std::pair{"BeginDate", "2024-03-13 18:30"}, std::pair{"RemainTimes", "2024-03-13 19:00"}}) {
+            ControlItem *item = m.w->Header().Items().GetItem(QString::fromLatin1(field));
+            QVERIFY(item && item->dtp);
+            item->dtp->setFocus();
+            item->dtp->selectAll();
+            QTest::keyClicks(item->dtp, QString::fromLatin1(typed));
+            QCOMPARE(m.Field(QString::fromLatin1(field)), QString::fromLatin1(typed) + QStringLiteral(":00"));
+        }
         m.w->Button("OK");
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='201'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select BeginDate From Hotel_Order Where Code='201'").toDateTime(),
+                 QDateTime(QDate(2024, 3, 13), QTime(18, 30)));
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
-        Clock::SetFixed(begin);
+        QVERIFY(UpdateHotelOrder(db, "Hotel"));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(18, 30)));
         QVERIFY(UpdateHotelOrder(db, "Hotel"));
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
     }
