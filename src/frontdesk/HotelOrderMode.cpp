@@ -754,6 +754,18 @@ bool HotelOrderMode::discountAllowed() const
     // of 宾客结账 governs it.
     if (!IsPermDenied(kRightSettle, 3))
         return true;
+    if (Command() == 1164) {
+        // A line added or edited here below the bill's own discount (a member's is the
+        // bill's) is a discount given by hand.
+        const double own = mWork && mWork->Agio > 0 ? mWork->Agio : 1;
+        for (const clsMtlPtr &m : lines()) {
+            if (!m->IsSaved && m->TDFlag == 0 && m->Agio() > 0 && m->Agio() < own - 1e-9) {
+                CheckRightDenied(kRightSettle, 3);
+                return false;
+            }
+        }
+        return true;
+    }
     for (const HotelPlaceRow &row : placeRows()) {
         const clsHotelPtr stored = GetHotelByCode(Db(), row.Code, mType.TableGroupEx, QStringLiteral("Code"));
         const double own = stored && stored->Agio != 0 ? stored->Agio : 1;
@@ -792,7 +804,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false))
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed())
             return false;
         takeLineTotals();
         break;

@@ -502,9 +502,9 @@ private slots:
         QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
     }
 
-    // A discount typed into a place's row is a change of what the guest pays: without the
-    // change (修改) of 宾客结账 the opening is refused by that right's name and nothing opens;
-    // with it the room line stores the discount.
+    // A discount typed into a place's row or a consumption line is a change of what the guest
+    // pays: without the change (修改) of 宾客结账 the window's OK is refused by that right's
+    // name and nothing is written; with it the lines are saved.
     void discountNeedsTheRight_data()
     {
         QTest::addColumn<int>("kind");
@@ -545,6 +545,27 @@ private slots:
         } else {
             QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where IsRoom=1").toDouble(), 0.8);
+        }
+        // The same for a line given a discount in the add-consumption window.
+        const QString bill = OpenPlace(db, "102");
+        ModeWindow add;
+        QVERIFY(add.Open(StoredPlace(db, "102"), 1164));
+        OrderLines &lines = add.w->LineEntry()->Lines();
+        lines.InsertMtl(Drink(), true);
+        FlexGrid &lg = add.w->LineGrid();
+        const int drink = lg.Rows() - 1;
+        QVERIFY(lg.BeginEdit(drink, lg.ColIndex("Agio")));
+        lg.SetEditText(QStringLiteral("0.8"));
+        QVERIFY(lg.CommitEdit());
+        msgs.Clear();
+        add.w->Button("OK");
+        if (perm.at(2) == QLatin1Char('X')) {
+            QVERIFY(add.w->isVisible());
+            QVERIFY2(msgs.LastText().contains(QStringLiteral("没有【宾客结账】的修改权限")), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 0);
+        } else {
+            QVERIFY2(!add.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
         }
         gPermDict.clear();
     }

@@ -932,6 +932,43 @@ private slots:
     // Through the bill window: a room opened with 1162 is settled with 1166; the settle
     // controls take the line grid's place, OK writes the payment, frees the room and prints
     // the receipt; the window is done.
+    // The settled lines cannot be changed in the settle window: a double-click or a number
+    // typed at a line is refused with where to change it, and the settlement is the bill
+    // as charged.
+    void lineEditsRefused_data() { TestDb::AddKinds(); }
+    void lineEditsRefused()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        WindowSetUp();
+        gFormServices().PrintRecord = [](QWidget *, const QString &, Recordset &, Recordset &,
+                                         const QMap<QString, QString> &, int, int) { return true; };
+        QVERIFY(Stay(db, 0));
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        FlexGrid &g = settle.w->LineGrid();
+        QVERIFY(g.Rows() > g.FixedRows());
+        FlexGridView *view = settle.w->LineView();
+        QRect cell;
+        for (int c = g.Cols() - 1; c >= g.FixedCols() && cell.isEmpty(); --c)
+            cell = view->visualRect(view->model()->index(g.FixedRows(), c));
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY2(msg.LastText().startsWith(QStringLiteral("结账时不能修改消费明细")), qPrintable(msg.LastText()));
+        msg.Clear();
+        QTest::keyClicks(view, "0.8");
+        QVERIFY2(msg.LastText().startsWith(QStringLiteral("结账时不能修改消费明细")), qPrintable(msg.LastText()));
+        msg.Clear();
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 180.0);
+        QCOMPARE(Scalar(db, "Select Sum(SumP) From Hotel_XFMX").toDouble(), 180.0);
+    }
+
     void throughTheWindow_data() { TestDb::AddKinds(); }
     void throughTheWindow()
     {
