@@ -272,10 +272,10 @@ bool HotelSettle::Ok(DbAdo &db)
         return false;
     }
     // Paid "on account" books what is due as owed, exactly as the on-account box; a bill
-    // already on account cannot be paid by putting it on account again.
+    // that may not go on account (one on account already, a settlement redone) is refused.
     if (IsOnAccountMode(SKMode) && m_work.JSState != QStringLiteral("挂账")) {
         if (!m_kinds->Enabled(clsPayKinds::GZ)) {
-            Warn(QStringLiteral("该账单已经挂账，请选择其他付款方式！"));
+            Warn(QStringLiteral("该账单不能挂账，请选择其他付款方式！"));
             return false;
         }
         SetPayMode(SKMode);

@@ -543,8 +543,9 @@ private slots:
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));
     }
 
-    // A settlement opened again (from its payment row) keeps its code, may correct its total
-    // and replaces its payment row instead of adding one.
+    // A settlement opened again (from its payment row) keeps its code, may correct its total,
+    // cannot go on account (not by the payment mode either) and replaces its payment row
+    // instead of adding one.
     void redo_data() { TestDb::AddKinds(); }
     void redo()
     {
@@ -573,6 +574,13 @@ private slots:
         typed.TotalPrice = 150;
         again.TakeHeader(typed);
         again.SetPaidText("150");
+        // It cannot be put on account by its payment mode either: refused, nothing changed.
+        again.SetPayMode(QStringLiteral("挂账"));
+        QVERIFY(!again.Ok(db));
+        QCOMPARE(msg.LastText(), QStringLiteral("该账单不能挂账，请选择其他付款方式！"));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 180.0);
+        msg.Clear();
+        again.SetPayMode(QStringLiteral("现金"));
         QVERIFY(again.Ok(db));
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
