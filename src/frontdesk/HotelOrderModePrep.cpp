@@ -277,7 +277,7 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
         view.FlagFontSize = 9;
         if (type.ID == 2110)
             view.TipText = QStringLiteral("注意：调换同类型房间时，房价更改无效！") + CR + QChar(10) +
-                           QStringLiteral("类型不同时，不输入房价则目标房价同原房间相同！");
+                           QStringLiteral("类型不同时，不输入房价则按目标房间类型的房价计费！");
         break;
     case 1173:
         break;

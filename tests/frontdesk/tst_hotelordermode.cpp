@@ -1283,6 +1283,7 @@ private slots:
         RecordingMsgService msgs;
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1171));
+        QVERIFY(m.w->findChild<QLabel *>("lblTipMsg")->text().contains(QStringLiteral("按目标房间类型的房价")));
         m.SetField("Code", "201");                   // 豪华包间 at 388
         if (!typed.isEmpty())
             m.SetField("Price", typed);
