@@ -742,8 +742,7 @@ bool frmHotel::FindPlace(const QString &code)
 void frmHotel::SetPanelView(int id)
 {
     if (IsPermDenied(1249, 1) || IsPermDenied(1073, 1)) {
-        MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
-               MsgService::OKOnly, MsgService::Exclamation);
+        MsgBox(AdminOnlyText(), MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
     const int show = id == 7 ? 0 : id == 8 ? 1 : -1;

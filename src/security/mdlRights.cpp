@@ -84,7 +84,8 @@ QString RptDeniedText()
 
 QString AdminOnlyText()
 {
-    return QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！");
+    // Names the menu where rights are set as the program has it.
+    return QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！管理员可以在【文件】-【用户设置】中设置权限！");
 }
 
 // ---- the function tree -----------------------------------------------------------------
