@@ -534,11 +534,14 @@ void dlgOrderMng::newBooking()
 
 void dlgOrderMng::ProcOrderEx(int operation)
 {
-    if (IsPermDenied(1249, 1) || IsPermDenied(1073, 1)) {
-        warn(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
-        close();
+    // Each action by the right named after it: voiding a settled bill by 删除结账单, settling
+    // it again by the change (修改) of 宾客结账.
+    if (operation == 4 && !VoidGuestBillAllowed()) {
+        warn(RightDeniedText(kRightVoidGuestBill, 1));
         return;
     }
+    if (operation == 3 && CheckRightDenied(1166, 3))
+        return;
     const int row = currentDataRow();
     if (row < 0 || !gDbAdo)
         return;

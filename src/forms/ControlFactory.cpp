@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,9 +169,36 @@ QCheckBox *CreateCheckBox(QWidget *parent, const QString &name, const QString &c
     return c;
 }
 
+namespace
+{
+// A date typed whole ("2024-03-13 18:30") is taken whole: a field filled by its last digit
+// already moves on to the next one, so the separator typed after it is dropped instead of
+// skipping that next field (which would leave its old value and put the digits one further).
+class TypedDateFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed.size() != 1 || typed[0].isDigit() || !typed[0].isPrint())
+            return false;
+        const auto *edit = static_cast<QWidget *>(watched)->findChild<QLineEdit *>();
+        if (!edit)
+            return false;
+        const int pos = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const QString text = edit->text();
+        return pos > 0 && pos <= text.size() && text[pos - 1] == typed[0];
+    }
+};
+}  // namespace
+
 QDateTimeEdit *CreateDatePicker(QWidget *parent, const QString &name, const QRect &twips, int dataType)
 {
     auto *d = named(new QDateTimeEdit(parent), name);
+    d->installEventFilter(new TypedDateFilter(d));
     d->setCalendarPopup(true);
     // The form's empty date (a field with no date) is the lowest one and shows blank.
     d->setMinimumDate(QDate(1901, 1, 1));

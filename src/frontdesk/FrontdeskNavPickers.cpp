@@ -109,10 +109,16 @@ bool PickHotelLine(QWidget *owner, const clsMtlPtr &pending, const QString &kind
             ReportNotAvailable(0, QStringLiteral("技师"), QStringLiteral("PickHotelLine"));
             return true;
         }
+        bool picked = false;
         technicianPicker()(owner, [&](const QString &code, const QString &name, const QVariant &orderNo) {
+            picked = true;
             // Cancelled options add no line.
             HandBackHotelLine(*pending, QStringLiteral("js"), code, name, orderNo, choices, addLine);
         });
+        // The list left without a pick (Esc): the service chosen stays on the bill, without
+        // a technician, rather than vanishing.
+        if (!picked && addLine)
+            addLine(ServiceLineWithoutTechnician(*pending));
         return true;
     }
     return false;

@@ -26,6 +26,7 @@
 #include "mdlHotelUpkeep.h"
 #include "clsRate.h"
 #include "mdlHotelWrite.h"
+#include "mdlRights.h"
 #include "mdlGridLoad.h"
 #include "mdlGridOutline.h"
 #include "mdlGrid.h"
@@ -747,6 +748,35 @@ bool HotelOrderMode::writeCommand(QString *error)
     }
 }
 
+bool HotelOrderMode::discountAllowed() const
+{
+    // A discount below the place's own is a change of what the guest pays: the change (修改)
+    // of 宾客结账 governs it.
+    if (!IsPermDenied(kRightSettle, 3))
+        return true;
+    if (Command() == 1164) {
+        // A line added or edited here below the bill's own discount (a member's is the
+        // bill's) is a discount given by hand.
+        const double own = mWork && mWork->Agio > 0 ? mWork->Agio : 1;
+        for (const clsMtlPtr &m : lines()) {
+            if (!m->IsSaved && m->TDFlag == 0 && m->Agio() > 0 && m->Agio() < own - 1e-9) {
+                CheckRightDenied(kRightSettle, 3);
+                return false;
+            }
+        }
+        return true;
+    }
+    for (const HotelPlaceRow &row : placeRows()) {
+        const clsHotelPtr stored = GetHotelByCode(Db(), row.Code, mType.TableGroupEx, QStringLiteral("Code"));
+        const double own = stored && stored->Agio != 0 ? stored->Agio : 1;
+        if (row.Agio < own - 1e-9) {
+            CheckRightDenied(kRightSettle, 3);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool HotelOrderMode::SaveOrderEx()
 {
     if (!mWindow || !mWork)
@@ -755,13 +785,16 @@ bool HotelOrderMode::SaveOrderEx()
     const int command = Command();
     clsHotel &work = *mWork;
     const int module = mEnv.ModuleId;
+    // Required fields are required: the first empty one is named and takes the focus.
+    if (w.CheckHeaderFields && !w.CheckHeaderFields())
+        return false;
     switch (command) {
     case 1162:
         if (module == 21 || mRoomFlag != 0)
             work.IsHotel = 1;
         work.FlagF = 2;
         work.RZState = QStringLiteral("正在消费");
-        if (!SerialControls(false))
+        if (!SerialControls(false) || !discountAllowed())
             return false;
         // The follow-up box is the cashier's choice wherever it is shown, and kept.
         if (mRelOper && mView.RelOperVisible) {
@@ -771,7 +804,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false))
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed())
             return false;
         takeLineTotals();
         break;
@@ -807,6 +840,20 @@ bool HotelOrderMode::SaveOrderEx()
             return false;
         }
         break;
+    case 1163: {
+        if (!SerialControls(false))
+            return false;
+        bool beginOk = false, remainOk = false;
+        const QDateTime begin = Vb::CDate(work.BeginDate, &beginOk);
+        const QDateTime remain = Vb::CDate(work.RemainTimes, &remainOk);
+        if (beginOk && remainOk && remain < begin) {
+            MsgBox(QStringLiteral("保留至不能早于抵店时间！"), MsgService::OKOnly, MsgService::Exclamation);
+            if (ControlItem *item = mWindow->Header().Items().GetItem(QStringLiteral("RemainTimes")))
+                item->SetFocus();
+            return false;
+        }
+        break;
+    }
     case 1171: {
         if (!SerialControls(false))
             return false;

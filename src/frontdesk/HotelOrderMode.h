@@ -110,6 +110,9 @@ private:
     // out); false with *error naming the row and column that cannot be stored.
     bool feeLines(QList<QVariantMap> *out, QString *error) const;
     QList<HotelPlaceRow> placeRows() const;
+    // False (the cashier told) when a place is given a discount the operator may not give.
+    bool discountAllowed() const;
+    static constexpr int kRightSettle = 1166;
     QList<clsMtlPtr> lines() const;
     void takeLineTotals();
     void rememberShown();

@@ -210,7 +210,8 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
             work.BillDate = Vb::DateText(now);
             work.BeginDate = after(now, 1);
             work.EndDate = after(now, 2);
-            work.RemainTimes = after(now, (module == 21 || module == 29) ? 1.2 : 0.02);
+            // Held a while past the arrival, never up to a time before it.
+            work.RemainTimes = after(now, 1 + ((module == 21 || module == 29) ? 0.2 : 0.02));
             work.CusCount = 1;
             // A place already reserved may be reserved again for another guest: the new
             // booking must not carry the earlier guest's data over from the place.
@@ -276,7 +277,7 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
         view.FlagFontSize = 9;
         if (type.ID == 2110)
             view.TipText = QStringLiteral("注意：调换同类型房间时，房价更改无效！") + CR + QChar(10) +
-                           QStringLiteral("类型不同时，不输入房价则目标房价同原房间相同！");
+                           QStringLiteral("类型不同时，不输入房价则按目标房间类型的房价计费！");
         break;
     case 1173:
         break;

@@ -131,9 +131,33 @@ void HotelSettle::SetKind(int kind, bool on)
 {
     if (!m_kinds)
         return;
+    if (kind == clsPayKinds::GZ)
+        m_gzByMode = false;
     m_work.SKMode = SKMode;
     m_kinds->SetTick(kind, on);
     takeKindAmounts();
+}
+
+bool HotelSettle::IsOnAccountMode(const QString &mode)
+{
+    return mode.trimmed() == QStringLiteral("挂账");
+}
+
+void HotelSettle::SetPayMode(const QString &mode)
+{
+    SKMode = mode;
+    if (!m_kinds)
+        return;
+    const bool onAccount = IsOnAccountMode(mode);
+    if (onAccount && !m_kinds->Ticked(clsPayKinds::GZ) && m_kinds->Enabled(clsPayKinds::GZ)) {
+        SetKind(clsPayKinds::GZ, true);
+        m_gzByMode = true;
+    } else if (!onAccount && m_gzByMode) {
+        m_gzByMode = false;
+        if (m_kinds->Ticked(clsPayKinds::GZ))
+            SetKind(clsPayKinds::GZ, false);
+    }
+    SKMode = mode;
 }
 
 void HotelSettle::SetGZText(const QString &text)
@@ -246,6 +270,15 @@ bool HotelSettle::Ok(DbAdo &db)
     if (m_settled) {
         Warn(QStringLiteral("该账单已经结账！"));
         return false;
+    }
+    // Paid "on account" books what is due as owed, exactly as the on-account box; a bill
+    // that may not go on account (one on account already, a settlement redone) is refused.
+    if (IsOnAccountMode(SKMode) && m_work.JSState != QStringLiteral("挂账")) {
+        if (!m_kinds->Enabled(clsPayKinds::GZ)) {
+            Warn(QStringLiteral("该账单不能挂账，请选择其他付款方式！"));
+            return false;
+        }
+        SetPayMode(SKMode);
     }
     // The typed amounts are numbers or the cashier is told which one is not.
     {

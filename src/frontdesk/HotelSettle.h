@@ -68,6 +68,11 @@ public:
     QString ProposedDebtor() const;
     QStringList DebtorChoices(DbAdo &db) const;
 
+    // The payment mode chosen: a mode that is on account ("挂账") books what is due as owed,
+    // as the on-account box does (it ticks the box); leaving it unticks what it ticked.
+    void SetPayMode(const QString &mode);
+    static bool IsOnAccountMode(const QString &mode);
+
     QString SKMode;        // payment mode ("skmode"; the first of its list at load)
     QString CardCode;      // member card ("customercode")
     QString Remark;        // reason of a free or returned bill
@@ -106,6 +111,7 @@ private:
     bool m_loaded = false;
     bool m_settled = false;
     bool m_stale = false;
+    bool m_gzByMode = false;  // the on-account box was ticked by the payment mode
 };
 
 // ---- the settlement receipt ----

@@ -18,6 +18,7 @@
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "OrderNavPane.h"
+#include "MsgService.h"
 #include "VbRuntime.h"
 
 #include <QBoxLayout>
@@ -43,6 +44,31 @@ HotelSettlePane *PaneOf(dlgOrder &window)
 {
     // Wherever the window's layout put it (it stands in the line grid's place).
     return window.findChild<HotelSettlePane *>();
+}
+
+// The settled lines are shown as they are charged: a price or discount typed at them here
+// would not be what is settled, so the attempt is refused with the place to do it.
+void RefuseLineEdits(dlgOrder &window, HotelSettlePane *pane)
+{
+    if (pane->property("refusesLineEdits").toBool())
+        return;
+    pane->setProperty("refusesLineEdits", true);
+    FlexGrid &grid = window.LineGrid();
+    const auto refuse = [] {
+        MsgBox(QStringLiteral("结账时不能修改消费明细的数量、价格或折扣，请在“增加消费”中修改后再结账！"), MsgService::OKOnly,
+               MsgService::Exclamation);
+    };
+    QObject::connect(&grid, &FlexGrid::DblClick, pane, [&grid, refuse] {
+        if (grid.Row() >= grid.FixedRows() && grid.Row() < grid.Rows())
+            refuse();
+    });
+    QObject::connect(&grid, &FlexGrid::KeyPress, pane, [&grid, refuse](int &key) {
+        const QChar c(key);
+        if (grid.Row() >= grid.FixedRows() && (c.isDigit() || c == QLatin1Char('.'))) {
+            key = 0;
+            refuse();
+        }
+    });
 }
 
 void Load(HotelOrderMode &mode, dlgOrder &window)
@@ -77,6 +103,7 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
     if (QCheckBox *relOper = mode.RelOperBox())
         pane->UseRelOperBox(relOper);
     pane->BindHeader(window.Header().Items());
+    RefuseLineEdits(window, pane);
     // The window keeps its options when it closes: the card choice is one of them.
     QObject::connect(pane->BCardBox(), &QCheckBox::toggled, &window,
                      [&window](bool on) { window.Logic().Options.bCard = on ? 1 : 0; });

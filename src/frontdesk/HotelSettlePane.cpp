@@ -213,7 +213,7 @@ void HotelSettlePane::build()
         m_logic.SetPaidText(text);
         m_change->setText(m_logic.ChangeText());
     });
-    connect(m_mode, &QComboBox::currentTextChanged, this, [this](const QString &text) { m_logic.SKMode = text; });
+    connect(m_mode, &QComboBox::currentTextChanged, this, [this](const QString &text) { takePayMode(text); });
     connect(m_card, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
     connect(m_card, &QLineEdit::returnPressed, this, [this] { TakeMember(m_card->text()); });
     QAction *pickMember = m_card->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
@@ -408,16 +408,19 @@ void HotelSettlePane::BindHeader(ControlItems &items)
         });
     }
     if (ControlItem *mode = header("SKMode"); mode && mode->cmbBox)
-        connect(mode->cmbBox, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-            m_logic.SKMode = text;
-            const QSignalBlocker block(m_mode);
-            m_mode->setCurrentText(text);
-        });
+        connect(mode->cmbBox, &QComboBox::currentTextChanged, this, [this](const QString &text) { takePayMode(text); });
     // Enter in the header's card field is the window's: it hands the member over
     // (TakeMember).
     if (ControlItem *card = header("customercode"); card && card->txtBox)
         connect(card->txtBox, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
     Refresh();
+}
+
+void HotelSettlePane::takePayMode(const QString &text)
+{
+    m_logic.SetPayMode(text);
+    showKinds();
+    showAmounts();
 }
 
 void HotelSettlePane::takeTyped()

@@ -99,6 +99,7 @@ private:
     void showLines(int row);
     void showAmounts();
     void showKinds();
+    void takePayMode(const QString &text);
     ControlItem *header(const char *field) const;
     void setHeader(const char *field, const QString &text);
     void takeTyped();

@@ -209,9 +209,17 @@ void frmHotel::BuildUi()
         connect(p.tiles, &FlexGrid::AfterRowColChange, this,
                 [this, i](int, int, int row, int col) { SelectTile(i, row, col); });
         connect(p.tiles, &FlexGrid::DblClick, this, [this] { RunPlaceAction(); });
-        connect(p.tiles, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
-            if (button == 2)
-                ShowPopupMenu(1);
+        connect(p.tiles, &FlexGrid::MouseDown, this, [this, i](int button, int, double, double) {
+            if (button != 2)
+                return;
+            // The menu acts on the tile pressed: it becomes the selected one first.
+            FlexGrid *tiles = m_pages[i].tiles;
+            const int row = tiles->MouseRow(), col = tiles->MouseCol();
+            if (TileAt(i, row, col) && (row != tiles->Row() || col != tiles->Col()))
+                tiles->UserSetRowCol(row, col);
+            if (clsHotelPtr h = TileAt(i, row, col); h && h != mCurHotel)
+                SelectTile(i, row, col);
+            ShowPopupMenu(1);
         });
         connect(p.lines, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
             if (button == 2)
@@ -734,8 +742,7 @@ bool frmHotel::FindPlace(const QString &code)
 void frmHotel::SetPanelView(int id)
 {
     if (IsPermDenied(1249, 1) || IsPermDenied(1073, 1)) {
-        MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
-               MsgService::OKOnly, MsgService::Exclamation);
+        MsgBox(AdminOnlyText(), MsgService::OKOnly, MsgService::Exclamation);
         return;
     }
     const int show = id == 7 ? 0 : id == 8 ? 1 : -1;

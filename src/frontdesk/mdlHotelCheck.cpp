@@ -74,12 +74,23 @@ bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QSt
         return Refuse(QStringLiteral("新") + placeWord + QStringLiteral("是非可供状态，请选择可供的") + placeWord +
                       QStringLiteral("！"));
     QString question;
-    if (moduleId == 21 || moduleId == 29) {
+    const bool hotel = moduleId == 21 || moduleId == 29;
+    if (found->GroupName != board.GroupName) {
+        // Another type is charged at its own list price and discount; a price the cashier
+        // entered (the field starts at the old place's price) is the deal price against it.
+        if (hotel)
+            found->OriginPrice = found->PriceDay;
+        else if (found->OriginPrice == 0)
+            found->GetOriginPrice();
+        const double agio = found->Agio == 0 ? 1 : found->Agio;
+        const bool entered = price != 0 && price != board.Price;
+        found->Price = entered ? price : Vb::Round(found->OriginPrice * agio, 2);
+    }
+    if (hotel) {
         if (found->GroupName == board.GroupName) {
             question = QStringLiteral("新") + placeWord + QStringLiteral("跟原") + placeWord +
                        QStringLiteral("号类型相同，房价相同，确认要换房吗？");
         } else {
-            found->Price = price != 0 ? price : found->PriceDay;
             const QChar cr(13);
             question = QStringLiteral("原房间号：") + board.Code + QStringLiteral(" 类型：") + board.GroupName +
                        QStringLiteral(" 房价：") + Vb::NumToText(board.Price) + cr + QStringLiteral("新房间号：") +
@@ -87,8 +98,6 @@ bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QSt
                        Vb::NumToText(found->Price) + cr + QStringLiteral("确认要换房吗？");
         }
     } else {
-        if (price != 0 && found->GroupName != board.GroupName)
-            found->Price = price;
         question = QStringLiteral("确认要换") + placeWord + QStringLiteral("吗？");
     }
     if (!Ask(question))

@@ -72,6 +72,20 @@ clsMtlPtr MakeHotelLine(const clsMtl &pending, const QString &kind, const QStrin
     return line;
 }
 
+clsMtlPtr ServiceLineWithoutTechnician(const clsMtl &pending)
+{
+    clsMtlPtr line = pending.Clone();
+    line->ID = 0;
+    line->IsSaved = false;
+    line->SetAmount(1);
+    line->CodeEx.clear();
+    line->CusText1.clear();
+    line->CusText2.clear();
+    // No technician's clock runs: the quantity is what is sold, not counted by time.
+    line->StopJS = 1;
+    return line;
+}
+
 bool HandBackHotelLine(const clsMtl &pending, const QString &kind, const QString &code, const QString &name,
                        const QVariant &parm, const HotelLineChoices &choices,
                        const std::function<void(const clsMtlPtr &)> &addLine)

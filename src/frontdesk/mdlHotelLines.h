@@ -39,6 +39,10 @@ struct HotelLineChoices
 clsMtlPtr MakeHotelLine(const clsMtl &pending, const QString &kind, const QString &code, const QString &name,
                         const QVariant &parm, const HotelLineChoices &choices);
 
+// The service line kept when the technician list is left without a pick: a fresh copy of
+// the pending line, one unit, no technician, its quantity not counted by time.
+clsMtlPtr ServiceLineWithoutTechnician(const clsMtl &pending);
+
 // A picker's answer as a line: the line MakeHotelLine makes goes to addLine. True when a
 // line was made.
 bool HandBackHotelLine(const clsMtl &pending, const QString &kind, const QString &code, const QString &name,

@@ -135,7 +135,6 @@ bool HotelChangeRoom(DbAdo &db, const clsHotel &oldPlace, clsHotel &newPlace, co
                              {newPlace.ID, newPlace.Code, oldPlace.ID}))
         return Fail(db.LastError(), error);
 
-    const QDateTime now = Clock::Now();
     const bool sameType = newPlace.GroupName == oldPlace.GroupName;
     if (sameType) {
         if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set CLCode=? Where BillCode=? And CLCode=? And IsRoom=1"),
@@ -153,27 +152,24 @@ bool HotelChangeRoom(DbAdo &db, const clsHotel &oldPlace, clsHotel &newPlace, co
                                  {oldPlace.BillCode, oldPlace.Code}))
             return Fail(db.LastError(), error);
     }
-    // The guest bill shows the new place.
+    // Another type: a "房间费" line of the new room at its list price, the price set and the
+    // discount between them, charged its way from now.
+    clsMtl m = RoomFeeLine(newPlace.Code, QStringLiteral("房间费"), oldPlace.BillCode, newPlace.GroupName,
+                           newPlace.Agio, newPlace.OriginPrice, newPlace.Price, opt.BillMan);
+    m.HourJF = newPlace.HourJF;
+    m.RateType = newPlace.RateType;
+    m.SetCJPrice(newPlace.Price);  // last, so the price the change set stays
+    m.XFDate = Vb::DateText(Clock::Now());
+    const double agio = sameType ? (newPlace.Agio == 0 ? 1.0 : newPlace.Agio) : m.Agio();
+    // The guest bill shows the new place and keeps its open time.
     // Its room lines changed: a window holding the bill as it was loaded no longer rewrites it.
-    QString sql = QStringLiteral("Update Hotel_BKKD Set Version=Coalesce(Version,0)+1, Code=?, Name=?, GroupName=?, "
-                                 "OriginPrice=?, Price=?, Agio=?");
-    QVariantList p{newPlace.Code, newPlace.name, newPlace.GroupName, newPlace.OriginPrice, newPlace.Price,
-                   newPlace.Agio == 0 ? 1.0 : newPlace.Agio};
-    if (!sameType) {
-        sql += QStringLiteral(", BeginDate=?");
-        p << Vb::DateText(now);
-    }
-    p << oldPlace.BillCode;
-    if (!db.ExecuteSqlParams(sql + QStringLiteral(" Where BillCode=?"), p))
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set Version=Coalesce(Version,0)+1, Code=?, Name=?, "
+                                            "GroupName=?, OriginPrice=?, Price=?, Agio=? Where BillCode=?"),
+                             {newPlace.Code, newPlace.name, newPlace.GroupName, newPlace.OriginPrice, newPlace.Price,
+                              agio, oldPlace.BillCode}))
         return Fail(db.LastError(), error);
     newPlace.BillCode = oldPlace.BillCode;
     if (!sameType) {
-        clsMtl m = RoomFeeLine(newPlace.Code, QStringLiteral("房间费"), oldPlace.BillCode, newPlace.GroupName,
-                               newPlace.Agio, newPlace.OriginPrice, newPlace.Price, opt.BillMan);
-        m.HourJF = newPlace.HourJF;
-        m.RateType = newPlace.RateType;
-        m.SetCJPrice(newPlace.Price);  // last, so the price the change set stays
-        m.XFDate = Vb::DateText(now);
         QString why;
         if (InsertFrontDeskLine(db, m, &why) == 0)
             return Fail(why, error);

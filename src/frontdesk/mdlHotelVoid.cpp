@@ -96,7 +96,14 @@ QString WhyNotClaimed(DbAdo &db, const QString &settle, const QString &guest)
 }
 }  // namespace
 
-bool VoidGuestBillAllowed() { return !IsPermDenied(kRightVoidGuestBill, 1) || IsAdministrator(); }
+bool VoidGuestBillAllowed(DbAdo *db)
+{
+    // The operator's own row of the right decides, for administrators too; an account set
+    // made before the right existed has no rows of it, and there its administrators void.
+    if (HasOwnPermRow(kRightVoidGuestBill, db))
+        return !IsPermDenied(kRightVoidGuestBill, 1);
+    return !IsPermDenied(kRightVoidGuestBill, 1) || IsAdministrator();
+}
 
 bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString &settleCode,
                           const QString &guestBillCode, QString *error)
@@ -105,8 +112,8 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
     const QString guest = guestBillCode.trimmed();
     if (settle.isEmpty() || guest.isEmpty())
         return Refuse(QStringLiteral("没有结账单号或账单号，不能删除账单！"), error);
-    if (!VoidGuestBillAllowed())
-        return Refuse(PermDeniedText(), error);
+    if (!VoidGuestBillAllowed(&db))
+        return Refuse(RightDeniedText(kRightVoidGuestBill, 1, &db), error);
 
     const QDateTime now = Clock::Now();
     DbTransaction tx(db);

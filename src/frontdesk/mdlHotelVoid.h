@@ -22,8 +22,9 @@ class DbAdo;
 // The right to void a settled guest bill (operation 1). The administrator always has it.
 inline constexpr int kRightVoidGuestBill = 1253;
 
-// True when the logged-in operator may void settled guest bills.
-bool VoidGuestBillAllowed();
+// True when the logged-in operator may void settled guest bills: his own row of the right
+// decides; without one (an account set older than the right) administrators may.
+bool VoidGuestBillAllowed(DbAdo *db = nullptr);
 
 // Voids the settled guest bill guestBillCode whose settlement is settleCode and reverses its
 // settlement, all in one transaction whose first write claims the settlement. True when

@@ -336,6 +336,13 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
     return true;
 }
 
+bool BookingDue(const clsHotel &booking, const QDateTime &now)
+{
+    bool ok = false;
+    const QDateTime begin = Vb::CDate(booking.BeginDate, &ok);
+    return !ok || begin <= now;
+}
+
 bool HotelReserve(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<HotelPlaceRow> &rows,
                   const HotelWriteContext &ctx, QString *error)
 {
@@ -369,8 +376,11 @@ bool HotelReserve(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<
         if ((fresh ? InsertWithCode(db, QStringLiteral("Hotel_Order"), code, insert, &why) : insert(&why)) == 0)
             return Fail(why, error);
         row.BillCode = code;
-        // Only a free place turns reserved (under the code stored); an occupied one keeps its guest.
-        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table->text() +
+        // Only a free place turns reserved (under the code stored), and only once the booking
+        // is due: a booking for a later day leaves the place free to sell until then (the
+        // board's upkeep reserves it when it comes into force). An occupied one keeps its guest.
+        if (BookingDue(row, Clock::Now()) &&
+            !db.ExecuteSqlParams(QStringLiteral("Update ") + table->text() +
                                      QStringLiteral(" Set BillCode=?, State=2 Where Code=? And State=0"),
                                  {row.BillCode, r.Code}))
             return FailDb(db, error);

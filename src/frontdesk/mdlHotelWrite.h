@@ -10,6 +10,7 @@
 #include "mdlHotel.h"
 
 #include <QList>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -84,9 +85,13 @@ clsMtl RoomFeeLine(const QString &code, const QString &name, const QString &bill
 bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<HotelPlaceRow> &rows,
                const HotelWriteContext &ctx, QStringList *codes = nullptr, QString *error = nullptr);
 
-// Reserving: one reservation row per place; a free place becomes reserved (an occupied one
-// keeps its bill). A reservation being edited (work.FlagF 3) keeps its code and replaces
-// its earlier rows.
+// True when a booking has come into force (its arrival, BeginDate, is not after now; a
+// booking without a readable arrival counts as due).
+bool BookingDue(const clsHotel &booking, const QDateTime &now);
+
+// Reserving: one reservation row per place; a free place becomes reserved once the booking
+// is due (an occupied one keeps its bill). A reservation being edited (work.FlagF 3) keeps
+// its code and replaces its earlier rows.
 bool HotelReserve(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<HotelPlaceRow> &rows,
                   const HotelWriteContext &ctx, QString *error = nullptr);
 

@@ -84,7 +84,8 @@ QString RptDeniedText()
 
 QString AdminOnlyText()
 {
-    return QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！");
+    // Names the menu where rights are set as the program has it.
+    return QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！管理员可以在【文件】-【用户设置】中设置权限！");
 }
 
 // ---- the function tree -----------------------------------------------------------------
@@ -331,6 +332,47 @@ bool IsValidUserOper(int lUserID, int lRightID, int lOper)
     clsPerm p;
     p.PermString = rs->Value(QStringLiteral("PermString")).toString();
     return p.IsValidOper(lOper);
+}
+
+bool HasOwnPermRow(int lRightID, DbAdo *db)
+{
+    if (!db)
+        db = accountDb();
+    if (!db)
+        return false;
+    RecordsetPtr rs = db->OpenRecordsetParams(
+        QStringLiteral("Select Count(*) From Sys_Permission AS P INNER JOIN Sys_Roles AS R ON R.ID = P.RoleID "
+                       "Where P.UserID=? And R.Code=?"),
+        {gUserID, QString::number(lRightID)});
+    return rs && !rs->Eof() && numberOf(rs->Value(0)) > 0;
+}
+
+QString RightDeniedText(int lRightID, int lOper, DbAdo *db)
+{
+    static const char *const kOpers[] = {"浏览", "新增", "修改", "删除", "审核", "执行", "打印"};
+    QString name;
+    if (!db)
+        db = accountDb();
+    if (db) {
+        RecordsetPtr rs = db->OpenRecordsetParams(
+            QStringLiteral("Select Name From Sys_Roles Where Code=? Order By ID"), {QString::number(lRightID)});
+        if (rs && !rs->Eof())
+            name = rs->Value(0).toString().trimmed();
+    }
+    if (name.isEmpty())
+        name = QString::number(lRightID);
+    // The first operation is the right itself (the command may be used at all).
+    const QString oper = lOper >= 2 && lOper <= 7 ? QStringLiteral("的") + QString::fromUtf8(kOpers[lOper - 1]) : QString();
+    return QStringLiteral("用户") + gUserName + QStringLiteral("没有【") + name + QStringLiteral("】") + oper +
+           QStringLiteral("权限，请联系管理员在【文件】-【用户设置】中为您开通！");
+}
+
+bool CheckRightDenied(int lRightID, int lOper)
+{
+    const bool denied = IsPermDenied(lRightID, lOper);
+    if (denied)
+        MsgBox(RightDeniedText(lRightID, lOper), MsgService::OKOnly, MsgService::Exclamation);
+    return denied;
 }
 
 bool IsAdministrator()

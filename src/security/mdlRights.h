@@ -113,6 +113,15 @@ bool CheckRptPermission(int lRptID);
 bool IsValidUserOper(int lUserID, int lRightID, int lOper);
 // The administrator test (see above).
 bool IsAdministrator();
+// True when the operator has a permission row of his own for the right (not only its
+// template); false on any error.
+// db: the account connection to read (the open one when not given).
+bool HasOwnPermRow(int lRightID, DbAdo *db = nullptr);
+// The refusal of one operation of a right, naming the right and the operation as the rights
+// window lists them and where rights are granted.
+QString RightDeniedText(int lRightID, int lOper, DbAdo *db = nullptr);
+// As IsPermDenied; when refused shows RightDeniedText.
+bool CheckRightDenied(int lRightID, int lOper);
 
 // ---- data permissions ------------------------------------------------------------------
 

@@ -181,7 +181,7 @@ private slots:
         gSoftID = 27;
         FdTest::Workspace main;
         const QDateTime now(QDate::currentDate(), QTime(10, 0));
-        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate) Values (9001, '101', 'YD1', ?, ?)"),
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate, Customer) Values (9001, '101', 'YD1', ?, ?, '王五')"),
                                     {now, now}));
         dlgOrderMng w;
         QVERIFY(w.Init(34, env.Db().get()));
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(open[0]->Logic().HotelMode->PlaceValue("BillCode").toString(), QStringLiteral("YD1"));
         // Once the bill window's command went through, the open manager lists again.
         w.show();
-        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate) Values (9002, '102', 'YD2', ?, ?)"),
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_Order (ID, Code, BillCode, BillDate, BeginDate, Customer) Values (9002, '102', 'YD2', ?, ?, '王五')"),
                                     {now, now}));
         open[0]->Button(QStringLiteral("ok"));
         QVERIFY2(rowOf(w.grdLeft, "BillCode", "YD2") > 0, qPrintable(env.msg.LastText()));
@@ -440,29 +440,42 @@ private slots:
         QVERIFY(FdTest::Workspace::BillWindows().isEmpty());
     }
 
-    // Without right 1249 or 1073 the settled-bill operations warn and close the window.
+    // Each settled-bill operation by the right named after it: voiding by 删除结账单,
+    // settling again by the change (修改) of 宾客结账. A refusal names that right, changes
+    // nothing and leaves the list open; the rights to set rights (用户设置, 操作员管理)
+    // neither grant nor refuse them.
     void settledNeedsRights_data()
     {
+        QTest::addColumn<int>("command");
         QTest::addColumn<int>("right");
-        QTest::newRow("1249") << 1249;
-        QTest::newRow("1073") << 1073;
+        QTest::addColumn<QString>("perm");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("void without 删除结账单") << 15 << 1253 << "XXXXXXXXXX" << "没有【删除结账单】权限";
+        QTest::newRow("settle again without 宾客结账 修改") << 16 << 1166 << "AAXAAAAXAX" << "没有【宾客结账】的修改权限";
+        QTest::newRow("void without 用户设置") << 15 << 1073 << "XXXXXXXXXX" << "确信要删除账单[JZ1]";
+        QTest::newRow("settle again without 操作员管理") << 16 << 1249 << "XXXXXXXXXX" << "重新结账[JZ1]";
     }
     void settledNeedsRights()
     {
+        QFETCH(int, command);
         QFETCH(int, right);
+        QFETCH(QString, perm);
+        QFETCH(QString, says);
         TESTDB_OPEN(env, TestDb::Local);
         InitGridDispFromDB();
         QVERIFY(addSettled(*env.Db()));
-        setRight(right, "N");
+        setRight(right, perm.toLatin1().constData());
         dlgOrderMng w;
         QVERIFY(w.Init(36, env.Db().get()));
         w.LoadWindow();
         w.show();
         w.grdLeft.SetRow(rowOf(w.grdLeft, "KDBillCode", "KD1"));
-        QVERIFY(w.WinCmdMsg(16));
-        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("您没有权限执行此项操作")));
-        QVERIFY(!w.isVisible());
-        QCOMPARE(count(*env.Db(), "Select Count(*) From Hotel_SFB Where BillCode='JZ1'"), 1);
+        env.msg.Answer(MsgService::No);
+        QVERIFY(w.WinCmdMsg(command));
+        QVERIFY2(env.msg.LastText().contains(says), qPrintable(env.msg.LastText()));
+        QVERIFY(!env.msg.LastText().contains(QStringLiteral("操作员管理")));
+        QVERIFY(w.isVisible());
+        QCOMPARE(count(*env.Db(), "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And Coalesce(VoidFlag,0)=0"), 1);
         gPermDict.clear();
     }
 

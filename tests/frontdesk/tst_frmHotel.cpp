@@ -16,6 +16,7 @@
 #include "mdlSoftParm.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -305,6 +306,37 @@ private slots:
         QCOMPARE(w.CurrentHotel()->State, 0);
         QVERIFY2(!w.StatusText().contains(QStringLiteral("赵六")), qPrintable(w.StatusText()));
         QCOMPARE(w.LineGrid(0)->Rows(), w.LineGrid(0)->FixedRows());
+    }
+
+    // The right button acts on the tile pressed: it is selected before its menu shows, so
+    // the menu's commands work on that place.
+    void rightPressSelectsTheTile()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        useBathModule(QStringLiteral("Hotel"), QStringLiteral("Hotel_Group"));
+        useTheEightRooms(*env.Db());
+        QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=2 Where Code='202'"));
+        frmHotel w;
+        w.resize(1100, 650);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.FindPlace("101"));
+        FlexGridView *view = w.TileView(0);
+        FlexGrid *tiles = w.TileGrid(0);
+        int col = -1;
+        for (int c = 0; c < tiles->Cols(); ++c)
+            if (tiles->TextMatrix(0, c).startsWith(QStringLiteral("202\n")))
+                col = c;
+        QVERIFY(col >= 0);
+        const QRect cell = view->visualRect(view->model()->index(0, col));
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, cell.center());
+        QVERIFY(w.CurrentHotel());
+        QCOMPARE(w.CurrentHotel()->Code, QStringLiteral("202"));
+        QVERIFY2(w.StatusText().contains(QStringLiteral("房间编号:202")), qPrintable(w.StatusText()));
+        QCOMPARE(tiles->Col(), col);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, cell.center());
+        for (QMenu *m : w.findChildren<QMenu *>())
+            m->close();
     }
 
     // Shown, the tiles take as many columns as fit the tile view: no tile lies beyond its

@@ -122,7 +122,8 @@ private slots:
     }
 
     // Another room type, hourly: the old room is charged up to the change and stops (or its
-    // lines go, when asked), the new "房间费" line carries the price set and starts now.
+    // lines go, when asked), the new "房间费" line carries the price set and starts now; the
+    // bill keeps its open time.
     void changeOtherType_data()
     {
         QTest::addColumn<int>("kind");
@@ -154,7 +155,10 @@ private slots:
         QCOMPARE(b->Fields(0).Text(), QStringLiteral("201"));
         QCOMPARE(b->Fields(2).Text(), QStringLiteral("豪华包间"));
         QCOMPARE(b->Fields(3).Value().toDouble(), 150.0);
-        QCOMPARE(b->Fields(4).Value().toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(18, 0)));
+        // The bill keeps its open time; the new room is charged from the change.
+        QCOMPARE(b->Fields(4).Value().toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(15, 0)));
+        QCOMPARE(Scalar(db, "Select XFDate From Hotel_XFMX Where BillCode=? And CLName='房间费'", {old.BillCode}).toDateTime(),
+                 QDateTime(QDate(2024, 3, 10), QTime(18, 0)));
         QCOMPARE(Scalar(db, "Select CJPrice From Hotel_XFMX Where BillCode=? And CLName='房间费'", {old.BillCode}).toDouble(), 150.0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='101'", {old.BillCode}).toInt(),
                  drop ? 0 : 1);

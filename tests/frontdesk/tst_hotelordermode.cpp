@@ -11,7 +11,9 @@
 #include "FormPanel.h"
 #include "FakeMainWindow.h"
 #include "FormHosts.h"
+#include "clsPerm.h"
 #include "clsPrint.h"
+#include "mdlRights.h"
 #include "FrontdeskMoneyTest.h"
 #include "HotelOrderMode.h"
 #include "HotelSettleSeam.h"
@@ -29,6 +31,7 @@
 #include "mdlGrid.h"
 #include "mdlHotel.h"
 #include "mdlHotelMove.h"
+#include "mdlHotelUpkeep.h"
 #include "mdlHotelWrite.h"
 #include "mdlOrderTotals.h"
 #include "frmHotel.h"
@@ -287,8 +290,8 @@ private slots:
              {},
              {{"BillCode", "NEW"}, {"Customer", ""}, {"CorpName", ""}, {"Tel", ""}, {"IDNumber", ""}, {"CusCount", 1}},
              {{"LineKind", 3}}},
-            {"reserve hand tag on module 26 as a room, 0.02 day", 1163, 26, 2601, with(room, {{"IsHotel", 0}}), {},
-             {{"RemainTimes", "2024-03-10 15:28:48"}, {"IsHotel", 1}},
+            {"reserve hand tag on module 26 as a room, held 0.02 day past arrival", 1163, 26, 2601, with(room, {{"IsHotel", 0}}), {},
+             {{"RemainTimes", "2024-03-11 15:28:48"}, {"IsHotel", 1}},
              {{"PlaceWord", "房间"}, {"PlaceTable", "Hotel"}, {"RoomFlag", 1}}},
             {"edited reservation keeps code and dates", 1163, 21, 2101,
              with(room, {{"FlagF", 3}, {"BillCode", "YD-OLD"}, {"BeginDate", "2024-04-01 10:00:00"}}), {},
@@ -500,6 +503,74 @@ private slots:
         QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
     }
 
+    // A discount typed into a place's row or a consumption line is a change of what the guest
+    // pays: without the change (修改) of 宾客结账 the window's OK is refused by that right's
+    // name and nothing is written; with it the lines are saved.
+    void discountNeedsTheRight_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("perm");
+        for (int k : {0, 1}) {
+            const QByteArray e = k == 0 ? "sqlite " : "postgres ";
+            QTest::newRow(e + "refused") << k << "AAXAAAAXAX";
+            QTest::newRow(e + "allowed") << k << "AAAAAAAXAX";
+        }
+    }
+    void discountNeedsTheRight()
+    {
+        WINDOW_TEST_OPEN(env);
+        QFETCH(QString, perm);
+        DbAdo &db = *env.Db();
+        auto p = std::make_shared<clsPerm>();
+        p->UserID = gUserID;
+        p->MsgID = 1166;
+        p->PermString = perm;
+        gPermDict.insert(clsPerm::MakeKey(gUserID, 1166), p);
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
+        FlexGrid &g = m.w->LineGrid();
+        const int row = g.FixedRows();
+        QVERIFY(g.BeginEdit(row, g.ColIndex("Agio")));
+        g.SetEditText(QStringLiteral("0.8"));
+        QVERIFY(g.CommitEdit());
+        if (auto *relOper = m.w->findChild<QCheckBox *>("chkRelOper"))
+            relOper->setChecked(false);
+        msgs.Clear();
+        m.w->Button("OK");
+        if (perm.at(2) == QLatin1Char('X')) {
+            QVERIFY(m.w->isVisible());
+            QVERIFY2(msgs.LastText().contains(QStringLiteral("没有【宾客结账】的修改权限")), qPrintable(msgs.LastText()));
+            QVERIFY(!msgs.LastText().contains(QStringLiteral("操作员管理")));
+            QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 0);
+        } else {
+            QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where IsRoom=1").toDouble(), 0.8);
+        }
+        // The same for a line given a discount in the add-consumption window.
+        const QString bill = OpenPlace(db, "102");
+        ModeWindow add;
+        QVERIFY(add.Open(StoredPlace(db, "102"), 1164));
+        OrderLines &lines = add.w->LineEntry()->Lines();
+        lines.InsertMtl(Drink(), true);
+        FlexGrid &lg = add.w->LineGrid();
+        const int drink = lg.Rows() - 1;
+        QVERIFY(lg.BeginEdit(drink, lg.ColIndex("Agio")));
+        lg.SetEditText(QStringLiteral("0.8"));
+        QVERIFY(lg.CommitEdit());
+        msgs.Clear();
+        add.w->Button("OK");
+        if (perm.at(2) == QLatin1Char('X')) {
+            QVERIFY(add.w->isVisible());
+            QVERIFY2(msgs.LastText().contains(QStringLiteral("没有【宾客结账】的修改权限")), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 0);
+        } else {
+            QVERIFY2(!add.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+        }
+        gPermDict.clear();
+    }
+
     // Reserving two places together: the second chosen in the reserve window's tree (which
     // offers every place), one OK reserves both; "<<" takes a chosen place back out.
     void reserveSeveralPlacesFromTree_data() { TestDb::AddKinds(); }
@@ -519,6 +590,8 @@ private slots:
         QCOMPARE(ListedCodes(g), QStringList({"102", "201", "202"}));
         MoveRows(g, pane, 1, {"102"});
         QCOMPARE(ListedCodes(g), QStringList({"201", "202"}));
+        m.SetField("Customer", QStringLiteral("王五"));
+        m.SetField("BeginDate", kNow.toString("yyyy-MM-dd HH:mm:ss"));   // due at once
         m.w->Button("OK");
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
@@ -1164,6 +1237,112 @@ private slots:
         QCOMPARE(Scalar(db, "Select Code From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("102"));
     }
 
+    // A booking names its guest, holds the place until after the arrival (a hold that ends
+    // before it is refused), takes the times typed whole, and keeps the place free until the
+    // booking is due.
+    void bookingChecks_data() { TestDb::AddKinds(); }
+    void bookingChecks()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
+        const QDateTime begin = QDateTime::fromString(m.Field("BeginDate").left(19), "yyyy-MM-dd HH:mm:ss");
+        const QDateTime remain = QDateTime::fromString(m.Field("RemainTimes").left(19), "yyyy-MM-dd HH:mm:ss");
+        QVERIFY(begin.isValid() && remain.isValid());
+        QVERIFY2(remain > begin, qPrintable(m.Field("RemainTimes")));
+
+        m.w->Button("OK");   // no guest named
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(msgs.LastText(), QStringLiteral("宾客姓名不能为空"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
+
+        m.SetField("Customer", QStringLiteral("王五"));
+        m.SetField("RemainTimes", begin.addSecs(-3600).toString("yyyy-MM-dd HH:mm:ss"));
+        m.w->Button("OK");
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(msgs.LastText(), QStringLiteral("保留至不能早于抵店时间！"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
+
+        // Times typed whole are taken whole (Wednesday 18:30, held until 19:00).
+        for (const auto &[field, typed] : {std::pair{"BeginDate", "2024-03-13 18:30"}, std::pair{"RemainTimes", "2024-03-13 19:00"}}) {
+            ControlItem *item = m.w->Header().Items().GetItem(QString::fromLatin1(field));
+            QVERIFY(item && item->dtp);
+            item->dtp->setFocus();
+            item->dtp->selectAll();
+            QTest::keyClicks(item->dtp, QString::fromLatin1(typed));
+            QCOMPARE(m.Field(QString::fromLatin1(field)), QString::fromLatin1(typed) + QStringLiteral(":00"));
+        }
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='201'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select BeginDate From Hotel_Order Where Code='201'").toDateTime(),
+                 QDateTime(QDate(2024, 3, 13), QTime(18, 30)));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
+        QVERIFY(UpdateHotelOrder(db, "Hotel"));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(18, 30)));
+        QVERIFY(UpdateHotelOrder(db, "Hotel"));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
+    }
+
+    // Changing to a room of another type through the window: the new room's line is at that
+    // type's list price and discount (or the price entered, against its list price), the old
+    // room's lines stay or go as answered, and the bill keeps its open time.
+    void changeRoomOtherType_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");   // the price field; empty: left at the old price
+        QTest::addColumn<bool>("dropOld");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("agio");
+        for (int k : {0, 1}) {
+            const QByteArray e = k == 0 ? "sqlite " : "postgres ";
+            QTest::newRow(e + "new type's price, old lines kept") << k << "" << false << 388.0 << 1.0;
+            QTest::newRow(e + "new type's price, old lines dropped") << k << "" << true << 388.0 << 1.0;
+            QTest::newRow(e + "price entered") << k << "291" << false << 291.0 << 0.75;
+        }
+    }
+    void changeRoomOtherType()
+    {
+        WINDOW_TEST_OPEN(env);
+        QFETCH(QString, typed);
+        QFETCH(bool, dropOld);
+        QFETCH(double, price);
+        QFETCH(double, agio);
+        DbAdo &db = *env.Db();
+        const QString bill = OpenPlace(db, "101");   // 标准间 at 168
+        const QVariant opened = Scalar(db, "Select BeginDate From Hotel_BKKD Where BillCode=?", {bill});
+        Clock::SetFixed(kNow.addSecs(2 * 3600));
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1171));
+        QVERIFY(m.w->findChild<QLabel *>("lblTipMsg")->text().contains(QStringLiteral("按目标房间类型的房价")));
+        m.SetField("Code", "201");                   // 豪华包间 at 388
+        if (!typed.isEmpty())
+            m.SetField("Price", typed);
+        msgs.Answer(MsgService::Yes);                // the change confirmed
+        msgs.Answer(dropOld ? MsgService::Yes : MsgService::No);
+        m.w->Button("OK");
+        QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        RecordsetPtr line = db.OpenRecordsetParams(
+            "Select OriginPrice, CJPrice, Agio From Hotel_XFMX Where BillCode=? And CLCode='201' And IsRoom=1", {bill});
+        QVERIFY(line && !line->Eof());
+        QCOMPARE(line->Fields(0).Value().toDouble(), 388.0);
+        QCOMPARE(line->Fields(1).Value().toDouble(), price);
+        QCOMPARE(line->Fields(2).Value().toDouble(), agio);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='101'", {bill}).toInt(),
+                 dropOld ? 0 : 1);
+        RecordsetPtr b = db.OpenRecordsetParams("Select BeginDate, TotalPrice, TotalSumHK, Price From Hotel_BKKD "
+                                                "Where BillCode=?", {bill});
+        QVERIFY(b && !b->Eof());
+        QCOMPARE(b->Fields(0).Value(), opened);
+        // The list-price total covers what is charged: nothing is priced above its list.
+        QVERIFY(b->Fields(2).Value().toDouble() >= b->Fields(1).Value().toDouble());
+        QCOMPARE(b->Fields(3).Value().toDouble(), price);
+    }
+
     // Reserving a free place, editing a hand tag's guest data, splitting a merged bill and an
     // expense, each confirmed in its window.
     void otherCommands_data() { TestDb::AddKinds(); }
@@ -1175,12 +1354,13 @@ private slots:
         {
             ModeWindow m;
             QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
-            QCOMPARE(m.Field("RemainTimes").left(16), QStringLiteral("2024-03-10 15:28"));
+            QCOMPARE(m.Field("RemainTimes").left(16), QStringLiteral("2024-03-11 15:28"));
             m.SetField("Customer", QStringLiteral("王五"));
             m.w->Button("OK");
             QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select Customer From Hotel_Order Where Code='201'").toString(), QStringLiteral("王五"));
-            QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
+            // Booked for tomorrow: the place is sold as free until then.
+            QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
         }
         {
             const QString bill = OpenPlace(db, "301");

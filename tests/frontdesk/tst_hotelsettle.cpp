@@ -282,14 +282,19 @@ private slots:
         QTest::addColumn<QString>("skMode");
         QTest::addColumn<double>("cardPart");
         QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("owed");
+        QTest::addColumn<double>("collected");
         for (int k : {0, 1}) {
             const char *e = k == 0 ? "sqlite " : "postgres ";
             QTest::newRow(QByteArray(e).append("cash").constData())
-                << k << "cash" << "已结账" << "现金" << 0.0 << 500.0;
+                << k << "cash" << "已结账" << "现金" << 0.0 << 500.0 << 0.0 << 130.0;
             QTest::newRow(QByteArray(e).append("card").constData())
-                << k << "card" << "已结账" << "储值卡扣除" << 130.0 << 370.0;
+                << k << "card" << "已结账" << "储值卡扣除" << 130.0 << 370.0 << 0.0 << 130.0;
             QTest::newRow(QByteArray(e).append("on account").constData())
-                << k << "account" << "挂账" << "现金" << 0.0 << 500.0;
+                << k << "account" << "挂账" << "现金" << 0.0 << 500.0 << 130.0 << 0.0;
+            // The payment mode that is on account books it as owed, as the box does.
+            QTest::newRow(QByteArray(e).append("pay mode on account").constData())
+                << k << "mode" << "挂账" << "挂账" << 0.0 << 500.0 << 130.0 << 0.0;
         }
     }
     void settleBy()
@@ -328,6 +333,11 @@ private slots:
             QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("0"));
             QCOMPARE(pane.DueEdit()->text(), QStringLiteral("0"));
             QVERIFY(pane.KindBox(clsPayKinds::TYJ)->isEnabled());
+        } else if (how == "mode") {
+            pane.PayModeBox()->setCurrentText("挂账");
+            QVERIFY(pane.KindBox(clsPayKinds::GZ)->isChecked());
+            QCOMPARE(pane.GZMoneyEdit()->text(), QStringLiteral("130"));
+            QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("0"));
         }
         QVERIFY(msg.calls.isEmpty());
         QVERIFY(pane.Settle());
@@ -343,6 +353,9 @@ private slots:
         QCOMPARE(pay->Fields(3).Value().toDouble(), 180.0);
         QCOMPARE(pay->Fields(4).Text(), s.Work().BillCode);
         QTEST(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), "balance");
+        QTEST(Scalar(db, "Select GZMoney From Hotel_SFB").toDouble(), "owed");
+        QTEST(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), "collected");
+        QCOMPARE(Count(db, "Select Count(*) From v_HotelGZ"), how == "account" || how == "mode" ? 1 : 0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
     }
@@ -530,8 +543,9 @@ private slots:
         QCOMPARE(Scalar(db, "Select Customer From Hotel_BKKD").toString(), QStringLiteral("张三"));
     }
 
-    // A settlement opened again (from its payment row) keeps its code, may correct its total
-    // and replaces its payment row instead of adding one.
+    // A settlement opened again (from its payment row) keeps its code, may correct its total,
+    // cannot go on account (not by the payment mode either) and replaces its payment row
+    // instead of adding one.
     void redo_data() { TestDb::AddKinds(); }
     void redo()
     {
@@ -560,6 +574,13 @@ private slots:
         typed.TotalPrice = 150;
         again.TakeHeader(typed);
         again.SetPaidText("150");
+        // It cannot be put on account by its payment mode either: refused, nothing changed.
+        again.SetPayMode(QStringLiteral("挂账"));
+        QVERIFY(!again.Ok(db));
+        QCOMPARE(msg.LastText(), QStringLiteral("该账单不能挂账，请选择其他付款方式！"));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 180.0);
+        msg.Clear();
+        again.SetPayMode(QStringLiteral("现金"));
         QVERIFY(again.Ok(db));
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
@@ -919,6 +940,43 @@ private slots:
     // Through the bill window: a room opened with 1162 is settled with 1166; the settle
     // controls take the line grid's place, OK writes the payment, frees the room and prints
     // the receipt; the window is done.
+    // The settled lines cannot be changed in the settle window: a double-click or a number
+    // typed at a line is refused with where to change it, and the settlement is the bill
+    // as charged.
+    void lineEditsRefused_data() { TestDb::AddKinds(); }
+    void lineEditsRefused()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        WindowSetUp();
+        gFormServices().PrintRecord = [](QWidget *, const QString &, Recordset &, Recordset &,
+                                         const QMap<QString, QString> &, int, int) { return true; };
+        QVERIFY(Stay(db, 0));
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        FlexGrid &g = settle.w->LineGrid();
+        QVERIFY(g.Rows() > g.FixedRows());
+        FlexGridView *view = settle.w->LineView();
+        QRect cell;
+        for (int c = g.Cols() - 1; c >= g.FixedCols() && cell.isEmpty(); --c)
+            cell = view->visualRect(view->model()->index(g.FixedRows(), c));
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY2(msg.LastText().startsWith(QStringLiteral("结账时不能修改消费明细")), qPrintable(msg.LastText()));
+        msg.Clear();
+        QTest::keyClicks(view, "0.8");
+        QVERIFY2(msg.LastText().startsWith(QStringLiteral("结账时不能修改消费明细")), qPrintable(msg.LastText()));
+        msg.Clear();
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 180.0);
+        QCOMPARE(Scalar(db, "Select Sum(SumP) From Hotel_XFMX").toDouble(), 180.0);
+    }
+
     void throughTheWindow_data() { TestDb::AddKinds(); }
     void throughTheWindow()
     {

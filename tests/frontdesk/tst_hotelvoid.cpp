@@ -552,8 +552,9 @@ private slots:
 
     // What cannot be voided is refused with a reason and writes nothing: empty codes, a
     // settlement that is not there, a guest bill it did not settle, the reversal itself, an
-    // operator without the right. The administrator has the right, as do the shipped
-    // administrator rows.
+    // operator without the right (an administrator too, when his own row of the right is
+    // unticked), named by the right. An administrator without a row of the right has it, as
+    // do the shipped administrator rows.
     void refusals_data() { TestDb::AddKinds(); }
     void refusals()
     {
@@ -582,9 +583,21 @@ private slots:
         QVERIFY(refused(settle, "KD-NONE", "不是结账单"));
 
         SetRight(kRightVoidGuestBill, "XXXXXXXXXX");
-        QVERIFY(refused(settle, guest, "没有对该操作的权限"));
+        QVERIFY(refused(settle, guest, "没有【删除结账单】权限"));
         SetRight(kRightUserSet, "AAAAAAAXAX");
         SetRight(kRightPermNav, "AAAAAAAXAX");
+        // An operator who may set rights but whose own 删除结账单 is unticked does not void:
+        // the right named after the action decides.
+        const int self = gUserID;
+        gUserID = 7;
+        QVERIFY(WritePermRow(db, 7, 170, "XXXXXXXXXX"));
+        SetRight(kRightVoidGuestBill, "XXXXXXXXXX");
+        SetRight(kRightUserSet, "AAAAAAAXAX");
+        SetRight(kRightPermNav, "AAAAAAAXAX");
+        QVERIFY(IsAdministrator());
+        QVERIFY(refused(settle, guest, "没有【删除结账单】权限"));
+        QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where UserID=7"));
+        gUserID = self;
         QString error;
         QVERIFY2(VoidSettledGuestBill(db, Manager(), settle, guest, &error), qPrintable(error));
         const QString reversal = Scalar(db, "Select VoidBillCode From Hotel_SFB Where BillCode=?", {settle}).toString();

@@ -6,6 +6,7 @@
 #include "FrontdeskMoneyTest.h"
 #include "RefuseWrites.h"
 #include "TestDb.h"
+#include "mdlHotelUpkeep.h"
 #include "mdlHotelWrite.h"
 #include "mdlParmSet.h"
 
@@ -178,6 +179,21 @@ private slots:
         clsHotel ow = ob;
         QVERIFY2(HotelOpen(db, ow, ob, {Row(ob)}, Ctx(), nullptr, &error), qPrintable(error));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='102'").toInt(), 0);
+
+        // A booking for a later day (Sunday for Wednesday) leaves the place free to sell until
+        // it is due; the board's upkeep reserves it then.
+        clsHotel lb = Place(db, "201");
+        clsHotel lw = lb;
+        lw.Customer = "王五";
+        lw.BeginDate = "2024-03-13 18:00:00";
+        lw.RemainTimes = "2024-03-13 18:30:00";
+        QVERIFY2(HotelReserve(db, lw, lb, {Row(lb)}, Ctx(), &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='201'").toInt(), 1);
+        QVERIFY(UpdateHotelOrder(db, "Hotel"));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(18, 0, 0)));
+        QVERIFY(UpdateHotelOrder(db, "Hotel"));
+        QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
     }
 
     // Guest data writes only what was edited: a deposit taken at another till and the

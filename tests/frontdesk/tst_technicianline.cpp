@@ -1,5 +1,6 @@
 // The technician of a service line: the pick made into the service line with the confirmed
-// options, and what a cancel leaves.
+// options, a cancel of the options adding nothing, and the list left without a pick keeping
+// the service without a technician.
 
 #include "DbAdo.h"
 #include "FrontdeskNavPickers.h"
@@ -63,11 +64,18 @@ private slots:
         QVERIFY(pendingPtr->CodeEx.isEmpty());
         QCOMPARE(pendingPtr->CostPrice, 0.0);
 
-        // Leaving the list picks nothing.
-        confirm = true;
+        // Leaving the list (Esc) keeps the service chosen, one unit without a technician,
+        // its quantity not counted by time; the options are not asked.
+        confirm = false;
         pickSomeone = false;
         QVERIFY(PickHotelLine(nullptr, pendingPtr, QStringLiteral("js"), choices, add));
-        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.size(), 2);
+        const clsMtl &kept = *added[1];
+        QCOMPARE(kept.Code, QStringLiteral("FW01"));
+        QVERIFY(kept.CodeEx.isEmpty() && kept.CusText2.isEmpty());
+        QCOMPARE(kept.Amount(), 1.0);
+        QCOMPARE(kept.StopJS, 1);
+        QVERIFY(!kept.IsSaved);
         SetTechnicianPicker({});
     }
 };

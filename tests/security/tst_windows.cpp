@@ -93,6 +93,9 @@ void TestWindows::adminOnlyWindows()
     dlgSysInfo info;
     QVERIFY(!info.LoadWindow());
     QCOMPARE(env.msg.LastText(), AdminOnlyText());
+    // The refusal names the menu where rights are set, as the program has it.
+    QVERIFY(env.msg.LastText().contains(QStringLiteral("【文件】-【用户设置】")));
+    QVERIFY(!env.msg.LastText().contains(QStringLiteral("【用户管理】")));
 
     AddPerm(db, 5, 105, QStringLiteral("AXXXXXXXXX"));
     AddPerm(db, 5, 106, QStringLiteral("AXXXXXXXXX"));
