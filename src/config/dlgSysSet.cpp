@@ -939,8 +939,7 @@ void dlgSysSet::SetParm(bool, const QString &strKey) { mstrCurSysKey = strKey; }
 bool dlgSysSet::Form_Load()
 {
     if (IsPermDenied(1249, 1) || IsPermDenied(1073, 1)) {
-        MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
-               MsgService::OKOnly, MsgService::Exclamation);
+        MsgBox(AdminOnlyText(), MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     m_loading = true;

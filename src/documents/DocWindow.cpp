@@ -1327,7 +1327,7 @@ void DocWindow::WinCmdMsg(int id)
     case 1040: ColapseNode(treeGroup); return;
     case 1037:
         if (!isAdministrator()) {
-            refuse(QStringLiteral("您没有权限执行此项操作，请联系管理员为您开通此权限， 只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
+            refuse(AdminOnlyText());
             return;
         }
         DeleteGroup();

@@ -57,8 +57,7 @@ bool dlgDBClear::Init(std::shared_ptr<DbAdo> db)
 {
     mDb = std::move(db);
     if (IsPermDenied(1073, 1) || IsPermDenied(1249, 1)) {
-        MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
-               MsgService::OKOnly, MsgService::Exclamation);
+        MsgBox(AdminOnlyText(), MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     mGroups = ParseClearGroups(ProductTableList());

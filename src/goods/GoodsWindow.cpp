@@ -685,7 +685,7 @@ void GoodsWindow::ProcEditMtl()
                    MsgService::OKCancel, MsgService::Question) != MsgService::OK)
             return;
         if (mMsgID != 0 && IsPermDenied(mMsgID, 5)) {
-            warn(QStringLiteral("您需要商品资料审核权限，才能执行此操作！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
+            warn(QStringLiteral("您需要商品资料审核权限，才能执行此操作！") + RightsMenuHint());
             return;
         }
     }
@@ -732,7 +732,7 @@ void GoodsWindow::ProcDelMtlInfo()
 void GoodsWindow::UpdateMtlIO(bool bUnit)
 {
     if (IsPermDenied(mMsgID, 6)) {
-        warn(QStringLiteral("需要有商品资料执行权限才能执行此操作，管理员可以在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
+        warn(QStringLiteral("需要有商品资料执行权限才能执行此操作！") + RightsMenuHint());
         return;
     }
     const QString more = QStringLiteral("执行此操作将可以避免汇总时候出现同一个编码出现多个汇总的情况，确定执行此操作吗?");
@@ -1308,7 +1308,7 @@ void GoodsWindow::ProcSaveDBFile()
 void GoodsWindow::ProcImpMtlFile()
 {
     if (IsPermDenied(1073, 1) || IsPermDenied(1249, 1)) {
-        warn(QStringLiteral("需要有管理员操作权限才能执行此操作，在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
+        warn(AdminOnlyText());
         return;
     }
     QString folder = gRun().DftPathOutput;

@@ -82,10 +82,15 @@ QString RptDeniedText()
            + QStringLiteral("\r\r") + QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
 }
 
-QString AdminOnlyText()
+QString RightsMenuHint()
 {
     // Names the menu where rights are set as the program has it.
-    return QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！管理员可以在【文件】-【用户设置】中设置权限！");
+    return QStringLiteral("管理员可以在【文件】-【用户设置】中设置权限！");
+}
+
+QString AdminOnlyText()
+{
+    return QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！") + RightsMenuHint();
 }
 
 // ---- the function tree -----------------------------------------------------------------

@@ -53,8 +53,10 @@ int ReportRoleID();
 // The refusal texts of the checks.
 QString PermDeniedText();
 QString RptDeniedText();
-// The refusal shown by windows reserved to the administrator.
+// The refusal shown by windows and commands reserved to the administrator.
 QString AdminOnlyText();
+// Where an administrator sets rights; ends a refusal of a right the operator lacks.
+QString RightsMenuHint();
 
 // ---- the function tree -----------------------------------------------------------------
 

@@ -331,7 +331,7 @@ private slots:
         p->PermString = QStringLiteral("BAAAAAAAAA");
         gPermDict.insert(p->Key(), p);
         QVERIFY(!dlgSysSet::ShowShared(nullptr, QStringLiteral("01K")));
-        QVERIFY(db.msg.LastText().startsWith(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！")));
+        QCOMPARE(db.msg.LastText(), AdminOnlyText());
         gPermDict.clear();
 
         dlgSysSet dlg;

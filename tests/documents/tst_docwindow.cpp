@@ -19,6 +19,7 @@
 #include "dlgGridSet.h"
 #include "frmDocument.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
 #include "mdlSoftParm.h"
 
 #include <QAction>
@@ -185,7 +186,7 @@ private slots:
         msgs.Clear();
         setRight(1073, QStringLiteral("X"));
         w.WinCmdMsg(1037);
-        QVERIFY(msgs.LastText().startsWith(QStringLiteral("您没有权限执行此项操作")));
+        QCOMPARE(msgs.LastText(), AdminOnlyText());
 
         DocWindow batch;
         batch.Caption = QStringLiteral("会员管理");

@@ -5,6 +5,7 @@
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "clsOrder.h"
+#include "clsPerm.h"
 #include "dlgClearData.h"
 #include "mdlClearData.h"
 #include "mdlDbConn.h"
@@ -15,6 +16,7 @@
 #include "mdlOrderStock.h"
 #include "mdlOrderTotals.h"
 #include "mdlParmSet.h"
+#include "mdlRights.h"
 #include "mdlSoftParm.h"
 
 #include <QDir>
@@ -232,6 +234,19 @@ private slots:
         const QString folder = db.Path(QStringLiteral("Backup"));
         QVERIFY(QDir().mkpath(folder));
         gRun().DftPathBackup = folder;
+
+        // Only an administrator clears data; anyone else is told where rights are set.
+        {
+            auto p = std::make_shared<clsPerm>();
+            p->UserID = gUserID;
+            p->MsgID = 1073;
+            p->PermString = QStringLiteral("XAAAAAAAAA");
+            gPermDict.insert(p->Key(), p);
+            dlgDBClear refused;
+            QVERIFY(!refused.Init(gDbAdo));
+            QCOMPARE(db.msg.LastText(), AdminOnlyText());
+            gPermDict.clear();
+        }
 
         dlgDBClear dlg;
         QVERIFY(dlg.Init(gDbAdo));

@@ -197,7 +197,7 @@ private slots:
         gPermDict.insert(p->Key(), p);
         w.ProcImpMtlFile();
         QVERIFY(files.requests.isEmpty());
-        QVERIFY(env.msg.LastText().startsWith("需要有管理员操作权限"));
+        QCOMPARE(env.msg.LastText(), AdminOnlyText());
         gPermDict.clear();
 
         files.Answer(lib);

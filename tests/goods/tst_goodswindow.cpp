@@ -920,6 +920,7 @@ private slots:
         w.ProcEditMtl();
         QVERIFY(ui.requests.isEmpty());
         QVERIFY(env.msg.LastText().startsWith("您需要商品资料审核权限"));
+        QVERIFY(env.msg.LastText().endsWith(RightsMenuHint()));
 
         w.grdPage.RowObject<clsMtl>(w.grdPage.Row())->Unit = "箱";
         env.msg.Clear();
