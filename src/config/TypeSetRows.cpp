@@ -39,6 +39,8 @@ int AddListRow(FlexGrid &g, const QStringList &required, const QVariantMap &show
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)
             if (const int c = colOf(g, it.key()); c > 0)
                 g.SetTextMatrix(row, c, it.value().toString());
+        // What adding put in: anything else in the row was typed.
+        g.SetRowData(row, shown);
     }
     int editCol = g.FixedCols();
     for (const QString &k : required) {
@@ -131,6 +133,44 @@ bool DropListRows(FlexGrid &g)
     for (auto it = pending.crbegin(); it != pending.crend(); ++it)
         g.RemoveItem(*it);
     return !pending.isEmpty() && !others;
+}
+
+bool ListRowTyped(const FlexGrid &g, int row)
+{
+    if (!ListRowPending(g, row))
+        return false;
+    const QVariantMap shown = g.RowData(row).toMap();
+    const int idCol = g.ColIndex(QStringLiteral("ID"));
+    for (int c = qMax(1, g.FixedCols()); c < g.Cols(); ++c) {
+        const QString text = g.TextMatrix(row, c).trimmed();
+        if (c != idCol && !text.isEmpty() && text != shown.value(g.ColKey(c)).toString().trimmed())
+            return true;
+    }
+    return false;
+}
+
+bool ReleaseListRows(FlexGrid &g, const QStringList &required)
+{
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (!ListRowTyped(g, r))
+            continue;
+        QStringList missing;
+        for (const QString &k : required)
+            if (const int c = colOf(g, k); c > 0 && g.TextMatrix(r, c).trimmed().isEmpty())
+                missing << g.TextMatrix(0, c);
+        const QString what = missing.isEmpty()
+                                 ? QStringLiteral("新增的行还没有保存")
+                                 : QStringLiteral("新增的行还没有填写") + missing.join(QStringLiteral("和"))
+                                       + QStringLiteral("，不能保存");
+        if (MsgBox(what + QStringLiteral("。确定放弃该行吗？"), MsgService::OKCancel, MsgService::Question)
+            != MsgService::OK) {
+            AddListRow(g, required, {});
+            return false;
+        }
+        g.RemoveItem(r);
+        return ReleaseListRows(g, required);
+    }
+    return true;
 }
 
 void RefuseListCell(FlexGrid &g, int row, int col, const QString &typed, const QString &message, bool &cancel)

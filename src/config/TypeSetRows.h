@@ -34,6 +34,14 @@ bool RefuseEmptyRequired(FlexGrid &g, int row, int col, const QString &typed, co
 // Removes the selected rows that were never stored; true when only such rows were selected.
 bool DropListRows(FlexGrid &g);
 
+// A row not stored yet that holds something typed (more than adding it put in it).
+bool ListRowTyped(const FlexGrid &g, int row);
+
+// Before the grid's rows go (another group is shown, the window closes): a row not stored yet
+// that holds something typed is not dropped unasked. OK gives it up (true); Cancel keeps it,
+// back in edit at its first empty required cell (false). True when there is no such row.
+bool ReleaseListRows(FlexGrid &g, const QStringList &required);
+
 // Shows message and keeps the cell in edit with the typed text (cancel set).
 void RefuseListCell(FlexGrid &g, int row, int col, const QString &typed, const QString &message, bool &cancel);
 

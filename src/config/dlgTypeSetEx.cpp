@@ -189,9 +189,14 @@ void dlgTypeSetEx::buildUi()
     lay->addWidget(m_split, 1);
     resize(820, 500);
 
-    connect(&grdLeft, &FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
-        if (newRow != oldRow)
-            SelectGroupRow(newRow);
+    connect(&grdLeft, &FlexGrid::AfterRowColChange, this, [this](int oldRow, int oldCol, int newRow, int) {
+        if (newRow == oldRow || m_keepingGroup || SelectGroupRow(newRow))
+            return;
+        // An unfinished new item kept: its group stays current.
+        m_keepingGroup = true;
+        grdLeft.SetRow(oldRow);
+        grdLeft.SetCol(oldCol);
+        m_keepingGroup = false;
     });
     connect(&grdLeft, &FlexGrid::ValidateEdit, this, [this](int r, int c, bool &cancel) { onGroupValidate(r, c, cancel); });
     connect(&grdLeft, &FlexGrid::AfterCollapse, this, [this](int r, int state) { onGroupCollapse(r, state); });
@@ -359,14 +364,16 @@ void dlgTypeSetEx::restorePane()
         OpenSplitterPanes(m_split, 280, 840);
 }
 
-void dlgTypeSetEx::SelectGroupRow(int row)
+bool dlgTypeSetEx::SelectGroupRow(int row)
 {
     if (m_showType != 0 || row < grdLeft.FixedRows() || row >= grdLeft.Rows())
-        return;
+        return true;
+    if (!ReleaseListRows(ItemGrid(), itemRequired()))
+        return false;
     try {
         const int idCol = grdLeft.ColIndex(QStringLiteral("ID"));
         if (idCol < 0)
-            return;
+            return true;
         const int nameCol = grdLeft.ColIndex(QStringLiteral("Name"));
         m_groupName = nameCol >= 0 ? grdLeft.TextMatrix(row, nameCol) : QString();
         // A group not stored yet has no items; the node of all groups lists every item and
@@ -377,7 +384,7 @@ void dlgTypeSetEx::SelectGroupRow(int row)
         mlngCurTypeID = pending || m_allGroups ? 0 : int(id);
         if (pending) {
             ItemGrid().SetRows(ItemGrid().FixedRows());
-            return;
+            return true;
         }
         const QString sql = TypeSetExItemsSql(m_def.tableName, mlngCurTypeID, true, m_allGroups);
         if (!sql.isEmpty())
@@ -385,18 +392,26 @@ void dlgTypeSetEx::SelectGroupRow(int row)
     } catch (const std::exception &e) {
         WriteErrLog(this, QStringLiteral("grdLeft_AfterRowColChange"), QString(), QString::fromUtf8(e.what()));
     }
+    return true;
 }
 
-void dlgTypeSetEx::SelectGroupNode(const TreeNodePtr &node)
+bool dlgTypeSetEx::SelectGroupNode(const TreeNodePtr &node)
 {
     if (!node)
-        return;
+        return true;
     const int id = int(Vb::Val(node->Key()));
     if (id == mlngCurTypeID)
-        return;
+        return true;
+    if (!ReleaseListRows(ItemGrid(), itemRequired())) {
+        // An unfinished new item kept: its group stays current.
+        if (const TreeNodePtr current = treeGroup.Nodes().Find(QString::number(mlngCurTypeID) + QLatin1Char('K')))
+            treeGroup.SetSelectedItem(current);
+        return false;
+    }
     mlngCurTypeID = id;
     m_groupName = node->Text();
     LoadGridInfo(id);
+    return true;
 }
 
 void dlgTypeSetEx::LoadGridInfo(int id)
@@ -848,14 +863,32 @@ void dlgTypeSetEx::onGroupValidate(int row, int col, bool &cancel)
 
 void dlgTypeSetEx::closeEvent(QCloseEvent *event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     unload();
     QDialog::closeEvent(event);
 }
 
 void dlgTypeSetEx::done(int r)
 {
+    if (!mayClose())
+        return;
     unload();
     QDialog::done(r);
+}
+
+bool dlgTypeSetEx::mayClose()
+{
+    if (!m_loaded || m_unloaded)
+        return true;
+    // A cell still being typed in is written (or refused, and the window stays) first.
+    for (FlexGrid *g : {&grdLeft, &grdPage[0], &grdPage[1]})
+        if (g->IsEditing() && !g->CommitEdit())
+            return false;
+    static const QStringList groupRequired{QStringLiteral("Code"), QStringLiteral("Name")};
+    return ReleaseListRows(ItemGrid(), itemRequired()) && (m_showType != 0 || ReleaseListRows(grdLeft, groupRequired));
 }
 
 void dlgTypeSetEx::unload()

@@ -54,9 +54,10 @@ public:
     QString KeyList() const { return m_keyList; }
     QString PlaceKey() const;
 
-    // The group of a grid row (grid display) or of a node (tree display) becomes current.
-    void SelectGroupRow(int row);
-    void SelectGroupNode(const TreeNodePtr &node);
+    // The group of a grid row (grid display) or of a node (tree display) becomes current;
+    // false when the user kept an unfinished new item of the group shown (it stays current).
+    bool SelectGroupRow(int row);
+    bool SelectGroupNode(const TreeNodePtr &node);
     void LoadGridInfo(int id);
 
     // Toolbar buttons by key: tbrTop (index 0 or 1) and tbrGroup.
@@ -107,6 +108,9 @@ private:
     void restorePane();
     QString paneName(bool tree) const;
     void unload();
+    // The one question before the window goes: cells being typed in are taken and unfinished
+    // new rows are given up or kept (false: the window stays).
+    bool mayClose();
     void tell(const QString &text);
 
     TypeListDef m_def;
@@ -120,6 +124,7 @@ private:
     bool m_configured = false;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_keepingGroup = false;  // the group's row is being put back after a kept new item
 
     QToolBar *m_tbrGroup = nullptr;
     QToolBar *m_tbrTop[2] = {nullptr, nullptr};

@@ -520,6 +520,74 @@ private slots:
         QCOMPARE(count(a, "Select ParentID From YL_SPGroup Where Code='03'"), 0);
     }
 
+    // A new row with something typed but not yet its code and name is never dropped unasked:
+    // another group, Esc and the close box ask; 取消 keeps the row (and its group) with the
+    // cursor at the missing name, 确定 gives it up. A new row with nothing typed goes quietly.
+    void unfinishedRowIsAskedFor_data() { TestDb::AddKinds(); }
+    void unfinishedRowIsAskedFor()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        auto w = open(261);
+        QVERIFY(w);
+        w->show();
+        FlexGrid &left = w->grdLeft;
+        const int group = rowOf(left, "Name", QStringLiteral("男宾手牌"));
+        left.SetRow(group);
+        FlexGrid &g = w->ItemGrid();
+        const int before = count(a, "Select Count(*) From YL_SP");
+        w->TopButtonClick(0, "Add");
+        const int row = g.Rows() - 1;
+        QVERIFY(type(g, row, "Code", "A06"));
+        const QString ask = QStringLiteral("新增的行还没有填写场所名称，不能保存。确定放弃该行吗？");
+        const auto kept = [&] {
+            QCOMPARE(g.Rows(), row + 1);
+            QCOMPARE(cell(g, row, "Code"), QStringLiteral("A06"));
+            QVERIFY(g.IsEditing() && g.EditRow() == row && g.EditCol() == g.ColIndex("Name"));
+            QCOMPARE(left.Row(), group);
+            QVERIFY(w->isVisible());
+        };
+
+        db.msg.Clear();
+        db.msg.Answer(MsgService::Cancel);
+        left.SetRow(group == left.FixedRows() ? group + 1 : left.FixedRows());
+        QCOMPARE(db.msg.LastText(), ask);
+        kept();
+        db.msg.Clear();
+        db.msg.Answer(MsgService::Cancel);
+        g.CancelEdit();
+        w->reject();  // Esc
+        QCOMPARE(db.msg.LastText(), ask);
+        kept();
+        db.msg.Clear();
+        db.msg.Answer(MsgService::Cancel);
+        g.CancelEdit();
+        w->close();  // the close box and 退出
+        QCOMPARE(db.msg.LastText(), ask);
+        kept();
+
+        // Given up: the window closes, nothing stored.
+        db.msg.Clear();
+        db.msg.Answer(MsgService::OK);
+        w->close();
+        QCOMPARE(db.msg.calls.size(), 1);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
+
+        // Nothing typed: no question.
+        auto quiet = open(261);
+        QVERIFY(quiet);
+        quiet->show();
+        quiet->grdLeft.SetRow(group);
+        quiet->TopButtonClick(0, "Add");
+        db.msg.Clear();
+        quiet->close();
+        QVERIFY(db.msg.calls.isEmpty());
+        QVERIFY(!quiet->isVisible());
+    }
+
     // The node of all groups lists every place of the list and takes no new one.
     void allGroupsListEveryPlace_data() { TestDb::AddKinds(); }
     void allGroupsListEveryPlace()
@@ -902,7 +970,9 @@ void TestTypeSetEx::placesShowOnTheBoard()
         codeCell = cell(w.ItemGrid(), w.ItemGrid().Row(), "ID");
     });
     QVERIFY(board.WinCmdMsg(1176, QStringLiteral("客房设置")));
-    QCOMPARE(db.msg.LastText(), QStringLiteral("要保存的编号已被其他记录使用，本次操作没有保存，请刷新后再试！"));
+    QVERIFY(db.msg.Saw(QStringLiteral("要保存的编号已被其他记录使用，本次操作没有保存，请刷新后再试！")));
+    // The refused room is not dropped unasked when the window closes.
+    QVERIFY(db.msg.LastText().startsWith(QStringLiteral("新增的行还没有")));
     QCOMPARE(codeCell, QString());  // not stored
     QCOMPARE(scalar(*db.Db(), "Select Count(*) From Hotel Where Code='101'").toInt(), 1);
     QCOMPARE(board.Board(1).FindByCode("888")->GroupName, QStringLiteral("标准房"));
