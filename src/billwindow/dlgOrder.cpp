@@ -804,6 +804,8 @@ static void ReloadOrderManagers()
 
 void dlgOrder::Button(const QString &key)
 {
+    if (!takeTypedCells())
+        return;
     const QString k = key.toLower();
     OrderWindow &w = m_logic;
     if (w.HotelMode && k == QLatin1String("ok")) {
@@ -1112,6 +1114,14 @@ void dlgOrder::showBill()
     m_showing = false;
 }
 
+bool dlgOrder::takeTypedCells()
+{
+    for (FlexGrid *g : {m_grid, m_detail})
+        if (g && g->IsEditing() && !g->CommitEdit())
+            return false;
+    return true;
+}
+
 void dlgOrder::takeLines()
 {
     OrderWindow &w = m_logic;
@@ -1168,6 +1178,10 @@ void dlgOrder::done(int r)
 
 void dlgOrder::closeEvent(QCloseEvent *event)
 {
+    if (!takeTypedCells()) {
+        event->ignore();
+        return;
+    }
     takeLines();
     if (!m_logic.QueryClose([this] { return saveBill(); })) {
         event->ignore();
@@ -1201,6 +1215,8 @@ bool dlgOrder::saveBill()
 bool dlgOrder::savedForPrint()
 {
     OrderWindow &w = m_logic;
+    if (!takeTypedCells())
+        return false;
     takeLines();
     const bool unsaved = w.mbChanged && (w.HotelMode || (w.HasOrder() && w.Order().CheckFlag == 0));
     if (!unsaved)

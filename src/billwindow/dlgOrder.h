@@ -129,6 +129,10 @@ private:
     void KeyPress(ControlItem &item, int &keyAscii) override;
     void showBill();
     void takeLines();
+    // A value still being typed into a cell of the line or detail grid is taken as if the
+    // cell were left (a toolbar button or a function key leaves it open): false when the
+    // cell refused it, with its reason, and the command stops.
+    bool takeTypedCells();
     // The save command of the window (the toolbar's 保存, F9, 是 on closing): the bill, or the
     // front-desk command's write; false when it was refused.
     bool saveBill();

@@ -205,8 +205,12 @@ bool HotelOrderMode::SerialControls(bool load)
             changed.append({item->FieldName, item->Text().trimmed()});
         }
     }
-    for (const auto &[field, value] : changed)
+    for (const auto &[field, value] : changed) {
         mWork->SetValue(field, value);
+        // Taken: a field put back to what it showed before is a change again.
+        if (ControlItem *item = items.GetItem(field))
+            mShown.insert(field, item->Text());
+    }
     return true;
 }
 

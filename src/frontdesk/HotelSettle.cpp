@@ -140,7 +140,7 @@ void HotelSettle::SetKind(int kind, bool on)
 
 bool HotelSettle::IsOnAccountMode(const QString &mode)
 {
-    return mode.trimmed() == QStringLiteral("挂账");
+    return clsPayKinds::IsOnAccountMode(mode);
 }
 
 void HotelSettle::SetPayMode(const QString &mode)

@@ -169,3 +169,8 @@ bool IsCanJZ(DbAdo &db, clsHotel &hotel, const QString &cardCode, const QString 
         return refuse(QStringLiteral("密码不正确，请重新输入,无法结账!"));
     return true;
 }
+
+bool clsPayKinds::IsOnAccountMode(const QString &mode)
+{
+    return mode.trimmed() == QStringLiteral("挂账");
+}

@@ -14,6 +14,8 @@ class clsPayKinds
 {
 public:
     enum Kind { QD = 0, GZ = 1, MF = 2, TD = 3, TYJ = 4, FP = 5, KindCount = 6 };
+    // A payment mode that puts what is due on account ("挂账") rather than collecting it.
+    static bool IsOnAccountMode(const QString &mode);
 
     explicit clsPayKinds(clsHotel &hotel);
 

@@ -51,6 +51,10 @@ bool CheckSettle(DbAdo &db, clsHotel &work, const QString &gzText, const QString
 
 bool CheckTakeAway(DbAdo &db, clsHotel &work)
 {
+    // A take-away is paid at the counter, never put on account: it has no guest to owe it
+    // and would be booked as collected.
+    if (clsPayKinds::IsOnAccountMode(work.SKMode))
+        return Refuse(QStringLiteral("快餐外卖不能挂账，请选择其他付款方式！"));
     if (work.GetZLMoney() < 0)
         return Refuse(QStringLiteral("付款金额不足!"));
     // Paid by card: the card must be usable, cover it and, with a password, be unlocked.

@@ -15,6 +15,9 @@
 #include "clsPrint.h"
 #include "mdlRights.h"
 #include "FrontdeskMoneyTest.h"
+#include "FrontdeskNavPickers.h"
+#include "GoodsLibrary.h"
+#include "OrderHotelMode.h"
 #include "HotelOrderMode.h"
 #include "HotelSettleSeam.h"
 #include "MsgService.h"
@@ -134,6 +137,15 @@ QStringList ListedCodes(const FlexGrid &g)
             codes << g.TextMatrix(r, col);
     codes.sort();
     return codes;
+}
+
+// The grid row of the line of that goods code; -1 when none.
+int RowOfLine(OrderLines &lines, const FlexGrid &g, const char *code)
+{
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (const clsMtlPtr l = lines.LineAt(r); l && l->Code == QLatin1String(code))
+            return r;
+    return -1;
 }
 
 // Opens every group of the place tree and double-clicks the place of that code; false when
@@ -554,7 +566,9 @@ private slots:
         OrderLines &lines = add.w->LineEntry()->Lines();
         lines.InsertMtl(Drink(), true);
         FlexGrid &lg = add.w->LineGrid();
-        const int drink = lg.Rows() - 1;
+        // The drink's own row (the room-fee line stays below it).
+        const int drink = RowOfLine(lines, lg, "Y01");
+        QVERIFY(drink >= lg.FixedRows());
         QVERIFY(lg.BeginEdit(drink, lg.ColIndex("Agio")));
         lg.SetEditText(QStringLiteral("0.8"));
         QVERIFY(lg.CommitEdit());
@@ -567,8 +581,116 @@ private slots:
         } else {
             QVERIFY2(!add.w->isVisible(), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+            // The discount typed is the one stored, and the line's price with it.
+            QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), 0.8);
+            QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), 8.0);
         }
         gPermDict.clear();
+    }
+
+    // A discount typed into a consumption line's cell and confirmed with the toolbar's OK
+    // while the cell is still open (a toolbar button leaves it open) is the one stored; a
+    // value the cell refuses stops OK with the reason and stores nothing.
+    void typedCellTakenByOk_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");  // -1: refused, the line not stored
+        for (int k : {0, 1}) {
+            const QByteArray e = k == 0 ? "sqlite " : "postgres ";
+            QTest::newRow(e + "discount") << k << "0.8" << 0.8;
+            QTest::newRow(e + "letters") << k << "abc" << -1.0;
+        }
+    }
+    void typedCellTakenByOk()
+    {
+        WINDOW_TEST_OPEN(env);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        const QString bill = OpenPlace(db, "102");
+        ModeWindow add;
+        QVERIFY(add.Open(StoredPlace(db, "102"), 1164));
+        OrderLines &lines = add.w->LineEntry()->Lines();
+        lines.InsertMtl(Drink(), true);
+        FlexGrid &g = add.w->LineGrid();
+        const int drink = RowOfLine(lines, g, "Y01");
+        QVERIFY(drink >= g.FixedRows());
+        add.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(add.w));
+        g.SetRow(drink);
+        g.SetCol(g.ColIndex("Agio"));
+        add.w->LineView()->setFocus();
+        // Typed as the cashier types: the first key opens the cell's editor, the rest go into it.
+        for (const QChar c : typed)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QVERIFY(g.IsEditing());
+        QCOMPARE(g.EditText(), typed);
+        msgs.Clear();
+        add.w->Button("OK");
+        if (stored < 0) {
+            QVERIFY(add.w->isVisible());
+            QVERIFY(!msgs.LastText().isEmpty());
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 0);
+        } else {
+            QVERIFY2(!add.w->isVisible(), qPrintable(msgs.LastText()));
+            QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), stored);
+            QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(),
+                     10 * stored);
+        }
+    }
+
+    // The shipped goods in the add-consumption window's goods tree: a bath, a sauna and a
+    // steam room go in as they are; a massage asks for its technician.
+    void shippedGoodsAskTechnicianForServicesOnly_data() { TestDb::AddKinds(); }
+    void shippedGoodsAskTechnicianForServicesOnly()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        QString error;
+        QVERIFY2(ImportGoodsLibrary(db, qEnvironmentVariable("SPADESK_DATA_DIR") + QStringLiteral("/zqDBMtl.sys"), nullptr,
+                                    &error),
+                 qPrintable(error));
+        RecordingMsgService msgs;
+        RegisterNavPickers({});
+        int asked = 0;
+        SetTechnicianPicker([&asked](QWidget *, const auto &) { ++asked; });  // left without a pick
+        QVERIFY(!OpenPlace(db, "102").isEmpty());
+        ModeWindow add;
+        QVERIFY(add.Open(StoredPlace(db, "102"), 1164));
+        TreeCtl &tree = add.w->NavPane()->Tree();
+        const auto choose = [&tree](const QString &code) {
+            for (int round = 0; round < 2; ++round)
+                for (int i = 1; i <= tree.Nodes().Count(); ++i)
+                    if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('K')))
+                        tree.Nodes().Item(i)->SetExpanded(true);
+            for (int i = 1; i <= tree.Nodes().Count(); ++i) {
+                const TreeNodePtr n = tree.Nodes().Item(i);
+                // The item's code as the tree's double-click reads it.
+                const QString text = n->Text();
+                const QString itemCode = text.contains(QLatin1Char('|')) ? text.section(QLatin1Char('|'), 0, 0)
+                                                                         : n->Tag().toString();
+                if (n->Key().endsWith(QLatin1Char('C')) && itemCode == code) {
+                    tree.SetSelectedItem(n);
+                    emit tree.DblClick();
+                    return true;
+                }
+            }
+            return false;
+        };
+        OrderLines &lines = add.w->LineEntry()->Lines();
+        const int before = lines.GridLines().size();
+        for (const char *bath : {"0401", "0403", "0404"}) {
+            QVERIFY2(choose(QString::fromLatin1(bath)), bath);
+            QCOMPARE(asked, 0);
+        }
+        QCOMPARE(lines.GridLines().size(), before + 3);
+        QVERIFY(choose(QStringLiteral("0301")));
+        QCOMPARE(asked, 1);
+        QCOMPARE(lines.GridLines().size(), before + 4);
+        SetTechnicianPicker({});
+        HotelModeDefaults() = {};
     }
 
     // Reserving two places together: the second chosen in the reserve window's tree (which
@@ -1123,6 +1245,21 @@ private slots:
         QCOMPARE(msgs.LastText(), QStringLiteral("付款金额不足!"));
         QVERIFY(m.w->isVisible());
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 0);
+        // Paid "on account" a sale at the counter would be booked as collected: refused, by OK
+        // and by Save alike, and nothing is written.
+        const QString mode = m.Field("SKMode");
+        m.SetField("SKMode", QStringLiteral("挂账"));
+        QCOMPARE(m.Field("SKMode"), QStringLiteral("挂账"));
+        m.SetField("BKZFMoney", "20");
+        for (const char *button : {"OK", "Save"}) {
+            msgs.Clear();
+            m.w->Button(button);
+            QCOMPARE(msgs.LastText(), QStringLiteral("快餐外卖不能挂账，请选择其他付款方式！"));
+            QVERIFY(m.w->isVisible());
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 0);
+        }
+        m.SetField("SKMode", mode);
         // Save (F9) writes, says so and leaves the window open; saving the same sale again is
         // refused.
         m.SetField("BKZFMoney", "20");

@@ -1,5 +1,7 @@
 -- The goods template of a new account set: goods groups and goods of a bath house (drinks,
--- food, massage and bath services, rooms). MtlType: 0 goods, 1 service, 2 room, 3 dishes.
+-- food, massage and bath services, rooms). MtlType: 0 goods, 1 service by a technician (the
+-- cashier picks who serves it), 2 room, 3 dishes, 7 fees: a bath, a sauna or a steam room is an
+-- admission sold as it is, with no technician and no stock.
 
 INSERT INTO Pub_CJGroup (ID, ParentID, OrderNo, Code, Name, SName) VALUES (1, 0, 1, '01', '酒水饮料', 'JSYL');
 INSERT INTO Pub_CJGroup (ID, ParentID, OrderNo, Code, Name, SName) VALUES (2, 0, 2, '02', '食品小吃', 'SPXC');
@@ -23,10 +25,10 @@ INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, Sal
 INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (14, 3, 3, '0303', '泰式按摩', 'TSAM', '钟', 1, 158, 0);
 INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (15, 3, 4, '0304', '精油开背', 'JYKB', '钟', 1, 168, 0);
 INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (16, 3, 5, '0305', '修脚', 'XJ', '次', 1, 30, 0);
-INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (17, 4, 1, '0401', '洗浴', 'XY', '位', 1, 48, 0);
+INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (17, 4, 1, '0401', '洗浴', 'XY', '位', 7, 48, 0);
 INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (18, 4, 2, '0402', '搓背', 'CB', '次', 1, 20, 0);
-INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (19, 4, 3, '0403', '桑拿', 'SN', '位', 1, 38, 0);
-INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (20, 4, 4, '0404', '汗蒸', 'HZ', '位', 1, 58, 0);
+INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (19, 4, 3, '0403', '桑拿', 'SN', '位', 7, 38, 0);
+INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (20, 4, 4, '0404', '汗蒸', 'HZ', '位', 7, 58, 0);
 INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (21, 5, 1, '0501', '标准包房', 'BZBF', '小时', 2, 100, 0);
 INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (22, 5, 2, '0502', '豪华包房', 'HHBF', '小时', 2, 200, 0);
 INSERT INTO Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, Unit, MtlType, SalePrice, CostPrice) VALUES (23, 5, 3, '0503', '休息大厅', 'XXDT', '位', 2, 30, 0);
