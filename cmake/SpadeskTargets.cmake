@@ -40,8 +40,10 @@ function(spadesk_folder_tests folder)
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${exe} COMMAND ${exe})
+    # One limit for a whole test program: Qt's own limit of five minutes per test function
+    # would stop the long walks over every window on a loaded machine before ctest's does.
     set_tests_properties(${exe} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}"
       TIMEOUT 600)
   endforeach()
 endfunction()
