@@ -83,8 +83,7 @@ namespace
 {
 bool hasOrderNo(DbAdo &db, const QString &table)
 {
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
-    return rs && rs->HasField(QStringLiteral("OrderNo"));
+    return db.TableColumns(table).contains(QStringLiteral("OrderNo"), Qt::CaseInsensitive);
 }
 }  // namespace
 
