@@ -552,7 +552,7 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
         for (const char *k : {"Add", "Edit", "Delete", "Export", "Design"})
             show(k, true);
         // A member's payment page shows it whatever grid type its rows were given.
-        show("Import", page.GridType == 3034 || page.GridType == 3004 || importsMemberPayments(page));
+        show("Import", importsMemberPayments(page));
         mChkShowPropSumAction->setVisible(true);
         break;
     case 6:
@@ -840,9 +840,14 @@ void PropertyPane::toolButton(const QString &key)
 
 bool PropertyPane::importsMemberPayments(const clsProp &page) const
 {
-    // Only a member's payments are taken from files; other pages' rows are bills or records
-    // with parts of their own.
-    return page.TableName.compare(QLatin1String("Mem_Pay"), Qt::CaseInsensitive) == 0
+    // Rows are taken from files into the pages offered for it, and into a member's payments
+    // and consumption bills; other pages' rows are bills or records with parts of their own.
+    if (page.ControlType != 5 || page.TableName.isEmpty())
+        return false;
+    if (page.GridType == 3034 || page.GridType == 3004)
+        return true;
+    return (page.TableName.compare(QLatin1String("Mem_Pay"), Qt::CaseInsensitive) == 0
+            || page.TableName.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0)
            && mHost.HostTableName().compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0;
 }
 

@@ -147,9 +147,11 @@ private:
     void tabExChanged(int index);
     void gridRowChanged(int oldRow, int newRow);
     void toolButton(const QString &key);
-    // The "import" key: a member's payments from a file, through the import window.
+    // The "import" key: a page's rows from a file, through the import window, each row
+    // belonging to the record its owner-code column names, else to the selected record.
     void importRows();
-    // A member's payment page: the one page whose rows are imported from files.
+    // The pages whose rows are imported from files: a member's payments and consumption
+    // bills, and the grid pages of the two import grid types.
     bool importsMemberPayments(const clsProp &page) const;
     void findMenu(const QString &key);
     void photoButton(const QString &key);

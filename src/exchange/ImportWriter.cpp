@@ -1,6 +1,7 @@
 #include "ImportWriter.h"
 
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
@@ -98,6 +99,16 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 if (!groups.contains(Vb::CStr(rs->Value(1))))
                     groups.insert(Vb::CStr(rs->Value(1)), Vb::CLng(rs->Value(0)));
 
+    // Each row left out is named with its reason.
+    auto rowName = [&grid](int row) {
+        const QString name = grid.TextMatrix(row, 0).trimmed();
+        return name.isEmpty() ? QString::number(row) : name;
+    };
+    auto leaveOut = [&](int row, const QString &why, int ImportWriteResult::*count) {
+        ++(result.*count);
+        result.skippedRows << rowName(row);
+        result.problems << QStringLiteral("第") + rowName(row) + QStringLiteral("行：") + why;
+    };
     DbTransaction tx(db);
     int nextId = GetNewID(db, table);
     int duplicates = 0;
@@ -112,6 +123,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             int mergeId = 0;
             int id = 0;
             int idAt = -1;  // where values hold the new row's ID (-1 when none is written)
+            int row = 0;    // the grid row
         };
         QList<Pending> pending;
         auto insertText = [&table](const QStringList &names, int count) {
@@ -201,7 +213,10 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 if (ok)
                     saved(p);
                 else
-                    ++result.refused;
+                    leaveOut(p.row,
+                             isUniqueViolation(failure) ? QStringLiteral("编码或名称与已有记录重复，数据表不接受")
+                                                        : QStringLiteral("数据表不接受这一行：") + UserDbMessage(db),
+                             &ImportWriteResult::refused);
             }
             pending.clear();
             report();
@@ -212,7 +227,8 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             if (o.merge) {
                 mergeId = firstIdWith(db, table, QStringLiteral("Code"), cell(codeCol));
                 if (mergeId == 0) {
-                    ++result.passed;
+                    leaveOut(row, QStringLiteral("没有编码为[") + cell(codeCol) + QStringLiteral("]的记录可合并"),
+                             &ImportWriteResult::passed);
                     continue;
                 }
             }
@@ -220,6 +236,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             QVariantList values;
             int codeAt = -1, nameAt = -1, idAt = -1;
             bool skip = false, refusedRow = false;
+            QString skipWhy;
             auto put = [&](const QString &name, const QVariant &v) {
                 names << name;
                 values << v;
@@ -247,6 +264,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     if ((isCode ? o.askCode : o.askName) && o.ask && firstIdWith(db, table, f.name, text) != 0
                         && !o.ask(QStringLiteral("已经存在记录[") + text + QStringLiteral("]是否继续导入！"))) {
                         skip = true;
+                        skipWhy = QStringLiteral("已经存在记录[") + text + QStringLiteral("]，选择了不导入");
                         break;
                     }
                     const int at = put(f.name, text);
@@ -255,13 +273,11 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     // A number cell holds one number in range, or its row stays out and the
                     // summary names the row and the column.
                     QString why;
-                    const QString rowName = grid.TextMatrix(row, 0).trimmed();
-                    const std::optional<QVariant> v =
-                        NumberFieldValue(cell(f.col), f.type,
-                                         NumberInputCaption(grid.TextMatrix(0, f.col).trimmed(),
-                                                            rowName.isEmpty() ? QString::number(row) : rowName),
-                                         &why);
+                    const std::optional<QVariant> v = NumberFieldValue(
+                        cell(f.col), f.type, NumberInputCaption(grid.TextMatrix(0, f.col).trimmed(), rowName(row)), &why);
                     if (!v) {
+                        ++result.refused;
+                        result.skippedRows << rowName(row);
                         result.problems << why;
                         refusedRow = true;
                         break;
@@ -275,14 +291,12 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 }
             }
             if (skip) {
-                ++result.passed;
+                leaveOut(row, skipWhy, &ImportWriteResult::passed);
                 continue;
             }
-            if (refusedRow) {
-                ++result.refused;
+            if (refusedRow)
                 continue;
-            }
-            pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId, idAt});
+            pending.append({names, values, codeAt, nameAt, mergeId, o.merge ? 0 : nextId, idAt, row});
             if (!o.merge)
                 ++nextId;
             // Rows go in batches; a question looks at the table, so it sees every row before it.
@@ -295,6 +309,8 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
         result.refusal = QStringLiteral("导入失败，没有保存任何记录。");
         result.saved = 0;
         result.firstId = 0;
+        result.problems.clear();
+        result.skippedRows.clear();
     }
     return result;
 }
@@ -303,13 +319,16 @@ QString ImportSummary(const ImportWriteResult &result)
 {
     QString text = QStringLiteral("已成功导入") + QString::number(result.saved)
                    + QStringLiteral("记录！对于重复记录系统会自动加上后缀字母");
-    if (result.refused > 0)
-        text += QStringLiteral("\n有%1行数据不符合要求，未能导入。").arg(result.refused);
-    // The first few reasons; a file wrong throughout says so in its first lines already.
-    constexpr int kShown = 10;
+    if (result.problems.isEmpty())
+        return text;
+    text += QStringLiteral("\n以下%1行未导入：").arg(result.problems.size());
+    // Every row left out is named: the first with their reasons, the rest by number, so a
+    // file wrong throughout still gives a message that fits the screen.
+    constexpr int kShown = 15;
     for (int i = 0; i < result.problems.size() && i < kShown; ++i)
         text += QLatin1Char('\n') + result.problems.at(i);
     if (result.problems.size() > kShown)
-        text += QStringLiteral("\n……");
+        text += QStringLiteral("\n另有第") + result.skippedRows.mid(kShown).join(QStringLiteral("、"))
+                + QStringLiteral("行未导入（原因同上类）");
     return text;
 }

@@ -38,12 +38,16 @@ struct ImportWriteResult
     int passed = 0;      // rows passed over: answered No, or no row of their code to merge
     int firstId = 0;     // the ID of the first added row (0 when none was added)
     QString refusal;     // why nothing was written (missing column, table unreadable, failed commit)
-    QStringList problems;  // why rows were left out, naming row and column (a number cell that holds no number)
+    // One line for every row left out, naming the row (its number in the source, as the
+    // import window's first column shows it) and why: refused, answered No, nothing to merge.
+    QStringList problems;
+    QStringList skippedRows;  // the rows left out, by that number, in the order of problems
 };
 
 // Writes grid rows (in the order given) into table. db is the account connection.
 ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGrid &grid, const QList<int> &rows,
                                   const ImportWriteOptions &options);
 
-// The closing message of a run that wrote (or tried to write) rows.
+// The closing message of a run that wrote (or tried to write) rows: the rows written, then
+// every row left out with its reason (past the first lines, the rest by number only).
 QString ImportSummary(const ImportWriteResult &result);

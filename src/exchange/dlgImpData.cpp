@@ -6,11 +6,13 @@
 #include "ImportWriter.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "RunValues.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlImpData.h"
 #include "mdlMemPayImp.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,8 +20,13 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -36,24 +43,72 @@ dlgImpData::dlgImpData(QWidget *parent) : QDialog(parent), grdTbl(std::make_uniq
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(QStringLiteral("打开文件"), this, [this] { openFile(); })->setObjectName(QStringLiteral("open"));
     m_importAction = bar->addAction(QStringLiteral("导入"), this, [this] { Import(); });
     m_importAction->setObjectName(QStringLiteral("import"));
     // Nothing to import until a file has been read.
     m_importAction->setEnabled(false);
     // "取消" only hides the window: the preview and the options stay for the next import.
     bar->addAction(QStringLiteral("取消"), this, &QWidget::hide)->setObjectName(QStringLiteral("cancel"));
-    bar->addAction(QStringLiteral("退出"), this, &QDialog::close);
+    bar->addAction(QStringLiteral("退出"), this, &QDialog::close)->setObjectName(QStringLiteral("exit"));
     layout->addWidget(bar);
-    m_file = new QLabel(QStringLiteral("请打开要导入的文件，在第一行中下拉选择匹配的列，再导入。"), this);
+
+    // The file: typed or browsed to, read again with "重新载入".
     auto *fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_file, 1);
-    fileRow->addWidget(new QLabel(QStringLiteral("工作表："), this));
-    m_cmbSheet = new QComboBox(this);
-    m_cmbSheet->setMinimumWidth(160);
-    fileRow->addWidget(m_cmbSheet);
-    connect(m_cmbSheet, &QComboBox::activated, this, [this](int i) { LoadTable(m_cmbSheet->itemText(i)); });
+    fileRow->addWidget(new QLabel(QStringLiteral("从文件导入："), this));
+    m_txtFile = new QLineEdit(ReadSetting(QStringLiteral("ImportDataFile"), QString()).toString(), this);
+    m_txtFile->setObjectName(QStringLiteral("txtFile"));
+    m_txtFile->setPlaceholderText(QStringLiteral("请选择要导入的文件，在第一行中下拉选择匹配的列，再导入。"));
+    connect(m_txtFile, &QLineEdit::returnPressed, this, [this] { Reload(); });
+    fileRow->addWidget(m_txtFile, 1);
+    auto *browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("cmdBrow"));
+    browse->setToolTip(QStringLiteral("选择文件"));
+    connect(browse, &QPushButton::clicked, this, [this] { openFile(); });
+    fileRow->addWidget(browse);
+    auto *reload = new QPushButton(QStringLiteral("重新载入"), this);
+    reload->setObjectName(QStringLiteral("cmdBrowEx"));
+    connect(reload, &QPushButton::clicked, this, [this] { Reload(); });
+    fileRow->addWidget(reload);
     layout->addLayout(fileRow);
+
+    // The kind of file the browse dialog offers first; what a file is read as follows from
+    // the file itself.
+    auto *kindRow = new QHBoxLayout;
+    kindRow->addWidget(new QLabel(QStringLiteral("导入类型："), this));
+    const char *kinds[] = {"&1.电子表格(*.xls)", "&2.Access数据库(*.mdb)", "&3.CSV 文件(.csv)"};
+    const int kind = qBound(0, ReadSetting(QStringLiteral("ImportDataDbType"), 0).toInt(), 2);
+    for (int i = 0; i < 3; ++i) {
+        m_optDbType[i] = new QRadioButton(QString::fromUtf8(kinds[i]), this);
+        m_optDbType[i]->setObjectName(QStringLiteral("optDbType%1").arg(i));
+        m_optDbType[i]->setChecked(i == kind);
+        connect(m_optDbType[i], &QRadioButton::toggled, this, [i](bool on) {
+            if (on)
+                WriteSetting(QStringLiteral("ImportDataDbType"), i);
+        });
+        kindRow->addWidget(m_optDbType[i]);
+    }
+    kindRow->addStretch(1);
+    kindRow->addWidget(new QLabel(QStringLiteral("工作表："), this));
+    m_cmbSheet = new QComboBox(this);
+    m_cmbSheet->setObjectName(QStringLiteral("cmbSheet"));
+    m_cmbSheet->setMinimumWidth(160);
+    kindRow->addWidget(m_cmbSheet);
+    connect(m_cmbSheet, &QComboBox::activated, this, [this](int i) { LoadTable(m_cmbSheet->itemText(i)); });
+    // Which row names the columns is the user's word, never guessed from the cells: a header
+    // that names no target field is still no record.
+    kindRow->addWidget(new QLabel(QStringLiteral("标题行："), this));
+    m_headRow = new QSpinBox(this);
+    m_headRow->setObjectName(QStringLiteral("headRow"));
+    m_headRow->setRange(0, 1000000);
+    m_headRow->setSpecialValueText(QStringLiteral("无"));
+    m_headRow->setToolTip(QStringLiteral("文件中作为列标题的行（其上的行不导入），\"无\"表示没有标题行"));
+    connect(m_headRow, &QSpinBox::valueChanged, this, [this](int row) {
+        WriteSetting(headRowSetting(), row);
+        if (m_tableHeader.isEmpty() && !m_file.isEmpty())
+            showSource();
+    });
+    kindRow->addWidget(m_headRow);
+    layout->addLayout(kindRow);
 
     // The options of a table import (hidden in grid mode).
     m_options = new QWidget(this);
@@ -85,6 +140,8 @@ dlgImpData::dlgImpData(QWidget *parent) : QDialog(parent), grdTbl(std::make_uniq
     m_chkDftDate = check("chkDftDate", "日期为空时默认为当前日期", true, 1, 2);
     m_chkImpCol = check("chkImpCol", "编码相同时合并导入内容", false, 2, 0);
     m_chkAutoGroup = check("chkAutoGroup", "自动匹配分组", true, 2, 1);
+    // A new run merges only when asked for it again.
+    m_chkImpCol->setChecked(false);
     m_cmbGroup->setEnabled(!m_chkAutoGroup->isChecked());
     connect(m_chkAutoGroup, &QCheckBox::toggled, m_cmbGroup, [this](bool on) { m_cmbGroup->setEnabled(!on); });
     connect(m_optSel, &QRadioButton::toggled, this,
@@ -139,8 +196,14 @@ void dlgImpData::Init(const TableImportRequest &request)
     for (QWidget *w : std::initializer_list<QWidget *>{m_cmbGroup, m_lblGroup, m_chkImpCol, m_chkAutoGroup, m_chkDftDate})
         w->setVisible(!request.memberPayments);
     fillGroups();
+    {
+        const QSignalBlocker quiet(m_headRow);
+        m_headRow->setValue(ReadSetting(headRowSetting(), 1).toInt());
+    }
     for (int c = 1; c < grdTbl->Cols(); ++c)
         grdTbl->SetColComboList(c, mstrFieldList);
+    if (isVisible())
+        showEvent(nullptr);
 }
 
 void dlgImpData::InitEx(const ImportWindowRequest &request)
@@ -149,16 +212,61 @@ void dlgImpData::InitEx(const ImportWindowRequest &request)
     m_request = request;
     m_target.Reset(request.grid.data(), this, [this] { close(); });
     m_options->hide();
+    {
+        const QSignalBlocker quiet(m_headRow);
+        m_headRow->setValue(ReadSetting(headRowSetting(), 0).toInt());
+    }
+    if (isVisible())
+        showEvent(nullptr);
+}
+
+QString dlgImpData::headRowSetting() const
+{
+    // A list of codes for a bill has no header as a rule; a table's rows nearly always have.
+    return TableMode() ? QStringLiteral("ImportDataHeadRow") : QStringLiteral("ImportDataHeadRowEx");
+}
+
+void dlgImpData::showEvent(QShowEvent *e)
+{
+    // The placement is kept per grid type: a window placed for one list does not move the
+    // window opened for another.
+    const int type = TableMode() ? m_table.gridType : m_request.gridType;
+    if (type != m_placedType) {
+        if (m_placedType >= 0)
+            SaveFormPosEx(this, QString::number(m_placedType));
+        m_placedType = type;
+        LoadFormPosEx(this, QString::number(type));
+    }
+    if (e)
+        QDialog::showEvent(e);
+}
+
+void dlgImpData::closeEvent(QCloseEvent *e)
+{
+    WriteSetting(QStringLiteral("ImportDataFile"), m_txtFile->text());
+    if (m_placedType >= 0)
+        SaveFormPosEx(this, QString::number(m_placedType));
+    QDialog::closeEvent(e);
 }
 
 void dlgImpData::fillGroups()
 {
     m_cmbGroup->clear();
-    if (!m_table.tableGroup.isEmpty() && gDbAdo && !m_table.memberPayments)
-        if (const RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select * From ") + m_table.tableGroup
-                                                          + QStringLiteral("  Order By OrderNo")))
+    if (!m_table.tableGroup.isEmpty() && gDbAdo && !m_table.memberPayments) {
+        // The groups the operator may see of the tables that have group rights; any other
+        // group table is listed whole.
+        static const QStringList kRighted{QStringLiteral("pub_cusgroup"), QStringLiteral("equip_group"),
+                                          QStringLiteral("mem_group"), QStringLiteral("ht_group")};
+        const QString filter = kRighted.contains(m_table.tableGroup.toLower())
+                                   ? GetPermInFilter(m_table.tableGroup, QStringLiteral("ID"), 0)
+                                   : QString();
+        const QString sql = QStringLiteral("Select * From ") + m_table.tableGroup
+                            + (filter.isEmpty() ? QString() : QStringLiteral(" Where ") + filter)
+                            + QStringLiteral("  Order By OrderNo");
+        if (const RecordsetPtr rs = gDbAdo->OpenRecordset(sql))
             for (; !rs->Eof(); rs->MoveNext())
                 m_cmbGroup->addItem(Vb::CStr(rs->Value(QStringLiteral("Name"))), Vb::CLng(rs->Value(QStringLiteral("ID"))));
+    }
     m_cmbGroup->setCurrentIndex(m_cmbGroup->findData(m_table.groupId));
 }
 
@@ -173,69 +281,111 @@ void dlgImpData::matchChosen(int row, int col)
 
 bool dlgImpData::LoadFile(const QString &pathIn)
 {
-    const QString path = pathIn.trimmed();
-    m_importAction->setEnabled(false);
+    m_txtFile->setText(pathIn.trimmed());
     m_cmbSheet->clear();
     m_source.clear();
+    m_file.clear();
+    m_book = ImportBook();
+    m_sheet = -1;
+    m_tableHeader.clear();
+    m_rows.clear();
+    return Reload();
+}
+
+bool dlgImpData::Reload()
+{
+    const QString path = m_txtFile->text().trimmed();
+    const QString keep = m_cmbSheet->currentText();
+    m_importAction->setEnabled(false);
     QString error;
-    if (IsDatabaseSource(path)) {
-        QStringList tables;
-        if (!ListSourceTables(path, tables, &error)) {
-            MsgBox(QStringLiteral("文件无法读取：") + error, MsgService::OKOnly, MsgService::Exclamation);
-            return false;
-        }
-        m_source = path;
-        m_cmbSheet->addItems(tables);
-        m_file->setText(path);
-        return tables.isEmpty() ? false : LoadTable(tables.first());
-    }
-    QList<QStringList> rows;
-    if (!ReadImportFile(path, rows, &error)) {
+    auto refuse = [&] {
         MsgBox(QStringLiteral("文件无法读取：") + error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
+    };
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("文件不存在：") + path;
+        return refuse();
     }
-    showRows(rows, {}, path);
-    return true;
+    QStringList sheets;
+    ImportBook book;
+    QList<QStringList> rows;
+    const bool database = !IsWorkbookSource(path) && IsDatabaseSource(path);
+    if (database ? !ListSourceTables(path, sheets, &error)
+                 : IsWorkbookSource(path) ? !ReadImportBook(path, book, &error) : !ReadImportFile(path, rows, &error))
+        return refuse();
+    m_cmbSheet->clear();
+    m_file = path;
+    m_source = database ? path : QString();
+    m_book = book;
+    m_sheet = -1;
+    m_tableHeader.clear();
+    m_rows = rows;
+    WriteSetting(QStringLiteral("ImportDataFile"), path);
+    m_cmbSheet->addItems(database ? sheets : book.names);
+    if (m_cmbSheet->count() == 0) {
+        if (database || IsWorkbookSource(path))
+            return false;
+        showSource();
+        return true;
+    }
+    // The sheet or table read before, while the file still has it; else the first.
+    const int again = m_cmbSheet->findText(keep);
+    return LoadTable(m_cmbSheet->itemText(again >= 0 ? again : 0));
 }
 
 bool dlgImpData::LoadTable(const QString &table)
 {
     m_importAction->setEnabled(false);
-    QStringList header;
-    QList<QStringList> rows;
-    QString error;
-    if (m_source.isEmpty() || !ReadSourceTable(m_source, table, header, rows, &error)) {
-        MsgBox(QStringLiteral("文件无法读取：") + error, MsgService::OKOnly, MsgService::Exclamation);
+    const int at = m_cmbSheet->findText(table);
+    if (!m_source.isEmpty()) {
+        QStringList header;
+        QList<QStringList> rows;
+        QString error;
+        if (!ReadSourceTable(m_source, table, header, rows, &error)) {
+            MsgBox(QStringLiteral("文件无法读取：") + error, MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
+        m_tableHeader = header;
+        m_rows = rows;
+    } else if (at >= 0 && at < m_book.sheets.size()) {
+        m_sheet = at;
+        m_rows = m_book.sheets.at(at);
+    } else {
         return false;
     }
-    m_cmbSheet->setCurrentIndex(m_cmbSheet->findText(table));
-    showRows(rows, header, m_source);
+    m_cmbSheet->setCurrentIndex(at);
+    showSource();
     return true;
 }
 
-void dlgImpData::showRows(const QList<QStringList> &rows, const QStringList &header, const QString &what)
+QStringList dlgImpData::targets() const
 {
-    QStringList targets;
+    QStringList list;
     if (TableMode()) {
-        targets = mstrFieldList.split(QLatin1Char('|'));
+        list = mstrFieldList.split(QLatin1Char('|'));
     } else if (!m_request.fieldName.isEmpty()) {
-        targets << m_request.fieldName;
+        list << m_request.fieldName;
     } else if (m_target) {
         for (int c = 0; c < m_target->Cols(); ++c)
             if (!m_target->ColKey(c).isEmpty())
-                targets << m_target->ColKey(c);
+                list << m_target->ColKey(c);
     }
-    // A file whose first line names target fields (the program's own export does) gives its
-    // captions: that line is the header, matched already, not a row to import.
-    bool firstIsHeader = false;
-    if (TableMode() && header.isEmpty() && !rows.isEmpty())
-        for (const QString &cell : rows.first())
-            firstIsHeader = firstIsHeader || !GetKeyByName(mdicField, cell).isEmpty();
-    FillImportGrid(*grdTbl, firstIsHeader ? rows.mid(1) : rows, targets, firstIsHeader ? rows.first() : header);
+    return list;
+}
+
+void dlgImpData::showSource()
+{
+    // A database table names its columns itself; any other source by the row the user chose.
+    m_headRow->setEnabled(m_tableHeader.isEmpty());
+    if (!m_tableHeader.isEmpty())
+        FillImportGrid(*grdTbl, m_rows, targets(), m_tableHeader);
+    else
+        FillImportGridFrom(*grdTbl, m_rows, m_headRow->value(), targets());
     if (TableMode())
         for (int c = 1; c < grdTbl->Cols(); ++c)
             grdTbl->SetColComboList(c, mstrFieldList);
-    m_file->setText(what);
     m_view->Refresh();
     m_importAction->setEnabled(true);
 }
@@ -295,7 +445,8 @@ bool dlgImpData::importTable()
     }
     if (result.saved > 0 && m_table.imported)
         m_table.imported();
-    MsgBox(ImportSummary(result), MsgService::OKOnly, MsgService::Information);
+    MsgBox(ImportSummary(result), MsgService::OKOnly,
+           result.problems.isEmpty() ? MsgService::Information : MsgService::Exclamation);
     return true;
 }
 
@@ -318,10 +469,25 @@ bool dlgImpData::importPayments()
 
 void dlgImpData::openFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开文件"), QString(),
-                                                      QStringLiteral("数据文件 (*.csv *.txt *.xls *.xlsx *.mdb *.accdb *.db);;CSV 文件 (*.csv);;文本文件 (*.txt);;Excel 文件 (*.xls *.xlsx);;数据库文件 (*.mdb *.accdb *.db)"));
-    if (!path.isEmpty())
-        LoadFile(path);
+    // The folder of the file named last, else the output folder; the kind chosen is offered first.
+    QString folder = QFileInfo(m_txtFile->text().trimmed()).absolutePath();
+    if (m_txtFile->text().trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        folder = gRun().DftPathOutput;
+    const QStringList filters{QStringLiteral("Excel 文件 (*.xls *.xlsx)"), QStringLiteral("数据库文件 (*.mdb *.accdb *.db)"),
+                              QStringLiteral("CSV 文件 (*.csv *.txt)")};
+    int kind = 0;
+    while (kind < 2 && !m_optDbType[kind]->isChecked())
+        ++kind;
+    QString chosen = filters.at(kind);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开文件"), folder,
+                                                      filters.join(QStringLiteral(";;")), &chosen);
+    if (path.isEmpty()) {
+        // A cancelled choice names no file: nothing to import until one is read.
+        m_txtFile->clear();
+        m_importAction->setEnabled(false);
+        return;
+    }
+    LoadFile(path);
 }
 
 void RegisterImportDataWindow()

@@ -1,6 +1,7 @@
 #pragma once
-// The import window "导入记录": a file (text, CSV, or a workbook's first sheet) loaded into its
-// grid, the first data row's drop-downs matching columns to the target's columns, and the
+// The import window "导入记录": a file (text, CSV, any sheet of a workbook, a table of a
+// database file) loaded into its grid, the row the user names as the header giving the
+// columns' names, the first data row's drop-downs matching columns to the target's columns, and the
 // import of the chosen rows. In grid mode (InitEx) the rows go to the opener; in table mode
 // (Init) they are written into the opener's table and the opener is refreshed; a member's
 // payment page's import books them as payments of the members their codes name.
@@ -9,6 +10,8 @@
 #include "OrderImpBarCode.h"
 #include "SecurityGrids.h"
 #include "mdlComboDict.h"
+
+#include "mdlImpData.h"
 
 #include <QDialog>
 #include <memory>
@@ -19,7 +22,9 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 
 class dlgImpData : public QDialog
 {
@@ -33,11 +38,19 @@ public:
     // Grid mode: the opener's target and its import of the window's rows. The target grid is
     // another window's: the import window closes when that window goes.
     void InitEx(const ImportWindowRequest &request);
-    // Loads a file into the grid; false (said so) when it cannot be read.
+    // Loads a file into the grid (a workbook's sheets and a database file's tables listed, the
+    // first read); false (said so) when it cannot be read.
     bool LoadFile(const QString &path);
-    // Reads another table of the open database source.
+    // "重新载入": the file the path box names read again, keeping the chosen sheet or table
+    // while the file still has it.
+    bool Reload();
+    // Reads another table of the open database source, or another sheet of the workbook.
     bool LoadTable(const QString &table);
     QComboBox *cmbSheet() const { return m_cmbSheet; }
+    QLineEdit *txtFile() const { return m_txtFile; }
+    // The source's row that names the columns (1 the first; 0 none); not for a database table,
+    // whose field names are its header.
+    QSpinBox *headRow() const { return m_headRow; }
     // The import: refused with a message, or the rows written / handed to the opener.
     bool Import();
     FlexGrid &Table() { return *grdTbl; }
@@ -56,7 +69,11 @@ private:
     void openFile();
     void fillGroups();
     void matchChosen(int row, int col);
-    void showRows(const QList<QStringList> &rows, const QStringList &header, const QString &what);
+    void showSource();
+    QStringList targets() const;
+    QString headRowSetting() const;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool importTable();
     bool importPayments();
 
@@ -68,7 +85,15 @@ private:
     QString mstrFieldList;
     std::unique_ptr<FlexGrid> grdTbl;
     FlexGridView *m_view = nullptr;
-    QLabel *m_file = nullptr;
+    QLineEdit *m_txtFile = nullptr;
+    QRadioButton *m_optDbType[3] = {};
+    QSpinBox *m_headRow = nullptr;
+    // The file read: a workbook's sheets, a database table's header, or a text file's rows.
+    ImportBook m_book;
+    int m_sheet = -1;           // the sheet of m_book shown
+    QStringList m_tableHeader;  // a database table's field names
+    QList<QStringList> m_rows;  // the rows shown, as the source holds them
+    int m_placedType = -1;      // the grid type whose placement the window has
     QAction *m_importAction = nullptr;
     QWidget *m_options = nullptr;
     QRadioButton *m_optSel = nullptr;
@@ -76,6 +101,7 @@ private:
     QLabel *m_lblGroup = nullptr;
     QComboBox *m_cmbSheet = nullptr;
     QString m_source;  // the open database source, empty for a file read whole
+    QString m_file;    // the file read
     QCheckBox *m_chkCheck = nullptr;
     QCheckBox *m_chkCheckName = nullptr;
     QCheckBox *m_chkDftDate = nullptr;

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr int kMaxBookCols = 64;
 constexpr int kColTwips = 1800;
 
 QStringList splitLine(const QString &line)
@@ -59,49 +58,80 @@ bool readText(const QString &path, QList<QStringList> &rows, QString *error)
     return true;
 }
 
-bool readBook(const QString &path, QList<QStringList> &rows, QString *error)
+bool blank(const QStringList &row)
 {
-    clsExcel book;
-    if (!book.OpenExcelBook(path)) {
-        if (error)
-            *error = book.LastError();
-        return false;
-    }
-    qint64 read = 0;
-    for (int r = 1;; ++r) {
-        QStringList cells;
-        int last = 0;
-        // Cells as written, blanks included: a code " 01" is not "01".
-        for (int c = 1; c <= kMaxBookCols; ++c) {
-            const QString v = Vb::CStr(book.GetCellByColumn(1, r, c));
-            cells << v;
-            if (!v.trimmed().isEmpty())
-                last = c;
-        }
-        if (last == 0)
-            break;
-        rows << cells.mid(0, last);
-        read += last;
-        if (const QString why = ImportSizeRefusal(0, read); !why.isEmpty()) {
-            rows.clear();
-            return failWith(path, why, error);
-        }
-    }
-    book.CloseExcel(false);
+    for (const QString &c : row)
+        if (!c.trimmed().isEmpty())
+            return false;
     return true;
 }
 }  // namespace
 
+bool IsWorkbookSource(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx");
+}
+
+bool ReadImportBook(const QString &path, ImportBook &book, QString *error)
+{
+    book = ImportBook();
+    QVector<clsExcel::Sheet> sheets;
+    QString why;
+    if (!QFileInfo(path).isFile())
+        return failWith(path, QStringLiteral("文件不存在"), error);
+    const bool read = QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0
+                          ? ReadXlsBook(path, &sheets, &why)
+                          : ReadXlsxBook(path, &sheets, &why);
+    if (!read) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    // The sheets' used areas together, before any is laid out: a stray cell far out would
+    // make a sheet of millions of empty cells.
+    qint64 cells = 0;
+    for (const clsExcel::Sheet &s : std::as_const(sheets))
+        cells += qint64(s.maxRow) * s.maxCol;
+    if (why = ImportSizeRefusal(0, cells); !why.isEmpty())
+        return failWith(path, why, error);
+    for (const clsExcel::Sheet &s : std::as_const(sheets)) {
+        QList<QStringList> rows;
+        rows.reserve(s.maxRow);
+        for (int r = 1; r <= s.maxRow; ++r) {
+            // Cells as written, blanks included: a code " 01" is not "01".
+            QStringList row;
+            int last = 0;
+            for (int c = 1; c <= s.maxCol; ++c) {
+                const auto it = s.values.constFind(clsExcel::Key(r, c));
+                row << (it == s.values.constEnd() ? QString() : Vb::CStr(*it));
+                if (!row.constLast().trimmed().isEmpty())
+                    last = c;
+            }
+            rows << row.mid(0, last);
+        }
+        book.names << s.name;
+        book.sheets << rows;
+    }
+    return true;
+}
+
 bool ReadImportFile(const QString &path, QList<QStringList> &rows, QString *error)
 {
     rows.clear();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx"))
-        return readBook(path, rows, error);
-    return readText(path, rows, error);
+    if (!IsWorkbookSource(path))
+        return readText(path, rows, error);
+    ImportBook book;
+    if (!ReadImportBook(path, book, error))
+        return false;
+    for (const QStringList &row : book.sheets.value(0))
+        if (!blank(row))
+            rows << row;
+    return true;
 }
 
-void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets, const QStringList &header)
+void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStringList &targets, const QStringList &header,
+                    const QList<int> &numbers)
 {
     // Column 0 numbers the rows (an import writes its marks there); the source columns follow.
     int cols = qMax(1, int(header.size()));
@@ -115,15 +145,30 @@ void FillImportGrid(FlexGrid &grid, const QList<QStringList> &rows, const QStrin
     for (int c = 1; c <= cols; ++c) {
         grid.SetColKey(c, QString());
         grid.SetColWidth(c, kColTwips);
-        grid.SetTextMatrix(0, c, c <= header.size() ? header[c - 1] : QStringLiteral("第%1列").arg(c));
+        grid.SetTextMatrix(0, c, c <= header.size() && !header[c - 1].isEmpty() ? header[c - 1] : QStringLiteral("第%1列").arg(c));
         grid.SetTextMatrix(1, c, QString());
         grid.SetColComboList(c, QLatin1Char('|') + targets.join(QLatin1Char('|')));
     }
     for (int i = 0; i < rows.size(); ++i) {
-        grid.SetTextMatrix(2 + i, 0, QString::number(i + 1));
+        grid.SetTextMatrix(2 + i, 0, QString::number(i < numbers.size() ? numbers.at(i) : i + 1));
         for (int c = 0; c < rows[i].size(); ++c)
             grid.SetTextMatrix(2 + i, c + 1, rows[i][c]);
     }
+}
+
+void FillImportGridFrom(FlexGrid &grid, const QList<QStringList> &source, int headRow, const QStringList &targets)
+{
+    QList<QStringList> rows;
+    QList<int> numbers;
+    for (int i = qMax(0, headRow); i < source.size(); ++i)
+        if (!blank(source.at(i))) {
+            rows << source.at(i);
+            numbers << i + 1;
+        }
+    QStringList header = headRow >= 1 ? source.value(headRow - 1) : QStringList();
+    for (QString &h : header)
+        h = h.trimmed();
+    FillImportGrid(grid, rows, targets, header, numbers);
 }
 
 QString PrepareImport(FlexGrid &grid)

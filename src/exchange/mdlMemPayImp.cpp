@@ -13,7 +13,6 @@
 #include "mdlOrderTotals.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace
 {
@@ -81,7 +80,7 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
 
     // The questions about codes and names the table holds come before anything is written:
     // no question waits for the user while the import's transaction is open.
-    QSet<int> declined;
+    QHash<int, QString> declined;  // row -> the value the user would not have again
     for (int i = 0; i < req.rows.size(); ++i) {
         for (const auto &[field, ask] : {std::pair{QStringLiteral("Code"), req.askCode},
                                          std::pair{QStringLiteral("Name"), req.askName}}) {
@@ -89,7 +88,7 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
             const QString text = Cell(req.rows.at(i), c);
             if (ask && c >= 0 && rs->FieldIndex(field) >= 0 && !text.isEmpty() && Holds(db, table, field, text)
                 && !AskGoOn(text)) {
-                declined.insert(i);
+                declined.insert(i, text);
                 break;
             }
         }
@@ -105,10 +104,12 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
     QList<Member> members;
     QHash<QString, int> known;  // member code -> ID, looked up once
     for (int i = 0; i < req.rows.size(); ++i) {
-        if (declined.contains(i))
-            continue;
         const QStringList &row = req.rows.at(i);
         const QString rowName = QStringLiteral("第%1行").arg(i < req.rowNumbers.size() ? req.rowNumbers.at(i) : i + 1);
+        if (declined.contains(i)) {
+            res.refused << rowName + QStringLiteral("：已经存在记录") + declined.value(i) + QStringLiteral("，选择了不导入");
+            continue;
+        }
         const QString memberCode = Cell(row, codeCol);
         int owner = req.parentId;
         if (codeCol >= 0) {
@@ -252,7 +253,11 @@ MemPayImport MemPayRowsFromGrid(const FlexGrid &grid, bool selectedOnly)
         for (int c = first; c < grid.Cols(); ++c)
             cells << grid.TextMatrix(r, c);
         req.rows << cells;
-        req.rowNumbers << r - grid.FixedRows();
+        // The number the preview's first column shows (the row's place in the file), else
+        // the row's place among the data rows.
+        bool numbered = false;
+        const int shown = grid.TextMatrix(r, 0).trimmed().toInt(&numbered);
+        req.rowNumbers << (numbered ? shown : r - grid.FixedRows());
     }
     return req;
 }

@@ -45,7 +45,8 @@ QString MemPayResultText(const MemPayResult &r);
 
 // The columns and rows of the import window's preview grid (row FixedRows the matching row,
 // data below it, column keys the matched fields): every data row, or only the selected ones
-// in selection order. Rows are numbered as the grid's data rows (the first is 1). The
+// in selection order. Rows are numbered as the grid's first column shows them (their place
+// in the file), else as the grid's data rows (the first is 1). The
 // tables, member and questions are left for the caller to fill in.
 MemPayImport MemPayRowsFromGrid(const FlexGrid &grid, bool selectedOnly);
 

@@ -1,5 +1,5 @@
 // The import window of a bar-code list: files read as rows (text split by tabs or commas, a
-// workbook's first sheet up to its first empty row), the matching row checked, the chosen
+// workbook's first sheet), the matching row checked, the chosen
 // rows (else all) handed over; on both engines the "导入卡号" road from a purchase receipt
 // makes one line per code.
 
@@ -95,8 +95,8 @@ private slots:
         SetImportWindowOpener({});
     }
 
-    // Text lines split by tabs, commas or semicolons, blank lines skipped; a workbook's rows
-    // end at the first empty one.
+    // Text lines split by tabs, commas or semicolons, blank lines skipped; a workbook's first
+    // sheet read past an empty row to its last one.
     void readFiles()
     {
         QTemporaryDir dir;
@@ -113,11 +113,81 @@ private slots:
         book.WriteToCellByColumn(QStringLiteral("K9"), 1, 1, 4);
         QVERIFY(book.CloseExcel(true));
         QVERIFY(ReadImportFile(xlsx, rows, nullptr));
-        QCOMPARE(rows, (QList<QStringList>{{"卡号"}, {"K1", "5"}}));
+        QCOMPARE(rows, (QList<QStringList>{{"卡号"}, {"K1", "5"}, {"K9"}}));
 
         QString error;
         QVERIFY(!ReadImportFile(dir.filePath("none.txt"), rows, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The header is the row the user names, never guessed: the rows above it (a title) and
+    // it are no records, empty rows are left out, and the first column shows each row's
+    // line in the file, so a message naming a row names the line the user finds there. A
+    // header cell is matched without its blanks; a data cell keeps them.
+    void headerRowChosen_data()
+    {
+        QTest::addColumn<int>("headRow");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QStringList>("firstCells");
+        QTest::newRow("none") << 0 << QStringList{"第1列", "第2列"} << QStringList{"1", "2", "3", "5"}
+                              << QStringList{"客户名单", " 编号", "K01", "K02"};
+        QTest::newRow("title") << 1 << QStringList{"客户名单", "第2列"} << QStringList{"2", "3", "5"}
+                               << QStringList{" 编号", "K01", "K02"};
+        QTest::newRow("under title") << 2 << QStringList{"编号", "名称"} << QStringList{"3", "5"}
+                                     << QStringList{"K01", "K02"};
+        QTest::newRow("past the end") << 9 << QStringList{"第1列"} << QStringList{} << QStringList{};
+    }
+    void headerRowChosen()
+    {
+        QFETCH(int, headRow);
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, numbers);
+        QFETCH(QStringList, firstCells);
+        const QList<QStringList> source{{"客户名单"}, {" 编号", "名称"}, {"K01", "甲"}, {}, {"K02", "乙"}};
+        FlexGrid g;
+        FillImportGridFrom(g, source, headRow, {});
+        QStringList gotHeader, gotNumbers, gotCells;
+        for (int c = 1; c < g.Cols(); ++c)
+            gotHeader << g.TextMatrix(0, c);
+        for (int r = 2; r < g.Rows(); ++r) {
+            gotNumbers << g.TextMatrix(r, 0);
+            gotCells << g.TextMatrix(r, 1);
+        }
+        QCOMPARE(gotHeader, header);
+        QCOMPARE(gotNumbers, numbers);
+        QCOMPARE(gotCells, firstCells);
+    }
+
+    // Every sheet of a workbook is listed and read whole: past an empty row, and wider than
+    // 64 columns.
+    void workbookSheets()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("two.xlsx");
+        clsExcel book;
+        QVERIFY(book.NewExcelBook(path));
+        book.WriteToCellByColumn(QStringLiteral("K1"), 1, 1, 1);
+        book.WriteToCellByColumn(QStringLiteral("K3"), 1, 1, 3);
+        book.WriteToCellByColumn(QStringLiteral("far"), 1, 70, 3);
+        book.AddSheet(QStringLiteral("说明"));
+        book.WriteToCellByColumn(QStringLiteral("note"), 1, 1, 1);
+        QVERIFY(book.CloseExcel(true));
+        ImportBook read;
+        QString error;
+        QVERIFY2(ReadImportBook(path, read, &error), qPrintable(error));
+        QCOMPARE(read.names.size(), 2);
+        QCOMPARE(read.names.first(), QStringLiteral("说明"));
+        QCOMPARE(read.sheets.at(0), QList<QStringList>{{"note"}});
+        const QList<QStringList> &rows = read.sheets.at(1);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0), QStringList{"K1"});
+        QVERIFY(rows.at(1).isEmpty());
+        QCOMPARE(rows.at(2).size(), 70);
+        QCOMPARE(rows.at(2).first(), QStringLiteral("K3"));
+        QCOMPARE(rows.at(2).last(), QStringLiteral("far"));
+        QVERIFY(!ReadImportBook(dir.filePath("none.xlsx"), read, &error));
+        QVERIFY(error.contains(QStringLiteral("none.xlsx")));
     }
 
     // Nothing loaded, nothing matched: refused with the window's messages. A matched column

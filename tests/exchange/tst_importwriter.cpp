@@ -12,13 +12,20 @@
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
+#include "WindowOpeners.h"
+#include "clsExcel.h"
 #include "dlgImpData.h"
+#include "frmDocument.h"
 #include "mdlImpData.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
 #include <QFile>
 #include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -376,6 +383,128 @@ private slots:
         QCOMPARE(count(db, "ID=2 And Code='Q2'"), 1);
     }
 
+    // Every row left out is named by its number with the reason: one the table refuses, one
+    // answered No, one with nothing to merge; the count is of rows written. A run leaving
+    // out more rows than the message shows with reasons still names the rest by number.
+    void leftOutRowsNamed_data() { TestDb::AddKinds(); }
+    void leftOutRowsNamed()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(db.ExecuteSql("Create Table T_Pos (ID int primary key, Code varchar(20), Num int Check (Num >= 0))"));
+        QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (1, 'Q1', 'one')"));
+        FlexGrid g;
+        fill(g, {"Code", "Num"}, {{"P1", "1"}, {"P2", "-1"}, {"P3", "3"}});
+        ImportWriteResult r = WriteImportRows(db, "T_Pos", g, dataRows(g), {});
+        QCOMPARE(r.saved, 2);
+        QCOMPARE(r.problems.size(), 1);
+        QVERIFY2(r.problems.first().startsWith(QStringLiteral("第2行：数据表不接受这一行")), qPrintable(r.problems.first()));
+        QVERIFY(ImportSummary(r).startsWith(QStringLiteral("已成功导入2记录！")));
+        QVERIFY(ImportSummary(r).contains(r.problems.first()));
+
+        FlexGrid a;
+        fill(a, {"Code"}, {{"Q1"}, {"Q2"}});
+        ImportWriteOptions o;
+        o.askCode = true;
+        o.ask = [](const QString &) { return false; };
+        r = WriteImportRows(db, "T_Imp", a, dataRows(a), o);
+        QCOMPARE(r.problems, QStringList{QStringLiteral("第1行：已经存在记录[Q1]，选择了不导入")});
+        FlexGrid m;
+        fill(m, {"Code", "Qty"}, {{"Q1", "2"}, {"NONE", "3"}});
+        o = {};
+        o.merge = true;
+        r = WriteImportRows(db, "T_Imp", m, dataRows(m), o);
+        QCOMPARE(r.saved, 1);
+        QCOMPARE(r.problems, QStringList{QStringLiteral("第2行：没有编码为[NONE]的记录可合并")});
+
+        FlexGrid many;
+        QList<QStringList> bad;
+        for (int i = 0; i < 20; ++i)
+            bad << QStringList{QStringLiteral("N%1").arg(i), QStringLiteral("x")};
+        fill(many, {"Code", "Num"}, bad);
+        r = WriteImportRows(db, "T_Imp", many, dataRows(many), {});
+        QCOMPARE(r.saved, 0);
+        const QString text = ImportSummary(r);
+        QVERIFY2(text.startsWith(QStringLiteral("已成功导入0记录！")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("以下20行未导入")));
+        QVERIFY2(text.contains(QStringLiteral("另有第16、17、18、19、20行未导入")), qPrintable(text));
+    }
+
+    // "导入数据" of the customer list, as the user runs it: the import window opens on the
+    // list's table, both sheets of the workbook are listed, and the chosen one is read past
+    // its empty row and its 64th column with the header under a title line. Every customer
+    // goes in; neither the title nor the header (one of its captions the list does not have)
+    // is a record; the list shows the new rows.
+    void customersFromWorkbook_data() { TestDb::AddKinds(); }
+    void customersFromWorkbook()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("客户.xlsx"));
+        {
+            clsExcel book;
+            QVERIFY(book.NewExcelBook(path));
+            const QList<QStringList> sheet{{"2026年客户名单"},
+                                           {"编号", "名称", "电话", "旧编号"},
+                                           {"K01", "甲", "111", "A1"},
+                                           {"K02", "乙", "222", "A2"},
+                                           {},
+                                           {"K03", "丙", "333"},
+                                           {"K04", "丁", "444", "A4"}};
+            for (int r = 0; r < sheet.size(); ++r)
+                for (int c = 0; c < sheet[r].size(); ++c)
+                    book.WriteToCellByColumn(sheet[r][c], 1, c + 1, r + 1);
+            book.WriteToCellByColumn(QStringLiteral("备注"), 1, 70, 2);
+            book.WriteToCellByColumn(QStringLiteral("r1"), 1, 70, 3);
+            book.WriteToCellByColumn(QStringLiteral("r4"), 1, 70, 7);
+            book.AddSheet(QStringLiteral("说明"));
+            book.WriteToCellByColumn(QStringLiteral("编号"), 1, 1, 1);
+            book.WriteToCellByColumn(QStringLiteral("NOTE"), 1, 1, 2);
+            QVERIFY(book.CloseExcel(true));
+        }
+        RegisterDocumentOpeners();
+        RegisterImportDataWindow();
+        QPointer<frmDocument> doc = qobject_cast<frmDocument *>(gOpeners().documents.Document(2, nullptr));
+        QVERIFY(doc);
+        doc->Logic().SetShowNav(false);
+        doc->show();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        doc->WinCmdMsg(1076);
+        QPointer<dlgImpData> w;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgImpData *>(t); d && !before.contains(t))
+                w = d;
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        QVERIFY(w->isVisible());
+        w->headRow()->setValue(2);
+        QVERIFY(w->LoadFile(path));
+        QCOMPARE(w->cmbSheet()->count(), 2);
+        QCOMPARE(w->cmbSheet()->itemText(1), QStringLiteral("Sheet1"));
+        emit w->cmbSheet()->activated(1);
+        FlexGrid &t = w->Table();
+        QCOMPARE(t.Rows(), 2 + 4);
+        QCOMPARE(t.TextMatrix(0, 1), QStringLiteral("编号"));
+        QCOMPARE(t.TextMatrix(0, 70), QStringLiteral("备注"));
+        QCOMPARE(t.TextMatrix(4, 0), QStringLiteral("6"));  // the sheet's row 6, after the empty one
+        w->ImportAction()->trigger();
+        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("已成功导入4记录！")), qPrintable(env.msg.LastText()));
+        auto customers = [&db](const QString &where) {
+            const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Count(*) From Pub_Customer Where ") + where);
+            return rs ? Vb::CLng(rs->Value(0)) : -1;
+        };
+        QCOMPARE(customers(QStringLiteral("Code In ('K01','K02','K03','K04')")), 4);
+        QCOMPARE(customers(QStringLiteral("1=1")), 4);
+        QCOMPARE(customers(QStringLiteral("Code='K01' And Name='甲' And Tel='111' And Remark='r1'")), 1);
+        QCOMPARE(customers(QStringLiteral("Code='K04' And Remark='r4'")), 1);
+        QCOMPARE(doc->Logic().grdPage.Rows() - doc->Logic().grdPage.FixedRows(), 4);
+        delete w.data();
+        delete doc.data();
+    }
+
     // The window in table mode: Import is off until a file is read; nothing matched is
     // refused; a matched column's header takes the caption; the summary always shows and
     // the opener is refreshed.
@@ -404,6 +533,8 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("C1,\"Smith, J\"\r\nC2,\"say \"\"hi\"\"\"\r\n");
         f.close();
+        // A file without a header line: every line is a record.
+        w.headRow()->setValue(0);
         QVERIFY(w.LoadFile(path));
         QVERIFY(w.ImportAction()->isEnabled());
         QVERIFY(!w.Import());
@@ -425,11 +556,12 @@ private slots:
         QCOMPARE(count(db, "Code='C1_B'"), 1);
         QCOMPARE(count(db, "Code='C2_C'"), 1);
 
-        // A first line of captions is the header, matched already.
+        // A first line of captions chosen as the header: matched already, no record.
         QFile h(dir.filePath("named.csv"));
         QVERIFY(h.open(QIODevice::WriteOnly));
         h.write("\xEF\xBB\xBF名称,备注,编码\r\nnine,x,C9\r\n");
         h.close();
+        w.headRow()->setValue(1);
         QVERIFY(w.LoadFile(h.fileName()));
         QCOMPARE(t.Rows(), 3);
         QVERIFY(w.Import());

@@ -267,8 +267,9 @@ private slots:
         QCOMPARE(reloads, 1);
         const QString text = env.msg.LastText();
         QVERIFY2(text.startsWith(QStringLiteral("已成功导入3记录！")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("第3行")) && text.contains(QStringLiteral("X99")));
-        QVERIFY(text.contains(QStringLiteral("第4行")) && text.contains(QStringLiteral("2012-13-45")));
+        // Rows are named by their line in the file.
+        QVERIFY(text.contains(QStringLiteral("第4行：会员编码【X99】")));
+        QVERIFY(text.contains(QStringLiteral("第5行")) && text.contains(QStringLiteral("2012-13-45")));
 
         // Without a selected member a file without member codes is refused whole.
         r.parentId = 0;
