@@ -774,7 +774,8 @@ QTEST_MAIN(TestPropertyPane)
 #include "tst_propertypane.moc"
 
 // "导入" on a member's payment page opens the import window for that member's payments and
-// reloads the page after an import; on other pages it says that it is not available.
+// reloads the page after an import, on its consumption-bill page for its bills; on other
+// pages it says that it is not available.
 void TestPropertyPane::importPayments()
 {
     TESTDB_OPEN(tdb, TestDb::Local);
@@ -811,10 +812,20 @@ void TestPropertyPane::importPayments()
     r.imported();
     QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 1);
 
+    // The member's consumption bills are imported the same way, as bills of that member.
     pane.SelectPage(0);
+    QVERIFY(import->isVisible());
+    import->trigger();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked.last().memberPayments);
+    QCOMPARE(asked.last().table, QStringLiteral("JXC_IOCK"));
+    QCOMPARE(asked.last().parentId, 7);
+
+    pane.SelectPage(2);
+    QVERIFY(!import->isVisible());
     tdb.msg.calls.clear();
     import->trigger();
-    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.size(), 2);
     QCOMPARE(tdb.msg.calls.size(), 1);
     SetTableImporter(nullptr);
 }
