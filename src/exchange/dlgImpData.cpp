@@ -243,7 +243,7 @@ void dlgImpData::showEvent(QShowEvent *e)
 
 void dlgImpData::closeEvent(QCloseEvent *e)
 {
-    WriteSetting(QStringLiteral("ImportDataFile"), m_txtFile->text());
+    WriteSetting(QStringLiteral("ImportDataFile"), m_txtFile->text().trimmed());
     if (m_placedType >= 0)
         SaveFormPosEx(this, QString::number(m_placedType));
     QDialog::closeEvent(e);

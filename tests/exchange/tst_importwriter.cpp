@@ -17,6 +17,7 @@
 #include "dlgImpData.h"
 #include "frmDocument.h"
 #include "mdlImpData.h"
+#include "mdlSoftParm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -430,6 +433,85 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("已成功导入0记录！")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("以下20行未导入")));
         QVERIFY2(text.contains(QStringLiteral("另有第16、17、18、19、20行未导入")), qPrintable(text));
+    }
+
+    // The window's frame: the groups offered are those the operator may see (a group table
+    // without group rights is listed whole); the path may be typed, blanks around it
+    // ignored, and "重新载入" reads the file again on the sheet chosen; the choices are kept
+    // for the next window, merging excepted.
+    void importWindowFrame_data() { TestDb::AddKinds(); }
+    void importWindowFrame()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        for (const auto &[id, name] : {std::pair{1, "零售"}, std::pair{3, "批发"}, std::pair{5, "散客"}})
+            QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values (?, 0, ?, ?, ?)",
+                                        {id, id, QString::number(id), QString::fromUtf8(name)}));
+        gUserID = 50;
+        QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (50, ?, '|3|5|')",
+                                    {120000 + gSoftID}));
+        TableImportRequest req;
+        req.table = QStringLiteral("T_Imp");
+        req.tableGroup = QStringLiteral("Pub_CusGroup");
+        req.groupId = 5;
+        {
+            // Closed as the user closes it, the window goes.
+            QPointer<dlgImpData> pw = new dlgImpData;
+            dlgImpData &w = *pw;
+            w.Init(req);
+            QStringList offered;
+            for (int i = 0; i < w.cmbGroup()->count(); ++i)
+                offered << w.cmbGroup()->itemText(i);
+            QCOMPARE(offered, (QStringList{"所有客户", "批发", "散客"}));
+            QCOMPARE(w.cmbGroup()->currentText(), QStringLiteral("散客"));
+            req.tableGroup = QStringLiteral("T_ImpGroup");
+            req.groupId = 4;  // no such group: none chosen
+            w.Init(req);
+            QCOMPARE(w.cmbGroup()->count(), 1);
+            QCOMPARE(w.cmbGroup()->currentIndex(), -1);
+
+            QTemporaryDir dir;
+            const QString path = dir.filePath("book.xlsx");
+            auto write = [&path](const QStringList &second) {
+                clsExcel book;
+                QVERIFY(book.NewExcelBook(path));
+                for (int r = 0; r < second.size(); ++r)
+                    book.WriteToCellByColumn(second[r], 1, 1, r + 1);
+                book.AddSheet(QStringLiteral("first"));
+                book.WriteToCellByColumn(QStringLiteral("Code"), 1, 1, 1);
+                QVERIFY(book.CloseExcel(true));
+            };
+            write({"编码", "S1"});
+            w.headRow()->setValue(1);
+            w.txtFile()->setText(QStringLiteral("  ") + path + QStringLiteral(" "));
+            QVERIFY(w.Reload());
+            QCOMPARE(w.cmbSheet()->currentText(), QStringLiteral("first"));
+            emit w.cmbSheet()->activated(1);
+            QCOMPARE(w.Table().Rows(), 3);
+            write({"编码", "S1", "S2"});
+            QVERIFY(w.Reload());
+            QCOMPARE(w.cmbSheet()->currentText(), QStringLiteral("Sheet1"));
+            QCOMPARE(w.Table().Rows(), 4);
+            QCOMPARE(w.Table().TextMatrix(3, 1), QStringLiteral("S2"));
+            QVERIFY(w.ImportAction()->isEnabled());
+
+            w.chkCheck()->setChecked(true);
+            w.chkImpCol()->setChecked(true);
+            w.optSelected()->setChecked(true);
+            w.headRow()->setValue(3);
+            w.close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(pw.isNull());
+        }
+        dlgImpData again;
+        again.Init(req);
+        QVERIFY(again.chkCheck()->isChecked());
+        QVERIFY(!again.chkImpCol()->isChecked());
+        QVERIFY(again.optSelected()->isChecked());
+        QCOMPARE(again.headRow()->value(), 3);
+        QVERIFY(again.txtFile()->text().endsWith(QStringLiteral("book.xlsx")));
     }
 
     // "导入数据" of the customer list, as the user runs it: the import window opens on the

@@ -153,7 +153,7 @@ private slots:
     }
 
     // A code the table holds is asked about before anything is written (never while the
-    // import's transaction waits for the answer); No leaves that row out.
+    // import's transaction waits for the answer); No leaves that row out, named.
     void askBeforeWriting_data() { TestDb::AddKinds(); }
     void askBeforeWriting()
     {
@@ -182,6 +182,7 @@ private slots:
         QCOMPARE(msg.calls.size(), 1);
         QCOMPARE(msg.LastText(), QStringLiteral("已经存在记录B1是否继续导入！"));
         QCOMPARE(msg.depths, QList<int>{0});
+        QCOMPARE(r.refused, QStringList{QStringLiteral("第1行：已经存在记录B1，选择了不导入")});
         RecordsetPtr rs = gDbAdo->OpenRecordset(
             QStringLiteral("Select Code, CustomerCode, OrderType From JXC_IOCK Where ID=2"));
         QVERIFY(rs && !rs->Eof());
