@@ -6,10 +6,12 @@
 #include "MsgService.h"
 #include "RunValues.h"
 #include "SecurityGrids.h"
+#include "VbRuntime.h"
 #include "dlgExport.h"
 #include "mdlExchangeFile.h"
 #include "mdlExport.h"
 #include "mdlFile.h"
+#include "mdlReg.h"
 #include "mdlSystemFunc.h"
 
 #include <QComboBox>
@@ -86,8 +88,14 @@ bool AskField(FlexGrid &grid, int *col, int *perRow)
     auto *lay = new QVBoxLayout(&dlg);
     lay->addLayout(form);
     lay->addWidget(buttons);
+    // The field chosen last time for this list comes first.
+    const QString remembered = QStringLiteral("dlgInputcmbField") + QString::number(int(Vb::Val(grid.Tag())));
+    const int last = ReadSetting(remembered, 0).toInt();
+    if (last >= 0 && last < cmbField->count())
+        cmbField->setCurrentIndex(last);
     if (cmbField->count() == 0 || dlg.exec() != QDialog::Accepted)
         return false;
+    WriteSetting(remembered, cmbField->currentIndex());
     *col = cmbField->currentData().toInt();
     *perRow = qMax(1, int(txtEdit->text().trimmed().toDouble()));
     return true;

@@ -415,6 +415,44 @@ private slots:
         QCOMPARE(env.msg.LastText(), QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"));
     }
 
+    // The field chooser of "导出选定字段" offers first the field chosen last time for the
+    // same list, and the first field for another list.
+    void fieldChooserRemembersField()
+    {
+        TestEnv env;
+        FlexGrid g;
+        FillGrid(g);
+        g.SetTag(QStringLiteral("2001"));
+        int offered = -1;
+        auto chooser = [&offered](int pick) {
+            QTimer::singleShot(0, [&offered, pick] {
+                auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dlg && dlg->objectName() == QLatin1String("dlgInput"));
+                auto *field = dlg->findChild<QComboBox *>();
+                offered = field->currentIndex();
+                if (pick < 0)
+                    return dlg->reject();
+                field->setCurrentIndex(pick);
+                // The export dialog that follows is cancelled.
+                QTimer::singleShot(0, [] {
+                    if (auto *exp = qobject_cast<dlgExport *>(QApplication::activeModalWidget()))
+                        exp->reject();
+                });
+                dlg->accept();
+            });
+        };
+        chooser(3);
+        ProcExportFields(nullptr, g, QStringLiteral("客户"));
+        QCOMPARE(offered, 0);
+        chooser(-1);
+        ProcExportFields(nullptr, g, QStringLiteral("客户"));
+        QCOMPARE(offered, 3);
+        g.SetTag(QStringLiteral("1001"));
+        chooser(-1);
+        ProcExportFields(nullptr, g, QStringLiteral("供应商"));
+        QCOMPARE(offered, 0);
+    }
+
     // "是否打开" answered Yes opens the workbook with the desktop; where no program opens it
     // the user is told so, with the folder the file is in.
     void openingWithoutAProgramSaysWhere_data()
