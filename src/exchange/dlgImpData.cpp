@@ -286,7 +286,6 @@ bool dlgImpData::LoadFile(const QString &pathIn)
     m_source.clear();
     m_file.clear();
     m_book = ImportBook();
-    m_sheet = -1;
     m_tableHeader.clear();
     m_rows.clear();
     return Reload();
@@ -319,7 +318,6 @@ bool dlgImpData::Reload()
     m_file = path;
     m_source = database ? path : QString();
     m_book = book;
-    m_sheet = -1;
     m_tableHeader.clear();
     m_rows = rows;
     WriteSetting(QStringLiteral("ImportDataFile"), path);
@@ -350,7 +348,6 @@ bool dlgImpData::LoadTable(const QString &table)
         m_tableHeader = header;
         m_rows = rows;
     } else if (at >= 0 && at < m_book.sheets.size()) {
-        m_sheet = at;
         m_rows = m_book.sheets.at(at);
     } else {
         return false;

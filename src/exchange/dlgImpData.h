@@ -90,7 +90,6 @@ private:
     QSpinBox *m_headRow = nullptr;
     // The file read: a workbook's sheets, a database table's header, or a text file's rows.
     ImportBook m_book;
-    int m_sheet = -1;           // the sheet of m_book shown
     QStringList m_tableHeader;  // a database table's field names
     QList<QStringList> m_rows;  // the rows shown, as the source holds them
     int m_placedType = -1;      // the grid type whose placement the window has
