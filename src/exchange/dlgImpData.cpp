@@ -156,7 +156,10 @@ dlgImpData::dlgImpData(QWidget *parent) : QDialog(parent), grdTbl(std::make_uniq
     // corrected before the import too.
     connect(grdTbl.get(), &FlexGrid::BeforeEdit, this,
             [this](int row, int, bool &cancel) { cancel = row < grdTbl->FixedRows() || (!TableMode() && row != grdTbl->FixedRows()); });
-    connect(grdTbl.get(), &FlexGrid::AfterEdit, this, [this](int row, int col) { matchChosen(row, col); });
+    connect(grdTbl.get(), &FlexGrid::AfterEdit, this, [this](int row, int col) {
+        m_edited = true;
+        matchChosen(row, col);
+    });
     m_view = new FlexGridView(grdTbl.get(), this);
     layout->addWidget(m_view, 1);
     resize(760, 520);
@@ -210,7 +213,11 @@ void dlgImpData::InitEx(const ImportWindowRequest &request)
 {
     mlImpType = 1;
     m_request = request;
-    m_target.Reset(request.grid.data(), this, [this] { close(); });
+    // Rows for a window that is gone have nowhere to go: nothing to ask about.
+    m_target.Reset(request.grid.data(), this, [this] {
+        m_edited = false;
+        close();
+    });
     m_options->hide();
     {
         const QSignalBlocker quiet(m_headRow);
@@ -243,6 +250,14 @@ void dlgImpData::showEvent(QShowEvent *e)
 
 void dlgImpData::closeEvent(QCloseEvent *e)
 {
+    // Cells corrected or columns matched in the preview are the user's typing: not lost
+    // without a word.
+    if (m_edited
+        && MsgBox(QStringLiteral("预览中修改的内容还没有导入，确定要退出吗？"), MsgService::YesNo, MsgService::Question)
+               != MsgService::Yes) {
+        e->ignore();
+        return;
+    }
     WriteSetting(QStringLiteral("ImportDataFile"), m_txtFile->text().trimmed());
     if (m_placedType >= 0)
         SaveFormPosEx(this, QString::number(m_placedType));
@@ -385,6 +400,7 @@ void dlgImpData::showSource()
             grdTbl->SetColComboList(c, mstrFieldList);
     m_view->Refresh();
     m_importAction->setEnabled(true);
+    m_edited = false;
 }
 
 bool dlgImpData::Import()
@@ -401,6 +417,7 @@ bool dlgImpData::Import()
     }
     if (m_request.importRows)
         m_request.importRows(*grdTbl);
+    m_edited = false;
     m_view->Refresh();
     return true;
 }
@@ -442,6 +459,7 @@ bool dlgImpData::importTable()
     }
     if (result.saved > 0 && m_table.imported)
         m_table.imported();
+    m_edited = false;
     MsgBox(ImportSummary(result), MsgService::OKOnly,
            result.problems.isEmpty() ? MsgService::Information : MsgService::Exclamation);
     return true;
@@ -461,6 +479,8 @@ bool dlgImpData::importPayments()
     m_importAction->setEnabled(true);
     if (result.imported > 0 && result.error.isEmpty() && m_table.imported)
         m_table.imported();
+    if (result.error.isEmpty())
+        m_edited = false;
     return result.error.isEmpty() && result.imported > 0;
 }
 

@@ -93,6 +93,7 @@ private:
     QStringList m_tableHeader;  // a database table's field names
     QList<QStringList> m_rows;  // the rows shown, as the source holds them
     int m_placedType = -1;      // the grid type whose placement the window has
+    bool m_edited = false;      // the preview edited since it was read or imported
     QAction *m_importAction = nullptr;
     QWidget *m_options = nullptr;
     QRadioButton *m_optSel = nullptr;

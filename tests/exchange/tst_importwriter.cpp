@@ -437,8 +437,8 @@ private slots:
 
     // The window's frame: the groups offered are those the operator may see (a group table
     // without group rights is listed whole); the path may be typed, blanks around it
-    // ignored, and "重新载入" reads the file again on the sheet chosen; the choices are kept
-    // for the next window, merging excepted.
+    // ignored, and "重新载入" reads the file again on the sheet chosen; closing with the
+    // preview edited asks first; the choices are kept for the next window, merging excepted.
     void importWindowFrame_data() { TestDb::AddKinds(); }
     void importWindowFrame()
     {
@@ -501,6 +501,15 @@ private slots:
             w.chkImpCol()->setChecked(true);
             w.optSelected()->setChecked(true);
             w.headRow()->setValue(3);
+            // A corrected cell not yet imported: closing asks, and No keeps the window.
+            w.Table().SetTextMatrix(2, 1, QStringLiteral("S9"));
+            emit w.Table().AfterEdit(2, 1);
+            env.msg.Answer(MsgService::No);
+            w.close();
+            QCOMPARE(env.msg.LastText(), QStringLiteral("预览中修改的内容还没有导入，确定要退出吗？"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!pw.isNull());
+            env.msg.Answer(MsgService::Yes);
             w.close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(pw.isNull());
