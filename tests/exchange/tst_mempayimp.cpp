@@ -280,6 +280,56 @@ private slots:
         QCOMPARE(Payments().size(), 3);
         QCOMPARE(reloads, 1);
     }
+
+    // A member's consumption-bill page imports bills through the same window: each row a
+    // consumption bill of the member its code names, with that member's code and name, and
+    // the members' consumption recounted.
+    void consumptionBillsThroughWindow_data() { TestDb::AddKinds(); }
+    void consumptionBillsThroughWindow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        InitGridDispFromDB();
+        AddMembers();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bills.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("会员编码,会员名称,单据编号,单据日期,单据金额\nM01,A,X1,2012-01-05,30\nM02,B,X2,2012-01-06,12.5\n");
+        f.close();
+        TableImportRequest r;
+        r.memberPayments = true;
+        r.parentId = 2;
+        r.groupId = 2;
+        r.gridType = 7101;
+        r.tableGroup = QStringLiteral("Member");
+        r.table = QStringLiteral("JXC_IOCK");
+        r.caption = QStringLiteral("消费单据");
+        dlgImpData w;
+        w.Init(r);
+        QVERIFY(w.LoadFile(path));
+        QVERIFY(w.Import());
+        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("已成功导入2记录！")), qPrintable(env.msg.LastText()));
+        RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral(
+            "Select Code, ObjID, CustomerCode, Customer, InOutType, OrderCaption, OrderType, TotalPrice From JXC_IOCK "
+            "Order By Code"));
+        QStringList bills;
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            bills << QStringLiteral("%1:%2:%3:%4:%5:%6:%7:%8")
+                         .arg(rs->Value(0).toString())
+                         .arg(rs->Value(1).toInt())
+                         .arg(rs->Value(2).toString(), rs->Value(3).toString())
+                         .arg(rs->Value(4).toInt())
+                         .arg(rs->Value(5).toString())
+                         .arg(rs->Value(6).toInt())
+                         .arg(rs->Value(7).toDouble());
+        QCOMPARE(bills, (QStringList{"X1:1:M01:A:-1:会员消费:46:30", "X2:2:M02:B:-1:会员消费:46:12.5"}));
+        RecordsetPtr totals = gDbAdo->OpenRecordset(QStringLiteral("Select TotalXF From Member Order By ID"));
+        QVERIFY(totals && !totals->Eof());
+        QCOMPARE(totals->Value(0).toDouble(), 30.0);
+        totals->MoveNext();
+        QCOMPARE(totals->Value(0).toDouble(), 12.5);
+    }
 };
 
 QTEST_MAIN(TestMemPayImp)
