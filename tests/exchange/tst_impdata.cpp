@@ -190,6 +190,34 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("none.xlsx")));
     }
 
+    // The window's size is kept per list it imports into: another list's window is not
+    // changed by it, the list it was sized for finds it again.
+    void placementPerList()
+    {
+        TestEnv env;
+        auto open = [](int gridType) {
+            auto *w = new dlgImpData;
+            ImportWindowRequest r;
+            r.gridType = gridType;
+            w->InitEx(r);
+            w->show();
+            return w;
+        };
+        // Taller only: the test screen is no wider than the window's least width.
+        dlgImpData *first = open(99001);
+        const QSize start = first->size();
+        first->resize(start + QSize(0, 40));
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::unique_ptr<dlgImpData> other(open(99002));
+        QCOMPARE(other->size(), start);
+        // Taken up for the first list, the open window takes that list's placement.
+        ImportWindowRequest first99001;
+        first99001.gridType = 99001;
+        other->InitEx(first99001);
+        QCOMPARE(other->size(), start + QSize(0, 40));
+    }
+
     // Nothing loaded, nothing matched: refused with the window's messages. A matched column
     // takes its target's key; without a choice every row after the matching row goes.
     void prepare()
