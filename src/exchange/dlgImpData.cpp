@@ -1,5 +1,6 @@
 #include "dlgImpData.h"
 
+#include "FileDialogService.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "ImportSource.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QCloseEvent>
@@ -487,24 +487,28 @@ bool dlgImpData::importPayments()
 void dlgImpData::openFile()
 {
     // The folder of the file named last, else the output folder; the kind chosen is offered first.
-    QString folder = QFileInfo(m_txtFile->text().trimmed()).absolutePath();
-    if (m_txtFile->text().trimmed().isEmpty() || !QFileInfo(folder).isDir())
-        folder = gRun().DftPathOutput;
-    const QStringList filters{QStringLiteral("Excel 文件 (*.xls *.xlsx)"), QStringLiteral("数据库文件 (*.mdb *.accdb *.db)"),
-                              QStringLiteral("CSV 文件 (*.csv *.txt)")};
-    int kind = 0;
-    while (kind < 2 && !m_optDbType[kind]->isChecked())
-        ++kind;
-    QString chosen = filters.at(kind);
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开文件"), folder,
-                                                      filters.join(QStringLiteral(";;")), &chosen);
-    if (path.isEmpty()) {
+    const QString named = m_txtFile->text().trimmed();
+    FileDialogRequest r;
+    r.mode = FileDialogRequest::Open;
+    r.title = QStringLiteral("打开");
+    r.owner = this;
+    r.flags = 0x80806;
+    r.startFolder = !named.isEmpty() && QFileInfo(QFileInfo(named).absolutePath()).isDir() ? QFileInfo(named).absolutePath()
+                                                                                          : gRun().DftPathOutput;
+    QStringList kinds{QStringLiteral("电子表格文件(*.xls;*.xlsx)|*.xls;*.xlsx"), QStringLiteral("Access数据库(*.mdb)|*.mdb;*.accdb;*.db"),
+                      QStringLiteral("CSV 文件(*.csv;*.txt)|*.csv;*.txt")};
+    for (int kind = 0; kind < 3; ++kind)
+        if (m_optDbType[kind]->isChecked())
+            kinds.move(kind, 0);
+    r.filter = kinds.join(QLatin1Char('|')) + QStringLiteral("|所有文件(*.*)|*.*");
+    const QStringList chosen = FileDialogService::Instance().Choose(r);
+    if (chosen.isEmpty()) {
         // A cancelled choice names no file: nothing to import until one is read.
         m_txtFile->clear();
         m_importAction->setEnabled(false);
         return;
     }
-    LoadFile(path);
+    LoadFile(chosen.first());
 }
 
 void RegisterImportDataWindow()

@@ -5,6 +5,7 @@
 // its rows alike on both engines, and two workstations importing at once keep all of theirs;
 // the window's import command refuses before anything is read or matched.
 
+#include "FileDialogService.h"
 #include "FlexGrid.h"
 #include "ImportWriter.h"
 #include "MsgService.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -485,6 +487,24 @@ private slots:
             };
             write({"编码", "S1"});
             w.headRow()->setValue(1);
+            // Browsing offers the kind chosen first; a cancelled choice names no file and
+            // leaves nothing to import, the preview as it was.
+            ScriptedFileDialogService files;
+            files.Answer(path);
+            auto *browse = w.findChild<QPushButton *>(QStringLiteral("cmdBrow"));
+            browse->click();
+            QCOMPARE(files.requests.size(), 1);
+            QVERIFY(files.requests.first().filter.startsWith(QStringLiteral("电子表格文件")));
+            QCOMPARE(w.cmbSheet()->count(), 2);
+            QCOMPARE(w.Table().Rows(), 2);
+            w.findChild<QRadioButton *>(QStringLiteral("optDbType2"))->setChecked(true);
+            files.AnswerCancel();
+            browse->click();
+            QVERIFY(files.requests.last().filter.startsWith(QStringLiteral("CSV")));
+            QCOMPARE(files.requests.last().startFolder, dir.path());
+            QVERIFY(w.txtFile()->text().isEmpty());
+            QVERIFY(!w.ImportAction()->isEnabled());
+            QCOMPARE(w.Table().Rows(), 2);
             w.txtFile()->setText(QStringLiteral("  ") + path + QStringLiteral(" "));
             QVERIFY(w.Reload());
             QCOMPARE(w.cmbSheet()->currentText(), QStringLiteral("first"));
@@ -519,6 +539,7 @@ private slots:
         QVERIFY(again.chkCheck()->isChecked());
         QVERIFY(!again.chkImpCol()->isChecked());
         QVERIFY(again.optSelected()->isChecked());
+        QVERIFY(again.findChild<QRadioButton *>(QStringLiteral("optDbType2"))->isChecked());
         QCOMPARE(again.headRow()->value(), 3);
         QVERIFY(again.txtFile()->text().endsWith(QStringLiteral("book.xlsx")));
     }
