@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class DbAdo;
 class FlexGrid;
@@ -28,6 +29,7 @@ class QTextBrowser;
 class QTextEdit;
 class QToolBar;
 class Recordset;
+class clsMtl;
 class clsOrder;
 class dlgOrder;
 
@@ -104,6 +106,12 @@ public:
     // Writes the scrapped-equipment row of the current record after its scrapping dialog
     // was confirmed.
     void ProcEquipScrap();
+    // 执行此计划: the record that carries out the selected plan row of a plan page.
+    void ExecPlan();
+    // A goods line handed in by a goods picker: stored as a row of the current plain grid
+    // page under the current record (at the list price) and shown below the current row; a
+    // goods the page lists already is not added again. True when a row was added.
+    bool InsertMtl(const std::shared_ptr<clsMtl> &cMtl);
 
     // The pages under the current first-level tab and the first-level tabs.
     const QList<clsProp> &Pages() const { return mColProp; }
@@ -147,8 +155,12 @@ private:
     void tabExChanged(int index);
     void gridRowChanged(int oldRow, int newRow);
     void toolButton(const QString &key);
-    // The "import" key: a member's payments from a file, through the import window.
+    // The "import" key: rows of the page for the current record (a member's payments to
+    // the members they name) from a file, through the import window.
     void importRows();
+    bool importsRows(const clsProp &page) const;
+    // The column settings of a page grid (its tag's grid type, else the page's).
+    void showGridSet(FlexGrid &grid, int pageGridType, bool modal);
     // A member's payment page: the one page whose rows are imported from files.
     bool importsMemberPayments(const clsProp &page) const;
     void findMenu(const QString &key);

@@ -774,7 +774,7 @@ QTEST_MAIN(TestPropertyPane)
 #include "tst_propertypane.moc"
 
 // "导入" on a member's payment page opens the import window for that member's payments and
-// reloads the page after an import; on other pages it says that it is not available.
+// reloads the page after an import; a bill page does not offer it.
 void TestPropertyPane::importPayments()
 {
     TESTDB_OPEN(tdb, TestDb::Local);
@@ -811,10 +811,12 @@ void TestPropertyPane::importPayments()
     r.imported();
     QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 1);
 
+    // A bill page offers no import: the hidden button does nothing.
     pane.SelectPage(0);
+    QVERIFY(!import->isVisible());
     tdb.msg.calls.clear();
     import->trigger();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(tdb.msg.calls.size(), 1);
+    QVERIFY(tdb.msg.calls.isEmpty());
     SetTableImporter(nullptr);
 }
