@@ -217,6 +217,9 @@ void PropertyPane::buildUi()
     mViewPropEx = new FlexGridView(mGrdPropEx, mElcGrid);
     mViewPropSum = new FlexGridView(mGrdPropSum, grid);
     mViewPropSum->setMaximumHeight(48);
+    mViewProp->setObjectName(QStringLiteral("grdProp"));
+    mViewPropEx->setObjectName(QStringLiteral("grdPropEx"));
+    mViewPropSum->setObjectName(QStringLiteral("grdPropSum"));
     gridBox->addWidget(mElcGrid, 1);
     gridBox->addWidget(mViewPropSum);
     mTabProp->addWidget(grid);
@@ -238,6 +241,7 @@ void PropertyPane::buildUi()
     mGrdPropPic = new FlexGrid(this);
     mGrdPropPic->SetName(QStringLiteral("grdPropPic"));
     mViewPropPic = new FlexGridView(mGrdPropPic, mPicStack);
+    mViewPropPic->setObjectName(QStringLiteral("grdPropPic"));
     InitGridByType(mGrdPropPic, kPicGridType, true, 0);
     mPicStack->addWidget(mLstProp);
     mPicStack->addWidget(mWebBrowser);
@@ -922,8 +926,8 @@ void PropertyPane::toolButton(const QString &key)
             WinCmdMsg(1131);
         else if (page)
             ListViewOpenPic(mLstProp, *paneDb(), page->TableName);
-    } else if (k == QLatin1String("export") && page)
-        ExportGrid(owner(), *mGrdProp, page->TabCaption);
+    } else if (k == QLatin1String("export"))
+        WinCmdMsg(1129);
     else if (k == QLatin1String("import"))
         importRows();
     else if (k == QLatin1String("design") && page) {
