@@ -264,22 +264,31 @@ private slots:
         TESTDB_OPEN(tdb, kind);
         InitGridDispFromDB();
         DbAdo &db = *tdb.Db();
-        QVERIFY(exec(db, "Insert Into EquipMent (ID, GroupID, Code, Name, UseState) Values (3, 0, 'E3', '设备三', '在用')"));
-        QPointer<frmDocument> doc = openModule(5);
-        QVERIFY(doc);
-        QVERIFY(makeCurrent(*doc, 3) >= 0);
         bool confirm = false;
         int shown = 0;
+        bool stateField = false;
         SetInputDialogRunner([&](dlgInputEx &dlg) {
             ++shown;
             if (confirm) {
-                if (ControlItem *c = dlg.Ctl().Items()->GetItem(QStringLiteral("UseState")))
+                if (ControlItem *c = dlg.Ctl().Items()->GetItem(QStringLiteral("UseState"))) {
+                    stateField = true;
                     c->SetText(QStringLiteral("已报废"));
+                }
                 dlg.RunCommand(QStringLiteral("OK"));
             } else {
                 dlg.RunCommand(QStringLiteral("Cancel"));
             }
         });
+        QPointer<frmDocument> doc = openModule(5);
+        QVERIFY(doc);
+        // No item listed: the warning, and no form.
+        doc->WinCmdMsg(1151);
+        QCOMPARE(tdb.msg.LastText(), QStringLiteral("请选定要报废的资产设备！"));
+        QCOMPARE(shown, 0);
+        tdb.msg.calls.clear();
+        QVERIFY(exec(db, "Insert Into EquipMent (ID, GroupID, Code, Name, UseState) Values (3, 0, 'E3', '设备三', '在用')"));
+        doc->WinCmdMsg(1216);
+        QVERIFY(makeCurrent(*doc, 3) >= 0);
         doc->WinCmdMsg(1151);
         QCOMPARE(shown, 1);
         QCOMPARE(count(db, "Select Count(*) From Equip_BF"), 0);
@@ -287,6 +296,8 @@ private slots:
         doc->WinCmdMsg(1151);
         QCOMPARE(shown, 2);
         QCOMPARE(value(db, "Select Code From Equip_BF Where ID=3"), QStringLiteral("E3"));
+        QVERIFY(stateField);
+        QCOMPARE(value(db, "Select UseState From Equip_BF Where ID=3"), QStringLiteral("已报废"));
         QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
     }
 
@@ -321,11 +332,15 @@ private slots:
         QCOMPARE(asked[0].parentId, 7);
         QCOMPARE(asked[0].table, QStringLiteral("Mem_Pay"));
         QCOMPARE(asked[0].tableGroup, QStringLiteral("Member"));
+        QCOMPARE(asked[0].gridType, 7102);
         QVERIFY(exec(db, "Insert Into Mem_Pay (ID, ObjID, JFValue) Values (1, 7, 50)"));
         asked[0].imported();
         QCOMPARE(mp.PropGrid().Rows() - mp.PropGrid().FixedRows(), 1);
+        // A bill page offers no import: the hidden button does nothing.
         mp.SelectPage(pageIndex(mp, QStringLiteral("消费单据")));
         QVERIFY(!import->isVisible());
+        import->trigger();
+        QCOMPARE(asked.size(), 1);
         members->close();
 
         QPointer<frmDocument> customers = openModule(2);
