@@ -436,7 +436,7 @@ private slots:
 
     // A pick handed back by name: after 历史工程 the project's issued equipment is listed;
     // without a pending pick field nothing changes. A goods line from a goods picker becomes
-    // a row of the current plain page, stored under the current record.
+    // a row of the current plain page, stored under the current record, once per goods.
     void picksHandedBack_data() { TestDb::AddKinds(); }
     void picksHandedBack()
     {
@@ -459,10 +459,12 @@ private slots:
         doc->close();
 
         QVERIFY(customer(db, 1, "K1", "甲"));
+        QVERIFY(layout(9311, {{"ID", "编号", 3, 0, 0}, {"CLCode", "编码", 8, 0, 0}, {"CLName", "名称", 8, 0, 0}}));
+        QVERIFY(customerPage(29004, 13, QStringLiteral("商品页"), 9311));
         QPointer<frmDocument> customers = openModule(2);
         QVERIFY(customers);
         PropertyPane &pane = *customers->Pane();
-        pane.SelectPage(pageIndex(pane, QStringLiteral("联系记录")));
+        pane.SelectPage(pageIndex(pane, QStringLiteral("商品页")));
         QVERIFY(makeCurrent(*customers, 1) >= 0);
         auto line = std::make_shared<clsMtl>();
         line->Code = QStringLiteral("G1");
@@ -471,7 +473,13 @@ private slots:
         GoodsPickReceiver &receiver = *customers;
         QVERIFY(receiver.InsertMtl(line));
         QCOMPARE(count(db, "Select Count(*) From CRM_RelInfo Where ObjID=1 And Name='毛巾'"), 1);
-        QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 1);
+        FlexGrid &rows = pane.PropGrid();
+        QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
+        QCOMPARE(rows.TextMatrix(rows.FixedRows(), rows.ColIndex(QStringLiteral("CLCode"))), QStringLiteral("G1"));
+        // The same goods again adds nothing.
+        QVERIFY(!receiver.InsertMtl(line));
+        QCOMPARE(count(db, "Select Count(*) From CRM_RelInfo Where ObjID=1"), 1);
+        QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
     }
 };
 
