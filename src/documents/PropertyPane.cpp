@@ -798,11 +798,9 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     case 14:
         PropPropCopy();
         return true;
-    case 1131: {
-        const clsProp *p = CurrentPage();
-        OpenAttachFile(*mGrdPropPic, QString(), p ? p->TableName : QString(), paneDb());
+    case 1131:
+        viewAttachment();
         return true;
-    }
     case 1151:
         ProcEquipScrap();
         return true;
@@ -833,6 +831,33 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     default:
         return false;
     }
+}
+
+void PropertyPane::viewAttachment()
+{
+    const clsProp *p = CurrentPage();
+    if (!p)
+        return;
+    const int mode = gRun().ImgBrowMode;
+    if (mode == 2) {
+        // The file list: the file of its current row.
+        OpenAttachFile(*mGrdPropPic, QString(), p->TableName, paneDb());
+        return;
+    }
+    if ((mode != 0 && mode != 1) || !gDbSys)
+        return;
+    // The page's own rows name files kept in the folder of the page's definition, under the
+    // record's code; a page without a definition has no files.
+    RecordsetPtr def = gDbSys->OpenRecordsetParams(QStringLiteral("Select ParentPath From DBTblList Where ID=?"), {p->GridType});
+    if (!def || def->Eof())
+        return;
+    // A code is one folder name: separators in it do not lead elsewhere.
+    QString code = currentText("Code");
+    code.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (code == QLatin1String("..") || code == QLatin1String("."))
+        code.clear();
+    const QString base = Vb::CStr(def->Value(0)).replace(QLatin1Char('\\'), QLatin1Char('/')) + QLatin1Char('/') + code;
+    OpenAttachFile(*mGrdProp, base, p->TableName, paneDb());
 }
 
 void PropertyPane::showGridSet(FlexGrid &grid, int pageGridType, bool modal)

@@ -159,6 +159,9 @@ private:
     // the members they name) from a file, through the import window.
     void importRows();
     bool importsRows(const clsProp &page) const;
+    // 查看: the attachment of the file list's current row (file-grid view), or the file of the
+    // page grid's current row under the page's folder (the other views).
+    void viewAttachment();
     // The column settings of a page grid (its tag's grid type, else the page's).
     void showGridSet(FlexGrid &grid, int pageGridType, bool modal);
     // A member's payment page: the one page whose rows are imported from files.

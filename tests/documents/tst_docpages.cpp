@@ -8,6 +8,7 @@
 #include "DocFixture.h"
 #include "FlexGrid.h"
 #include "InputExController.h"
+#include "Launcher.h"
 #include "ControlItems.h"
 #include "MsgService.h"
 #include "PropertyPane.h"
@@ -21,8 +22,13 @@
 #include "frmDocument.h"
 #include "mdlDoc.h"
 #include "mdlGrid.h"
+#include "mdlParmSet.h"
+#include "RunValues.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
@@ -118,14 +124,14 @@ bool customer(DbAdo &db, int id, const QString &code, const QString &name, const
                 {id, id, code, name, mobile});
 }
 
-// A plain page of the customer module on its contact table, of the given grid type.
-bool customerPage(int id, int orderNo, const QString &caption, int gridType)
+// A plain page of the customer module (on its contact table unless told), of the grid type.
+bool customerPage(int id, int orderNo, const QString &caption, int gridType, const QString &table = QStringLiteral("CRM_RelInfo"))
 {
     return exec(*gDbSys,
                 QStringLiteral("Insert Into TabPropInfo (ID, ObjID, OrderNo, Caption, TabCaption, TableName, GridType, SoftID, "
                                "TabVisible, TabData, GridChild, HasToolBar, ChildTableName, ViewName, GridChildWidth, "
-                               "ControlType, OrderType) Values (?, 0, ?, ?, ?, 'CRM_RelInfo', ?, 2, 1, 0, 0, 1, '', '', 0, 5, 0)"),
-                {id, orderNo, caption, caption, gridType});
+                               "ControlType, OrderType) Values (?, 0, ?, ?, ?, ?, ?, 2, 1, 0, 0, 1, '', '', 0, 5, 0)"),
+                {id, orderNo, caption, caption, table, gridType});
 }
 
 int pageIndex(PropertyPane &pane, const QString &caption)
@@ -217,6 +223,47 @@ private slots:
         QCOMPARE(exported, (QStringList{QStringLiteral("grdProp:销售单据"), QStringLiteral("grdProp:销售单据"),
                                         QStringLiteral("grdPropPic:附件")}));
         QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+    }
+
+    // 查看 on a page grid opens the file of its current row, kept in the page definition's
+    // folder under the record's code; a page without a definition opens nothing.
+    void viewPageFile_data() { TestDb::AddKinds(); }
+    void viewPageFile()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        DbAdo &db = *tdb.Db();
+        QTemporaryDir share;
+        QVERIFY(QDir().mkpath(share.filePath(QStringLiteral("docs/K1"))));
+        QFile file(share.filePath(QStringLiteral("docs/K1/plan.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        gParmSet().ServerSharePath = share.path();
+        gParmSet().UseServerShare = QStringLiteral("1");
+        gRun().ImgBrowMode = 1;
+        Launcher::SetRecording(true);
+        Launcher::ClearRecorded();
+        QVERIFY(customer(db, 1, "K1", "甲"));
+        QVERIFY(exec(db, "Insert Into CRM_CusImg (ID, ObjID, FileName, FilePath) Values (1, 1, 'plan', 'C:\\old\\plan.txt')"));
+        QVERIFY(layout(9312, {{"ID", "编号", 3, 0, 0}, {"FileName", "文件", 8, 0, 0}, {"FilePath", "路径", 8, 0, 0}}));
+        QVERIFY(customerPage(29005, 14, QStringLiteral("文件页"), 9312, QStringLiteral("CRM_CusImg")));
+        QVERIFY(exec(*gDbSys, "Insert Into DBTblList (ID, SoftID, TableName, Caption, GridType, ParentPath) "
+                              "Values (9312, 2, 'CRM_CusImg', '文件', 9312, 'docs')"));
+        QPointer<frmDocument> doc = openModule(2);
+        QVERIFY(doc);
+        PropertyPane &pane = *doc->Pane();
+        QVERIFY(makeCurrent(*doc, 1) >= 0);
+        pane.SelectPage(pageIndex(pane, QStringLiteral("联系记录")));
+        doc->WinCmdMsg(1131);
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
+        pane.SelectPage(pageIndex(pane, QStringLiteral("文件页")));
+        FlexGrid &rows = pane.PropGrid();
+        QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
+        rows.SetRow(rows.FixedRows());
+        doc->WinCmdMsg(1131);
+        QCOMPARE(Launcher::RecordedCalls(), QStringList{QStringLiteral("open ") + file.fileName()});
+        Launcher::SetRecording(false);
     }
 
     // 拷贝属性到选定主表内容 copies the chosen contact rows of the current customer to the
