@@ -348,6 +348,46 @@ private slots:
         QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
     }
 
+    // 执行此计划 on a maintenance-plan page opens the repair form for the current item with the
+    // chosen plan row (cancelled here: nothing written); without a chosen row it asks for one.
+    void execPlan_data() { TestDb::AddKinds(); }
+    void execPlan()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        DbAdo &db = *tdb.Db();
+        QVERIFY(exec(db, "Insert Into EquipMent (ID, GroupID, Code, Name) Values (3, 0, 'E3', '设备三')"));
+        QVERIFY(exec(db, "Insert Into Equip_WXJH (ID, ObjID, Code, Name) Values (11, 3, 'P1', '季度保养')"));
+        QVERIFY(exec(*gDbSys,
+                     "Insert Into TabPropInfo (ID, ObjID, OrderNo, Caption, TabCaption, TableName, GridType, SoftID, TabVisible, "
+                     "TabData, GridChild, HasToolBar, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+                     "Values (59001, 0, 9, '维修计划', '维修计划', 'Equip_WXJH', 6021, 5, 1, 0, 0, 1, '', '', 0, 5, 0)"));
+        int shown = 0;
+        int layoutShown = 0;
+        SetInputDialogRunner([&](dlgInputEx &dlg) {
+            ++shown;
+            layoutShown = dlg.Ctl().mlngGridType;
+            dlg.RunCommand(QStringLiteral("Cancel"));
+        });
+        QPointer<frmDocument> doc = openModule(5);
+        QVERIFY(doc);
+        QVERIFY(makeCurrent(*doc, 3) >= 0);
+        PropertyPane &pane = *doc->Pane();
+        pane.SelectPage(pageIndex(pane, QStringLiteral("维修计划")));
+        FlexGrid &plans = pane.PropGrid();
+        QCOMPARE(plans.Rows() - plans.FixedRows(), 1);
+        plans.SetRow(plans.FixedRows() - 1);
+        doc->WinCmdMsg(1044);
+        QCOMPARE(tdb.msg.LastText(), QStringLiteral("请选定要执行的计划！"));
+        QCOMPARE(shown, 0);
+        plans.SetRow(plans.FixedRows());
+        doc->WinCmdMsg(1044);
+        QCOMPARE(shown, 1);
+        QCOMPARE(layoutShown, 6003);
+        QCOMPARE(count(db, "Select Count(*) From Equip_WX"), 0);
+    }
+
     // 导入 on a member's payment page imports payments to the members they name; on a page
     // of rows of its own (grid types 3034, 3004) the rows go to the current record; other
     // pages do not offer it.
