@@ -351,6 +351,7 @@ bool DBStyle::LoadTableField(int lngID)
         p.field = text(*rs, QStringLiteral("Field"));
         if (p.field.isEmpty())
             p.field = QStringLiteral("@") + p.title;
+        p.code = text(*rs, QStringLiteral("Code"));
         p.id = number(*rs, QStringLiteral("ID"));
         Layout.SetRowNumber(r, r);
     }
@@ -472,6 +473,7 @@ bool DBStyle::SetFieldCell(int r, int c, int itemNo, QString *error)
         return false;
     cell.title = entry.name;
     cell.field = field;
+    cell.code = code;
     cell.id = id;
     Layout.SetRowNumber(r, r);
     return true;
@@ -855,7 +857,7 @@ bool DBStyle::AutoFillField(QString *error, int *placed)
     return true;
 }
 
-bool DBStyle::HasSame(QStringList *warnings, QString *error)
+QList<int> DBStyle::FindSame(QStringList *warnings) const
 {
     QMap<QString, QPair<int, int>> seen;
     QList<int> repeated;
@@ -863,23 +865,33 @@ bool DBStyle::HasSame(QStringList *warnings, QString *error)
     for (int r = 1; r <= Layout.Rows(); ++r) {
         for (int c = 2; c <= Layout.Cols(); c += 2) {
             const DBStyleCell &cell = Layout.Pair(r, c);
-            if (cell.field.isEmpty() || cell.field == kRemarkField)
+            // Two fields may share a title (and so the text shown): only the field decides.
+            const QString key = cell.code.trimmed().toLower();
+            if (key.isEmpty() || cell.field == kRemarkField || key.startsWith(QLatin1String("rem_ark")))
                 continue;
-            if (seen.contains(cell.field)) {
-                const QPair<int, int> first = seen.value(cell.field);
+            if (seen.contains(key)) {
+                const QPair<int, int> first = seen.value(key);
                 found << cell.field + QStringLiteral(" 在第[") + QString::number(first.first) + QStringLiteral("行，第")
                              + QString::number(first.second) + QStringLiteral("列]和第[") + QString::number(r)
                              + QStringLiteral("行，第") + QString::number(c) + QStringLiteral("列]已经有该字段 重复选择使用了！");
                 if (cell.id != 0)
                     repeated << cell.id;
             } else {
-                seen.insert(cell.field, {r, c});
+                seen.insert(key, {r, c});
             }
         }
     }
     if (warnings)
         *warnings = found;
-    if (repeated.isEmpty())
+    return repeated;
+}
+
+bool DBStyle::DeleteFieldRowsById(const QList<int> &ids, QString *error)
+{
+    if (ids.isEmpty())
+        return true;
+    if (!deleteRows(fieldTable(), ids, error))
         return false;
-    return deleteRows(fieldTable(), repeated, error);
+    LoadTableField(mlngObjID);
+    return true;
 }

@@ -29,7 +29,8 @@ class DbTransaction;
 struct DBStyleCell
 {
     QString title;
-    QString field;
+    QString field;  // the text shown: the stored Field, or "@" + title where it is empty
+    QString code;   // the field the row places (its Code): what makes two cells the same
     int id = 0;
 };
 
@@ -160,8 +161,12 @@ public:
     // Replaces the layout by every listed column of the definition's list; the number of
     // fields placed in *placed.
     bool AutoFillField(QString *error, int *placed = nullptr);
-    // Removes repeated fields (remark lines aside); the warnings to show, one per repetition.
-    bool HasSame(QStringList *warnings, QString *error);
+    // The cells that place a field an earlier cell places already (remark lines aside),
+    // judged by the field itself, never by the text shown: the IDs of the later rows, and
+    // one warning per repetition. Nothing is deleted here.
+    QList<int> FindSame(QStringList *warnings) const;
+    // Deletes the given field rows of the definition (the user chose to drop repeats).
+    bool DeleteFieldRowsById(const QList<int> &ids, QString *error);
 
 private:
     void reset();

@@ -477,14 +477,23 @@ bool dlgDBStyle::hasLayoutRow() const { return grdField.Row() >= grdField.FixedR
 void dlgDBStyle::ToolbarClick(const QString &key)
 {
     if (key == QLatin1String("OK")) {
-        mRet = 1;
+        // A field placed twice is shown; only the user's choice removes the later cells.
         QStringList warnings;
-        QString error;
-        m_logic.HasSame(&warnings, &error);
-        for (const QString &w : warnings)
-            warn(w);
-        if (!error.isEmpty())
-            warn(error);
+        const QList<int> repeated = m_logic.FindSame(&warnings);
+        if (!warnings.isEmpty()) {
+            const int answer = MsgBox(warnings.join(QLatin1Char('\r'))
+                                          + (repeated.isEmpty() ? QString() : QStringLiteral("\r\r是否删除后面重复的字段？")),
+                                      repeated.isEmpty() ? MsgService::OKCancel : MsgService::YesNoCancel,
+                                      MsgService::Exclamation);
+            if (answer == MsgService::Cancel)
+                return;
+            QString error;
+            if (answer == MsgService::Yes && !m_logic.DeleteFieldRowsById(repeated, &error)) {
+                warn(error);
+                return;
+            }
+        }
+        mRet = 1;
         accept();
     } else if (key == QLatin1String("Close")) {
         mRet = 2;

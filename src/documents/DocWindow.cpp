@@ -104,6 +104,8 @@ DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(paren
         if (col >= 1 && col < grdSum.Cols())
             grdSum.SetColWidth(col, grdPage.ColWidth(col));
     });
+    // The sum row scrolled sideways takes the list with it.
+    connect(&grdSum, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeftCol) { grdPage.SetLeftCol(newLeftCol); });
     connect(&grdPage, &FlexGrid::OLEStartDrag, this, [this](QMimeData *, int &effects) {
         m_dragFromList = true;
         effects = TreeCtl::deMove;
@@ -529,6 +531,26 @@ void DocWindow::ShowDuplicateRows(const QString &column)
     Progress::WaitPointer(false);
 }
 
+QString DocWindow::DuplicateColumn(const QString &kind)
+{
+    // The lists keep a mobile number in "MobileTel"; a company is a column of its own only
+    // where a table has one (a customer or supplier record is itself the company).
+    static const QHash<QString, QStringList> candidates = {
+        {QStringLiteral("mobile"), {QStringLiteral("MobileTel"), QStringLiteral("Mobile")}},
+        {QStringLiteral("company"), {QStringLiteral("CorpName"), QStringLiteral("Company"), QStringLiteral("WorkUnit")}},
+    };
+    DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get();
+    if (!db || !SqlName::Make(TableName))
+        return QString();
+    QSet<QString> columns;
+    for (const QString &c : db->TableColumns(TableName))
+        columns.insert(c.toLower());
+    for (const QString &c : candidates.value(kind))
+        if (columns.contains(c.toLower()))
+            return c;
+    return QString();
+}
+
 void DocWindow::ReadCardIntoSearch()
 {
     if (!ICCardReaderPresent())
@@ -793,6 +815,8 @@ void DocWindow::handBackOne(QObject *opener, int row, const QStringList &extra)
 
 bool DocWindow::StartCellRetype(int keyCode, int shift)
 {
+    if (m_windowName != QLatin1String("dlgCustomer"))
+        return false;
     if (keyCode != 8 && !(keyCode == 46 && shift == 0))
         return false;
     int row = 0;
@@ -1210,6 +1234,7 @@ QList<DocMenuEntry> DocWindow::PopupEntries(int iType) const
     c.productSoftId = gSoftID;
     c.outline = mlngShowTree != 0;
     c.hasFilePathColumn = grdPage.ColIndex(QStringLiteral("FilePath")) >= 1;
+    c.propGridType = m_ui ? m_ui->PropGridType() : 0;
     return BuildDocMenu(iType, c);
 }
 
@@ -1297,9 +1322,19 @@ void DocWindow::WinCmdMsg(int id)
     case 1152: ShowDuplicateRows(QStringLiteral("Code")); return;
     case 0:
     case 1146: ShowDuplicateRows(QStringLiteral("Name")); return;
-    case 1147: ShowDuplicateRows(QStringLiteral("Mobile")); return;
+    case 1147:
+    case 1153: {
+        const QString kind = id == 1147 ? QStringLiteral("mobile") : QStringLiteral("company");
+        const QString column = DuplicateColumn(kind);
+        if (column.isEmpty())
+            MsgBox(QStringLiteral("当前列表没有") + (id == 1147 ? QStringLiteral("手机") : QStringLiteral("公司"))
+                       + QStringLiteral("字段，不能查找相同的记录。"),
+                   MsgService::OKOnly, MsgService::Information);
+        else
+            ShowDuplicateRows(column);
+        return;
+    }
     case 1148: ShowDuplicateRows(QStringLiteral("Email")); return;
-    case 1153: ShowDuplicateRows(QStringLiteral("CorpName")); return;
     case 9: FindDupRecords(QStringLiteral("Code"), grdPage, ViewName.isEmpty() ? TableName : ViewName); return;
     case 11: FindDupRecords(QStringLiteral("BarCode"), grdPage, ViewName.isEmpty() ? TableName : ViewName); return;
     case 10: FindDupRecords(QStringLiteral("Name"), grdPage, ViewName.isEmpty() ? TableName : ViewName); return;
@@ -1490,8 +1525,24 @@ void DocWindow::TopToolbar(const QString &keyIn)
     else if (key == QLatin1String("exit")) {
         if (m_ui)
             m_ui->CloseWindow();
-    } else if (key == QLatin1String("findprojio"))
+    } else if (key == QLatin1String("findprojio")) {
+        // The project named in the value box, and a project a picker hands back later.
+        mstrPickField = QStringLiteral("projname");
         TopToolbarMenu(key);
+    }
+}
+
+void DocWindow::SetControlText(const QString &text)
+{
+    if (mstrPickField.toLower() == QLatin1String("projname"))
+        showProjectEquipment(text);
+}
+
+void DocWindow::showProjectEquipment(const QString &project)
+{
+    DocSqlCond c;
+    c.text = IdListCond(QStringLiteral("ID"), GetProjEquipIDs(project));
+    LoadRecordList(c, 0);
 }
 
 void DocWindow::TopToolbarMenu(const QString &keyIn)
@@ -1510,9 +1561,7 @@ void DocWindow::TopToolbarMenu(const QString &keyIn)
     } else if (key == QLatin1String("advsql")) {
         ProcAdvSearch();
     } else if (key == QLatin1String("findprojio")) {
-        DocSqlCond c;
-        c.text = IdListCond(QStringLiteral("ID"), GetProjEquipIDs(mSearch.listText));
-        LoadRecordList(c, 0);
+        showProjectEquipment(mSearch.listText);
     } else if (key == QLatin1String("impgroup") || key == QLatin1String("imptable")) {
         if (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 7))
             return;

@@ -52,6 +52,8 @@ public:
     virtual bool PropCommand(int id) { Q_UNUSED(id) return false; }
     // The property pages holding rows of the current record.
     virtual QList<PropTab> PropTabs() const { return {}; }
+    // Grid type of the current property page (its menu adds an entry by it); 0 none.
+    virtual int PropGridType() const { return 0; }
     virtual void CloseWindow() {}
 };
 
@@ -106,6 +108,9 @@ public:
     void RunSearch();
     void ProcAdvSearch();
     void ShowDuplicateRows(const QString &column);
+    // The column of the main table that a duplicate check of kind "mobile" or "company"
+    // compares ("" when the table has none).
+    QString DuplicateColumn(const QString &kind);
     void ReadCardIntoSearch();
     void SetShowSum(int v);
     void SetShowSelGroup(int v) { mlngShowSelGroup = v; }
@@ -125,9 +130,10 @@ public:
     void RowChanged(int oldRow, int newRow);
     void DblClick();
     void grdPage_KeyDownEx(FlexGrid &grid, int keyCode, int shift);
-    // In-place editing: Backspace, or Delete without Shift, on a cell the layout lets the
-    // user retype opens its editor with an empty text (after the rights check on editing);
-    // true when the editor opened. No other edit of the list ever starts.
+    // In-place editing, in the object list window ("dlgCustomer") only: Backspace, or Delete
+    // without Shift, on a cell the layout lets the user retype opens its editor with an empty
+    // text (after the rights check on editing); true when the editor opened. No other edit of
+    // the list ever starts, and the module window's list is never edited in place.
     bool StartCellRetype(int keyCode, int shift);
     // Whether the list column may be retyped: editable in the layout and a column of the
     // main table.
@@ -153,6 +159,11 @@ public:
     QList<DocMenuEntry> PopupEntries(int iType) const;
     void TopToolbar(const QString &key);
     void TopToolbarMenu(const QString &key);
+    // A pick handed back by a picker (its text): for the pending pick field "projname" the
+    // list shows the equipment issued to that project; any other field takes nothing.
+    void SetControlText(const QString &text);
+    // The field a picker was opened for: "projname" after 历史工程, else empty.
+    QString mstrPickField;
     void GroupToolbar(const QString &key);
     // The mail address list the last SendEmail opened ("" none).
     QString LastMailTo() const { return m_lastMailTo; }
@@ -225,6 +236,7 @@ private:
     QString settingName(const QString &name) const;
     TreeNodePtr groupRoot() const;
     QStringList listColumns();
+    void showProjectEquipment(const QString &project);
 
     QString m_windowName;
     Guarded<QObject> mfrmParent;

@@ -4,11 +4,14 @@
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
+#include "clsMtl.h"
 #include "clsOrder.h"
 #include "mdlDataBase.h"
 #include "mdlDoc.h"
 #include "mdlOrderTables.h"
 #include "mdlParmSet.h"
+
+#include <QSet>
 
 namespace
 {
@@ -137,6 +140,35 @@ bool SavePropRemark(DbAdo &db, const QString &table, int id, const QString &text
     if (!ok && error)
         *error = db.LastError().isEmpty() ? QStringLiteral("记录不存在或已被删除。") : db.LastError();
     return ok;
+}
+
+int AddPropMtl(DbAdo &db, const QString &table, int ownerId, const clsMtl &line, QString *error)
+{
+    const QString t = SqlCheckedName(table);
+    if (t.isEmpty() || ownerId < 1) {
+        if (error)
+            *error = t.isEmpty() ? QStringLiteral("表名无效：") + table : QStringLiteral("没有选择主表内容！");
+        return 0;
+    }
+    QSet<QString> columns;
+    for (const QString &c : db.TableColumns(t))
+        columns.insert(c.toLower());
+    const QList<QPair<QString, QVariant>> values = {
+        {QStringLiteral("CLCode"), line.Code},          {QStringLiteral("Code"), line.Code},
+        {QStringLiteral("CLName"), line.name},          {QStringLiteral("Name"), line.name},
+        {QStringLiteral("Unit"), line.Unit},            {QStringLiteral("SalePrice"), line.SalePrice},
+        {QStringLiteral("OriginPrice"), line.OriginPrice()}, {QStringLiteral("BuyPrice"), line.BuyPrice},
+    };
+    QVariantMap row;
+    row.insert(QStringLiteral("ObjID"), ownerId);
+    for (const auto &[column, value] : values)
+        if (columns.contains(column.toLower()))
+            row.insert(column, value);
+    QString why;
+    const int id = InsertNewIDRow(db, t, row, QString(), &why);
+    if (id == 0 && error)
+        *error = why.isEmpty() ? db.LastError() : why;
+    return id;
 }
 
 int CopyPropRows(DbAdo &db, const QString &table, const QList<int> &sourceIds, const QList<int> &targetIds, int skipId,

@@ -14,6 +14,7 @@
 #include <functional>
 
 class DbAdo;
+class clsMtl;
 class clsOrder;
 class Recordset;
 struct PropTab;
@@ -46,6 +47,12 @@ bool SavePropRemark(DbAdo &db, const QString &table, int id, const QString &text
 // written, -1 on failure (error says why).
 int CopyPropRows(DbAdo &db, const QString &table, const QList<int> &sourceIds, const QList<int> &targetIds, int skipId,
                  const std::function<void(int, int)> &progress = {}, QString *error = nullptr);
+
+// Stores a goods line as a row of a page table under the owner record: ObjID, a new ID and
+// the line's code, name, unit and prices in the columns of those names the table has
+// (CLCode and CLName as the page grids key them, or Code and Name). The new ID, 0 on
+// failure (error says why).
+int AddPropMtl(DbAdo &db, const QString &table, int ownerId, const clsMtl &line, QString *error = nullptr);
 
 // Deletes (or, with the option DelState, voids) each bill of the type by code through the
 // bill model; the codes that could not be removed go into failed with the reason.

@@ -14,6 +14,7 @@
 #include "WindowOpeners.h"
 #include "clsMtl.h"
 #include "clsOrder.h"
+#include "dlgGridSet.h"
 #include "dlgOrder.h"
 #include "dlgPropSet.h"
 #include "mdlDbConn.h"
@@ -25,6 +26,7 @@
 #include "mdlGridRow.h"
 #include "mdlGridTotal.h"
 #include "mdlJXC.h"
+#include "mdlMtlGrid.h"
 #include "mdlMtlStock.h"
 #include "mdlOrderStore.h"
 #include "mdlOrderTables.h"
@@ -57,6 +59,8 @@
 namespace
 {
 const QString kSource = QStringLiteral("PropertyPane");
+// Layout of the attachment file grid.
+constexpr int kPicGridType = 1002;
 
 std::function<void(dlgOrder &)> &billRunner()
 {
@@ -213,6 +217,9 @@ void PropertyPane::buildUi()
     mViewPropEx = new FlexGridView(mGrdPropEx, mElcGrid);
     mViewPropSum = new FlexGridView(mGrdPropSum, grid);
     mViewPropSum->setMaximumHeight(48);
+    mViewProp->setObjectName(QStringLiteral("grdProp"));
+    mViewPropEx->setObjectName(QStringLiteral("grdPropEx"));
+    mViewPropSum->setObjectName(QStringLiteral("grdPropSum"));
     gridBox->addWidget(mElcGrid, 1);
     gridBox->addWidget(mViewPropSum);
     mTabProp->addWidget(grid);
@@ -234,7 +241,8 @@ void PropertyPane::buildUi()
     mGrdPropPic = new FlexGrid(this);
     mGrdPropPic->SetName(QStringLiteral("grdPropPic"));
     mViewPropPic = new FlexGridView(mGrdPropPic, mPicStack);
-    InitGridByType(mGrdPropPic, 1002, true, 0);
+    mViewPropPic->setObjectName(QStringLiteral("grdPropPic"));
+    InitGridByType(mGrdPropPic, kPicGridType, true, 0);
     mPicStack->addWidget(mLstProp);
     mPicStack->addWidget(mWebBrowser);
     mPicStack->addWidget(mViewPropPic);
@@ -320,6 +328,9 @@ void PropertyPane::buildUi()
         if (col >= 1 && col < mGrdPropSum->Cols())
             mGrdPropSum->SetColWidth(col, mGrdProp->ColWidth(col));
     });
+    // The sum row scrolled sideways takes the page grid with it.
+    connect(mGrdPropSum, &FlexGrid::AfterScroll, this,
+            [this](int, int, int, int newLeftCol) { mGrdProp->SetLeftCol(newLeftCol); });
     connect(mGrdPropPic, &FlexGrid::DblClick, this, [this] { WinCmdMsg(1131); });
     connect(mLstProp, &QListWidget::itemDoubleClicked, this, [this] {
         if (const clsProp *p = CurrentPage(); p && paneDb())
@@ -552,7 +563,7 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
         for (const char *k : {"Add", "Edit", "Delete", "Export", "Design"})
             show(k, true);
         // A member's payment page shows it whatever grid type its rows were given.
-        show("Import", importsMemberPayments(page));
+        show("Import", importsRows(page));
         mChkShowPropSumAction->setVisible(true);
         break;
     case 6:
@@ -787,11 +798,9 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     case 14:
         PropPropCopy();
         return true;
-    case 1131: {
-        const clsProp *p = CurrentPage();
-        OpenAttachFile(*mGrdPropPic, QString(), p ? p->TableName : QString(), paneDb());
+    case 1131:
+        viewAttachment();
         return true;
-    }
     case 1151:
         ProcEquipScrap();
         return true;
@@ -800,9 +809,127 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
         // builds this pane's tabs again.
         dlgPropSet::ShowFor(MainWindow::DialogParent(), this, 112, mHost.HostSoftID());
         return true;
+    case 1127:
+        showGridSet(*mGrdProp, CurrentPage() ? CurrentPage()->GridType : 0, true);
+        return true;
+    case -3:
+        showGridSet(*mGrdPropEx, CurrentPage() ? CurrentPage()->GridChild : 0, true);
+        return true;
+    case 7:
+        showGridSet(*mGrdPropPic, kPicGridType, false);
+        return true;
+    case 1129:
+    case 1052:
+        // 导出 takes the page's rows, or on an attachment page its file list; 导出联系记录
+        // always the page grid.
+        if (const clsProp *p = CurrentPage())
+            ExportGrid(owner(), iMsgID == 1129 && p->ControlType != 5 ? *mGrdPropPic : *mGrdProp, p->TabCaption);
+        return true;
+    case 1044:
+        ExecPlan();
+        return true;
     default:
         return false;
     }
+}
+
+void PropertyPane::viewAttachment()
+{
+    const clsProp *p = CurrentPage();
+    if (!p)
+        return;
+    const int mode = gRun().ImgBrowMode;
+    if (mode == 2) {
+        // The file list: the file of its current row.
+        OpenAttachFile(*mGrdPropPic, QString(), p->TableName, paneDb());
+        return;
+    }
+    if ((mode != 0 && mode != 1) || !gDbSys)
+        return;
+    // The page's own rows name files kept in the folder of the page's definition, under the
+    // record's code; a page without a definition has no files.
+    RecordsetPtr def = gDbSys->OpenRecordsetParams(QStringLiteral("Select ParentPath From DBTblList Where ID=?"), {p->GridType});
+    if (!def || def->Eof())
+        return;
+    // A code is one folder name: separators in it do not lead elsewhere.
+    QString code = currentText("Code");
+    code.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (code == QLatin1String("..") || code == QLatin1String("."))
+        code.clear();
+    const QString base = Vb::CStr(def->Value(0)).replace(QLatin1Char('\\'), QLatin1Char('/')) + QLatin1Char('/') + code;
+    OpenAttachFile(*mGrdProp, base, p->TableName, paneDb());
+}
+
+void PropertyPane::showGridSet(FlexGrid &grid, int pageGridType, bool modal)
+{
+    // The grid's own layout first (its tag), else the page's definition.
+    int gridType = int(Vb::Val(grid.Tag()));
+    if (gridType == 0)
+        gridType = pageGridType;
+    if (gridType == 0)
+        return;
+    if (!modal) {
+        dlgGridSet::ShowFor(MainWindow::DialogParent(), &grid, gridType, 0, nullptr, mHost.HostMsgID());
+        return;
+    }
+    dlgGridSet dlg(MainWindow::DialogParent());
+    dlg.SetMsgID(mHost.HostMsgID());
+    dlg.Init(&grid, gridType, 0);
+    dlg.exec();
+}
+
+bool PropertyPane::InsertMtl(const std::shared_ptr<clsMtl> &cMtl)
+{
+    const clsProp *page = CurrentPage();
+    if (!cMtl || !page || page->ControlType != 5 || page->OrderType != 0 || page->TableName.isEmpty() || !paneDb())
+        return false;
+    const int owner = mHost.HostCurrentID();
+    if (owner < 1) {
+        MsgBox(QStringLiteral("没有选择主表内容！"), MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    const clsMtlPtr line = cMtl->Clone();
+    line->SetOriginPrice(line->SalePrice);
+    const int codeCol = mGrdProp->ColIndex(QStringLiteral("CLCode"));
+    if (codeCol >= 0)
+        for (int r = mGrdProp->FixedRows(); r < mGrdProp->Rows(); ++r)
+            if (mGrdProp->TextMatrix(r, codeCol).compare(line->Code, Qt::CaseInsensitive) == 0)
+                return false;
+    // Stored first: a line that cannot be stored leaves no row behind.
+    QString error;
+    const int id = AddPropMtl(*paneDb(), page->TableName, owner, *line, &error);
+    if (id == 0) {
+        WriteErrLog(kSource, QStringLiteral("InsertMtl"), page->TableName, error);
+        MsgBox(QStringLiteral("商品没有保存：") + line->Code, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    const int row = GridAddRow(mGrdProp, true);
+    if (row < mGrdProp->FixedRows())
+        return false;
+    UpdateMtlToGrid(*mGrdProp, line, row, false);
+    if (const int idCol = mGrdProp->ColIndex(QStringLiteral("ID")); idCol >= 0)
+        mGrdProp->SetTextMatrix(row, idCol, QString::number(id));
+    SetGridTotalRow(*mGrdProp, *mGrdPropSum);
+    mViewProp->Refresh();
+    return true;
+}
+
+void PropertyPane::ExecPlan()
+{
+    const clsProp *page = CurrentPage();
+    if (!page || page->ControlType != 5)
+        return;
+    if (mHost.HostCurrentID() < 1) {
+        MsgBox(QStringLiteral("没有选择主表内容！"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    if (mGrdProp->Row() < mGrdProp->FixedRows() || mGrdProp->Row() >= mGrdProp->Rows()) {
+        MsgBox(QStringLiteral("请选定要执行的计划！"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
+    const QString table = page->TableName;
+    if (ObjectAddExec(mGrdProp, table, mHost.HostCurrentID(), GetDetailInfo()) == 1)
+        RefreshCurrentRecord(table);
 }
 
 void PropertyPane::toolButton(const QString &key)
@@ -824,8 +951,8 @@ void PropertyPane::toolButton(const QString &key)
             WinCmdMsg(1131);
         else if (page)
             ListViewOpenPic(mLstProp, *paneDb(), page->TableName);
-    } else if (k == QLatin1String("export") && page)
-        ExportGrid(owner(), *mGrdProp, page->TabCaption);
+    } else if (k == QLatin1String("export"))
+        WinCmdMsg(1129);
     else if (k == QLatin1String("import"))
         importRows();
     else if (k == QLatin1String("design") && page) {
@@ -838,14 +965,20 @@ void PropertyPane::toolButton(const QString &key)
     }
 }
 
+bool PropertyPane::importsRows(const clsProp &page) const
+{
+    // Pages of rows of their own (grid types 3034 and 3004) and a member's payments; other
+    // pages list bills or records with parts of their own.
+    return page.ControlType == 5 && page.OrderType == 0 && !page.TableName.isEmpty()
+           && (page.GridType == 3034 || page.GridType == 3004 || importsMemberPayments(page));
+}
+
 bool PropertyPane::importsMemberPayments(const clsProp &page) const
 {
-    // Rows are taken from files into the pages offered for it, and into a member's payments
-    // and consumption bills; other pages' rows are bills or records with parts of their own.
+    // A member's payments and consumption bills are taken from files for the members they
+    // name; other member pages' rows are bills or records with parts of their own.
     if (page.ControlType != 5 || page.TableName.isEmpty())
         return false;
-    if (page.GridType == 3034 || page.GridType == 3004)
-        return true;
     return (page.TableName.compare(QLatin1String("Mem_Pay"), Qt::CaseInsensitive) == 0
             || page.TableName.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0)
            && mHost.HostTableName().compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0;
@@ -854,20 +987,25 @@ bool PropertyPane::importsMemberPayments(const clsProp &page) const
 void PropertyPane::importRows()
 {
     const clsProp *cur = CurrentPage();
-    if (!cur || !importsMemberPayments(*cur)) {
-        ReportNotAvailable(0, QStringLiteral("导入"), kSource);
+    if (!cur || !importsRows(*cur))
         return;
-    }
     const clsProp page = *cur;
     if (CheckPermDenied(GetPropPermKey(page.ID, page.ControlType, page.GridType), 2))
         return;
+    if (mHost.HostCurrentID() < 1 && !importsMemberPayments(page)) {
+        MsgBox(QStringLiteral("没有选择主表内容！"), MsgService::OKOnly, MsgService::Exclamation);
+        return;
+    }
     TableImportRequest r;
     r.window = owner();
-    r.memberPayments = true;
+    r.memberPayments = importsMemberPayments(page);
     r.parentId = mHost.HostCurrentID();
+    // The rows of a page belong to the current record: it is their owner (ObjID), and no
+    // group table is offered.
     r.groupId = r.parentId;
     r.gridType = page.GridType;
-    r.tableGroup = mHost.HostTableName();
+    if (r.memberPayments)
+        r.tableGroup = mHost.HostTableName();
     r.table = page.TableName;
     r.caption = page.TabCaption;
     QPointer<PropertyPane> self(this);

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class DbAdo;
 class FlexGrid;
@@ -28,6 +29,7 @@ class QTextBrowser;
 class QTextEdit;
 class QToolBar;
 class Recordset;
+class clsMtl;
 class clsOrder;
 class dlgOrder;
 
@@ -104,6 +106,12 @@ public:
     // Writes the scrapped-equipment row of the current record after its scrapping dialog
     // was confirmed.
     void ProcEquipScrap();
+    // 执行此计划: the record that carries out the selected plan row of a plan page.
+    void ExecPlan();
+    // A goods line handed in by a goods picker: stored as a row of the current plain grid
+    // page under the current record (at the list price) and shown below the current row; a
+    // goods the page lists already is not added again. True when a row was added.
+    bool InsertMtl(const std::shared_ptr<clsMtl> &cMtl);
 
     // The pages under the current first-level tab and the first-level tabs.
     const QList<clsProp> &Pages() const { return mColProp; }
@@ -147,11 +155,16 @@ private:
     void tabExChanged(int index);
     void gridRowChanged(int oldRow, int newRow);
     void toolButton(const QString &key);
-    // The "import" key: a page's rows from a file, through the import window, each row
-    // belonging to the record its owner-code column names, else to the selected record.
+    // The "import" key: rows of the page for the current record (a member's payments to
+    // the members they name) from a file, through the import window.
     void importRows();
-    // The pages whose rows are imported from files: a member's payments and consumption
-    // bills, and the grid pages of the two import grid types.
+    bool importsRows(const clsProp &page) const;
+    // 查看: the attachment of the file list's current row (file-grid view), or the file of the
+    // page grid's current row under the page's folder (the other views).
+    void viewAttachment();
+    // The column settings of a page grid (its tag's grid type, else the page's).
+    void showGridSet(FlexGrid &grid, int pageGridType, bool modal);
+    // A member's payments and consumption bills: rows imported for the members they name.
     bool importsMemberPayments(const clsProp &page) const;
     void findMenu(const QString &key);
     void photoButton(const QString &key);

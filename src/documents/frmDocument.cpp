@@ -175,7 +175,7 @@ void frmDocument::buildUi()
             m_logic.WinCmdMsg(1144);
         } else if (key == QLatin1String("FindProjIO")) {
             takeSearchValues();
-            m_logic.TopToolbarMenu(key);
+            m_logic.TopToolbar(key);
         }
     });
     connect(m_value, &QLineEdit::returnPressed, this, [this] {
@@ -226,6 +226,8 @@ void frmDocument::buildUi()
     m_grid->addWidget(m_list);
     m_grid->addWidget(m_sum);
     m_pane = new PropertyPane(*this, this);
+    // Right-button presses on the page controls show this window's context menus.
+    connect(m_pane, &PropertyPane::PopupMenu, this, [this](int iType) { m_logic.ShowPopupMenu(iType); });
     m_right = new QSplitter(Qt::Vertical, this);
     m_right->setObjectName(QStringLiteral("elcRight"));
     m_right->addWidget(m_grid);
@@ -428,6 +430,20 @@ void frmDocument::CurrentRecordChanged()
 bool frmDocument::PropCommand(int id) { return m_pane->WinCmdMsg(id); }
 
 QList<PropTab> frmDocument::PropTabs() const { return m_pane->PropTabs(); }
+
+int frmDocument::PropGridType() const
+{
+    const clsProp *page = m_pane->CurrentPage();
+    return page ? page->GridType : 0;
+}
+
+bool frmDocument::InsertMtl(const clsMtlPtr &cMtl) { return m_pane->InsertMtl(cMtl); }
+
+void frmDocument::SetControlText(const QString &code, const QString &text, int id)
+{
+    Q_UNUSED(code) Q_UNUSED(id)
+    m_logic.SetControlText(text);
+}
 
 void frmDocument::CloseWindow()
 {

@@ -1,11 +1,13 @@
 #pragma once
 // The module window of every module other than the front desk: navigation and group trees,
-// the search bar, the record list (cells the layout allows retyped in place) with its sum
-// row and the property pane, over the display-free DocWindow that does the work. The same
-// window, named "dlgCustomer", serves as the record picker of other windows and as the
-// free list window of the navigator's, the main window's and the board's list commands.
+// the search bar, the read-only record list with its sum row and the property pane, over the
+// display-free DocWindow that does the work. The same window, named "dlgCustomer", serves as
+// the record picker of other windows and as the free list window of the navigator's, the
+// main window's and the board's list commands; there cells the layout allows are retyped in
+// place.
 
 #include "DocWindow.h"
+#include "GoodsPick.h"
 #include "PropertyPane.h"
 
 #include <QVariant>
@@ -21,7 +23,7 @@ class QSplitter;
 class QToolBar;
 class TreeCtlView;
 
-class frmDocument : public QWidget, public DocWindowUi, public PropertyHost
+class frmDocument : public QWidget, public DocWindowUi, public PropertyHost, public GoodsPickReceiver
 {
     Q_OBJECT
     Q_PROPERTY(int SoftID READ softId WRITE setSoftId)
@@ -39,6 +41,9 @@ public:
 
     Q_INVOKABLE void WinCmdMsg(int iMsgID, const QVariant &wParam = QVariant(), const QVariant &lParam = QVariant());
     Q_INVOKABLE void LoadOrderToGridByRow(clsOrder *cOrder, int iMsgID);
+    // A pick handed back by a picker: for the pending pick field "projname" (历史工程) the
+    // list shows the equipment issued to the picked project; otherwise nothing.
+    Q_INVOKABLE void SetControlText(const QString &code, const QString &text, int id = 0);
     FlexGrid *GetActiveGrid() { return &m_logic.grdPage; }
 
     // DocWindowUi.
@@ -52,6 +57,7 @@ public:
     void CurrentRecordChanged() override;
     bool PropCommand(int id) override;
     QList<PropTab> PropTabs() const override;
+    int PropGridType() const override;
     void CloseWindow() override;
 
     // PropertyHost.
@@ -66,6 +72,14 @@ public:
     DbAdo *HostDb() const override { return m_logic.mDbAdo; }
     QWidget *HostWidget() override { return this; }
     void HostRecordChanged() override;
+    FlexGrid *HostRecordGrid() override { return &m_logic.grdPage; }
+
+    // GoodsPickReceiver: a goods line handed in by a goods picker this window opened becomes
+    // a row of the current grid page for the current record.
+    QString ReceiverName() const override { return objectName(); }
+    bool InsertMtl(const clsMtlPtr &cMtl) override;
+    QString HostTableGroup() const override { return m_logic.TableGroup; }
+    int HostGroupID() const override { return m_logic.mCurGroupIndex; }
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -537,9 +537,23 @@ private slots:
         QCOMPARE(one(*gDbSys, "Select Count(*) From DBTblField Where ObjID=9901 And GridType=9901"), QStringLiteral("16"));
     }
 
-    // OK reports each repeated field once, removes the later one and keeps remark lines.
+    // OK reports each repeated field once and removes the later one only when the user
+    // chooses so; 取消 keeps the designer open, 否 keeps both; remark lines are no repeats.
+    void duplicateCheck_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("ret");
+        QTest::addColumn<QStringList>("after");
+        const QStringList remarks{"3,2:rem_ark32", "3,4:rem_ark34"};
+        QTest::newRow("yes") << int(MsgService::Yes) << 1 << (QStringList{"1,2:Code", "1,4:Name"} + remarks);
+        QTest::newRow("no") << int(MsgService::No) << 1 << (QStringList{"1,2:Code", "1,4:Name", "2,4:Code"} + remarks);
+        QTest::newRow("cancel") << int(MsgService::Cancel) << 0 << (QStringList{"1,2:Code", "1,4:Name", "2,4:Code"} + remarks);
+    }
     void duplicateCheck()
     {
+        QFETCH(int, answer);
+        QFETCH(int, ret);
+        QFETCH(QStringList, after);
         TESTDB_OPEN(tdb, TestDb::Local);
         makeDefinition(4, {"1,2:Code", "1,4:Name", "2,4:Code"});
         RecordingMsgService msgs;
@@ -548,16 +562,38 @@ private slots:
         QString error;
         QVERIFY(dlg.Logic().SetFieldCell(3, 2, -1, &error));
         QVERIFY(dlg.Logic().SetFieldCell(3, 4, -1, &error));
+        msgs.Answer(answer);
+        dlg.ToolbarClick("OK");
+        QCOMPARE(dlg.mRet, ret);
+        QCOMPARE(msgs.calls.size(), 1);
+        QCOMPARE(msgs.LastText(), QStringLiteral("@Code 在第[1行，第2列]和第[2行，第4列]已经有该字段 重复选择使用了！\r\r是否删除后面重复的字段？"));
+        QCOMPARE(fields("DBTblField", 9901), after);
+        // After removing, a second OK finds nothing more.
+        if (answer == MsgService::Yes) {
+            msgs.calls.clear();
+            dlg.ToolbarClick("OK");
+            QVERIFY(msgs.calls.isEmpty());
+        }
+    }
+
+    // Shipped rows carry no Field text and show "@" + title: two different fields with one
+    // title are no repeats, and OK deletes neither.
+    void sameTitleIsNoRepeat()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        makeDefinition(4);
+        for (const auto &[id, col, code] : {std::tuple{990201, 2, "Tel"}, std::tuple{990202, 4, "MobileTel"}})
+            QVERIFY(gDbSys->ExecuteSqlParams("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Title, Field, Style) "
+                                             "Values (?, 9901, 9901, 1, ?, ?, '电话', '', 0)",
+                                             {id, col, QString::fromLatin1(code)}));
+        RecordingMsgService msgs;
+        dlgDBStyle dlg(*gDbSys, gDbAdo.get());
+        dlg.InitEx(9901, 0);
+        QCOMPARE(dlg.Logic().Layout.Pair(1, 2).field, dlg.Logic().Layout.Pair(1, 4).field);
         dlg.ToolbarClick("OK");
         QCOMPARE(dlg.mRet, 1);
-        QCOMPARE(msgs.calls.size(), 1);
-        QCOMPARE(msgs.LastText(), QStringLiteral("@Code 在第[1行，第2列]和第[2行，第4列]已经有该字段 重复选择使用了！"));
-        QCOMPARE(fields("DBTblField", 9901), (QStringList{"1,2:Code", "1,4:Name", "3,2:rem_ark32", "3,4:rem_ark34"}));
-        // A second OK finds nothing more.
-        dlg.Logic().LoadTableField(9901);
-        msgs.calls.clear();
-        dlg.ToolbarClick("OK");
-        QVERIFY(msgs.calls.isEmpty());
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(fields("DBTblField", 9901), (QStringList{"1,2:Tel", "1,4:MobileTel"}));
     }
 
     // The input dialog's design command opens the designer on its document type; a field

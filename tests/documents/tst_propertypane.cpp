@@ -1,7 +1,9 @@
 // The property pane of the module windows over a small host: page definitions and tab
 // choice, the page queries with typed codes and names, the pages that go with a deleted
 // record, bills removed through the bill model, bills handed back only by the pane's own
-// bill window, copied rows, the remark and the scrapping of equipment.
+// bill window, copied rows and the remark. What needs the window's own record list (copy to
+// the selected records, scrapping, import) is tested through the real window
+// (tst_docpages).
 
 #include "DbAdo.h"
 #include "FlexGrid.h"
@@ -50,7 +52,6 @@ public:
     int curId = 0;
     DbAdo *db = nullptr;
     QWidget widget;
-    FlexGrid list;
     int changed = 0;
 
     int HostSoftID() const override { return softId; }
@@ -64,7 +65,6 @@ public:
     DbAdo *HostDb() const override { return db; }
     QWidget *HostWidget() override { return &widget; }
     void HostRecordChanged() override { ++changed; }
-    FlexGrid *HostRecordGrid() override { return &list; }
 };
 
 QVariant one(DbAdo &db, const QString &sql, const QVariantList &params = {})
@@ -104,19 +104,6 @@ QStringList codes(DbAdo &db, const PropQuery &q)
     return out;
 }
 
-void selectRows(FlexGrid &g, const QList<int> &ids)
-{
-    g.SetCols(2);
-    g.SetRows(1);
-    g.SetColKey(1, QStringLiteral("ID"));
-    g.SetSelectionMode(FlexGrid::smListBox);
-    for (int id : ids) {
-        g.SetRows(g.Rows() + 1);
-        g.SetTextMatrix(g.Rows() - 1, 1, QString::number(id));
-    }
-    for (int r = 1; r < g.Rows(); ++r)
-        g.SetIsSelected(r, true);
-}
 }  // namespace
 
 class TestPropertyPane : public QObject
@@ -148,9 +135,6 @@ private slots:
     void copyKeepsValues();
     void remark_data() { TestDb::AddKinds(); }
     void remark();
-    void scrapOnlyWhenConfirmed_data() { TestDb::AddKinds(); }
-    void scrapOnlyWhenConfirmed();
-    void importPayments();
 };
 
 void TestPropertyPane::keysAndShownTab()
@@ -665,23 +649,6 @@ void TestPropertyPane::copyKeepsValues()
     // Nothing selected: no statement with an empty list, nothing written.
     QCOMPARE(CopyPropRows(db, QStringLiteral("Mem_Pay"), {}, {8}, 7), 0);
     QCOMPARE(one(db, "Select Count(*) From Mem_Pay").toInt(), 9);
-
-    // Through the pane: the record list's selection receives the copies.
-    page(51, 0, 0, "充值记录", "Mem_Pay", 7102, 5, 0);
-    member(db, 7, "M7", "七");
-    FakeHost host;
-    host.db = &db;
-    host.curId = 7;
-    selectRows(host.list, {7, 10});
-    PropertyPane pane(host);
-    pane.InitProp();
-    FlexGrid &g = pane.PropGrid();
-    QCOMPARE(g.Rows() - g.FixedRows(), 3);
-    g.SetSelectionMode(FlexGrid::smListBox);
-    g.SetIsSelected(g.FixedRows(), true);
-    pane.PropPropCopy();
-    QCOMPARE(tdb.msg.LastText(), QStringLiteral("拷贝成功!"));
-    QCOMPARE(one(db, "Select Count(*) From Mem_Pay Where ObjID=10").toInt(), 1);
 }
 
 // The remark reaches the database as typed (quotes, percent signs); a remark of a record
@@ -726,106 +693,5 @@ void TestPropertyPane::remark()
     QVERIFY(pane.RemarkBox()->isReadOnly());
 }
 
-// Scrapping writes the scrapped-equipment row only when its dialog was confirmed.
-void TestPropertyPane::scrapOnlyWhenConfirmed()
-{
-    QFETCH(int, kind);
-    TESTDB_OPEN(tdb, kind);
-    InitGridDispFromDB();
-    DbAdo &db = *tdb.Db();
-    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into EquipMent (ID, Code, Name, UseState) Values (3, 'E3', '设备三', '在用')")));
-    FakeHost host;
-    host.table = QStringLiteral("EquipMent");
-    host.db = &db;
-    host.curId = 3;
-    selectRows(host.list, {3});
-    host.list.SetCols(3);
-    host.list.SetColKey(2, QStringLiteral("Code"));
-    host.list.SetTextMatrix(1, 2, QStringLiteral("E3"));
-    host.list.SetRow(1);
-    PropertyPane pane(host);
-    bool confirm = false;
-    int shown = 0;
-    SetInputDialogRunner([&](dlgInputEx &dlg) {
-        ++shown;
-        if (confirm) {
-            dlg.Ctl().Items()->GetItem(QStringLiteral("UseState"))->SetText(QStringLiteral("已报废"));
-            dlg.RunCommand(QStringLiteral("OK"));
-        } else {
-            dlg.RunCommand(QStringLiteral("Cancel"));
-        }
-    });
-    pane.WinCmdMsg(1151);
-    QCOMPARE(shown, 1);
-    QCOMPARE(one(db, "Select Count(*) From Equip_BF").toInt(), 0);
-    confirm = true;
-    pane.WinCmdMsg(1151);
-    QCOMPARE(shown, 2);
-    QCOMPARE(one(db, "Select Code From Equip_BF Where ID=3").toString(), QStringLiteral("E3"));
-    QCOMPARE(one(db, "Select UseState From Equip_BF Where ID=3").toString(), QStringLiteral("已报废"));
-
-    host.curId = 0;
-    pane.WinCmdMsg(1151);
-    QCOMPARE(tdb.msg.LastText(), QStringLiteral("请选定要报废的资产设备！"));
-    QCOMPARE(shown, 2);
-}
-
 QTEST_MAIN(TestPropertyPane)
 #include "tst_propertypane.moc"
-
-// "导入" on a member's payment page opens the import window for that member's payments and
-// reloads the page after an import, on its consumption-bill page for its bills; on other
-// pages it says that it is not available.
-void TestPropertyPane::importPayments()
-{
-    TESTDB_OPEN(tdb, TestDb::Local);
-    InitGridDispFromDB();
-    DbAdo &db = *tdb.Db();
-    member(db, 7, "M7", "会员七");
-    FakeHost host;
-    host.softId = 3;
-    host.db = &db;
-    host.curId = 7;
-    PropertyPane pane(host);
-    pane.InitProp();
-    pane.SelectPage(1);
-    QCOMPARE(pane.CurrentPage()->TableName, QStringLiteral("Mem_Pay"));
-    QList<TableImportRequest> asked;
-    SetTableImporter([&asked](const TableImportRequest &r) {
-        asked << r;
-        return true;
-    });
-    auto *import = pane.findChild<QAction *>(QStringLiteral("Import"));
-    QVERIFY(import);
-    QVERIFY(import->isVisible());
-    import->trigger();
-    QCOMPARE(asked.size(), 1);
-    const TableImportRequest &r = asked.first();
-    QVERIFY(r.memberPayments);
-    QCOMPARE(r.parentId, 7);
-    QCOMPARE(r.table, QStringLiteral("Mem_Pay"));
-    QCOMPARE(r.tableGroup, QStringLiteral("Member"));
-    QCOMPARE(r.gridType, 7102);
-    QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 0);
-    QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (1, 7, 50)")));
-    QVERIFY(r.imported);
-    r.imported();
-    QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 1);
-
-    // The member's consumption bills are imported the same way, as bills of that member.
-    pane.SelectPage(0);
-    QVERIFY(import->isVisible());
-    import->trigger();
-    QCOMPARE(asked.size(), 2);
-    QVERIFY(asked.last().memberPayments);
-    QCOMPARE(asked.last().table, QStringLiteral("JXC_IOCK"));
-    QCOMPARE(asked.last().parentId, 7);
-
-    pane.SelectPage(2);
-    QVERIFY(!import->isVisible());
-    tdb.msg.calls.clear();
-    import->trigger();
-    QCOMPARE(asked.size(), 2);
-    QCOMPARE(tdb.msg.calls.size(), 1);
-    SetTableImporter(nullptr);
-}
