@@ -967,10 +967,12 @@ void PropertyPane::toolButton(const QString &key)
 
 bool PropertyPane::importsRows(const clsProp &page) const
 {
-    // Pages of rows of their own (grid types 3034 and 3004) and a member's payments; other
-    // pages list bills or records with parts of their own.
+    // Pages of rows of their own (grid types 3034 and 3004), and a member's payments and
+    // consumption bills; other pages list bills or records with parts of their own.
+    if (importsMemberPayments(page))
+        return true;
     return page.ControlType == 5 && page.OrderType == 0 && !page.TableName.isEmpty()
-           && (page.GridType == 3034 || page.GridType == 3004 || importsMemberPayments(page));
+           && (page.GridType == 3034 || page.GridType == 3004);
 }
 
 bool PropertyPane::importsMemberPayments(const clsProp &page) const
