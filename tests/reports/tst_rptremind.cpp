@@ -160,8 +160,15 @@ private slots:
         QVERIFY(ctl.Init(nullptr, 56));
         ctl.SetMsgID(56);
         ctl.InitOrderData();
+        // The shipped stock-taking bill shows the book and the counted quantity.
+        InitGridDispFromDB();  // the layouts of the installation, as after a start
+        FlexGrid shipped;
+        InitGridByType(shipped, ctl.mlGridType, true, 56);
+        QVERIFY(shipped.ColIndex(QStringLiteral("QMAmount")) >= 0);
+        QVERIFY(shipped.ColIndex(QStringLiteral("AmountExec")) >= 0);
+        // The lines of another bill type have neither.
         FlexGrid grid;
-        InitGridByType(grid, ctl.mlGridType, true, 56);
+        InitGridByType(grid, 130, true, 56);
         OrderLineServices s;
         s.db = &db;
         s.permDenied = [](int) { return false; };
