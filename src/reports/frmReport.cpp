@@ -282,6 +282,9 @@ void frmReport::buildUi()
         opts->addWidget(c);
     opts->addStretch();
     rightLay->addLayout(opts);
+    // Shown only for the analyses they belong to.
+    chkUnitHB->hide();
+    chkShowUnExec->hide();
     // The subtotal and total boxes are kept in the definition of the analysis.
     connect(chkShowXJ, &QCheckBox::clicked, this, [this](bool on) {
         m_def.showXJ = on ? 1 : 0;
