@@ -691,7 +691,7 @@ void frmReport::initQueryFields()
         // his own name only.
         static const QList<int> ownWork = {305, 306, 317, 318};
         if (c->Key.compare(QStringLiteral("empman"), Qt::CaseInsensitive) == 0 && ownWork.contains(m_def.id)
-            && !isAdministrator()) {
+            && !IsAdministrator()) {
             cmbField[i]->clear();
             cmbField[i]->addItem(gRun().OperatorName);
             cmbField[i]->setCurrentIndex(0);
@@ -704,11 +704,6 @@ void frmReport::initQueryFields()
         cmdField[i]->setVisible(picked.contains(c->Key));
         ++i;
     }
-}
-
-bool frmReport::isAdministrator()
-{
-    return !IsPermDenied(1073, 1) && !IsPermDenied(1249, 1);
 }
 
 bool frmReport::BuildAnlyCondition(QString &text, QString *error)
@@ -756,7 +751,7 @@ bool frmReport::BuildAnlyCondition(QString &text, QString *error)
     RptFieldRules rules;
     rules.like = chkSqlLike->isChecked();
     rules.barcodeRange = gRun().AutoCalcCMtlAmount == 1;
-    rules.administrator = isAdministrator();
+    rules.administrator = IsAdministrator();
     rules.curDept = gRun().CurDept;
     rules.operatorName = gRun().OperatorName;
     rules.anlyId = m_def.id;

@@ -185,7 +185,6 @@ private:
     QTreeWidgetItem *findNode(int id) const;
     void showConditionLayout();
     void initQueryFields();
-    static bool isAdministrator();
     void clearResult();
     void drawChart();
     void onNodeClicked(QTreeWidgetItem *item);

@@ -339,6 +339,39 @@ private slots:
         QCOMPARE(w->cmbField[c]->currentText(), QStringLiteral("东方浴场"));
     }
 
+    // The operators' own statistics: one who is no administrator sees his own name only, fixed;
+    // other analyses with an operator field leave it open.
+    void ownWorkOnly_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("305") << 305 << true;
+        QTest::newRow("318") << 318 << true;
+        QTest::newRow("another") << 98605 << false;
+    }
+    void ownWorkOnly()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, locked);
+        TESTDB_OPEN(env, TestDb::Local);
+        FrmReportTest::AsShippedAdministrator();
+        gRun().OperatorName = QStringLiteral("张三");
+        QVERIFY(exec(*gDbSys, "Insert Into GridDisp (GridType, OrderNo, Key, Caption, DataType, SqlNo, SQLFlag) "
+                              "Values (98605, 1, 'EmpMan', '操作员', 8, 0, 1)"));
+        QVERIFY(exec(*gDbSys, QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Name, GridType, SqlQuery, BuildType, "
+                                             "SqlConType) Values (%1, 1, 99, '操作统计', 98605, 'Select * From Sys_Log', 0, -1)")
+                                  .arg(id)));
+        gGridDispCol.Add(std::make_shared<clsGridDisp>(), GridDispCollection::KeyOf(98605));
+        auto w = openOn(id);
+        const int e = slotOf(*w, QStringLiteral("EmpMan"));
+        QVERIFY(e >= 0);
+        QCOMPARE(!w->cmbField[e]->isEnabled(), locked);
+        if (locked) {
+            QCOMPARE(w->cmbField[e]->count(), 1);
+            QCOMPARE(w->cmbField[e]->currentText(), QStringLiteral("张三"));
+        }
+    }
+
     // The rules of the field conditions beyond the plain slots.
     void fieldRules_data()
     {
