@@ -95,4 +95,4 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2815, 28, 15, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2816, 28, 16, 'SumYH', '优惠', '优惠', 1000, 5, 7, '0.00', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2817, 28, 17, 'Remark', '备注', '备注', 1500, 8, 1, '', 0, 0, 0, 'tpEdit');
-UPDATE OrderList SET GridType = 28, ChildGridType = 28 WHERE ID = 56;
+UPDATE OrderList SET ChildGridType = 28 WHERE ID = 56;
