@@ -4,6 +4,7 @@
 
 #include "FlexGrid.h"
 #include "MsgService.h"
+#include "OrderLineEdit.h"
 #include "OrderLineMenu.h"
 #include "OrderLines.h"
 #include "OrderWindow.h"
@@ -209,6 +210,59 @@ private slots:
         msgs.Clear();
         QVERIFY(ExecLineCommand(lines, 33));
         QCOMPARE(msgs.LastText(), QStringLiteral("请选择要盘点的仓库！"));
+    }
+
+    // The shipped stock-taking bill: 自动盘点 fills the book stock, the counted quantity typed
+    // into its line makes the difference the line's quantity, and the saved bill leaves the
+    // counted stock in the warehouse.
+    void stocktakeSaved_data() { TestDb::AddKinds(); }
+    void stocktakeSaved()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        InitGridDispFromDB();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (901, 'XG1', '毛巾', '条', 2)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (901, 'XB1', 31, #2020-01-02 00:00:00#)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, IOType) "
+                              "Values (901, 'XB1', '总仓', 'XG1', '毛巾', '条', 7, 1)"));
+        OrderWindow ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
+        QVERIFY(ctl.Init(nullptr, 56));
+        ctl.SetMsgID(56);
+        ctl.InitOrderData();
+        FlexGrid grid;
+        InitGridByType(grid, ctl.mlGridType, true, 56);
+        OrderLineServices s;
+        s.db = &db;
+        s.permDenied = [](int) { return false; };
+        OrderLines lines(ctl, grid, s);
+        lines.Header.has = [](const QString &f) { return f == QLatin1String("InCK"); };
+        lines.Header.text = [](const QString &) { return QStringLiteral("总仓"); };
+        RegisterReportServices();
+        QVERIFY(ExecLineCommand(lines, 33));
+        QCOMPARE(lines.GridLines().size(), 1);
+        // The cell edits of the bill window's line bar.
+        QObject::connect(&grid, &FlexGrid::ValidateEdit, &grid,
+                         [&lines](int r, int c, bool &cancel) { LineValidateEdit(lines, r, c, cancel); });
+        const int row = grid.FixedRows();
+        QVERIFY(grid.BeginEdit(row, grid.ColIndex(QStringLiteral("AmountExec"))));
+        grid.SetEditText(QStringLiteral("5"));
+        QVERIFY(grid.CommitEdit());
+        QCOMPARE(lines.GridLines().first()->Amount(), -2.0);
+        QCOMPARE(grid.TextMatrix(row, grid.ColIndex(QStringLiteral("Amount"))), QStringLiteral("-2"));
+
+        ctl.Lines = lines.GridLines();
+        ctl.TakeHeaderFields = [](clsOrder &o) {
+            o.InCK = QStringLiteral("总仓");
+            return true;
+        };
+        ctl.MarkChanged();
+        QVERIFY2(ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        RecordsetPtr rs = db.OpenRecordset(
+            QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CkName = '总仓' And CLCode = 'XG1'"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toDouble(), 5.0);
     }
 };
 
