@@ -18,6 +18,7 @@
 #include "mdlRpt.h"
 
 #include <QtTest>
+#include <memory>
 
 namespace
 {
@@ -27,6 +28,40 @@ bool addAnly(int id, int parent, int tip, const QString &sql)
         QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Name, IsTip, SqlQuery) Values (?, ?, ?, ?, ?, ?)"),
         {id, parent, id, QStringLiteral("提醒%1").arg(id), tip, sql});
 }
+
+// Seven towels bought into 总仓 in 2020.
+bool towelsInStock(DbAdo &db)
+{
+    return db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (1, 'G1', '毛巾', '条', 2)")
+           && db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'B1', 31, #2020-01-02 00:00:00#)")
+           && db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, IOType) "
+                            "Values (1, 'B1', '总仓', 'G1', '毛巾', '条', 7, 1)");
+}
+
+// A stock-taking bill (bill type 56) of the installation with its lines laid out in gridType
+// (0: the bill type's own), the header's warehouse in header["InCK"].
+struct StockTake
+{
+    StockTake(DbAdo &db, int gridType)
+        : ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
+    {
+        ok = ctl.Init(nullptr, 56);
+        ctl.SetMsgID(56);
+        ctl.InitOrderData();
+        InitGridByType(grid, gridType ? gridType : ctl.mlGridType, true, 56);
+        OrderLineServices s;
+        s.db = &db;
+        s.permDenied = [](int) { return false; };
+        lines = std::make_unique<OrderLines>(ctl, grid, s);
+        lines->Header.has = [this](const QString &f) { return header.contains(f); };
+        lines->Header.text = [this](const QString &f) { return header.value(f); };
+    }
+    OrderWindow ctl;
+    FlexGrid grid;
+    std::unique_ptr<OrderLines> lines;
+    QMap<QString, QString> header{{QStringLiteral("InCK"), QStringLiteral("总仓")}};
+    bool ok = false;
+};
 
 QStringList marks()
 {
@@ -153,30 +188,18 @@ private slots:
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         RptTest::EnableLog();
-        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (1, 'G1', '毛巾', '条', 2)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'B1', 31, #2020-01-02 00:00:00#)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, IOType) "
-                              "Values (1, 'B1', '总仓', 'G1', '毛巾', '条', 7, 1)"));
-        OrderWindow ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        QVERIFY(ctl.Init(nullptr, 56));
-        ctl.SetMsgID(56);
-        ctl.InitOrderData();
-        // The shipped stock-taking bill shows the book and the counted quantity.
+        QVERIFY(towelsInStock(db));
         InitGridDispFromDB();  // the layouts of the installation, as after a start
-        FlexGrid shipped;
-        InitGridByType(shipped, ctl.mlGridType, true, 56);
-        QVERIFY(shipped.ColIndex(QStringLiteral("QMAmount")) >= 0);
-        QVERIFY(shipped.ColIndex(QStringLiteral("AmountExec")) >= 0);
-        // The lines of another bill type have neither.
-        FlexGrid grid;
-        InitGridByType(grid, 130, true, 56);
-        OrderLineServices s;
-        s.db = &db;
-        s.permDenied = [](int) { return false; };
-        OrderLines lines(ctl, grid, s);
-        QMap<QString, QString> header{{QStringLiteral("InCK"), QStringLiteral("总仓")}};
-        lines.Header.has = [&](const QString &f) { return header.contains(f); };
-        lines.Header.text = [&](const QString &f) { return header.value(f); };
+        // The shipped stock-taking bill shows the book and the counted quantity; the lines of
+        // another bill type have neither.
+        StockTake shipped(db, 0);
+        QVERIFY(shipped.ok);
+        QVERIFY(shipped.grid.ColIndex(QStringLiteral("QMAmount")) >= 0);
+        QVERIFY(shipped.grid.ColIndex(QStringLiteral("AmountExec")) >= 0);
+        StockTake t(db, 130);
+        OrderLines &lines = *t.lines;
+        FlexGrid &grid = t.grid;
+        QMap<QString, QString> &header = t.header;
         auto typed = clsMtl::New();
         typed->Code = QStringLiteral("typed");
         typed->SetAmount(3);
@@ -223,22 +246,12 @@ private slots:
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         InitGridDispFromDB();
-        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (901, 'XG1', '毛巾', '条', 2)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (901, 'XB1', 31, #2020-01-02 00:00:00#)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, IOType) "
-                              "Values (901, 'XB1', '总仓', 'XG1', '毛巾', '条', 7, 1)"));
-        OrderWindow ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        QVERIFY(ctl.Init(nullptr, 56));
-        ctl.SetMsgID(56);
-        ctl.InitOrderData();
-        FlexGrid grid;
-        InitGridByType(grid, ctl.mlGridType, true, 56);
-        OrderLineServices s;
-        s.db = &db;
-        s.permDenied = [](int) { return false; };
-        OrderLines lines(ctl, grid, s);
-        lines.Header.has = [](const QString &f) { return f == QLatin1String("InCK"); };
-        lines.Header.text = [](const QString &) { return QStringLiteral("总仓"); };
+        QVERIFY(towelsInStock(db));
+        StockTake t(db, 0);
+        QVERIFY(t.ok);
+        OrderLines &lines = *t.lines;
+        FlexGrid &grid = t.grid;
+        OrderWindow &ctl = t.ctl;
         RegisterReportServices();
         QVERIFY(ExecLineCommand(lines, 33));
         QCOMPARE(lines.GridLines().size(), 1);
@@ -260,7 +273,7 @@ private slots:
         ctl.MarkChanged();
         QVERIFY2(ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
         RecordsetPtr rs = db.OpenRecordset(
-            QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CkName = '总仓' And CLCode = 'XG1'"));
+            QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CkName = '总仓' And CLCode = 'G1'"));
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Value(0).toDouble(), 5.0);
     }
