@@ -164,6 +164,7 @@ struct ReportRequest
     bool ownerless = false;  // shown without the main window as owner
     bool clickSql = false;   // the report's rows open their records on a click
     bool remind = false;     // reminder mode: only the reminder analyses (IsTip 1)
+    bool modal = false;      // a window of its own that blocks the others until it closes
     QString caption;         // the window's caption ("" its own)
     int debug = 0;           // the debug flag of "SysInfo.ini"
 };

@@ -121,6 +121,7 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
     connect(cmdPrint, &QPushButton::clicked, this, [] {
         ReportRequest r;
         r.anlyType = 2739;
+        r.modal = true;  // the handover waits while its history is looked at
         ReportOpenResult(OpenWith(gOpeners().reports.Report, r), 1172, QStringLiteral("查看历次交班信息"),
                          QStringLiteral("dlgHotelJBGL"));
     });

@@ -23,6 +23,21 @@ QString rangeText(const QString &f, const QDateTime &s, const QDateTime &e, cons
            + QStringLiteral("<=") + dateText(e, dayStart) + QLatin1Char(' ');
 }
 
+// Rows whose anniversary of the date column f falls from today to days ahead, this year or
+// the next: compared by month and day, so that the year of f plays no part.
+QString anniversaryText(const QString &f, const QDate &today, int days)
+{
+    if (days >= 365)
+        return QStringLiteral(" (") + f + QStringLiteral(" Is Not Null) ");
+    const QDate last = today.addDays(qMax(0, days));
+    const QString md = QStringLiteral("(Month(") + f + QStringLiteral(")*100+Day(") + f + QStringLiteral("))");
+    const QString from = QString::number(today.month() * 100 + today.day());
+    const QString to = QString::number(last.month() * 100 + last.day());
+    const QString join = last.year() == today.year() ? QStringLiteral(" And ") : QStringLiteral(" Or ");
+    return QStringLiteral(" (") + md + QStringLiteral(">=") + from + join + md + QStringLiteral("<=") + to
+           + QStringLiteral(") ");
+}
+
 bool numberOf(const RptFieldSlot &s, QString &out)
 {
     bool ok = false;
@@ -63,9 +78,19 @@ bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, 
     switch (in.conType) {
     case 0:
     case 2:
-    case 4:
-        text = rangeText(f, in.start, in.end, in.dayStart);
+    case 4: {
+        const QString code = f.toLower();
+        const QDateTime now = in.now.isValid() ? in.now : QDateTime::currentDateTime();
+        if (code == QLatin1String("birthday") || code == QLatin1String("comday")) {
+            text = anniversaryText(f, now.date(), in.tipDays);
+        } else if (code == QLatin1String("enddate")) {
+            text = QLatin1Char(' ') + f + QStringLiteral(">= ") + SqlDate(now.addDays(-7)) + QStringLiteral(" And ") + f
+                   + QStringLiteral("<= ") + SqlDate(now.addDays(in.tipDays));
+        } else {
+            text = rangeText(f, in.start, in.end, in.dayStart);
+        }
         return true;
+    }
     case 1: {
         const int w = in.period;
         QDate s, e;
@@ -116,6 +141,15 @@ bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, 
 
 bool RptFieldCondition(const QVector<RptFieldSlot> &fieldSlots, bool like, QString &text, QString *error)
 {
+    RptFieldRules rules;
+    rules.like = like;
+    return RptFieldCondition(fieldSlots, rules, text, error);
+}
+
+bool RptFieldCondition(const QVector<RptFieldSlot> &fieldSlots, const RptFieldRules &rules, QString &text,
+                       QString *error, QString *warning)
+{
+    const bool like = rules.like;
     text.clear();
     for (const RptFieldSlot &s : fieldSlots) {
         const QString x = s.text.trimmed();
@@ -136,7 +170,25 @@ bool RptFieldCondition(const QVector<RptFieldSlot> &fieldSlots, bool like, QStri
                     *error = QStringLiteral("“") + s.caption + QStringLiteral("”必须是数字");
                 return false;
             }
-            text += QStringLiteral(" And ") + k + QLatin1Char('=') + n + QStringLiteral("  ");
+            if (rules.goodsGroupByCode && k.compare(QStringLiteral("groupid"), Qt::CaseInsensitive) == 0)
+                text += QStringLiteral(" And CLCode In (Select Code From Pub_CJB Where GroupID=") + n
+                        + QStringLiteral(") ");
+            else
+                text += QStringLiteral(" And ") + k + QLatin1Char('=') + n + QStringLiteral("  ");
+        } else if (k.compare(QStringLiteral("barcode"), Qt::CaseInsensitive) == 0 && rules.barcodeRange) {
+            // Goods counted by bar-code ranges: the code lies between the range's ends.
+            text += QStringLiteral(" And CusText1<=") + SqlText(x) + QStringLiteral(" And  CusText2>=") + SqlText(x);
+        } else if (k.compare(QStringLiteral("outdepartment"), Qt::CaseInsensitive) == 0) {
+            // An operator who is no administrator sees his own department's operations only.
+            QString dept = x;
+            if (!rules.administrator && !rules.curDept.isEmpty() && x != rules.curDept) {
+                dept = rules.curDept;
+                if (warning)
+                    *warning = QStringLiteral("用户") + rules.operatorName
+                               + QStringLiteral("没有对该操作的权限，只能查看自己部门的操作情况！\r\r"
+                                                "您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+            }
+            text += QStringLiteral(" And ") + k + QStringLiteral(" Like '%") + SqlLikeEscape(dept) + QStringLiteral("%' ");
         } else if (x.contains(QLatin1Char(';'))) {
             QStringList terms;
             for (const QString &e : x.split(QLatin1Char(';')))
@@ -148,6 +200,8 @@ bool RptFieldCondition(const QVector<RptFieldSlot> &fieldSlots, bool like, QStri
             text += QStringLiteral(" And ") + k + QLatin1Char('=') + SqlText(x) + QLatin1Char(' ');
         }
     }
+    if (rules.onlyUnexecuted && rules.anlyId == 202)
+        text += QStringLiteral(" And  Amount-AmountExec>0 ");
     return true;
 }
 

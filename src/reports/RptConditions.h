@@ -32,6 +32,22 @@ struct RptPeriodInput
     int year = 0;           // layouts 1, 5, 6
     int period = 0;         // item data of the period list; 0 none chosen
     QString dayStart = QStringLiteral("00:00:00");
+    // The date codes "birthday", "comday" and "enddate" look ahead from now by tipDays.
+    QDateTime now;
+    int tipDays = 30;
+};
+
+// How the field conditions are written beyond the slots themselves.
+struct RptFieldRules
+{
+    bool like = true;            // "模糊查询"
+    bool barcodeRange = false;   // "AutoCalcCMtlAmount" 1: a bar code lies within CusText1..CusText2
+    bool administrator = true;   // may look at every department's operations
+    QString curDept;             // the workstation's department ("CurDept")
+    QString operatorName;        // named in the warning
+    int anlyId = 0;              // the loaded analysis
+    bool onlyUnexecuted = false; // "仅显示未执行数量" (analysis 202)
+    bool goodsGroupByCode = false; // a goods group as the goods codes of the group
 };
 
 // A column name as it may stand in a condition ("Name" or "Alias.Name"); empty when it is
@@ -46,6 +62,11 @@ bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, 
 // The field conditions, each beginning with " And ". like: partial matches ("模糊查询").
 // False with *error when a number slot holds no number or a key is no column name.
 bool RptFieldCondition(const QVector<RptFieldSlot> &fieldSlots, bool like, QString &text, QString *error);
+// The same with the rules of the window: the bar-code range, the department of an operator who
+// is no administrator (*warning then says why another department was not searched), and the
+// unexecuted quantities of analysis 202.
+bool RptFieldCondition(const QVector<RptFieldSlot> &fieldSlots, const RptFieldRules &rules, QString &text,
+                       QString *error, QString *warning = nullptr);
 
 // The period of a preset key of the query button ("daycur", "week", "monthone", ...):
 // [start, end] with end one second before the next period begins. False for an unknown key.

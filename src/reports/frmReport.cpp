@@ -22,8 +22,10 @@
 #include "mdlGridNav.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "mdlPopList.h"
 #include "mdlRptFrame.h"
 #include "mdlRptPrint.h"
+#include "mdlRpt.h"
 #include "mdlSoftParm.h"
 
 #include <QChart>
@@ -118,6 +120,9 @@ frmReport::frmReport(QWidget *parent) : QWidget(parent)
     m_session = RptNewSession();
     openPicker = [](QObject *opener, const PickerRequest &r) { return OpenPicker(opener, r); };
     openGoodsPicker = [](GoodsPickReceiver *receiver) { OpenGoodsPicker(receiver, nullptr, true, true); };
+    popList = [](QWidget *under, QString &text, const QString &table, QString &name, const QString &where) {
+        return ShowPopListByTextBox(under, text, table, name, where);
+    };
     buildUi();
 }
 
@@ -250,6 +255,7 @@ void frmReport::buildUi()
         cmdField[i] = new QToolButton(cond);
         cmdField[i]->setText(QStringLiteral("..."));
         connect(cmdField[i], &QToolButton::clicked, this, [this, i] { OpenFieldPicker(i); });
+        connect(cmbField[i]->lineEdit(), &QLineEdit::returnPressed, this, [this, i] { FieldEnter(i); });
         auto *slot = new QHBoxLayout;
         slot->setSpacing(0);
         slot->addWidget(cmbField[i], 1);
@@ -268,11 +274,17 @@ void frmReport::buildUi()
     chkShowZero = new QCheckBox(QStringLiteral("本期发生额为0不显示"), right);
     chkQMShowZero = new QCheckBox(QStringLiteral("不显示期末数量为0的商品"), right);
     chkShowSizeColor = new QCheckBox(QStringLiteral("按颜色尺寸统计"), right);
+    chkUnitHB = new QCheckBox(QStringLiteral("单位合并汇总"), right);
+    chkShowUnExec = new QCheckBox(QStringLiteral("仅显示未执行数量"), right);
     chkSqlLike = new QCheckBox(QStringLiteral("模糊查询"), right);
-    for (QCheckBox *c : {chkShowXJ, chkShowZJ, chkShowZero, chkQMShowZero, chkShowSizeColor, chkSqlLike})
+    for (QCheckBox *c :
+         {chkShowXJ, chkShowZJ, chkShowZero, chkQMShowZero, chkUnitHB, chkShowSizeColor, chkShowUnExec, chkSqlLike})
         opts->addWidget(c);
     opts->addStretch();
     rightLay->addLayout(opts);
+    // Shown only for the analyses they belong to.
+    chkUnitHB->hide();
+    chkShowUnExec->hide();
     // The subtotal and total boxes are kept in the definition of the analysis.
     connect(chkShowXJ, &QCheckBox::clicked, this, [this](bool on) {
         m_def.showXJ = on ? 1 : 0;
@@ -304,8 +316,8 @@ void frmReport::buildUi()
     tabRpt->addTab(m_gridView, QStringLiteral("列表式"));
     rightLay->addWidget(tabRpt, 1);
     txtSql = new QPlainTextEdit(right);
-    txtSql->setReadOnly(true);
     txtSql->setMaximumHeight(80);
+    txtSql->installEventFilter(this);
     rightLay->addWidget(txtSql);
 
     split->addWidget(left);
@@ -324,6 +336,8 @@ void frmReport::Load()
     chkShowZero->setChecked(ReadSetting(settingName("ShowZero"), 0).toInt() != 0);
     chkQMShowZero->setChecked(ReadSetting(settingName("QMShowZero"), 0).toInt() != 0);
     chkShowSizeColor->setChecked(ReadSetting(settingName("ShowSizeColor"), 0).toInt() != 0);
+    chkUnitHB->setChecked(ReadSetting(settingName("UnitHB"), 0).toInt() != 0);
+    chkShowUnExec->setChecked(false);
     chkSqlLike->setChecked(ReadSetting(settingName("SqlLike"), 1).toInt() != 0);
     m_showHidden = ReadSetting(QStringLiteral("ShowHideRpt"), 0).toInt();
     txtSql->setVisible(m_debug == 1);
@@ -336,6 +350,10 @@ void frmReport::Load()
     txtYear->setValue(today.year());
 
     loadTree();
+    // The reminders that find rows carry their mark where counts were taken for this window:
+    // in click mode (the plan commands) and in the reminder window.
+    if (m_clickSql || m_remind)
+        AddTreeNodeCounts(*treeGroup);
     const bool found = InitAnlyInfo(m_anlyType);
     // A window without its tree must still have an analysis to show: a group or a missing
     // analysis opens with the tree.
@@ -361,6 +379,53 @@ void frmReport::showEvent(QShowEvent *event)
         int state = 1;
         RegLoadSaveElasticPos(settingName("elcMain"), m_split, 5, 0, state);
     }
+}
+
+bool frmReport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSql && event->type() == QEvent::FocusOut)
+        StoreEditedQuery();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmReport::StoreEditedQuery()
+{
+    if (!gDbSys || m_def.id <= 0 || !txtSql->document()->isModified())
+        return;
+    if (!gDbSys->ExecuteSqlParams(QStringLiteral("Update ") + m_table + QStringLiteral("  Set SqlQuery =? Where ID=?"),
+                                  {txtSql->toPlainText(), m_def.id}))
+        WriteErrLog(this, QStringLiteral("txtSql_Validate"), QString(), gDbSys->LastError());
+    txtSql->document()->setModified(false);
+}
+
+void frmReport::FieldEnter(int index)
+{
+    if (index < 0 || index > 5 || !gDbAdo)
+        return;
+    const QString key = cmbField[index]->property("key").toString().toLower();
+    QString table, groupTable;
+    if (key == QLatin1String("customer")) {
+        table = QStringLiteral("Pub_Customer");
+        groupTable = QStringLiteral("Pub_CusGroup");
+    } else if (key == QLatin1String("vender")) {
+        table = QStringLiteral("Pub_Vender");
+        groupTable = QStringLiteral("Pub_VenGroup");
+    } else {
+        return;
+    }
+    const QString text = cmbField[index]->currentText();
+    QString filter = GetPermInFilter(groupTable, QStringLiteral("GroupID"), 0);
+    if (filter.trimmed().isEmpty())
+        filter = QStringLiteral(" 1=1");
+    RecordsetPtr rs = gDbAdo->OpenRecordsetParams(QStringLiteral("Select * From ") + table
+                                                      + QStringLiteral(" Where Name=? And ") + filter,
+                                                  {text});
+    if (!rs || !rs->Eof())
+        return;
+    QString picked = text;
+    QString name;
+    if (popList && popList(cmbField[index], picked, table, name, filter) && !name.isEmpty())
+        cmbField[index]->setEditText(name);
 }
 
 void frmReport::loadTree()
@@ -487,10 +552,20 @@ bool frmReport::InitAnlyInfo(int lAnlyType)
 
     chkShowXJ->setChecked(d.showXJ != 0);
     chkShowZJ->setChecked(d.showZJ != 0);
-    const int id = d.id;
-    const bool stock = (id >= 73 && id <= 76) || id == 420;
-    const bool detail = id == 405 || id == 413 || id == 415 || id == 1604;
+    // The boxes belong to the stock summaries and ledgers: known by the analysis' id, or by
+    // its grid type where an analysis of another id shows one of them (the ledgers 8101 to
+    // 8103 lay out the grids 413, 405 and 415).
+    const auto oneOf = [&d](std::initializer_list<int> ids) {
+        for (int v : ids)
+            if (d.id == v || d.gridType == v)
+                return true;
+        return false;
+    };
+    const bool stock = oneOf({73, 74, 75, 76, 420});
+    const bool detail = oneOf({405, 413, 415, 1604});
     chkQMShowZero->setVisible(stock);
+    chkUnitHB->setVisible(stock);
+    chkShowUnExec->setVisible(d.id == 202);
     chkShowSizeColor->setVisible(stock || detail);
     chkShowZero->setVisible(detail);
     chkShowXJ->setVisible(!detail);
@@ -524,6 +599,7 @@ bool frmReport::InitAnlyInfo(int lAnlyType)
     clearResult();
     InitGridByType(grdPage, d.gridType, true, 0);
     txtSql->setPlainText(d.sqlQuery);
+    txtSql->document()->setModified(false);
     initQueryFields();
     return true;
 }
@@ -567,6 +643,23 @@ void frmReport::initQueryFields()
     const clsGridDispPtr page = gGridDispCol.Page(m_def.gridType);
     if (!page)
         return;
+    // The group table of a group slot: the one its caption names (customers, vendors, goods;
+    // the first caption naming one decides), else the product's, else the goods groups.
+    m_groupTable.clear();
+    for (const clsGridColPtr &c : page->Columns()) {
+        if (c->SQLFlag != 1 || !m_groupTable.isEmpty())
+            continue;
+        if (c->Caption.contains(QStringLiteral("客户")))
+            m_groupTable = QStringLiteral("Pub_CusGroup");
+        if (c->Caption.contains(QStringLiteral("供应商")))
+            m_groupTable = QStringLiteral("Pub_VenGroup");
+        if (c->Caption.contains(QStringLiteral("商品")))
+            m_groupTable = QStringLiteral("Pub_CJGroup");
+    }
+    if (m_groupTable.isEmpty())
+        m_groupTable = gSoftParm().TableGroup.trimmed();
+    if (m_groupTable.isEmpty())
+        m_groupTable = QStringLiteral("Pub_CJGroup");
     int i = 0;
     for (const clsGridColPtr &c : page->Columns()) {
         if (i > 5)
@@ -576,11 +669,34 @@ void frmReport::initQueryFields()
         lblField[i]->setText(c->Caption);
         lblField[i]->show();
         cmbField[i]->show();
+        cmbField[i]->setEnabled(true);
         cmbField[i]->clear();
         cmbField[i]->addItem(QStringLiteral("所有"));
-        if (c->Key.compare(QStringLiteral("groupid"), Qt::CaseInsensitive) != 0)
+        if (c->Key.compare(QStringLiteral("groupid"), Qt::CaseInsensitive) == 0) {
+            // The groups by name, each keeping its ID for the condition.
+            const QString table = SqlCheckedName(m_groupTable);
+            if (gDbAdo && !table.isEmpty()) {
+                if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select * From ") + table
+                                                            + QStringLiteral("  Order By OrderNo"))) {
+                    for (; !rs->Eof(); rs->MoveNext())
+                        cmbField[i]->addItem(rs->Value(QStringLiteral("Name")).toString(),
+                                             rs->Value(QStringLiteral("ID")).toInt());
+                }
+            }
+        } else {
             LoadCmbList(cmbField[i], c->Key, false, m_def.gridType);
+        }
         cmbField[i]->setCurrentIndex(0);
+        // The operator statistics of one's own work: an operator who is no administrator sees
+        // his own name only.
+        static const QList<int> ownWork = {305, 306, 317, 318};
+        if (c->Key.compare(QStringLiteral("empman"), Qt::CaseInsensitive) == 0 && ownWork.contains(m_def.id)
+            && !IsAdministrator()) {
+            cmbField[i]->clear();
+            cmbField[i]->addItem(gRun().OperatorName);
+            cmbField[i]->setCurrentIndex(0);
+            cmbField[i]->setEnabled(false);
+        }
         cmbField[i]->setProperty("key", c->Key);
         cmbField[i]->setProperty("caption", c->Caption);
         cmbField[i]->setProperty("dataType", c->DataType);
@@ -606,6 +722,8 @@ bool frmReport::BuildAnlyCondition(QString &text, QString *error)
     in.year = txtYear->value();
     in.period = cmbPeriod->currentIndex() >= 0 ? cmbPeriod->currentData().toInt() : 0;
     in.dayStart = m_dayStart;
+    in.now = QDateTime::currentDateTime();
+    in.tipDays = m_def.tipDays;
     bool skipAll = false;
     QString period;
     if (!RptPeriodCondition(in, period, &skipAll, error))
@@ -630,9 +748,22 @@ bool frmReport::BuildAnlyCondition(QString &text, QString *error)
             s.data = cmbField[i]->itemData(idx);
         fieldSlots << s;
     }
+    RptFieldRules rules;
+    rules.like = chkSqlLike->isChecked();
+    rules.barcodeRange = gRun().AutoCalcCMtlAmount == 1;
+    rules.administrator = IsAdministrator();
+    rules.curDept = gRun().CurDept;
+    rules.operatorName = gRun().OperatorName;
+    rules.anlyId = m_def.id;
+    rules.onlyUnexecuted = chkShowUnExec->isChecked();
+    // A computed analysis reads views of goods lines that know the goods' code, not its group.
+    rules.goodsGroupByCode = m_def.buildType == 1 && m_groupTable.compare(QStringLiteral("Pub_CJGroup"), Qt::CaseInsensitive) == 0;
     QString fields;
-    if (!RptFieldCondition(fieldSlots, chkSqlLike->isChecked(), fields, error))
+    QString warning;
+    if (!RptFieldCondition(fieldSlots, rules, fields, error, &warning))
         return false;
+    if (!warning.isEmpty())
+        MsgBox(warning, MsgService::OKOnly, MsgService::Exclamation);
     m_fields = fields;
     text = period + fields;
     return true;
@@ -641,6 +772,7 @@ bool frmReport::BuildAnlyCondition(QString &text, QString *error)
 void frmReport::clearResult()
 {
     m_result.reset();
+    m_params.clear();
     m_query.clear();
     grdPage.SetRows(grdPage.FixedRows());
     if (QChart *old = msChartRpt->chart())
@@ -679,6 +811,8 @@ void frmReport::LoadRsToGrid(int lAnlyType)
         a.hideZeroClosing = chkQMShowZero->isChecked() ? 1 : 0;
         a.hideNoMovement = chkShowZero->isChecked() ? 1 : 0;
         a.session = m_session;
+        // The room statistics hand their counters to the printed report.
+        a.params = &m_params;
         if (!RunAnalysis(m_def.gridType, a)) {
             Progress::WaitPointer(false);
             MsgBox(QStringLiteral("“") + m_def.name + QStringLiteral("”：此报表在当前版本中不可用。"),
@@ -878,6 +1012,9 @@ void frmReport::printPreview(int viewType)
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->Init(viewType, path, QString(), m_result);
     ReportParams params;
+    // The analysis' own values (the room statistics' counters) first; the window's after.
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        params.Set(it.key(), it.value());
     params.Set(QStringLiteral("title"), m_def.name);
     params.Set(QStringLiteral("begindate"), dtpStart->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     params.Set(QStringLiteral("enddate"), dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -890,6 +1027,7 @@ void frmReport::saveOptions()
     WriteSetting(QStringLiteral("ShowRemind") + QString::number(gSoftID), chkShowRemind->isChecked() ? 1 : 0);
     WriteSetting(settingName("ShowZero"), chkShowZero->isChecked() ? 1 : 0);
     WriteSetting(settingName("QMShowZero"), chkQMShowZero->isChecked() ? 1 : 0);
+    WriteSetting(settingName("UnitHB"), chkUnitHB->isChecked() ? 1 : 0);
     WriteSetting(settingName("ShowSizeColor"), chkShowSizeColor->isChecked() ? 1 : 0);
     WriteSetting(QStringLiteral("TipAnlyType"), m_def.id);
     WriteSetting(settingName("SqlLike"), chkSqlLike->isChecked() ? 1 : 0);
@@ -910,26 +1048,18 @@ void frmReport::closeEvent(QCloseEvent *event)
 
 namespace
 {
-frmReport *openShared()
+// The open statistics window of the kind asked for: the shared one of the report openers, or
+// the one reminder window. A modal window (the handover's) is never shared.
+frmReport *openWindowOf(bool remind)
 {
     for (QWidget *w : QApplication::allWidgets())
-        if (auto *r = qobject_cast<frmReport *>(w); r && !r->IsRemind() && !r->isHidden())
+        if (auto *r = qobject_cast<frmReport *>(w); r && r->IsRemind() == remind && !r->isModal() && !r->isHidden())
             return r;
     return nullptr;
 }
 
-OpenResult openReport(const ReportRequest &req)
+void configure(frmReport *w, const ReportRequest &req)
 {
-    if (!gDbSys)
-        return OpenResult::Fail(QStringLiteral("配置数据库未打开"));
-    if (!req.remind) {
-        if (frmReport *open = openShared()) {
-            open->raise();
-            open->activateWindow();
-            return OpenResult{};
-        }
-    }
-    auto *w = new frmReport;
     w->Init(req.anlyType, req.listTable, req.treeIndex.isEmpty() ? gSoftParm().RptStrIndex : req.treeIndex,
             req.showNav);
     w->SetParm(req.debug);
@@ -939,11 +1069,41 @@ OpenResult openReport(const ReportRequest &req)
         w->SetClickSql();
     if (!req.caption.isEmpty())
         w->SetCaption(req.caption);
+}
+
+OpenResult openReport(const ReportRequest &req)
+{
+    if (!gDbSys)
+        return OpenResult::Fail(QStringLiteral("配置数据库未打开"));
+    // Click mode marks the reminders of the branch it opens on: they are counted first.
+    if (req.clickSql)
+        CountRemindRows(0, req.treeIndex);
+    if (!req.modal) {
+        // An open window (the shared one, or the one reminder window) is set up again on
+        // what this opener names and brought to the front: it shows the report asked for,
+        // and the timer's reminder never piles up a window per tick.
+        if (frmReport *open = openWindowOf(req.remind)) {
+            configure(open, req);
+            open->Load();
+            open->raise();
+            open->activateWindow();
+            return OpenResult{};
+        }
+    }
+    auto *w = new frmReport;
+    configure(w, req);
     w->Load();
-    if (req.ownerless)
+    if (req.modal) {
+        // Over the window that asked for it (the shift handover), which waits for it.
+        w->setParent(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : MainWindow::DialogParent(),
+                     Qt::Dialog);
+        w->setWindowModality(Qt::ApplicationModal);
         w->show();
-    else
+    } else if (req.ownerless) {
+        w->show();
+    } else {
         MainWindow::ShowInWorkspace(w);
+    }
     return OpenResult{};
 }
 }  // namespace

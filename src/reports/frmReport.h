@@ -73,6 +73,7 @@ public:
     void SetClickSql() { m_clickSql = true; }
     void SetParm(int lngShowDebug) { m_debug = lngShowDebug; }
     void SetCaption(const QString &strCaption) { m_caption = strCaption; }
+    bool IsClickSql() const { return m_clickSql; }
 
     // Builds the tree and loads the current analysis (running it at once in reminder mode
     // for an analysis below a group).
@@ -126,7 +127,16 @@ public:
     void SetMtl(const clsMtlPtr &cMtl);
     Q_INVOKABLE void SetControlText(const QString &sCode, const QString &sText, int lID = 0);
 
+    // Enter in condition field i: a customer or vendor typed by a name that is no record's
+    // name gets the pop-up list of near matches; the picked record's name replaces the text.
+    void FieldEnter(int index);
+    // The query in the SQL box becomes the analysis' stored query (used when it is loaded
+    // again); called when the box loses the focus.
+    void StoreEditedQuery();
+
     // How the pickers are opened (replaceable where no window may block).
+    std::function<bool(QWidget *under, QString &text, const QString &table, QString &name, const QString &where)>
+        popList;
     std::function<OpenResult(QObject *opener, const PickerRequest &request)> openPicker;
     std::function<void(GoodsPickReceiver *receiver)> openGoodsPicker;
 
@@ -135,6 +145,8 @@ public:
     bool IsRemind() const { return m_remind; }
     RecordsetPtr Result() const { return m_result; }
     QString LastQuery() const { return m_query; }
+    // The values the last run hands to the printed report (the room statistics' counters).
+    const QVariantMap &PrintValues() const { return m_params; }
 
     FlexGrid grdPage;
     QTreeWidget *treeGroup = nullptr;
@@ -150,6 +162,8 @@ public:
     QCheckBox *chkShowZero = nullptr;
     QCheckBox *chkQMShowZero = nullptr;
     QCheckBox *chkShowSizeColor = nullptr;
+    QCheckBox *chkUnitHB = nullptr;
+    QCheckBox *chkShowUnExec = nullptr;
     QCheckBox *chkSqlLike = nullptr;
     QCheckBox *chkShowRemind = nullptr;
     QLabel *lblField[6] = {};
@@ -160,6 +174,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -203,9 +218,11 @@ private:
     AnlyDef m_def;
     bool m_loaded = false;
     RecordsetPtr m_result;
+    QVariantMap m_params;  // values the last run hands to the printed report
     QString m_query;
     QString m_fields;  // the field conditions of the last condition built
     int m_session = 0;
+    QString m_groupTable;   // the group table of a goods-group condition slot
     QString m_pendingPick;  // the key of the field whose record picker was opened last
     std::unique_ptr<GoodsPickReceiver> m_goodsReceiver;
 

@@ -16,6 +16,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace
 {
@@ -168,6 +170,16 @@ void AddTreeNodeCounts(TreeCtl &tree)
         const auto mark = gdicTipMark().constFind(node->Key());
         if (mark != gdicTipMark().constEnd())
             node->SetText(node->Text() + QLatin1Char('[') + mark.value() + QLatin1Char(']'));
+    }
+}
+
+void AddTreeNodeCounts(QTreeWidget &tree)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const QString key = QString::number((*it)->data(0, Qt::UserRole).toInt()) + QLatin1Char('K');
+        const auto mark = gdicTipMark().constFind(key);
+        if (mark != gdicTipMark().constEnd())
+            (*it)->setText(0, (*it)->text(0) + QLatin1Char('[') + mark.value() + QLatin1Char(']'));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TreeCtl;
+class QTreeWidget;
 
 // The reminder marks: the key of every reminder analysis (its ID followed by "K", as the
 // analysis tree's node keys) whose query found rows when it was last counted, item "*".
@@ -26,6 +27,8 @@ void ShowRemindNow(const QString &listName = QString(), int value = 0);
 void CountRemindRows(int parentId, const QString &idList);
 // Appends "[*]" to the caption of every node of the tree whose key has a mark.
 void AddTreeNodeCounts(TreeCtl &tree);
+// The same for the statistics window's tree, whose nodes hold their analysis ID.
+void AddTreeNodeCounts(QTreeWidget &tree);
 
 // Registers what the report layer offers the layers below it (the stocktake fill of the
 // bill window).

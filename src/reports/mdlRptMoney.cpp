@@ -30,7 +30,7 @@ struct AgeBand {
     int from;
     int to;
 };
-const AgeBand kAgeBands[9] = {{-1, 30},   {30, 40},   {40, 40},   {40, 90}, {90, 180},
+const AgeBand kAgeBands[9] = {{-1, 30},   {30, 40},   {40, 60},   {60, 90}, {90, 180},
                               {180, 270}, {270, 365}, {365, 731}, {731, -1}};
 } // namespace
 

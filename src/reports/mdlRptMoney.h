@@ -17,8 +17,8 @@ void AnlyYSF(int direction, RptArgs &a);
 // vendor (-1, grid type 82) by days overdue at today's date, in Days1 to Days9. The open
 // amount is the bill total less what was received or paid and what was returned; voided
 // bills are left out. The bands are contiguous, [from, to) in days overdue: not yet due and
-// under 30 days in Days1, then from 30, 40, 90, 180, 270, 365 and 731 days on in Days2 and
-// Days4 to Days9; Days3, which has no bound of its own, stays empty.
+// under 30 days in Days1, then from 30, 40, 60, 90, 180, 270, 365 and 731 days on in Days2 to
+// Days9: every band can hold an amount.
 void AnlySFB(int direction, RptArgs &a);
 
 // Every bank or cash account of Pub_Bank with its balance before the period, received and

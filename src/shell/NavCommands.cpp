@@ -251,7 +251,7 @@ QList<NavCommand> build()
     t << window(1077, "统计报表", "x-office-spreadsheet", [] { return OpenWith(op().reports.ReportById, -1, true); })
       << report(1237, "库存报警", 1, "AnlyListEx", true) << report(1238, "应收提醒", 2, "AnlyListEx", true)
       << report(1239, "应付提醒", 3, "AnlyListEx", true) << report(1240, "合同提醒", 5, "AnlyListEx", true)
-      << report(1309, "统计分析", 2, "AnlyList", true, true) << report(1418, "设备统计", 74, "AnlyList", false);
+      << report(1309, "统计分析", 2, "AnlyList", true, true) << report(1418, "设备统计", 6040, "AnlyList", false);
 
     // Other windows.
     t << window(1245, "商品资料", "package-x-generic", [] { return OpenWith(op().goods.Goods, 1245); })

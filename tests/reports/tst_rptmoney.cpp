@@ -76,8 +76,10 @@ class TstRptMoney : public QObject
         const QDate today(2026, 6, 30);
         Clock::SetFixed(QDateTime(today, QTime(9, 30)));
         // Overdue days and the band (Days column) they belong to.
-        const QList<QPair<int, int>> days = {{-5, 1}, {0, 1},   {29, 1},  {30, 2},  {31, 2},  {40, 4},
-                                             {90, 5}, {180, 6}, {270, 7}, {365, 8}, {731, 9}, {732, 9}};
+        // Every band holds the days from its lower bound: none is left without an amount.
+        const QList<QPair<int, int>> days = {{-5, 1},  {0, 1},   {29, 1},  {30, 2},  {31, 2},  {40, 3},
+                                             {59, 3},  {60, 4},  {89, 4},  {90, 5},  {180, 6}, {270, 7},
+                                             {365, 8}, {731, 9}, {732, 9}};
         int id = 0;
         for (const auto &[g, band] : days) {
             ++id;
@@ -121,7 +123,7 @@ class TstRptMoney : public QObject
         QVERIFY(RunAnalysis(82, a));
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("Vend"));
-        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("70"));
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("70"));  // 45 days: Days3
     }
 
     // Cash: 100 received before February; in it 50 received, 30 paid and 20 moved to Bank.

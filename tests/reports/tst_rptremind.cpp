@@ -4,6 +4,7 @@
 
 #include "FlexGrid.h"
 #include "MsgService.h"
+#include "OrderLineEdit.h"
 #include "OrderLineMenu.h"
 #include "OrderLines.h"
 #include "OrderWindow.h"
@@ -17,6 +18,7 @@
 #include "mdlRpt.h"
 
 #include <QtTest>
+#include <memory>
 
 namespace
 {
@@ -26,6 +28,40 @@ bool addAnly(int id, int parent, int tip, const QString &sql)
         QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Name, IsTip, SqlQuery) Values (?, ?, ?, ?, ?, ?)"),
         {id, parent, id, QStringLiteral("提醒%1").arg(id), tip, sql});
 }
+
+// Seven towels bought into 总仓 in 2020.
+bool towelsInStock(DbAdo &db)
+{
+    return db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (1, 'G1', '毛巾', '条', 2)")
+           && db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'B1', 31, #2020-01-02 00:00:00#)")
+           && db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, IOType) "
+                            "Values (1, 'B1', '总仓', 'G1', '毛巾', '条', 7, 1)");
+}
+
+// A stock-taking bill (bill type 56) of the installation with its lines laid out in gridType
+// (0: the bill type's own), the header's warehouse in header["InCK"].
+struct StockTake
+{
+    StockTake(DbAdo &db, int gridType)
+        : ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
+    {
+        ok = ctl.Init(nullptr, 56);
+        ctl.SetMsgID(56);
+        ctl.InitOrderData();
+        InitGridByType(grid, gridType ? gridType : ctl.mlGridType, true, 56);
+        OrderLineServices s;
+        s.db = &db;
+        s.permDenied = [](int) { return false; };
+        lines = std::make_unique<OrderLines>(ctl, grid, s);
+        lines->Header.has = [this](const QString &f) { return header.contains(f); };
+        lines->Header.text = [this](const QString &f) { return header.value(f); };
+    }
+    OrderWindow ctl;
+    FlexGrid grid;
+    std::unique_ptr<OrderLines> lines;
+    QMap<QString, QString> header{{QStringLiteral("InCK"), QStringLiteral("总仓")}};
+    bool ok = false;
+};
 
 QStringList marks()
 {
@@ -152,23 +188,18 @@ private slots:
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         RptTest::EnableLog();
-        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (1, 'G1', '毛巾', '条', 2)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'B1', 31, #2020-01-02 00:00:00#)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, IOType) "
-                              "Values (1, 'B1', '总仓', 'G1', '毛巾', '条', 7, 1)"));
-        OrderWindow ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        QVERIFY(ctl.Init(nullptr, 56));
-        ctl.SetMsgID(56);
-        ctl.InitOrderData();
-        FlexGrid grid;
-        InitGridByType(grid, ctl.mlGridType, true, 56);
-        OrderLineServices s;
-        s.db = &db;
-        s.permDenied = [](int) { return false; };
-        OrderLines lines(ctl, grid, s);
-        QMap<QString, QString> header{{QStringLiteral("InCK"), QStringLiteral("总仓")}};
-        lines.Header.has = [&](const QString &f) { return header.contains(f); };
-        lines.Header.text = [&](const QString &f) { return header.value(f); };
+        QVERIFY(towelsInStock(db));
+        InitGridDispFromDB();  // the layouts of the installation, as after a start
+        // The shipped stock-taking bill shows the book and the counted quantity; the lines of
+        // another bill type have neither.
+        StockTake shipped(db, 0);
+        QVERIFY(shipped.ok);
+        QVERIFY(shipped.grid.ColIndex(QStringLiteral("QMAmount")) >= 0);
+        QVERIFY(shipped.grid.ColIndex(QStringLiteral("AmountExec")) >= 0);
+        StockTake t(db, 130);
+        OrderLines &lines = *t.lines;
+        FlexGrid &grid = t.grid;
+        QMap<QString, QString> &header = t.header;
         auto typed = clsMtl::New();
         typed->Code = QStringLiteral("typed");
         typed->SetAmount(3);
@@ -202,6 +233,49 @@ private slots:
         msgs.Clear();
         QVERIFY(ExecLineCommand(lines, 33));
         QCOMPARE(msgs.LastText(), QStringLiteral("请选择要盘点的仓库！"));
+    }
+
+    // The shipped stock-taking bill: 自动盘点 fills the book stock, the counted quantity typed
+    // into its line makes the difference the line's quantity, and the saved bill leaves the
+    // counted stock in the warehouse.
+    void stocktakeSaved_data() { TestDb::AddKinds(); }
+    void stocktakeSaved()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        InitGridDispFromDB();
+        QVERIFY(towelsInStock(db));
+        StockTake t(db, 0);
+        QVERIFY(t.ok);
+        OrderLines &lines = *t.lines;
+        FlexGrid &grid = t.grid;
+        OrderWindow &ctl = t.ctl;
+        RegisterReportServices();
+        QVERIFY(ExecLineCommand(lines, 33));
+        QCOMPARE(lines.GridLines().size(), 1);
+        // The cell edits of the bill window's line bar.
+        QObject::connect(&grid, &FlexGrid::ValidateEdit, &grid,
+                         [&lines](int r, int c, bool &cancel) { LineValidateEdit(lines, r, c, cancel); });
+        const int row = grid.FixedRows();
+        QVERIFY(grid.BeginEdit(row, grid.ColIndex(QStringLiteral("AmountExec"))));
+        grid.SetEditText(QStringLiteral("5"));
+        QVERIFY(grid.CommitEdit());
+        QCOMPARE(lines.GridLines().first()->Amount(), -2.0);
+        QCOMPARE(grid.TextMatrix(row, grid.ColIndex(QStringLiteral("Amount"))), QStringLiteral("-2"));
+
+        ctl.Lines = lines.GridLines();
+        ctl.TakeHeaderFields = [](clsOrder &o) {
+            o.InCK = QStringLiteral("总仓");
+            return true;
+        };
+        ctl.MarkChanged();
+        QVERIFY2(ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
+        RecordsetPtr rs = db.OpenRecordset(
+            QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CkName = '总仓' And CLCode = 'G1'"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toDouble(), 5.0);
     }
 };
 
