@@ -19,8 +19,12 @@ struct ImportWindowRequest
     QPointer<FlexGrid> grid;   // the grid the rows are for (its columns are the matching list)
     int gridType = 0;
     QString fieldName;         // the column the import needs ("BarCode")
-    // The window's import: its own grid, the rows to import selected.
-    std::function<void(FlexGrid &rows)> importRows;
+    // The import offers "根据编码自动填充信息": lines filled from the goods master by code
+    // rather than copied column by column from the file.
+    bool offersCodeAuto = false;
+    // The window's import: its own grid, the rows to import selected, and whether lines are
+    // filled from the goods master (the window's choice when it offers one, else false).
+    std::function<void(FlexGrid &rows, bool codeAuto)> importRows;
 };
 // Opens the import window without blocking; false when it cannot.
 using ImportWindowOpener = std::function<bool(const ImportWindowRequest &)>;
@@ -31,9 +35,12 @@ void SetImportWindowOpener(ImportWindowOpener opener);
 void ProcImpBarCodeList(OrderLines &lines, QWidget *owner);
 
 // The line toolbar's "导入": the import window on the line grid; its chosen rows become lines
-// of the goods whose code the column keyed "CLCode" (else "Code") holds, with the quantity of
-// the column keyed "Amount" and the remark of "Remark" when the file has them, the price from
-// the goods. Codes that are not goods, and quantities that are not numbers, are left out
-// and listed.
+// of the goods whose code the column keyed "CLCode" (else "Code") holds (GridImpMtlByCode).
 void ProcImpLineList(OrderLines &lines, QWidget *owner);
-void GridImpMtlByCode(OrderLines &lines, FlexGrid &rows);
+// Each selected row of rows becomes a line of the goods its code names. With codeAuto the
+// line is the goods master's, taking only the file's "Amount", "Price" and "Remark";
+// otherwise every column keyed like a line column is copied over the goods master's values
+// (empty cells keep them; a line's record id is never taken from a file). A code that is no
+// goods, and a number cell that is not a finite number in range, leave the row out,
+// unselected with the cell marked red; one message counts the lines and names those left out.
+void GridImpMtlByCode(OrderLines &lines, FlexGrid &rows, bool codeAuto);

@@ -129,7 +129,7 @@ void OrderLines::TakeLines()
 
 // ---- insertion ----
 
-void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow)
+void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow, const std::function<void(const clsMtlPtr &)> &adjust)
 {
     if (!tMtl)
         return;
@@ -162,6 +162,8 @@ void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow)
             m->AgioFlag = 1;
     }
     m->SetAgio(m->AgioFlag == 1 ? agio : 1.0);
+    if (adjust)
+        adjust(m);
     UpdateMtlToGrid(m_grid, m, row, true);
     if (m_w.mlngOrderType == 56) {
         clsOrder &o = m_w.Order();

@@ -100,8 +100,10 @@ public:
 
     // ---- insertion ----
     // Adds a copy of the item as a new line: below the cursor row with bAddRow, else at the
-    // cursor row (and not at all when a line of that code is there already).
-    void InsertMtl(const clsMtlPtr &tMtl, bool bAddRow = false);
+    // cursor row (and not at all when a line of that code is there already). adjust, when
+    // given, has the last word on the new line, after the bill's price and discount.
+    void InsertMtl(const clsMtlPtr &tMtl, bool bAddRow = false,
+                   const std::function<void(const clsMtlPtr &)> &adjust = {});
     // Puts a copy of the item in place of the cursor row's line.
     void ReplaceMtl(const clsMtlPtr &tMtl);
     // The item into the quick-entry boxes (while the picker fills them) or the header.

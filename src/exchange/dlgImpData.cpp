@@ -148,6 +148,17 @@ dlgImpData::dlgImpData(QWidget *parent) : QDialog(parent), grdTbl(std::make_uniq
             [](bool on) { WriteSetting(QStringLiteral("ImportDataRang"), on ? 1 : 0); });
     m_options->hide();
     layout->addWidget(m_options);
+    // Grid mode: whether an imported line is the goods master's (the file giving quantity,
+    // price and remark) or the file's columns over it. Kept like the table options.
+    m_chkCodeAuto = new QCheckBox(QStringLiteral("根据编码自动填充信息"), this);
+    m_chkCodeAuto->setObjectName(QStringLiteral("chkCodeAuto"));
+    {
+        const QString key = objectName() + QStringLiteral("chkCodeAuto");
+        m_chkCodeAuto->setChecked(ReadSetting(key, 0).toInt() == 1);
+        connect(m_chkCodeAuto, &QCheckBox::toggled, this, [key](bool on) { WriteSetting(key, on ? 1 : 0); });
+    }
+    m_chkCodeAuto->hide();
+    layout->addWidget(m_chkCodeAuto);
 
     FillImportGrid(*grdTbl, {}, {});
     grdTbl->SetEditable(FlexGrid::edKbdMouse);
@@ -195,6 +206,7 @@ void dlgImpData::Init(const TableImportRequest &request)
     setWindowTitle(request.caption.isEmpty() && !reused ? kCaption
                                                         : kCaption + QLatin1Char('[') + request.caption + QLatin1Char(']'));
     m_options->show();
+    m_chkCodeAuto->hide();
     // Payments go to their members: no group to choose, nothing to merge or group by.
     for (QWidget *w : std::initializer_list<QWidget *>{m_cmbGroup, m_lblGroup, m_chkImpCol, m_chkAutoGroup, m_chkDftDate})
         w->setVisible(!request.memberPayments);
@@ -219,6 +231,7 @@ void dlgImpData::InitEx(const ImportWindowRequest &request)
         close();
     });
     m_options->hide();
+    m_chkCodeAuto->setVisible(request.offersCodeAuto);
     {
         const QSignalBlocker quiet(m_headRow);
         m_headRow->setValue(ReadSetting(headRowSetting(), 0).toInt());
@@ -416,7 +429,7 @@ bool dlgImpData::Import()
         return false;
     }
     if (m_request.importRows)
-        m_request.importRows(*grdTbl);
+        m_request.importRows(*grdTbl, m_request.offersCodeAuto && m_chkCodeAuto->isChecked());
     m_edited = false;
     m_view->Refresh();
     return true;
@@ -540,7 +553,7 @@ void RegisterImportDataWindow()
         request.owner = window;
         request.grid = &grid;
         request.gridType = gridType;
-        request.importRows = std::move(importRows);
+        request.importRows = [take = std::move(importRows)](FlexGrid &rows, bool) { take(rows); };
         // A window of its own, owned by the window whose grid it fills: it closes with it,
         // so it never reads a grid that is gone.
         auto *w = new dlgImpData(window ? window : MainWindow::DialogParent());

@@ -64,6 +64,8 @@ public:
     QCheckBox *chkDftDate() const { return m_chkDftDate; }
     QCheckBox *chkCheck() const { return m_chkCheck; }
     QCheckBox *chkCheckName() const { return m_chkCheckName; }
+    // Grid mode, where the opener offers it: lines filled from the goods master by code.
+    QCheckBox *chkCodeAuto() const { return m_chkCodeAuto; }
 
 private:
     void openFile();
@@ -107,6 +109,7 @@ private:
     QCheckBox *m_chkDftDate = nullptr;
     QCheckBox *m_chkImpCol = nullptr;
     QCheckBox *m_chkAutoGroup = nullptr;
+    QCheckBox *m_chkCodeAuto = nullptr;
 };
 
 // Registers the window as the import window of the bill window, the grids and the tables.

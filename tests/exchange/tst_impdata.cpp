@@ -228,7 +228,7 @@ private slots:
         QList<int> handed;
         ImportWindowRequest r;
         r.fieldName = QStringLiteral("BarCode");
-        r.importRows = [&](FlexGrid &g) {
+        r.importRows = [&](FlexGrid &g, bool) {
             ++calls;
             handed.clear();
             for (int i = 0; i < g.SelectedRows(); ++i)
@@ -322,7 +322,137 @@ private slots:
         QCOMPARE(lines.GridLines().at(0)->Amount(), 3.0);
         QCOMPARE(lines.GridLines().at(0)->Remark, QStringLiteral("afternoon, blue"));
         QVERIFY(env.msg.LastText().startsWith(QStringLiteral("成功导入1条记录!")));
-        QVERIFY(env.msg.LastText().contains(QStringLiteral("XX、G1")));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("以下编码 XX 在系统中的基本商品资料不存在，无法导入")));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("第3行 第2列：“abc”不是有效的数字")));
+    }
+
+    // The bill window's "导入" through its import window, both ways of filling a line: by the
+    // goods master ("根据编码自动填充信息", the file giving quantity, price and remark) or by the
+    // file's columns over the goods master. A code that is no goods, a row without code and a
+    // number cell that is no finite number in range leave their rows out, unselected and
+    // marked, each named in the one closing message.
+    void importLinesByCode_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("codeAuto");
+        for (const auto &[name, kind] : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}})
+            for (const bool codeAuto : {false, true})
+                QTest::addRow("%s %s", name, codeAuto ? "by goods" : "by columns") << kind << codeAuto;
+    }
+    void importLinesByCode()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, codeAuto);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
+                              "Values (1, 'G1', '毛巾', '条', 5, 10, 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
+                              "Values (2, 'G2', '浴巾', '条', 8, 16, 1)"));
+        WindowFinder main;
+        gSoftID = 0;
+        InitGridDispFromDB();
+        RegisterBillWindowOpeners();
+        RegisterImportDataWindow();
+        const QPointer<dlgOrder> bill = openReceipt();
+        QVERIFY(bill);
+        OrderLines &lines = *bill->Lines();
+        const QString nameKey = lines.Grid().ColIndex(QStringLiteral("CLName")) > 0 ? QStringLiteral("CLName")
+                                                                                      : QStringLiteral("Name");
+        for (const QString &key : {QStringLiteral("Amount"), QStringLiteral("Price"), QStringLiteral("Remark"), nameKey})
+            QVERIFY2(lines.Grid().ColIndex(key) > 0, qPrintable(key));
+
+        bill->Action(QStringLiteral("import"))->trigger();
+        QPointer<dlgImpData> window = bill->findChild<dlgImpData *>();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->chkCodeAuto()->isVisible());
+        window->chkCodeAuto()->setChecked(codeAuto);
+        QTemporaryDir dir;
+        QVERIFY(window->LoadFile(writeFile(dir, "lines.csv",
+                                           "G1,3,4.5,早班,大毛巾\n"
+                                           "XX,1,1,,\n"
+                                           "G2,2,,晚班,\n"
+                                           "G1,abc,1,,\n"
+                                           "G2,1,1e13,,\n"
+                                           ",1,1,,\n")));
+        FlexGrid &t = window->Table();
+        const QStringList keys{QStringLiteral("CLCode"), QStringLiteral("Amount"), QStringLiteral("Price"),
+                               QStringLiteral("Remark"), nameKey};
+        for (int c = 0; c < keys.size(); ++c)
+            t.SetTextMatrix(1, c + 1, keys.at(c));
+        QVERIFY(window->Import());
+
+        const QList<clsMtlPtr> got = lines.GridLines();
+        QCOMPARE(got.size(), 2);
+        auto line = [&got](const QString &code) {
+            for (const clsMtlPtr &m : got)
+                if (m->Code == code)
+                    return m;
+            return clsMtlPtr();
+        };
+        const clsMtlPtr g1 = line(QStringLiteral("G1")), g2 = line(QStringLiteral("G2"));
+        QVERIFY(g1 && g2);
+        QCOMPARE(g1->Amount(), 3.0);
+        QCOMPARE(g1->Price(), 4.5);
+        QCOMPARE(g1->Remark, QStringLiteral("早班"));
+        // Only the columns the user left to the file change the goods' own name.
+        QCOMPARE(g1->name, codeAuto ? QStringLiteral("毛巾") : QStringLiteral("大毛巾"));
+        QCOMPARE(g1->ID, 0);
+        // An empty cell keeps the goods master's value.
+        QCOMPARE(g2->Amount(), 2.0);
+        QCOMPARE(g2->Price(), 8.0);
+        QCOMPARE(g2->name, QStringLiteral("浴巾"));
+        QCOMPARE(g2->Remark, QStringLiteral("晚班"));
+
+        const QString text = env.msg.LastText();
+        QVERIFY2(text.startsWith(QStringLiteral("成功导入2条记录!\n以下编码 XX 在系统中的基本商品资料不存在，无法导入\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("第4行 第2列：“abc”不是有效的数字")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("第5行 第3列：")) && text.contains(QStringLiteral("超出允许的范围")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("第6行 没有编码，无法导入")), qPrintable(text));
+        // The rows left out stay unselected, the cell that kept each out in red.
+        const QList<std::pair<int, int>> leftOut{{3, 1}, {5, 2}, {6, 3}, {7, 1}};
+        for (const auto &[row, col] : leftOut) {
+            QVERIFY2(!t.IsSelected(row), qPrintable(QString::number(row)));
+            QCOMPARE(t.Cell(FlexGrid::cpBackColor, row, col).toInt(), 255);
+        }
+        QVERIFY(t.IsSelected(2) && t.IsSelected(4));
+        delete bill.data();
+        QTRY_VERIFY(window.isNull());
+    }
+
+    // "根据编码自动填充信息" is kept for the next window and offered only where lines are
+    // imported by code: not for a list of cards, not in a table import.
+    void codeAutoOption()
+    {
+        TestEnv env;
+        {
+            dlgImpData w;
+            ImportWindowRequest r;
+            r.offersCodeAuto = true;
+            w.InitEx(r);
+            w.show();
+            QVERIFY(w.chkCodeAuto()->isVisible());
+            QVERIFY(!w.chkCodeAuto()->isChecked());
+            w.chkCodeAuto()->setChecked(true);
+        }
+        dlgImpData w;
+        bool handed = false;
+        ImportWindowRequest r;
+        r.fieldName = QStringLiteral("BarCode");
+        r.importRows = [&handed](FlexGrid &, bool codeAuto) { handed = !codeAuto; };
+        w.InitEx(r);
+        w.show();
+        QVERIFY(w.chkCodeAuto()->isChecked());
+        QVERIFY(!w.chkCodeAuto()->isVisible());
+        QTemporaryDir dir;
+        QVERIFY(w.LoadFile(writeFile(dir, "a.txt", "C0001\n")));
+        w.Table().SetTextMatrix(1, 1, QStringLiteral("BarCode"));
+        // A window that does not offer the choice never fills lines by it.
+        QVERIFY(w.Import());
+        QVERIFY(handed);
+        w.Init(TableImportRequest());
+        QVERIFY(!w.chkCodeAuto()->isVisible());
     }
 
     // One import window serves the bill window that opened it last. When that bill window
