@@ -12,6 +12,7 @@
 #include "mdlDataBase.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -38,14 +39,18 @@ double Money(const QVariant &v) { return Vb::RoundMoney(Vb::Val(Vb::CStr(v))); }
 QString Two(double v) { return QString::number(Vb::RoundMoney(v), 'f', 2); }
 
 // The first shift starts at the account set's first business: the earliest guest bill,
-// deposit or payment (of the department when one is set); with none yet, at end.
+// deposit, payment or member's top-up (of the department when one is set); with none yet,
+// at end.
 bool FirstBusiness(DbAdo &db, const QString &dept, const QDateTime &end, QDateTime *first, QString *error)
 {
     *first = end;
-    for (const char *table : {"Hotel_BKKD", "Hotel_YJGL", "Hotel_SFB"}) {
+    const std::pair<const char *, const char *> dated[] = {
+        {"Hotel_BKKD", "BillDate"}, {"Hotel_YJGL", "BillDate"}, {"Hotel_SFB", "BillDate"}, {"Mem_Pay", "PayDate"}};
+    for (const auto &[table, column] : dated) {
         QVariantList params;
-        const QString sql = WithDept(QStringLiteral("Select Min(BillDate) From ") + QLatin1String(table) +
-                                         QStringLiteral(" Where BillDate Is Not Null"),
+        const QString date = QLatin1String(column);
+        const QString sql = WithDept(QStringLiteral("Select Min(") + date + QStringLiteral(") From ") + QLatin1String(table) +
+                                         QStringLiteral(" Where ") + date + QStringLiteral(" Is Not Null"),
                                      dept, params);
         RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
         if (!rs)
@@ -177,18 +182,22 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
         }))
         return false;
 
-    params = {begin, end};
-    sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_YJGL Where BillDate>=? And BillDate<?"),
-                   dept, params) +
-          QStringLiteral(" Group By Coalesce(SKMode,'')");
-    if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) { RowOf(t, mode).deposits += Num(rs, 1); }))
-        return false;
-
-    if (dept.isEmpty()) {
+    // Deposits (refunds negative) and members' top-ups, each by its payment mode.
+    const struct {
+        const char *table, *amount, *date;
+        double TakingsRow::*into;
+    } moneyIn[] = {{"Hotel_YJGL", "TotalPrice", "BillDate", &TakingsRow::deposits},
+                   {"Mem_Pay", "JFValue", "PayDate", &TakingsRow::topUps}};
+    for (const auto &m : moneyIn) {
         params = {begin, end};
-        sql = QStringLiteral("Select Coalesce(SKMode,''), Sum(JFValue) From Mem_Pay Where PayDate>=? And PayDate<?"
-                             " Group By Coalesce(SKMode,'')");
-        if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) { RowOf(t, mode).topUps += Num(rs, 1); }))
+        const QString date = QLatin1String(m.date);
+        sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(") + QLatin1String(m.amount) +
+                           QStringLiteral(") From ") + QLatin1String(m.table) + QStringLiteral(" Where ") + date +
+                           QStringLiteral(">=? And ") + date + QStringLiteral("<?"),
+                       dept, params) +
+              QStringLiteral(" Group By Coalesce(SKMode,'')");
+        if (!EachMode(db, sql, params, error,
+                      [&](const QString &mode, Recordset &rs) { RowOf(t, mode).*(m.into) += Num(rs, 1); }))
             return false;
     }
     for (TakingsRow &r : t.rows) {

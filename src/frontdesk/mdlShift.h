@@ -19,8 +19,8 @@ class DbAdo;
 // a bill on account take no money: the stored value a settlement used and the amount it left
 // owing are figures of their own. Voided payments and their reversals both count, each on
 // its own date, so that they cancel out within one period. A returned bill ("退单") takes
-// nothing. A department, when set, limits deposits and settlements to it; top-ups carry no
-// department and count only for all departments.
+// nothing. A department, when set, limits deposits, settlements and top-ups to it (a top-up
+// carries the department of the till that took it).
 struct TakingsRow
 {
     QString mode;              // payment mode; an empty one is cash

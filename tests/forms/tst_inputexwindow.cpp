@@ -98,8 +98,8 @@ private slots:
     void topUpKeepsItsMoment();
 };
 
-// A member's top-up is stored with the moment it was taken, not the day alone: the shift
-// that took the money counts it.
+// A member's top-up is stored with the moment it was taken, not the day alone, and with the
+// department of the till: the shift that took the money counts it.
 void TestInputExWindow::topUpKeepsItsMoment()
 {
     QFETCH(int, kind);
@@ -107,6 +107,7 @@ void TestInputExWindow::topUpKeepsItsMoment()
     DbAdo &db = *tdb.Db();
     InitGridDispFromDB();
     Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(12, 34, 56)));
+    gRun().CurDept = QStringLiteral("前台");
     RecordingMsgService msgs;
     FlexGrid list;
     listOfDocuments(list);
@@ -122,10 +123,11 @@ void TestInputExWindow::topUpKeepsItsMoment()
     r.table = "Mem_Pay";
     r.grid = &list;
     QCOMPARE(ObjectAddEdit(r), 1);
-    RecordsetPtr rs = db.OpenRecordset("Select PayDate, JFValue From Mem_Pay");
+    RecordsetPtr rs = db.OpenRecordset("Select PayDate, JFValue, OutDepartMent From Mem_Pay");
     QVERIFY(rs && !rs->Eof());
     QCOMPARE(Vb::CDate(rs->Value(0)), QDateTime(QDate(2024, 3, 10), QTime(12, 34, 56)));
     QCOMPARE(rs->Value(1).toDouble(), 1000.0);
+    QCOMPARE(rs->Value(2).toString(), QStringLiteral("前台"));
 }
 
 void TestInputExWindow::documentWithDetailRows()
