@@ -285,6 +285,52 @@ double CarriedToNext(double total, double handedIn) { return Vb::RoundMoney(tota
 
 double HandedInFor(double total, double carried) { return Vb::RoundMoney(total - carried); }
 
+QList<HandoverModeLine> HandoverModeLines(const Takings &takings)
+{
+    QList<HandoverModeLine> lines;
+    HandoverModeLine total;
+    total.mode = QStringLiteral("合计");
+    for (const TakingsRow &r : takings.rows) {
+        const bool card = !r.takesMoney && PaidByCard(r.mode);
+        const double v[6] = {r.takesMoney ? r.deposits : 0.0, r.takesMoney ? r.settled : 0.0,
+                             r.takesMoney ? r.topUps : 0.0,   r.Taken(),
+                             card ? r.deposits + r.settled : 0.0, r.onAccount};
+        HandoverModeLine line;
+        line.mode = r.mode;
+        for (int i = 0; i < 6; ++i) {
+            line.values[i] = Vb::RoundMoney(v[i]);
+            total.values[i] = Vb::RoundMoney(total.values[i] + v[i]);
+        }
+        lines << line;
+    }
+    lines << total;
+    return lines;
+}
+
+namespace
+{
+// The handover's lines by payment mode, beside its row and in its transaction. Lines left
+// by a handover of the same number that was cleared away are not its own.
+bool writeModeLines(DbAdo &db, int handoverId, const Takings &takings, QString *error)
+{
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_JBMode Where JBID = ?"), {handoverId}))
+        return false;
+    static const char *const columns[6] = {"YJMoney", "SKMoney", "CZMoney", "SSMoney", "CZKMoney", "GZMoney"};
+    int order = 0;
+    for (const HandoverModeLine &line : HandoverModeLines(takings)) {
+        QVariantMap row;
+        row.insert(QStringLiteral("JBID"), handoverId);
+        row.insert(QStringLiteral("OrderNo"), ++order);
+        row.insert(QStringLiteral("SKMode"), line.mode);
+        for (int i = 0; i < 6; ++i)
+            row.insert(QLatin1String(columns[i]), line.values[i]);
+        if (InsertNewIDRow(db, QStringLiteral("Hotel_JBMode"), row, QString(), error) == 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInput &in, const QDateTime &now)
 {
     HandoverResult r;
@@ -358,7 +404,7 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
     row.insert(QStringLiteral("QDMoney"), sums.signedSum);
     row.insert(QStringLiteral("Remark"), in.remark);
     r.rowId = InsertNewIDRow(db, QStringLiteral("Hotel_JBGL"), row, QString(), &error);
-    if (r.rowId == 0 || !tx.Commit()) {
+    if (r.rowId == 0 || !writeModeLines(db, r.rowId, sums.takings, &error) || !tx.Commit()) {
         const QString why = error.isEmpty() ? UserDbMessage(db) : UserDbMessage(error);
         tx.Rollback();
         r.rowId = 0;
@@ -392,16 +438,23 @@ QString LastHandoverSql()
     return QStringLiteral("Select * From Hotel_JBGL Where ID = (select max(id) from Hotel_JBGL) ");
 }
 
+QString LastHandoverModesSql()
+{
+    return QStringLiteral("Select * From Hotel_JBMode Where JBID = (select max(id) from Hotel_JBGL) Order By OrderNo, ID");
+}
+
 bool ExportHandoverPdf(DbAdo &db, const QString &templatePath, const QString &pdfPath, QString *error)
 {
     ReportSheet sheet;
     if (!sheet.Load(templatePath, error))
         return false;
     RecordsetPtr rs = db.OpenRecordset(LastHandoverSql());
-    if (!rs)
+    RecordsetPtr modes = rs ? db.OpenRecordset(LastHandoverModesSql()) : nullptr;
+    if (!modes)
         return Fail(db, error);
-    ReportTable detail = ReportTable::FromRecordset(rs.get());
-    if (!sheet.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), error))
+    const ReportTable main = ReportTable::FromRecordset(rs.get());
+    const ReportTable detail = ReportTable::FromRecordset(modes.get());
+    if (!sheet.Fill(&main, &detail, ReportParams(), nullptr, QString(), error))
         return false;
     return ReportRenderer::ExportPdf(sheet, pdfPath, error);
 }

@@ -46,6 +46,8 @@
 #include "mdlShift.h"
 #include "mdlSoftParm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -598,9 +600,18 @@ private slots:
                                        "储值卡扣除,0.00,0.00,0.00,0.00,582.00,0.00",
                                        "合计,320.00,-36.00,1000.00,1284.00,582.00,40.00"}));
         {
+            // The printed handover carries the same table, each mode on a line of its own.
             const QString text = PdfText(d.handoverPdf);
-            for (const char *want : {"交班", "小李", "1240.00"})
+            for (const char *want : {"交班", "小李", "1240.00", "本班收款明细", "储值卡消费"})
                 QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
+            const QStringList printed = text.split(QLatin1Char('\n'));
+            for (const QString &row : std::as_const(takings)) {
+                const QStringList cells = row.split(QLatin1Char(','));
+                const bool found = std::any_of(printed.cbegin(), printed.cend(), [&](const QString &line) {
+                    return line.simplified().split(QLatin1Char(' ')) == cells;
+                });
+                QVERIFY2(found, qPrintable(row + QStringLiteral(" in:\n") + text));
+            }
         }
     }
 };

@@ -226,9 +226,18 @@ private slots:
         QCOMPARE(r.sums.total, 1010.0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
 
+        // Lines a cleared-away handover of the same number left behind are not this one's.
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBMode (ID, JBID, OrderNo, SKMode, SSMoney) Values (90, 1, 1, '银行卡', 77)"));
         shown = r.sums;
         r = SaveHandover(db, shown, in, kNow.addSecs(900));
         QCOMPARE(int(r.kind), int(HandoverResult::Done));
+        // The money by payment mode is kept with the handover for its sheet.
+        QCOMPARE(r.rowId, 1);
+        QStringList modes;
+        for (RecordsetPtr m = db.OpenRecordset(LastHandoverModesSql()); m && !m->Eof(); m->MoveNext())
+            modes << m->Value("SKMode").toString() + QLatin1Char(' ') + Vb::NumToText(m->Value("SSMoney").toDouble()) +
+                         QLatin1Char(' ') + Vb::NumToText(m->Value("SKMoney").toDouble());
+        QCOMPARE(modes, (QStringList{"现金 1010 1010", "合计 1010 1010"}));
         QCOMPARE(r.successorId, 60);
         QCOMPARE(r.message, QStringLiteral("交班成功！当前当班人员为[小李]"));
         RecordsetPtr rs = db.OpenRecordset("Select JBMan, BillMan, BBHJMoney, SJMoney, JJMoney, Remark, BillDate, BeginDate From Hotel_JBGL");
