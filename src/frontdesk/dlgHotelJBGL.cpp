@@ -188,6 +188,12 @@ void dlgHotelJBGL::ShowTakings()
     };
     for (const HandoverModeLine &line : HandoverModeLines(t))
         add(line.mode, QList<double>(std::begin(line.values), std::end(line.values)));
+    // Every line shows, the total included (up to eight; more scroll).
+    grdTakings->resizeRowsToContents();
+    int height = grdTakings->horizontalHeader()->sizeHint().height() + 2 * grdTakings->frameWidth();
+    for (int r = 0; r < qMin(grdTakings->rowCount(), 8); ++r)
+        height += grdTakings->rowHeight(r);
+    grdTakings->setMinimumHeight(height);
 }
 
 void dlgHotelJBGL::SetFieldText(int index, double value)

@@ -559,6 +559,7 @@ private slots:
         // shift's money shows the terminal's too.
         d.At(18, 0);
         bool driven = false;
+        bool fullyShown = false;
         QStringList takings;
         QTimer::singleShot(0, [&] {
             auto *dlg = qobject_cast<dlgHotelJBGL *>(QApplication::activeModalWidget());
@@ -567,6 +568,11 @@ private slots:
             driven = true;
             d.Shot(dlg, "handover");
             QTableWidget *grid = dlg->TakingsGrid();
+            // Every line shows without scrolling, the total too.
+            if (grid && grid->rowCount() > 0) {
+                const int last = grid->rowCount() - 1;
+                fullyShown = grid->rowViewportPosition(last) + grid->rowHeight(last) <= grid->viewport()->height();
+            }
             for (int r = 0; grid && r < grid->rowCount(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < grid->columnCount(); ++c)
@@ -580,6 +586,7 @@ private slots:
         });
         d.board->ToolbarClick("jbgl");
         QVERIFY(driven);
+        QVERIFY(fullyShown);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 1);
         QCOMPARE(gUserName, QStringLiteral("小李"));
         QVERIFY(QFileInfo(d.handoverPdf).size() > 0);
