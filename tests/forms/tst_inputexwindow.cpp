@@ -4,6 +4,7 @@
 // SPADESK_TEST_SHOTS set to a folder, each step leaves a picture of the screen there.
 
 #include "Clock.h"
+#include "ControlItems.h"
 #include "FileDialogService.h"
 #include "FlexGrid.h"
 #include "FormHosts.h"
@@ -115,6 +116,13 @@ void TestInputExWindow::topUpKeepsItsMoment()
         dlg.show();
         InputExController &c = dlg.Ctl();
         c.Items()->GetItem("JFValue")->SetText("1000");
+        // The payment mode is picked from the modes the desk knows, and stored by name.
+        ControlItem *mode = c.Items()->GetItem("SKMode");
+        QVERIFY(mode && mode->cmbBox);
+        c.Items()->RaiseGotFocus(*mode);
+        const int card = mode->cmbBox->findText(QStringLiteral("银行卡"));
+        QVERIFY(card >= 0);
+        mode->SetListIndex(card);
         dlg.RunCommand("OK");
         QVERIFY2(!dlg.isVisible(), qPrintable(msgs.LastText()));
     });
@@ -123,11 +131,12 @@ void TestInputExWindow::topUpKeepsItsMoment()
     r.table = "Mem_Pay";
     r.grid = &list;
     QCOMPARE(ObjectAddEdit(r), 1);
-    RecordsetPtr rs = db.OpenRecordset("Select PayDate, JFValue, OutDepartMent From Mem_Pay");
+    RecordsetPtr rs = db.OpenRecordset("Select PayDate, JFValue, OutDepartMent, SKMode From Mem_Pay");
     QVERIFY(rs && !rs->Eof());
     QCOMPARE(Vb::CDate(rs->Value(0)), QDateTime(QDate(2024, 3, 10), QTime(12, 34, 56)));
     QCOMPARE(rs->Value(1).toDouble(), 1000.0);
     QCOMPARE(rs->Value(2).toString(), QStringLiteral("前台"));
+    QCOMPARE(rs->Value(3).toString(), QStringLiteral("银行卡"));
 }
 
 void TestInputExWindow::documentWithDetailRows()
