@@ -69,6 +69,8 @@ bool StoreListRow(FlexGrid &g, DbAdo &db, int row, int col, const QString &typed
             continue;
         if (typingRequired || col < 0)
             return false;  // shown, and stored once the rest is there
+        // What was typed stays in its cell while the missing one is asked for.
+        g.SetTextMatrix(row, col, typed);
         MsgBox(requiredText(g, c), MsgService::OKOnly, MsgService::Exclamation);
         cancel = true;
         GridKeepEditing(g, row, c, QString());

@@ -309,6 +309,12 @@ void dlgTypeSet::SelectKind(const TreeNodePtr &node)
 {
     if (!node || !mDbAdo)
         return;
+    // An unfinished new entry of the kind shown is not dropped unasked; kept, its kind stays.
+    if (m_loaded && node->Key() != m_kindKey && !ReleaseListRows(grdPage, {QStringLiteral("Name")})) {
+        if (const TreeNodePtr current = treeNavigate.Nodes().Find(m_kindKey))
+            treeNavigate.SetSelectedItem(current);
+        return;
+    }
     try {
         const int previousGridType = m_gridType;
         m_kindKey = node->Key();
@@ -880,6 +886,10 @@ void dlgTypeSet::ShowPopupMenu(int menu)
 
 void dlgTypeSet::closeEvent(QCloseEvent *event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     unload();
     QDialog::closeEvent(event);
 }
@@ -887,9 +897,22 @@ void dlgTypeSet::closeEvent(QCloseEvent *event)
 void dlgTypeSet::done(int r)
 {
     // A confirmed pick keeps the window's state for its opener; any other end unloads.
-    if (ModalResult != 1)
+    if (ModalResult != 1) {
+        if (!mayClose())
+            return;
         unload();
+    }
     QDialog::done(r);
+}
+
+bool dlgTypeSet::mayClose()
+{
+    if (!m_loaded || m_unloaded)
+        return true;
+    // A cell still being typed in is written (or refused, and the window stays) first.
+    if (grdPage.IsEditing() && !grdPage.CommitEdit())
+        return false;
+    return ReleaseListRows(grdPage, {QStringLiteral("Name")});
 }
 
 void dlgTypeSet::unload()

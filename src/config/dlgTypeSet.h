@@ -101,6 +101,9 @@ private:
     void confirm(bool takeTicked);
     void exitWindow();
     void unload();
+    // The one question before the window goes (Esc, the close box, 退出): a cell being typed
+    // in is taken and an unfinished new entry is given up or kept (false: the window stays).
+    bool mayClose();
     void loadKindLayout(int kindNo);
     void loadItems(const QString &sql);
     void paintColourSwatches();

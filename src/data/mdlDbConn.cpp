@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "SchemaCatchUp.h"
 #include "mdlBackRestore.h"
+#include "mdlDataMends.h"
 #include "mdlDbKeys.h"
 #include "mdlFile.h"
 
@@ -184,6 +185,7 @@ bool DBAdoConnect(DbAdoPtr &db)
             // one; the user is told in one line.
             QString notice;
             UpgradeAccountSet(*db, &notice);
+            MendAccountData(*db);
             UpgradeScrambledPasswords(*db);
             if (!notice.isEmpty())
                 MsgBox(notice, MsgService::OKOnly, MsgService::Information);

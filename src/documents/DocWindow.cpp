@@ -1002,7 +1002,18 @@ void DocWindow::followCurrentRow()
     if (!currentDataRow(row))
         return;
     const int id = int(Val(cell(row, QStringLiteral("ID"))));
-    if (id < 1 || id == mlngCurID)
+    if (id < 1)
+        return;
+    // The form wrote what it holds into the row; the columns the list reads through its view
+    // (a member's card type by name) are read as the list reads them.
+    const QString source = SqlCheckedName(ViewName.isEmpty() ? TableName : ViewName);
+    if (RecordsetPtr listed = mDbAdo && !source.isEmpty()
+                                  ? mDbAdo->OpenRecordsetParams(QStringLiteral("Select * From ") + source +
+                                                                    QStringLiteral(" Where ID = ?"),
+                                                                {id})
+                                  : RecordsetPtr())
+        LoadGridRowByRs(&grdPage, *listed, row);
+    if (id == mlngCurID)
         return;
     mlngCurID = id;
     mAdoRs = currentRecord();

@@ -690,6 +690,12 @@ bool InputExController::SerialSpecialFields(Recordset &rs, QString *)
         rs.SetValue(QStringLiteral("RelID"), m_relId);
     if (hasBillMan && rs.Value(QStringLiteral("BillMan")).toString().isEmpty() && !hasItem(QStringLiteral("BillMan")))
         rs.SetValue(QStringLiteral("BillMan"), gUserName);
+    // A new record that the form gives no department (a member's top-up) belongs to the
+    // department of the till that takes it: that department's takings and handover count it.
+    if ((m_operType == 2 || m_operType == 8) && rs.HasField(QStringLiteral("OutDepartMent")) &&
+        !hasItem(QStringLiteral("OutDepartMent")) && rs.Value(QStringLiteral("OutDepartMent")).toString().isEmpty() &&
+        !gRun().CurDept.trimmed().isEmpty())
+        rs.SetValue(QStringLiteral("OutDepartMent"), gRun().CurDept.trimmed());
     if (hasBillCode && rs.Value(QStringLiteral("BillCode")).toString().isEmpty() && !hasItem(QStringLiteral("BillCode")))
         rs.SetValue(QStringLiteral("BillCode"), nextCode(QStringLiteral("BillCode"), m_preCode, m_codeFormat));
     // On a server account set with files kept in the database, the attached file's contents

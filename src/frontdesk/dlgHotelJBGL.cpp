@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace
 {
 const char *const kLabels[7] = {"前班结余金额", "本班收取押金", "本班结算金额", "本班合计金额",
@@ -185,16 +187,14 @@ void dlgHotelJBGL::ShowTakings()
             grdTakings->setItem(row, i + 1, item);
         }
     };
-    double sums[6] = {};
-    for (const TakingsRow &r : t.rows) {
-        const bool card = !r.takesMoney && PaidByCard(r.mode);
-        const QList<double> v{r.takesMoney ? r.deposits : 0.0, r.takesMoney ? r.settled : 0.0, r.takesMoney ? r.topUps : 0.0,
-                              r.Taken(), card ? r.deposits + r.settled : 0.0, r.onAccount};
-        for (int i = 0; i < 6; ++i)
-            sums[i] += v[i];
-        add(r.mode, v);
-    }
-    add(QStringLiteral("合计"), {sums[0], sums[1], sums[2], sums[3], sums[4], sums[5]});
+    for (const HandoverModeLine &line : HandoverModeLines(t))
+        add(line.mode, QList<double>(std::begin(line.values), std::end(line.values)));
+    // Every line shows, the total included (up to eight; more scroll).
+    grdTakings->resizeRowsToContents();
+    int height = grdTakings->horizontalHeader()->sizeHint().height() + 2 * grdTakings->frameWidth();
+    for (int r = 0; r < qMin(grdTakings->rowCount(), 8); ++r)
+        height += grdTakings->rowHeight(r);
+    grdTakings->setMinimumHeight(height);
 }
 
 void dlgHotelJBGL::SetFieldText(int index, double value)
@@ -316,7 +316,8 @@ bool dlgHotelJBGL::PrintHandover(int viewType, int directToPrint)
     if (!gDbAdo)
         return false;
     RecordsetPtr row = gDbAdo->OpenRecordset(LastHandoverSql());
-    if (!row) {
+    RecordsetPtr modes = row ? gDbAdo->OpenRecordset(LastHandoverModesSql()) : nullptr;
+    if (!modes) {
         WriteErrLog(this, QStringLiteral("PrintHandover"), path, gDbAdo->LastError());
         return false;
     }
@@ -325,7 +326,7 @@ bool dlgHotelJBGL::PrintHandover(int viewType, int directToPrint)
         return false;
     }
     QString error;
-    if (!gFrontDeskServices().PrintSheet(this, path, nullptr, row, viewType, directToPrint, &error)) {
+    if (!gFrontDeskServices().PrintSheet(this, path, row, modes, viewType, directToPrint, &error)) {
         WriteErrLog(this, QStringLiteral("PrintHandover"), path, error);
         MsgBox(error, MsgService::OKOnly, MsgService::Critical);
         return false;

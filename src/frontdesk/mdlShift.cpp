@@ -12,6 +12,7 @@
 #include "mdlDataBase.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -38,14 +39,18 @@ double Money(const QVariant &v) { return Vb::RoundMoney(Vb::Val(Vb::CStr(v))); }
 QString Two(double v) { return QString::number(Vb::RoundMoney(v), 'f', 2); }
 
 // The first shift starts at the account set's first business: the earliest guest bill,
-// deposit or payment (of the department when one is set); with none yet, at end.
+// deposit, payment or member's top-up (of the department when one is set); with none yet,
+// at end.
 bool FirstBusiness(DbAdo &db, const QString &dept, const QDateTime &end, QDateTime *first, QString *error)
 {
     *first = end;
-    for (const char *table : {"Hotel_BKKD", "Hotel_YJGL", "Hotel_SFB"}) {
+    const std::pair<const char *, const char *> dated[] = {
+        {"Hotel_BKKD", "BillDate"}, {"Hotel_YJGL", "BillDate"}, {"Hotel_SFB", "BillDate"}, {"Mem_Pay", "PayDate"}};
+    for (const auto &[table, column] : dated) {
         QVariantList params;
-        const QString sql = WithDept(QStringLiteral("Select Min(BillDate) From ") + QLatin1String(table) +
-                                         QStringLiteral(" Where BillDate Is Not Null"),
+        const QString date = QLatin1String(column);
+        const QString sql = WithDept(QStringLiteral("Select Min(") + date + QStringLiteral(") From ") + QLatin1String(table) +
+                                         QStringLiteral(" Where ") + date + QStringLiteral(" Is Not Null"),
                                      dept, params);
         RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
         if (!rs)
@@ -177,18 +182,22 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
         }))
         return false;
 
-    params = {begin, end};
-    sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_YJGL Where BillDate>=? And BillDate<?"),
-                   dept, params) +
-          QStringLiteral(" Group By Coalesce(SKMode,'')");
-    if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) { RowOf(t, mode).deposits += Num(rs, 1); }))
-        return false;
-
-    if (dept.isEmpty()) {
+    // Deposits (refunds negative) and members' top-ups, each by its payment mode.
+    const struct {
+        const char *table, *amount, *date;
+        double TakingsRow::*into;
+    } moneyIn[] = {{"Hotel_YJGL", "TotalPrice", "BillDate", &TakingsRow::deposits},
+                   {"Mem_Pay", "JFValue", "PayDate", &TakingsRow::topUps}};
+    for (const auto &m : moneyIn) {
         params = {begin, end};
-        sql = QStringLiteral("Select Coalesce(SKMode,''), Sum(JFValue) From Mem_Pay Where PayDate>=? And PayDate<?"
-                             " Group By Coalesce(SKMode,'')");
-        if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) { RowOf(t, mode).topUps += Num(rs, 1); }))
+        const QString date = QLatin1String(m.date);
+        sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(") + QLatin1String(m.amount) +
+                           QStringLiteral(") From ") + QLatin1String(m.table) + QStringLiteral(" Where ") + date +
+                           QStringLiteral(">=? And ") + date + QStringLiteral("<?"),
+                       dept, params) +
+              QStringLiteral(" Group By Coalesce(SKMode,'')");
+        if (!EachMode(db, sql, params, error,
+                      [&](const QString &mode, Recordset &rs) { RowOf(t, mode).*(m.into) += Num(rs, 1); }))
             return false;
     }
     for (TakingsRow &r : t.rows) {
@@ -276,6 +285,52 @@ double CarriedToNext(double total, double handedIn) { return Vb::RoundMoney(tota
 
 double HandedInFor(double total, double carried) { return Vb::RoundMoney(total - carried); }
 
+QList<HandoverModeLine> HandoverModeLines(const Takings &takings)
+{
+    QList<HandoverModeLine> lines;
+    HandoverModeLine total;
+    total.mode = QStringLiteral("合计");
+    for (const TakingsRow &r : takings.rows) {
+        const bool card = !r.takesMoney && PaidByCard(r.mode);
+        const double v[6] = {r.takesMoney ? r.deposits : 0.0, r.takesMoney ? r.settled : 0.0,
+                             r.takesMoney ? r.topUps : 0.0,   r.Taken(),
+                             card ? r.deposits + r.settled : 0.0, r.onAccount};
+        HandoverModeLine line;
+        line.mode = r.mode;
+        for (int i = 0; i < 6; ++i) {
+            line.values[i] = Vb::RoundMoney(v[i]);
+            total.values[i] = Vb::RoundMoney(total.values[i] + v[i]);
+        }
+        lines << line;
+    }
+    lines << total;
+    return lines;
+}
+
+namespace
+{
+// The handover's lines by payment mode, beside its row and in its transaction. Lines left
+// by a handover of the same number that was cleared away are not its own.
+bool writeModeLines(DbAdo &db, int handoverId, const Takings &takings, QString *error)
+{
+    if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_JBMode Where JBID = ?"), {handoverId}))
+        return false;
+    static const char *const columns[6] = {"YJMoney", "SKMoney", "CZMoney", "SSMoney", "CZKMoney", "GZMoney"};
+    int order = 0;
+    for (const HandoverModeLine &line : HandoverModeLines(takings)) {
+        QVariantMap row;
+        row.insert(QStringLiteral("JBID"), handoverId);
+        row.insert(QStringLiteral("OrderNo"), ++order);
+        row.insert(QStringLiteral("SKMode"), line.mode);
+        for (int i = 0; i < 6; ++i)
+            row.insert(QLatin1String(columns[i]), line.values[i]);
+        if (InsertNewIDRow(db, QStringLiteral("Hotel_JBMode"), row, QString(), error) == 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInput &in, const QDateTime &now)
 {
     HandoverResult r;
@@ -349,7 +404,7 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
     row.insert(QStringLiteral("QDMoney"), sums.signedSum);
     row.insert(QStringLiteral("Remark"), in.remark);
     r.rowId = InsertNewIDRow(db, QStringLiteral("Hotel_JBGL"), row, QString(), &error);
-    if (r.rowId == 0 || !tx.Commit()) {
+    if (r.rowId == 0 || !writeModeLines(db, r.rowId, sums.takings, &error) || !tx.Commit()) {
         const QString why = error.isEmpty() ? UserDbMessage(db) : UserDbMessage(error);
         tx.Rollback();
         r.rowId = 0;
@@ -383,16 +438,23 @@ QString LastHandoverSql()
     return QStringLiteral("Select * From Hotel_JBGL Where ID = (select max(id) from Hotel_JBGL) ");
 }
 
+QString LastHandoverModesSql()
+{
+    return QStringLiteral("Select * From Hotel_JBMode Where JBID = (select max(id) from Hotel_JBGL) Order By OrderNo, ID");
+}
+
 bool ExportHandoverPdf(DbAdo &db, const QString &templatePath, const QString &pdfPath, QString *error)
 {
     ReportSheet sheet;
     if (!sheet.Load(templatePath, error))
         return false;
     RecordsetPtr rs = db.OpenRecordset(LastHandoverSql());
-    if (!rs)
+    RecordsetPtr modes = rs ? db.OpenRecordset(LastHandoverModesSql()) : nullptr;
+    if (!modes)
         return Fail(db, error);
-    ReportTable detail = ReportTable::FromRecordset(rs.get());
-    if (!sheet.Fill(nullptr, &detail, ReportParams(), nullptr, QString(), error))
+    const ReportTable main = ReportTable::FromRecordset(rs.get());
+    const ReportTable detail = ReportTable::FromRecordset(modes.get());
+    if (!sheet.Fill(&main, &detail, ReportParams(), nullptr, QString(), error))
         return false;
     return ReportRenderer::ExportPdf(sheet, pdfPath, error);
 }

@@ -19,8 +19,8 @@ class DbAdo;
 // a bill on account take no money: the stored value a settlement used and the amount it left
 // owing are figures of their own. Voided payments and their reversals both count, each on
 // its own date, so that they cancel out within one period. A returned bill ("退单") takes
-// nothing. A department, when set, limits deposits and settlements to it; top-ups carry no
-// department and count only for all departments.
+// nothing. A department, when set, limits deposits, settlements and top-ups to it (a top-up
+// carries the department of the till that took it).
 struct TakingsRow
 {
     QString mode;              // payment mode; an empty one is cash
@@ -55,6 +55,17 @@ bool IsCashMode(const QString &mode);
 // given, further limits the settlements. False with *error when a query failed.
 bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const QDateTime &end, Takings *takings,
                  QString *error = nullptr, const QString &condition = QString());
+
+// One line of the shift's table by payment mode ("本班收款明细"), as the handover window shows
+// it and its sheet prints it: deposits, settlement money and top-ups of the modes that take
+// money, what each mode took, what the stored value paid and what was left on account. The
+// last line, "合计", adds them up.
+struct HandoverModeLine
+{
+    QString mode;
+    double values[6] = {};  // 收取押金, 结账收款, 会员充值, 实收金额, 储值卡消费, 挂账金额
+};
+QList<HandoverModeLine> HandoverModeLines(const Takings &takings);
 
 struct ShiftSums
 {
@@ -106,7 +117,8 @@ struct HandoverResult
     ShiftSums sums;      // Changed: the amounts as they are now
 };
 
-// Checks the amounts and the successor and writes the handover row in one transaction. An
+// Checks the amounts and the successor and writes the handover row, with its lines by
+// payment mode (Hotel_JBMode), in one transaction. An
 // amount below 0, or handed in and carried together beyond the shift's total, is refused
 // (BadAmounts) before anything else. The sums are read again up to now inside the
 // transaction; when they differ from shown (a bill settled or another handover saved
@@ -116,8 +128,10 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
 // The operators (not their groups) by OrderNo, for the successor and log-in lists.
 QStringList OperatorNames(DbAdo &db);
 
-// The newest handover of all departments (what the handover sheet shows).
+// The newest handover of all departments (what the handover sheet shows: its main row).
 QString LastHandoverSql();
-// Fills the sheet template with the newest handover and writes it as a PDF file. False with
-// *error when the template, the row or the file failed.
+// Its lines by payment mode, in order (the sheet's detail rows).
+QString LastHandoverModesSql();
+// Fills the sheet template with the newest handover and its lines by payment mode and writes
+// it as a PDF file. False with *error when the template, the rows or the file failed.
 bool ExportHandoverPdf(DbAdo &db, const QString &templatePath, const QString &pdfPath, QString *error = nullptr);

@@ -32,6 +32,7 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -598,6 +599,78 @@ private slots:
         type(g, row, "Name", "");
         QCOMPARE(db.msg.LastText(), QStringLiteral("名称不能为空！"));
         QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail Where Name='微信支付'").toInt(), 1);
+    }
+
+    // An unfinished new entry is never dropped unasked: what was typed beside the missing name
+    // stays in its cell; another kind, Esc, the close box and 退出 ask, 取消 keeps the entry
+    // (and its kind) with the cursor at the name, 确定 gives it up. A name still being typed
+    // when the window closes is stored; a new entry with nothing typed goes quietly.
+    void unfinishedEntryIsAskedFor_data() { TestDb::AddKinds(); }
+    void unfinishedEntryIsAskedFor()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        const int items = scalar(a, "Select Count(*) From Pub_TypeDetail").toInt();
+        auto w = open("5K", true);
+        QVERIFY(w);
+        w->show();
+        FlexGrid &g = w->grdPage;
+        w->ButtonClick("Add");
+        const int row = g.Rows() - 1;
+        type(g, row, "Remark", "备用");
+        QCOMPARE(db.msg.LastText(), QStringLiteral("名称不能为空！"));
+        const QString ask = QStringLiteral("新增的行还没有填写名称，不能保存。确定放弃该行吗？");
+        const auto kept = [&] {
+            QCOMPARE(g.Rows(), row + 1);
+            QCOMPARE(g.TextMatrix(row, g.ColIndex("Remark")), QStringLiteral("备用"));
+            QVERIFY(g.IsEditing() && g.EditRow() == row && g.EditCol() == g.ColIndex("Name"));
+            QCOMPARE(w->KindKey(), QStringLiteral("5K"));
+            QCOMPARE(w->treeNavigate.SelectedItem()->Key(), QStringLiteral("5K"));
+            QVERIFY(w->isVisible());
+        };
+        const auto askedAndKept = [&](const std::function<void()> &act) {
+            db.msg.Clear();
+            db.msg.Answer(MsgService::Cancel);
+            g.CancelEdit();
+            act();
+            QCOMPARE(db.msg.LastText(), ask);
+            kept();
+        };
+        askedAndKept([&] { w->SelectKind(w->treeNavigate.Nodes().Find("4K")); });
+        askedAndKept([&] { w->reject(); });  // Esc
+        askedAndKept([&] { w->close(); });   // the close box
+        askedAndKept([&] { w->ButtonClick("Exit"); });
+
+        // Given up: the window closes, nothing stored.
+        db.msg.Clear();
+        db.msg.Answer(MsgService::OK);
+        g.CancelEdit();
+        w->ButtonClick("Exit");
+        QCOMPARE(db.msg.calls.size(), 1);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail").toInt(), items);
+
+        // A name still in its cell is stored as the window closes; nothing typed, no question.
+        auto typing = open("5K", true);
+        QVERIFY(typing);
+        typing->show();
+        typing->ButtonClick("Add");
+        QVERIFY(typing->grdPage.IsEditing());
+        typing->grdPage.SetEditText(QStringLiteral("支付宝"));
+        db.msg.Clear();
+        typing->reject();
+        QVERIFY(db.msg.calls.isEmpty());
+        QVERIFY(!typing->isVisible());
+        QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail Where Name='支付宝' And ObjID=5").toInt(), 1);
+        auto quiet = open("5K", true);
+        QVERIFY(quiet);
+        quiet->show();
+        quiet->ButtonClick("Add");
+        quiet->close();
+        QVERIFY(db.msg.calls.isEmpty());
+        QVERIFY(!quiet->isVisible());
     }
 
     void paymentModeOfferedAtSettlement_data() { TestDb::AddKinds(); }

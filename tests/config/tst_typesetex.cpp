@@ -472,19 +472,21 @@ private slots:
         w->TopButtonClick(0, "Add");
         QCOMPARE(g.Rows(), shown + 1);
 
-        QVERIFY(!type(g, row, "Price", "20"));
+        // What is typed before the code and name stays in its cell and goes in with the row.
+        QVERIFY(type(g, row, "Price", "20"));
         QCOMPARE(db.msg.LastText(), QStringLiteral("编号不能为空！"));
         QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
         QTRY_VERIFY(g.IsEditing() && g.EditCol() == g.ColIndex("Code"));
         QVERIFY(type(g, row, "Code", "A05"));
         QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
-        QVERIFY(!type(g, row, "RateType", "1"));
+        QVERIFY(type(g, row, "RateType", "1"));
         QCOMPARE(db.msg.LastText(), QStringLiteral("场所名称不能为空！"));
         QCOMPARE(count(a, "Select Count(*) From YL_SP"), before);
         QVERIFY(type(g, row, "Name", QStringLiteral("A05")));
         QCOMPARE(count(a, "Select Count(*) From YL_SP"), before + 1);
         const qint64 id = qint64(Vb::Val(cell(g, row, "ID")));
         QVERIFY(id > 0);
+        QCOMPARE(scalar(a, QStringLiteral("Select Price From YL_SP Where ID=%1").arg(id)).toDouble(), 20.0);
         QCOMPARE(count(a, QStringLiteral("Select ObjID From YL_SP Where ID=%1").arg(id)), 6401);
         QCOMPARE(count(a, QStringLiteral("Select OrderNo From YL_SP Where ID=%1").arg(id)), 5);
         QCOMPARE(count(a, QStringLiteral("Select State From YL_SP Where ID=%1").arg(id)), 0);

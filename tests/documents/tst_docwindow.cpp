@@ -524,6 +524,9 @@ private slots:
         QCOMPARE(value(db, "Select YHAgio From Member Where Code='K01'").toDouble(), 0.8);
         const int id = value(db, "Select ID From Member Where Code='K01'").toInt();
         QCOMPARE(doc->HostCurrentID(), id);
+        // The new row shows what the list shows after a query, the card type by its name.
+        FlexGrid &list = doc->Logic().grdPage;
+        QCOMPARE(list.TextMatrix(list.Row(), list.ColIndex(QStringLiteral("MemCardTypeName"))), QStringLiteral("储值卡"));
 
         PropertyPane *pane = doc->Pane();
         pane->SelectTabM(0);

@@ -4,6 +4,7 @@
 // SPADESK_TEST_SHOTS set to a folder, each step leaves a picture of the screen there.
 
 #include "Clock.h"
+#include "ControlItems.h"
 #include "FileDialogService.h"
 #include "FlexGrid.h"
 #include "FormHosts.h"
@@ -98,8 +99,8 @@ private slots:
     void topUpKeepsItsMoment();
 };
 
-// A member's top-up is stored with the moment it was taken, not the day alone: the shift
-// that took the money counts it.
+// A member's top-up is stored with the moment it was taken, not the day alone, and with the
+// department of the till: the shift that took the money counts it.
 void TestInputExWindow::topUpKeepsItsMoment()
 {
     QFETCH(int, kind);
@@ -107,6 +108,7 @@ void TestInputExWindow::topUpKeepsItsMoment()
     DbAdo &db = *tdb.Db();
     InitGridDispFromDB();
     Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(12, 34, 56)));
+    gRun().CurDept = QStringLiteral("前台");
     RecordingMsgService msgs;
     FlexGrid list;
     listOfDocuments(list);
@@ -114,6 +116,13 @@ void TestInputExWindow::topUpKeepsItsMoment()
         dlg.show();
         InputExController &c = dlg.Ctl();
         c.Items()->GetItem("JFValue")->SetText("1000");
+        // The payment mode is picked from the modes the desk knows, and stored by name.
+        ControlItem *mode = c.Items()->GetItem("SKMode");
+        QVERIFY(mode && mode->cmbBox);
+        c.Items()->RaiseGotFocus(*mode);
+        const int card = mode->cmbBox->findText(QStringLiteral("银行卡"));
+        QVERIFY(card >= 0);
+        mode->SetListIndex(card);
         dlg.RunCommand("OK");
         QVERIFY2(!dlg.isVisible(), qPrintable(msgs.LastText()));
     });
@@ -122,10 +131,12 @@ void TestInputExWindow::topUpKeepsItsMoment()
     r.table = "Mem_Pay";
     r.grid = &list;
     QCOMPARE(ObjectAddEdit(r), 1);
-    RecordsetPtr rs = db.OpenRecordset("Select PayDate, JFValue From Mem_Pay");
+    RecordsetPtr rs = db.OpenRecordset("Select PayDate, JFValue, OutDepartMent, SKMode From Mem_Pay");
     QVERIFY(rs && !rs->Eof());
     QCOMPARE(Vb::CDate(rs->Value(0)), QDateTime(QDate(2024, 3, 10), QTime(12, 34, 56)));
     QCOMPARE(rs->Value(1).toDouble(), 1000.0);
+    QCOMPARE(rs->Value(2).toString(), QStringLiteral("前台"));
+    QCOMPARE(rs->Value(3).toString(), QStringLiteral("银行卡"));
 }
 
 void TestInputExWindow::documentWithDetailRows()

@@ -46,6 +46,8 @@
 #include "mdlShift.h"
 #include "mdlSoftParm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -557,6 +559,7 @@ private slots:
         // shift's money shows the terminal's too.
         d.At(18, 0);
         bool driven = false;
+        bool fullyShown = false;
         QStringList takings;
         QTimer::singleShot(0, [&] {
             auto *dlg = qobject_cast<dlgHotelJBGL *>(QApplication::activeModalWidget());
@@ -565,6 +568,11 @@ private slots:
             driven = true;
             d.Shot(dlg, "handover");
             QTableWidget *grid = dlg->TakingsGrid();
+            // Every line shows without scrolling, the total too.
+            if (grid && grid->rowCount() > 0) {
+                const int last = grid->rowCount() - 1;
+                fullyShown = grid->rowViewportPosition(last) + grid->rowHeight(last) <= grid->viewport()->height();
+            }
             for (int r = 0; grid && r < grid->rowCount(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < grid->columnCount(); ++c)
@@ -578,6 +586,7 @@ private slots:
         });
         d.board->ToolbarClick("jbgl");
         QVERIFY(driven);
+        QVERIFY(fullyShown);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 1);
         QCOMPARE(gUserName, QStringLiteral("小李"));
         QVERIFY(QFileInfo(d.handoverPdf).size() > 0);
@@ -598,9 +607,18 @@ private slots:
                                        "储值卡扣除,0.00,0.00,0.00,0.00,582.00,0.00",
                                        "合计,320.00,-36.00,1000.00,1284.00,582.00,40.00"}));
         {
+            // The printed handover carries the same table, each mode on a line of its own.
             const QString text = PdfText(d.handoverPdf);
-            for (const char *want : {"交班", "小李", "1240.00"})
+            for (const char *want : {"交班", "小李", "1240.00", "本班收款明细", "储值卡消费"})
                 QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
+            const QStringList printed = text.split(QLatin1Char('\n'));
+            for (const QString &row : std::as_const(takings)) {
+                const QStringList cells = row.split(QLatin1Char(','));
+                const bool found = std::any_of(printed.cbegin(), printed.cend(), [&](const QString &line) {
+                    return line.simplified().split(QLatin1Char(' ')) == cells;
+                });
+                QVERIFY2(found, qPrintable(row + QStringLiteral(" in:\n") + text));
+            }
         }
     }
 };

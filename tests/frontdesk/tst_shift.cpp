@@ -108,7 +108,7 @@ private slots:
     // Every kind of money taken at the desk, by payment mode: the cash row is what the
     // drawer holds, the card's what its terminal took; the stored value and what was put on
     // account are no money taken. A void and its reversal cancel out, a returned bill takes
-    // nothing, and top-ups (which carry no department) count for all departments only.
+    // nothing, and a department counts only its own deposits, settlements and top-ups.
     void takings_data() { TestDb::AddKinds(); }
     void takings()
     {
@@ -168,11 +168,24 @@ private slots:
         QCOMPARE(s.total, 1658.0);
         QCOMPARE(s.takings.TakenBy("银行卡"), 1206.0);
 
-        // A department's shift has no top-ups.
+        // A department's shift counts the top-ups its till took, not another's nor those
+        // stored without a department.
         QVERIFY(db.ExecuteSql("Update Hotel_YJGL Set OutDepartMent='前台'"));
         QVERIFY(db.ExecuteSql("Update Hotel_SFB Set OutDepartMent='前台'"));
         QVERIFY(LoadShift(db, "前台", kNow, &s));
         QCOMPARE(s.settled, 658.0);
+        QCOMPARE(s.takings.TakenBy("银行卡"), 706.0);
+        QVERIFY(db.ExecuteSql("Update Mem_Pay Set OutDepartMent='前台' Where ID=1"));
+        QVERIFY(db.ExecuteSql("Update Mem_Pay Set OutDepartMent='二楼' Where ID=2"));
+        QVERIFY(LoadShift(db, "前台", kNow, &s));
+        QCOMPARE(s.settled, 1658.0);
+        QCOMPARE(s.takings.TakenBy("银行卡"), 706.0);
+        QVERIFY(LoadShift(db, "二楼", kNow, &s));
+        QCOMPARE(s.settled, 0.0);
+        QCOMPARE(s.takings.TakenBy("银行卡"), 500.0);
+        QVERIFY(LoadShift(db, "", kNow, &s));
+        QCOMPARE(s.settled, 1658.0);
+        QCOMPARE(s.takings.TakenBy("银行卡"), 1206.0);
     }
 
     // Refusals write nothing; a handover writes one row, the next shift starts at its moment.
@@ -213,9 +226,18 @@ private slots:
         QCOMPARE(r.sums.total, 1010.0);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_JBGL"), 0);
 
+        // Lines a cleared-away handover of the same number left behind are not this one's.
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBMode (ID, JBID, OrderNo, SKMode, SSMoney) Values (90, 1, 1, '银行卡', 77)"));
         shown = r.sums;
         r = SaveHandover(db, shown, in, kNow.addSecs(900));
         QCOMPARE(int(r.kind), int(HandoverResult::Done));
+        // The money by payment mode is kept with the handover for its sheet.
+        QCOMPARE(r.rowId, 1);
+        QStringList modes;
+        for (RecordsetPtr m = db.OpenRecordset(LastHandoverModesSql()); m && !m->Eof(); m->MoveNext())
+            modes << m->Value("SKMode").toString() + QLatin1Char(' ') + Vb::NumToText(m->Value("SSMoney").toDouble()) +
+                         QLatin1Char(' ') + Vb::NumToText(m->Value("SKMoney").toDouble());
+        QCOMPARE(modes, (QStringList{"现金 1010 1010", "合计 1010 1010"}));
         QCOMPARE(r.successorId, 60);
         QCOMPARE(r.message, QStringLiteral("交班成功！当前当班人员为[小李]"));
         RecordsetPtr rs = db.OpenRecordset("Select JBMan, BillMan, BBHJMoney, SJMoney, JJMoney, Remark, BillDate, BeginDate From Hotel_JBGL");

@@ -72,6 +72,14 @@ private:
 // Declares and opens the fixture; skips or fails the test when it cannot.
 #define TESTDB_OPEN(var, kind)                                                  \
     TestDb var(kind);                                                           \
+    TESTDB_REQUIRE_READY(var)
+
+// The same for a set made by another version (the sources in madeBy).
+#define TESTDB_OPEN_MADE_BY(var, kind, madeBy)                                  \
+    TestDb var(kind, madeBy);                                                   \
+    TESTDB_REQUIRE_READY(var)
+
+#define TESTDB_REQUIRE_READY(var)                                               \
     do {                                                                        \
         if (!var.Ready()) {                                                     \
             if (var.NoServer())                                                 \

@@ -57,7 +57,7 @@ INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, Tabl
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710201, 7102, 'PayDate', '日期', 2, 1, 2, 1, 1, 0, 0, 1, 0, 1, 1);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710202, 7102, 'JFValue', '金额', 0, 1, 4, 1, 1, 0, 0, 0, 0, 1, 2);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710203, 7102, 'JF', '积分', 0, 2, 2, 1, 1, 0, 0, 0, 0, 0, 3);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710204, 7102, 'SKMode', '收款方式', 0, 2, 4, 1, 1, 0, 0, 0, 0, 0, 4);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710204, 7102, 'SKMode', '收款方式', 1, 2, 4, 1, 1, 0, 0, 0, 0, 0, 4);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710205, 7102, 'BillMan', '经手人', 0, 3, 2, 1, 1, 0, 0, 0, 0, 0, 5);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710206, 7102, 'Remark', '备注', 0, 4, 2, 1, 2, 0, 0, 0, 0, 0, 6);
 
