@@ -963,18 +963,13 @@ RecordsetPtr frmReport::PrintParamRow() const
 {
     if (!gDbAdo)
         return nullptr;
-    RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select BeginDate, EndDate, BillMan From Anly_SqlContent Where 1=0"));
-    if (!rs)
-        return nullptr;
     QDateTime start, end;
     const bool period = printPeriod(start, end);
     const QDateTime today(Clock::Now().date(), QTime(0, 0));
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("BeginDate"), period && start.isValid() ? start : today);
-    rs->SetValue(QStringLiteral("EndDate"), period ? end : today);
-    rs->SetValue(QStringLiteral("BillMan"), gUserName);
-    // Held in memory only: the row is never written back.
-    return rs;
+    // A row of literals: nothing is read from or written to a table.
+    return gDbAdo->OpenRecordset(QStringLiteral("Select ") + SqlDate(period && start.isValid() ? start : today) +
+                                 QStringLiteral(" As BeginDate, ") + SqlDate(period ? end : today) +
+                                 QStringLiteral(" As EndDate, ") + SqlText(gUserName) + QStringLiteral(" As BillMan"));
 }
 
 QString frmReport::RptFilePath() const
@@ -1018,7 +1013,7 @@ void frmReport::ProcPrintChart()
 
 void frmReport::printPreview(int viewType)
 {
-    if (viewType == 0 && tabRpt->currentWidget() == msChartRpt && tabRpt->tabBar()->isVisible()) {
+    if (viewType == 0 && tabRpt->currentWidget() == msChartRpt && !tabRpt->tabBar()->isHidden()) {
         ProcPrintChart();
         return;
     }

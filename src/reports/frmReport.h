@@ -147,8 +147,8 @@ public:
     // key (not empty, not "所有", unless the key is present), and the company items as
     // "l_" + code. False (logged, *error set) when a key other than a condition's comes twice.
     bool PrintParams(ReportParams &params, QString *error = nullptr) const;
-    // The parameter row of the print: one row of BeginDate, EndDate and BillMan, in memory
-    // only (the table gives the shape; nothing is written).
+    // The parameter row of the print: one row of BeginDate, EndDate and BillMan, made of
+    // literals (nothing is read or written).
     RecordsetPtr PrintParamRow() const;
     // The template of the current analysis: <report folder>/<group>/<file>.tab.
     QString RptFilePath() const;
