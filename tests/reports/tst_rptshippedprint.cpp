@@ -99,6 +99,13 @@ bool reportFolder(const QTemporaryDir &dir)
     return true;
 }
 
+// The shipped administrator on the day, with the shipped report folder in dir.
+bool dayReady(DbAdo &db, const QTemporaryDir &dir)
+{
+    FrmReportTest::AsShippedAdministrator();
+    return theDay(db) && reportFolder(dir);
+}
+
 // The statistics window on an analysis over the whole month of the day, after a run.
 std::unique_ptr<frmReport> run(int id)
 {
@@ -148,15 +155,7 @@ class TstRptShippedPrint : public QObject
     Q_OBJECT
 private slots:
     void init() { ResetRunState(); }
-    void cleanup()
-    {
-        QList<QPointer<frmPreview>> windows;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<frmPreview *>(t))
-                windows << f;
-        for (const QPointer<frmPreview> &f : std::as_const(windows))
-            delete f.data();
-    }
+    void cleanup() { FrmReportTest::DeletePrintWindows(); }
 
     // Each analysis prints through its own shipped template: one detail row per result row,
     // the period, the operator and the company in their cells, and a PDF of the sheet.
@@ -183,11 +182,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, expected);
         TESTDB_OPEN(env, kind);
-        FrmReportTest::AsShippedAdministrator();
-        gUserName = QStringLiteral("收银甲");
         QTemporaryDir dir;
-        QVERIFY(theDay(*env.Db()));
-        QVERIFY(reportFolder(dir));
+        QVERIFY(dayReady(*env.Db(), dir));
+        gUserName = QStringLiteral("收银甲");
         auto w = run(id);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QVERIFY(w->Result() && w->Result()->RecordCount() > 0);
@@ -226,10 +223,8 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        FrmReportTest::AsShippedAdministrator();
         QTemporaryDir dir;
-        QVERIFY(theDay(*env.Db()));
-        QVERIFY(reportFolder(dir));
+        QVERIFY(dayReady(*env.Db(), dir));
         auto w = run(2146);
         QCOMPARE(w->PrintValues().value(QStringLiteral("skrz")).toDouble(), 2.0);
         QCOMPARE(w->PrintValues().value(QStringLiteral("ldzs")).toDouble(), 2.0);
@@ -269,10 +264,8 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        FrmReportTest::AsShippedAdministrator();
         QTemporaryDir dir;
-        QVERIFY(theDay(*env.Db()));
-        QVERIFY(reportFolder(dir));
+        QVERIFY(dayReady(*env.Db(), dir));
         auto w = run(2160);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QVERIFY(!w->tabRpt->tabBar()->isHidden());
