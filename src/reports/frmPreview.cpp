@@ -9,6 +9,7 @@
 #include "clsExcel.h"
 #include "RptDesign.h"
 #include "mdlFile.h"
+#include "mdlSoftParm.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -78,6 +79,11 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     m_tabs->addTab(m_scroll, QStringLiteral("&1.预览"));
     m_design = new RptDesign(m_tabs);
     m_tabs->addTab(m_design, QStringLiteral("&2.设计"));
+    // Another template chosen on the design page becomes the window's template.
+    connect(m_design, &RptDesign::OpenRequested, this, [this](const QString &path) {
+        if (OpenRptFile(path, 1))
+            m_viewType = 1;
+    });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {
         if (!m_switching)
             tabRpt_Switch(m_page, page);
@@ -131,6 +137,8 @@ void frmPreview::SetPrintPicture(const QImage &picture)
     m_picture = picture;
     m_hasPicture = true;
 }
+
+QString frmPreview::PreviewCaption() { return gSoftBrand + QStringLiteral("打印预览"); }
 
 QString frmPreview::ReportFolderName(const QString &nodeText)
 {
@@ -355,7 +363,7 @@ void frmPreview::OnPreview()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
     QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.setWindowTitle(PreviewCaption());
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { ReportRenderer::Print(*p, m_sheet); });
     dialog.exec();
 }

@@ -67,6 +67,9 @@ public:
     QString LastError() const { return m_error; }
     bool ClosedByJob() const { return m_closedByJob; }
 
+    // The title of the print preview: the product's short name and "打印预览".
+    static QString PreviewCaption();
+
     // A tree node's text as one folder name: characters a file name cannot hold become "_".
     static QString ReportFolderName(const QString &nodeText);
     // The template path of an analysis: <report folder>/<group folder>/<base name>.tab.
