@@ -8,6 +8,7 @@
 #include "ReportRenderer.h"
 #include "clsExcel.h"
 #include "RptDesign.h"
+#include "mdlRptPrint.h"
 #include "mdlFile.h"
 #include "mdlSoftParm.h"
 
@@ -179,11 +180,7 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     }
     ReportSheet sheet;
     // A workbook serves as a template too: its first sheet is read in and filled alike.
-    const QString suffix = QFileInfo(sFileName).suffix().toUpper();
-    const bool workbook = suffix == QLatin1String("XLS") || suffix == QLatin1String("XLSX");
-    if (workbook ? !clsExcel::ImportReport(sFileName, &sheet, &m_error) : !sheet.Load(sFileName, &m_error)) {
-        if (workbook)
-            m_error = QStringLiteral("打开报表文件出错!\r") + m_error;
+    if (!RptOpenTemplate(sFileName, sheet, &m_error)) {
         WriteErrLog(this, QStringLiteral("OpenRptFile"), QString::number(lOpentype), m_error);
         MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
