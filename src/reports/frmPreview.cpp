@@ -10,8 +10,10 @@
 #include "RptDesign.h"
 #include "mdlRptPrint.h"
 #include "mdlFile.h"
+#include "mdlReg.h"
 #include "mdlSoftParm.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -61,6 +63,7 @@ private:
 
 frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("报表预览"));
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
@@ -70,6 +73,19 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     connect(bar->addAction(QStringLiteral("导出Excel(&E)")), &QAction::triggered, this, &frmPreview::OnExportExcel);
     connect(bar->addAction(QStringLiteral("导出PDF(&D)")), &QAction::triggered, this, &frmPreview::OnExportPdf);
     connect(bar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
+    m_mainSub = new QCheckBox(QStringLiteral("是否为主从"), bar);
+    m_mainSub->setObjectName(QStringLiteral("chkMainSub"));
+    bar->addWidget(m_mainSub);
+    connect(m_mainSub, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_showingMainSub)
+            return;
+        if (m_loadState == 1)
+            MsgBox(QStringLiteral("对于一般的打印单个出库单，入库单等应设置为主从报表，就是一条主表记录和一个从表记录，切勿随意更改！"),
+                   MsgService::OKOnly, MsgService::Exclamation);
+        m_sheet.CellRef(1, 1).userNumber = on ? 1 : 0;
+        if (m_page == 1)
+            m_design->Refresh();
+    });
     layout->addWidget(bar);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabRpt"));
@@ -187,6 +203,9 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     }
     m_sheet = sheet;
     m_path = sFileName;
+    m_showingMainSub = true;
+    m_mainSub->setChecked(m_sheet.IsMainDetail());
+    m_showingMainSub = false;
     if (lOpentype == 1) {
         // The template itself, unfilled, on the design page.
         ShowSheet();
@@ -221,6 +240,10 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
 bool frmPreview::Load()
 {
     m_closeTimer.stop();
+    if (!m_placed) {
+        m_placed = true;
+        LoadFormPos(this);
+    }
     const bool ok = OpenRptFile(m_path, m_viewType);
     m_loadState = 1;
     m_loaded = ok;
@@ -322,6 +345,8 @@ void frmPreview::done(int r)
 {
     if (m_page == 1 && !m_design->ConfirmLeave(true))
         return;
+    if (m_placed)
+        SaveFormPos(this);
     QDialog::done(r);
 }
 

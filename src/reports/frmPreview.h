@@ -15,6 +15,7 @@
 #include <QTimer>
 
 class QAction;
+class QCheckBox;
 class QScrollArea;
 class QPrinter;
 class ReportView;
@@ -63,6 +64,8 @@ public:
     // about changes; the new page shows the template afresh (filled on page 0).
     RptDesign *Design() const { return m_design; }
     QTabWidget *tabRpt() const { return m_tabs; }
+    // "是否为主从": shows and sets the template's main/detail flag.
+    QCheckBox *chkMainSub() const { return m_mainSub; }
     void tabRpt_Switch(int oldPage, int newPage);
     QString LastError() const { return m_error; }
     bool ClosedByJob() const { return m_closedByJob; }
@@ -121,4 +124,7 @@ private:
     RptDesign *m_design = nullptr;
     int m_page = 0;
     bool m_switching = false;
+    QCheckBox *m_mainSub = nullptr;
+    bool m_showingMainSub = false;
+    bool m_placed = false;  // the saved placement has been restored
 };
