@@ -222,7 +222,14 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
         m_sheet.SetText(1, 1, QString());
         m_sheet.SetRows(25);
         m_sheet.SetCols(2);
+        m_sheet.Split(2, 2, 2, 2);
         m_sheet.CellRef(2, 2).picture = m_picturePath;
+        // The cell takes the picture's shape, as wide as the page allows.
+        const QSizeF printable = ReportRenderer::LayoutOf(m_sheet.Page()).paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+        const double room = qMax(100.0, printable.width() - m_sheet.ColWidth(1) - 4);
+        const double scale = m_picture.width() > 0 ? qMin(1.0, room / m_picture.width()) : 1.0;
+        m_sheet.SetColWidth(2, int(m_picture.width() * scale));
+        m_sheet.SetRowHeight(2, int(m_picture.height() * scale));
     } else {
         const ReportTable main = ReportTable::FromRecordset(m_main.get());
         const ReportTable detail = ReportTable::FromRecordset(m_detail.get());

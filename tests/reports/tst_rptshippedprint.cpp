@@ -300,7 +300,11 @@ private slots:
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         const ReportSheet &sheet = p->Sheet();
         QVERIFY(!sheet.Cell(2, 2).picture.isEmpty());
-        QVERIFY(!QImage(sheet.Cell(2, 2).picture).isNull());
+        const QImage picture(sheet.Cell(2, 2).picture);
+        QVERIFY(!picture.isNull());
+        // Printed at the picture's shape and a readable size, not squeezed into a cell.
+        QVERIFY(sheet.ColWidth(2) >= 300);
+        QVERIFY(qAbs(double(sheet.RowHeight(2)) / sheet.ColWidth(2) - double(picture.height()) / picture.width()) < 0.02);
         QString why;
         QVERIFY2(writesPdf(sheet, &why), qPrintable(why));
     }
