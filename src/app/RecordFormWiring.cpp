@@ -9,6 +9,7 @@
 #include "frmGoods.h"
 #include "mdlDoc.h"
 #include "frmPreview.h"
+#include "mdlRptPrint.h"
 #include "mdlApproval.h"
 #include "mdlEquipStat.h"
 #include "mdlOrderTables.h"
@@ -76,10 +77,7 @@ void WireRecordForms()
         const auto borrowed = [](Recordset &rs) { return RecordsetPtr(&rs, [](Recordset *) {}); };
         frmPreview preview(host);
         preview.Init(openType, templatePath, QString(), borrowed(main), borrowed(detail));
-        ReportParams params;
-        for (auto it = parms.cbegin(); it != parms.cend(); ++it)
-            params.Add(it.key(), it.value());
-        preview.SetParms(params);
+        preview.SetParms(RptParamsOf(parms));
         preview.SetDirectToPrint(directToPrint);
         preview.exec();
         return preview.LastError().isEmpty();
@@ -96,10 +94,7 @@ void WireRecordForms()
         frmPreview preview(host);
         preview.Init(0, templatePath, QString(), borrowed(main), borrowed(detail));
         preview.SetExportExcel(1, target);
-        ReportParams params;
-        for (auto it = parms.cbegin(); it != parms.cend(); ++it)
-            params.Add(it.key(), it.value());
-        preview.SetParms(params);
+        preview.SetParms(RptParamsOf(parms));
         preview.exec();
         const QFileInfo written(target);
         return preview.LastError().isEmpty() && written.exists() && written.lastModified() != before;

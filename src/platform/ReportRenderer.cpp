@@ -52,6 +52,19 @@ double PrintableHeight(const QPageLayout &layout)
 }
 }  // namespace
 
+namespace
+{
+QPen LinePen(int style)
+{
+    switch (style) {
+    case LineThick: return QPen(Qt::black, 2);
+    case LineDash: return QPen(Qt::black, 1, Qt::DashLine);
+    case LineDot: return QPen(Qt::black, 1, Qt::DotLine);
+    default: return QPen(Qt::black, 1);
+    }
+}
+}  // namespace
+
 QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
 {
     QPageSize size(QPageSize::A4);
@@ -63,6 +76,8 @@ QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
         size = QPageSize(QPageSize::A3);
     else if (page.paper.compare(QLatin1String("B5"), Qt::CaseInsensitive) == 0)
         size = QPageSize(QPageSize::B5);
+    else if (page.paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
+        size = QPageSize(QPageSize::Letter);
     return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(page.left, page.top, page.right, page.bottom), QPageLayout::Millimeter);
 }
@@ -177,18 +192,39 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                     pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
                 painter.drawText(rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
-            if (cell.borders) {
-                painter.setPen(QPen(Qt::black, 1));
+            if (cell.borders || cell.slash) {
+                const QPen pen = LinePen(cell.lineStyle);
+                painter.setPen(pen);
+                // A double line is a second thin line one pixel inside the first.
+                const double in = cell.lineStyle == LineDouble ? 2 : 0;
+                auto line = [&](QPointF a, QPointF b, QPointF inward) {
+                    painter.drawLine(a, b);
+                    if (in > 0)
+                        painter.drawLine(a + inward * in, b + inward * in);
+                };
                 if (cell.borders & Qt::LeftEdge)
-                    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+                    line(rect.topLeft(), rect.bottomLeft(), {1, 0});
                 if (cell.borders & Qt::TopEdge)
-                    painter.drawLine(rect.topLeft(), rect.topRight());
+                    line(rect.topLeft(), rect.topRight(), {0, 1});
                 if (cell.borders & Qt::RightEdge)
-                    painter.drawLine(rect.topRight(), rect.bottomRight());
+                    line(rect.topRight(), rect.bottomRight(), {-1, 0});
                 if (cell.borders & Qt::BottomEdge)
-                    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+                    line(rect.bottomLeft(), rect.bottomRight(), {0, -1});
+                painter.setPen(QPen(Qt::black, 1));
+                if (cell.slash == 1)
+                    painter.drawLine(rect.topLeft(), rect.bottomRight());
+                else if (cell.slash == 2)
+                    painter.drawLine(rect.bottomLeft(), rect.topRight());
             }
         }
+    }
+    // Floating pictures whose anchor row is among the rows painted, over the cells.
+    for (const ReportPicture &p : sheet.Pictures()) {
+        if (p.row < firstRow || p.row > lastRow)
+            continue;
+        const QImage image(QDir(folder).absoluteFilePath(p.file));
+        if (!image.isNull())
+            painter.drawImage(QRectF(ColLeft(sheet, p.col) + p.x, top[p.row] + p.y, p.width, p.height), image);
     }
     painter.restore();
 }

@@ -318,6 +318,12 @@ QByteArray ReportSheet::ToBytes() const
     QJsonArray merges;
     for (const ReportMerge &m : m_merges)
         merges.append(QJsonArray{m.row1, m.col1, m.row2, m.col2});
+    QJsonArray pictures;
+    for (const ReportPicture &p : m_pictures)
+        pictures.append(QJsonObject{{QStringLiteral("file"), p.file},
+                                    {QStringLiteral("cell"), ColumnLetters(p.col) + QString::number(p.row)},
+                                    {QStringLiteral("x"), p.x}, {QStringLiteral("y"), p.y},
+                                    {QStringLiteral("width"), p.width}, {QStringLiteral("height"), p.height}});
 
     // Cells in reading order, so that a saved template diffs cleanly.
     QList<quint64> keys = m_cells.keys();
@@ -348,6 +354,10 @@ QByteArray ReportSheet::ToBytes() const
                     lines.append(QLatin1String(EdgeNames[i]));
             o.insert(QStringLiteral("lines"), lines);
         }
+        if (c.lineStyle > 0)
+            o.insert(QStringLiteral("lineStyle"), c.lineStyle);
+        if (c.slash > 0)
+            o.insert(QStringLiteral("slash"), c.slash);
         if (c.decimals >= 0)
             o.insert(QStringLiteral("decimals"), c.decimals);
         if (c.wrap)
@@ -371,7 +381,10 @@ QByteArray ReportSheet::ToBytes() const
                            {QStringLiteral("rowHeights"), heights},
                            {QStringLiteral("merges"), merges},
                            {QStringLiteral("cells"), cells}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QJsonObject withPictures = root;
+    if (!pictures.isEmpty())
+        withPictures.insert(QStringLiteral("pictures"), pictures);
+    return QJsonDocument(withPictures).toJson(QJsonDocument::Indented);
 }
 
 QString ReportSheet::SizeRefusal(double rows, double cols)
@@ -467,6 +480,10 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
             for (int i = 0; i < 4; ++i)
                 if (l.toString() == QLatin1String(EdgeNames[i]))
                     c.borders |= EdgeBits[i];
+        const int style = o.value(QStringLiteral("lineStyle")).toInt(0);
+        c.lineStyle = style >= 0 && style < LineStyleCount ? style : 0;
+        const int slash = o.value(QStringLiteral("slash")).toInt(0);
+        c.slash = slash == 1 || slash == 2 ? slash : 0;
         c.decimals = o.value(QStringLiteral("decimals")).toInt(-1);
         c.wrap = o.value(QStringLiteral("wrap")).toBool();
         c.picture = o.value(QStringLiteral("picture")).toString();
@@ -489,6 +506,23 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
         if (const QString why = SizeRefusal(qMax(qMax(r1, r2), s.m_rows), qMax(qMax(c1, c2), s.m_cols)); !why.isEmpty())
             return fail(why);
         s.Join(r1, r2, c1, c2);
+    }
+    // Floating pictures: a file and an anchor cell inside the sheet; sizes of 1 to 4000 pixels.
+    for (const QJsonValue &v : root.value(QStringLiteral("pictures")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const QRegularExpressionMatch m = ref.match(o.value(QStringLiteral("cell")).toString());
+        ReportPicture p;
+        p.file = o.value(QStringLiteral("file")).toString();
+        if (!m.hasMatch() || p.file.isEmpty())
+            continue;
+        p.col = ColumnNumber(m.captured(1).toUpper());
+        p.row = m.captured(2).toInt();
+        p.x = qBound(0, o.value(QStringLiteral("x")).toInt(), 4000);
+        p.y = qBound(0, o.value(QStringLiteral("y")).toInt(), 4000);
+        p.width = qBound(1, o.value(QStringLiteral("width")).toInt(1), 4000);
+        p.height = qBound(1, o.value(QStringLiteral("height")).toInt(1), 4000);
+        if (p.col >= 1 && p.col <= s.m_cols && p.row >= 1 && p.row <= s.m_rows)
+            s.m_pictures.append(p);
     }
     *this = std::move(s);
     return true;
@@ -739,6 +773,38 @@ void ReportSheet::InsertRows(int before, int count)
     m_rows += count;
 }
 
+void ReportSheet::InsertCell(int row, int col)
+{
+    if (row < 1 || col < 1 || row > m_rows || col > m_cols)
+        return;
+    Split(row, row, 1, m_cols);
+    // The row's last cell keeps its content in a new last column.
+    if (m_cells.contains(Key(row, m_cols)))
+        SetCols(m_cols + 1);
+    for (int c = m_cols; c > col; --c) {
+        const ReportCell left = Cell(row, c - 1);
+        m_cells.insert(Key(row, c), left);
+    }
+    m_cells.remove(Key(row, col));
+}
+
+void ReportSheet::DeleteCells(int row1, int col1, int row2, int col2)
+{
+    if (row1 < 1 || col1 < 1 || row2 < row1 || col2 < col1)
+        return;
+    Split(row1, row2, 1, m_cols);
+    const int width = col2 - col1 + 1;
+    for (int r = row1; r <= qMin(row2, m_rows); ++r) {
+        for (int c = col1; c <= m_cols; ++c) {
+            const ReportCell right = Cell(r, c + width);
+            if (c + width <= m_cols && m_cells.contains(Key(r, c + width)))
+                m_cells.insert(Key(r, c), right);
+            else
+                m_cells.remove(Key(r, c));
+        }
+    }
+}
+
 void ReportSheet::ShiftLines(bool rows, int at, int delta)
 {
     if (delta == 0 || at < 1)
@@ -776,6 +842,14 @@ void ReportSheet::ShiftLines(bool rows, int at, int delta)
         merges.append(m);
     }
     m_merges = merges;
+    QVector<ReportPicture> pictures;
+    for (ReportPicture p : std::as_const(m_pictures)) {
+        int &n = rows ? p.row : p.col;
+        n = moved(n);
+        if (n > 0)
+            pictures.append(p);
+    }
+    m_pictures = pictures;
     int &count = rows ? m_rows : m_cols;
     count = qMax(1, count + (delta > 0 ? delta : -qMax(0, qMin(gone2, count) - at + 1)));
 }

@@ -81,11 +81,27 @@ struct ReportCell
     bool hasFont = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     int borders = 0;       // Qt::Edge bits: lines drawn around the cell
+    int lineStyle = 0;     // how they are drawn: LineStyle
+    int slash = 0;         // a diagonal: 0 none, 1 top-left to bottom-right, 2 bottom-left to top-right
     int decimals = -1;     // computed numbers: digits after the point, -1 as they come
     bool wrap = false;
     QString picture;       // file of a picture drawn into the cell (relative to the template)
     int backColor = -1;    // Windows BGR numbers; -1: none (white paper, black text)
     int foreColor = -1;
+};
+
+// The styles of a cell's lines, in the order the designer lists them.
+enum ReportLineStyle { LineThin = 0, LineThick, LineDash, LineDot, LineDouble, LineStyleCount };
+
+// A picture floating over the sheet: its top-left corner at an offset (pixels at 96 DPI)
+// within the anchor cell, drawn at its own size wherever the anchor row is printed.
+struct ReportPicture
+{
+    QString file;  // relative to the template, as a cell's picture
+    int row = 1, col = 1;
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    bool operator==(const ReportPicture &o) const = default;
 };
 
 struct ReportMerge
@@ -164,6 +180,15 @@ public:
     void DeleteRows(int row1, int row2) { ShiftLines(true, row1, -(row2 - row1 + 1)); }
     void InsertColsBefore(int col, int count = 1) { ShiftLines(false, col, count); }
     void DeleteCols(int col1, int col2) { ShiftLines(false, col1, -(col2 - col1 + 1)); }
+    // One cell inserted at (row, col): the cells of that row from col on move one column to
+    // the right (the sheet grows by a column when its last one is taken). Deleting the cells
+    // of a range moves the cells right of it in the same rows left into their place. Joins
+    // over the rows touched are undone.
+    void InsertCell(int row, int col);
+    void DeleteCells(int row1, int col1, int row2, int col2);
+
+    QVector<ReportPicture> Pictures() const { return m_pictures; }
+    void AddPicture(const ReportPicture &p) { m_pictures.append(p); }
 
     QVector<ReportMerge> Merges() const { return m_merges; }
     void Join(int row1, int row2, int col1, int col2);
@@ -230,6 +255,7 @@ private:
     QHash<int, int> m_colWidths;
     QHash<int, int> m_rowHeights;
     QVector<ReportMerge> m_merges;
+    QVector<ReportPicture> m_pictures;
     ReportPage m_page;
     ReportFont m_font{QStringLiteral("Noto Sans CJK SC"), 10};
 

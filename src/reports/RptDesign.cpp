@@ -6,9 +6,17 @@
 #include "RunValues.h"
 #include "WindowOpeners.h"
 #include "mdlFile.h"
+#include "ReportRenderer.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QHeaderView>
@@ -81,8 +89,11 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         connect(a, &QAction::triggered, this, [this, key] { ButtonClick(key); });
         return a;
     };
+    add(bar, QStringLiteral("Open"), QStringLiteral("打开"));
     add(bar, QStringLiteral("Save"), QStringLiteral("保存"));
     add(bar, QStringLiteral("SaveAs"), QStringLiteral("另存为"));
+    add(bar, QStringLiteral("PrintPaperSet"), QStringLiteral("页面设置"));
+    add(bar, QStringLiteral("PrintSet"), QStringLiteral("打印设置"));
     bar->addSeparator();
     add(bar, QStringLiteral("Bold"), QStringLiteral("粗体"));
     add(bar, QStringLiteral("Italic"), QStringLiteral("斜体"));
@@ -103,6 +114,14 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         a->setObjectName(key);
         a->setMenu(menu);
     };
+    cmbLineStyle = new QComboBox(bar);
+    cmbLineStyle->setObjectName(QStringLiteral("cmbLineStyle"));
+    for (const char *style : {"细实线", "粗实线", "虚线", "点线", "双线"})
+        cmbLineStyle->addItem(QString::fromUtf8(style));
+    cmbLineStyle->setCurrentIndex(-1);
+    bar->addWidget(cmbLineStyle);
+    add(bar, QStringLiteral("Line Style"), QStringLiteral("线型设置"));
+    add(bar, QStringLiteral("SlashLine"), QStringLiteral("斜线设置"));
     borderMenu(QStringLiteral("DrawLine"), QStringLiteral("画边框线"), kBorderItems);
     borderMenu(QStringLiteral("ClearCellBorder"), QStringLiteral("清除画线"), kClearItems);
     layout->addWidget(bar);
@@ -129,8 +148,10 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     });
     add(ex, QStringLiteral("cell combination"), QStringLiteral("单元组合"));
     add(ex, QStringLiteral("cell uncombination"), QStringLiteral("单元取消组合"));
+    add(ex, QStringLiteral("insert cell"), QStringLiteral("插入单元格"));
     add(ex, QStringLiteral("insert row"), QStringLiteral("前插行"));
     add(ex, QStringLiteral("insert col"), QStringLiteral("前插列"));
+    add(ex, QStringLiteral("DeleteCell"), QStringLiteral("删除单元"));
     add(ex, QStringLiteral("DeleteRow"), QStringLiteral("删除行"));
     add(ex, QStringLiteral("DeleteCol"), QStringLiteral("删除列"));
     add(ex, QStringLiteral("ClearCell"), QStringLiteral("清除单元"));
@@ -138,6 +159,9 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(ex, QStringLiteral("cell backcolor"), QStringLiteral("单元背景色"));
     add(ex, QStringLiteral("text color"), QStringLiteral("字体颜色"));
     add(ex, QStringLiteral("SetRowLabel"), QStringLiteral("设置固定行表头"));
+    add(ex, QStringLiteral("Sum"), QStringLiteral("求和"));
+    add(ex, QStringLiteral("function"), QStringLiteral("函数列表"));
+    add(ex, QStringLiteral("CellSet"), QStringLiteral("单元设置"));
     // These show the current cell's formatting, and whether the sheet has header rows.
     for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
                             "Vert Top", "Vert Center", "Vert Bottom", "SetRowLabel"})
@@ -153,13 +177,16 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         }
         ex->addAction(text)->setMenu(menu);
     };
-    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("SetOnePrintPageDetailZoneRows"), QStringLiteral("设置每页打印行数")},
+    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("PrintPaperSet"), QStringLiteral("页面设置")},
+                                           {QStringLiteral("PrintSet"), QStringLiteral("打印设置")},
+                                           {QStringLiteral("SetOnePrintPageDetailZoneRows"), QStringLiteral("设置每页打印行数")},
                                            {QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")},
                                            {QStringLiteral("SetPageFooterRows"), QStringLiteral("设置打印页脚行数")},
                                            {QStringLiteral("SetPagePreFooterRows"), QStringLiteral("设置打印页前脚行数")},
                                            {QStringLiteral("InsertImageFile"), QStringLiteral("插入图片")},
                                            {QStringLiteral("InsertImageFileCell"), QStringLiteral("插入图片到单元格")}});
-    menuButton(QStringLiteral("函数公式"), {{QStringLiteral("SumVert"), QStringLiteral("纵向求和")},
+    menuButton(QStringLiteral("函数公式"), {{QStringLiteral("OnFunctionList"), QStringLiteral("公式向导")},
+                                           {QStringLiteral("SumVert"), QStringLiteral("纵向求和")},
                                            {QStringLiteral("FieldPageCount"), QStringLiteral("设置分页小计")},
                                            {QStringLiteral("PAGE"), QStringLiteral("设置打印页码")},
                                            {QStringLiteral("Now"), QStringLiteral("设置打印时间")}});
@@ -366,6 +393,8 @@ void RptDesign::ApplyBorders(int kind, bool draw)
                 continue;
             ReportCell &cell = m_sheet->CellRef(r, c);
             cell.borders = draw ? (cell.borders | bits) : (cell.borders & ~bits);
+            if (draw)
+                cell.lineStyle = qMax(0, cmbLineStyle->currentIndex());
         }
 }
 
@@ -381,6 +410,18 @@ void RptDesign::ButtonClick(const QString &key)
     }
     if (key == QLatin1String("SaveAs")) {
         SaveAs();
+        return;
+    }
+    if (key == QLatin1String("Open")) {
+        OpenTemplate();
+        return;
+    }
+    if (key == QLatin1String("PrintPaperSet")) {
+        PageSetup();
+        return;
+    }
+    if (key == QLatin1String("PrintSet")) {
+        PrinterSetup();
         return;
     }
     if (key == QLatin1String("Bold") || key == QLatin1String("Italic") || key == QLatin1String("Underline")) {
@@ -427,6 +468,22 @@ void RptDesign::ButtonClick(const QString &key)
         m_sheet->CellRef(s.row1, s.col1).userString = value.trimmed();
     } else if (key == QLatin1String("SetRowLabel")) {
         SetHeaderRows(s.row1);
+    } else if (key == QLatin1String("insert cell")) {
+        m_sheet->InsertCell(s.row1, s.col1);
+    } else if (key == QLatin1String("DeleteCell")) {
+        m_sheet->DeleteCells(s.row1, s.col1, s.row2, s.col2);
+    } else if (key == QLatin1String("Line Style")) {
+        SetLineStyle();
+    } else if (key == QLatin1String("SlashLine")) {
+        ToggleSlash();
+    } else if (key == QLatin1String("Sum")) {
+        SumSelection();
+    } else if (key == QLatin1String("function")) {
+        if (!ChooseFormula())
+            return;
+    } else if (key == QLatin1String("CellSet")) {
+        if (!CellSettings())
+            return;
     } else if (key == QLatin1String("cell backcolor") || key == QLatin1String("text color")) {
         if (!ChooseColor(key == QLatin1String("cell backcolor")))
             return;
@@ -473,13 +530,14 @@ bool RptDesign::ChooseColor(bool back)
     return true;
 }
 
-bool RptDesign::InsertPicture()
+bool RptDesign::InsertPicture(bool inCell)
 {
     const Selection s = GetSelection();
     const QString file = ShowOpenFileDialog(QString(), QStringLiteral("pic"));
     if (file.isEmpty())
         return false;
-    if (QImage(file).isNull()) {
+    const QImage image(file);
+    if (image.isNull()) {
         MsgBox(QStringLiteral("不能打开图片文件【") + file + QStringLiteral("】！"), MsgService::OKOnly,
                MsgService::Exclamation);
         return false;
@@ -487,9 +545,233 @@ bool RptDesign::InsertPicture()
     // Beside or below the template the picture travels with it: kept relative to it.
     const QDir folder = QFileInfo(m_path).absoluteDir();
     const QString relative = folder.relativeFilePath(file);
-    m_sheet->CellRef(s.row1, s.col1).picture =
+    const QString stored =
         m_path.isEmpty() || relative.startsWith(QLatin1String("..")) ? QFileInfo(file).absoluteFilePath() : relative;
+    if (inCell) {
+        m_sheet->CellRef(s.row1, s.col1).picture = stored;
+        return true;
+    }
+    // A floating picture keeps its own size, at most a page's width (A4 at 96 DPI).
+    ReportPicture p;
+    p.file = stored;
+    p.row = s.row1;
+    p.col = s.col1;
+    const QSize size = image.size().scaled(QSize(qMin(image.width(), 700), qMin(image.height(), 1000)), Qt::KeepAspectRatio);
+    p.width = qMax(1, size.width());
+    p.height = qMax(1, size.height());
+    m_sheet->AddPicture(p);
     return true;
+}
+
+RptPageSetup::RptPageSetup(const ReportPage &page, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgPageSetup"));
+    setWindowTitle(QStringLiteral("页面设置"));
+    auto *form = new QFormLayout(this);
+    cmbPaper = new QComboBox(this);
+    cmbPaper->setObjectName(QStringLiteral("cmbPaper"));
+    cmbPaper->addItems(Papers());
+    cmbPaper->addItem(QStringLiteral("自定义"));
+    const bool custom = page.width > 0 && page.height > 0;
+    const int known = Papers().indexOf(page.paper.toUpper() == QLatin1String("LETTER") ? QStringLiteral("Letter") : page.paper.toUpper());
+    cmbPaper->setCurrentIndex(custom ? cmbPaper->count() - 1 : qMax(0, known));
+    form->addRow(QStringLiteral("纸张："), cmbPaper);
+    auto spin = [this](double value, double max, const QString &name) {
+        auto *b = new QDoubleSpinBox(this);
+        b->setObjectName(name);
+        b->setDecimals(1);
+        b->setRange(0, max);
+        b->setSuffix(QStringLiteral(" mm"));
+        b->setValue(value);
+        return b;
+    };
+    txtWidth = spin(page.width, 2000, QStringLiteral("txtWidth"));
+    txtHeight = spin(page.height, 5000, QStringLiteral("txtHeight"));
+    form->addRow(QStringLiteral("宽度："), txtWidth);
+    form->addRow(QStringLiteral("高度："), txtHeight);
+    auto customChanged = [this] {
+        const bool on = cmbPaper->currentIndex() == cmbPaper->count() - 1;
+        txtWidth->setEnabled(on);
+        txtHeight->setEnabled(on);
+    };
+    connect(cmbPaper, &QComboBox::currentIndexChanged, this, customChanged);
+    customChanged();
+    optPortrait = new QRadioButton(QStringLiteral("纵向"), this);
+    optPortrait->setObjectName(QStringLiteral("optPortrait"));
+    optLandscape = new QRadioButton(QStringLiteral("横向"), this);
+    optLandscape->setObjectName(QStringLiteral("optLandscape"));
+    (page.landscape ? optLandscape : optPortrait)->setChecked(true);
+    auto *orientation = new QHBoxLayout;
+    orientation->addWidget(optPortrait);
+    orientation->addWidget(optLandscape);
+    form->addRow(QStringLiteral("方向："), orientation);
+    const double margins[4] = {page.left, page.top, page.right, page.bottom};
+    const char *captions[4] = {"左边距：", "上边距：", "右边距：", "下边距："};
+    const char *names[4] = {"txtMarginLeft", "txtMarginTop", "txtMarginRight", "txtMarginBottom"};
+    for (int i = 0; i < 4; ++i) {
+        txtMargin[i] = spin(margins[i], 100, QString::fromLatin1(names[i]));
+        form->addRow(QString::fromUtf8(captions[i]), txtMargin[i]);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        // A custom paper needs both its sizes; margins must leave room on the page.
+        const bool customPaper = cmbPaper->currentIndex() == cmbPaper->count() - 1;
+        if (customPaper && (txtWidth->value() < 20 || txtHeight->value() < 20)) {
+            MsgBox(QStringLiteral("自定义纸张的“宽度”和“高度”不能小于20毫米！"), MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+        const QPageLayout layout = ReportRenderer::LayoutOf(Result(ReportPage()));
+        const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
+        if (txtMargin[0]->value() + txtMargin[2]->value() >= paper.width() - 10
+            || txtMargin[1]->value() + txtMargin[3]->value() >= paper.height() - 10) {
+            MsgBox(QStringLiteral("“边距”太大，纸张上没有可打印的地方！"), MsgService::OKOnly, MsgService::Exclamation);
+            return;
+        }
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+QStringList RptPageSetup::Papers()
+{
+    return {QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A5"), QStringLiteral("B5"), QStringLiteral("Letter")};
+}
+
+ReportPage RptPageSetup::Result(ReportPage page) const
+{
+    const bool custom = cmbPaper->currentIndex() == cmbPaper->count() - 1;
+    page.paper = custom ? QStringLiteral("Custom") : cmbPaper->currentText();
+    page.width = custom ? txtWidth->value() : 0;
+    page.height = custom ? txtHeight->value() : 0;
+    page.landscape = optLandscape->isChecked();
+    page.left = txtMargin[0]->value();
+    page.top = txtMargin[1]->value();
+    page.right = txtMargin[2]->value();
+    page.bottom = txtMargin[3]->value();
+    return page;
+}
+
+bool RptDesign::PageSetup()
+{
+    if (!m_sheet)
+        return false;
+    RptPageSetup dialog(m_sheet->Page(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_sheet->Page() = dialog.Result(m_sheet->Page());
+    return true;
+}
+
+bool RptDesign::PrinterSetup()
+{
+    if (!m_sheet)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet->Page()));
+    QPageSetupDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The template keeps what the printer's dialog set: paper, orientation and margins.
+    const QPageLayout layout = printer.pageLayout();
+    ReportPage &page = m_sheet->Page();
+    page.landscape = layout.orientation() == QPageLayout::Landscape;
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    page.left = m.left();
+    page.top = m.top();
+    page.right = m.right();
+    page.bottom = m.bottom();
+    const QString paper = layout.pageSize().key();
+    if (RptPageSetup::Papers().contains(paper)) {
+        page.paper = paper;
+        page.width = page.height = 0;
+    } else {
+        const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+        page.paper = QStringLiteral("Custom");
+        page.width = size.width();
+        page.height = size.height();
+    }
+    return true;
+}
+
+void RptDesign::SetLineStyle()
+{
+    const Selection s = GetSelection();
+    const int style = qMax(0, cmbLineStyle->currentIndex());
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c)
+            m_sheet->CellRef(r, c).lineStyle = style;
+}
+
+void RptDesign::ToggleSlash()
+{
+    const Selection s = GetSelection();
+    const int next = (m_sheet->Cell(s.row1, s.col1).slash + 1) % 3;
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c)
+            m_sheet->CellRef(r, c).slash = next;
+}
+
+void RptDesign::SumSelection()
+{
+    const Selection s = GetSelection();
+    for (int c = s.col1; c <= s.col2; ++c)
+        m_sheet->SetText(s.row2 + 1, c, SumVertFormula(s.row1, s.row2, c));
+}
+
+QList<QPair<QString, QString>> RptDesign::FormulaList()
+{
+    return {{QStringLiteral("=Sum(A1:A1)"), QStringLiteral("求和：一列中若干行的和")},
+            {QStringLiteral("=SUM(detail.字段)"), QStringLiteral("明细合计：明细中一个字段的和")},
+            {QStringLiteral("=COUNT(detail)"), QStringLiteral("明细行数")},
+            {QStringLiteral("=FieldPageCount(\"@SumP\",0)"), QStringLiteral("分页小计：本页明细中一个字段的和")},
+            {QString::fromUtf16(PageFormula), QStringLiteral("打印页码")},
+            {QStringLiteral("=Now()"), QStringLiteral("打印时间")}};
+}
+
+bool RptDesign::ChooseFormula()
+{
+    const Selection s = GetSelection();
+    QStringList items;
+    for (const auto &f : FormulaList())
+        items << f.second + QStringLiteral("    ") + f.first;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, QStringLiteral("函数列表"), QStringLiteral("请选择要插入的公式："), items, 0,
+                                                 false, &ok);
+    const int index = items.indexOf(chosen);
+    if (!ok || index < 0)
+        return false;
+    m_sheet->SetText(s.row1, s.col1, FormulaList().at(index).first);
+    return true;
+}
+
+bool RptDesign::CellSettings()
+{
+    const Selection s = GetSelection();
+    QString answer = QString::number(m_sheet->Cell(s.row1, s.col1).decimals);
+    if (!MsgService::Instance().Input(QStringLiteral("数字显示的小数位数（-1为按原值显示）："), QStringLiteral("单元设置"), answer)
+        || answer.trimmed().isEmpty())
+        return false;
+    QString message;
+    const std::optional<double> v = TakeWholeNumberInput(answer, QStringLiteral("小数位数"), &message, -1, 10);
+    if (!v) {
+        MsgBox(message, MsgService::OKOnly, MsgService::Exclamation);
+        return false;
+    }
+    for (int r = s.row1; r <= s.row2; ++r)
+        for (int c = s.col1; c <= s.col2; ++c)
+            m_sheet->CellRef(r, c).decimals = int(*v);
+    return true;
+}
+
+void RptDesign::OpenTemplate()
+{
+    if (!ConfirmLeave(true))
+        return;
+    const QString file = ShowOpenFileDialog(m_path.isEmpty() ? gRun().DftPathRpt : m_path, QStringLiteral("tab"));
+    if (!file.isEmpty())
+        emit OpenRequested(file);
 }
 
 void RptDesign::BorderMenuClick(const QString &button, int kind)
@@ -571,12 +853,17 @@ void RptDesign::MenuClick(const QString &key)
                MsgService::OKOnly, MsgService::Exclamation);
     } else if (key == QLatin1String("PAGE")) {
         WriteFormula(s.row1, s.col1, QString::fromUtf16(PageFormula));
-    } else if (key == QLatin1String("InsertImageFileCell")) {
-        if (InsertPicture())
+    } else if (key == QLatin1String("InsertImageFileCell") || key == QLatin1String("InsertImageFile")) {
+        if (InsertPicture(key == QLatin1String("InsertImageFileCell")))
+            Refresh();
+    } else if (key == QLatin1String("PrintPaperSet")) {
+        PageSetup();
+    } else if (key == QLatin1String("PrintSet")) {
+        PrinterSetup();
+    } else if (key == QLatin1String("OnFunctionList")) {
+        if (ChooseFormula())
             Refresh();
     } else {
-        // Floating pictures are not printed yet: they say so rather than write what the
-        // print would not honour.
         ReportNotAvailable(0, m_captions.value(key, key), kWin);
     }
 }

@@ -7,6 +7,7 @@
 #include "ReportSheet.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -14,10 +15,33 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QRadioButton;
 class QFontComboBox;
 class QTableWidget;
 class QToolBar;
+
+// The page set-up of a template: paper, orientation and the four margins in millimetres.
+class RptPageSetup : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit RptPageSetup(const ReportPage &page, QWidget *parent = nullptr);
+    // The page as set in the dialog (the other values of page kept).
+    ReportPage Result(ReportPage page) const;
+    // The papers offered, by the names the template keeps.
+    static QStringList Papers();
+
+    QComboBox *cmbPaper = nullptr;
+    QDoubleSpinBox *txtWidth = nullptr;
+    QDoubleSpinBox *txtHeight = nullptr;
+    QRadioButton *optPortrait = nullptr;
+    QRadioButton *optLandscape = nullptr;
+    QDoubleSpinBox *txtMargin[4] = {};  // left, top, right, bottom
+};
 
 class RptDesign : public QWidget
 {
@@ -72,6 +96,15 @@ public:
     // Shows the sheet's cells anew.
     void Refresh();
 
+    // The line style the border items draw with (-1: none chosen, drawn thin).
+    QComboBox *LineStyleBox() const { return cmbLineStyle; }
+    // The formulas the formula list offers: the text put into the cell, and what it does.
+    static QList<QPair<QString, QString>> FormulaList();
+
+signals:
+    // "打开": the user chose another template file for the window.
+    void OpenRequested(const QString &path);
+
 private:
     void CellEdited(int row, int col);
     // Takes the text of a cell still being typed in.
@@ -94,14 +127,32 @@ private:
     void SetHeaderRows(int row);
     // The colour dialog for the selection's background (back) or text; false on cancel.
     bool ChooseColor(bool back);
-    // A picture file drawn into the first selected cell; false on cancel or a bad file.
-    bool InsertPicture();
+    // A picture file drawn into the first selected cell (inCell), or floating over the sheet
+    // at its own size from the first selected cell's corner; false on cancel or a bad file.
+    bool InsertPicture(bool inCell = true);
+    // Page set-up of the template (paper, orientation, margins); false on cancel.
+    bool PageSetup();
+    // The printer's own set-up dialog, its paper, orientation and margins kept by the template.
+    bool PrinterSetup();
+    // The selection's lines take the chosen line style.
+    void SetLineStyle();
+    // Diagonals of the selection: none, then top-left to bottom-right, then the other way.
+    void ToggleSlash();
+    // Sums of the selected columns, each in the cell below the selection.
+    void SumSelection();
+    // A formula of the list into the current cell; false on cancel.
+    bool ChooseFormula();
+    // The number format (digits after the point) of the selected cells; false on cancel.
+    bool CellSettings();
+    // Asks before the template is left for another file; then asks for that file.
+    void OpenTemplate();
 
     ReportSheet *m_sheet = nullptr;
     QString m_path;
     QTableWidget *m_grid = nullptr;
     QFontComboBox *cmbFontName = nullptr;
     QComboBox *cmbFontSize = nullptr;
+    QComboBox *cmbLineStyle = nullptr;
     bool m_refreshing = false;
     QHash<QString, QAction *> m_actions;
     // What each button and menu item says, by key.

@@ -8,8 +8,12 @@
 #include "ReportRenderer.h"
 #include "clsExcel.h"
 #include "RptDesign.h"
+#include "mdlRptPrint.h"
 #include "mdlFile.h"
+#include "mdlReg.h"
+#include "mdlSoftParm.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -59,6 +63,7 @@ private:
 
 frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("报表预览"));
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
@@ -68,6 +73,19 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     connect(bar->addAction(QStringLiteral("导出Excel(&E)")), &QAction::triggered, this, &frmPreview::OnExportExcel);
     connect(bar->addAction(QStringLiteral("导出PDF(&D)")), &QAction::triggered, this, &frmPreview::OnExportPdf);
     connect(bar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
+    m_mainSub = new QCheckBox(QStringLiteral("是否为主从"), bar);
+    m_mainSub->setObjectName(QStringLiteral("chkMainSub"));
+    bar->addWidget(m_mainSub);
+    connect(m_mainSub, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_showingMainSub)
+            return;
+        if (m_loadState == 1)
+            MsgBox(QStringLiteral("对于一般的打印单个出库单，入库单等应设置为主从报表，就是一条主表记录和一个从表记录，切勿随意更改！"),
+                   MsgService::OKOnly, MsgService::Exclamation);
+        m_sheet.CellRef(1, 1).userNumber = on ? 1 : 0;
+        if (m_page == 1)
+            m_design->Refresh();
+    });
     layout->addWidget(bar);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabRpt"));
@@ -78,6 +96,11 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     m_tabs->addTab(m_scroll, QStringLiteral("&1.预览"));
     m_design = new RptDesign(m_tabs);
     m_tabs->addTab(m_design, QStringLiteral("&2.设计"));
+    // Another template chosen on the design page becomes the window's template.
+    connect(m_design, &RptDesign::OpenRequested, this, [this](const QString &path) {
+        if (OpenRptFile(path, 1))
+            m_viewType = 1;
+    });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {
         if (!m_switching)
             tabRpt_Switch(m_page, page);
@@ -132,6 +155,8 @@ void frmPreview::SetPrintPicture(const QImage &picture)
     m_hasPicture = true;
 }
 
+QString frmPreview::PreviewCaption() { return gSoftBrand + QStringLiteral("打印预览"); }
+
 QString frmPreview::ReportFolderName(const QString &nodeText)
 {
     QString s;
@@ -171,17 +196,16 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     }
     ReportSheet sheet;
     // A workbook serves as a template too: its first sheet is read in and filled alike.
-    const QString suffix = QFileInfo(sFileName).suffix().toUpper();
-    const bool workbook = suffix == QLatin1String("XLS") || suffix == QLatin1String("XLSX");
-    if (workbook ? !clsExcel::ImportReport(sFileName, &sheet, &m_error) : !sheet.Load(sFileName, &m_error)) {
-        if (workbook)
-            m_error = QStringLiteral("打开报表文件出错!\r") + m_error;
+    if (!RptOpenTemplate(sFileName, sheet, &m_error)) {
         WriteErrLog(this, QStringLiteral("OpenRptFile"), QString::number(lOpentype), m_error);
         MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     m_sheet = sheet;
     m_path = sFileName;
+    m_showingMainSub = true;
+    m_mainSub->setChecked(m_sheet.IsMainDetail());
+    m_showingMainSub = false;
     if (lOpentype == 1) {
         // The template itself, unfilled, on the design page.
         ShowSheet();
@@ -198,7 +222,14 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
         m_sheet.SetText(1, 1, QString());
         m_sheet.SetRows(25);
         m_sheet.SetCols(2);
+        m_sheet.Split(2, 2, 2, 2);
         m_sheet.CellRef(2, 2).picture = m_picturePath;
+        // The cell takes the picture's shape, as wide as the page allows.
+        const QSizeF printable = ReportRenderer::LayoutOf(m_sheet.Page()).paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+        const double room = qMax(100.0, printable.width() - m_sheet.ColWidth(1) - 4);
+        const double scale = m_picture.width() > 0 ? qMin(1.0, room / m_picture.width()) : 1.0;
+        m_sheet.SetColWidth(2, int(m_picture.width() * scale));
+        m_sheet.SetRowHeight(2, int(m_picture.height() * scale));
     } else {
         const ReportTable main = ReportTable::FromRecordset(m_main.get());
         const ReportTable detail = ReportTable::FromRecordset(m_detail.get());
@@ -216,6 +247,10 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
 bool frmPreview::Load()
 {
     m_closeTimer.stop();
+    if (!m_placed) {
+        m_placed = true;
+        LoadFormPos(this);
+    }
     const bool ok = OpenRptFile(m_path, m_viewType);
     m_loadState = 1;
     m_loaded = ok;
@@ -317,6 +352,8 @@ void frmPreview::done(int r)
 {
     if (m_page == 1 && !m_design->ConfirmLeave(true))
         return;
+    if (m_placed)
+        SaveFormPos(this);
     QDialog::done(r);
 }
 
@@ -355,7 +392,7 @@ void frmPreview::OnPreview()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
     QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.setWindowTitle(PreviewCaption());
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { ReportRenderer::Print(*p, m_sheet); });
     dialog.exec();
 }

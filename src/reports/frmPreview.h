@@ -15,6 +15,7 @@
 #include <QTimer>
 
 class QAction;
+class QCheckBox;
 class QScrollArea;
 class QPrinter;
 class ReportView;
@@ -63,9 +64,14 @@ public:
     // about changes; the new page shows the template afresh (filled on page 0).
     RptDesign *Design() const { return m_design; }
     QTabWidget *tabRpt() const { return m_tabs; }
+    // "是否为主从": shows and sets the template's main/detail flag.
+    QCheckBox *chkMainSub() const { return m_mainSub; }
     void tabRpt_Switch(int oldPage, int newPage);
     QString LastError() const { return m_error; }
     bool ClosedByJob() const { return m_closedByJob; }
+
+    // The title of the print preview: the product's short name and "打印预览".
+    static QString PreviewCaption();
 
     // A tree node's text as one folder name: characters a file name cannot hold become "_".
     static QString ReportFolderName(const QString &nodeText);
@@ -118,4 +124,7 @@ private:
     RptDesign *m_design = nullptr;
     int m_page = 0;
     bool m_switching = false;
+    QCheckBox *m_mainSub = nullptr;
+    bool m_showingMainSub = false;
+    bool m_placed = false;  // the saved placement has been restored
 };

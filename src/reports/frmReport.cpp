@@ -1,5 +1,6 @@
 #include "frmReport.h"
 
+#include "Clock.h"
 #include "DbAdo.h"
 #include "FlexGridView.h"
 #include "ComboFill.h"
@@ -27,6 +28,7 @@
 #include "mdlRptPrint.h"
 #include "mdlRpt.h"
 #include "mdlSoftParm.h"
+#include "VbRuntime.h"
 
 #include <QChart>
 #include <QChartView>
@@ -41,7 +43,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QLegendMarker>
+#include <QPainter>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -772,7 +777,7 @@ bool frmReport::BuildAnlyCondition(QString &text, QString *error)
 void frmReport::clearResult()
 {
     m_result.reset();
-    m_params.clear();
+    m_printValues.clear();
     m_query.clear();
     grdPage.SetRows(grdPage.FixedRows());
     if (QChart *old = msChartRpt->chart())
@@ -811,15 +816,29 @@ void frmReport::LoadRsToGrid(int lAnlyType)
         a.hideZeroClosing = chkQMShowZero->isChecked() ? 1 : 0;
         a.hideNoMovement = chkShowZero->isChecked() ? 1 : 0;
         a.session = m_session;
-        // The room statistics hand their counters to the printed report.
-        a.params = &m_params;
+        a.params = &m_printValues;
         if (!RunAnalysis(m_def.gridType, a)) {
             Progress::WaitPointer(false);
             MsgBox(QStringLiteral("“") + m_def.name + QStringLiteral("”：此报表在当前版本中不可用。"),
                    MsgService::OKOnly, MsgService::Exclamation);
             return;
         }
+        if (a.failed) {
+            // The routine wrote its own line with the engine's text; the window says that
+            // the run failed, never with rows of an earlier run or silence.
+            Progress::WaitPointer(false);
+            WriteErrLog(this, QStringLiteral("LoadRsToGrid"),
+                        QStringLiteral("lAnlyType=") + QString::number(lAnlyType) + QStringLiteral(" , Err.Description"), a.error);
+            WriteErrLog(this, QStringLiteral("LoadRsToGrid"), QStringLiteral("SQL=") + a.storedQuery + QStringLiteral(" ,  Err.Description"),
+                        a.error);
+            m_printValues.clear();
+            MsgBox(QStringLiteral("“") + m_def.name + QStringLiteral("”统计失败，详情已写入错误日志。"), MsgService::OKOnly,
+                   MsgService::Exclamation);
+            return;
+        }
         m_result = a.result;
+        if (m_def.chartType > 0)
+            drawChart();
     } else if (!m_def.sqlQuery.trimmed().isEmpty() && gDbAdo) {
         m_query = BuildAnlySql(m_def.sqlQuery, cond, GetGridOrderSql(m_def.gridType, false),
                                [](const QString &t) { return GetTableGroupField(t); });
@@ -843,18 +862,49 @@ void frmReport::LoadRsToGrid(int lAnlyType)
 
 void frmReport::drawChart()
 {
+    // One slice per result row, numbered in the legend with its name and count, and its
+    // share as a percentage outside the slice. A total row ("合计") is no slice of its own.
     auto *chart = new QChart;
     chart->legend()->show();
-    if (m_result && m_result->HasField(QStringLiteral("Name")) && m_result->HasField(QStringLiteral("SumCount"))) {
-        auto *series = new QPieSeries(chart);
-        m_result->MoveFirst();
-        for (; !m_result->Eof(); m_result->MoveNext())
-            series->append(m_result->Value(QStringLiteral("Name")).toString(),
-                           m_result->Value(QStringLiteral("SumCount")).toDouble());
-        m_result->MoveFirst();
-        chart->addSeries(series);
-    }
+    chart->legend()->setAlignment(Qt::AlignRight);
     chart->setTitle(m_def.name);
+    auto *series = new QPieSeries(chart);
+    QStringList legend;
+    QString failure;
+    if (m_result) {
+        if (!m_result->HasField(QStringLiteral("SumCount")) || !m_result->HasField(QStringLiteral("Name")))
+            failure = QStringLiteral("结果没有 Name 或 SumCount 列");
+        const int keep = m_result->AbsolutePosition();
+        m_result->MoveFirst();
+        for (int i = 1; failure.isEmpty() && !m_result->Eof(); m_result->MoveNext()) {
+            const QString name = m_result->Value(QStringLiteral("Name")).toString();
+            if (name.trimmed() == QStringLiteral("合计"))
+                continue;
+            const QString countText = Vb::CStr(m_result->Value(QStringLiteral("SumCount")));
+            QPieSlice *slice = series->append(name, Vb::Val(countText));
+            slice->setLabelPosition(QPieSlice::LabelOutside);
+            QFont f = slice->labelFont();
+            f.setPointSizeF(10);
+            slice->setLabelFont(f);
+            legend << QString::number(i) + QStringLiteral(". ") + name + QLatin1Char('[') + countText + QLatin1Char(']');
+            ++i;
+        }
+        if (keep > 0)
+            m_result->Move(keep);
+    }
+    chart->addSeries(series);
+    const double sum = series->sum();
+    const QList<QPieSlice *> slices = series->slices();
+    for (int i = 0; i < slices.size(); ++i) {
+        slices[i]->setLabel(QString::number(sum != 0 ? slices[i]->value() * 100.0 / sum : 0.0, 'f', 2) + QLatin1Char('%'));
+        slices[i]->setLabelVisible(true);
+    }
+    // The legend shows the numbered entries (a slice's own label is its percentage).
+    const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+    for (int i = 0; i < markers.size() && i < legend.size(); ++i)
+        markers[i]->setLabel(legend.at(i));
+    if (!failure.isEmpty())
+        WriteErrLog(this, QStringLiteral("LoadCharToGrid"), QString(), failure);
     QChart *old = msChartRpt->chart();
     msChartRpt->setChart(chart);
     delete old;
@@ -989,16 +1039,118 @@ void frmReport::ToggleHiddenReports()
     WriteSetting(QStringLiteral("ShowHideRpt"), m_showHidden);
 }
 
-void frmReport::printPreview(int viewType)
+bool frmReport::printPeriod(QDateTime &start, QDateTime &end) const
 {
+    const int p = m_def.sqlConType;
+    if (p < 0 || p == 5 || p == 6)
+        return false;
+    start = dtpStart->dateTime();
+    end = dtpEnd->dateTime();
+    return true;
+}
+
+bool frmReport::PrintParams(ReportParams &params, QString *error) const
+{
+    params = ReportParams();
+    QString twice;
+    auto add = [&](const QString &key, const QVariant &value) {
+        if (!twice.isEmpty() || params.Add(key, value))
+            return;
+        twice = key;
+    };
+    for (auto it = m_printValues.cbegin(); it != m_printValues.cend(); ++it)
+        add(it.key(), it.value());
+    QDateTime start, end;
+    const bool period = printPeriod(start, end);
+    add(QStringLiteral("begindate"), period ? Vb::DateText(start) : QString());
+    add(QStringLiteral("enddate"), period ? QVariant(end) : QVariant());
+    add(QStringLiteral("billman"), gUserName);
+    for (int i = 0; i < 6; ++i) {
+        if (!cmbField[i] || !cmbField[i]->isVisibleTo(this))
+            continue;
+        const QString key = cmbField[i]->property("key").toString().toLower();
+        const QString text = cmbField[i]->currentText();
+        // A condition whose key is taken already is left out.
+        if (!key.isEmpty() && !text.isEmpty() && text != QStringLiteral("所有") && !params.Contains(key))
+            params.Add(key, text);
+    }
+    if (gDbAdo) {
+        if (RecordsetPtr info = gDbAdo->OpenRecordset(QStringLiteral("Select * From Sys_Info "))) {
+            for (; !info->Eof(); info->MoveNext())
+                add(QStringLiteral("l_") + Vb::CStr(info->Value(QStringLiteral("Code"))).toLower(),
+                    Vb::CStr(info->Value(QStringLiteral("Cont"))));
+        }
+    }
+    if (twice.isEmpty())
+        return true;
+    const QString why = QStringLiteral("打印参数【") + twice + QStringLiteral("】重复");
+    WriteErrLog(const_cast<frmReport *>(this), QStringLiteral("ProcPrintPreview"), QString(), why);
+    if (error)
+        *error = why;
+    return false;
+}
+
+RecordsetPtr frmReport::PrintParamRow() const
+{
+    if (!gDbAdo)
+        return nullptr;
+    QDateTime start, end;
+    const bool period = printPeriod(start, end);
+    const QDateTime today(Clock::Now().date(), QTime(0, 0));
+    // A row of literals: nothing is read from or written to a table.
+    return gDbAdo->OpenRecordset(QStringLiteral("Select ") + SqlDate(period && start.isValid() ? start : today) +
+                                 QStringLiteral(" As BeginDate, ") + SqlDate(period ? end : today) +
+                                 QStringLiteral(" As EndDate, ") + SqlText(gUserName) + QStringLiteral(" As BillMan"));
+}
+
+QString frmReport::RptFilePath() const
+{
+    // The folder of the group above the analysis.
     QString group;
     if (QTreeWidgetItem *node = findNode(m_def.id))
         group = node->parent() ? node->parent()->text(0) : node->text(0);
     QString file = cmbFile->currentText().trimmed();
-    const bool ownTemplate = file.isEmpty() || file == QStringLiteral("默认报表");
-    if (ownTemplate)
+    if (file.isEmpty() || file == QStringLiteral("默认报表"))
         file = m_def.rptFileName.isEmpty() ? m_def.name : m_def.rptFileName;
-    QString path = frmPreview::ReportFilePath(gRun().DftPathRpt, group, file);
+    return frmPreview::ReportFilePath(gRun().DftPathRpt, group, file);
+}
+
+QImage frmReport::ChartPicture() const
+{
+    // A chart page never shown yet has no size of its own: it is laid out at a printable one.
+    if (msChartRpt->width() < 320 || msChartRpt->height() < 240)
+        msChartRpt->resize(msChartRpt->size().expandedTo(QSize(800, 600)));
+    QImage picture(msChartRpt->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    msChartRpt->render(&painter);
+    return picture;
+}
+
+void frmReport::ProcPrintChart()
+{
+    const QString path = RptFilePath();
+    if (!QFileInfo::exists(path)) {
+        MsgBox(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请选择相应的报表文件！"), MsgService::OKOnly,
+               MsgService::Exclamation);
+        return;
+    }
+    auto *preview = new frmPreview(MainWindow::DialogParent());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->Init(0, path, QString());
+    preview->SetPrintPicture(ChartPicture());
+    preview->show();
+}
+
+void frmReport::printPreview(int viewType)
+{
+    if (viewType == 0 && tabRpt->currentWidget() == msChartRpt && !tabRpt->tabBar()->isHidden()) {
+        ProcPrintChart();
+        return;
+    }
+    QString path = RptFilePath();
+    const QString file = cmbFile->currentText().trimmed();
+    const bool ownTemplate = file.isEmpty() || file == QStringLiteral("默认报表");
     // Few analyses ship a template of their own: without one the result grid is printed
     // through the generic template, which builds the sheet from the grid. A file the user
     // chose by name is never replaced (its absence is reported), nor is the design page
@@ -1008,16 +1160,15 @@ void frmReport::printPreview(int viewType)
         if (QFileInfo::exists(generic))
             path = generic;
     }
+    ReportParams params;
+    if (!PrintParams(params))
+        return;
+    params.Add(QStringLiteral("title"), m_def.name);
     auto *preview = new frmPreview(MainWindow::DialogParent());
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->Init(viewType, path, QString(), m_result);
-    ReportParams params;
-    // The analysis' own values (the room statistics' counters) first; the window's after.
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        params.Set(it.key(), it.value());
-    params.Set(QStringLiteral("title"), m_def.name);
-    params.Set(QStringLiteral("begindate"), dtpStart->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    params.Set(QStringLiteral("enddate"), dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    // The parameter row is the main recordset, the result the detail: a template of the
+    // analysis repeats its detail band once per result row.
+    preview->Init(viewType, path, QString(), PrintParamRow(), m_result);
     preview->SetParms(params, m_def.name, &grdPage);
     preview->show();
 }

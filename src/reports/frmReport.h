@@ -14,6 +14,8 @@
 #include "WindowOpeners.h"
 #include "clsMtl.h"
 
+#include <QImage>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -32,6 +34,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QChartView;
+class ReportParams;
 class QToolButton;
 class QWidget;
 class GoodsPickReceiver;
@@ -145,8 +148,25 @@ public:
     bool IsRemind() const { return m_remind; }
     RecordsetPtr Result() const { return m_result; }
     QString LastQuery() const { return m_query; }
-    // The values the last run hands to the printed report (the room statistics' counters).
-    const QVariantMap &PrintValues() const { return m_params; }
+
+    // Values the last run handed to the print, by lower-case key (the room statistics'
+    // counters); released at the start of every run.
+    const QVariantMap &PrintValues() const { return m_printValues; }
+    // The print parameters of the current analysis, in this order: the values of the last
+    // run, "begindate", "enddate", "billman", each condition box's value under its column
+    // key (not empty, not "所有", unless the key is present), and the company items as
+    // "l_" + code. False (logged, *error set) when a key other than a condition's comes twice.
+    bool PrintParams(ReportParams &params, QString *error = nullptr) const;
+    // The parameter row of the print: one row of BeginDate, EndDate and BillMan, made of
+    // literals (nothing is read or written).
+    RecordsetPtr PrintParamRow() const;
+    // The template of the current analysis: <report folder>/<group>/<file>.tab.
+    QString RptFilePath() const;
+    // The chart as the chart page shows it, as a picture.
+    QImage ChartPicture() const;
+    // Prints the chart page: the chart picture through the print window, when the
+    // analysis' template exists.
+    void ProcPrintChart();
 
     FlexGrid grdPage;
     QTreeWidget *treeGroup = nullptr;
@@ -189,6 +209,8 @@ private:
     void drawChart();
     void onNodeClicked(QTreeWidgetItem *item);
     void printPreview(int viewType);
+    // The period of the print: false when the analysis has none.
+    bool printPeriod(QDateTime &start, QDateTime &end) const;
     bool reportChosen();
     void setDayStart();
     void setTipDays();
@@ -218,7 +240,7 @@ private:
     AnlyDef m_def;
     bool m_loaded = false;
     RecordsetPtr m_result;
-    QVariantMap m_params;  // values the last run hands to the printed report
+    QVariantMap m_printValues;
     QString m_query;
     QString m_fields;  // the field conditions of the last condition built
     int m_session = 0;

@@ -258,6 +258,7 @@ bool RptRunWorkTable(RptArgs &a, const QString &routine, const QString &base, co
             return true;
     }
     RptLogError(routine, sql, error);
+    a.Fail(error);
     return false;
 }
 
@@ -266,18 +267,35 @@ void RptLogError(const QString &routine, const QString &sql, const QString &erro
     WriteErrLog(QStringLiteral("mdlRpt"), routine, sql, error);
 }
 
+void RptArgs::Fail(const QString &why)
+{
+    if (!failed)
+        error = why;
+    failed = true;
+}
+
+namespace
+{
+// A routine that answers whether it ran: a refusal marks the run failed.
+void Checked(RptArgs &a, bool ok, const QString &why = QString())
+{
+    if (!ok)
+        a.Fail(why.isEmpty() ? QStringLiteral("统计失败，详情已写入错误日志。") : why);
+}
+}  // namespace
+
 const std::vector<RptGridRoutine> &RptGridRoutines()
 {
     static const std::vector<RptGridRoutine> rows = {
         // Stock.
-        {73, [](RptArgs &a) { AnlyCKCJB(a, {}); }},
-        {75, [](RptArgs &a) { AnlyCKCJB(a, {}); }},
-        {74, [](RptArgs &a) { AnlyCKCJB(a, {true, 0, 0}); }},
-        {76, [](RptArgs &a) { AnlyCKCJB(a, {false, 1, 0}); }},
-        {420, [](RptArgs &a) { AnlyCKCJB(a, {false, 0, 1}); }},
-        {423, [](RptArgs &a) { AnlyCKCJB(a, {false, 0, 2}); }},
-        {65, [](RptArgs &a) { AnlyGXB(a); }},
-        {71, [](RptArgs &a) { AnlyCKKCJG(a); }},
+        {73, [](RptArgs &a) { Checked(a, AnlyCKCJB(a, {})); }},
+        {75, [](RptArgs &a) { Checked(a, AnlyCKCJB(a, {})); }},
+        {74, [](RptArgs &a) { Checked(a, AnlyCKCJB(a, {true, 0, 0})); }},
+        {76, [](RptArgs &a) { Checked(a, AnlyCKCJB(a, {false, 1, 0})); }},
+        {420, [](RptArgs &a) { Checked(a, AnlyCKCJB(a, {false, 0, 1})); }},
+        {423, [](RptArgs &a) { Checked(a, AnlyCKCJB(a, {false, 0, 2})); }},
+        {65, [](RptArgs &a) { Checked(a, AnlyGXB(a)); }},
+        {71, [](RptArgs &a) { Checked(a, AnlyCKKCJG(a)); }},
 
         // Goods movement, prices and money.
         {51, [](RptArgs &a) { AnlyIOPrice(1, a); }},
@@ -304,9 +322,9 @@ const std::vector<RptGridRoutine> &RptGridRoutines()
         {5029, AnlyEmpty5029},
 
         // Front desk, operators and printing.
-        {2146, [](RptArgs &a) { AnlyHotel(a); }},
-        {2147, [](RptArgs &a) { AnlyHotelPHB(a); }},
-        {2150, [](RptArgs &a) { AnlyHotelYear(a); }},
+        {2146, [](RptArgs &a) { QString e; Checked(a, AnlyHotel(a, &e), e); }},
+        {2147, [](RptArgs &a) { QString e; Checked(a, AnlyHotelPHB(a, &e), e); }},
+        {2150, [](RptArgs &a) { QString e; Checked(a, AnlyHotelYear(a, &e), e); }},
 
     };
     return rows;
@@ -330,6 +348,8 @@ bool RunAnalysis(int gridType, RptArgs &args)
         RptLogError(QStringLiteral("RunAnalysis"), QString::number(gridType), QStringLiteral("没有打开的账套"));
         return true;
     }
+    args.failed = false;
+    args.error.clear();
     Progress::WaitPointer(true);
     routine(args);
     Progress::WaitPointer(false);

@@ -82,6 +82,13 @@ struct RptArgs
     // from those of other windows of this program.
     int session = 0;
 
+    // Out: the routine failed (its log line is written); error says why, in words the
+    // report window shows.
+    bool failed = false;
+    QString error;
+    // Marks the run failed; the first reason given is kept.
+    void Fail(const QString &why);
+
     // Sets the period to [from 00:00, the day after to 00:00).
     void SetDays(const QDate &from, const QDate &to);
     // The connection the routine works on.

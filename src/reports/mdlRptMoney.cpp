@@ -131,6 +131,7 @@ void AnlyIOMoneyType(int side, RptArgs &a)
         stored = stored.chopped(1).trimmed();
     if (stored.isEmpty()) {
         RptLogError(QStringLiteral("AnlyIOMoneyType"), QString(), QStringLiteral("分析没有查询语句"));
+        a.Fail(QStringLiteral("分析没有查询语句"));
         Progress::Off();
         return;
     }

@@ -3,12 +3,15 @@
 #include "DbAdo.h"
 #include "ReportRenderer.h"
 #include "SqlDialect.h"
+#include "clsExcel.h"
 #include "clsOrder.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlOrderPrint.h"
 #include "mdlOrderTables.h"
 #include "mdlRights.h"
+
+#include <QFileInfo>
 
 
 namespace
@@ -20,6 +23,30 @@ void CalcRptUserValue(ReportSheet &rpt, int lngFlag, const ReportParams &dicParm
 {
     (void)lngFlag;
     rpt.ApplyParams(dicParms);
+}
+
+bool RptOpenTemplate(const QString &path, ReportSheet &sheet, QString *error)
+{
+    QString why;
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    if (suffix == QLatin1String("XLS") || suffix == QLatin1String("XLSX")) {
+        if (clsExcel::ImportReport(path, &sheet, &why))
+            return true;
+        why = QStringLiteral("打开报表文件出错!\r") + why;
+    } else if (sheet.Load(path, &why)) {
+        return true;
+    }
+    if (error)
+        *error = why;
+    return false;
+}
+
+ReportParams RptParamsOf(const QMap<QString, QString> &parms)
+{
+    ReportParams params;
+    for (auto it = parms.cbegin(); it != parms.cend(); ++it)
+        params.Add(it.key(), it.value());
+    return params;
 }
 
 bool PrintOrder(const clsOrder &cOrder, ReportSheet &rpt, const QString &strFile, QPrinter &printer, DbAdo *db,
@@ -52,20 +79,16 @@ bool PrintOrder(const clsOrder &cOrder, ReportSheet &rpt, const QString &strFile
 
     PrintParms built;
     BuildRptParm(built, cOrder, cOrder.OrderType(), lineTable, db);
-    ReportParams parms;
-    for (auto it = built.cbegin(); it != built.cend(); ++it)
-        parms.Set(it.key(), it.value());
 
+    // The same opening and filling as the print window's: the header row and the lines bound
+    // as the template's binding code and main/detail flag say.
     QString why;
-    if (!rpt.Load(strFile, &why))
+    if (!RptOpenTemplate(strFile, rpt, &why))
         return fail(strFile, why);
     const ReportTable main = ReportTable::FromRecordset(head.get());
     const ReportTable detail = ReportTable::FromRecordset(lines.get());
-    // A header-and-lines template binds both; any other binds the lines alone.
-    rpt.BindRecordsets(rpt.IsMainDetail() ? &main : nullptr, &detail);
-    if (!rpt.Compute(&why))
+    if (!rpt.Fill(&main, &detail, RptParamsOf(built), nullptr, QString(), &why))
         return fail(strFile, why);
-    CalcRptUserValue(rpt, 1, parms);
     if (!ReportRenderer::Print(printer, rpt))
         return fail(strFile, QStringLiteral("打印失败"));
     return true;

@@ -2,8 +2,10 @@
 #include "TestDb.h"
 #include "clsExcel.h"
 #include "frmPreview.h"
+#include "RptDesign.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTabWidget>
@@ -78,6 +80,30 @@ private slots:
             QCOMPARE(s.Text(23, 1), QStringLiteral("张三"));
             QCOMPARE(lines->RecordCount(), 13);
         }
+    }
+
+    // "是否为主从" shows the template's main/detail flag as loaded, without a word; a change
+    // by the user warns and sets the flag, which the design page then asks to save.
+    void mainSubFlag()
+    {
+        QTemporaryDir dir;
+        const QString bill = WriteBillTemplate(dir);
+        ReportSheet plain;
+        plain.SetText(1, 1, QStringLiteral("{detail.CLName}"));
+        const QString list = dir.filePath(QStringLiteral("列表.tab"));
+        QVERIFY(plain.Save(list));
+        frmPreview frm;
+        frm.Init(0, bill);
+        QVERIFY(frm.Load());
+        QVERIFY(frm.chkMainSub()->isChecked());
+        frm.Init(1, list);
+        QVERIFY(frm.Load());
+        QVERIFY(!frm.chkMainSub()->isChecked());
+        QVERIFY(m_msgs.calls.isEmpty());
+        frm.chkMainSub()->setChecked(true);
+        QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("对于一般的打印单个出库单")));
+        QVERIFY(frm.Sheet().IsMainDetail());
+        QVERIFY(frm.Design()->IsModified());
     }
 
     void failedTemplateNeverShowsThePreviousSheet()

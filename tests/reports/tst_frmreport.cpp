@@ -11,6 +11,7 @@
 #include "TestDb.h"
 #include "WindowOpeners.h"
 #include "frmReport.h"
+#include "ReportSheet.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
@@ -250,6 +251,31 @@ private slots:
         w->chkSqlLike->setChecked(false);
         w->RunCommand(QStringLiteral("find"));
         QCOMPARE(codes(w->grdPage), QStringList{"B1"});
+    }
+
+    // The print parameters: the operator, a condition box's value under its column key
+    // (not "所有"), the company items as "l_" and their code.
+    void printParams()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(setUp(db));
+        grantReports(db, QStringLiteral("|98501|"));
+        gUserName = QStringLiteral("店长");
+        QVERIFY(exec(db, QStringLiteral("Update Sys_Info Set Cont = '0755-1234' Where Code = 'CorpTel'")));
+        auto w = openWindow(kRpt);
+        w->cmbField[0]->setEditText(QStringLiteral("Main"));
+        ReportParams params;
+        QVERIFY(w->PrintParams(params));
+        QCOMPARE(params.Value(QStringLiteral("billman")).toString(), QStringLiteral("店长"));
+        QCOMPARE(params.Value(QStringLiteral("name")).toString(), QStringLiteral("Main"));
+        QCOMPARE(params.Value(QStringLiteral("l_corptel")).toString(), QStringLiteral("0755-1234"));
+        // No period: the period keys are there and empty.
+        QVERIFY(params.Contains(QStringLiteral("begindate")));
+        QCOMPARE(params.Value(QStringLiteral("begindate")).toString(), QString());
+        w->cmbField[0]->setEditText(QStringLiteral("所有"));
+        QVERIFY(w->PrintParams(params));
+        QVERIFY(!params.Contains(QStringLiteral("name")));
     }
 
     // Every run starts empty: a refused right or a failed query shows no rows of the last run.

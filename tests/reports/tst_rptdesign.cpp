@@ -9,8 +9,18 @@
 #include "RptDesign.h"
 #include "TestDb.h"
 #include "frmPreview.h"
+#include "mdlSoftParm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -307,35 +317,210 @@ private slots:
         QVERIFY(frm.close());
     }
 
-    // What the print does not honour yet says so by its caption and changes nothing.
-    void notAvailable_data()
+    // A floating picture keeps its own size over the sheet from the chosen cell's corner,
+    // travels with the template and is drawn by the print.
+    void floatingPicture()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("button");
-        QTest::newRow("floating picture") << "InsertImageFile" << "插入图片" << false;
+        TESTDB_OPEN(env, TestDb::Local);
+        ScriptedFileDialogService files;
+        QTemporaryDir dir;
+        QImage green(40, 20, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        const QString picture = dir.filePath(QStringLiteral("logo.png"));
+        QVERIFY(green.save(picture));
+        frmPreview frm;
+        const QString path = OpenBlank(frm, dir, 4, 4);
+        QVERIFY(!path.isEmpty());
+        RptDesign *d = frm.Design();
+        d->SetSelection(2, 2, 2, 2);
+        files.Answer(picture);
+        d->MenuClick(QStringLiteral("InsertImageFile"));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(frm.Sheet().Pictures().size(), 1);
+        const ReportPicture p = frm.Sheet().Pictures().first();
+        QCOMPARE(p.file, QStringLiteral("logo.png"));
+        QCOMPARE(QSize(p.width, p.height), QSize(40, 20));
+        QCOMPARE(p.row, 2);
+        QCOMPARE(p.col, 2);
+        // Saved and read back; a row inserted above moves it down with its cell.
+        QVERIFY(frm.Design()->Save());
+        ReportSheet back;
+        QVERIFY(back.Load(path));
+        QCOMPARE(back.Pictures(), frm.Sheet().Pictures());
+        back.InsertRowsBefore(1);
+        QCOMPARE(back.Pictures().first().row, 3);
+        // Drawn at its place, over the cells: the pixel inside it is green.
+        QImage page(400, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            ReportRenderer::PaintRows(painter, frm.Sheet(), 1, frm.Sheet().Rows());
+        }
+        const QPoint inside(ReportSheet::DefaultColWidth + 20, ReportSheet::DefaultRowHeight + 10);
+        QCOMPARE(page.pixelColor(inside), QColor(Qt::green));
     }
-    void notAvailable()
+
+    // Page set-up: A4 landscape with 15 mm margins is kept by the template and printed so; a
+    // margin that leaves no paper is refused with a reason and the dialog stays open.
+    void pageSetup()
     {
-        QFETCH(QString, key);
-        QFETCH(QString, caption);
-        QFETCH(bool, button);
         TESTDB_OPEN(env, TestDb::Local);
         QTemporaryDir dir;
-        const QString path = CopyGuestBill(dir);
+        ReportSheet t;
+        t.Page().paper = QStringLiteral("A5");
+        t.Page().left = t.Page().right = t.Page().top = t.Page().bottom = 5;
         frmPreview frm;
-        frm.Init(1, path);
-        QVERIFY(frm.Load());
+        const QString path = OpenBlank(frm, dir, 3, 3, t);
+        QVERIFY(!path.isEmpty());
+        bool refused = false;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<RptPageSetup *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QCOMPARE(dlg->cmbPaper->currentText(), QStringLiteral("A5"));
+            dlg->cmbPaper->setCurrentText(QStringLiteral("A4"));
+            dlg->optLandscape->setChecked(true);
+            dlg->txtMargin[1]->setValue(100);
+            dlg->txtMargin[3]->setValue(100);
+            QMetaObject::invokeMethod(dlg->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), "click");
+            refused = dlg->isVisible() && env.msg.LastText().contains(QStringLiteral("边距"));
+            for (QDoubleSpinBox *m : dlg->txtMargin)
+                m->setValue(15);
+            dlg->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        frm.Design()->ButtonClick(QStringLiteral("PrintPaperSet"));
+        QVERIFY(refused);
+        const ReportPage &page = frm.Sheet().Page();
+        QCOMPARE(page.paper, QStringLiteral("A4"));
+        QVERIFY(page.landscape);
+        QCOMPARE(QList<double>({page.left, page.top, page.right, page.bottom}), QList<double>({15, 15, 15, 15}));
+        QVERIFY(frm.Design()->IsModified());
+        QVERIFY(frm.Design()->Save());
+
+        ReportSheet back;
+        QVERIFY(back.Load(path));
+        const QPageLayout layout = ReportRenderer::LayoutOf(back.Page());
+        QCOMPARE(layout.orientation(), QPageLayout::Landscape);
+        QCOMPARE(layout.pageSize().id(), QPageSize::A4);
+        QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
+        // The PDF's page is A4 turned: 842 by 595 points.
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        QString why;
+        QVERIFY2(ReportRenderer::ExportPdf(back, pdf, &why), qPrintable(why));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(QString::fromLatin1(f.readAll()));
+        QVERIFY(box.hasMatch());
+        QCOMPARE(qRound(box.captured(1).toDouble()), 842);
+        QCOMPARE(qRound(box.captured(2).toDouble()), 595);
+    }
+
+    // Line styles and diagonals: the border items draw with the chosen style, "线型设置"
+    // restyles the selection's lines, "斜线设置" turns through both diagonals and back; all
+    // travel with the template.
+    void lineStylesAndSlash()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        frmPreview frm;
+        const QString path = OpenBlank(frm, dir, 4, 4);
+        QVERIFY(!path.isEmpty());
         RptDesign *d = frm.Design();
-        const QByteArray before = frm.Sheet().ToBytes();
-        d->SetSelection(3, 2, 3, 2);
-        if (button)
-            d->ButtonClick(key);
-        else
-            d->MenuClick(key);
-        QCOMPARE(env.msg.LastText(), QStringLiteral("“") + caption + QStringLiteral("”：此功能在当前版本中不可用。"));
-        QCOMPARE(frm.Sheet().ToBytes(), before);
-        QVERIFY(!d->IsModified());
+        const ReportSheet &s = frm.Sheet();
+        d->SetSelection(1, 1, 2, 2);
+        QCOMPARE(d->LineStyleBox()->currentIndex(), -1);
+        d->BorderMenuClick(QStringLiteral("DrawLine"), 0);
+        QCOMPARE(s.Cell(2, 2).lineStyle, int(LineThin));
+        d->LineStyleBox()->setCurrentIndex(LineDash);
+        d->BorderMenuClick(QStringLiteral("DrawLine"), 1);
+        QCOMPARE(s.Cell(1, 1).lineStyle, int(LineDash));
+        d->LineStyleBox()->setCurrentIndex(LineDouble);
+        d->SetSelection(2, 2, 2, 2);
+        d->ButtonClick(QStringLiteral("Line Style"));
+        QCOMPARE(s.Cell(2, 2).lineStyle, int(LineDouble));
+        QCOMPARE(s.Cell(1, 1).lineStyle, int(LineDash));
+        for (int expected : {1, 2, 0, 1}) {
+            d->ButtonClick(QStringLiteral("SlashLine"));
+            QCOMPARE(s.Cell(2, 2).slash, expected);
+        }
+        QVERIFY(d->Save());
+        ReportSheet back;
+        QVERIFY(back.Load(path));
+        QCOMPARE(back.Cell(1, 1).lineStyle, int(LineDash));
+        QCOMPARE(back.Cell(2, 2).lineStyle, int(LineDouble));
+        QCOMPARE(back.Cell(2, 2).slash, 1);
+        QVERIFY2(env.msg.calls.size() == 1, qPrintable(env.msg.LastText()));  // the save's message
+    }
+
+    // Cells inserted and deleted within a row move the row's other cells; 求和 sums each
+    // selected column below the selection; 单元设置 sets the digits after the point (a bad
+    // answer is refused naming the field); the formula list writes the chosen formula.
+    void cellsSumsAndFormats()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        ReportSheet t;
+        for (int c = 1; c <= 3; ++c)
+            t.SetText(1, c, QString(QChar(u'A' + c - 1)));
+        frmPreview frm;
+        QVERIFY(!OpenBlank(frm, dir, 5, 3, t).isEmpty());
+        RptDesign *d = frm.Design();
+        const ReportSheet &s = frm.Sheet();
+        auto row1 = [&] {
+            QStringList out;
+            for (int c = 1; c <= s.Cols(); ++c)
+                out << s.Text(1, c);
+            return out;
+        };
+        d->SetSelection(1, 2, 1, 2);
+        d->ButtonClick(QStringLiteral("insert cell"));
+        QCOMPARE(row1(), (QStringList{"A", "", "B", "C"}));
+        d->SetSelection(1, 1, 1, 2);
+        d->ButtonClick(QStringLiteral("DeleteCell"));
+        QCOMPARE(row1(), (QStringList{"B", "C", "", ""}));
+
+        d->SetSelection(2, 2, 4, 3);
+        d->ButtonClick(QStringLiteral("Sum"));
+        QCOMPARE(s.Text(5, 2), QStringLiteral("=Sum(B2:B4)"));
+        QCOMPARE(s.Text(5, 3), QStringLiteral("=Sum(C2:C4)"));
+
+        env.msg.AnswerInput(QStringLiteral("2"));
+        d->ButtonClick(QStringLiteral("CellSet"));
+        QCOMPARE(s.Cell(3, 3).decimals, 2);
+        env.msg.AnswerInput(QStringLiteral("两位"));
+        d->ButtonClick(QStringLiteral("CellSet"));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("小数位数")));
+        QCOMPARE(s.Cell(3, 3).decimals, 2);
+
+        d->SetSelection(1, 4, 1, 4);
+        QTimer::singleShot(0, [] {
+            auto *dlg = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->setTextValue(dlg->comboBoxItems().last());
+            dlg->accept();
+        });
+        d->ButtonClick(QStringLiteral("function"));
+        QCOMPARE(s.Text(1, 4), QStringLiteral("=Now()"));
+    }
+
+    // 打开 asks about changes, then the chosen template becomes the window's.
+    void openOther()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        ScriptedFileDialogService files;
+        QTemporaryDir dir;
+        const QString other = CopyGuestBill(dir);
+        frmPreview frm;
+        QVERIFY(!OpenBlank(frm, dir, 3, 3).isEmpty());
+        frm.Design()->grid()->item(0, 0)->setText(QStringLiteral("改过"));
+        env.msg.Answer(MsgService::No);
+        files.Answer(other);
+        frm.Design()->ButtonClick(QStringLiteral("Open"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("报表已经修改,是否保存更改?"));
+        QCOMPARE(frm.Sheet().FilePath(), other);
+        QCOMPARE(frm.Design()->TemplatePath(), other);
+        QCOMPARE(frm.tabRpt()->currentIndex(), 1);
+        QCOMPARE(frmPreview::PreviewCaption(), gSoftBrand + QStringLiteral("打印预览"));
     }
 
     // The page-number formula written on the design page outlives filling and shows each

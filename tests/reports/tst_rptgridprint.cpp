@@ -118,15 +118,7 @@ class TstRptGridPrint : public QObject
     Q_OBJECT
 private slots:
     void init() { ResetRunState(); }
-    void cleanup()
-    {
-        QList<QPointer<frmPreview>> windows;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<frmPreview *>(t))
-                windows << f;
-        for (const QPointer<frmPreview> &f : std::as_const(windows))
-            delete f.data();
-    }
+    void cleanup() { FrmReportTest::DeletePrintWindows(); }
 
     void genericTemplate_data() { TestDb::AddKinds(); }
     void genericTemplate()

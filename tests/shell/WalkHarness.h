@@ -69,7 +69,6 @@ inline const QStringList kNotAvailable = {
     QStringLiteral("收费项目"),
     QStringLiteral("报表分类"),
     QStringLiteral("发送通知信息"),  // module list windows: notifications
-    QStringLiteral("插入图片"),   // the print window's design page
 };
 
 // Windows that may not open on a new account set, by their error text. Every list and

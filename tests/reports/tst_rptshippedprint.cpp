@@ -1,0 +1,330 @@
+// The shipped analyses printed as a user prints them: the statistics window on one business
+// day of the front desk, its print command, and the print window on the analysis' shipped
+// template. The result fills the template's detail band row by row, the period, operator,
+// company items and the room statistics' counters fill its parameter cells, and the filled
+// sheet writes a PDF. The takings by payment mode show as a pie whose legend numbers the
+// modes and whose slices carry their share; printing the chart page prints the chart.
+
+#include "FrmReportTestUtil.h"
+#include "MsgService.h"
+#include "ReportRenderer.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "frmPreview.h"
+#include "frmReport.h"
+#include "mdlDbConn.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace
+{
+const QDateTime kDay(QDate(2024, 3, 10), QTime(14, 0));
+
+bool exec(DbAdo &db, const QString &sql)
+{
+    if (db.ExecuteSql(sql))
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(db.LastError()));
+    return false;
+}
+
+QString lit(const QDateTime &dt) { return QLatin1Char('\'') + Vb::DateText(dt) + QLatin1Char('\''); }
+
+// The day: two settled stays (room and goods lines) paid in cash and by card, a third
+// settlement in cash without a mode, one room occupied; the company's name.
+bool theDay(DbAdo &db)
+{
+    const QString day = lit(kDay);
+    const QStringList sql{
+        QStringLiteral("Delete From Hotel"),
+        QStringLiteral("Insert Into Hotel (ID, Code, Name, GroupName, State) Values (1, 'A01', 'A01', '标间', 0)"),
+        QStringLiteral("Insert Into Hotel (ID, Code, Name, GroupName, State) Values (2, 'A02', 'A02', '标间', 4)"),
+        QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, CusSource, CusType, TotalPrice, RZState, "
+                       "EndDate, BillDate, IsHotel) Values (1, 'K1', 'A01', '标间', '散客', '散客', 260, '已经离店', %1, %1, 1)")
+            .arg(day),
+        QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, CusSource, CusType, TotalPrice, RZState, "
+                       "EndDate, BillDate, IsHotel) Values (2, 'K2', 'A02', '标间', '协议', '散客', 218, '已经离店', %1, %1, 1)")
+            .arg(day),
+        QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, IsRoom) "
+                       "Values (1, 'K1', '标准间', 1, 200, 200, %1, 1)").arg(day),
+        QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, IsRoom) "
+                       "Values (2, 'K1', '啤酒', 6, 10, 60, %1, 0)").arg(day),
+        QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, IsRoom) "
+                       "Values (3, 'K2', '标准间', 1, 200, 180, %1, 1)").arg(day),
+        QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, IsRoom) "
+                       "Values (4, 'K2', '果盘', 1, 38, 38, %1, 0)").arg(day),
+        QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalPrice, TotalSumHK, SSMoney, JSState, BillDate) "
+                       "Values (1, 'K1', '现金', 260, 260, 260, '已结账', %1)").arg(day),
+        QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalPrice, TotalSumHK, SSMoney, JSState, BillDate) "
+                       "Values (2, 'K2', '银行卡', 218, 218, 218, '已结账', %1)").arg(day),
+        QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalPrice, TotalSumHK, SSMoney, JSState, BillDate) "
+                       "Values (3, 'K3', Null, 22, 22, 22, '已结账', %1)").arg(day),
+        QStringLiteral("Update Sys_Info Set Cont = '海滨浴场' Where Code = 'CorpName'"),
+    };
+    for (const QString &s : sql)
+        if (!exec(db, s))
+            return false;
+    return true;
+}
+
+// The shipped report folder in dir.
+bool reportFolder(const QTemporaryDir &dir)
+{
+    const QString shipped = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
+    for (QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        const QString target = QDir(dir.path()).filePath(QDir(shipped).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    gRun().DftPathRpt = dir.path();
+    return true;
+}
+
+// The shipped administrator on the day, with the shipped report folder in dir.
+bool dayReady(DbAdo &db, const QTemporaryDir &dir)
+{
+    FrmReportTest::AsShippedAdministrator();
+    return theDay(db) && reportFolder(dir);
+}
+
+// The statistics window on an analysis over the whole month of the day, after a run.
+std::unique_ptr<frmReport> run(int id)
+{
+    auto w = std::make_unique<frmReport>();
+    w->Init(id, QStringLiteral("AnlyList"), QString(), true);
+    w->Load();
+    w->dtpStart->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    w->dtpEnd->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+    w->RunCommand(QStringLiteral("find"));
+    return w;
+}
+
+frmPreview *shownPreview()
+{
+    QCoreApplication::processEvents();
+    frmPreview *p = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<frmPreview *>(t); f && f->isVisible())
+            p = f;
+    QCoreApplication::processEvents();
+    return p;
+}
+
+// Every text of the sheet, row by row.
+QStringList sheetTexts(const ReportSheet &s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.Rows(); ++r)
+        for (int c = 1; c <= s.Cols(); ++c)
+            out << s.Text(r, c);
+    return out;
+}
+
+bool writesPdf(const ReportSheet &sheet, QString *why)
+{
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("report.pdf"));
+    if (!ReportRenderer::ExportPdf(sheet, pdf, why))
+        return false;
+    QFile f(pdf);
+    return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("%PDF-");
+}
+}  // namespace
+
+class TstRptShippedPrint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+    void cleanup() { FrmReportTest::DeletePrintWindows(); }
+
+    // Each analysis prints through its own shipped template: one detail row per result row,
+    // the period, the operator and the company in their cells, and a PDF of the sheet.
+    void printsThroughTemplate_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("expected");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const QString k = kind == TestDb::Local ? QStringLiteral("local ") : QStringLiteral("server ");
+            QTest::newRow(qPrintable(k + QStringLiteral("takings"))) << kind << 2147 << QStringLiteral("消费结算排行.tab")
+                                                                     << QStringList{QStringLiteral("现金"), QStringLiteral("银行卡"), QStringLiteral("合计")};
+            QTest::newRow(qPrintable(k + QStringLiteral("room statistics"))) << kind << 2146 << QStringLiteral("客房营业统计.tab")
+                                                                             << QStringList{QStringLiteral("散客"), QStringLiteral("协议")};
+            QTest::newRow(qPrintable(k + QStringLiteral("goods ranking"))) << kind << 2162 << QStringLiteral("商品销售排行.tab")
+                                                                           << QStringList{QStringLiteral("啤酒"), QStringLiteral("果盘")};
+        }
+    }
+    void printsThroughTemplate()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, file);
+        QFETCH(QStringList, expected);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        gUserName = QStringLiteral("收银甲");
+        auto w = run(id);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QVERIFY(w->Result() && w->Result()->RecordCount() > 0);
+
+        // The list page (an analysis with a chart opens on its chart page).
+        w->tabRpt->setCurrentIndex(1);
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        const ReportSheet &sheet = p->Sheet();
+        QCOMPARE(QFileInfo(sheet.FilePath()).fileName(), file);
+        QCOMPARE(QFileInfo(sheet.FilePath()).dir().dirName(), QStringLiteral("营业报表"));
+        // The header rows, then one row per result row from row 5.
+        const int rows = w->Result()->RecordCount();
+        QVERIFY(sheet.Rows() >= 4 + rows);
+        RecordsetPtr rs = w->Result();
+        rs->MoveFirst();
+        for (int r = 5; !rs->Eof(); rs->MoveNext(), ++r)
+            QCOMPARE(sheet.Text(r, 1), Vb::CStr(rs->Value(QStringLiteral("Name"))));
+        const QStringList texts = sheetTexts(sheet);
+        for (const QString &e : expected)
+            QVERIFY2(texts.contains(e), qPrintable(e));
+        QCOMPARE(sheet.Text(2, 1), QStringLiteral("海滨浴场"));
+        QVERIFY(texts.contains(QStringLiteral("收银甲")));
+        QVERIFY(sheet.Text(3, 2).startsWith(QStringLiteral("2024-03-01")));
+        QVERIFY(sheet.Text(3, 3).startsWith(QStringLiteral("2024-03-31")));
+        QString why;
+        QVERIFY2(writesPdf(sheet, &why), qPrintable(why));
+    }
+
+    // The room statistics hand their counters to the print; the template shows them, and a
+    // run of another analysis releases them.
+    void roomCounters_data() { TestDb::AddKinds(); }
+    void roomCounters()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        auto w = run(2146);
+        QCOMPARE(w->PrintValues().value(QStringLiteral("skrz")).toDouble(), 2.0);
+        QCOMPARE(w->PrintValues().value(QStringLiteral("ldzs")).toDouble(), 2.0);
+        QCOMPARE(w->PrintValues().value(QStringLiteral("dxf")).toDouble(), 1.0);
+        ReportParams params;
+        QVERIFY(w->PrintParams(params));
+        // The counters come first, then the period and the operator, then the company.
+        QCOMPARE(params.Keys().indexOf(QStringLiteral("begindate")), w->PrintValues().size());
+        QVERIFY(params.Keys().indexOf(QStringLiteral("billman")) < params.Keys().indexOf(QStringLiteral("l_corpname")));
+
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        const ReportSheet &sheet = p->Sheet();
+        // The counter rows below the detail: "散客入住" beside its count.
+        int row = 0;
+        for (int r = 1; r <= sheet.Rows() && !row; ++r)
+            if (sheet.Text(r, 1) == QStringLiteral("散客入住"))
+                row = r;
+        QVERIFY(row > 5);
+        QCOMPARE(sheet.Text(row, 2).toDouble(), 2.0);
+        QCOMPARE(sheet.Text(row + 2, 2).toDouble(), 1.0);
+
+        // Another analysis' run leaves nothing of them.
+        w->InitAnlyInfo(2147);
+        w->RunCommand(QStringLiteral("find"));
+        QVERIFY(w->PrintValues().isEmpty());
+        QVERIFY(w->PrintParams(params));
+        QVERIFY(!params.Contains(QStringLiteral("skrz")));
+    }
+
+    // Takings by payment mode as a pie: a slice per mode (no mode counts as cash), the legend
+    // numbered with each mode's name and sum, each slice labelled with its share. Printing
+    // the chart page hands the chart picture to the print window.
+    void takingsChart_data() { TestDb::AddKinds(); }
+    void takingsChart()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        auto w = run(2160);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QVERIFY(!w->tabRpt->tabBar()->isHidden());
+        QChart *chart = w->msChartRpt->chart();
+        QVERIFY(chart);
+        QCOMPARE(chart->series().size(), 1);
+        auto *pie = qobject_cast<QPieSeries *>(chart->series().first());
+        QVERIFY(pie);
+        QCOMPARE(pie->count(), 2);
+        // Numbered in the result's order, each number followed by ". ", the name and the sum.
+        QStringList legend;
+        const QList<QLegendMarker *> markers = chart->legend()->markers(pie);
+        for (int i = 0; i < markers.size(); ++i) {
+            const QString prefix = QString::number(i + 1) + QStringLiteral(". ");
+            QVERIFY2(markers[i]->label().startsWith(prefix), qPrintable(markers[i]->label()));
+            legend << markers[i]->label().mid(prefix.size());
+        }
+        QStringList shares;
+        for (QPieSlice *s : pie->slices()) {
+            shares << s->label();
+            QCOMPARE(s->labelPosition(), QPieSlice::LabelOutside);
+        }
+        legend.sort();
+        QCOMPARE(legend, (QStringList{QStringLiteral("现金[282]"), QStringLiteral("银行卡[218]")}));
+        shares.sort();
+        QCOMPARE(shares, (QStringList{QStringLiteral("43.60%"), QStringLiteral("56.40%")}));
+
+        w->tabRpt->setCurrentWidget(w->msChartRpt);
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        const ReportSheet &sheet = p->Sheet();
+        QVERIFY(!sheet.Cell(2, 2).picture.isEmpty());
+        const QImage picture(sheet.Cell(2, 2).picture);
+        QVERIFY(!picture.isNull());
+        // Printed at the picture's shape and a readable size, not squeezed into a cell.
+        QVERIFY(sheet.ColWidth(2) >= 300);
+        QVERIFY(qAbs(double(sheet.RowHeight(2)) / sheet.ColWidth(2) - double(picture.height()) / picture.width()) < 0.02);
+        QString why;
+        QVERIFY2(writesPdf(sheet, &why), qPrintable(why));
+    }
+
+    // A routine that fails says so in the window rather than leave it blank or stale; the
+    // engine's text stays in the log.
+    void failedRoutineSaysSo_data() { TestDb::AddKinds(); }
+    void failedRoutineSaysSo()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        FrmReportTest::AsShippedAdministrator();
+        QVERIFY(theDay(*env.Db()));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Alter Table Hotel_SFB Rename To Hotel_SFB_Gone")));
+        auto w = run(2147);
+        QCOMPARE(env.msg.calls.size(), 1);
+        QCOMPARE(env.msg.LastText(), QStringLiteral("“消费结算排行”统计失败，详情已写入错误日志。"));
+        QVERIFY(!w->Result());
+    }
+};
+
+QTEST_MAIN(TstRptShippedPrint)
+#include "tst_rptshippedprint.moc"
