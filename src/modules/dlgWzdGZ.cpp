@@ -1,10 +1,13 @@
 #include "dlgWzdGZ.h"
 
+#include "frmWageTable.h"
+
 #include "DbAdo.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
+#include "mdlReg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -67,7 +70,21 @@ dlgWzdGZ::dlgWzdGZ(DbAdo *db, QWidget *parent) : QDialog(parent), m_db(db)
             ProcOpenFile();
     });
     resize(560, 380);
+    LoadFormPos(this);
     Init(0);
+}
+
+QString dlgWzdGZ::SetSettingName() const { return objectName() + cmbZT->objectName(); }
+
+void dlgWzdGZ::done(int r)
+{
+    // Leaving keeps where the window stood and which wage set was chosen, for the next time.
+    if (!m_unloaded) {
+        m_unloaded = true;
+        SaveFormPos(this);
+        WriteSetting(SetSettingName(), cmbZT->currentIndex());
+    }
+    QDialog::done(r);
 }
 
 void dlgWzdGZ::Init(int mode)
@@ -89,7 +106,12 @@ void dlgWzdGZ::LoadSets()
     cmbZT->clear();
     for (const auto &s : WageSets(*m_db))
         cmbZT->addItem(s.second, s.first);
-    mlngZTID = cmbZT->count() > 0 ? cmbZT->itemData(0).toInt() : 0;
+    // The set chosen last time; a list grown shorter since gives its last set.
+    int index = qMax(0, ReadSetting(SetSettingName(), 0).toInt());
+    if (index >= cmbZT->count())
+        index = cmbZT->count() - 1;
+    cmbZT->setCurrentIndex(index);
+    mlngZTID = index >= 0 ? cmbZT->itemData(index).toInt() : 0;
     LoadMonths();
 }
 
@@ -258,9 +280,16 @@ void dlgWzdGZ::Register()
             w->show();
             return OpenResult();
         }
+        // Mode 0 chooses the month whose wage table then opens beside the main window.
         dlgWzdGZ w(gDbAdo.get(), MainWindow::DialogParent());
         w.Init(mode);
         w.exec();
+        if (w.ModalResult == 1) {
+            auto *table = new frmWageTable(gDbAdo.get(), w.mlngZTID, w.mlngGZZTID, w.FileName, MainWindow::DialogParent());
+            table->setAttribute(Qt::WA_DeleteOnClose);
+            table->setModal(false);
+            table->show();
+        }
         return OpenResult{OpenResult::Opened, w.ModalResult, QString()};
     };
 }

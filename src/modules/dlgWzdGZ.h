@@ -42,7 +42,12 @@ public:
     // Registers the navigator's opener (mode 1, modeless beside the main window).
     static void Register();
 
+protected:
+    void done(int r) override;
+
 private:
+    // The setting that remembers the chosen wage set.
+    QString SetSettingName() const;
     void LoadSets();
     void LoadMonths();
     int CurrentID() const;
@@ -55,6 +60,7 @@ private:
     DbAdo *m_db;
     int m_mode = 0;
     bool m_loading = false;
+    bool m_unloaded = false;
     QList<WageMonth> m_months;
     QHash<QString, QAction *> m_buttons;
 };

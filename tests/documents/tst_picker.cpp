@@ -3,6 +3,7 @@
 
 #include "../billwindow/DlgOrderFixture.h"
 #include "ControlItems.h"
+#include "DocServices.h"
 #include "DocFixture.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
@@ -21,7 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace DocFixture;
@@ -82,6 +85,16 @@ QString bars(frmDocument &p)
     auto *top = p.findChild<QToolBar *>(QStringLiteral("tbrTop"));
     auto *pick = p.findChild<QToolBar *>(QStringLiteral("tbrPick"));
     return QStringLiteral("top %1 pick %2").arg(top && top->isVisible()).arg(pick && pick->isVisible());
+}
+
+// The list window now showing on its own (not inside a dialog).
+frmDocument *shownListWindow()
+{
+    frmDocument *open = nullptr;
+    for (QWidget *x : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<frmDocument *>(x); d && d->isVisible())
+            open = d;
+    return open;
 }
 
 QAction *pickBarAction(frmDocument &p, const QString &key)
@@ -354,15 +367,70 @@ private slots:
         r.msgId = msgId;
         r.caption = caption;
         QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
-        frmDocument *open = nullptr;
-        for (QWidget *x : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<frmDocument *>(x); d && d->isVisible())
-                open = d;
+        frmDocument *open = shownListWindow();
         QVERIFY(open);
         QCOMPARE(open->objectName(), QStringLiteral("dlgCustomer"));
         QCOMPARE(open->windowTitle(), title);
         QCOMPARE(open->Logic().mlngMsgID, msgId ? msgId : 1133);
         QVERIFY(!open->Logic().Opener());
+        open->close();
+    }
+
+    // The list window's 设计 opens the designer on the list's document type, and the 查询
+    // drop-down offers the advanced search and the two table imports: the group table with
+    // the main table, or the main table alone, each with the tables of its property pages.
+    // An operator who is no administrator is refused the imports with the reason.
+    void designAndImports()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        RegisterDocumentOpeners();
+        QStringList calls;
+        gOpeners().config.FormDesigner = [&calls](const FormDesignerRequest &r) {
+            calls << QStringLiteral("design %1 %2 %3").arg(r.id).arg(r.softId).arg(r.dftRptTable);
+            return OpenResult{};
+        };
+        gDocServices().ImportTable = [&calls](QWidget *, const QString &group, const QString &main, const QString &props) {
+            calls << QStringLiteral("import [%1] [%2] [%3]").arg(group, main, props);
+        };
+        RecordListRequest r;
+        r.listType = 3;
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = shownListWindow();
+        QVERIFY(open);
+        DocWindow &d = open->Logic();
+
+        auto *top = open->findChild<QToolBar *>(QStringLiteral("tbrTop"));
+        QAction *design = top ? top->findChild<QAction *>(QStringLiteral("Design")) : nullptr;
+        QVERIFY(design && design->isVisible());
+        QCOMPARE(design->text(), QStringLiteral("设计"));
+        design->trigger();
+
+        auto *find = open->findChild<QToolButton *>(QStringLiteral("Find"));
+        QVERIFY(find && find->menu());
+        QStringList entries;
+        for (QAction *a : find->menu()->actions())
+            entries << a->text();
+        QCOMPARE(entries, QStringList({QStringLiteral("高级查询"), QStringLiteral("导入分组主表信息"), QStringLiteral("导入数据")}));
+        find->menu()->findChild<QAction *>(QStringLiteral("ImpGroup"))->trigger();
+        find->menu()->findChild<QAction *>(QStringLiteral("ImpTable"))->trigger();
+        const QString props = d.GetTablePropList();
+        QCOMPARE(calls, QStringList({QStringLiteral("design %1 3 DBTblDftRpt").arg(d.GridType),
+                                     QStringLiteral("import [%1] [%2] [%3]").arg(d.TableGroup, d.TableName, props),
+                                     QStringLiteral("import [] [%1] [%2]").arg(d.TableName, props)}));
+        QVERIFY(!d.TableName.isEmpty());
+        QVERIFY(tdb.msg.calls.isEmpty());
+
+        // The click on 查询 itself runs the search bar.
+        find->click();
+        QVERIFY(tdb.msg.calls.isEmpty());
+
+        // Without the operator rights only an administrator has, nothing is imported.
+        calls.clear();
+        setRight(1249, QStringLiteral("X"));
+        find->menu()->findChild<QAction *>(QStringLiteral("ImpTable"))->trigger();
+        QVERIFY(calls.isEmpty());
+        QVERIFY(tdb.msg.LastText().contains(QStringLiteral("只有高级管理员才有此权限")));
         open->close();
     }
 

@@ -72,6 +72,38 @@ private slots:
         QCOMPARE(msg.LastText(), QStringLiteral("该月份已结账，不能删除。"));
         QCOMPARE(Count(db, QStringLiteral("Select Count(*) From GZ_GZZT")), 1);
     }
+
+    // The wage set chosen last is chosen again at the next opening; when the list has grown
+    // shorter since, its last set is.
+    void rememberedSet_data() { TestDb::AddKinds(); }
+    void rememberedSet()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        QVERIFY(Exec(db, QStringLiteral("Insert Into GZ_ZTB (ID, OrderNo, Name) Values (1, 1, '前台'), (2, 2, '技师'), (3, 3, '厨房')")));
+        {
+            dlgWzdGZ w(&db);
+            w.Init(0);
+            QCOMPARE(w.mlngZTID, 1);
+            w.cmbZT->setCurrentIndex(2);
+            QCOMPARE(w.mlngZTID, 3);
+            w.RunCommand(QStringLiteral("cancel"));
+        }
+        {
+            dlgWzdGZ w(&db);
+            w.Init(1);
+            QCOMPARE(w.cmbZT->currentIndex(), 2);
+            QCOMPARE(w.mlngZTID, 3);
+            w.RunCommand(QStringLiteral("exit"));
+        }
+        QVERIFY(Exec(db, QStringLiteral("Delete From GZ_ZTB Where ID=3")));
+        dlgWzdGZ w(&db);
+        w.Init(0);
+        QCOMPARE(w.cmbZT->currentIndex(), 1);
+        QCOMPARE(w.mlngZTID, 2);
+        QCOMPARE(w.cmbZT->currentText(), QStringLiteral("技师"));
+    }
 };
 
 QTEST_MAIN(TestWageMonthWindow)
