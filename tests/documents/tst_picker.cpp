@@ -434,6 +434,31 @@ private slots:
         open->close();
     }
 
+    // The list of a document type (the stock-takes the main window's 1219 opens) takes its
+    // tables, its group table and the column holding the group from the definition row.
+    void documentTypeList()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        InitGridDispFromDB();
+        RegisterDocumentOpeners();
+        RecordListRequest r;
+        r.listType = 5036;
+        r.extended = true;
+        r.listTable = QStringLiteral("DBTblList");
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = shownListWindow();
+        QVERIFY(open);
+        DocWindow &d = open->Logic();
+        QCOMPARE(open->windowTitle(), QStringLiteral("资产盘点"));
+        QCOMPARE(d.TableName, QStringLiteral("Equip_PDM"));
+        QCOMPARE(d.TableGroup, QStringLiteral("Equip_PDGroup"));
+        QCOMPARE(d.ParentKey, QStringLiteral("GroupID"));
+        QCOMPARE(d.GridType, 5036);
+        QVERIFY(d.grdPage.ColIndex(QStringLiteral("DepartMent")) > 0);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+        open->close();
+    }
+
     // A list without a definition is not shown; the caller is told why.
     void unknownList()
     {

@@ -5,3 +5,4 @@ INSERT INTO XM_TypeGroup (ID, OrderNo, Code, Name) VALUES (2, 2, '02', '足疗�
 INSERT INTO XM_TypeGroup (ID, OrderNo, Code, Name) VALUES (3, 3, '03', '其他项目');
 INSERT INTO SF_ItemGroup (ID, OrderNo, Code, Name) VALUES (1, 1, '01', '服务收费');
 INSERT INTO SF_ItemGroup (ID, OrderNo, Code, Name) VALUES (2, 2, '02', '其他收费');
+INSERT INTO Equip_PDGroup (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) VALUES (1, 0, 1, '01', '资产盘点', '1', 0);
