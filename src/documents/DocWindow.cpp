@@ -1210,6 +1210,7 @@ QList<DocMenuEntry> DocWindow::PopupEntries(int iType) const
     c.productSoftId = gSoftID;
     c.outline = mlngShowTree != 0;
     c.hasFilePathColumn = grdPage.ColIndex(QStringLiteral("FilePath")) >= 1;
+    c.propGridType = m_ui ? m_ui->CurrentPropGridType() : 0;
     return BuildDocMenu(iType, c);
 }
 

@@ -52,6 +52,8 @@ public:
     virtual bool PropCommand(int id) { Q_UNUSED(id) return false; }
     // The property pages holding rows of the current record.
     virtual QList<PropTab> PropTabs() const { return {}; }
+    // The grid type of the property page shown (0 none): the page grid's menu depends on it.
+    virtual int CurrentPropGridType() const { return 0; }
     virtual void CloseWindow() {}
 };
 

@@ -54,8 +54,10 @@ void addEntries(QMenu *menu, const QList<DocMenuEntry> &entries, bool propShown,
         QAction *a = menu->addAction(e.caption);
         const int id = e.id;
         if (id == 1158) {
+            // Only a window configured with its property pages offers them.
             a->setCheckable(true);
             a->setChecked(propShown);
+            a->setEnabled(propShown);
         }
         QObject::connect(a, &QAction::triggered, w, [w, id] { w->WinCmdMsg(id); });
     }
@@ -249,6 +251,8 @@ void frmDocument::buildUi()
     m_grid->addWidget(m_list);
     m_grid->addWidget(m_sum);
     m_pane = new PropertyPane(*this, this);
+    // The page controls' right-button menus are the window's, built for the page shown.
+    connect(m_pane, &PropertyPane::PopupMenu, this, [this](int kind) { m_logic.ShowPopupMenu(kind); });
     m_right = new QSplitter(Qt::Vertical, this);
     m_right->setObjectName(QStringLiteral("elcRight"));
     m_right->addWidget(m_grid);
@@ -451,6 +455,12 @@ void frmDocument::CurrentRecordChanged()
 bool frmDocument::PropCommand(int id) { return m_pane->WinCmdMsg(id); }
 
 QList<PropTab> frmDocument::PropTabs() const { return m_pane->PropTabs(); }
+
+int frmDocument::CurrentPropGridType() const
+{
+    const clsProp *page = m_pane->CurrentPage();
+    return page ? page->GridType : 0;
+}
 
 void frmDocument::CloseWindow()
 {

@@ -52,6 +52,7 @@ public:
     void CurrentRecordChanged() override;
     bool PropCommand(int id) override;
     QList<PropTab> PropTabs() const override;
+    int CurrentPropGridType() const override;
     void CloseWindow() override;
 
     // PropertyHost.

@@ -9,6 +9,7 @@
 #include "FormPanel.h"
 #include "MsgService.h"
 #include "Picker.h"
+#include "PropertyPane.h"
 #include "TestDb.h"
 #include "WindowOpeners.h"
 #include "dlgInputEx.h"
@@ -95,6 +96,21 @@ frmDocument *shownListWindow()
         if (auto *d = qobject_cast<frmDocument *>(x); d && d->isVisible())
             open = d;
     return open;
+}
+
+// The entries of the context menu the window shows while act runs (closed at once).
+QStringList menuShownBy(const std::function<void()> &act)
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                entries << (a->isSeparator() ? QStringLiteral("|") : a->text());
+            menu->close();
+        }
+    });
+    act();
+    return entries;
 }
 
 QAction *pickBarAction(frmDocument &p, const QString &key)
@@ -456,6 +472,40 @@ private slots:
         QCOMPARE(d.GridType, 5036);
         QVERIFY(d.grdPage.ColIndex(QStringLiteral("DepartMent")) > 0);
         QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+        open->close();
+    }
+
+    // The property pages ask the window for their right-button menus: the page grid's menu
+    // follows the grid type of the page shown (a 6005 page copies to the selected records),
+    // the tab strip's offers the page settings, which open the module's tab settings.
+    void pageMenus()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Update TabPropInfo Set GridType=6005 Where SoftID=3 And TabCaption='消费单据'")));
+        RegisterDocumentOpeners();
+        RecordListRequest r;
+        r.listType = 3;
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = shownListWindow();
+        QVERIFY(open);
+        auto *pane = open->findChild<PropertyPane *>();
+        QVERIFY(pane && pane->CurrentPage());
+        QCOMPARE(pane->CurrentPage()->TabCaption, QStringLiteral("消费单据"));
+        QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(2); }),
+                 QStringList({QStringLiteral("增加"), QStringLiteral("删除"), QStringLiteral("查看"), QStringLiteral("|"),
+                              QStringLiteral("导出"), QStringLiteral("|"), QStringLiteral("显示隐藏列"),
+                              QStringLiteral("拷贝属性到选定主表内容")}));
+        QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(9); }), QStringList{QStringLiteral("显示隐藏列")});
+        QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(6); }), QStringList{QStringLiteral("属性页显示设置")});
+        const QWidgetList before = QApplication::topLevelWidgets();
+        open->Logic().WinCmdMsg(1150);
+        QWidget *settings = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (!before.contains(t) && t->objectName() == QLatin1String("dlgPropSet"))
+                settings = t;
+        QVERIFY(settings);
+        settings->close();
         open->close();
     }
 
