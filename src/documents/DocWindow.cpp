@@ -522,10 +522,30 @@ void DocWindow::ProcAdvSearch()
     }
 }
 
+QString DocWindow::DuplicateColumn(const QString &column) const
+{
+    // The shipped tables keep a mobile number in MobileTel; a table of its own may call it
+    // Mobile. The column is the first of the candidates that the list's table has.
+    QStringList candidates{column};
+    if (column.compare(QLatin1String("Mobile"), Qt::CaseInsensitive) == 0)
+        candidates << QStringLiteral("MobileTel");
+    const QStringList columns = mDbAdo ? mDbAdo->TableColumns(TableName) : QStringList();
+    for (const QString &c : candidates)
+        for (const QString &have : columns)
+            if (have.compare(c, Qt::CaseInsensitive) == 0)
+                return have;
+    return QString();
+}
+
 void DocWindow::ShowDuplicateRows(const QString &column)
 {
+    const QString col = DuplicateColumn(column);
+    if (col.isEmpty()) {
+        refuse(QStringLiteral("“") + Caption + QStringLiteral("”没有可以比较的字段。"));
+        return;
+    }
     Progress::WaitPointer(true);
-    LoadRecordList(DuplicateCond(column, TableName), 0);
+    LoadRecordList(DuplicateCond(col, TableName), 0);
     Progress::WaitPointer(false);
 }
 

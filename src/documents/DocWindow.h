@@ -107,7 +107,11 @@ public:
     // Enter in the value box, the toolbar's search.
     void RunSearch();
     void ProcAdvSearch();
+    // Lists the records whose value of the column (by its meaning: "Mobile" is the table's
+    // mobile number column) occurs more than once.
     void ShowDuplicateRows(const QString &column);
+    // The column of the list's table the duplicate check of column compares ("" none).
+    QString DuplicateColumn(const QString &column) const;
     void ReadCardIntoSearch();
     void SetShowSum(int v);
     void SetShowSelGroup(int v) { mlngShowSelGroup = v; }

@@ -12,6 +12,7 @@
 #include "PropertyPane.h"
 #include "TestDb.h"
 #include "WindowOpeners.h"
+#include "dlgGridSet.h"
 #include "dlgInputEx.h"
 #include "dlgOrder.h"
 #include "frmDocument.h"
@@ -498,6 +499,18 @@ private slots:
                               QStringLiteral("拷贝属性到选定主表内容")}));
         QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(9); }), QStringList{QStringLiteral("显示隐藏列")});
         QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(6); }), QStringList{QStringLiteral("属性页显示设置")});
+        // 显示隐藏列 of the page grid: the column settings of the page's layout.
+        int settingsOf = -1;
+        QTimer::singleShot(0, [&settingsOf] {
+            if (auto *set = qobject_cast<dlgGridSet *>(QApplication::activeModalWidget())) {
+                settingsOf = set->Logic().CurrentGridType();
+                set->close();
+            }
+        });
+        open->Logic().WinCmdMsg(1127);
+        QCOMPARE(settingsOf, 6005);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+
         const QWidgetList before = QApplication::topLevelWidgets();
         open->Logic().WinCmdMsg(1150);
         QWidget *settings = nullptr;

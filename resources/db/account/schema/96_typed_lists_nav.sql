@@ -96,3 +96,6 @@ CREATE TABLE Equip_PDD (
   Memo TEXT(250)
 );
 CREATE INDEX ix_Equip_PDD_PID ON Equip_PDD (PID);
+
+-- A member's employer (工作单位), compared by the member list's 公司相同.
+ALTER TABLE Member ADD CorpName TEXT(100);
