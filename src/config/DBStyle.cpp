@@ -351,6 +351,7 @@ bool DBStyle::LoadTableField(int lngID)
         p.field = text(*rs, QStringLiteral("Field"));
         if (p.field.isEmpty())
             p.field = QStringLiteral("@") + p.title;
+        p.code = text(*rs, QStringLiteral("Code"));
         p.id = number(*rs, QStringLiteral("ID"));
         Layout.SetRowNumber(r, r);
     }
@@ -472,6 +473,7 @@ bool DBStyle::SetFieldCell(int r, int c, int itemNo, QString *error)
         return false;
     cell.title = entry.name;
     cell.field = field;
+    cell.code = code;
     cell.id = id;
     Layout.SetRowNumber(r, r);
     return true;
@@ -855,31 +857,45 @@ bool DBStyle::AutoFillField(QString *error, int *placed)
     return true;
 }
 
-bool DBStyle::HasSame(QStringList *warnings, QString *error)
+QList<DBStyleRepeat> DBStyle::FindRepeats() const
 {
-    QMap<QString, QPair<int, int>> seen;
-    QList<int> repeated;
-    QStringList found;
+    QHash<QString, QPair<int, int>> seen;
+    QList<DBStyleRepeat> out;
     for (int r = 1; r <= Layout.Rows(); ++r) {
         for (int c = 2; c <= Layout.Cols(); c += 2) {
             const DBStyleCell &cell = Layout.Pair(r, c);
-            if (cell.field.isEmpty() || cell.field == kRemarkField)
+            // Judged by the bound field only: two fields may well share a caption.
+            const QString key = cell.code.trimmed().toLower();
+            if (key.isEmpty() || cell.field == kRemarkField || key.startsWith(QLatin1String("rem_ark")))
                 continue;
-            if (seen.contains(cell.field)) {
-                const QPair<int, int> first = seen.value(cell.field);
-                found << cell.field + QStringLiteral(" 在第[") + QString::number(first.first) + QStringLiteral("行，第")
-                             + QString::number(first.second) + QStringLiteral("列]和第[") + QString::number(r)
-                             + QStringLiteral("行，第") + QString::number(c) + QStringLiteral("列]已经有该字段 重复选择使用了！");
-                if (cell.id != 0)
-                    repeated << cell.id;
+            if (seen.contains(key)) {
+                const QPair<int, int> first = seen.value(key);
+                DBStyleRepeat rep;
+                rep.text = cell.field + QStringLiteral(" 在第[") + QString::number(first.first) + QStringLiteral("行，第")
+                           + QString::number(first.second) + QStringLiteral("列]和第[") + QString::number(r)
+                           + QStringLiteral("行，第") + QString::number(c) + QStringLiteral("列]已经有该字段 重复选择使用了！");
+                rep.id = cell.id;
+                rep.row = r;
+                rep.col = c;
+                out << rep;
             } else {
-                seen.insert(cell.field, {r, c});
+                seen.insert(key, {r, c});
             }
         }
     }
-    if (warnings)
-        *warnings = found;
-    if (repeated.isEmpty())
+    return out;
+}
+
+bool DBStyle::DeleteFieldIds(const QList<int> &ids, QString *error)
+{
+    QList<int> stored;
+    for (int id : ids)
+        if (id != 0)
+            stored << id;
+    if (stored.isEmpty())
+        return true;
+    if (!deleteRows(fieldTable(), stored, error))
         return false;
-    return deleteRows(fieldTable(), repeated, error);
+    LoadTableField(mlngObjID);
+    return true;
 }

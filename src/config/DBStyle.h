@@ -29,8 +29,18 @@ class DbTransaction;
 struct DBStyleCell
 {
     QString title;
-    QString field;
+    QString field;  // the cell's text ("@" and the caption when the row stores none)
+    QString code;   // the record field the control is bound to
     int id = 0;
+};
+
+// A field placed a second time in one layout.
+struct DBStyleRepeat
+{
+    QString text;  // the warning: the field, where it stands first and where again
+    int id = 0;    // the later field row
+    int row = 0;
+    int col = 0;
 };
 
 // The layout grid's model: data rows 1..Rows(), columns 1..Cols() (pair n: title column
@@ -160,8 +170,12 @@ public:
     // Replaces the layout by every listed column of the definition's list; the number of
     // fields placed in *placed.
     bool AutoFillField(QString *error, int *placed = nullptr);
-    // Removes repeated fields (remark lines aside); the warnings to show, one per repetition.
-    bool HasSame(QStringList *warnings, QString *error);
+    // The fields bound to the same record field (Code, letter case ignored) as one before
+    // them in grid order; remark lines and cells without a bound field are never repeats.
+    // Nothing is deleted here: the user chooses which repeats go (DeleteFieldIds).
+    QList<DBStyleRepeat> FindRepeats() const;
+    // Deletes the definition's field rows of the IDs, in one transaction.
+    bool DeleteFieldIds(const QList<int> &ids, QString *error);
 
 private:
     void reset();

@@ -478,12 +478,15 @@ void dlgDBStyle::ToolbarClick(const QString &key)
 {
     if (key == QLatin1String("OK")) {
         mRet = 1;
-        QStringList warnings;
+        // A field placed twice is shown; the later one goes only when the user says so.
+        QList<int> chosen;
+        for (const DBStyleRepeat &rep : m_logic.FindRepeats())
+            if (MsgBox(rep.text + QStringLiteral("\r\r是否删除第[") + QString::number(rep.row) + QStringLiteral("行，第")
+                           + QString::number(rep.col) + QStringLiteral("列]的字段？"),
+                       MsgService::YesNo, MsgService::Question) == MsgService::Yes)
+                chosen << rep.id;
         QString error;
-        m_logic.HasSame(&warnings, &error);
-        for (const QString &w : warnings)
-            warn(w);
-        if (!error.isEmpty())
+        if (!m_logic.DeleteFieldIds(chosen, &error))
             warn(error);
         accept();
     } else if (key == QLatin1String("Close")) {

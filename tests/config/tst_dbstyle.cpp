@@ -548,16 +548,36 @@ private slots:
         QString error;
         QVERIFY(dlg.Logic().SetFieldCell(3, 2, -1, &error));
         QVERIFY(dlg.Logic().SetFieldCell(3, 4, -1, &error));
+        msgs.SetDefaultAnswer(MsgService::Yes);
         dlg.ToolbarClick("OK");
         QCOMPARE(dlg.mRet, 1);
         QCOMPARE(msgs.calls.size(), 1);
-        QCOMPARE(msgs.LastText(), QStringLiteral("@Code 在第[1行，第2列]和第[2行，第4列]已经有该字段 重复选择使用了！"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("@Code 在第[1行，第2列]和第[2行，第4列]已经有该字段 重复选择使用了！\r\r"
+                                                 "是否删除第[2行，第4列]的字段？"));
         QCOMPARE(fields("DBTblField", 9901), (QStringList{"1,2:Code", "1,4:Name", "3,2:rem_ark32", "3,4:rem_ark34"}));
         // A second OK finds nothing more.
         dlg.Logic().LoadTableField(9901);
         msgs.calls.clear();
         dlg.ToolbarClick("OK");
         QVERIFY(msgs.calls.isEmpty());
+    }
+
+    // Repeats are judged by the bound field: two fields of one caption stored without a
+    // cell text (as shipped) are no repeat, and a repeat goes only when the user says so.
+    void duplicateNeedsTheSameField()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        makeDefinition(4, {"1,2:Code", "1,4:Name", "2,2:Tel", "2,4:Code"});
+        QVERIFY(gDbSys->ExecuteSql("Update DBTblField Set Field=NULL, Title='电话' Where ObjID=9901 And Code In ('Name', 'Tel')"));
+        RecordingMsgService msgs;
+        dlgDBStyle dlg(*gDbSys, gDbAdo.get());
+        dlg.InitEx(9901, 0);
+        QCOMPARE(dlg.Logic().FindRepeats().size(), 1);
+        msgs.SetDefaultAnswer(MsgService::No);
+        dlg.ToolbarClick("OK");
+        QCOMPARE(msgs.calls.size(), 1);
+        QVERIFY(msgs.LastText().startsWith(QStringLiteral("@Code 在第[1行，第2列]和第[2行，第4列]")));
+        QCOMPARE(fields("DBTblField", 9901), (QStringList{"1,2:Code", "1,4:Name", "2,2:Tel", "2,4:Code"}));
     }
 
     // The input dialog's design command opens the designer on its document type; a field
