@@ -88,3 +88,16 @@ INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (904, 9, 
 INSERT INTO Rpt_Class (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) VALUES (1, 0, 1, '01', '营业报表', '1', 0);
 INSERT INTO Rpt_Class (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) VALUES (2, 0, 2, '02', '库存报表', '2', 0);
 INSERT INTO Rpt_Class (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) VALUES (3, 0, 3, '03', '会员报表', '3', 0);
+
+-- The wage months' list (dlgWzdGZ): absence days and the default mark are typed in it.
+INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (8001, 27, 1, 0, 0, 'GZ_GZZT', '工资月份');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800101, 8001, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800102, 8001, 2, 'ZTID', '帐套', '帐套', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800103, 8001, 3, 'Name', '名称', '名称', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800104, 8001, 4, 'GZDate', '日期', '日期', 1100, 7, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800105, 8001, 5, 'GZYear', '年', '年', 700, 3, 7, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800106, 8001, 6, 'GZMonth', '月', '月', 600, 3, 7, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800107, 8001, 7, 'GZDays', '天数', '天数', 700, 3, 7, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800108, 8001, 8, 'QQDays', '缺勤天数', '缺勤天数', 900, 5, 7, '', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800109, 8001, 9, 'IsDft', '默认', '默认', 600, 11, 4, '', 0, 0, 0, 'tpEdit');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (800110, 8001, 10, 'IsJZ', '已结账', '已结账', 700, 11, 4, '', 0, 0, 0, 'tpRead');
