@@ -93,10 +93,11 @@ void frmDocument::buildUi()
     addButton(m_top, QStringLiteral("Delete"), QStringLiteral("删除"), QStringLiteral("删除"));
     addButton(m_top, QStringLiteral("DelNull"), QStringLiteral("删空"), QStringLiteral("删除姓名为空"));
     m_top->addSeparator();
-    addButton(m_top, QStringLiteral("First"), QStringLiteral("首项"));
-    addButton(m_top, QStringLiteral("Pre"), QStringLiteral("前项"));
-    addButton(m_top, QStringLiteral("Next"), QStringLiteral("下项"));
-    addButton(m_top, QStringLiteral("Last"), QStringLiteral("末项"));
+    // The list window moves rows with 顶部 to 底部 only; 首项 to 末项 stay in the module window.
+    const bool listWindow = objectName() == QLatin1String("dlgCustomer");
+    for (const auto &[key, caption] : {std::pair{"First", "首项"}, std::pair{"Pre", "前项"}, std::pair{"Next", "下项"},
+                                       std::pair{"Last", "末项"}})
+        addButton(m_top, QLatin1String(key), QString::fromUtf8(caption))->setVisible(!listWindow);
     addButton(m_top, QStringLiteral("Top"), QStringLiteral("顶部"));
     addButton(m_top, QStringLiteral("Up"), QStringLiteral("向上"));
     addButton(m_top, QStringLiteral("Down"), QStringLiteral("向下"));
@@ -162,10 +163,9 @@ void frmDocument::buildUi()
     findButton->setText(QStringLiteral("查询"));
     findButton->setPopupMode(QToolButton::MenuButtonPopup);
     auto *findMenu = new QMenu(findButton);
-    const bool picker = objectName() == QLatin1String("dlgCustomer");
     const QList<QPair<QString, QString>> findEntries = {
         {QStringLiteral("AdvSql"), QStringLiteral("高级查询")},
-        {QStringLiteral("ImpGroup"), picker ? QStringLiteral("导入分组主表信息") : QStringLiteral("导入主表信息")},
+        {QStringLiteral("ImpGroup"), listWindow ? QStringLiteral("导入分组主表信息") : QStringLiteral("导入主表信息")},
         {QStringLiteral("ImpTable"), QStringLiteral("导入数据")}};
     for (const auto &e : findEntries) {
         const QString key = e.first;

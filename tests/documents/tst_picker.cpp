@@ -421,6 +421,8 @@ private slots:
         QAction *design = top ? top->findChild<QAction *>(QStringLiteral("Design")) : nullptr;
         QVERIFY(design && design->isVisible());
         QCOMPARE(design->text(), QStringLiteral("设计"));
+        QVERIFY(!top->findChild<QAction *>(QStringLiteral("First"))->isVisible());
+        QVERIFY(top->findChild<QAction *>(QStringLiteral("Top"))->isVisible());
         design->trigger();
 
         auto *find = open->findChild<QToolButton *>(QStringLiteral("Find"));
