@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -53,8 +54,10 @@ void addEntries(QMenu *menu, const QList<DocMenuEntry> &entries, bool propShown,
         QAction *a = menu->addAction(e.caption);
         const int id = e.id;
         if (id == 1158) {
+            // Only a window configured with its property pages offers them.
             a->setCheckable(true);
             a->setChecked(propShown);
+            a->setEnabled(propShown);
         }
         QObject::connect(a, &QAction::triggered, w, [w, id] { w->WinCmdMsg(id); });
     }
@@ -90,10 +93,11 @@ void frmDocument::buildUi()
     addButton(m_top, QStringLiteral("Delete"), QStringLiteral("删除"), QStringLiteral("删除"));
     addButton(m_top, QStringLiteral("DelNull"), QStringLiteral("删空"), QStringLiteral("删除姓名为空"));
     m_top->addSeparator();
-    addButton(m_top, QStringLiteral("First"), QStringLiteral("首项"));
-    addButton(m_top, QStringLiteral("Pre"), QStringLiteral("前项"));
-    addButton(m_top, QStringLiteral("Next"), QStringLiteral("下项"));
-    addButton(m_top, QStringLiteral("Last"), QStringLiteral("末项"));
+    // The list window moves rows with 顶部 to 底部 only; 首项 to 末项 stay in the module window.
+    const bool listWindow = objectName() == QLatin1String("dlgCustomer");
+    for (const auto &[key, caption] : {std::pair{"First", "首项"}, std::pair{"Pre", "前项"}, std::pair{"Next", "下项"},
+                                       std::pair{"Last", "末项"}})
+        addButton(m_top, QLatin1String(key), QString::fromUtf8(caption))->setVisible(!listWindow);
     addButton(m_top, QStringLiteral("Top"), QStringLiteral("顶部"));
     addButton(m_top, QStringLiteral("Up"), QStringLiteral("向上"));
     addButton(m_top, QStringLiteral("Down"), QStringLiteral("向下"));
@@ -103,6 +107,8 @@ void frmDocument::buildUi()
     addButton(m_top, QStringLiteral("Export"), QStringLiteral("导出"), QStringLiteral("导出到Excel"));
     addButton(m_top, QStringLiteral("ExportField"), QStringLiteral("导出选定字段"))->setProperty("menuKey", true);
     addButton(m_top, QStringLiteral("PrintPreview"), QStringLiteral("打印"));
+    m_top->addSeparator();
+    addButton(m_top, QStringLiteral("Design"), QStringLiteral("设计"));
     addButton(m_top, QStringLiteral("Exit"), QStringLiteral("退出"));
     connect(m_top, &QToolBar::actionTriggered, this, [this](QAction *a) {
         if (a->property("menuKey").toBool())
@@ -150,8 +156,30 @@ void frmDocument::buildUi()
         a->setVisible(false);
     m_readCard = addButton(search, QStringLiteral("ReadCard"), QStringLiteral("读取卡号"));
     m_readCard->setVisible(false);
-    QAction *find = addButton(search, QStringLiteral("Find"), QStringLiteral("查询"));
-    addButton(search, QStringLiteral("AdvSql"), QStringLiteral("高级查询"));
+    // 查询 runs the search; its drop-down offers the advanced search and the imports that
+    // replace the window's tables with those of a chosen file.
+    auto *findButton = new QToolButton(search);
+    findButton->setObjectName(QStringLiteral("Find"));
+    findButton->setText(QStringLiteral("查询"));
+    findButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *findMenu = new QMenu(findButton);
+    const QList<QPair<QString, QString>> findEntries = {
+        {QStringLiteral("AdvSql"), QStringLiteral("高级查询")},
+        {QStringLiteral("ImpGroup"), listWindow ? QStringLiteral("导入分组主表信息") : QStringLiteral("导入主表信息")},
+        {QStringLiteral("ImpTable"), QStringLiteral("导入数据")}};
+    for (const auto &e : findEntries) {
+        const QString key = e.first;
+        QAction *entry = findMenu->addAction(e.second);
+        entry->setObjectName(key);
+        connect(entry, &QAction::triggered, this, [this, key] { m_logic.TopToolbarMenu(key); });
+    }
+    findButton->setMenu(findMenu);
+    connect(findButton, &QToolButton::clicked, this, [this] {
+        takeSearchValues();
+        m_logic.RunSearch();
+    });
+    search->addWidget(findButton);
+    addButton(search, QStringLiteral("AdvSql"), QStringLiteral("高级"), QStringLiteral("高级查询"));
     // The equipment of a project: only the equipment list offers it.
     m_findProj = addButton(search, QStringLiteral("FindProjIO"), QStringLiteral("历史工程"));
     m_findProj->setVisible(false);
@@ -162,12 +190,9 @@ void frmDocument::buildUi()
     m_selGroup->setObjectName(QStringLiteral("chkShowSelGroup"));
     search->addWidget(m_selGroup);
     connect(m_field, &QComboBox::activated, this, [this](int i) { m_logic.ChooseSearchField(i); });
-    connect(search, &QToolBar::actionTriggered, this, [this, find](QAction *a) {
+    connect(search, &QToolBar::actionTriggered, this, [this](QAction *a) {
         const QString key = a->data().toString();
-        if (a == find) {
-            takeSearchValues();
-            m_logic.RunSearch();
-        } else if (key == QLatin1String("ReadCard")) {
+        if (key == QLatin1String("ReadCard")) {
             m_logic.mSearch.text = m_value->text();
             m_logic.ReadCardIntoSearch();
             m_value->setText(m_logic.mSearch.text);

@@ -1,27 +1,41 @@
 #include "dlgWzdGZ.h"
 
+#include "frmWageTable.h"
+
 #include "DbAdo.h"
+#include "FlexGridView.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
+#include "dlgGridSet.h"
+#include "mdlGrid.h"
+#include "mdlReg.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace
 {
-enum Col { ColName, ColDate, ColYear, ColMonth, ColDays, ColQQDays, ColJZ, ColCount };
+// The layout of the month list.
+constexpr int kGridType = 8001;
+
+void setCell(FlexGrid &g, int row, const char *key, const QString &text)
+{
+    const int c = g.ColIndex(QLatin1String(key));
+    if (c >= 0)
+        g.SetTextMatrix(row, c, text);
 }
+}  // namespace
 
 dlgWzdGZ::dlgWzdGZ(DbAdo *db, QWidget *parent) : QDialog(parent), m_db(db)
 {
@@ -46,28 +60,42 @@ dlgWzdGZ::dlgWzdGZ(DbAdo *db, QWidget *parent) : QDialog(parent), m_db(db)
     cmbZT->setObjectName(QStringLiteral("cmbZT"));
     row->addWidget(cmbZT, 1);
     lay->addLayout(row);
-    grdPage = new QTableWidget(0, ColCount, this);
-    grdPage->setObjectName(QStringLiteral("grdPage"));
-    grdPage->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("日期"), QStringLiteral("年"),
-                                        QStringLiteral("月"), QStringLiteral("天数"), QStringLiteral("缺勤天数"),
-                                        QStringLiteral("已结账")});
-    grdPage->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPage->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdPage->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    grdPage->horizontalHeader()->setStretchLastSection(true);
-    lay->addWidget(grdPage, 1);
+    InitGridByType(grdPage, kGridType, true, 0);
+    grdPage.SetEditable(FlexGrid::edKbdMouse);
+    m_view = new FlexGridView(&grdPage, this);
+    m_view->setObjectName(QStringLiteral("grdPage"));
+    lay->addWidget(m_view, 1);
     connect(cmbZT, &QComboBox::currentIndexChanged, this, [this](int) {
         mlngZTID = cmbZT->currentData().toInt();
         LoadMonths();
     });
-    connect(grdPage, &QTableWidget::itemChanged, this, &dlgWzdGZ::CellEdited);
-    connect(grdPage, &QTableWidget::cellDoubleClicked, this, [this](int, int col) {
-        if (m_mode == 0 && col != ColQQDays)
+    connect(&grdPage, &FlexGrid::BeforeEdit, this, &dlgWzdGZ::beforeEdit);
+    connect(&grdPage, &FlexGrid::ValidateEdit, this, &dlgWzdGZ::validateEdit);
+    connect(&grdPage, &FlexGrid::DblClick, this, [this] {
+        if (m_mode == 0)
             ProcOpenFile();
     });
+    connect(&grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPopupMenu(0);
+    });
     resize(560, 380);
+    LoadFormPos(this);
     Init(0);
+}
+
+QString dlgWzdGZ::SetSettingName() const { return objectName() + cmbZT->objectName(); }
+
+void dlgWzdGZ::done(int r)
+{
+    // Leaving keeps where the window stood and which wage set was chosen, for the next time.
+    if (!m_unloaded) {
+        m_unloaded = true;
+        SaveGridColWidth(&grdPage, kGridType);
+        SaveFormPos(this);
+        WriteSetting(SetSettingName(), cmbZT->currentIndex());
+    }
+    QDialog::done(r);
 }
 
 void dlgWzdGZ::Init(int mode)
@@ -89,7 +117,12 @@ void dlgWzdGZ::LoadSets()
     cmbZT->clear();
     for (const auto &s : WageSets(*m_db))
         cmbZT->addItem(s.second, s.first);
-    mlngZTID = cmbZT->count() > 0 ? cmbZT->itemData(0).toInt() : 0;
+    // The set chosen last time; a list grown shorter since gives its last set.
+    int index = qMax(0, ReadSetting(SetSettingName(), 0).toInt());
+    if (index >= cmbZT->count())
+        index = cmbZT->count() - 1;
+    cmbZT->setCurrentIndex(index);
+    mlngZTID = index >= 0 ? cmbZT->itemData(index).toInt() : 0;
     LoadMonths();
 }
 
@@ -97,33 +130,54 @@ void dlgWzdGZ::LoadMonths()
 {
     m_loading = true;
     m_months = m_db && mlngZTID ? WageMonths(*m_db, mlngZTID) : QList<WageMonth>();
-    grdPage->setRowCount(int(m_months.size()));
-    for (int r = 0; r < m_months.size(); ++r) {
-        const WageMonth &m = m_months.at(r);
-        const QStringList cells = {m.Name, m.GZDate.toString(QStringLiteral("yyyy-MM-dd")), QString::number(m.GZYear),
-                                   QString::number(m.GZMonth), QString::number(m.GZDays), QString::number(m.QQDays),
-                                   m.IsJZ ? QStringLiteral("是") : QString()};
-        for (int c = 0; c < ColCount; ++c) {
-            auto *item = new QTableWidgetItem(cells.at(c));
-            if (c != ColQQDays)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            grdPage->setItem(r, c, item);
-        }
+    const int first = grdPage.FixedRows();
+    grdPage.SetRows(first + int(m_months.size()));
+    for (int i = 0; i < m_months.size(); ++i) {
+        const WageMonth &m = m_months.at(i);
+        const int r = first + i;
+        setCell(grdPage, r, "ID", QString::number(m.ID));
+        setCell(grdPage, r, "ZTID", QString::number(m.ZTID));
+        setCell(grdPage, r, "Name", m.Name);
+        setCell(grdPage, r, "GZDate", m.GZDate.toString(QStringLiteral("yyyy-MM-dd")));
+        setCell(grdPage, r, "GZYear", QString::number(m.GZYear));
+        setCell(grdPage, r, "GZMonth", QString::number(m.GZMonth));
+        setCell(grdPage, r, "GZDays", QString::number(m.GZDays));
+        setCell(grdPage, r, "QQDays", Vb::CStr(m.QQDays));
+        setCell(grdPage, r, "IsJZ", m.IsJZ ? QStringLiteral("True") : QStringLiteral("False"));
     }
     m_loading = false;
 }
 
 int dlgWzdGZ::CurrentID() const
 {
-    const int r = grdPage->currentRow();
-    return r >= 0 && r < m_months.size() ? m_months.at(r).ID : 0;
+    const int i = grdPage.Row() - grdPage.FixedRows();
+    return i >= 0 && i < m_months.size() ? m_months.at(i).ID : 0;
 }
 
 void dlgWzdGZ::SelectMonth(int gzztId)
 {
-    for (int r = 0; r < m_months.size(); ++r)
-        if (m_months.at(r).ID == gzztId)
-            grdPage->setCurrentCell(r, ColName);
+    for (int i = 0; i < m_months.size(); ++i)
+        if (m_months.at(i).ID == gzztId)
+            grdPage.SetRow(grdPage.FixedRows() + i);
+}
+
+void dlgWzdGZ::ShowPopupMenu(int iType)
+{
+    if (iType != 0)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("Popup"));
+    menu.addAction(QStringLiteral("显示隐藏列"), this, [this] { WinCmdMsg(1); });
+    menu.exec(QCursor::pos());
+}
+
+void dlgWzdGZ::WinCmdMsg(int id)
+{
+    if (id != 1)
+        return;
+    dlgGridSet set(MainWindow::DialogParent());
+    set.Init(&grdPage, kGridType, 0, nullptr);
+    set.exec();
 }
 
 void dlgWzdGZ::RunCommand(const QString &key)
@@ -144,7 +198,7 @@ void dlgWzdGZ::RunCommand(const QString &key)
 
 void dlgWzdGZ::ProcOpenFile()
 {
-    const int r = grdPage->currentRow();
+    const int r = grdPage.Row() - grdPage.FixedRows();
     if (r < 0 || r >= m_months.size()) {
         MsgBox(QStringLiteral("请选定要打开的帐套！"), MsgService::OKOnly, MsgService::Exclamation);
         return;
@@ -231,18 +285,31 @@ void dlgWzdGZ::SetClosed(bool closed)
     SelectMonth(id);
 }
 
-void dlgWzdGZ::CellEdited(QTableWidgetItem *item)
+void dlgWzdGZ::beforeEdit(int, int col, bool &cancel)
 {
-    if (m_loading || item->column() != ColQQDays || item->row() >= m_months.size())
-        return;
-    const WageMonth m = m_months.at(item->row());
-    if (item->text() == QString::number(m.QQDays))
+    // Only the absence days and the default mark are typed into the list.
+    const QString key = grdPage.ColKey(col);
+    cancel = key.compare(QLatin1String("QQDays"), Qt::CaseInsensitive) != 0
+             && key.compare(QLatin1String("IsDft"), Qt::CaseInsensitive) != 0;
+}
+
+void dlgWzdGZ::validateEdit(int row, int col, bool &cancel)
+{
+    const int i = row - grdPage.FixedRows();
+    if (m_loading || i < 0 || i >= m_months.size()
+        || grdPage.ColKey(col).compare(QLatin1String("QQDays"), Qt::CaseInsensitive) != 0)
+        return;  // the default mark is kept in the list only
+    const WageMonth m = m_months.at(i);
+    const QString typed = grdPage.EditText();
+    if (typed == grdPage.TextMatrix(row, col))
         return;
     QString error;
-    if (!SetWageAbsenceDays(*m_db, m.ID, item->text(), &error))
+    if (!SetWageAbsenceDays(*m_db, m.ID, typed, &error)) {
+        cancel = true;
         MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
-    LoadMonths();
-    SelectMonth(m.ID);
+        return;
+    }
+    m_months[i].QQDays = Vb::Val(typed);
 }
 
 void dlgWzdGZ::Register()
@@ -258,9 +325,16 @@ void dlgWzdGZ::Register()
             w->show();
             return OpenResult();
         }
+        // Mode 0 chooses the month whose wage table then opens beside the main window.
         dlgWzdGZ w(gDbAdo.get(), MainWindow::DialogParent());
         w.Init(mode);
         w.exec();
+        if (w.ModalResult == 1) {
+            auto *table = new frmWageTable(gDbAdo.get(), w.mlngZTID, w.mlngGZZTID, w.FileName, MainWindow::DialogParent());
+            table->setAttribute(Qt::WA_DeleteOnClose);
+            table->setModal(false);
+            table->show();
+        }
         return OpenResult{OpenResult::Opened, w.ModalResult, QString()};
     };
 }

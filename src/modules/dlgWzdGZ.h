@@ -2,16 +2,16 @@
 // The wage-month window: the months of the chosen wage set, to open (mode 0, caption
 // "打开"), add, delete, close and reopen (mode 1, "月末处理"), and their absence days.
 
+#include "FlexGrid.h"
 #include "mdlWageMonth.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QTableWidget;
 class QToolBar;
 class QAction;
-class QTableWidgetItem;
 class DbAdo;
+class FlexGridView;
 
 class dlgWzdGZ : public QDialog
 {
@@ -35,14 +35,23 @@ public:
     bool AddMonth(int year, int month);
     void SelectMonth(int gzztId);
 
+    // The list's context menu: 0 offers 显示隐藏列 (id 1), the column settings of the list.
+    void ShowPopupMenu(int iType);
+    void WinCmdMsg(int id);
+
     QComboBox *cmbZT = nullptr;
-    QTableWidget *grdPage = nullptr;
+    FlexGrid grdPage;  // the months, laid out from grid type 8001
     QToolBar *tbrTop = nullptr;
 
     // Registers the navigator's opener (mode 1, modeless beside the main window).
     static void Register();
 
+protected:
+    void done(int r) override;
+
 private:
+    // The setting that remembers the chosen wage set.
+    QString SetSettingName() const;
     void LoadSets();
     void LoadMonths();
     int CurrentID() const;
@@ -50,11 +59,14 @@ private:
     void AskAndAddMonth();
     void DeleteMonth();
     void SetClosed(bool closed);
-    void CellEdited(QTableWidgetItem *item);
+    void beforeEdit(int row, int col, bool &cancel);
+    void validateEdit(int row, int col, bool &cancel);
 
     DbAdo *m_db;
     int m_mode = 0;
     bool m_loading = false;
+    bool m_unloaded = false;
     QList<WageMonth> m_months;
     QHash<QString, QAction *> m_buttons;
+    FlexGridView *m_view = nullptr;
 };

@@ -200,7 +200,7 @@ QList<NavCommand> build()
 
     // Typed list editors.
     t << typeSetEx(1218, "项目类型", 79) << typeSetEx(1303, "收费项目", 21) << typeSetEx(1355, "会员等级", 27)
-      << typeSetEx(1357, "报表分类", 30, true, 1);
+      << typeSetEx(1357, "报表分类", 30, true, 1) << typeSetEx(1318, "工资帐套", 88);
 
     // The record list window.
     using P = RecordListRequest;
@@ -263,7 +263,8 @@ QList<NavCommand> build()
                 [] { return OpenWith(op().rights.Password, gRun().OperatorName); })
       << window(1293, "操作日志", "view-list-text", [] { return OpenWith(op().rights.OperationLog, 110); })
       << window(1294, "单位资料", "go-home", [] { return OpenWith(op().rights.CompanyInfo, 1294, false); })
-      << window(1308, "工资月份", "x-office-calendar", [] { return OpenWith(op().modules.WageMonth, 1); });
+      << window(1308, "工资月份", "x-office-calendar", [] { return OpenWith(op().modules.WageMonth, 1); })
+      << window(1319, "工资表", "x-office-spreadsheet", [] { return OpenWith(op().modules.WageMonth, 0); });
 
     // Sibling programs of the program folder.
     t << external(2, "进销存系统", "spadesk-jxc", true) << external(3, "客户关系管理", "spadesk-crm", true)

@@ -31,6 +31,8 @@ const QSet<int> &pictureIds()
                     1418, 1610, 1703, 1704};
         // The equipment page's windows and the bank accounts.
         s.unite({1071, 1409, 1410, 1714, 1804, 1805});
+        // The kinds of service items, on the basic data page beside the other typed lists.
+        s.insert(1218);
         for (int i = 1078; i <= 1095; ++i)
             s.insert(i);
         for (int i = 1237; i <= 1240; ++i)

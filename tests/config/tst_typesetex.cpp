@@ -908,6 +908,102 @@ private slots:
         w->close();
     }
 
+    // The navigator's typed lists as shipped: each opens with its caption and display on
+    // its own tables, and an item typed into the current group is stored there (a list of
+    // the configuration database through that connection).
+    void shippedLists_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("config");
+        QTest::addColumn<int>("parm");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("items");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *engine = kind == TestDb::Local ? "sqlite " : "postgres ";
+            QTest::newRow(QByteArray(engine).append("79").constData())
+                << kind << 79 << false << 0 << QStringLiteral("项目类型") << QStringLiteral("XM_Type");
+            QTest::newRow(QByteArray(engine).append("21").constData())
+                << kind << 21 << false << 0 << QStringLiteral("收费项目") << QStringLiteral("SF_Item");
+            QTest::newRow(QByteArray(engine).append("30").constData())
+                << kind << 30 << true << 1 << QStringLiteral("报表分类") << QStringLiteral("Rpt_ClassItem");
+        }
+    }
+    void shippedLists()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, list);
+        QFETCH(bool, config);
+        QFETCH(int, parm);
+        QFETCH(QString, title);
+        QFETCH(QString, items);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        WindowFinder main;
+        RegisterTypeSetExOpeners();
+        TypedListRequest r;
+        r.listType = list;
+        r.configDatabase = config;
+        r.parm = parm;
+        QVERIFY(OpenWith(gOpeners().records.TypedList, r).Ok());
+        auto *w = qobject_cast<dlgTypeSetEx *>(main.FindWindow("dlgTypeSetEx"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->ShowType(), parm);
+        DbAdo &edited = config ? *gDbSys : *db.Db();
+        QCOMPARE(w->mDbAdo, &edited);
+        if (parm == 0) {
+            QVERIFY(w->grdLeft.Rows() - w->grdLeft.FixedRows() >= 2);
+            QVERIFY(w->SelectGroupRow(w->grdLeft.FixedRows() + 1));
+        } else {
+            QVERIFY(w->SelectGroupNode(w->treeGroup.Nodes().Find("2K")));
+        }
+        QCOMPARE(w->mlngCurTypeID, 2);
+        w->AddItem(true);
+        FlexGrid &g = w->ItemGrid();
+        QVERIFY(type(g, g.Row(), "Code", "A1"));
+        QVERIFY(type(g, g.Row(), "Name", QStringLiteral("新项目")));
+        QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+        QCOMPARE(scalar(edited, QStringLiteral("Select ObjID From ") + items + QStringLiteral(" Where Code='A1'")).toInt(), 2);
+        w->close();
+    }
+
+    // The wage sets (list 88): a set added in the group list takes its wage items from the
+    // columns of the shipped wage table at once, descriptive ones as text; the item codes
+    // are offered from the same columns.
+    void wageSets_data() { TestDb::AddKinds(); }
+    void wageSets()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        auto w = open(88);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("工资帐套"));
+        QVERIFY(w->KeyList().startsWith(QStringLiteral("|EmpCode|EmpMan|")));
+        w->GroupButtonClick("Add");
+        FlexGrid &sets = w->grdLeft;
+        QVERIFY(type(sets, sets.Row(), "Code", "01"));
+        QVERIFY(type(sets, sets.Row(), "Name", QStringLiteral("员工工资")));
+        const int set = scalar(*db.Db(), "Select ID From GZ_ZTB Where Code='01'").toInt();
+        QVERIFY(set > 0);
+        QVERIFY(w->SelectGroupRow(sets.Row()));
+        QCOMPARE(w->mlngCurTypeID, set);
+        QCOMPARE(w->PopupEntries(0).last().caption, QStringLiteral("自动填充数据"));
+        db.msg.Answer(MsgService::OK);
+        w->WinCmdMsg(4);
+        QCOMPARE(count(*db.Db(), QStringLiteral("Select Count(*) From GZ_ZTDetail Where ObjID=%1").arg(set)), 14);
+        QCOMPARE(scalar(*db.Db(), QStringLiteral("Select Format From GZ_ZTDetail Where ObjID=%1 And Code='SFGZ'").arg(set)).toString(),
+                 QStringLiteral("0.00"));
+        QCOMPARE(scalar(*db.Db(), QStringLiteral("Select Alignment From GZ_ZTDetail Where ObjID=%1 And Code='EmpMan'").arg(set)).toInt(), 1);
+        QCOMPARE(w->ItemGrid().Rows() - w->ItemGrid().FixedRows(), 14);
+        // Every wage item names a column of the wage table.
+        RecordsetPtr rs = db.Db()->OpenRecordset(QStringLiteral("Select Code From GZ_ZTDetail Where ObjID=%1").arg(set));
+        const QStringList columns = db.Db()->TableColumns(QStringLiteral("GZ_GZDetail"));
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            QVERIFY2(columns.contains(rs->Value(0).toString(), Qt::CaseInsensitive), qPrintable(rs->Value(0).toString()));
+    }
+
     void placesShowOnTheBoard_data() { TestDb::AddKinds(); }
     void placesShowOnTheBoard();
 

@@ -287,6 +287,45 @@ private slots:
         QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 1);
     }
 
+    // 检查数据 on the member list: each check lists the members sharing the value of the
+    // column the member table keeps it in, the mobile number in MobileTel.
+    void duplicateChecks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("listed");
+        for (const auto &[engine, kind] : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
+            QTest::addRow("%s 编码相同", engine) << kind << 1152 << QStringList{"M1", "M1"};
+            QTest::addRow("%s 名称相同", engine) << kind << 1146 << QStringList{"M1", "M3"};
+            QTest::addRow("%s 手机相同", engine) << kind << 1147 << QStringList{"M2", "M3"};
+            QTest::addRow("%s 邮件相同", engine) << kind << 1148 << QStringList{"M1", "M2"};
+            QTest::addRow("%s 公司相同", engine) << kind << 1153 << QStringList{"M3", "M5"};
+        }
+    }
+    void duplicateChecks()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(QStringList, listed);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(members());
+        QVERIFY(exec(db, "Insert Into Member (ID, GroupID, OrderNo, Code, Name, MobileTel, Email, CorpName) Values "
+                         "(1, 0, 1, 'M1', '甲', '137', 'a@x', '东方'), (2, 0, 2, 'M2', '乙', '139', 'b@x', ''), "
+                         "(3, 0, 3, 'M3', '甲', '139', 'c@x', '南方'), (4, 0, 4, 'M1', '丁', '136', 'b@x', '西方'), "
+                         "(5, 0, 5, 'M5', '戊', '135', 'e@x', '南方')",
+                     {}));
+        DocWindow w;
+        w.Init(3);
+        w.SetShowNav(false);
+        w.FormLoad();
+        w.WinCmdMsg(command);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+        QStringList got = codes(w.grdPage);
+        got.sort();
+        QCOMPARE(got, listed);
+    }
+
     void memberCard_data()
     {
         QTest::addColumn<QString>("stored");

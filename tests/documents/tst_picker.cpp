@@ -3,13 +3,16 @@
 
 #include "../billwindow/DlgOrderFixture.h"
 #include "ControlItems.h"
+#include "DocServices.h"
 #include "DocFixture.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
 #include "MsgService.h"
 #include "Picker.h"
+#include "PropertyPane.h"
 #include "TestDb.h"
 #include "WindowOpeners.h"
+#include "dlgGridSet.h"
 #include "dlgInputEx.h"
 #include "dlgOrder.h"
 #include "frmDocument.h"
@@ -21,7 +24,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace DocFixture;
@@ -82,6 +87,31 @@ QString bars(frmDocument &p)
     auto *top = p.findChild<QToolBar *>(QStringLiteral("tbrTop"));
     auto *pick = p.findChild<QToolBar *>(QStringLiteral("tbrPick"));
     return QStringLiteral("top %1 pick %2").arg(top && top->isVisible()).arg(pick && pick->isVisible());
+}
+
+// The list window now showing on its own (not inside a dialog).
+frmDocument *shownListWindow()
+{
+    frmDocument *open = nullptr;
+    for (QWidget *x : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<frmDocument *>(x); d && d->isVisible())
+            open = d;
+    return open;
+}
+
+// The entries of the context menu the window shows while act runs (closed at once).
+QStringList menuShownBy(const std::function<void()> &act)
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                entries << (a->isSeparator() ? QStringLiteral("|") : a->text());
+            menu->close();
+        }
+    });
+    act();
+    return entries;
 }
 
 QAction *pickBarAction(frmDocument &p, const QString &key)
@@ -354,15 +384,143 @@ private slots:
         r.msgId = msgId;
         r.caption = caption;
         QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
-        frmDocument *open = nullptr;
-        for (QWidget *x : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<frmDocument *>(x); d && d->isVisible())
-                open = d;
+        frmDocument *open = shownListWindow();
         QVERIFY(open);
         QCOMPARE(open->objectName(), QStringLiteral("dlgCustomer"));
         QCOMPARE(open->windowTitle(), title);
         QCOMPARE(open->Logic().mlngMsgID, msgId ? msgId : 1133);
         QVERIFY(!open->Logic().Opener());
+        open->close();
+    }
+
+    // The list window's 设计 opens the designer on the list's document type, and the 查询
+    // drop-down offers the advanced search and the two table imports: the group table with
+    // the main table, or the main table alone, each with the tables of its property pages.
+    // An operator who is no administrator is refused the imports with the reason.
+    void designAndImports()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        RegisterDocumentOpeners();
+        QStringList calls;
+        gOpeners().config.FormDesigner = [&calls](const FormDesignerRequest &r) {
+            calls << QStringLiteral("design %1 %2 %3").arg(r.id).arg(r.softId).arg(r.dftRptTable);
+            return OpenResult{};
+        };
+        gDocServices().ImportTable = [&calls](QWidget *, const QString &group, const QString &main, const QString &props) {
+            calls << QStringLiteral("import [%1] [%2] [%3]").arg(group, main, props);
+        };
+        RecordListRequest r;
+        r.listType = 3;
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = shownListWindow();
+        QVERIFY(open);
+        DocWindow &d = open->Logic();
+
+        auto *top = open->findChild<QToolBar *>(QStringLiteral("tbrTop"));
+        QAction *design = top ? top->findChild<QAction *>(QStringLiteral("Design")) : nullptr;
+        QVERIFY(design && design->isVisible());
+        QCOMPARE(design->text(), QStringLiteral("设计"));
+        QVERIFY(!top->findChild<QAction *>(QStringLiteral("First"))->isVisible());
+        QVERIFY(top->findChild<QAction *>(QStringLiteral("Top"))->isVisible());
+        design->trigger();
+
+        auto *find = open->findChild<QToolButton *>(QStringLiteral("Find"));
+        QVERIFY(find && find->menu());
+        QStringList entries;
+        for (QAction *a : find->menu()->actions())
+            entries << a->text();
+        QCOMPARE(entries, QStringList({QStringLiteral("高级查询"), QStringLiteral("导入分组主表信息"), QStringLiteral("导入数据")}));
+        find->menu()->findChild<QAction *>(QStringLiteral("ImpGroup"))->trigger();
+        find->menu()->findChild<QAction *>(QStringLiteral("ImpTable"))->trigger();
+        const QString props = d.GetTablePropList();
+        QCOMPARE(calls, QStringList({QStringLiteral("design %1 3 DBTblDftRpt").arg(d.GridType),
+                                     QStringLiteral("import [%1] [%2] [%3]").arg(d.TableGroup, d.TableName, props),
+                                     QStringLiteral("import [] [%1] [%2]").arg(d.TableName, props)}));
+        QVERIFY(!d.TableName.isEmpty());
+        QVERIFY(tdb.msg.calls.isEmpty());
+
+        // The click on 查询 itself runs the search bar.
+        find->click();
+        QVERIFY(tdb.msg.calls.isEmpty());
+
+        // Without the operator rights only an administrator has, nothing is imported.
+        calls.clear();
+        setRight(1249, QStringLiteral("X"));
+        find->menu()->findChild<QAction *>(QStringLiteral("ImpTable"))->trigger();
+        QVERIFY(calls.isEmpty());
+        QVERIFY(tdb.msg.LastText().contains(QStringLiteral("只有高级管理员才有此权限")));
+        open->close();
+    }
+
+    // The list of a document type (the stock-takes the main window's 1219 opens) takes its
+    // tables, its group table and the column holding the group from the definition row.
+    void documentTypeList()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        InitGridDispFromDB();
+        RegisterDocumentOpeners();
+        RecordListRequest r;
+        r.listType = 5036;
+        r.extended = true;
+        r.listTable = QStringLiteral("DBTblList");
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = shownListWindow();
+        QVERIFY(open);
+        DocWindow &d = open->Logic();
+        QCOMPARE(open->windowTitle(), QStringLiteral("资产盘点"));
+        QCOMPARE(d.TableName, QStringLiteral("Equip_PDM"));
+        QCOMPARE(d.TableGroup, QStringLiteral("Equip_PDGroup"));
+        QCOMPARE(d.ParentKey, QStringLiteral("GroupID"));
+        QCOMPARE(d.GridType, 5036);
+        QVERIFY(d.grdPage.ColIndex(QStringLiteral("DepartMent")) > 0);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+        open->close();
+    }
+
+    // The property pages ask the window for their right-button menus: the page grid's menu
+    // follows the grid type of the page shown (a 6005 page copies to the selected records),
+    // the tab strip's offers the page settings, which open the module's tab settings.
+    void pageMenus()
+    {
+        TESTDB_OPEN(tdb, TestDb::Local);
+        QVERIFY(members());
+        QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Update TabPropInfo Set GridType=6005 Where SoftID=3 And TabCaption='消费单据'")));
+        RegisterDocumentOpeners();
+        RecordListRequest r;
+        r.listType = 3;
+        QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+        frmDocument *open = shownListWindow();
+        QVERIFY(open);
+        auto *pane = open->findChild<PropertyPane *>();
+        QVERIFY(pane && pane->CurrentPage());
+        QCOMPARE(pane->CurrentPage()->TabCaption, QStringLiteral("消费单据"));
+        QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(2); }),
+                 QStringList({QStringLiteral("增加"), QStringLiteral("删除"), QStringLiteral("查看"), QStringLiteral("|"),
+                              QStringLiteral("导出"), QStringLiteral("|"), QStringLiteral("显示隐藏列"),
+                              QStringLiteral("拷贝属性到选定主表内容")}));
+        QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(9); }), QStringList{QStringLiteral("显示隐藏列")});
+        QCOMPARE(menuShownBy([pane] { emit pane->PopupMenu(6); }), QStringList{QStringLiteral("属性页显示设置")});
+        // 显示隐藏列 of the page grid: the column settings of the page's layout.
+        int settingsOf = -1;
+        QTimer::singleShot(0, [&settingsOf] {
+            if (auto *set = qobject_cast<dlgGridSet *>(QApplication::activeModalWidget())) {
+                settingsOf = set->Logic().CurrentGridType();
+                set->close();
+            }
+        });
+        open->Logic().WinCmdMsg(1127);
+        QCOMPARE(settingsOf, 6005);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+
+        const QWidgetList before = QApplication::topLevelWidgets();
+        open->Logic().WinCmdMsg(1150);
+        QWidget *settings = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (!before.contains(t) && t->objectName() == QLatin1String("dlgPropSet"))
+                settings = t;
+        QVERIFY(settings);
+        settings->close();
         open->close();
     }
 

@@ -270,6 +270,8 @@ private slots:
     void goodsRowsAndBarCodes();
     void goodsPickerForDetailRows();
     void equipmentBarCodes();
+    void equipmentStockTake_data() { TestDb::AddKinds(); }
+    void equipmentStockTake();
     void pickedValues();
     void retirementFollowsSex_data();
     void retirementFollowsSex();
@@ -801,6 +803,40 @@ void TestInputEx::goodsPickerForDetailRows()
     QVERIFY(detailRows(c).contains("G8:1"));
     QVERIFY(c.Changed());
     GridLines::Install(nullptr);
+}
+
+// The shipped stock-take (document type 5036): 自动盘点资产 lists the department's equipment
+// that is not scrapped, a count typed against it and saved stays with the stock-take.
+void TestInputEx::equipmentStockTake()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    InitGridDispFromDB();
+    gSysVer = 1;  // a configuration that has the detail tables of document types
+    QVERIFY(db.ExecuteSql("Insert Into EquipMent (ID, Code, BarCode, Name, UseDepartment, Amount, DelFlag) Values "
+                          "(1, 'E1', 'B1', '蒸汽机', '洗浴部', 2, 0), (2, 'E2', 'B2', '按摩椅', '洗浴部', 1, 0), "
+                          "(3, 'E3', 'B3', '旧锅炉', '洗浴部', 1, 1), (4, 'E4', 'B4', '冰柜', '餐饮部', 1, 0)"));
+    RecordingMsgService msgs;
+    Host h;
+    InputExController c(allowAll());
+    c.Init(2, 5036, 0);
+    QVERIFY(c.Load(&h.w, &h.w, h.remarks));
+    QCOMPARE(c.mlngGridTypeC, 6028);
+    setText(c, "Code", "PD1");
+    setText(c, "DepartMent", QStringLiteral("洗浴部"));
+    c.AutoEquipPD();
+    FlexGrid &g = c.grdPage();
+    QStringList listed;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        listed << g.TextMatrix(r, g.ColIndex("Code"));
+    QCOMPARE(listed, (QStringList{"E1", "E2"}));
+    g.SetTextMatrix(g.FixedRows(), g.ColIndex("AmountEx"), "1");
+    QVERIFY2(c.SaveData(true), qPrintable(msgs.LastText()));
+    const int id = c.RecordID();
+    QCOMPARE(one(db, QString("Select Code From Equip_PDM Where ID=%1").arg(id)), QStringLiteral("PD1"));
+    QCOMPARE(count(db, QString("Select Count(*) From Equip_PDD Where PID=%1").arg(id)), 2);
+    QCOMPARE(one(db, QString("Select AmountEx From Equip_PDD Where PID=%1 And ObjID=1").arg(id)).toDouble(), 1.0);
 }
 
 void TestInputEx::equipmentBarCodes()

@@ -65,9 +65,6 @@ namespace Walk
 inline const QStringList kNotAvailable = {
     QStringLiteral("在线更新"),   // online update
     QStringLiteral("财务管理"),   // the finance window
-    QStringLiteral("项目类型"),   // the navigator's typed lists
-    QStringLiteral("收费项目"),
-    QStringLiteral("报表分类"),
     QStringLiteral("发送通知信息"),  // module list windows: notifications
 };
 

@@ -122,7 +122,7 @@ private slots:
             QVERIFY2(!c.caption.isEmpty(), qPrintable(QString::number(c.id)));
             QVERIFY2(c.kind != NavKind::Window || c.open, qPrintable(QString::number(c.id)));
         }
-        QCOMPARE(ids.size(), 133);
+        QCOMPARE(ids.size(), 135);
         // The 25 numbers of both spaces.
         QCOMPARE(SharedCommandIds().size(), 25);
         for (int id : SharedCommandIds()) {
@@ -164,6 +164,7 @@ private slots:
         QTest::newRow("1500 modal") << 1500 << "Dictionary(197K, Pub_TypeDetail, modal)";
         QTest::newRow("1357 config") << 1357 << "TypedList(30, config, parm 1)";
         QTest::newRow("1355") << 1355 << "TypedList(27, parm 0)";
+        QTest::newRow("1318 wage sets") << 1318 << "TypedList(88, parm 0)";
         QTest::newRow("1309 no owner") << 1309 << "Report(2, AnlyList, \"0,27\", nav, ownerless)";
         QTest::newRow("1418") << 1418 << "Report(6040, AnlyList, \"0,27\")";
         QTest::newRow("1237 reminder") << 1237 << "Report(1, AnlyListEx, \"0,27\", nav)";
@@ -173,6 +174,7 @@ private slots:
         QTest::newRow("1294") << 1294 << "CompanyInfo(msg 1294)";
         QTest::newRow("1266") << 1266 << "SystemOptions(01K)";
         QTest::newRow("1308") << 1308 << "WageMonth(1)";
+        QTest::newRow("1319 wage table") << 1319 << "WageMonth(0)";
         QTest::newRow("1505 parent -1") << 1505 << "AddRecord(HT_FJ_GSHY, grid 4081, parent -1, group \"HTB\", right 1506)";
         QTest::newRow("1804 no group") << 1804 << "AddRecord(Equip_IOM, grid 6027, parent 0, group \"\", right 0)";
         QTest::newRow("1473 audit") << 1473 << "FindBills(audit 0, msg 1473)";
@@ -634,8 +636,8 @@ private slots:
         // The main window's own and front-desk commands: the online update (1023) and the
         // front desk's finance (1181).
         QCOMPARE(sorted(mainSaid), sorted({1023, 1181}));
-        // The navigator: typed lists (1218, 1303, 1357).
-        QCOMPARE(sorted(navSaid), sorted({1218, 1303, 1357}));
+        // The navigator: every command has its window.
+        QCOMPARE(sorted(navSaid), QList<int>());
         // The board: every command has its window.
         QCOMPARE(sorted(boardSaid), QList<int>());
 
