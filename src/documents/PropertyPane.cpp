@@ -16,7 +16,6 @@
 #include "clsOrder.h"
 #include "dlgGridSet.h"
 #include "dlgOrder.h"
-#include "dlgGridSet.h"
 #include "dlgPropSet.h"
 #include "mdlDbConn.h"
 #include "mdlDoc.h"
@@ -806,40 +805,6 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     case 1151:
         ProcEquipScrap();
         return true;
-    case 1127:
-    case -3: {
-        // The page grid's (or the child grid's) columns, in the layout it was built from.
-        FlexGrid *grid = iMsgID == 1127 ? mGrdProp : mGrdPropEx;
-        const int gridType = int(Vb::Val(grid->Tag()));
-        if (gridType == 0)
-            return true;
-        dlgGridSet set(MainWindow::DialogParent());
-        set.Init(grid, gridType, 0, nullptr);
-        set.exec();
-        return true;
-    }
-    case 7: {
-        auto *set = new dlgGridSet(MainWindow::DialogParent());
-        set->setAttribute(Qt::WA_DeleteOnClose);
-        set->Init(mGrdPropPic, 1002, 0, nullptr);
-        set->show();
-        return true;
-    }
-    case 1052:
-    case 1129: {
-        const clsProp *page = CurrentPage();
-        if (!page)
-            return true;
-        FlexGrid *grid = iMsgID == 1052 || page->ControlType == 5 ? mGrdProp : mGrdPropPic;
-        ExportGrid(owner(), *grid, page->TabCaption);
-        return true;
-    }
-    case 1044: {
-        const clsProp *page = CurrentPage();
-        if (page && mGrdProp->Row() >= mGrdProp->FixedRows())
-            ObjectAddExec(mGrdProp, page->TableName, mHost.HostCurrentID(), GetDetailInfo());
-        return true;
-    }
     case 1150:
         // The property-tab settings of the module, shown without blocking; applying them
         // builds this pane's tabs again.
