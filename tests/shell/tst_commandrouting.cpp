@@ -165,7 +165,8 @@ private slots:
         QTest::newRow("1357 config") << 1357 << "TypedList(30, config, parm 1)";
         QTest::newRow("1355") << 1355 << "TypedList(27, parm 0)";
         QTest::newRow("1309 no owner") << 1309 << "Report(2, AnlyList, \"0,27\", nav, ownerless)";
-        QTest::newRow("1418") << 1418 << "Report(74, AnlyList, \"0,27\")";
+        QTest::newRow("1418 equipment figures") << 1418 << "Report(6065, AnlyList, \"38\")";
+        QTest::newRow("1821 repairs") << 1821 << "RecordList(6003, ext, msg 1821)";
         QTest::newRow("1237 reminder") << 1237 << "Report(1, AnlyListEx, \"0,27\", nav)";
         QTest::newRow("1077 report list") << 1077 << "ReportById(-1, nav)";
         QTest::newRow("1292 operator") << 1292 << "Password(Zhang)";
