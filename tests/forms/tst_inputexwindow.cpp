@@ -291,6 +291,7 @@ void TestInputExWindow::approvalListFollowsTheSave()
     listOfDocuments(list);
     SetInputDialogRunner([&](dlgInputEx &dlg) {
         dlg.Ctl().Items()->GetItem("ProjName")->SetText("二楼汗蒸房");
+        dlg.Ctl().Items()->GetItem("ZCIOType")->SetText("借出");
         dlg.RunCommand("OK");
         if (!pass) {
             QVERIFY(msgs.LastText().startsWith(QStringLiteral("保存失败：审核列表没有写入")));

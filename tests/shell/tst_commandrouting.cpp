@@ -122,7 +122,7 @@ private slots:
             QVERIFY2(!c.caption.isEmpty(), qPrintable(QString::number(c.id)));
             QVERIFY2(c.kind != NavKind::Window || c.open, qPrintable(QString::number(c.id)));
         }
-        QCOMPARE(ids.size(), 133);
+        QCOMPARE(ids.size(), 153);
         // The 25 numbers of both spaces.
         QCOMPARE(SharedCommandIds().size(), 25);
         for (int id : SharedCommandIds()) {
@@ -140,6 +140,9 @@ private slots:
                 continue;  // siblingPrograms; backup and restore: the data layer's own dialog
             t.seen.clear();
             mdlNav::WinCmdMsg(c.id);
+            // The plan reminders bring every plan's state up to date before they open.
+            if (c.id == 1838 || c.id == 1839)
+                QVERIFY(t.seen.size() == 2 && t.seen.takeFirst().startsWith(QStringLiteral("UpdatePlanStates(")));
             QVERIFY2(t.seen.size() == 1, qPrintable(QString::number(c.id) + t.seen.join(QStringLiteral(" | "))));
             if (c.kind == NavKind::Bill)
                 QCOMPARE(t.seen.first(), QStringLiteral("NewBill(%1, msg %2)").arg(c.billType).arg(c.id));

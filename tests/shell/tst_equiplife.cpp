@@ -238,6 +238,26 @@ void TestEquipLife::lifeOfAnAsset()
     QCOMPARE(number(db, "Select WHDays" + march), 22);
     QCOMPARE(number(db, "Select WHDays From Equip_TJD Where TJYear=2024 And TJMonth=4"), 19);
     QCOMPARE(number(db, "Select CKDays From Equip_TJS Where TJYear=2024 And TJSeason=1"), 11);
+    // The analyses of the report tree's equipment branch read them on either engine: the
+    // month figures (6065) and the plans due (6032, 6036; the inspection plan is a year off).
+    const auto analysis = [&](int id) {
+        return db.OpenRecordset(text(*gDbSys, QStringLiteral("Select SqlQuery From AnlyList Where ID=%1").arg(id)));
+    };
+    RecordsetPtr figures = analysis(6065);
+    QVERIFY2(figures, qPrintable(db.LastError()));
+    int marchRows = 0;
+    for (; !figures->Eof(); figures->MoveNext())
+        if (figures->Value(QStringLiteral("TJMonth")).toInt() == 3) {
+            ++marchRows;
+            QCOMPARE(figures->Value(QStringLiteral("Code")).toString(), QStringLiteral("SB-01"));
+            QCOMPARE(int(figures->Value(QStringLiteral("CKDays")).toDouble()), 11);
+        }
+    QCOMPARE(marchRows, 1);
+    for (int id : {6032, 6036}) {
+        RecordsetPtr due = analysis(id);
+        QVERIFY2(due, qPrintable(db.LastError()));
+        QCOMPARE(due->RecordCount(), 0);
+    }
     // The statistics window's 重新计算完好利用天数 for May gives the month its base days.
     QVERIFY(gOpeners().modules.PrepareEquipMonth && gOpeners().modules.PrepareEquipMonth(2024, 5, QString()));
     QCOMPARE(number(db, "Select WHDays From Equip_TJD Where TJYear=2024 And TJMonth=5"), 22);

@@ -14,3 +14,7 @@ INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (56006, 5603, 2, '�
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (56007, 5603, 3, '不合格');
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (56008, 5604, 1, '申请中');
 INSERT INTO Pub_TypeDetail (ID, ObjID, OrderNo, Name) VALUES (56009, 5604, 2, '已完成');
+
+-- The shipped administrator and operator group may open the equipment branch's analyses
+-- (the plans due and the month figures).
+UPDATE Sys_Permission SET PermString = PermString || '38|6032|6036|6065|' WHERE RoleID = 100027 AND UserID IN (1, 2);
