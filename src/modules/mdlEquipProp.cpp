@@ -318,9 +318,11 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
                 w.Stats("SYDays", obj, s, e);
         break;
     }
-    case 6027: {  // lend-out
+    case 6027: {  // lend-out; taken back ("还入") the equipment is home again
         const QDateTime d = DateOf(doc.Field(QStringLiteral("BillDate")));
-        const QString project = doc.Field(QStringLiteral("ProjName"));
+        const QString project = doc.Field(QStringLiteral("ZCIOType")).trimmed() == QStringLiteral("还入")
+                                    ? kHome
+                                    : doc.Field(QStringLiteral("ProjName"));
         for (const auto &r : doc.rows) {
             const int obj = rowObj(r);
             if (!obj)

@@ -456,7 +456,7 @@ private slots:
     }
 
     // A lend-out opened from a maintenance plan executes it on its date; one that is not
-    // leaves every plan as it is.
+    // leaves every plan as it is. A take-back brings the equipment home.
     void lendOutExecutesPlan_data() { TestDb::AddKinds(); }
     void lendOutExecutesPlan()
     {
@@ -480,6 +480,13 @@ private slots:
         QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
         QCOMPARE(Vb::CDate(Value(db, QStringLiteral("Select DateL From Equip_WXJH"))).date(), QDate(2024, 3, 31));
         QCOMPARE(Vb::CDate(Value(db, QStringLiteral("Select DateN From Equip_WXJH"))).date(), QDate(2024, 4, 30));
+        QCOMPARE(Text(db, QStringLiteral("Select Address From EquipMent Where ID=1")), QStringLiteral("东区"));
+        // Taken back on a lend-out form, the equipment is home, not at the project it left.
+        d.header.insert(QStringLiteral("zciotype"), QStringLiteral("还入"));
+        d.relId = 0;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select Address From EquipMent Where ID=1")), QStringLiteral("基地"));
+        QCOMPARE(Text(db, QStringLiteral("Select ProjName From EquipMent Where ID=1")), QStringLiteral("基地"));
     }
 
     // Taking scrapped equipment off the register is asked before anything is written; once
