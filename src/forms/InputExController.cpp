@@ -928,6 +928,12 @@ bool InputExController::SaveData(bool bHide)
             }
         }
 
+        // A running record's hours so far follow its period as saved, whether or not the
+        // period box was left before OK.
+        if (hasItem(QStringLiteral("LJYZHours")) && hasItem(QStringLiteral("Period")))
+            setItemText(QStringLiteral("LJYZHours"), num(runningHours(m_operType == 3 ? m_recordId : 0)
+                                                         + Val(itemText(QStringLiteral("Period")))));
+
         // The record, its detail rows and the related tables: all of it or nothing.
         QString error;
         const int keepId = m_operType == 2 ? 0 : m_recordId;

@@ -71,7 +71,98 @@ private slots:
     }
     void lifeOfAnAsset_data() { TestDb::AddKinds(); }
     void lifeOfAnAsset();
+    void everyFormSaves_data();
+    void everyFormSaves();
 };
+
+// Each shipped equipment form takes what a user types (and the equipment picked into its
+// lines, or the one it was opened for) and saves it, with the register or figures it moves.
+void TestEquipLife::everyFormSaves_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("gridType");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fields");  // "Field=value;..."
+    QTest::addColumn<bool>("lines");      // the equipment is picked into its lines
+    QTest::addColumn<QString>("check");   // a query ...
+    QTest::addColumn<QString>("expected");  // ... and its answer
+    for (int kind : {0, 1}) {
+        const char *k = kind ? "postgres" : "sqlite";
+        QTest::addRow("%s use", k) << kind << 6026 << "Equip_SYM" << "SYBeginDate=2024-05-06;SYEndDate=2024-05-08" << true
+                                   << "Select SYDays From Equip_TJD Where TJMonth=5" << "3";
+        QTest::addRow("%s transfer", k) << kind << 6053 << "Equip_DBM"
+                                        << "BillDate=2024-05-06;DBState=已完成;NewDepartMent=足浴部;NewBGMan=小王" << true
+                                        << "Select UseDepartment From EquipMent" << "足浴部";
+        QTest::addRow("%s scrap", k) << kind << 6074 << "Equip_BFM" << "BillDate=2024-05-06;DelReason=老化" << true
+                                     << "Select UseState From EquipMent" << "待报废";
+        QTest::addRow("%s stock-take", k) << kind << 5036 << "Equip_PDM" << "BillDate=2024-05-06;DepartMent=洗浴部" << true
+                                          << "Select Count(*) From Equip_PDD" << "1";
+        QTest::addRow("%s demand plan", k) << kind << 4051 << "Equip_XQM" << "BillDate=2024-05-06;ProjName=C项目" << true
+                                           << "Select Count(*) From Equip_XQD" << "1";
+        QTest::addRow("%s running", k) << kind << 6060 << "Equip_YX"
+                                       << "DateL=2024-05-06;DateN=2024-05-06;Period=5" << false
+                                       << "Select LJYZHours From Equip_YX" << "5";
+        QTest::addRow("%s maintenance plan", k) << kind << 6021 << "Equip_WXJH"
+                                                << "Name=季保;JHType=固定时间循环;Period=3;PeriodUnit=月;"
+                                                   "DateL=2024-05-06;DateN=2099-08-06;JHState=有效"
+                                                << false << "Select JHState From Equip_WXJH" << "6";
+        QTest::addRow("%s inspection plan", k) << kind << 6025 << "Equip_JYJH"
+                                               << "Name=年检;JHType=固定时间循环;Period=1;PeriodUnit=年;"
+                                                  "DateL=2024-05-06;DateN=2099-05-06;JHState=有效"
+                                               << false << "Select PeriodUnit From Equip_JYJH" << "年";
+    }
+}
+
+void TestEquipLife::everyFormSaves()
+{
+    QFETCH(int, kind);
+    QFETCH(int, gridType);
+    QFETCH(QString, table);
+    QFETCH(QString, fields);
+    QFETCH(bool, lines);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+    WireApplication();
+    InitGridDispFromDB();
+    gUserName = QStringLiteral("Admin");
+    gRun().OperatorName = gUserName;
+    RecordingMsgService msgs;
+    msgs.SetDefaultAnswer(MsgService::OK);
+    Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+    QVERIFY(db.ExecuteSql("Insert Into EquipMent (ID, Code, Name, UseState, Address, UseDepartment, Amount) "
+                          "Values (1, 'SB-01', '蒸汽发生器', '完好', '基地', '洗浴部', 1)"));
+    SetInputDialogRunner([&](dlgInputEx &dlg) {
+        dlg.show();
+        InputExController &c = dlg.Ctl();
+        for (const QString &pair : fields.split(QLatin1Char(';'))) {
+            const QString name = pair.section(QLatin1Char('='), 0, 0);
+            ControlItem *i = c.Items()->GetItem(name);
+            QVERIFY2(i, qPrintable(name));
+            const QString v = pair.section(QLatin1Char('='), 1);
+            // A drop-down's word is chosen from its list (filled as it takes the focus), as a
+            // user does.
+            if (i->cmbBox)
+                c.Items()->RaiseGotFocus(*i);
+            if (const int at = i->cmbBox ? i->cmbBox->findText(v) : -1; at >= 0)
+                i->cmbBox->setCurrentIndex(at);
+            else
+                i->SetText(v);
+        }
+        if (lines) {
+            dlg.SetControlText(QStringLiteral("SB-01"), QStringLiteral("蒸汽发生器"), 1);
+            QCOMPARE(c.grdPage().Rows(), 2);
+        }
+        dlg.RunCommand("OK");
+        QVERIFY2(!dlg.isVisible(), qPrintable(msgs.LastText()));
+    });
+    QCOMPARE(ObjectAddEdit(newRecord(gridType, table.toLatin1().constData(), lines ? 0 : 1, 0)), 1);
+    QCOMPARE(number(db, QStringLiteral("Select Count(*) From ") + table), 1);
+    QCOMPARE(text(db, check), expected);
+    QVERIFY(!msgs.Saw(QStringLiteral("是否从主设备表中移除这些设备？")));
+}
 
 void TestEquipLife::lifeOfAnAsset()
 {
