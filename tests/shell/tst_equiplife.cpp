@@ -52,6 +52,16 @@ RecordFormRequest newRecord(int gridType, const char *table, int equipment, int 
     return r;
 }
 
+// The program put together as it starts, with Admin logged in.
+void startProgram()
+{
+    QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+    WireApplication();
+    InitGridDispFromDB();
+    gUserName = QStringLiteral("Admin");
+    gRun().OperatorName = gUserName;
+}
+
 void set(InputExController &c, const char *field, const QString &v)
 {
     ControlItem *i = c.Items()->GetItem(QLatin1String(field));
@@ -124,11 +134,7 @@ void TestEquipLife::everyFormSaves()
     QFETCH(QString, expected);
     TESTDB_OPEN(tdb, kind);
     DbAdo &db = *tdb.Db();
-    QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
-    WireApplication();
-    InitGridDispFromDB();
-    gUserName = QStringLiteral("Admin");
-    gRun().OperatorName = gUserName;
+    startProgram();
     RecordingMsgService msgs;
     msgs.SetDefaultAnswer(MsgService::OK);
     Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
@@ -169,11 +175,7 @@ void TestEquipLife::lifeOfAnAsset()
     QFETCH(int, kind);
     TESTDB_OPEN(tdb, kind);
     DbAdo &db = *tdb.Db();
-    QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
-    WireApplication();
-    InitGridDispFromDB();
-    gUserName = QStringLiteral("Admin");
-    gRun().OperatorName = gUserName;
+    startProgram();
     gParmSet().AllowZeroKC = 1;  // the part is fitted from an empty parts warehouse
     RecordingMsgService msgs;
     msgs.SetDefaultAnswer(MsgService::OK);
