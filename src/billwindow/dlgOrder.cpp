@@ -1311,4 +1311,7 @@ void RegisterBillWindowOpeners()
 {
     RegisterPopupWindows();
     gOpeners().bills.NewBill = [](int orderType, int msgId) { return openBillWindow(nullptr, orderType, msgId, false); };
+    gOpeners().bills.SavedBill = [](const clsOrder &bill, int orderListId, bool modal) {
+        return openBillWindow(&bill, orderListId, orderListId, modal);
+    };
 }

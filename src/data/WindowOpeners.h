@@ -17,6 +17,7 @@
 
 class DbAdo;
 class FlexGrid;
+class clsOrder;
 class QObject;
 class QWidget;
 class Recordset;
@@ -150,6 +151,9 @@ struct BillOpeners
 {
     // A new bill window of the type (a new window each time), answering to the command id.
     std::function<OpenResult(int orderType, int msgId)> NewBill;
+    // The window of a saved bill of the bill type definition, answering to its id, modal or
+    // not (a follow-up bill that another window made and the user completes).
+    std::function<OpenResult(const clsOrder &bill, int orderListId, bool modal)> SavedBill;
     // The bill search window.
     std::function<OpenResult(const FindBillsRequest &)> FindBills;
 };

@@ -94,6 +94,9 @@ struct FormServices
     // the save is undone).
     std::function<bool(DbAdo &db, const EquipDocument &doc, QString *error)> EquipCheckSave;
     std::function<bool(DbAdo &db, const EquipDocument &doc, QString *error)> EquipAfterSave;
+    // Runs once the save's transaction is committed: what the updates made that the user
+    // completes in a window of its own (a repair's parts requisition).
+    std::function<void()> EquipAfterCommit;
     // Why an equipment may not be added to the document's rows (empty: it may).
     std::function<QString(const EquipDocument &doc, Recordset &equipment)> EquipRowRefusal;
 };

@@ -118,6 +118,10 @@ struct LineCells
     QString operator[](const char *key) const { return grid.TextMatrix(1, grid.ColIndex(QLatin1String(key))); }
     void set(const char *key, const QString &v) { grid.SetTextMatrix(1, grid.ColIndex(QLatin1String(key)), v); }
 };
+bool isEquipDocument(int gridType)
+{
+    return gridType > 6000 && gridType < 7000;
+}
 }  // namespace
 
 InputExController::InputExController(InputExServices services) : m_svc(std::move(services)) {}
@@ -518,8 +522,10 @@ void InputExController::LoadGroupAndObject()
         mAdoRs->MoveFirst();
     if (hasItem(QStringLiteral("ObjName")) && hasRow && mAdoRs->HasField(QStringLiteral("ObjID"))) {
         m_parentId = int(Val(mAdoRs->Value(QStringLiteral("ObjID")).toString()));
-        if (m_parentId > 0 && !m_tableGroup.isEmpty()) {
-            m_rsParent = GetRsByID(m_parentId, &db(), m_tableGroup);
+        // An equipment document names the equipment it is about.
+        const QString owner = isEquipDocument(mlngGridType) ? QStringLiteral("EquipMent") : m_tableGroup;
+        if (m_parentId > 0 && !owner.isEmpty()) {
+            m_rsParent = GetRsByID(m_parentId, &db(), owner);
             if (m_rsParent && m_rsParent->RecordCount() > 0) {
                 ControlItems::QuietScope quiet(*m_items);
                 setItemText(QStringLiteral("ObjName"), m_rsParent->Value(QStringLiteral("Name")).toString());
@@ -564,6 +570,10 @@ bool InputExController::PreLoadSerialControl()
                 g->cmbBox->setCurrentIndex(i);
     }
     setItemText(QStringLiteral("ObjID"), QString::number(m_parentId));
+    // A repair, plan or running record opened for an equipment shows which one.
+    if (isEquipDocument(mlngGridType) && m_parentId > 0 && hasItem(QStringLiteral("ObjName")))
+        if (RecordsetPtr e = GetRsByID(m_parentId, &db(), QStringLiteral("EquipMent")); e && e->RecordCount() > 0)
+            setItemText(QStringLiteral("ObjName"), e->Value(QStringLiteral("Name")).toString());
     FillNewCodes();
     switch (mlngGridType) {
     case 4077:
@@ -572,6 +582,12 @@ bool InputExController::PreLoadSerialControl()
     case 4108:
         setItemText(QStringLiteral("ZCIOType"), QStringLiteral("借出"));
         setItemText(QStringLiteral("JCState"), QStringLiteral("进行中"));
+        break;
+    case 6001:  // new equipment is intact until a document says otherwise
+        setItemText(QStringLiteral("UseState"), QStringLiteral("完好"));
+        break;
+    case 6073:  // a return takes the equipment back home
+        setItemText(QStringLiteral("ZCIOType"), QStringLiteral("还入"));
         break;
     case 6085: {
         // An approval step of an object: the next step of its flow, or nothing to do.
@@ -798,13 +814,6 @@ bool InputExController::IsValidCrm(const QString &strTableName)
     return true;
 }
 
-namespace
-{
-bool isEquipDocument(int gridType)
-{
-    return gridType > 6000 && gridType < 7000;
-}
-}  // namespace
 
 void InputExController::AutoEquipPD()
 {
@@ -850,6 +859,8 @@ EquipDocument InputExController::equipDocument() const
                 row.insert(key.toLower(), m_grid.TextMatrix(r, c));
         if (!row.value(QStringLiteral("objid")).trimmed().isEmpty())
             doc.rows << row;
+        if (FlexRowObjectPtr line = m_grid.RowObjectBase(r))
+            doc.lines << line;
     }
     return doc;
 }
@@ -923,6 +934,12 @@ bool InputExController::SaveData(bool bHide)
             }
         }
 
+        // A running record's hours so far follow its period as saved, whether or not the
+        // period box was left before OK.
+        if (hasItem(QStringLiteral("LJYZHours")) && hasItem(QStringLiteral("Period")))
+            setItemText(QStringLiteral("LJYZHours"), num(runningHours(m_operType == 3 ? m_recordId : 0)
+                                                         + Val(itemText(QStringLiteral("Period")))));
+
         // The record, its detail rows and the related tables: all of it or nothing.
         QString error;
         const int keepId = m_operType == 2 ? 0 : m_recordId;
@@ -971,6 +988,8 @@ bool InputExController::SaveData(bool bHide)
                 MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
+        if (equip && gFormServices().EquipAfterCommit)
+            gFormServices().EquipAfterCommit();
         // A return may leave its project without equipment away from the base.
         if (mlngGridType == 6073 && hasItem(QStringLiteral("ProjName")))
             HideReturnedProject(itemText(QStringLiteral("ProjName")));
@@ -1619,8 +1638,8 @@ void InputExController::InsertObjByCode(const QString &sCode, int lID)
 
 void InputExController::insertEquipRow(Recordset &rs, double amount)
 {
-    // The equipment module's own checks per document type are not part of this version: the
-    // row is added with its fields, the counted amount and the difference to the book amount.
+    // The equipment module refuses what the document kind may not take; a new row starts
+    // intact, leaving the department the equipment is used in.
     if (rs.RecordCount() == 0)
         return;
     rs.MoveFirst();
@@ -1648,6 +1667,9 @@ void InputExController::insertEquipRow(Recordset &rs, double amount)
     };
     set("ObjID", rs.Value(QStringLiteral("ID")).toString());
     set("AmountEx", num(amount));
+    set("IOState", QStringLiteral("完好"));
+    if (rs.HasField(QStringLiteral("NewDepartMent")))
+        set("OutDepartMent", rs.Value(QStringLiteral("NewDepartMent")).toString());
     updateAmountDiff(row);
     m_changed = true;
     m_saved = false;
@@ -1949,6 +1971,8 @@ void InputExController::Click(ControlItem &item)
                 type = 3;
             else if (mlngGridType >= 7001 && mlngGridType <= 7998)
                 type = 7;
+            else if (mlngGridType >= 6001 && mlngGridType <= 6998)
+                type = 38;  // the equipment a repair, plan or running record is about
             if (type == 7 && fs.PickEmployee)
                 fs.PickEmployee(host, 0);
             else if (type != 0 && fs.PickObjects)

@@ -18,7 +18,7 @@ const QDate kEmptyDate(1901, 1, 1);
 const QStringList &idFields()
 {
     static const QStringList names = {"htsftype", "memcardtype", "groupid", "objid", "mtltype",
-                                      "colorgroupid", "sizegroupid", "zzstate", "jhtype"};
+                                      "colorgroupid", "sizegroupid", "zzstate", "jhtype", "jhstate"};
     return names;
 }
 

@@ -3,10 +3,12 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "VbRuntime.h"
+#include "MainWindowService.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlEquipStat.h"
 #include "mdlFile.h"
+#include "mdlRpt.h"
 
 namespace
 {
@@ -113,7 +115,7 @@ bool UpdatJHAllByID(DbAdo &db, const QString &name, const QDateTime &done, int p
     return UndateJHState(db, table, planId, today);
 }
 
-bool UpdateJHStateAll(DbAdo &db, const QString &name, const QDate &today)
+bool UpdateJHStateAll(DbAdo &db, const QString &name, const QDate &today, const std::function<void(int)> &progress)
 {
     const QString table = EquipPlanTable(name);
     if (table.isEmpty())
@@ -123,10 +125,14 @@ bool UpdateJHStateAll(DbAdo &db, const QString &name, const QDate &today)
                                        QStringLiteral(" Where JHState<>0 And DateN Is Not Null Order By ID"));
     if (!rs)
         return Fail(db, "UpdateJHStateAll");
-    for (; !rs->Eof(); rs->MoveNext())
+    const int n = rs->RecordCount();
+    for (int done = 0; !rs->Eof(); rs->MoveNext(), ++done) {
         if (!db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set JHState=? Where ID=? And JHState<>0"),
                                  {EquipPlanDayState(today, rs->Value(1).toDateTime().date()), rs->Value(0)}))
             return Fail(db, "UpdateJHStateAll");
+        if (progress)
+            progress(int(Vb::Round(double(done + 1) * 100.0 / n)));
+    }
     return tx.Commit() || Fail(db, "UpdateJHStateAll");
 }
 
@@ -167,8 +173,13 @@ bool UpdateEquipMentBY(DbAdo &db, bool byRepair, int equipId, QString docNo, QSt
 void RegisterEquipPlans()
 {
     gOpeners().modules.UpdatePlanStates = [](const QString &table) {
-        if (gDbAdo)
-            UpdateJHStateAll(*gDbAdo, table, Clock::Now().date());
+        if (!gDbAdo)
+            return;
+        Progress::On(QStringLiteral("开始更新计划ID"));
+        UpdateJHStateAll(*gDbAdo, table, Clock::Now().date(), [](int v) { Progress::Value(v); });
+        // The reminders of the equipment branch follow the new states.
+        CountRemindRows(0, QStringLiteral("38"));
+        Progress::Off();
     };
     gOpeners().modules.PrepareEquipMonth = [](int year, int month, const QString &condition) {
         return gDbAdo && CalcEquipTJ(*gDbAdo, year, month, condition, EquipBaseDaysFromParms());

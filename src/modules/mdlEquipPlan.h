@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class DbAdo;
 
 // The plan table of a name ("Equip_WXJH" or "Equip_JYJH", any letter case); empty for any
@@ -23,8 +25,10 @@ double GetEquipRunHours(DbAdo &db, const QString &table, int equipId);
 bool UndateJHState(DbAdo &db, const QString &table, int planId, const QDate &today);
 // Moves a calendar plan on after it was executed on the date, then recomputes its state.
 bool UpdatJHAllByID(DbAdo &db, const QString &table, const QDateTime &done, int planId, const QDate &today);
-// Recomputes the states of every plan of the table from its next date, in one transaction.
-bool UpdateJHStateAll(DbAdo &db, const QString &table, const QDate &today);
+// Recomputes the states of every plan of the table from its next date, in one transaction;
+// progress (1..100) after each plan.
+bool UpdateJHStateAll(DbAdo &db, const QString &table, const QDate &today,
+                      const std::function<void(int)> &progress = {});
 
 // Marks the running records (Equip_YX) of the day with the repair that did a first-level
 // ("一保", BY1) or second-level ("二保", BY2) maintenance on it, after clearing the marks the
@@ -32,6 +36,7 @@ bool UpdateJHStateAll(DbAdo &db, const QString &table, const QDate &today);
 // started on that day (docNo and level are taken from it; no such repair changes nothing).
 bool UpdateEquipMentBY(DbAdo &db, bool byRepair, int equipId, QString docNo, QString level, const QDate &day);
 
-// Installs the main window's plan refresh (before the plan reports open) and the month
-// preparation of the equipment figures.
+// Installs the main window's plan refresh (before the plan reports open: every state with the
+// progress bar on, then the reminders of the report tree's equipment branch 38 counted again)
+// and the month preparation of the equipment figures.
 void RegisterEquipPlans();

@@ -6,8 +6,15 @@
 #include "MsgService.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
+#include "WindowOpeners.h"
+#include "clsMtl.h"
+#include "clsOrder.h"
 #include "mdlEquipPlan.h"
 #include "mdlFile.h"
+#include "mdlFollowUp.h"
+#include "mdlOrderLog.h"
+
+#include <utility>
 
 namespace
 {
@@ -81,6 +88,12 @@ private:
     bool m_ok = true;
     QString m_error;
 };
+// The parts requisition the last repair saved made, opened once the save is committed.
+FollowUpResult &PendingRequisition()
+{
+    static FollowUpResult r;
+    return r;
+}
 }  // namespace
 
 bool UpdateEquipMentState(DbAdo &db, const QString &state, int equipId)
@@ -90,6 +103,23 @@ bool UpdateEquipMentState(DbAdo &db, const QString &state, int equipId)
                                    {kUnderRepair, equipId, kIntact});
     return db.ExecuteSqlParams(QStringLiteral("Update EquipMent Set UseState=? Where ID=? And UseState=?"),
                                {kIntact, equipId, kUnderRepair});
+}
+
+bool UpdateEquipMentJYDate(DbAdo &db, int equipId, int planId)
+{
+    RecordsetPtr plan = db.OpenRecordsetParams(
+        QStringLiteral("Select DateL, DateN, Period, PeriodUnit From Equip_JYJH Where ID=?"), {planId});
+    if (!plan)
+        return false;
+    if (plan->Eof())
+        return true;
+    // A plan without its dates leaves the register's dates as they are.
+    const QVariant last = plan->Value(0), next = plan->Value(1);
+    if (last.isNull() || next.isNull())
+        return true;
+    const QString period = Vb::CStr(plan->Value(2)) + Vb::CStr(plan->Value(3));
+    return db.ExecuteSqlParams(QStringLiteral("Update EquipMent Set JYDateL=?, JYDateN=?, JYPeriod=? Where ID=?"),
+                               {last, next, period, equipId});
 }
 
 QDateTime GetEquipLastOut(DbAdo &db, int equipId, const QDateTime &at)
@@ -135,7 +165,7 @@ QString EquipRowRefusal(const EquipDocument &doc, const QHash<QString, QString> 
             return QStringLiteral("该设备已经出库在项目[") + address + QStringLiteral("]使用，不能进行调拨！");
         if (use != kIntact)
             return QStringLiteral("该设备处于[") + use + QStringLiteral("]状态，不能进行调拨，只有在完好状态下才能调拨！");
-        if (Num(doc.Field(QStringLiteral("DBType"))) == 1 && !doc.rows.isEmpty())
+        if (Num(doc.Field(QStringLiteral("DBType"))) != 0 && !doc.rows.isEmpty())
             return QStringLiteral("部门之间调拨一次只能调拨一台设备！");
         break;
     default:
@@ -158,17 +188,31 @@ QString EquipSaveQuestion(const EquipDocument &doc)
     return QString();
 }
 
-bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error)
+QString EquipDocRefusal(const EquipDocument &doc)
 {
     if ((doc.gridType == 6026 || doc.gridType == 6027 || doc.gridType == 6053 || doc.gridType == 6073) &&
-        doc.rows.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("必须要选择相应的设备！");
-        return false;
+        doc.rows.isEmpty())
+        return QStringLiteral("必须要选择相应的设备！");
+    // A lend-out without its direction would count as neither out nor back.
+    if (doc.gridType == 6027) {
+        const QString type = doc.Field(QStringLiteral("ZCIOType")).trimmed();
+        if (type != kLent && type != QStringLiteral("还入"))
+            return QStringLiteral("出入类型必须是[借出]或[还入]！");
     }
-    if (doc.gridType != 6027 || doc.Field(QStringLiteral("ZCIOType")) == QStringLiteral("还入"))
+    return QString();
+}
+
+bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error)
+{
+    auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (const QString why = EquipDocRefusal(doc); !why.isEmpty())
+        return refuse(why);
+    if (doc.gridType != 6027 || doc.Field(QStringLiteral("ZCIOType")).trimmed() != kLent)
         return true;
-    const QString project = doc.Field(QStringLiteral("ProjName"));
     QDateTime date = DateOf(doc.Field(QStringLiteral("BillDate")));
     if (!date.isValid())
         date = QDateTime::currentDateTime();
@@ -176,29 +220,27 @@ bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error)
         const int obj = Num(row.value(QStringLiteral("objid")));
         if (!obj)
             continue;
-        RecordsetPtr eq = db.OpenRecordsetParams(QStringLiteral("Select Code, Name, UseState From EquipMent Where ID=?"), {obj});
-        if (!eq) {
-            if (error)
-                *error = QStringLiteral("不能读取设备");
-            return false;
-        }
-        const QString name = eq->Eof() ? row.value(QStringLiteral("code")) : eq->Value(0).toString();
+        RecordsetPtr eq = db.OpenRecordsetParams(QStringLiteral("Select Code, Name, UseState, Address From EquipMent Where ID=?"),
+                                                 {obj});
+        if (!eq)
+            return refuse(QStringLiteral("不能读取设备"));
+        const QString name = eq->Eof() ? row.value(QStringLiteral("code")) : eq->Value(1).toString();
         const QString use = eq->Eof() ? QString() : eq->Value(2).toString();
-        if (!use.isEmpty() && use != kIntact) {
-            if (error)
-                *error = QStringLiteral("设备[%1]的状态是[%2]，不能借出！").arg(name, use);
-            return false;
-        }
-        // The newest movement other than this document's own lines.
+        const QString address = eq->Eof() ? QString() : eq->Value(3).toString();
+        if (!use.isEmpty() && use != kIntact)
+            return refuse(QStringLiteral("设备[%1]的状态是[%2]，不能借出！").arg(name, use));
+        // Equipment that is out, at this project or another, comes back before it goes out
+        // again: the register's place, and the newest movement other than this document's.
+        if (!address.isEmpty() && address != kHome && address != doc.Field(QStringLiteral("ProjName")))
+            return refuse(QStringLiteral("设备[") + name + QStringLiteral("]已经出库到项目[") + address + QStringLiteral("]！"));
         RecordsetPtr last = db.OpenRecordsetParams(
             QStringLiteral("Select ZCIOType, ProjName From v_Equip_IOD Where ObjID=? And BillDate<=? And PID<>? Order By "
                            "BillDate Desc, ID Desc"),
             {obj, date, doc.recordId});
-        if (last && !last->Eof() && last->Value(0).toString() == kLent && last->Value(1).toString() != project) {
-            if (error)
-                *error = QStringLiteral("设备[%1]已借出到项目[%2]，不能再借出！").arg(name, last->Value(1).toString());
-            return false;
-        }
+        if (!last)
+            return refuse(QStringLiteral("不能读取设备的出入库记录"));
+        if (!last->Eof() && last->Value(0).toString() == kLent)
+            return refuse(QStringLiteral("设备[%1]已借出到项目[%2]，不能再借出！").arg(name, last->Value(1).toString()));
     }
     return true;
 }
@@ -218,6 +260,30 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
         if (w.Ok() && !UpdateEquipMentBY(db, false, doc.equipId, doc.Field(QStringLiteral("BillCode")),
                                          doc.Field(QStringLiteral("BYType")), end.date()))
             w.Fail(db.LastError());
+        // Parts the company's own staff fitted (WXCorpType 0) leave the parts warehouse on a
+        // requisition, made again on every save; a repair without new parts lines makes none.
+        if (w.Ok() && Num(doc.Field(QStringLiteral("WXCorpType"))) == 0) {
+            QList<clsMtlPtr> parts;
+            bool due = false;
+            for (const FlexRowObjectPtr &line : doc.lines)
+                if (clsMtlPtr m = std::dynamic_pointer_cast<clsMtl>(line)) {
+                    parts << m;
+                    due = due || m->EditFlag == 0;
+                }
+            if (due) {
+                clsOrder repair;
+                repair.SetOrderType(6003);
+                repair.Code = doc.Field(QStringLiteral("BillCode"));
+                repair.OutCK = repair.InCK = QStringLiteral("配件仓库");
+                repair.OrderCaption = QStringLiteral("维修单");
+                repair.BillDate = Clock::Now().toString(QStringLiteral("yyyy-MM-dd"));
+                FollowUpResult made;
+                if (!BuildLLDFromOrder(repair, parts, 51, repair.BillDate, made, &db))
+                    w.Fail(made.Error.isEmpty() ? QStringLiteral("领料单没有生成") : made.Error);
+                else if (made.Built)
+                    PendingRequisition() = made;
+            }
+        }
         break;
     }
     case 6022: {  // inspection record
@@ -231,6 +297,10 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
             w.State(state, obj);
             w.Exec(QStringLiteral("Update EquipMent Set JYZSCode=?, JYState=?, JYResult=? Where ID=?"),
                    {r.value(QStringLiteral("zscode")), state, r.value(QStringLiteral("jyresult")), obj});
+            // The register shows the plan's dates after the plan moved on.
+            if (const int plan = Num(r.value(QStringLiteral("relid"))); w.Ok() && plan > 0 &&
+                                                                         !UpdateEquipMentJYDate(db, obj, plan))
+                w.Fail(db.LastError());
         }
         break;
     }
@@ -248,15 +318,19 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
                 w.Stats("SYDays", obj, s, e);
         break;
     }
-    case 6027: {  // lend-out
+    case 6027: {  // lend-out; taken back ("还入") the equipment is home again
         const QDateTime d = DateOf(doc.Field(QStringLiteral("BillDate")));
-        const QString project = doc.Field(QStringLiteral("ProjName"));
+        const QString project = doc.Field(QStringLiteral("ZCIOType")).trimmed() == QStringLiteral("还入")
+                                    ? kHome
+                                    : doc.Field(QStringLiteral("ProjName"));
         for (const auto &r : doc.rows) {
             const int obj = rowObj(r);
             if (!obj)
                 continue;
             w.Stats("CKDays", obj, d, d);
             w.Exec(QStringLiteral("Update EquipMent Set ProjName=?, Address=? Where ID=?"), {project, project, obj});
+            if (doc.relId > 0)
+                w.Plan("Equip_WXJH", d, Num(r.value(QStringLiteral("relid"))));
         }
         break;
     }
@@ -310,7 +384,7 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
         break;
     }
     case 6074: {  // scrapping: a mark, the row and its history stay
-        const bool remove = Num(doc.Field(QStringLiteral("DelFlag"))) == 1;
+        const bool remove = Num(doc.Field(QStringLiteral("DelFlag"))) != 0;  // a ticked box
         const QString reason = doc.Field(QStringLiteral("DelReason"));
         for (const auto &r : doc.rows) {
             const int obj = rowObj(r);
@@ -322,6 +396,9 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error, const EquipBa
             w.Exec(QStringLiteral("Update EquipMent Set DelReason=?, UseState=?, DelFlag=? Where ID=?"),
                    {reason, state, remove ? 1 : 0, obj});
             w.Exec(QStringLiteral("Update Equip_BF Set DelReason=?, UseState=? Where ID=?"), {reason, state, obj});
+            if (remove && w.Ok() &&
+                !AddLogInfoEx(r.value(QStringLiteral("code")), QStringLiteral("报废设备"), QStringLiteral("报废"), 1, &db))
+                w.Fail(QStringLiteral("操作日志没有写入"));
         }
         break;
     }
@@ -344,8 +421,18 @@ bool CalcProp(DbAdo &db, const EquipDocument &doc, QString *error)
 void RegisterEquipDocumentRules()
 {
     gFormServices().EquipCheckSave = [](DbAdo &db, const EquipDocument &doc, QString *error) {
-        // Cancel keeps the document open as it is, without a further message.
-        const QString question = doc.rows.isEmpty() ? QString() : EquipSaveQuestion(doc);
+        PendingRequisition() = FollowUpResult();
+        if (const QString why = EquipDocRefusal(doc); !why.isEmpty()) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        // Cancel keeps the document open as it is, without a further message. Scrapped
+        // equipment taken off the register is asked about before anything is written.
+        QString question = EquipSaveQuestion(doc);
+        if (doc.gridType == 6074 && Num(doc.Field(QStringLiteral("DelFlag"))) != 0 && !doc.rows.isEmpty())
+            question = QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,"
+                                      "是否从主设备表中移除这些设备？");
         if (!question.isEmpty() && MsgBox(question, MsgService::OKCancel, MsgService::Question) != MsgService::OK) {
             if (error)
                 error->clear();
@@ -354,7 +441,22 @@ void RegisterEquipDocumentRules()
         return CheckEquipIO(db, doc, error);
     };
     gFormServices().EquipAfterSave = [](DbAdo &db, const EquipDocument &doc, QString *error) {
+        PendingRequisition() = FollowUpResult();
         return CalcProp(db, doc, error);
+    };
+    gFormServices().EquipAfterCommit = [] {
+        const FollowUpResult made = std::exchange(PendingRequisition(), FollowUpResult());
+        if (!made.Built)
+            return;
+        if (!made.Message.isEmpty())
+            MsgBox(made.Message, MsgService::OKOnly, MsgService::Exclamation);
+        if (!made.OpenWindow)
+            return;
+        const auto &open = gOpeners().bills.SavedBill;
+        const OpenResult opened = open ? open(made.Bill.Header, made.OrderListID, made.Modal)
+                                       : OpenResult::Fail(FunctionNotAvailableText());
+        if (!opened.Ok())
+            MsgBox(opened.error, MsgService::OKOnly, MsgService::Exclamation);
     };
     gFormServices().EquipRowRefusal = [](const EquipDocument &doc, Recordset &equipment) {
         QHash<QString, QString> fields;

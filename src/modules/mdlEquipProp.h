@@ -18,12 +18,22 @@ class DbAdo;
 
 bool UpdateEquipMentState(DbAdo &db, const QString &state, int equipId);
 
+// Copies the inspection plan's last and next dates and its interval (period and unit, "1年")
+// into the register; a plan that is not there or has no dates changes nothing.
+bool UpdateEquipMentJYDate(DbAdo &db, int equipId, int planId);
+
 // The date of the equipment's newest outgoing line at or before the moment; invalid when
 // there is none.
 QDateTime GetEquipLastOut(DbAdo &db, int equipId, const QDateTime &at);
 
-// Refuses a lend-out (6027) of equipment that is not intact or is already out at another
-// project; *error names the equipment.
+// Why a document cannot be saved as it is, before anything is asked or read: an equipment
+// document without equipment, a lend-out (6027) whose direction is neither "借出" nor "还入"
+// (also when its layout has no such field).
+QString EquipDocRefusal(const EquipDocument &doc);
+
+// Refuses what EquipDocRefusal refuses, and a lend-out ("借出") of equipment that is not
+// intact or is out (at a project, or lent by another document and not back yet); *error
+// names the equipment.
 bool CheckEquipIO(DbAdo &db, const EquipDocument &doc, QString *error);
 
 // The question a lend-out ("还入" or "借出") or return document asks before it is saved, so

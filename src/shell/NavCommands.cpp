@@ -114,6 +114,22 @@ NavCommand listCmd(int id, int listType, const char *caption)
     return c;
 }
 
+// A plan reminder of the equipment module: every plan state of the table follows the
+// calendar first, then the report tree's equipment branch opens on the analysis.
+NavCommand planReport(int id, const char *caption, const char *planTable, int anlyType)
+{
+    const QString table = QString::fromLatin1(planTable);
+    return window(id, caption, "x-office-spreadsheet", [table, anlyType] {
+        if (op().modules.UpdatePlanStates)
+            op().modules.UpdatePlanStates(table);
+        ReportRequest r;
+        r.anlyType = anlyType;
+        r.treeIndex = QStringLiteral("38");
+        r.clickSql = true;
+        return OpenWith(op().reports.Report, r);
+    });
+}
+
 NavCommand addEdit(int id, const char *caption, const char *table, int gridType, const char *tableGroup,
                    int parentId, int rightId)
 {
@@ -224,6 +240,17 @@ QList<NavCommand> build()
       << list(1495, "合同结算", "folder-table", customerInitEx(403, 1495))
       << list(1704, "会员资料", "x-office-address-book", customerInit(3))
       << list(1714, "资产资料", "package-x-generic", customerInit(5))
+      << list(1821, "维修单", "folder-table", customerInitEx(6003, 1821))
+      << list(1823, "检验单", "folder-table", customerInitEx(6022, 1823))
+      << list(1824, "维修计划", "x-office-calendar", customerInitEx(6021, 1824))
+      << list(1825, "检验计划", "x-office-calendar", customerInitEx(6025, 1825))
+      << list(1827, "使用单", "folder-table", customerInitEx(6026, 1827))
+      << list(1829, "调拨单", "folder-table", customerInitEx(6053, 1829))
+      << list(1830, "运行记录", "folder-table", customerInitEx(6060, 1830))
+      << list(1832, "报废单", "folder-table", customerInitEx(6074, 1832))
+      << list(1834, "盘点单", "folder-table", customerInitEx(5036, 1834))
+      << list(1836, "需求计划单", "folder-table", customerInitEx(4051, 1836))
+      << list(1837, "出入库单", "folder-table", customerInitEx(6027, 1837))
       << list(8111, "数据字典", "folder-templates", customerInitEx(8111));
     t << listCmd(1206, 610, "设备档案") << listCmd(1497, 414, "合同收款") << listCmd(1503, 407, "分包计划")
       << listCmd(1504, 408, "安装分析") << listCmd(1506, 409, "公司会议") << listCmd(1507, 410, "设计申请")
@@ -245,13 +272,24 @@ QList<NavCommand> build()
       << addEdit(1505, "会议纪要", "HT_FJ_GSHY", 4081, "HTB", -1, 1506)
       << addEdit(1512, "合同补充", "HTB", 4104, "HTB", -3, 1491)
       << addEdit(1804, "设备出库", "Equip_IOM", 6027, "", 0, 0)
-      << addEdit(1805, "设备归还", "Equip_IOM", 6073, "", 0, 0);
+      << addEdit(1805, "设备归还", "Equip_IOM", 6073, "", 0, 0)
+      << addEdit(1820, "维修登记", "Equip_WX", 6003, "", 0, 0) << addEdit(1822, "检验登记", "Equip_JYJLM", 6022, "", 0, 0)
+      << addEdit(1826, "使用登记", "Equip_SYM", 6026, "", 0, 0) << addEdit(1828, "设备调拨", "Equip_DBM", 6053, "", 0, 0)
+      << addEdit(1831, "设备报废", "Equip_BFM", 6074, "", 0, 0) << addEdit(1833, "设备盘点", "Equip_PDM", 5036, "", 0, 0)
+      << addEdit(1835, "需求计划", "Equip_XQM", 4051, "", 0, 0);
 
     // Reports.
     t << window(1077, "统计报表", "x-office-spreadsheet", [] { return OpenWith(op().reports.ReportById, -1, true); })
       << report(1237, "库存报警", 1, "AnlyListEx", true) << report(1238, "应收提醒", 2, "AnlyListEx", true)
       << report(1239, "应付提醒", 3, "AnlyListEx", true) << report(1240, "合同提醒", 5, "AnlyListEx", true)
-      << report(1309, "统计分析", 2, "AnlyList", true, true) << report(1418, "设备统计", 6040, "AnlyList", false);
+      << report(1309, "统计分析", 2, "AnlyList", true, true) << planReport(1838, "维修计划提醒", "Equip_WXJH", 6032) << planReport(1839, "检验计划提醒", "Equip_JYJH", 6036)
+      << window(1418, "设备统计", "x-office-spreadsheet", [] {
+             ReportRequest r;
+             r.anlyType = 6065;
+             r.treeIndex = QStringLiteral("38");
+             r.showNav = false;
+             return OpenWith(op().reports.Report, r);
+         });
 
     // Other windows.
     t << window(1245, "商品资料", "package-x-generic", [] { return OpenWith(op().goods.Goods, 1245); })

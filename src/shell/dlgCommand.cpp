@@ -30,7 +30,9 @@ const QSet<int> &pictureIds()
         QSet<int> s{1022, 1047, 1049, 1051, 1063, 1064, 1067, 1076, 1221, 1266, 1355, 1357, 1404, 1405,
                     1418, 1610, 1703, 1704};
         // The equipment page's windows and the bank accounts.
-        s.unite({1071, 1409, 1410, 1714, 1804, 1805});
+        s.unite({1071, 1206, 1409, 1410, 1714, 1804, 1805});
+        for (int i = 1820; i <= 1839; ++i)
+            s.insert(i);
         // The kinds of service items, on the basic data page beside the other typed lists.
         s.insert(1218);
         for (int i = 1078; i <= 1095; ++i)

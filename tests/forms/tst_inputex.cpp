@@ -760,7 +760,10 @@ void TestInputEx::goodsPickerForDetailRows()
 {
     TESTDB_OPEN(tdb, TestDb::Local);
     QVERIFY(makeDetailDocument(*tdb.Db()));
-    // The repair record picks its goods rows in the goods window.
+    // The repair record picks its goods rows in the goods window (the shipped form stands
+    // aside for the test's own).
+    QVERIFY(gDbSys->ExecuteSql("Delete From DBTblField Where ObjID=6003"));
+    QVERIFY(gDbSys->ExecuteSql("Delete From DBTblList Where ID=6003"));
     QVERIFY(gDbSys->ExecuteSql("Update DBTblList Set ID=6003, GridType=6003 Where ID=9001"));
     QVERIFY(gDbSys->ExecuteSql("Update DBTblField Set ObjID=6003 Where ObjID=9001"));
     FakeLines lines;

@@ -163,6 +163,7 @@ void TestInputExWindow::documentWithDetailRows()
         FlexGrid &g = c.grdPage();
         if (step == "add") {
             c.Items()->GetItem("ProjName")->SetText("二楼汗蒸房");
+            c.Items()->GetItem("ZCIOType")->SetText("借出");
             // The equipment picker hands back its choices (the book amount comes along); a
             // second pick of one is no new row.
             dlg.SetControlText("SB-01", "蒸汽发生器", 1);
@@ -301,6 +302,7 @@ void TestInputExWindow::approvalListFollowsTheSave()
     listOfDocuments(list);
     SetInputDialogRunner([&](dlgInputEx &dlg) {
         dlg.Ctl().Items()->GetItem("ProjName")->SetText("二楼汗蒸房");
+        dlg.Ctl().Items()->GetItem("ZCIOType")->SetText("借出");
         dlg.RunCommand("OK");
         if (!pass) {
             QVERIFY(msgs.LastText().startsWith(QStringLiteral("保存失败：审核列表没有写入")));

@@ -5,7 +5,9 @@
 #include "TestDb.h"
 #include "mdlEquipPlan.h"
 #include "mdlEquipProp.h"
+#include "FakeMainWindow.h"
 #include "WindowOpeners.h"
+#include "mdlRpt.h"
 
 #include <QtTest>
 
@@ -62,7 +64,13 @@ private slots:
         QVERIFY(gOpeners().modules.PrepareEquipMonth(2024, 3, QString()));
         QCOMPARE(Value(db, QStringLiteral("Select WHDays From Equip_TJD Where ObjID=1 And TJMonth=3")).toInt(), 22);
         QVERIFY(!gOpeners().modules.PrepareEquipMonth(2024, 13, QString()));
+        // The plan list's pass shows its progress and marks the reminder of the plans due.
+        FakeMainWindow main;
+        gdicTipMark().clear();
         gOpeners().modules.UpdatePlanStates(QStringLiteral("Equip_WXJH"));
+        QCOMPARE(main.progress, (QStringList{QStringLiteral("on 开始更新计划ID"), "50", "100", "off"}));
+        QVERIFY(gdicTipMark().contains(QStringLiteral("6032K")));
+        QVERIFY(!gdicTipMark().contains(QStringLiteral("6036K")));
         ResetWindowOpeners();
     }
 

@@ -8,6 +8,11 @@
 #include "mdlDbConn.h"
 #include "mdlDoc.h"
 #include "mdlEquipProp.h"
+#include "WindowOpeners.h"
+#include "clsMtl.h"
+#include "clsOrder.h"
+#include "VbRuntime.h"
+#include "mdlParmSet.h"
 
 #include <QtTest>
 
@@ -279,6 +284,7 @@ private slots:
         Move(db, 3, 2, QStringLiteral("还入"), QDate(2024, 3, 5), QStringLiteral("东区工地"));
         const auto lend = [](int obj) {
             return Doc(6027, {{QStringLiteral("billdate"), QStringLiteral("2024-03-10")},
+                              {QStringLiteral("zciotype"), QStringLiteral("借出")},
                               {QStringLiteral("projname"), QStringLiteral("西区'工地")}},
                        {obj});
         };
@@ -286,7 +292,7 @@ private slots:
         QVERIFY(!CheckEquipIO(db, Doc(6027, {}), &error));
         QCOMPARE(error, QStringLiteral("必须要选择相应的设备！"));
         QVERIFY(!CheckEquipIO(db, lend(1), &error));
-        QCOMPARE(error, QStringLiteral("设备[E1]已借出到项目[东区工地]，不能再借出！"));
+        QCOMPARE(error, QStringLiteral("设备[汗蒸房]已借出到项目[东区工地]，不能再借出！"));
         QVERIFY(!CheckEquipIO(db, lend(3), &error));
         QVERIFY2(CheckEquipIO(db, lend(2), &error), qPrintable(error));  // back home since the 5th
 
@@ -362,6 +368,230 @@ private slots:
         HideReturnedProject(QStringLiteral("东区工地"));
         QCOMPARE(msg.LastText(), QStringLiteral("项目[东区工地]所出库的设备已经全部归还到基地，是否隐藏该项目？"));
         QCOMPARE(Text(db, QStringLiteral("Select SBIOType From HTB Where ID=1")).toInt(), 1);
+    }
+
+    // Equipment goes out once: a lend-out needs its direction, and equipment that is out
+    // (by the register's place or by its newest movement) is not lent again, to another
+    // project or the same one. Its own lend-out saved again, and a take-back, pass.
+    void lendOutRefusals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("direction");  // "-": the layout has no such field
+        QTest::addColumn<QString>("lentTo");     // an earlier lend-out of another document
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("ownDocument");    // the document being saved again
+        QTest::addColumn<QString>("refusal");
+        for (int kind : {0, 1}) {
+            const char *k = kind ? "postgres" : "sqlite";
+            QTest::addRow("%s no direction", k) << kind << "" << "" << "基地" << 0 << "出入类型必须是[借出]或[还入]！";
+            QTest::addRow("%s no direction field", k) << kind << "-" << "" << "基地" << 0
+                                                       << "出入类型必须是[借出]或[还入]！";
+            QTest::addRow("%s out at the same project", k) << kind << "借出" << "西区'工地" << "基地" << 0
+                                                           << "设备[汗蒸房]已借出到项目[西区'工地]，不能再借出！";
+            QTest::addRow("%s register says away", k) << kind << "借出" << "" << "B" << 0 << "设备[汗蒸房]已经出库到项目[B]！";
+            QTest::addRow("%s its own lend-out again", k) << kind << "借出" << "" << "西区'工地" << 7 << "";
+            QTest::addRow("%s taken back while out", k) << kind << "还入" << "西区'工地" << "西区'工地" << 0 << "";
+        }
+    }
+    void lendOutRefusals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, direction);
+        QFETCH(QString, lentTo);
+        QFETCH(QString, address);
+        QFETCH(int, ownDocument);
+        QFETCH(QString, refusal);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        QVERIFY(Exec(db, QStringLiteral("Update EquipMent Set Address=? Where ID=1"), {address}));
+        if (!lentTo.isEmpty())
+            Move(db, 1, 1, QStringLiteral("借出"), QDate(2024, 3, 1), lentTo);
+        if (ownDocument)
+            Move(db, ownDocument, 1, QStringLiteral("借出"), QDate(2024, 3, 10), QStringLiteral("西区'工地"));
+        QHash<QString, QString> header{{QStringLiteral("billdate"), QStringLiteral("2024-03-10")},
+                                       {QStringLiteral("projname"), QStringLiteral("西区'工地")}};
+        if (direction != QStringLiteral("-"))
+            header.insert(QStringLiteral("zciotype"), direction);
+        EquipDocument d = Doc(6027, header, {1});
+        d.recordId = ownDocument;
+        QString error;
+        QCOMPARE(CheckEquipIO(db, d, &error), refusal.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(error, refusal);
+        // The refusal comes before the question, so nothing is asked of a refused document.
+        if (refusal.startsWith(QStringLiteral("出入类型"))) {
+            RegisterEquipDocumentRules();
+            QVERIFY(!gFormServices().EquipCheckSave(db, d, &error));
+            QCOMPARE(error, refusal);
+            QVERIFY(fx.msg.calls.isEmpty());
+        }
+    }
+
+    // An inspection under a plan moves the plan on and copies its dates and interval into the
+    // register; a plan that is not there, or has no dates, leaves the register as it was.
+    void inspectionDates_data() { TestDb::AddKinds(); }
+    void inspectionDates()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        const QDateTime d0(QDate(2023, 6, 1), QTime(0, 0));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_JYJH (ID, ObjID, JHType, Period, PeriodUnit, DateL, DateN, JHState) "
+                                        "Values (5, 1, 0, 6, '月', ?, ?, 1), (6, 1, 0, 1, '年', Null, Null, 1)"),
+                     {d0, d0.addMonths(6)}));
+        QVERIFY(UpdateEquipMentJYDate(db, 1, 99));
+        QVERIFY(UpdateEquipMentJYDate(db, 1, 6));
+        QVERIFY(Value(db, QStringLiteral("Select JYDateN From EquipMent Where ID=1")).isNull());
+        EquipDocument d = Doc(6022, {{QStringLiteral("jydate"), QStringLiteral("2024-01-31")},
+                                     {QStringLiteral("jystate"), QStringLiteral("合格")}},
+                              {1});
+        d.rows[0].insert(QStringLiteral("relid"), QStringLiteral("5"));
+        QString error;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Vb::CDate(Value(db, QStringLiteral("Select JYDateL From EquipMent Where ID=1"))).date(), QDate(2024, 1, 31));
+        QCOMPARE(Vb::CDate(Value(db, QStringLiteral("Select JYDateN From EquipMent Where ID=1"))).date(), QDate(2024, 7, 31));
+        QCOMPARE(Text(db, QStringLiteral("Select JYPeriod From EquipMent Where ID=1")), QStringLiteral("6月"));
+    }
+
+    // A lend-out opened from a maintenance plan executes it on its date; one that is not
+    // leaves every plan as it is. A take-back brings the equipment home.
+    void lendOutExecutesPlan_data() { TestDb::AddKinds(); }
+    void lendOutExecutesPlan()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        const QDateTime d0(QDate(2024, 1, 31), QTime(0, 0));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_WXJH (ID, ObjID, JHType, Period, PeriodUnit, DateL, DateN, JHState) "
+                                        "Values (3, 1, 0, 1, '月', ?, ?, 1)"),
+                     {d0, d0.addMonths(1)}));
+        EquipDocument d = Doc(6027, {{QStringLiteral("billdate"), QStringLiteral("2024-03-31")},
+                                     {QStringLiteral("zciotype"), QStringLiteral("借出")},
+                                     {QStringLiteral("projname"), QStringLiteral("东区")}},
+                              {1});
+        d.rows[0].insert(QStringLiteral("relid"), QStringLiteral("3"));
+        QString error;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Vb::CDate(Value(db, QStringLiteral("Select DateN From Equip_WXJH"))).date(), QDate(2024, 2, 29));
+        d.relId = 3;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Vb::CDate(Value(db, QStringLiteral("Select DateL From Equip_WXJH"))).date(), QDate(2024, 3, 31));
+        QCOMPARE(Vb::CDate(Value(db, QStringLiteral("Select DateN From Equip_WXJH"))).date(), QDate(2024, 4, 30));
+        QCOMPARE(Text(db, QStringLiteral("Select Address From EquipMent Where ID=1")), QStringLiteral("东区"));
+        // Taken back on a lend-out form, the equipment is home, not at the project it left.
+        d.header.insert(QStringLiteral("zciotype"), QStringLiteral("还入"));
+        d.relId = 0;
+        QVERIFY2(CalcProp(db, d, &error, EquipBaseDays()), qPrintable(error));
+        QCOMPARE(Text(db, QStringLiteral("Select Address From EquipMent Where ID=1")), QStringLiteral("基地"));
+        QCOMPARE(Text(db, QStringLiteral("Select ProjName From EquipMent Where ID=1")), QStringLiteral("基地"));
+    }
+
+    // Taking scrapped equipment off the register is asked before anything is written; once
+    // answered OK each piece leaves one entry in the operation log. A scrap that keeps the
+    // equipment on the register asks nothing and logs nothing.
+    void scrapAsksAndLogs_data() { TestDb::AddKinds(); }
+    void scrapAsksAndLogs()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        Equipment(db, 1, QStringLiteral("完好"));
+        Equipment(db, 2, QStringLiteral("完好"));
+        RegisterEquipDocumentRules();
+        const QString question = QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,"
+                                                "是否从主设备表中移除这些设备？");
+        EquipDocument d = Doc(6074, {{QStringLiteral("delflag"), QStringLiteral("2")},  // a ticked box
+                                     {QStringLiteral("delreason"), QStringLiteral("老化")}},
+                              {1, 2});
+        d.rows[0].insert(QStringLiteral("code"), QStringLiteral("E1"));
+        d.rows[1].insert(QStringLiteral("code"), QStringLiteral("E2"));
+        QString error = QStringLiteral("x");
+        fx.msg.Answer(MsgService::Cancel);
+        QVERIFY(!gFormServices().EquipCheckSave(db, d, &error));
+        QCOMPARE(fx.msg.LastText(), question);
+        QCOMPARE(error, QString());
+        fx.msg.Answer(MsgService::OK);
+        QVERIFY(gFormServices().EquipCheckSave(db, d, &error));
+        QVERIFY2(gFormServices().EquipAfterSave(db, d, &error), qPrintable(error));
+        QCOMPARE(Count(db, QStringLiteral("Select Count(*) From Sys_Log Where Operation='报废设备' And Action='报废'")), 2);
+        QCOMPARE(Text(db, QStringLiteral("Select BillCode From Sys_Log Where Operation='报废设备' Order By BillCode")),
+                 QStringLiteral("E1"));
+        QCOMPARE(Count(db, QStringLiteral("Select Count(*) From EquipMent Where DelFlag=1")), 2);
+
+        fx.msg.calls.clear();
+        Equipment(db, 3, QStringLiteral("完好"));
+        EquipDocument keep = Doc(6074, {{QStringLiteral("delflag"), QStringLiteral("0")}}, {3});
+        QVERIFY(gFormServices().EquipCheckSave(db, keep, &error));
+        QVERIFY(fx.msg.calls.isEmpty());
+        QVERIFY2(gFormServices().EquipAfterSave(db, keep, &error), qPrintable(error));
+        QCOMPARE(Count(db, QStringLiteral("Select Count(*) From Sys_Log Where Operation='报废设备'")), 2);
+        QCOMPARE(Text(db, QStringLiteral("Select UseState From EquipMent Where ID=3")), QStringLiteral("待报废"));
+    }
+
+    // A repair by our own staff with a new parts line makes the parts requisition from the
+    // parts warehouse (made again, not twice, on a second save), and its window opens once
+    // the save is committed; an outside firm's repair, or one whose lines are all from
+    // before, makes none.
+    void repairRequisition_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("corpType");
+        QTest::addColumn<int>("editFlag");  // -1: no parts line
+        QTest::addColumn<int>("made");
+        for (int kind : {0, 1}) {
+            const char *k = kind ? "postgres" : "sqlite";
+            QTest::addRow("%s own staff, new part", k) << kind << "0" << 0 << 1;
+            QTest::addRow("%s outside firm", k) << kind << "2" << 0 << 0;
+            QTest::addRow("%s old parts only", k) << kind << "0" << 1 << 0;
+            QTest::addRow("%s no parts", k) << kind << "" << -1 << 0;
+        }
+    }
+    void repairRequisition()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, corpType);
+        QFETCH(int, editFlag);
+        QFETCH(int, made);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        gParmSet().AllowZeroKC = 1;
+        Equipment(db, 1, QStringLiteral("完好"));
+        QVERIFY(Exec(db, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, MtlType, CostPrice) Values (1, 'PJ1', '加热管', 0, 0)")));
+        RegisterEquipDocumentRules();
+        QStringList opened;
+        gOpeners().bills.SavedBill = [&](const clsOrder &bill, int listId, bool modal) {
+            opened << QStringLiteral("%1 %2 %3").arg(listId).arg(bill.OldCode).arg(modal);
+            return OpenResult{};
+        };
+        EquipDocument d = Doc(6003, {{QStringLiteral("wxdate"), QStringLiteral("2024-05-09")},
+                                     {QStringLiteral("wxenddate"), QStringLiteral("2024-05-10")},
+                                     {QStringLiteral("wxstate"), QStringLiteral("完成")},
+                                     {QStringLiteral("billcode"), QStringLiteral("WX1")},
+                                     {QStringLiteral("wxcorptype"), corpType}});
+        d.equipId = 1;
+        if (editFlag >= 0) {
+            clsMtlPtr part = clsMtl::New();
+            part->Code = QStringLiteral("PJ1");
+            part->name = QStringLiteral("加热管");
+            part->SetAmount(2);
+            part->EditFlag = editFlag;
+            d.lines << part;
+        }
+        for (int save = 0; save < 2; ++save) {
+            QString error;
+            QVERIFY2(gFormServices().EquipCheckSave(db, d, &error), qPrintable(error));
+            QVERIFY2(gFormServices().EquipAfterSave(db, d, &error), qPrintable(error));
+            gFormServices().EquipAfterCommit();
+        }
+        QCOMPARE(Count(db, QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType=51 And OldCode='WX1'")), made);
+        QCOMPARE(opened.size(), made ? 2 : 0);
+        if (made) {
+            QCOMPARE(opened.first(), QStringLiteral("51 WX1 1"));
+            QCOMPARE(Text(db, QStringLiteral("Select OutCK From JXC_IOCK Where OrderType=51")), QStringLiteral("配件仓库"));
+        }
     }
 };
 

@@ -182,8 +182,8 @@ private slots:
         QCOMPARE(openWindows().size(), 1);
         frmReport *w = openWindows().first();
         QVERIFY(w->IsClickSql());
-        QCOMPARE(nodeText(*w, 6032), QStringLiteral("设备维修计划提醒[*]"));
-        QCOMPARE(nodeText(*w, 6036), QStringLiteral("设备检验计划提醒"));
+        QCOMPARE(nodeText(*w, 6032), QStringLiteral("维修计划提醒[*]"));
+        QCOMPARE(nodeText(*w, 6036), QStringLiteral("检验计划提醒"));
     }
 
     // The option boxes of the stock summaries and ledgers, known by the analysis or by the

@@ -122,7 +122,7 @@ private slots:
             QVERIFY2(!c.caption.isEmpty(), qPrintable(QString::number(c.id)));
             QVERIFY2(c.kind != NavKind::Window || c.open, qPrintable(QString::number(c.id)));
         }
-        QCOMPARE(ids.size(), 135);
+        QCOMPARE(ids.size(), 155);
         // The 25 numbers of both spaces.
         QCOMPARE(SharedCommandIds().size(), 25);
         for (int id : SharedCommandIds()) {
@@ -140,6 +140,9 @@ private slots:
                 continue;  // siblingPrograms; backup and restore: the data layer's own dialog
             t.seen.clear();
             mdlNav::WinCmdMsg(c.id);
+            // The plan reminders bring every plan's state up to date before they open.
+            if (c.id == 1838 || c.id == 1839)
+                QVERIFY(t.seen.size() == 2 && t.seen.takeFirst().startsWith(QStringLiteral("UpdatePlanStates(")));
             QVERIFY2(t.seen.size() == 1, qPrintable(QString::number(c.id) + t.seen.join(QStringLiteral(" | "))));
             if (c.kind == NavKind::Bill)
                 QCOMPARE(t.seen.first(), QStringLiteral("NewBill(%1, msg %2)").arg(c.billType).arg(c.id));
@@ -166,7 +169,8 @@ private slots:
         QTest::newRow("1355") << 1355 << "TypedList(27, parm 0)";
         QTest::newRow("1318 wage sets") << 1318 << "TypedList(88, parm 0)";
         QTest::newRow("1309 no owner") << 1309 << "Report(2, AnlyList, \"0,27\", nav, ownerless)";
-        QTest::newRow("1418") << 1418 << "Report(6040, AnlyList, \"0,27\")";
+        QTest::newRow("1418 equipment figures") << 1418 << "Report(6065, AnlyList, \"38\")";
+        QTest::newRow("1821 repairs") << 1821 << "RecordList(6003, ext, msg 1821)";
         QTest::newRow("1237 reminder") << 1237 << "Report(1, AnlyListEx, \"0,27\", nav)";
         QTest::newRow("1077 report list") << 1077 << "ReportById(-1, nav)";
         QTest::newRow("1292 operator") << 1292 << "Password(Zhang)";

@@ -1,16 +1,12 @@
--- Reminders, the purchase page's reports and the equipment statistics.
+-- Reminders and the purchase page's reports.
 --
 -- The reminder window lists the groups marked as reminders (IsTip 1) with the reminders
 -- below them: the stock group holds the stock-limit alarm.
 UPDATE AnlyList SET IsTip = 1 WHERE ID = 70;
 
--- The equipment group, opened by the plan commands in click mode on the branch "38": the
--- plans that fall due (state 2 overdue to 5 within 30 days, 7 past their running hours)
--- are reminders; the monthly availability figures are the equipment statistics.
-INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, IsTip, MsgID, IsHide, BuildType, ShowZJ, SqlConType, DateCode) VALUES (38, 0, 38, '38', '设备报表', 0, NULL, 1, 0, 0, 0, 0, -1, NULL);
-INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, IsTip, MsgID, IsHide, BuildType, ShowZJ, SqlConType, DateCode) VALUES (6032, 38, 1, '6032', '设备维修计划提醒', 6032, 'Select P.ID, E.Code As EquipCode, E.Name As EquipName, P.Code, P.Name, P.DateL, P.DateN, P.JHState From Equip_WXJH P Left Join EquipMent E On E.ID = P.ObjID Where P.JHState In (2, 3, 4, 5, 7) Order By P.DateN', 1, 0, 0, 0, 0, -1, NULL);
-INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, IsTip, MsgID, IsHide, BuildType, ShowZJ, SqlConType, DateCode) VALUES (6036, 38, 2, '6036', '设备检验计划提醒', 6032, 'Select P.ID, E.Code As EquipCode, E.Name As EquipName, P.Code, P.Name, P.DateL, P.DateN, P.JHState From Equip_JYJH P Left Join EquipMent E On E.ID = P.ObjID Where P.JHState In (2, 3, 4, 5, 7) Order By P.DateN', 1, 0, 0, 0, 0, -1, NULL);
-INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, IsTip, MsgID, IsHide, BuildType, ShowZJ, SqlConType, DateCode) VALUES (6040, 38, 3, '6040', '设备月度统计', 6040, 'Select E.Code As EquipCode, E.Name As EquipName, T.TJYear, T.TJMonth, T.ZDDays, T.WHDays, T.CKDays, T.SYDays, T.LYDays From Equip_TJD T Left Join EquipMent E On E.ID = T.ObjID Order By T.TJYear, T.TJMonth, E.Code', 0, 0, 0, 0, 1, 5, 'T.TJYear');
+-- The equipment group, opened by the plan commands in click mode on the branch "38", is a
+-- reminder group: its plans that fall due are reminders.
+UPDATE AnlyList SET IsTip = 1 WHERE ID = 38;
 
 -- The purchase desktop page lists the reports of group 16.
 INSERT INTO AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, IsTip, MsgID, IsHide, BuildType, ShowZJ, SqlConType, DateCode) VALUES (16, 0, 16, '16', '采购报表', 0, NULL, 0, 0, 0, 0, 0, -1, NULL);

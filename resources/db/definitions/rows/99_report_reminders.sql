@@ -1,24 +1,6 @@
--- Layouts of the reminders, the equipment statistics and the purchase page's reports; the
+-- Layouts of the purchase page's reports; the
 -- searchable columns of the computed analyses (goods, warehouse, goods group, guest source),
 -- whose routines take them as conditions; and the ageing bands, each with a range of its own.
-INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (6032, 27, 1, 0, 0, 'Equip_WXJH', '设备计划提醒');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (603201, 6032, 1, 'EquipCode', '设备编号', '设备编号', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (603202, 6032, 2, 'EquipName', '设备名称', '设备名称', 2000, 8, 1, '', 0, 0, 1, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (603203, 6032, 3, 'Code', '计划编号', '计划编号', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (603204, 6032, 4, 'Name', '计划名称', '计划名称', 2000, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (603205, 6032, 5, 'DateL', '上次日期', '上次日期', 1400, 7, 1, 'yyyy-MM-dd', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (603206, 6032, 6, 'DateN', '下次日期', '下次日期', 1400, 7, 1, 'yyyy-MM-dd', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (603207, 6032, 7, 'JHState', '计划状态', '计划状态', 900, 3, 7, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (6040, 27, 1, 0, 0, 'Equip_TJD', '设备月度统计');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604001, 6040, 1, 'EquipCode', '设备编号', '设备编号', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604002, 6040, 2, 'EquipName', '设备名称', '设备名称', 2000, 8, 1, '', 0, 0, 1, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604003, 6040, 3, 'TJYear', '年份', '年份', 800, 3, 7, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604004, 6040, 4, 'TJMonth', '月份', '月份', 700, 3, 7, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604005, 6040, 5, 'ZDDays', '制度天数', '制度天数', 1000, 3, 7, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604006, 6040, 6, 'WHDays', '完好天数', '完好天数', 1000, 5, 7, '0.00', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604007, 6040, 7, 'CKDays', '出库天数', '出库天数', 1000, 5, 7, '0.00', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604008, 6040, 8, 'SYDays', '使用天数', '使用天数', 1000, 5, 7, '0.00', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (604009, 6040, 9, 'LYDays', '利用天数', '利用天数', 1000, 5, 7, '0.00', 0, 0, 0, 'tpRead');
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (406, 27, 1, 0, 0, 'JXC_CKCJB', '库存上下限报警');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (40601, 406, 1, 'CKName', '仓库', '仓库', 1200, 8, 1, '', 0, 0, 1, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (40602, 406, 2, 'CLCode', '商品编号', '商品编号', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
