@@ -142,31 +142,7 @@ CREATE TABLE Equip_BFD (
 );
 CREATE INDEX ix_Equip_BFD_PID ON Equip_BFD (PID);
 
--- Stock-take of a department's equipment and the demand plan of a project: the same lines.
-CREATE TABLE Equip_PDM (
-  ID INT PRIMARY KEY,
-  Code TEXT(50),
-  BillDate DATETIME,
-  DepartMent TEXT(50),
-  EmpMan TEXT(50),
-  BillMan TEXT(50),
-  Remark TEXT(250)
-);
-CREATE TABLE Equip_PDD (
-  ID INT PRIMARY KEY,
-  PID INT DEFAULT 0,
-  ObjID INT DEFAULT 0,
-  Code TEXT(50),
-  BarCode TEXT(50),
-  Name TEXT(100),
-  XHType TEXT(100),
-  Amount DOUBLE DEFAULT 0,
-  AmountEx DOUBLE DEFAULT 0,
-  AmountDiff DOUBLE DEFAULT 0,
-  IOState TEXT(20),
-  Memo TEXT(250)
-);
-CREATE INDEX ix_Equip_PDD_PID ON Equip_PDD (PID);
+-- The demand plan of a project: the equipment it needs.
 CREATE TABLE Equip_XQM (
   ID INT PRIMARY KEY,
   Code TEXT(50),
