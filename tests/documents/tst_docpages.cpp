@@ -53,6 +53,21 @@ frmDocument *openModule(int softId)
     return doc;
 }
 
+// The record list window the navigator opens on a module's list (资产资料 opens the
+// equipment's), shown with its list loaded.
+frmDocument *openFromNavigator(int listType)
+{
+    RegisterDocumentOpeners();
+    RecordListRequest r;
+    r.listType = listType;
+    if (!OpenWith(gOpeners().records.RecordList, r).Ok())
+        return nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<frmDocument *>(w); d && d->isVisible() && d->Logic().SoftID == listType)
+            return d;
+    return nullptr;
+}
+
 // The list row of the record, -1 when it is not listed.
 int rowOf(frmDocument &doc, int id)
 {
@@ -417,8 +432,10 @@ private slots:
                 dlg.RunCommand(QStringLiteral("Cancel"));
             }
         });
-        QPointer<frmDocument> doc = openModule(5);
+        QPointer<frmDocument> doc = openFromNavigator(5);
         QVERIFY(doc);
+        QCOMPARE(doc->objectName(), QStringLiteral("dlgCustomer"));
+        QVERIFY(doc->Pane());
         PropertyPane &pane = *doc->Pane();
         FlexGrid &list = doc->Logic().grdPage;
         const int current = makeCurrent(*doc, 1);
