@@ -53,6 +53,21 @@ frmDocument *openModule(int softId)
     return doc;
 }
 
+// The record list window the navigator opens on a module's list (资产资料 opens the
+// equipment's), shown with its list loaded.
+frmDocument *openFromNavigator(int listType)
+{
+    RegisterDocumentOpeners();
+    RecordListRequest r;
+    r.listType = listType;
+    if (!OpenWith(gOpeners().records.RecordList, r).Ok())
+        return nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<frmDocument *>(w); d && d->isVisible() && d->Logic().SoftID == listType)
+            return d;
+    return nullptr;
+}
+
 // The list row of the record, -1 when it is not listed.
 int rowOf(frmDocument &doc, int id)
 {
@@ -388,16 +403,111 @@ private slots:
         QCOMPARE(count(db, "Select Count(*) From Equip_WX"), 0);
     }
 
-    // 导入 on a member's payment page imports payments to the members they name; on a page
-    // of rows of its own (grid types 3034, 3004) the rows go to the current record; other
-    // pages do not offer it.
+    // The equipment window's shipped pages: the technical parameters (their menu copies the
+    // chosen rows to the other selected items, their 增加 stores a parameter through the
+    // page's own form) and the maintenance and inspection plans (their menu carries a plan
+    // out, on the form of a repair or of an inspection).
+    void assetPages_data() { TestDb::AddKinds(); }
+    void assetPages()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        DbAdo &db = *tdb.Db();
+        QVERIFY(exec(db, "Insert Into EquipMent (ID, GroupID, Code, Name) Values (1, 0, 'E1', '一'), (2, 0, 'E2', '二'), "
+                         "(3, 0, 'E3', '三')"));
+        QVERIFY(exec(db, "Insert Into Equip_Param (ID, ObjID, Name, ParamValue, Unit) Values (1, 1, '功率', '9', 'kW'), "
+                         "(2, 1, '电压', '380', 'V'), (3, 1, '重量', '80', 'kg'), (4, 2, '功率', '5', 'kW')"));
+        QVERIFY(exec(db, "Insert Into Equip_WXJH (ID, ObjID, Code, Name) Values (11, 1, 'P1', '季度保养')"));
+        QVERIFY(exec(db, "Insert Into Equip_JYJH (ID, ObjID, Code, Name) Values (21, 1, 'J1', '年检')"));
+        QList<int> forms;
+        QString typedName;
+        SetInputDialogRunner([&](dlgInputEx &dlg) {
+            forms << dlg.Ctl().mlngGridType;
+            ControlItem *name = dlg.Ctl().Items()->GetItem(QStringLiteral("Name"));
+            if (!typedName.isEmpty() && name) {
+                name->SetText(typedName);
+                dlg.RunCommand(QStringLiteral("OK"));
+            } else {
+                dlg.RunCommand(QStringLiteral("Cancel"));
+            }
+        });
+        QPointer<frmDocument> doc = openFromNavigator(5);
+        QVERIFY(doc);
+        QCOMPARE(doc->objectName(), QStringLiteral("dlgCustomer"));
+        QVERIFY(doc->Pane());
+        PropertyPane &pane = *doc->Pane();
+        FlexGrid &list = doc->Logic().grdPage;
+        const int current = makeCurrent(*doc, 1);
+        QVERIFY(current >= 0);
+        FlexGrid &rows = pane.PropGrid();
+        const QStringList grid{QStringLiteral("增加"), QStringLiteral("删除"), QStringLiteral("查看"), QStringLiteral("导出"),
+                               QStringLiteral("显示隐藏列")};
+
+        const struct {
+            const char *caption;
+            int gridType;
+            const char *command;
+            int form;
+        } plans[] = {{"维修计划", 6021, "执行此计划", 6003}, {"检验计划", 6025, "执行此计划", 6022}};
+        for (const auto &p : plans) {
+            const QString caption = QString::fromUtf8(p.caption);
+            QVERIFY2(pageIndex(pane, caption) >= 0, p.caption);
+            pane.SelectPage(pageIndex(pane, caption));
+            QVERIFY(pane.CurrentPage());
+            QCOMPARE(pane.CurrentPage()->GridType, p.gridType);
+            QCOMPARE(shownMenu([&] { emit pane.PropGrid().MouseDown(2, 0, 0, 0); }), grid + QStringList{QString::fromUtf8(p.command)});
+            QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
+            rows.SetRow(rows.FixedRows());
+            doc->WinCmdMsg(1044);
+            QCOMPARE(forms.size() ? forms.last() : 0, p.form);
+        }
+        QCOMPARE(count(db, "Select Count(*) From Equip_WX"), 0);
+
+        QVERIFY(pageIndex(pane, QStringLiteral("技术参数")) >= 0);
+        pane.SelectPage(pageIndex(pane, QStringLiteral("技术参数")));
+        QVERIFY(pane.CurrentPage());
+        QCOMPARE(pane.CurrentPage()->GridType, 6005);
+        QCOMPARE(shownMenu([&] { emit pane.PropGrid().MouseDown(2, 0, 0, 0); }),
+                 grid + QStringList{QStringLiteral("拷贝属性到选定主表内容")});
+        QCOMPARE(rows.Rows() - rows.FixedRows(), 3);
+        QCOMPARE(rows.TextMatrix(rows.FixedRows(), rows.ColIndex(QStringLiteral("Name"))), QStringLiteral("功率"));
+        // 功率 and 重量 chosen, E1 (the current item) and E3 selected: E3 gets both, with their
+        // values; E2, not selected, keeps its own single row.
+        list.SetSelectionMode(FlexGrid::smListBox);
+        list.SetIsSelected(current, true);
+        list.SetIsSelected(rowOf(*doc, 3), true);
+        rows.SetSelectionMode(FlexGrid::smListBox);
+        rows.SetIsSelected(rows.FixedRows(), true);
+        rows.SetIsSelected(rows.FixedRows() + 2, true);
+        doc->WinCmdMsg(14);
+        QCOMPARE(tdb.msg.LastText(), QStringLiteral("拷贝成功!"));
+        tdb.msg.calls.clear();
+        QCOMPARE(count(db, "Select Count(*) From Equip_Param Where ObjID=1"), 3);
+        QCOMPARE(count(db, "Select Count(*) From Equip_Param Where ObjID=2"), 1);
+        QCOMPARE(count(db, "Select Count(*) From Equip_Param Where ObjID=3"), 2);
+        QCOMPARE(count(db, "Select Count(*) From Equip_Param Where ObjID=3 And ((Name='功率' And ParamValue='9' And Unit='kW') "
+                           "Or (Name='重量' And ParamValue='80' And Unit='kg'))"),
+                 2);
+
+        // 增加 opens the parameter's form; confirmed, the parameter is the current item's.
+        typedName = QStringLiteral("转速");
+        doc->WinCmdMsg(1124);
+        QCOMPARE(forms.last(), 6005);
+        QCOMPARE(count(db, "Select Count(*) From Equip_Param Where ObjID=1 And Name='转速'"), 1);
+        QCOMPARE(rows.Rows() - rows.FixedRows(), 4);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+    }
+
+    // 导入 on a member's payment page imports payments to the members they name; on the
+    // customer's contact records, rows of the customer's own, the rows go to the current
+    // customer; pages of bills do not offer it.
     void importOnPages()
     {
         TESTDB_OPEN(tdb, TestDb::Local);
         InitGridDispFromDB();
         DbAdo &db = *tdb.Db();
         QVERIFY(customer(db, 1, "K1", "甲"));
-        QVERIFY(customerPage(29003, 12, QStringLiteral("行页"), 3034));
         QVERIFY(exec(db, "Insert Into Member (ID, Code, Name) Values (7, 'M7', '会员七')"));
         QList<TableImportRequest> asked;
         SetTableImporter([&asked](const TableImportRequest &r) {
@@ -441,9 +551,9 @@ private slots:
         QPointer<frmDocument> customers = openModule(2);
         QVERIFY(customers);
         PropertyPane &cp = *customers->Pane();
-        cp.SelectPage(pageIndex(cp, QStringLiteral("联系记录")));
+        cp.SelectPage(pageIndex(cp, QStringLiteral("销售单据")));
         QVERIFY(!cp.ToolButton(QStringLiteral("Import"))->isVisible());
-        cp.SelectPage(pageIndex(cp, QStringLiteral("行页")));
+        cp.SelectPage(pageIndex(cp, QStringLiteral("联系记录")));
         QVERIFY(cp.ToolButton(QStringLiteral("Import"))->isVisible());
         QVERIFY(makeCurrent(*customers, 1) >= 0);
         cp.ToolButton(QStringLiteral("Import"))->trigger();

@@ -1,6 +1,7 @@
 -- Grid layouts and input forms of the property pages of the module windows: bills of a
 -- record (7101), member payments (7102), front-desk payments (7103), contact records
--- (7104), the attachment file list (1002) and the equipment scrapping form (5010).
+-- (3034: rows of the customer's own, which the page also imports from a file), the
+-- attachment file list (1002) and the equipment scrapping form (5010).
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (7101, 0, 1, 0, 0, 'JXC_IOCK', '相关单据');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710101, 7101, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710102, 7101, 2, 'Code', '单据编号', '单据编号', 1500, 8, 1, '', 0, 0, 0, 'tpRead');
@@ -31,16 +32,16 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710306, 7103, 6, 'BillDate', '日期', '日期', 1600, 7, 1, '', 0, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710307, 7103, 7, 'BillMan', '收银员', '收银员', 900, 8, 1, '', 0, 0, 0, 'tpRead');
 
-INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (7104, 0, 1, 0, 0, 'CRM_RelInfo', '联系记录');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710401, 7104, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710402, 7104, 2, 'RelDate', '联系日期', '联系日期', 1600, 7, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710403, 7104, 3, 'RelMan', '联系人', '联系人', 900, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710404, 7104, 4, 'RelMode', '联系方式', '联系方式', 1000, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710405, 7104, 5, 'RelContent', '联系内容', '联系内容', 2000, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710406, 7104, 6, 'RelResult', '结果', '结果', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710407, 7104, 7, 'NextRelDate', '下次联系', '下次联系', 1600, 7, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710408, 7104, 8, 'NextRelContent', '下次内容', '下次内容', 1600, 8, 1, '', 0, 0, 0, 'tpRead');
-INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (710409, 7104, 9, 'EmpMan', '业务员', '业务员', 900, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (3034, 0, 1, 0, 0, 'CRM_RelInfo', '联系记录');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303401, 3034, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303402, 3034, 2, 'RelDate', '联系日期', '联系日期', 1600, 7, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303403, 3034, 3, 'RelMan', '联系人', '联系人', 900, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303404, 3034, 4, 'RelMode', '联系方式', '联系方式', 1000, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303405, 3034, 5, 'RelContent', '联系内容', '联系内容', 2000, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303406, 3034, 6, 'RelResult', '结果', '结果', 1400, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303407, 3034, 7, 'NextRelDate', '下次联系', '下次联系', 1600, 7, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303408, 3034, 8, 'NextRelContent', '下次内容', '下次内容', 1600, 8, 1, '', 0, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (303409, 3034, 9, 'EmpMan', '业务员', '业务员', 900, 8, 1, '', 0, 0, 0, 'tpRead');
 
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (1002, 0, 1, 0, 0, 'Pub_CJImg', '附件');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (100201, 1002, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
@@ -61,15 +62,15 @@ INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710205, 7102, 'BillMan', '经手人', 0, 3, 2, 1, 1, 0, 0, 0, 0, 0, 5);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710206, 7102, 'Remark', '备注', 0, 4, 2, 1, 2, 0, 0, 0, 0, 0, 6);
 
-INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, TableSub, TableSubView, TableRel, DateCode, GridTypeC, PropType, PreCode, Format, AutoCode, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (7104, 0, 7104, 'CRM_RelInfo', '联系记录', 7104, '', '', '', '', 0, '0', '', '', 0, 1400, 2000, 360, 400, 60);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710401, 7104, 'RelDate', '联系日期', 2, 1, 2, 1, 1, 0, 0, 0, 0, 1, 1);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710402, 7104, 'RelMan', '联系人', 0, 1, 4, 1, 1, 0, 0, 0, 0, 0, 2);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710403, 7104, 'RelMode', '联系方式', 0, 2, 2, 1, 1, 0, 0, 0, 0, 0, 3);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710404, 7104, 'EmpMan', '业务员', 0, 2, 4, 1, 1, 0, 0, 0, 0, 0, 4);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710405, 7104, 'RelContent', '联系内容', 0, 3, 2, 1, 2, 0, 0, 0, 0, 0, 5);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710406, 7104, 'RelResult', '结果', 0, 4, 2, 1, 2, 0, 0, 0, 0, 0, 6);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710407, 7104, 'NextRelDate', '下次联系', 2, 5, 2, 1, 1, 0, 0, 0, 0, 0, 7);
-INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (710408, 7104, 'NextRelContent', '下次内容', 0, 5, 4, 1, 1, 0, 0, 0, 0, 0, 8);
+INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, TableSub, TableSubView, TableRel, DateCode, GridTypeC, PropType, PreCode, Format, AutoCode, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (3034, 0, 3034, 'CRM_RelInfo', '联系记录', 3034, '', '', '', '', 0, '0', '', '', 0, 1400, 2000, 360, 400, 60);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303401, 3034, 'RelDate', '联系日期', 2, 1, 2, 1, 1, 0, 0, 0, 0, 1, 1);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303402, 3034, 'RelMan', '联系人', 0, 1, 4, 1, 1, 0, 0, 0, 0, 0, 2);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303403, 3034, 'RelMode', '联系方式', 0, 2, 2, 1, 1, 0, 0, 0, 0, 0, 3);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303404, 3034, 'EmpMan', '业务员', 0, 2, 4, 1, 1, 0, 0, 0, 0, 0, 4);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303405, 3034, 'RelContent', '联系内容', 0, 3, 2, 1, 2, 0, 0, 0, 0, 0, 5);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303406, 3034, 'RelResult', '结果', 0, 4, 2, 1, 2, 0, 0, 0, 0, 0, 6);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303407, 3034, 'NextRelDate', '下次联系', 2, 5, 2, 1, 1, 0, 0, 0, 0, 0, 7);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (303408, 3034, 'NextRelContent', '下次内容', 0, 5, 4, 1, 1, 0, 0, 0, 0, 0, 8);
 
 INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, TableSub, TableSubView, TableRel, DateCode, GridTypeC, PropType, PreCode, Format, AutoCode, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (5010, 0, 5010, 'EquipMent', '设备报废', 5010, '', '', '', '', 0, '0', '', '', 0, 1400, 2000, 360, 400, 60);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (501001, 5010, 'Code', '设备编号', 0, 1, 2, 1, 1, 0, 0, 0, 1, 0, 1);
