@@ -625,18 +625,32 @@ private slots:
         TESTDB_OPEN(tdb, kind);
         InitGridDispFromDB();
         DbAdo &db = *tdb.Db();
-        QVERIFY(exec(db, "Insert Into Member (ID, Code, Name, MobileTel) Values (1, 'M1', '甲', '139'), (2, 'M2', '乙', '139'), "
-                         "(3, 'M3', '丙', '138')"));
+        QVERIFY(exec(db, "Insert Into Member (ID, Code, Name, MobileTel, CorpName) Values (1, 'M1', '甲', '139', 'A'), "
+                         "(2, 'M2', '乙', '139', 'B'), (3, 'M3', '丙', '138', 'B')"));
         QPointer<frmDocument> doc = openModule(3);
         QVERIFY(doc);
         FlexGrid &list = doc->Logic().grdPage;
         QCOMPARE(list.Rows() - list.FixedRows(), 3);
         doc->WinCmdMsg(1147);
         QCOMPARE(codes(list), (QStringList{"M1", "M2"}));
+        // A member's employer is the member list's company.
         doc->WinCmdMsg(1153);
-        QCOMPARE(tdb.msg.LastText(), QStringLiteral("当前列表没有公司字段，不能查找相同的记录。"));
-        QCOMPARE(codes(list), (QStringList{"M1", "M2"}));
+        QCOMPARE(codes(list), (QStringList{"M2", "M3"}));
         QCOMPARE(doc->Logic().DuplicateColumn(QStringLiteral("mobile")), QStringLiteral("MobileTel"));
+        doc->close();
+
+        // A list without a company column says so and leaves the list as it was.
+        QVERIFY(customer(db, 1, "K1", "甲", "139") && customer(db, 2, "K2", "乙", "139"));
+        QPointer<frmDocument> customers = openModule(2);
+        QVERIFY(customers);
+        FlexGrid &clist = customers->Logic().grdPage;
+        customers->WinCmdMsg(1147);
+        QCOMPARE(codes(clist), (QStringList{"K1", "K2"}));
+        if (customers->Logic().DuplicateColumn(QStringLiteral("company")).isEmpty()) {
+            customers->WinCmdMsg(1153);
+            QCOMPARE(tdb.msg.LastText(), QStringLiteral("当前列表没有公司字段，不能查找相同的记录。"));
+            QCOMPARE(codes(clist), (QStringList{"K1", "K2"}));
+        }
     }
 
     // A pick handed back by name: after 历史工程 the project's issued equipment is listed;

@@ -187,7 +187,7 @@ private slots:
         gUserName = QStringLiteral("收银甲");
         auto w = run(id);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        QVERIFY(w->Result() && w->Result()->RecordCount() > 0);
+        QVERIFY2(w->Result() && w->Result()->RecordCount() > 0, qPrintable(w->LastQuery()));
 
         // The list page (an analysis with a chart opens on its chart page).
         w->tabRpt->setCurrentIndex(1);

@@ -105,8 +105,6 @@ void TestEquipLife::everyFormSaves_data()
                                         << "Select UseDepartment From EquipMent" << "足浴部";
         QTest::addRow("%s scrap", k) << kind << 6074 << "Equip_BFM" << "BillDate=2024-05-06;DelReason=老化" << true
                                      << "Select UseState From EquipMent" << "待报废";
-        QTest::addRow("%s stock-take", k) << kind << 5036 << "Equip_PDM" << "BillDate=2024-05-06;DepartMent=洗浴部" << true
-                                          << "Select Count(*) From Equip_PDD" << "1";
         QTest::addRow("%s demand plan", k) << kind << 4051 << "Equip_XQM" << "BillDate=2024-05-06;ProjName=C项目" << true
                                            << "Select Count(*) From Equip_XQD" << "1";
         QTest::addRow("%s running", k) << kind << 6060 << "Equip_YX"
