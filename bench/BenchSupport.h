@@ -116,6 +116,25 @@ public:
             std::printf("%s: %s %.1f / %s %.1f = %.2f (medians of %d)%s\n", label, qPrintable(a), ta, qPrintable(b), tb,
                         ta / tb, qMin(Repetitions(a), Repetitions(b)), goal);
     }
+    // A measure with a goal: the ratio of the medians of a (the program) and b (its floor) on
+    // one engine, printed as PrintRatio does and as one "@goal" row that scripts/bench
+    // gathers into its table ("-" when either did not run). A goal of 0 is a figure shown
+    // without a goal.
+    void Goal(const char *what, const char *engine, const QString &a, const QString &b, double goal) const
+    {
+        const QString label = QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(engine));
+        const QString goalText = goal > 0 ? QStringLiteral(" (goal <= %1)").arg(goal) : QString();
+        PrintRatio(qPrintable(label), a, b, qPrintable(goalText));
+        const double ta = Median(a), tb = Median(b);
+        GoalRow(what, engine, ta > 0 && tb > 0 ? ta / tb : -1, goal);
+    }
+    // One "@goal" row: what|goal|engine|value (value < 0: did not run).
+    static void GoalRow(const char *what, const char *engine, double value, double goal, const char *unit = "x")
+    {
+        std::printf("@goal|%s|%s|%s|%s\n", what, goal > 0 ? qPrintable(QStringLiteral("<= %1%2").arg(goal).arg(QLatin1String(unit))) : "-",
+                    engine, value < 0 ? "-" : qPrintable(QString::number(value, 'f', 2)));
+        std::fflush(stdout);
+    }
 
 private:
     QMap<QString, QList<double>> m_times;

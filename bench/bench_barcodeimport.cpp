@@ -167,8 +167,8 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"));
-    reporter.PrintRatio("Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"));
+    reporter.Goal("bar-code import", "Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"), 2);
+    reporter.Goal("bar-code import", "Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"), 2);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -179,8 +179,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_Save_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), " (goal <= 2)");
+        reporter.Goal("bill save", engine, QStringLiteral("BM_Save_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), 2);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -70,6 +70,7 @@ void BM_IdleBoard_Local(benchmark::State &state)
         state.counters["cpu_ms_per_min"] = 1000.0 * cpu * 60.0 / elapsed;
         std::printf("idle board: %.3f s of processor time in %.1f s = %.2f %% of a core (goal <= 2 %%)\n", cpu, elapsed,
                     100.0 * cpu / elapsed);
+        Bench::MedianReporter::GoalRow("idle board (% of a core)", "Local", 100.0 * cpu / elapsed, 2, " %");
     }
 }
 BENCHMARK(BM_IdleBoard_Local)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

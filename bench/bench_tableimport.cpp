@@ -160,10 +160,12 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"));
-    reporter.PrintRatio("Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"));
-    reporter.PrintRatio("Local goods", QStringLiteral("BM_ImportGoods_Local"), QStringLiteral("BM_Floor_Local"));
-    reporter.PrintRatio("Server goods", QStringLiteral("BM_ImportGoods_Server"), QStringLiteral("BM_Floor_Server"));
+    for (const char *engine : {"Local", "Server"}) {
+        reporter.Goal("table import", engine, QStringLiteral("BM_Import_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Floor_%1").arg(QLatin1String(engine)), 2);
+        reporter.Goal("table import of goods", engine, QStringLiteral("BM_ImportGoods_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Floor_%1").arg(QLatin1String(engine)), 2);
+    }
     g_db[1].reset();
     g_db[0].reset();
     return 0;
