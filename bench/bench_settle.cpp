@@ -17,6 +17,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -145,8 +146,9 @@ void direct(benchmark::State &state, int kind)
             std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(q.lastError().text()));
             return false;
         }
+        const int fields = q.record().count();
         while (q.next())
-            for (int i = 0; q.value(i).isValid(); ++i)
+            for (int i = 0; i < fields; ++i)
                 benchmark::DoNotOptimize(q.value(i));
         return true;
     };
