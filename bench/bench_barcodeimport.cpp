@@ -1,6 +1,6 @@
 // Importing a list of 10,000 bar codes into a purchase bill (each code checked against the
 // stock lines, each accepted code a bill line in the line grid, the totals recomputed),
-// against the floor: the same codes put into a temporary table with batched inserts and the
+// against the floor: the same codes put into a temporary table (prepared inserts, COPY) and the
 // one join against the stock lines read back, run directly on the driver. On the local file
 // and, when SPADESK_PG_HOST is set, on the PostgreSQL server. The stock lines hold 10,000
 // received codes, a fifth of which the list repeats (refused). Prints the ratios of the
@@ -61,7 +61,8 @@ bool prepare(DbAdo &db)
     return t.Commit();
 }
 
-// The floor: one temporary table filled in batches, one join read back, nothing else.
+// The floor: one temporary table filled by the most direct means of the engine (a prepared
+// insert per row through the SQLite API, one COPY through libpq), one join read back.
 void floorRun(benchmark::State &state, int kind)
 {
     if (!g_db[kind]) {
@@ -78,21 +79,13 @@ void floorRun(benchmark::State &state, int kind)
             state.SkipWithError("create failed");
             return;
         }
-        constexpr int kBatch = 400;
-        for (int from = 0; from < kCodes; from += kBatch) {
-            QString sql = QStringLiteral("INSERT INTO tmp_Floor (N, Code) VALUES ");
-            for (int i = 0; i < kBatch; ++i)
-                sql += i ? QStringLiteral(", (?, ?)") : QStringLiteral("(?, ?)");
-            QSqlQuery ins(db.Database());
-            ins.prepare(sql);
-            for (int i = 0; i < kBatch; ++i) {
-                ins.addBindValue(from + i);
-                ins.addBindValue(g_codes[from + i]);
-            }
-            if (!ins.exec()) {
-                state.SkipWithError(qPrintable(ins.lastError().text()));
-                return;
-            }
+        QList<QVariantList> rows;
+        rows.reserve(kCodes);
+        for (int i = 0; i < kCodes; ++i)
+            rows.append({i, g_codes[i]});
+        if (!Bench::BulkInsert(db, QStringLiteral("tmp_Floor"), {QStringLiteral("N"), QStringLiteral("Code")}, rows)) {
+            state.SkipWithError("insert failed");
+            return;
         }
         QSqlQuery join(db.Database());
         join.setForwardOnly(true);

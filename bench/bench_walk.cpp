@@ -93,8 +93,9 @@ int main(int argc, char **argv)
         const double perCommand = median(g_perCommand.value(kind));
         const char *engine = kind == TestDb::Local ? "Local" : "Server";
         if (perCommand >= 0)
-            std::printf("walk of the board %s: %.3f s per command (goal <= 1 s)\n", engine, perCommand);
-        Bench::MedianReporter::GoalRow("walk of the board (s per command)", engine, perCommand, 1, " s");
+            std::printf("walk of the board %s: %.1f ms per command (goal <= 1000 ms)\n", engine, perCommand * 1000);
+        Bench::MedianReporter::GoalRow("walk of the board (ms per command)", engine, perCommand < 0 ? -1 : perCommand * 1000,
+                                       1000, " ms");
     }
     return 0;
 }
