@@ -83,7 +83,12 @@ void floorRun(benchmark::State &state, int kind)
         rows.reserve(kCodes);
         for (int i = 0; i < kCodes; ++i)
             rows.append({i, g_codes[i]});
-        if (!Bench::BulkInsert(db, QStringLiteral("tmp_Floor"), {QStringLiteral("N"), QStringLiteral("Code")}, rows)) {
+        // In one transaction: on the file every insert would otherwise be one.
+        QSqlDatabase qdb = db.Database();
+        if (!qdb.transaction() ||
+            !Bench::BulkInsert(db, QStringLiteral("tmp_Floor"), {QStringLiteral("N"), QStringLiteral("Code")}, rows) ||
+            !qdb.commit()) {
+            qdb.rollback();
             state.SkipWithError("insert failed");
             return;
         }
