@@ -5,6 +5,7 @@
 // add, mean, median, deviation and coefficient of variation, are not times of a run and are
 // left out).
 
+#include "DbAdoObserver.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,17 @@
 #include <QList>
 #include <QMap>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace Bench
 {
@@ -86,6 +92,189 @@ inline qint64 WalkRecordset(DbAdo &db, const QString &sql)
     return n;
 }
 
+// A statement as the program ran it: the engine's text and the values bound to it.
+struct Statement
+{
+    QString sql;
+    QVariantList values;
+};
+using Statements = QList<Statement>;
+
+// The statements db runs while work runs; *ok gets what work returned.
+inline Statements Record(DbAdo &db, const std::function<bool()> &work, bool *ok)
+{
+    Statements out;
+    SetStatementObserver(db, [&](const QString &sql, const QVariantList &values) { out.append({sql, values}); });
+    *ok = work();
+    SetStatementObserver(db, {});
+    return out;
+}
+
+// Runs recorded statements directly on the driver, every row of a result read: on the file
+// each prepared, bound, stepped and finalized through the SQLite API, as the program's
+// connection does; on the server each through the Qt driver, prepared and bound when it has
+// values. False, with the statement on stderr, when one fails.
+inline bool Replay(DbAdo &db, const Statements &list)
+{
+    QSqlDatabase qdb = db.Database();
+    if (db.DbKind() != DbAdo::KindServer) {
+        sqlite3 *h = *static_cast<sqlite3 *const *>(qdb.driver()->handle().constData());
+        for (const Statement &s : list) {
+            const QByteArray text = s.sql.toUtf8();
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s: %s\n", text.left(200).constData(), sqlite3_errmsg(h));
+                sqlite3_finalize(st);
+                return false;
+            }
+            for (int i = 0; i < s.values.size(); ++i) {
+                const QVariant &v = s.values.at(i);
+                if (v.isNull()) {
+                    sqlite3_bind_null(st, i + 1);
+                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                    sqlite3_bind_double(st, i + 1, v.toDouble());
+                } else if (v.typeId() == QMetaType::QString) {
+                    const QByteArray b = v.toString().toUtf8();
+                    sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                } else if (v.typeId() == QMetaType::QByteArray) {
+                    const QByteArray b = v.toByteArray();
+                    sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                } else {
+                    sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                }
+            }
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) {
+                std::fprintf(stderr, "%s: %s\n", text.left(200).constData(), sqlite3_errmsg(h));
+                return false;
+            }
+        }
+        return true;
+    }
+    for (const Statement &s : list) {
+        QSqlQuery q(qdb);
+        q.setForwardOnly(true);
+        bool ok;
+        if (s.values.isEmpty()) {
+            ok = q.exec(s.sql);
+        } else {
+            ok = q.prepare(s.sql);
+            for (const QVariant &v : s.values)
+                q.addBindValue(v);
+            ok = ok && q.exec();
+        }
+        if (!ok) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(s.sql.left(200)), qPrintable(q.lastError().text()));
+            return false;
+        }
+        const int fields = q.record().count();
+        while (q.next())
+            for (int c = 0; c < fields; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+    }
+    return true;
+}
+
+// Writes rows into table (the columns named) by the most direct means each engine offers:
+// on the file one prepared insert bound and stepped per row through the SQLite API, on the
+// server one COPY of all rows through libpq. Inside the caller's transaction, if any. False,
+// with the reason on stderr, when it fails.
+inline bool BulkInsert(DbAdo &db, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    QSqlDatabase qdb = db.Database();
+    const QString cols = columns.join(QStringLiteral(", "));
+    if (db.DbKind() != DbAdo::KindServer) {
+        sqlite3 *h = *static_cast<sqlite3 *const *>(qdb.driver()->handle().constData());
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QByteArray sql =
+            (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") +
+             marks.join(QLatin1Char(',')) + QLatin1Char(')'))
+                .toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql.constData(), sqlite3_errmsg(h));
+            sqlite3_finalize(st);
+            return false;
+        }
+        for (const QVariantList &r : rows) {
+            for (int i = 0; i < r.size(); ++i) {
+                const QVariant &v = r.at(i);
+                if (v.isNull()) {
+                    sqlite3_bind_null(st, i + 1);
+                } else if (v.typeId() == QMetaType::Double) {
+                    sqlite3_bind_double(st, i + 1, v.toDouble());
+                } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+                    sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                } else {
+                    const QByteArray b = v.toString().toUtf8();
+                    sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                std::fprintf(stderr, "%s: %s\n", sql.constData(), sqlite3_errmsg(h));
+                sqlite3_finalize(st);
+                return false;
+            }
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        return true;
+    }
+    PGconn *conn = *static_cast<PGconn *const *>(qdb.driver()->handle().constData());
+    const QByteArray copy = (QStringLiteral("COPY ") + table + QStringLiteral(" (") + cols + QStringLiteral(") FROM STDIN")).toUtf8();
+    PGresult *res = PQexec(conn, copy.constData());
+    const bool started = PQresultStatus(res) == PGRES_COPY_IN;
+    PQclear(res);
+    if (!started) {
+        std::fprintf(stderr, "%s: %s\n", copy.constData(), PQerrorMessage(conn));
+        return false;
+    }
+    QByteArray buf;
+    buf.reserve(1 << 20);
+    bool ok = true;
+    for (const QVariantList &r : rows) {
+        for (int i = 0; i < r.size(); ++i) {
+            if (i)
+                buf += '\t';
+            const QVariant &v = r.at(i);
+            if (v.isNull()) {
+                buf += "\\N";
+                continue;
+            }
+            for (const char c : v.toString().toUtf8()) {
+                switch (c) {
+                case '\\': buf += "\\\\"; break;
+                case '\t': buf += "\\t"; break;
+                case '\n': buf += "\\n"; break;
+                case '\r': buf += "\\r"; break;
+                default: buf += c;
+                }
+            }
+        }
+        buf += '\n';
+        if (buf.size() > (1 << 20)) {
+            ok = ok && PQputCopyData(conn, buf.constData(), int(buf.size())) == 1;
+            buf.clear();
+        }
+    }
+    if (!buf.isEmpty())
+        ok = ok && PQputCopyData(conn, buf.constData(), int(buf.size())) == 1;
+    ok = PQputCopyEnd(conn, ok ? nullptr : "failed") == 1 && ok;
+    while ((res = PQgetResult(conn)) != nullptr) {
+        ok = ok && PQresultStatus(res) == PGRES_COMMAND_OK;
+        PQclear(res);
+    }
+    if (!ok)
+        std::fprintf(stderr, "%s: %s\n", copy.constData(), PQerrorMessage(conn));
+    return ok;
+}
+
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -115,6 +304,25 @@ public:
         if (ta > 0 && tb > 0)
             std::printf("%s: %s %.1f / %s %.1f = %.2f (medians of %d)%s\n", label, qPrintable(a), ta, qPrintable(b), tb,
                         ta / tb, qMin(Repetitions(a), Repetitions(b)), goal);
+    }
+    // A measure with a goal: the ratio of the medians of a (the program) and b (its floor) on
+    // one engine, printed as PrintRatio does and as one "@goal" row that scripts/bench
+    // gathers into its table ("-" when either did not run). A goal of 0 is a figure shown
+    // without a goal.
+    void Goal(const char *what, const char *engine, const QString &a, const QString &b, double goal) const
+    {
+        const QString label = QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(engine));
+        const QString goalText = goal > 0 ? QStringLiteral(" (goal <= %1)").arg(goal) : QString();
+        PrintRatio(qPrintable(label), a, b, qPrintable(goalText));
+        const double ta = Median(a), tb = Median(b);
+        GoalRow(what, engine, ta > 0 && tb > 0 ? ta / tb : -1, goal);
+    }
+    // One "@goal" row: what|goal|engine|value (value < 0: did not run).
+    static void GoalRow(const char *what, const char *engine, double value, double goal, const char *unit = "x")
+    {
+        std::printf("@goal|%s|%s|%s|%s\n", what, goal > 0 ? qPrintable(QStringLiteral("<= %1%2").arg(goal).arg(QLatin1String(unit))) : "-",
+                    engine, value < 0 ? "-" : qPrintable(QString::number(value, 'f', 2)));
+        std::fflush(stdout);
     }
 
 private:

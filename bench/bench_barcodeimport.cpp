@@ -1,6 +1,6 @@
 // Importing a list of 10,000 bar codes into a purchase bill (each code checked against the
 // stock lines, each accepted code a bill line in the line grid, the totals recomputed),
-// against the floor: the same codes put into a temporary table with batched inserts and the
+// against the floor: the same codes put into a temporary table (prepared inserts, COPY) and the
 // one join against the stock lines read back, run directly on the driver. On the local file
 // and, when SPADESK_PG_HOST is set, on the PostgreSQL server. The stock lines hold 10,000
 // received codes, a fifth of which the list repeats (refused). Prints the ratios of the
@@ -61,7 +61,8 @@ bool prepare(DbAdo &db)
     return t.Commit();
 }
 
-// The floor: one temporary table filled in batches, one join read back, nothing else.
+// The floor: one temporary table filled by the most direct means of the engine (a prepared
+// insert per row through the SQLite API, one COPY through libpq), one join read back.
 void floorRun(benchmark::State &state, int kind)
 {
     if (!g_db[kind]) {
@@ -78,21 +79,18 @@ void floorRun(benchmark::State &state, int kind)
             state.SkipWithError("create failed");
             return;
         }
-        constexpr int kBatch = 400;
-        for (int from = 0; from < kCodes; from += kBatch) {
-            QString sql = QStringLiteral("INSERT INTO tmp_Floor (N, Code) VALUES ");
-            for (int i = 0; i < kBatch; ++i)
-                sql += i ? QStringLiteral(", (?, ?)") : QStringLiteral("(?, ?)");
-            QSqlQuery ins(db.Database());
-            ins.prepare(sql);
-            for (int i = 0; i < kBatch; ++i) {
-                ins.addBindValue(from + i);
-                ins.addBindValue(g_codes[from + i]);
-            }
-            if (!ins.exec()) {
-                state.SkipWithError(qPrintable(ins.lastError().text()));
-                return;
-            }
+        QList<QVariantList> rows;
+        rows.reserve(kCodes);
+        for (int i = 0; i < kCodes; ++i)
+            rows.append({i, g_codes[i]});
+        // In one transaction: on the file every insert would otherwise be one.
+        QSqlDatabase qdb = db.Database();
+        if (!qdb.transaction() ||
+            !Bench::BulkInsert(db, QStringLiteral("tmp_Floor"), {QStringLiteral("N"), QStringLiteral("Code")}, rows) ||
+            !qdb.commit()) {
+            qdb.rollback();
+            state.SkipWithError("insert failed");
+            return;
         }
         QSqlQuery join(db.Database());
         join.setForwardOnly(true);
@@ -167,8 +165,8 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"));
-    reporter.PrintRatio("Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"));
+    reporter.Goal("bar-code import", "Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"), 2);
+    reporter.Goal("bar-code import", "Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"), 2);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

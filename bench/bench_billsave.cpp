@@ -1,7 +1,7 @@
 // Saving a 100-line sales bill (clsBill::Save: header, lines, stock claim, check and
 // recount, moving-average cost on, party totals, operation log, in one transaction) over
-// 1,000,000 stock movement lines, against its floor: the same header and line inserts and
-// the grouped stock update run directly on the driver. On the local file and, when
+// 1,000,000 stock movement lines, against its floor: the statements the save runs, recorded
+// from it and replayed directly on the driver. On the local file and, when
 // SPADESK_PG_HOST is set, on the PostgreSQL server. Each save runs inside a transaction
 // that is rolled back outside the timing, so every repetition meets the same data.
 // Prints the ratio of the medians; the goal is at most 2.
@@ -91,47 +91,36 @@ DbAdo *connection(benchmark::State &state, int kind)
     return g_db[kind]->Db().get();
 }
 
-// The floor: one header insert, the line inserts (one prepared statement) and the grouped
-// stock update, on the raw driver.
+// The floor: the statements of one save (recorded from the program), replayed directly on
+// the driver inside the same kind of transaction.
 void direct(benchmark::State &state, int kind)
 {
     DbAdo *db = connection(state, kind);
     if (!db)
         return;
-    QStringList in;
-    for (int i = 0; i < kLines; ++i)
-        in << QStringLiteral("'") + code(i) + QStringLiteral("'");
-    const QString update = QStringLiteral(
-        "UPDATE JXC_CKCJB SET Amount = (SELECT COALESCE(SUM(V.Amount*V.IOType), 0) FROM v_cjkcYL V "
-        "WHERE V.CkName = JXC_CKCJB.CKName AND V.CLCode = JXC_CKCJB.CLCode) WHERE CKName = '总仓' AND CLCode IN (")
-        + in.join(QStringLiteral(", ")) + QStringLiteral(")");
+    clsBill b = makeBill();
+    bool ok = false;
+    db->BeginTrans();
+    const Bench::Statements statements = Bench::Record(*db, [&] { return b.Save(db); }, &ok);
+    db->RollbackTrans();
+    if (!ok) {
+        state.SkipWithError("the save to record failed");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         db->BeginTrans();
         state.ResumeTiming();
-        QSqlQuery h(db->Database());
-        bool ok = h.exec(QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, OutCK, TotalPrice) "
-                                        "VALUES (900000, 'XC-BENCH', 41, '总仓', 1000)"));
-        QSqlQuery l(db->Database());
-        ok = ok && l.prepare(QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, OrderNo, CKName, CLCode, CLName, "
-                                            "Amount, IOType, CJPrice, Price, SumP) VALUES (?, 'XC-BENCH', ?, '总仓', ?, ?, 1, -1, 10, 10, 10)"));
-        for (int i = 0; ok && i < kLines; ++i) {
-            l.bindValue(0, 2000000 + i);
-            l.bindValue(1, i + 1);
-            l.bindValue(2, code(i));
-            l.bindValue(3, code(i));
-            ok = l.exec();
-        }
-        QSqlQuery u(db->Database());
-        ok = ok && u.exec(update);
+        ok = Bench::Replay(*db, statements);
         state.PauseTiming();
         db->RollbackTrans();
         state.ResumeTiming();
         if (!ok) {
-            state.SkipWithError("direct statements failed");
+            state.SkipWithError("a statement failed");
             return;
         }
     }
+    state.counters["statements"] = double(statements.size());
 }
 
 void save(benchmark::State &state, int kind)
@@ -179,8 +168,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_Save_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), " (goal <= 2)");
+        reporter.Goal("bill save", engine, QStringLiteral("BM_Save_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), 2);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -156,8 +156,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_MemberWindow_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_RawSql_%1").arg(QLatin1String(engine)), " (goal <= 1.5)");
+        reporter.Goal("member list", engine, QStringLiteral("BM_MemberWindow_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_RawSql_%1").arg(QLatin1String(engine)), 1.5);
     gDbAdo.reset();
     g_db[1].reset();
     g_db[0].reset();

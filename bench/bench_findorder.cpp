@@ -134,8 +134,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_Finder_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_RawSql_%1").arg(QLatin1String(engine)), " (goal <= 1.5)");
+        reporter.Goal("bill finder", engine, QStringLiteral("BM_Finder_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_RawSql_%1").arg(QLatin1String(engine)), 1.5);
     gDbAdo.reset();
     g_db[1].reset();
     g_db[0].reset();

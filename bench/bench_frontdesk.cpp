@@ -165,8 +165,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_BoardLoad_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_BoardFloor_%1").arg(QLatin1String(engine)), " (goal <= 1.2)");
+        reporter.Goal("board load", engine, QStringLiteral("BM_BoardLoad_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_BoardFloor_%1").arg(QLatin1String(engine)), 1.2);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -160,10 +160,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
         const QString walk = QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine));
-        reporter.PrintRatio(engine, QStringLiteral("BM_LoadGridBySQL_%1").arg(QLatin1String(engine)), walk,
-                            " (goal <= 1.5)");
-        reporter.PrintRatio(engine, QStringLiteral("BM_ReloadGridBySQL_%1").arg(QLatin1String(engine)), walk,
-                            " (goal <= 1.5)");
+        reporter.Goal("grid load", engine, QStringLiteral("BM_LoadGridBySQL_%1").arg(QLatin1String(engine)), walk, 1.5);
+        reporter.Goal("grid reload", engine, QStringLiteral("BM_ReloadGridBySQL_%1").arg(QLatin1String(engine)), walk, 1.5);
     }
     g_db[1].reset();
     g_db[0].reset();

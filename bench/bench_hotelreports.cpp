@@ -16,11 +16,13 @@
 #include "RunState.h"
 #include "SqlDialect.h"
 #include "TestDb.h"
+#include "mdlRptFrame.h"
 #include "mdlRptHotel.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -86,15 +88,26 @@ bool makeYear(DbAdo &db)
 
 QString date(const QDateTime &dt) { return RptDateText(dt); }
 
-// The grouped queries of each analysis, as plain SELECTs.
+// The grouped queries of each analysis, as plain SELECTs. Goods: the items of the bills
+// settled in the year, and the money taken by payment mode (payments, deposits, top-ups), as
+// the analysis writes them.
 QStringList goodsSql()
 {
-    return {QStringLiteral("Select CLName, Count(*), Sum(Amount*OriginPrice), Sum(SumP) From v_HotelXF "
-                           "Where RZState='已经离店' And EndDate>=") + date(kStart) + QStringLiteral(" And EndDate<") +
-                date(kEnd) + QStringLiteral(" Group By CLName"),
-            QStringLiteral("Select SKMode, Count(*), Sum(TotalSumHK), Sum(TotalPrice) From Hotel_SFB "
-                           "Where JSState<>'退单' And BillDate>=") + date(kStart) + QStringLiteral(" And BillDate<") +
-                date(kEnd) + QStringLiteral(" Group By SKMode")};
+    const QString paidOnce = QStringLiteral("(Coalesce(%1,0)-Case When JSState='已结账' Then Coalesce(GZMoney,0) Else 0 End)");
+    return {QStringLiteral("Select Coalesce(CLName,'') As K, Count(*) As C, Sum(Coalesce(Amount,0)*Coalesce(OriginPrice,0)) As JZ, "
+                           "Sum(Coalesce(SumP,0)) As P From v_HotelXF Where RZState='已经离店' And (VoidFlag Is Null Or "
+                           "VoidFlag=0) And") +
+                RptPeriodClause(QStringLiteral("EndDate"), kStart, kEnd) + QStringLiteral(" Group By Coalesce(CLName,'')"),
+            QStringLiteral("Select Coalesce(SKMode,''), Sum(Case When Coalesce(VoidFlag,0)=0 Then 1 Else 0 End), Sum(%1), Sum(%2), "
+                           "Sum(Coalesce(SSMoney,0)), Sum(Coalesce(GZMoney,0)) From Hotel_SFB Where Coalesce(JSState,'')<>'退单' "
+                           "And BillDate>=%3 And BillDate<%4 Group By Coalesce(SKMode,'')")
+                .arg(paidOnce.arg(QLatin1String("TotalSumHK")), paidOnce.arg(QLatin1String("TotalPrice")), date(kStart), date(kEnd)),
+            QStringLiteral("Select Coalesce(SKMode,''), Sum(TotalPrice) From Hotel_YJGL Where BillDate>=%1 And BillDate<%2 "
+                           "Group By Coalesce(SKMode,'')")
+                .arg(date(kStart), date(kEnd)),
+            QStringLiteral("Select Coalesce(SKMode,''), Sum(JFValue) From Mem_Pay Where PayDate>=%1 And PayDate<%2 "
+                           "Group By Coalesce(SKMode,'')")
+                .arg(date(kStart), date(kEnd))};
 }
 
 QStringList placesSql()
@@ -105,7 +118,8 @@ QStringList placesSql()
                               "Sum(Case When EndDate>=%2 Then TotalPrice Else 0 End) From Hotel_BKKD "
                               "Where RZState='已经离店' And IsHotel=1 And EndDate>=%2 And EndDate<%3 Group By %1")
                    .arg(QLatin1String(key), date(kStart), date(kEnd));
-    out << QStringLiteral("Select CLName, Count(*), Sum(SumP) From v_HotelXF Where RZState='已经离店' And IsHotel=1 "
+    out << QStringLiteral("Select CLName, Count(*), Sum(SumP) From v_HotelXF Where RZState='已经离店' And (VoidFlag Is Null Or "
+                          "VoidFlag=0) And IsHotel=1 "
                           "And EndDate>=%1 And EndDate<%2 And (CLName='钟点房' Or CLName='加床费') Group By CLName")
                .arg(date(kStart), date(kEnd));
     // The room report's counters are part of its figures.
@@ -140,8 +154,9 @@ void floorOf(benchmark::State &state, int kind, const QStringList &texts)
                 state.SkipWithError(qPrintable(q.lastError().text()));
                 return;
             }
+            const int fields = q.record().count();
             while (q.next())
-                for (int i = 0; i < 5 && q.value(i).isValid(); ++i) {
+                for (int i = 0; i < fields; ++i) {
                     QVariant v = q.value(i);
                     benchmark::DoNotOptimize(v);
                 }
@@ -212,9 +227,9 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         for (const char *what : {"Goods", "Places", "Days"})
-            reporter.PrintRatio(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(engine))),
-                                QStringLiteral("BM_%1_%2").arg(QLatin1String(what), QLatin1String(engine)),
-                                QStringLiteral("BM_%1Floor_%2").arg(QLatin1String(what), QLatin1String(engine)), " (goal <= 1.3)");
+            reporter.Goal(qPrintable(QStringLiteral("front-desk analysis: %1").arg(QString::fromLatin1(what).toLower())), engine,
+                          QStringLiteral("BM_%1_%2").arg(QLatin1String(what), QLatin1String(engine)),
+                          QStringLiteral("BM_%1Floor_%2").arg(QLatin1String(what), QLatin1String(engine)), 1.3);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -42,6 +42,8 @@ bool prepare()
     return true;
 }
 
+QList<double> g_percent;  // of each repetition
+
 void BM_IdleBoard_Local(benchmark::State &state)
 {
     if (!g_db) {
@@ -70,6 +72,7 @@ void BM_IdleBoard_Local(benchmark::State &state)
         state.counters["cpu_ms_per_min"] = 1000.0 * cpu * 60.0 / elapsed;
         std::printf("idle board: %.3f s of processor time in %.1f s = %.2f %% of a core (goal <= 2 %%)\n", cpu, elapsed,
                     100.0 * cpu / elapsed);
+        g_percent << 100.0 * cpu / elapsed;
     }
 }
 BENCHMARK(BM_IdleBoard_Local)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -95,6 +98,11 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::sort(g_percent.begin(), g_percent.end());
+    const qsizetype n = g_percent.size();
+    Bench::MedianReporter::GoalRow("idle board (% of a core)", "Local",
+                                   n == 0 ? -1 : n % 2 ? g_percent.at(n / 2) : (g_percent.at(n / 2 - 1) + g_percent.at(n / 2)) / 2, 2,
+                                   " %");
     g_db.reset();
     return 0;
 }

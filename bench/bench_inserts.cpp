@@ -93,8 +93,9 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("Local", QStringLiteral("BM_InsertsSavepoints_Local"), QStringLiteral("BM_Inserts_Local"));
-    reporter.PrintRatio("Server", QStringLiteral("BM_InsertsSavepoints_Server"), QStringLiteral("BM_Inserts_Server"));
+    // A cost shown, not a goal: what a savepoint per insert adds.
+    reporter.Goal("inserts under savepoints", "Local", QStringLiteral("BM_InsertsSavepoints_Local"), QStringLiteral("BM_Inserts_Local"), 0);
+    reporter.Goal("inserts under savepoints", "Server", QStringLiteral("BM_InsertsSavepoints_Server"), QStringLiteral("BM_Inserts_Server"), 0);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -174,8 +174,9 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
         const QString e = QLatin1String(engine);
-        reporter.PrintRatio(engine, QStringLiteral("BM_Routine_") + e, QStringLiteral("BM_Range_") + e);
-        reporter.PrintRatio(engine, QStringLiteral("BM_Function_") + e, QStringLiteral("BM_Range_") + e);
+        reporter.Goal("month comparison", engine, QStringLiteral("BM_Routine_") + e, QStringLiteral("BM_Range_") + e, 1.3);
+        // What choosing the months by a range saves: shown, no goal.
+        reporter.Goal("months by Year()/Month()", engine, QStringLiteral("BM_Function_") + e, QStringLiteral("BM_Range_") + e, 0);
     }
     g_db[1].reset();
     g_db[0].reset();

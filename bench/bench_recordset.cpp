@@ -218,10 +218,8 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("Local", QStringLiteral("BM_Recordset_Local"), QStringLiteral("BM_SqliteApi_Local"),
-                        " (goal <= 1.5)");
-    reporter.PrintRatio("Server", QStringLiteral("BM_Recordset_Server"), QStringLiteral("BM_RawQuery_Server"),
-                        " (goal <= 1.5)");
+    reporter.Goal("recordset walk", "Local", QStringLiteral("BM_Recordset_Local"), QStringLiteral("BM_SqliteApi_Local"), 1.5);
+    reporter.Goal("recordset walk", "Server", QStringLiteral("BM_Recordset_Server"), QStringLiteral("BM_RawQuery_Server"), 1.5);
 
     g_server.reset();
     g_local.reset();

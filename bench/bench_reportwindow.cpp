@@ -155,8 +155,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_ReportWindow_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine)), " (goal <= 1.5)");
+        reporter.Goal("report window", engine, QStringLiteral("BM_ReportWindow_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine)), 1.5);
     gDbAdo.reset();
     g_db[1].reset();
     g_db[0].reset();

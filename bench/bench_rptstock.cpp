@@ -139,10 +139,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
-        reporter.PrintRatio(engine, QStringLiteral("BM_StockSummary_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)), " (goal <= 1.3)");
-        reporter.PrintRatio(engine, QStringLiteral("BM_StockSummaryNoGrid_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)));
+        reporter.Goal("stock summary", engine, QStringLiteral("BM_StockSummary_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)), 1.3);
+        reporter.Goal("stock summary without grid", engine, QStringLiteral("BM_StockSummaryNoGrid_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)), 0);
     }
     g_db[1].reset();
     g_db[0].reset();

@@ -1,8 +1,7 @@
 // Settling a guest bill of 50 lines with a member card (SettleHotel: the claim of the bill,
 // the lines frozen, the bill's totals from its lines, the card debit, the payment row, the
-// place freed, the member's totals and grade), against its floor: the same statements run
-// directly on the driver with bound values (on the server the payment insert under a
-// savepoint, as a key another till took must undo only that insert; every place table freed).
+// place freed, the member's totals and grade), against its floor: the same statements, in the
+// same transaction, run directly on the driver with bound values.
 // On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Each
 // settlement runs inside a transaction that is rolled back outside the timing, so every
 // repetition meets the same open bill. Goal: at most 1.5.
@@ -13,10 +12,12 @@
 #include "Clock.h"
 #include "clsHotel.h"
 #include "mdlHotel.h"
+#include "mdlOrderTotals.h"
 #include "mdlSettle.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -118,18 +119,24 @@ void settle(benchmark::State &state, int kind)
     state.counters["statements"] = double(statements);
 }
 
-// The statements of the settlement, each prepared and bound on the driver.
+// The statements the settlement runs, in its order, each prepared and bound on the driver:
+// the transaction with its claim (on the server the shared claim every transaction holds),
+// the bills claimed and their deposits read again, the lines frozen and summed, the bills'
+// totals, the card debit, the payment's code checked, its number taken and the row inserted
+// (on the server under a savepoint, as a key another till took must undo only the insert),
+// every place table freed, the member's sums read and written, the grades read.
 void direct(benchmark::State &state, int kind)
 {
     DbAdo *db = connection(state, kind);
     if (!db)
         return;
     const Prepared &p = g_prep[kind];
+    const bool server = kind == TestDb::Server;
     const QString now = QStringLiteral("2024-03-10 15:00:00");
     QSqlDatabase qdb = db->Database();
-    auto run = [&](const QString &sql, const QVariantList &args, QSqlQuery *keep = nullptr) {
-        QSqlQuery local(qdb);
-        QSqlQuery &q = keep ? *keep : local;
+    auto run = [&](const QString &sql, const QVariantList &args) {
+        QSqlQuery q(qdb);
+        q.setForwardOnly(true);
         const bool ok = q.prepare(db->ConvertSql(sql)) && [&] {
             for (const QVariant &a : args)
                 q.addBindValue(a);
@@ -139,53 +146,64 @@ void direct(benchmark::State &state, int kind)
             std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(q.lastError().text()));
             return false;
         }
+        const int fields = q.record().count();
         while (q.next())
-            benchmark::DoNotOptimize(q.value(0));
+            for (int i = 0; i < fields; ++i)
+                benchmark::DoNotOptimize(q.value(i));
         return true;
     };
-    auto plain = [&](const char *sql) { return QSqlQuery(qdb).exec(QString::fromLatin1(sql)); };
+    auto plain = [&](const QString &sql) { return QSqlQuery(qdb).exec(sql); };
+    const QString member = QStringLiteral(
+        "Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), (Select Coalesce(Sum(-1*TotalPrice*"
+        "InOutType),0) From JXC_IOCK Where ObjID=M.ID And OrderType>=46 And OrderType<=47 And (FlagE Is Null Or FlagE > -1)), "
+        "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And OrderType>=46 And OrderType<=47 "
+        "And SKMode='储值卡扣除' And (FlagE Is Null Or FlagE > -1)), (Select Coalesce(Sum(") +
+        HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
+        QStringLiteral("),0) From Hotel_SFB Where CustomerCode=M.Code), (Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where "
+                       "CustomerCode=M.Code And SKMode='储值卡扣除'), (Select Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), "
+                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=47 And (FlagE Is Null Or "
+                       "FlagE > -1)), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=46 And (FlagE "
+                       "Is Null Or FlagE > -1)) From Member M Where M.Code=?");
     const double amount = p.work.TotalPrice;
+    const QString code = p.work.BillCode;
     for (auto _ : state) {
-        qdb.transaction();
-        bool ok = run("Update Hotel_BKKD Set RZState='已经离店', CustomerCode=?, Customer=?, RelBillCode=?, EndDate=?, "
-                      "JSState=? Where RZState='正在消费' And BillCode In (?)",
-                      {QStringLiteral("M1"), QVariant(), QStringLiteral("JZ1"), now, QStringLiteral("已结账"), QStringLiteral("B1")}) &&
-                  run("Update Hotel_XFMX Set StopJS=1 Where BillCode In (?)", {QStringLiteral("B1")}) &&
-                  run("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In (?) Group By BillCode",
-                      {QStringLiteral("B1")}) &&
-                  run("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?", {amount, amount, QStringLiteral("B1")}) &&
-                  run("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? Where Code=? And "
-                      "Coalesce(NullIf(UseFlag,''),'可用')='可用' And TotalJE>=?",
-                      {amount, amount, QStringLiteral("M1"), amount}) &&
-                  // On the server a key another till took must undo only the insert, so that the
-                  // next number can be tried: the insert runs under a savepoint.
-                  (kind == TestDb::Local || plain("SAVEPOINT payment")) &&
-                  run("Select Max(ID) From Hotel_SFB", {}) &&
-                  run("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, SKMode, TotalPrice, BillDate, BillMan, JSState, "
-                      "SSMoney, YJMoney, GZMoney, TotalSumHK, CZKMoney, Customer, OutDepartMent) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                      {1, QStringLiteral("JZ1"), QStringLiteral("M1"), QStringLiteral("储值卡扣除"), amount, now,
-                       QStringLiteral("收银员"), QStringLiteral("已结账"), amount, 0, 0, amount, amount, QVariant(), QVariant()}) &&
-                  (kind == TestDb::Local || plain("RELEASE SAVEPOINT payment")) &&
-                  // Every place table of the account set: rooms, entertainment rooms, hand tags.
-                  run("Update Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
-                      {0, QStringLiteral("B1")}) &&
-                  run("Update YL_Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
-                      {0, QStringLiteral("B1")}) &&
-                  run("Update YL_SP Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
-                      {0, QStringLiteral("B1")}) &&
-                  run("Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), (Select Coalesce(Sum(-1*"
-                      "TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And (FlagE Is Null Or FlagE > -1)), (Select "
-                      "Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And SKMode='储值卡扣除' And (FlagE Is "
-                      "Null Or FlagE > -1)), (Select Coalesce(Sum(TotalPrice),0) From Hotel_SFB Where CustomerCode=M.Code), (Select "
-                      "Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where CustomerCode=M.Code And SKMode='储值卡扣除'), (Select "
-                      "Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where "
-                      "ObjID=M.ID And OrderType=47 And (FlagE Is Null Or FlagE > -1)), (Select Coalesce(Sum(TotalJF),0) From "
-                      "JXC_IOCK Where ObjID=M.ID And OrderType=46 And (FlagE Is Null Or FlagE > -1)) From Member M Where M.Code=?",
-                      {QStringLiteral("M1")}) &&
-                  run("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?", {1000000 - amount, 0, amount, amount, 1}) &&
-                  run("Update Member Set YHAgio = ?, MemGrade = ? Where ID = ?", {1, QStringLiteral("普通会员"), 1});
+        bool ok = server ? qdb.transaction() && plain(QStringLiteral("SELECT pg_advisory_xact_lock_shared(1)"))
+                         : plain(QStringLiteral("BEGIN IMMEDIATE"));
+        ok = ok &&
+             run("Update Hotel_BKKD Set RZState='已经离店', CustomerCode=?, Customer=?, RelBillCode=?, EndDate=?, "
+                 "JSState=? Where RZState='正在消费' And BillCode In (?)",
+                 {QStringLiteral("M1"), QVariant(), code, now, QStringLiteral("已结账"), QStringLiteral("B1")}) &&
+             run("Select Coalesce(Sum(YJMoney),0) From Hotel_BKKD Where BillCode In (?)", {QStringLiteral("B1")}) &&
+             run("Update Hotel_XFMX Set StopJS=1 Where BillCode In (?)", {QStringLiteral("B1")}) &&
+             run("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In (?) Group By BillCode",
+                 {QStringLiteral("B1")}) &&
+             run("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?", {amount, amount, QStringLiteral("B1")}) &&
+             run("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? Where Code=? And "
+                 "Coalesce(NullIf(UseFlag,''),'可用')='可用' And TotalJE>=?",
+                 {amount, amount, QStringLiteral("M1"), amount - 0.004}) &&
+             run("Select Count(*) From Hotel_SFB Where BillCode=?", {code}) &&
+             run("Select Max(ID) From Hotel_SFB", {}) &&
+             (!server || plain(QStringLiteral("SAVEPOINT payment"))) &&
+             run("Insert Into Hotel_SFB (ID, BillCode, BillDate, BillMan, CZKMoney, Customer, CustomerCode, DJQMoney, GZMoney, "
+                 "InvoiceFlag, JSState, OrderCaption, OutDepartMent, QDMoney, SKMode, SSMoney, TotalPrice, TotalSumHK, YJMoney) "
+                 "Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                 {1, code, now, QStringLiteral("收银员"), amount, QVariant(), QStringLiteral("M1"), 0, 0, 0,
+                  QStringLiteral("已结账"), QVariant(), QVariant(), 0, QStringLiteral("储值卡扣除"), amount, amount, amount, 0}) &&
+             (!server || plain(QStringLiteral("RELEASE SAVEPOINT payment"))) &&
+             run("Update Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
+                 {0, QStringLiteral("B1")}) &&
+             run("Update YL_Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
+                 {0, QStringLiteral("B1")}) &&
+             run("Update YL_SP Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
+                 {0, QStringLiteral("B1")}) &&
+             run(member, {QStringLiteral("M1")}) &&
+             run("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?", {1000000 - amount, 0, amount, amount, 1}) &&
+             run("Select * From Mem_Grade Order By Data Desc, ID", {});
         state.PauseTiming();
-        qdb.rollback();
+        if (server)
+            qdb.rollback();
+        else
+            plain(QStringLiteral("ROLLBACK"));
         state.ResumeTiming();
         if (!ok) {
             state.SkipWithError("statement failed");
@@ -216,8 +234,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_Settle_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), " (goal <= 1.5)");
+        reporter.Goal("settlement by member card", engine, QStringLiteral("BM_Settle_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), 1.5);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -164,8 +164,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
-        reporter.PrintRatio(engine, QStringLiteral("BM_CheckAndRecount_%1").arg(QLatin1String(engine)),
-                            QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)), " (goal <= 1.5)");
+        reporter.Goal("stock check", engine, QStringLiteral("BM_CheckAndRecount_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)), 1.5);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

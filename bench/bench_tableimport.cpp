@@ -1,7 +1,9 @@
 // Importing 100,000 rows of a workbook (.xlsx) into a table as the import window does it
 // (the file read, the preview grid filled, every row written with bound values under a
 // per-row guard in one transaction), against the floor: the same file read and its rows put
-// into the table with prepared multi-row inserts in one transaction on the driver. On the
+// into the table in one transaction by the most direct means of each engine (one prepared
+// insert per row through the SQLite API, one COPY through libpq). The import must write
+// every row: a count short of 100,000 fails the benchmark. On the
 // local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratios
 // of the medians; the goal is at most 2.
 //
@@ -39,7 +41,9 @@ bool prepare(DbAdo &db)
 {
     return db.ExecuteSql("Create Table T_Bench (ID int primary key, ObjID int, GroupID int, Code varchar(20), "
                          "Name varchar(50), Qty float, Note varchar(50))")
-           && db.ExecuteSql("Create Unique Index ux_T_Bench_Code On T_Bench (Code)");
+           && db.ExecuteSql("Create Unique Index ux_T_Bench_Code On T_Bench (Code)")
+           // The goods import counts its rows in an empty goods list.
+           && db.ExecuteSql("Delete From Pub_CJB");
 }
 
 void clear(DbAdo &db)
@@ -59,28 +63,21 @@ void floorRun(benchmark::State &state, int kind)
             state.SkipWithError("read failed");
             return;
         }
+        QList<QVariantList> values;
+        values.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QStringList &r = rows.at(i);
+            values.append({int(i + 1), 0, 0, r[0], r[1], r[2].toDouble(), r[3]});
+        }
         QSqlDatabase sql = db->Database();
         sql.transaction();
-        constexpr int kBatch = 200;
-        QSqlQuery ins(sql);
-        QString text = QStringLiteral("INSERT INTO T_Bench (ID, ObjID, GroupID, Code, Name, Qty, Note) VALUES ");
-        for (int i = 0; i < kBatch; ++i)
-            text += i ? QStringLiteral(", (?, 0, 0, ?, ?, ?, ?)") : QStringLiteral("(?, 0, 0, ?, ?, ?, ?)");
-        ins.prepare(text);
-        for (int from = 0; from < kRows; from += kBatch) {
-            for (int i = from; i < from + kBatch; ++i) {
-                const QStringList &r = rows[i];
-                ins.addBindValue(i + 1);
-                ins.addBindValue(r[0]);
-                ins.addBindValue(r[1]);
-                ins.addBindValue(r[2].toDouble());
-                ins.addBindValue(r[3]);
-            }
-            if (!ins.exec()) {
-                state.SkipWithError(qPrintable(ins.lastError().text()));
-                sql.rollback();
-                return;
-            }
+        if (!Bench::BulkInsert(*db, QStringLiteral("T_Bench"),
+                               {QStringLiteral("ID"), QStringLiteral("ObjID"), QStringLiteral("GroupID"), QStringLiteral("Code"),
+                                QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Note")},
+                               values)) {
+            sql.rollback();
+            state.SkipWithError("insert failed");
+            return;
         }
         sql.commit();
         state.PauseTiming();
@@ -107,13 +104,17 @@ void importRun(benchmark::State &state, int kind, const QString &table, const QS
         ImportWriteOptions o;
         o.groupId = 1;
         const ImportWriteResult r = WriteImportRows(*db, table, grid, ChooseImportRows(grid, false), o);
-        if (r.saved != kRows) {
-            state.SkipWithError("import failed");
-            return;
-        }
         state.PauseTiming();
+        // Every row of the file is in the table (the table is emptied after each round).
+        QSqlQuery count(db->Database());
+        const bool all = r.saved == kRows && count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && count.next() &&
+                         count.value(0).toInt() == kRows;
         clear(*db);
         state.ResumeTiming();
+        if (!all) {
+            state.SkipWithError("import failed: not every row written");
+            return;
+        }
     }
 }
 
@@ -160,10 +161,12 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"));
-    reporter.PrintRatio("Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"));
-    reporter.PrintRatio("Local goods", QStringLiteral("BM_ImportGoods_Local"), QStringLiteral("BM_Floor_Local"));
-    reporter.PrintRatio("Server goods", QStringLiteral("BM_ImportGoods_Server"), QStringLiteral("BM_Floor_Server"));
+    for (const char *engine : {"Local", "Server"}) {
+        reporter.Goal("table import", engine, QStringLiteral("BM_Import_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Floor_%1").arg(QLatin1String(engine)), 2);
+        reporter.Goal("table import of goods", engine, QStringLiteral("BM_ImportGoods_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Floor_%1").arg(QLatin1String(engine)), 2);
+    }
     g_db[1].reset();
     g_db[0].reset();
     return 0;

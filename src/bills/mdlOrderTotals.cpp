@@ -108,7 +108,10 @@ bool failTotals(const QString &proc, const QString &text, QString *error)
 // The bills of a member: consumption (47) and points (46). Bills of every owner share the
 // object id column, so a customer's sales issue carries the customer's ID there and only the
 // bill type tells that a row belongs to a member.
-const QString kMemberBill = QStringLiteral(" And OrderType In (46, 47)");
+// As a range, not "In (46, 47)": the file engine builds a throw-away table for an In list
+// on every run of the statement, which costs a settlement more than all its other
+// statements together.
+const QString kMemberBill = QStringLiteral(" And OrderType>=46 And OrderType<=47");
 
 // The member matched by where ("M.ID=?" or "M.Code=?") and all its sums in one round trip:
 // member bills count by their stock direction (voided ones nowhere), front-desk payments as

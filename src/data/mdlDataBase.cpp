@@ -170,9 +170,6 @@ int InsertNewIDRow(DbAdo &db, const QString &table, const QVariantMap &values, c
         + QStringLiteral(") Values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 
     int id = 0;
-    // A number another workstation took meanwhile is refused by the key; inside the caller's
-    // transaction that refusal must undo only itself, so that the next number can be tried.
-    DbContinueOnError retry(db);
     for (int attempt = 0; attempt < kMaxKeyTries; ++attempt) {
         bool ok = false;
         const int next = GetNewID(db, tbl, col, &ok);
@@ -180,7 +177,16 @@ int InsertNewIDRow(DbAdo &db, const QString &table, const QVariantMap &values, c
             return fail(QStringLiteral("无法取得新编号：") + db.LastError());
         id = qMax(next, id + 1);
         vals[0] = id;
-        if (db.ExecuteSqlParams(sql, vals)) {
+        // A number another workstation took meanwhile is refused by the key; inside the
+        // caller's transaction that refusal must undo only itself, so that the next number
+        // can be tried. Only the insert needs the guard (on the server a savepoint, two more
+        // round trips): a failure of anything else ends the save.
+        bool inserted = false;
+        {
+            DbContinueOnError retry(db);
+            inserted = db.ExecuteSqlParams(sql, vals);
+        }
+        if (inserted) {
             if (error)
                 error->clear();
             return id;

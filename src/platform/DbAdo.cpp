@@ -1,4 +1,5 @@
 #include "DbAdoPrivate.h"
+#include "DbAdoObserver.h"
 #include "DbClaim.h"
 #include "DbErrors.h"
 #include "DbTransactionCount.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -31,6 +33,21 @@ const QString kWrongPassword = QStringLiteral("数据库密码错误");
 const char *const kPwdTable = "DbAdo_Pwd";
 // The advisory-lock key of the claim on a whole server database ("spadesk" in ASCII).
 const qint64 kWholeDatabaseClaim = 0x7370616465736bLL;
+
+// The statement observers by connection (SetStatementObserver); g_observed spares every
+// statement the look-up while there is none.
+bool g_observed = false;
+QHash<QString, StatementObserver> &observers()
+{
+    static QHash<QString, StatementObserver> map;
+    return map;
+}
+void observe(const QString &conn, const QString &sql, const QVariantList &values)
+{
+    const auto it = observers().constFind(conn);
+    if (it != observers().constEnd())
+        (*it)(sql, values);
+}
 
 QString sqliteError(sqlite3 *h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
 // The code of a local file's failure, told apart from the server's five-character codes.
@@ -521,6 +538,8 @@ bool DbAdo::Private::openServer()
 bool DbAdo::Private::serverPlain(const QString &sql)
 {
     ++statements;
+    if (g_observed)
+        observe(connName, sql, {});
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
@@ -566,6 +585,13 @@ bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Records
         if (transDepth > 0 && continueOnError == 0)
             rollbackOnly = true;
         return false;
+    }
+    if (g_observed) {
+        QVariantList values;
+        if (params)
+            for (const QVariant &v : *params)
+                values << DbAdoText::BindValue(v, isServer());
+        observe(connName, sql, values);
     }
     return isServer() ? runServer(sql, params, rs) : runSqlite(sql, params, rs);
 }
@@ -1143,6 +1169,16 @@ bool ClaimWholeDatabase(DbAdo &db)
 }
 
 qint64 DbAdo::StatementCount() const { return d->statements; }
+
+void SetStatementObserver(DbAdo &db, StatementObserver observer)
+{
+    const QString conn = db.Database().connectionName();
+    if (observer)
+        observers().insert(conn, std::move(observer));
+    else
+        observers().remove(conn);
+    g_observed = !observers().isEmpty();
+}
 
 int OpenDbTransactions() { return g_openTransactions - g_otherWorkstations; }
 

@@ -19,10 +19,15 @@ const QString kSettled = QStringLiteral("'已经离店'");
 
 // A voided guest bill or payment (VoidFlag 1) and the payment that reverses it (-1) count
 // nowhere: the bill has no reversing row, so leaving it out is what takes its money out too.
-const QString kLive = QStringLiteral(" And Coalesce(VoidFlag,0)=0");
+// Written on the column itself, so that the server estimates the rows it keeps from the
+// column's figures (see kLiveLine).
+const QString kLive = QStringLiteral(" And (VoidFlag Is Null Or VoidFlag=0)");
 // A voided line and the line reversing it belong to the same guest bill: a query of lines by
-// their bill leaves both out and keeps its sums.
-const QString kLiveLine = QStringLiteral(" And LiveLine=1");
+// their bill leaves both out and keeps its sums. The test is on the line's own column, not on
+// the view's LiveLine: the server cannot tell how many lines a computed column keeps, guesses
+// a few hundred of a million, and then sorts the whole year on disk instead of summing it in
+// memory (three times the query's time).
+const QString kLiveLine = QStringLiteral(" And (VoidFlag Is Null Or VoidFlag=0)");
 
 bool Fail(const QString &proc, const QString &sql, const QString &why, QString *error)
 {

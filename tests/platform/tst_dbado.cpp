@@ -1,4 +1,5 @@
 #include "DbAdo.h"
+#include "DbAdoObserver.h"
 #include "DbAdoPrivate.h"
 #include "DbErrors.h"
 #include "MsgService.h"
@@ -446,6 +447,41 @@ private slots:
         QVERIFY2(e.db.OpenConnection(), qPrintable(e.db.LastError()));
         QVERIFY(e.db.OpenConnection());  // reopening an open connection
         QVERIFY(e.db.TableExists(QStringLiteral("goods")));
+    }
+
+    // What a connection runs reaches its observer as the engine gets it (the benchmarks replay
+    // it as a command's floor): each statement with its values, on the server the savepoints
+    // that guard a statement too; nothing after the observer is cleared.
+    void statementObserver_data() { engineRows(); }
+    void statementObserver()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        QList<std::pair<QString, QVariantList>> seen;
+        SetStatementObserver(e.db, [&](const QString &sql, const QVariantList &values) { seen.append({sql, values}); });
+        QVERIFY(e.db.ExecuteSqlParams(QStringLiteral("UPDATE Goods SET Qty = ? WHERE ID = ?"), {5, 1}));
+        QVERIFY(e.db.OpenRecordset(QStringLiteral("Select Name From Goods Where ID = 1")));
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen[0].first.startsWith(QLatin1String("UPDATE Goods SET Qty")));
+        QCOMPARE(seen[0].second, (QVariantList{5, 1}));
+        QCOMPARE(seen[1].first, e.db.ConvertSql(QStringLiteral("Select Name From Goods Where ID = 1")));
+        QVERIFY(seen[1].second.isEmpty());
+        seen.clear();
+        {
+            DbTransaction t(e.db);
+            DbContinueOnError goOn(e.db);
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("DELETE FROM Goods WHERE ID = 2")));
+            QVERIFY(t.Commit());
+        }
+        QStringList texts;
+        for (const auto &s : seen)
+            texts << s.first;
+        QCOMPARE(texts.filter(QStringLiteral("DELETE FROM Goods")).size(), 1);
+        QCOMPARE(texts.filter(QStringLiteral("SAVEPOINT")).size(), e.db.DbKind() == DbAdo::KindServer ? 2 : 0);
+        SetStatementObserver(e.db, {});
+        seen.clear();
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("DELETE FROM Goods")));
+        QVERIFY(seen.isEmpty());
     }
 
     void boundValues_data() { engineRows(); }

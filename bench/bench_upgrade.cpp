@@ -1,0 +1,155 @@
+// Opening an account set that an earlier version made (UpgradeAccountSet: the backup before
+// the upgrade, then the upgrade: tables, columns and indexes checked, every view made again,
+// the shipped rows compared) over 1,000,000 stock movement lines, against its floor: the same
+// result by the most direct means — the backup made by the engine's own tool (VACUUM INTO on
+// the file, pg_dump on the server) and every view of the set made again from its stored
+// text. Each round the set is marked as made by an earlier version and the backup of the
+// round before is removed, outside the timing. On the local file and, when SPADESK_PG_HOST is
+// set, on the PostgreSQL server. Goal: at most 1.5.
+//
+// Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
+
+#include "BenchSupport.h"
+#include "RunValues.h"
+#include "SchemaCatchUp.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace
+{
+constexpr int kMovements = 1000000;
+
+std::unique_ptr<TestDb> g_db[2];
+std::unique_ptr<QTemporaryDir> g_backups;
+
+bool makeData(DbAdo &db)
+{
+    const QString series = QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) ");
+    return Bench::Exec(db, series.arg(kMovements) +
+                               QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) "
+                                              "SELECT g, 'B' || (g / 10), '总仓', 'G' || (g % 5000), (g % 7) + 1, "
+                                              "CASE WHEN g % 7 = 3 THEN -1 ELSE 1 END, 0 FROM s")) &&
+           Bench::Exec(db, QStringLiteral("ANALYZE"));
+}
+
+// As if an earlier version had last opened the set; no backup of an earlier round is left.
+bool makeEarlier(DbAdo &db)
+{
+    QDir dir(g_backups->path());
+    for (const QString &f : dir.entryList(QDir::Files))
+        dir.remove(f);
+    return Bench::Exec(db, QStringLiteral("UPDATE Sys_Upgrade SET SourceHash = 'earlier'"));
+}
+
+void upgradeRun(benchmark::State &state, int kind)
+{
+    DbAdo *db = Bench::Connection(state, g_db, kind);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool marked = makeEarlier(*db);
+        state.ResumeTiming();
+        QString notice;
+        if (!marked || UpgradeAccountSet(*db, &notice) != AccountUpgrade::Upgraded) {
+            state.SkipWithError(qPrintable(notice));
+            return;
+        }
+    }
+}
+
+// The views of the set as stored: name and the statement that makes it.
+QList<std::pair<QString, QString>> storedViews(DbAdo &db)
+{
+    QList<std::pair<QString, QString>> out;
+    QSqlQuery q(db.Database());
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    q.exec(server ? QStringLiteral("SELECT viewname, definition FROM pg_views WHERE schemaname = 'public'")
+                  : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"));
+    while (q.next())
+        out.append({q.value(0).toString(), server ? QStringLiteral("CREATE OR REPLACE VIEW ") + q.value(0).toString() +
+                                                        QStringLiteral(" AS ") + q.value(1).toString()
+                                                  : q.value(1).toString()});
+    return out;
+}
+
+bool backupDirect(DbAdo &db, const QString &file)
+{
+    QSqlQuery q(db.Database());
+    if (db.DbKind() != DbAdo::KindServer)
+        return q.exec(QStringLiteral("VACUUM INTO '%1'").arg(file));
+    if (!q.exec(QStringLiteral("SELECT current_database()")) || !q.next())
+        return false;
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("SPADESK_PG_PASSWORD"));
+    dump.setProcessEnvironment(env);
+    dump.start(QStringLiteral("pg_dump"),
+               {QStringLiteral("-Fc"), QStringLiteral("-f"), file, QStringLiteral("-h"), qEnvironmentVariable("SPADESK_PG_HOST"),
+                QStringLiteral("-p"), qEnvironmentVariable("SPADESK_PG_PORT", QStringLiteral("5432")), QStringLiteral("-U"),
+                qEnvironmentVariable("SPADESK_PG_USER"), QStringLiteral("-d"), q.value(0).toString()});
+    return dump.waitForFinished(-1) && dump.exitStatus() == QProcess::NormalExit && dump.exitCode() == 0;
+}
+
+void floorRun(benchmark::State &state, int kind)
+{
+    DbAdo *db = Bench::Connection(state, g_db, kind);
+    if (!db)
+        return;
+    const auto views = storedViews(*db);
+    const bool server = kind == TestDb::Server;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool marked = makeEarlier(*db);
+        state.ResumeTiming();
+        bool ok = marked && backupDirect(*db, g_backups->filePath(QStringLiteral("floor.bak")));
+        QSqlDatabase qdb = db->Database();
+        ok = ok && qdb.transaction();
+        if (!server)
+            for (const auto &v : views)
+                ok = ok && QSqlQuery(qdb).exec(QStringLiteral("DROP VIEW ") + v.first);
+        for (const auto &v : views)
+            ok = ok && QSqlQuery(qdb).exec(v.second);
+        ok = ok && qdb.commit();
+        if (!ok) {
+            qdb.rollback();
+            state.SkipWithError("floor failed");
+            return;
+        }
+    }
+    state.counters["views"] = double(views.size());
+}
+
+void BM_Upgrade_Local(benchmark::State &s) { upgradeRun(s, TestDb::Local); }
+void BM_Floor_Local(benchmark::State &s) { floorRun(s, TestDb::Local); }
+void BM_Upgrade_Server(benchmark::State &s) { upgradeRun(s, TestDb::Server); }
+void BM_Floor_Server(benchmark::State &s) { floorRun(s, TestDb::Server); }
+
+BENCHMARK(BM_Upgrade_Local)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Floor_Local)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Upgrade_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Floor_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    Bench::SetTimeZoneAsTheProgram();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    g_backups = std::make_unique<QTemporaryDir>();
+    gRun().DftPathBackup = g_backups->path();
+    Bench::OpenAccountSets(g_db, makeData);
+
+    Bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char *engine : {"Local", "Server"})
+        reporter.Goal("opening a set that needs an upgrade", engine, QStringLiteral("BM_Upgrade_%1").arg(QLatin1String(engine)),
+                      QStringLiteral("BM_Floor_%1").arg(QLatin1String(engine)), 1.5);
+    g_db[1].reset();
+    g_db[0].reset();
+    g_backups.reset();
+    return 0;
+}
