@@ -174,10 +174,17 @@ bool TakeOverWageData(DbAdo &db, int fromId, int toId, const QStringList &codes,
         params << fromId;
     params << toId << fromId;
     if (!db.ExecuteSqlParams(QStringLiteral("Update GZ_GZDetail Set ") + sets.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" Where ObjID=? And EmpID In (Select EmpID From GZ_GZDetail Where ObjID=?)"),
+                                 QStringLiteral(" Where ObjID=? And EmpID In (Select EmpID From GZ_GZDetail Where ObjID=?)"
+                                                " And ObjID In (Select ID From GZ_GZZT Where IsJZ=0 Or IsJZ Is Null)"),
                              params))
         return fail(db, QStringLiteral("ProcImport"), error);
     const int rows = db.RowsAffected();
+    // The month's state is claimed in the write itself: one closed by another workstation
+    // since the check above is left as it is.
+    if (rows == 0 && WageMonthClosed(db, toId)) {
+        tell(error, QStringLiteral("该月份已结账，不能修改。"));
+        return false;
+    }
     if (!t.Commit())
         return fail(db, QStringLiteral("ProcImport"), error);
     if (changed)
