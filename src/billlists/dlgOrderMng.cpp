@@ -492,7 +492,9 @@ QMenu *dlgOrderMng::ShowPopupMenu(int menu, bool show)
         QAction *a = m->addAction(QString::fromUtf8(item.caption));
         a->setData(item.id);
         const int id = item.id;
-        connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); });
+        // Queued: the command may open a window that loads with events processed, and
+        // the menu, deleted on close, must have finished with its click before that.
+        connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); }, Qt::QueuedConnection);
     }
     if (show)
         m->popup(QCursor::pos());

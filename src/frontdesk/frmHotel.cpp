@@ -917,7 +917,9 @@ QMenu *frmHotel::ShowPopupMenu(int kind, bool show)
                 a->setChecked(mShowState != 0);
             }
             const int id = item.id;
-            connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); });
+            // Queued: the command may open a window that loads with events processed, and
+            // the menu, deleted on close, must have finished with its click before that.
+            connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); }, Qt::QueuedConnection);
         }
     };
     add(menu, BoardMenu(kind, gSoftID, mcurPage, mPlaceWord));
