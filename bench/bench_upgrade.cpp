@@ -3,15 +3,20 @@
 // the shipped rows compared) over 1,000,000 stock movement lines, against its floor: the same
 // result by the most direct means — the backup made by the engine's own tool (VACUUM INTO on
 // the file, pg_dump on the server) and every view of the set made again from its stored
-// text. Each round the set is marked as made by an earlier version and the backup of the
+// text. The upgrade compares with the database the sources build, which the installation
+// built beside its sources (Data/db/reference), as an installed program finds it. Each
+// round the set is marked as made by an earlier version and the backup of the
 // round before is removed, outside the timing. On the local file and, when SPADESK_PG_HOST is
-// set, on the PostgreSQL server. Goal: at most 1.5.
+// set, on the PostgreSQL server. Goal: at most 1.5. The backup is most of either time (the
+// upgrade after it takes about a tenth of the file's backup and a sixteenth of pg_dump's), so
+// the ratio sits a little above 1 and a loaded machine moves it to either side.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
 #include "BenchSupport.h"
 #include "RunValues.h"
 #include "SchemaCatchUp.h"
+#include "mdlBackRestore.h"
 
 #include <QDir>
 #include <QProcess>
@@ -86,8 +91,10 @@ bool backupDirect(DbAdo &db, const QString &file)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("SPADESK_PG_PASSWORD"));
     dump.setProcessEnvironment(env);
-    dump.start(QStringLiteral("pg_dump"),
-               {QStringLiteral("-Fc"), QStringLiteral("-f"), file, QStringLiteral("-h"), qEnvironmentVariable("SPADESK_PG_HOST"),
+    // The server's own pg_dump, as the program finds it (not a version-choosing wrapper on the
+    // path, which would add a start of its own to the floor alone).
+    dump.start(PgToolPath(QStringLiteral("pg_dump")),
+               {QStringLiteral("-w"), QStringLiteral("-Fc"), QStringLiteral("-f"), file, QStringLiteral("-h"), qEnvironmentVariable("SPADESK_PG_HOST"),
                 QStringLiteral("-p"), qEnvironmentVariable("SPADESK_PG_PORT", QStringLiteral("5432")), QStringLiteral("-U"),
                 qEnvironmentVariable("SPADESK_PG_USER"), QStringLiteral("-d"), q.value(0).toString()});
     return dump.waitForFinished(-1) && dump.exitStatus() == QProcess::NormalExit && dump.exitCode() == 0;

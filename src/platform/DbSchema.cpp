@@ -733,7 +733,8 @@ bool DbSchema::Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QS
     return true;
 }
 
-bool DbSchema::BuildLocalFile(const QString &dbDir, const DatabaseDef &def, const QString &target, QString *error)
+bool DbSchema::BuildLocalFile(const QString &dbDir, const DatabaseDef &def, const QString &target, QString *error,
+                              const QString &reference)
 {
     const QFileInfo ti(target);
     if (!QDir().mkpath(ti.absolutePath())) {
@@ -757,6 +758,14 @@ bool DbSchema::BuildLocalFile(const QString &dbDir, const DatabaseDef &def, cons
         if (!ok)
             setError(error, QStringLiteral("cannot create %1: %2").arg(temp, err));
         ok = ok && Apply(db, dbDir, def, error);
+        if (ok && !reference.isEmpty() && QDir().mkpath(QFileInfo(reference).absolutePath())) {
+            const QString part = reference + QStringLiteral(".part");
+            QFile::remove(part);
+            QFile::remove(reference);
+            QSqlQuery copy(db.Database());
+            if (!copy.exec(QStringLiteral("VACUUM INTO ") + SqlText(part)) || !QFile::rename(part, reference))
+                QFile::remove(part);
+        }
         if (ok && !def.password.isEmpty() && !db.SetFilePassword(def.password)) {
             ok = false;
             setError(error, QStringLiteral("cannot set the password of %1: %2").arg(temp, db.LastError()));
@@ -781,18 +790,19 @@ bool DbSchema::BuildAll(const QString &dbDir, const QString &dataFolder, QString
     const QList<DatabaseDef> defs = ReadManifest(dbDir, error);
     if (defs.isEmpty())
         return false;
+    const QString copy = dataFolder + QStringLiteral("/db");
+    QDir(copy).removeRecursively();
+    if (!QDir().mkpath(dataFolder) || !copyTree(dbDir, copy)) {
+        setError(error, QStringLiteral("cannot copy the sources to %1").arg(copy));
+        return false;
+    }
     for (const DatabaseDef &d : defs) {
         QString err;
-        if (!BuildLocalFile(dbDir, d, dataFolder + QLatin1Char('/') + d.fileName, &err)) {
+        if (!BuildLocalFile(dbDir, d, dataFolder + QLatin1Char('/') + d.fileName, &err,
+                            SchemaUpgrade::ReferencePath(copy, d))) {
             setError(error, QStringLiteral("%1: %2").arg(d.fileName, err));
             return false;
         }
-    }
-    const QString copy = dataFolder + QStringLiteral("/db");
-    QDir(copy).removeRecursively();
-    if (!copyTree(dbDir, copy)) {
-        setError(error, QStringLiteral("cannot copy the sources to %1").arg(copy));
-        return false;
     }
     return true;
 }

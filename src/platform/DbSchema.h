@@ -78,11 +78,14 @@ QStringList ServerFunctionNames();
 bool Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QString *error = nullptr);
 
 // Builds the local file <target> from its sources (a file already there is replaced only
-// when the build succeeds) and sets its password.
+// when the build succeeds) and sets its password. With reference, a copy as built (without
+// the password) is written there too: the database the upgrade compares with
+// (SchemaUpgrade::ReferencePath); a copy that cannot be written is left to the upgrade.
 bool BuildLocalFile(const QString &dbDir, const DatabaseDef &def, const QString &target,
-                    QString *error = nullptr);
+                    QString *error = nullptr, const QString &reference = QString());
 // Builds every database of the list into dataFolder; also copies the sources to
-// dataFolder/db so that an installation can make its server templates.
+// dataFolder/db so that an installation can make its server templates, with the reference
+// of each database beside them, so that the first upgrade need not build it.
 bool BuildAll(const QString &dbDir, const QString &dataFolder, QString *error = nullptr);
 
 // A server login (kind 1 of DbAdo).

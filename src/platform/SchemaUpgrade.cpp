@@ -4,12 +4,15 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -313,6 +316,8 @@ class Upgrader
     bool addColumn(const QString &table, const QString &def, QString *error);
     bool hasColumn(const QString &table, const QString &column);
     bool tableExists(const QString &table);
+    void readCatalogue();
+    bool loadColumns(const QString &table);
     bool rows(QString *error);
     bool mergeRightsList(const QString &table, const QSqlRecord &ref, const QStringList &keys);
     void dropUnshipped(const QString &t, const QStringList &keys, const QSet<QString> &refKeys,
@@ -333,29 +338,87 @@ class Upgrader
     QHash<QString, QHash<QString, QString>> m_current;        // table -> key -> hash, before the upgrade
     QHash<QString, QHash<QString, QVariantList>> m_keyValues; // table -> key -> its column values
     QSet<QString> m_unkeyed;                                  // tables whose key columns the database lacks
-    QHash<QString, QSet<QString>> m_columns;                  // target columns, lower case
+    QHash<QString, QSet<QString>> m_columns;                  // target tables' columns, lower case
+    bool m_catalogued = false;                                // m_columns holds every table
+    QSet<QString> m_indexes;                                  // target index names, lower case
 };
+
+// A reference file of the cache is taken only when it opens sound and records exactly the
+// sources it stands for; anything else is made again.
+bool soundReference(DbAdo &ref, const QString &path, const DbSchema::DatabaseDef &def, const QString &sourceHash)
+{
+    ref.SetDbKind(DbAdo::KindLocal);
+    ref.SetDataSource(path);
+    if (!ref.OpenConnection())
+        return false;
+    QSqlQuery check(ref.Database());
+    if (check.exec(QStringLiteral("PRAGMA quick_check")) && check.next() &&
+        check.value(0).toString() == QLatin1String("ok") &&
+        SchemaUpgrade::RecordedSource(ref, def.Key()) == sourceHash)
+        return true;
+    ref.CloseConnection();
+    return false;
+}
+
+// Builds a database from def's sources into path (a new file).
+bool buildFromSources(const QString &path, const QString &dbDir, const DbSchema::DatabaseDef &def, QString *error)
+{
+    if (!DbAdo::CreateLocalFile(path, error))
+        return false;
+    DbAdo built;
+    built.SetDbKind(DbAdo::KindLocal);
+    built.SetDataSource(path);
+    if (!built.OpenConnection()) {
+        *error = built.LastError();
+        return false;
+    }
+    // Nothing of it needs to reach the disk before it is complete: a file that is not
+    // complete never gets the reference's name.
+    runRaw(built, QStringLiteral("PRAGMA synchronous = OFF"), nullptr);
+    runRaw(built, QStringLiteral("PRAGMA journal_mode = MEMORY"), nullptr);
+    return DbSchema::Apply(built, dbDir, def, error);
+}
 
 bool Upgrader::buildReference(QString *error)
 {
-    if (!m_tmp.isValid()) {
-        *error = QStringLiteral("no temporary folder");
-        return false;
+    const QString sourceHash = DbSchema::SourceHash(m_dbDir, m_def);
+    const QString cached = SchemaUpgrade::ReferencePath(m_dbDir, m_def);
+    if (!QFileInfo::exists(cached) || !soundReference(m_ref, cached, m_def, sourceHash)) {
+        // Made once for these sources and kept beside them, for every later upgrade; where
+        // the folder cannot be written, made for this upgrade alone.
+        const QFileInfo target(cached);
+        QString path;
+        if (QDir().mkpath(target.absolutePath())) {
+            const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+                                 QUuid::createUuid().toString(QUuid::Id128).left(8);
+            QString why;
+            if (buildFromSources(part, m_dbDir, m_def, &why)) {
+                QFile::remove(cached);
+                if (QFile::rename(part, cached)) {
+                    path = cached;
+                    // References of earlier sources are no longer wanted.
+                    const QString earlier = m_def.Key() + QStringLiteral(".*.sys");
+                    for (const QString &f : target.absoluteDir().entryList({earlier}, QDir::Files))
+                        if (f != target.fileName())
+                            QFile::remove(target.absoluteDir().filePath(f));
+                }
+            }
+            QFile::remove(part);
+        }
+        if (path.isEmpty()) {
+            if (!m_tmp.isValid()) {
+                *error = QStringLiteral("no temporary folder");
+                return false;
+            }
+            path = m_tmp.filePath(QStringLiteral("reference.sys"));
+            if (!buildFromSources(path, m_dbDir, m_def, error))
+                return false;
+        }
+        if (!soundReference(m_ref, path, m_def, sourceHash)) {
+            *error = m_ref.LastError().isEmpty() ? QStringLiteral("the reference does not open") : m_ref.LastError();
+            return false;
+        }
     }
-    const QString path = m_tmp.filePath(QStringLiteral("reference.sys"));
-    if (!DbAdo::CreateLocalFile(path, error))
-        return false;
-    m_ref.SetDbKind(DbAdo::KindLocal);
-    m_ref.SetDataSource(path);
-    if (!m_ref.OpenConnection()) {
-        *error = m_ref.LastError();
-        return false;
-    }
-    // A throw-away file: nothing of it needs to reach the disk.
-    runRaw(m_ref, QStringLiteral("PRAGMA synchronous = OFF"), nullptr);
-    runRaw(m_ref, QStringLiteral("PRAGMA journal_mode = MEMORY"), nullptr);
-    if (!DbSchema::Apply(m_ref, m_dbDir, m_def, error))
-        return false;
     for (const QString &t : tablesOf(m_ref)) {
         QSqlQuery q(m_ref.Database());
         if (q.exec(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(t)) && q.next()) {
@@ -366,10 +429,44 @@ bool Upgrader::buildReference(QString *error)
     return true;
 }
 
-bool Upgrader::tableExists(const QString &table)
+// Every table of the database with its columns, and its index names, in one query each:
+// what the upgrade checks table by table is then read from these (a query per table is a
+// round trip per table on the server).
+void Upgrader::readCatalogue()
 {
-    if (m_columns.contains(table.toLower()))
-        return true;
+    QSqlQuery q(m_db.Database());
+    q.setForwardOnly(true);
+    const bool server = isServer(m_db);
+    const QString tables =
+        server ? QStringLiteral("SELECT lower(c.relname), lower(a.attname) FROM pg_class c "
+                                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                "WHERE c.relkind IN ('r', 'p') AND n.nspname = ANY (current_schemas(false))")
+               : QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m "
+                                "LEFT JOIN pragma_table_info(m.name) p WHERE m.type = 'table'");
+    if (!q.exec(tables))
+        return;
+    QHash<QString, QSet<QString>> columns;
+    while (q.next()) {
+        QSet<QString> &c = columns[q.value(0).toString()];
+        if (!q.value(1).isNull())
+            c.insert(q.value(1).toString());
+    }
+    // An index named in the sources is made where no relation of its name is.
+    const QString indexes =
+        server ? QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                "WHERE n.nspname = ANY (current_schemas(false))")
+               : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'");
+    if (!q.exec(indexes))
+        return;
+    while (q.next())
+        m_indexes.insert(q.value(0).toString());
+    m_columns = columns;
+    m_catalogued = true;
+}
+
+bool Upgrader::loadColumns(const QString &table)
+{
     if (!m_db.TableExists(table))
         return false;
     QSet<QString> cols;
@@ -377,6 +474,11 @@ bool Upgrader::tableExists(const QString &table)
         cols.insert(c.toLower());
     m_columns.insert(table.toLower(), cols);
     return true;
+}
+
+bool Upgrader::tableExists(const QString &table)
+{
+    return m_columns.contains(table.toLower()) || (!m_catalogued && loadColumns(table));
 }
 
 bool Upgrader::hasColumn(const QString &table, const QString &column)
@@ -478,8 +580,7 @@ bool Upgrader::schema(QString *error)
                     if (!runRaw(m_db, sql, error))
                         return false;
                 ++m_report.tablesMade;
-                m_columns.remove(table.toLower());
-                tableExists(table);
+                loadColumns(table);
                 continue;
             }
             for (const auto &[name, def] : columnDefs(s)) {
@@ -497,14 +598,22 @@ bool Upgrader::schema(QString *error)
                 return false;
             continue;
         }
-        if (createIndex.match(s).hasMatch()) {
+        m = createIndex.match(s);
+        if (m.hasMatch()) {
+            if (m_indexes.contains(m.captured(1).toLower()))
+                continue;
             QString why;
             const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), &why);
+            bool made = !mapped.isEmpty();
             for (QString sql : mapped) {
                 sql.replace(indexHead, QStringLiteral("\\1IF NOT EXISTS "));
-                if (!tryRaw(m_db, sql, &why))
+                if (!tryRaw(m_db, sql, &why)) {
                     m_report.skipped << s.simplified().left(120) + QStringLiteral(": ") + why;
+                    made = false;
+                }
             }
+            if (made)
+                m_indexes.insert(m.captured(1).toLower());
             continue;
         }
         m = dropView.match(s);
@@ -763,6 +872,7 @@ SchemaUpgrade::Report Upgrader::Run()
         m_report.error = QStringLiteral("the version's database could not be built: ") + error;
         return m_report;
     }
+    readCatalogue();
     snapshot();
     if (!m_db.BeginTrans()) {
         m_report.error = m_db.LastError();
@@ -807,6 +917,12 @@ SchemaUpgrade::Report SchemaUpgrade::Upgrade(DbAdo &db, const QString &dbDir,
 {
     Upgrader u(db, dbDir, def, rows);
     return u.Run();
+}
+
+QString SchemaUpgrade::ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def)
+{
+    return dbDir + QStringLiteral("/reference/") + def.Key() + QLatin1Char('.') +
+           DbSchema::SourceHash(dbDir, def).left(16) + QStringLiteral(".sys");
 }
 
 QStringList SchemaUpgrade::KeyColumns(DbAdo &db, const QString &table)

@@ -56,7 +56,11 @@ bool IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def
 
 // Upgrades db to the sources of def (see above), all or nothing; afterwards the database
 // records the sources' hash. Runs even when the database is current (then it only checks).
+// The database the sources build, which the rows are compared with, is built once for these
+// sources and kept at ReferencePath (other sources have another path; a kept file that is
+// damaged or records other sources is built again).
 Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows);
+QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);
 
 // Records the sources' hash and the hash of every row as shipped, on a database just built
 // from def's sources.
