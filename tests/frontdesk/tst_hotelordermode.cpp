@@ -175,6 +175,18 @@ void MoveRows(FlexGrid &g, OrderNavPane *pane, int button, const QStringList &co
     pane->MoveButton(button)->click();
 }
 
+// The bath module with the rooms on the board's first page, whose commands open the bill
+// window as the program does.
+void BoardOpensBillWindows()
+{
+    gSoftID = 27;
+    gSoftParm().TableName = QStringLiteral("Hotel");
+    gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
+    gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
+        return OpenHotelOrder(place, orderType, msgId);
+    };
+}
+
 void Layouts()
 {
     gSoftID = 0;
@@ -1596,12 +1608,7 @@ private slots:
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         Workspace main;
-        gSoftID = 27;
-        gSoftParm().TableName = QStringLiteral("Hotel");
-        gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
-        gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
-            return OpenHotelOrder(place, orderType, msgId);
-        };
+        BoardOpensBillWindows();
         QVERIFY(OpenHotelOrder(StoredPlace(db, "101"), 2102, 1162).Ok());
         QVERIFY(OpenHotelOrder(StoredPlace(db, "102"), 2102, 1162).Ok());
         QList<dlgOrder *> open = Workspace::BillWindows();
@@ -1621,6 +1628,57 @@ private slots:
         QCOMPARE(open[0]->Logic().mbHotel, true);
         for (dlgOrder *w : open)
             delete w;
+    }
+
+    // A bill window closing reloads the board; the place the cashier chose stays selected
+    // on its tile, so the next command (宾客结账) acts on it without another click.
+    void boardKeepsThePlaceAfterTheBillWindow_data() { TestDb::AddKinds(); }
+    void boardKeepsThePlaceAfterTheBillWindow()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        Workspace main;
+        BoardOpensBillWindows();
+        QVERIFY(!OpenPlace(db, "102").isEmpty());
+        frmHotel board;
+        board.show();
+        QVERIFY(board.FindPlace("102"));
+        const int row = board.TileGrid(0)->Row(), col = board.TileGrid(0)->Col();
+        QVERIFY(board.WinCmdMsg(1164));
+        QList<dlgOrder *> open = Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QPointer<dlgOrder> bill = open[0];
+        bill->LineEntry()->Lines().InsertMtl(Drink(), true);
+        bill->Button("OK");
+        QVERIFY2(!bill || !bill->isVisible(), qPrintable(msgs.LastText()));
+        delete bill.data();
+
+        QCOMPARE(board.TileGrid(0)->Row(), row);
+        QCOMPARE(board.TileGrid(0)->Col(), col);
+        QVERIFY(board.CurrentHotel());
+        QCOMPARE(board.CurrentHotel()->Code, QStringLiteral("102"));
+        QList<QPair<QString, int>> asked;
+        gFrontDeskServices().OpenBill = [&asked](const clsHotelPtr &place, int, int msgId) {
+            asked.append({place->Code, msgId});
+            return OpenResult{};
+        };
+        msgs.Clear();
+        QVERIFY(board.WinCmdMsg(1166));
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(asked, (QList<QPair<QString, int>>{{QStringLiteral("102"), 1166}}));
+
+        // A place gone from the board (taken out in the settings) leaves nothing selected:
+        // tile and details agree, and the command asks for a place.
+        QVERIFY(db.ExecuteSql("Delete From Hotel Where Code='102'"));
+        board.LoadMainRs();
+        QVERIFY(!board.CurrentHotel());
+        QCOMPARE(board.TileGrid(0)->Row(), -1);
+        QVERIFY2(!board.StatusText().contains(QStringLiteral("102")), qPrintable(board.StatusText()));
+        msgs.Clear();
+        QVERIFY(board.WinCmdMsg(1166));
+        QCOMPARE(msgs.LastText(), QStringLiteral("请选择结账的房间号！"));
+        QCOMPARE(asked.size(), 1);
     }
 
     // Printing while adding consumption goes by the window's print rules, through the bill
