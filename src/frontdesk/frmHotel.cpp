@@ -336,8 +336,8 @@ int frmHotel::LoadMainRs()
             PaintTile(mcurPage, index);
         // Only the rows of repainted tiles can need another height.
         FitRows(mcurPage, &changed);
+        KeepSelection();
     }
-    KeepSelection();
     UpdateTotalMsg();
     return int(changed.size());
 }
@@ -389,6 +389,10 @@ void frmHotel::LayoutTiles(int page)
     p.tiles->SetRow(-1);
     p.tiles->SetCol(-1);
     p.tiles->SetRedraw(1);
+    // Laid out again (a reload, a narrower board, another tile width): the chosen place stays
+    // chosen on its tile wherever it now lies.
+    if (page == mcurPage)
+        KeepSelection();
 }
 
 int frmHotel::ColumnsNow()
