@@ -190,6 +190,8 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
             work.YZDays = 1;
             work.YJMoney = work.YZDays * work.PriceYJ;
         }
+        // The planned leave shown is the one the bill is stored with: the days stayed ahead.
+        work.YDLKDate = after(now, work.YZDays);
         work.OriginPrice = (module != 21 || work.HourJF != 0) ? work.PriceHour : work.PriceDay;
         work.Price = work.OriginPrice;
         work.Agio = 1;
