@@ -5,6 +5,7 @@
 
 #include "OrderWindow.h"
 
+#include "Clock.h"
 #include "DbAdo.h"
 #include "Recordset.h"
 #include "mdlRights.h"
@@ -144,6 +145,11 @@ int OrderWindow::HotelFieldEnter(const QString &field, const QString &text)
         const double deposit = days * placeNumber(*place, "PriceYJ");
         place->SetPlaceValue(QStringLiteral("YJMoney"), deposit);
         show("YJMoney", deposit);
+        // The planned leave follows the days, as the window shows it and the bill stores it.
+        const QString leave = Vb::DateText(Clock::Now().addDays(qint64(days)));
+        place->SetPlaceValue(QStringLiteral("YDLKDate"), leave);
+        if (ShowFieldText)
+            ShowFieldText(QStringLiteral("YDLKDate"), leave);
         return 1;
     }
     if (f == QLatin1String("bkzfmoney") || f == QLatin1String("djqmoney")) {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -180,6 +181,33 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // A click into a field (the minutes, say) selects that field once the click is
+            // done, so that the digits typed next replace it: digits typed into a full
+            // field at the caret make no valid time and were dropped without a sign.
+            auto *edit = qobject_cast<QLineEdit *>(watched);
+            auto *picker = edit ? qobject_cast<QDateTimeEdit *>(edit->parentWidget()) : nullptr;
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (!picker || mouse->button() != Qt::LeftButton || edit->hasSelectedText())
+                return false;
+            // The fields are runs of digits: the one clicked is the count of separators before.
+            const QString before = edit->text().left(edit->cursorPositionAt(mouse->position().toPoint()));
+            int section = 0;
+            for (const QChar c : before)
+                section += c.isDigit() ? 0 : 1;
+            if (section >= picker->sectionCount())
+                return false;
+            QMetaObject::invokeMethod(
+                picker,
+                [picker, edit, section] {
+                    if (edit->hasSelectedText())
+                        return;
+                    picker->setCurrentSectionIndex(section);
+                    picker->setSelectedSection(picker->currentSection());
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const QString typed = static_cast<QKeyEvent *>(event)->text();
@@ -198,7 +226,10 @@ public:
 QDateTimeEdit *CreateDatePicker(QWidget *parent, const QString &name, const QRect &twips, int dataType)
 {
     auto *d = named(new QDateTimeEdit(parent), name);
-    d->installEventFilter(new TypedDateFilter(d));
+    auto *typed = new TypedDateFilter(d);
+    d->installEventFilter(typed);
+    if (QLineEdit *edit = d->findChild<QLineEdit *>())
+        edit->installEventFilter(typed);
     d->setCalendarPopup(true);
     // The form's empty date (a field with no date) is the lowest one and shows blank.
     d->setMinimumDate(QDate(1901, 1, 1));

@@ -225,6 +225,33 @@ void HotelOrderMode::rememberShown()
             mShown.insert(item->FieldName, item->Text());
 }
 
+namespace
+{
+// A booking's hold and departure keep their distance from the arrival while the cashier
+// moves the arrival and has not set them otherwise: a later arrival never leaves the hold
+// before it, and a time set by hand stays as set.
+void FollowArrival(ControlItems &items)
+{
+    ControlItem *begin = items.GetItem(QStringLiteral("BeginDate"));
+    if (!begin || !begin->dtp || begin->dtp->property("followedBy").isValid())
+        return;
+    begin->dtp->setProperty("followedBy", true);
+    auto last = std::make_shared<QDateTime>(begin->dtp->dateTime());
+    QList<QPair<QPointer<QDateTimeEdit>, qint64>> followers;
+    for (const QString &field : {QStringLiteral("RemainTimes"), QStringLiteral("EndDate")})
+        if (ControlItem *item = items.GetItem(field); item && item->dtp)
+            followers.append({item->dtp, last->secsTo(item->dtp->dateTime())});
+    QDateTimeEdit *arrival = begin->dtp;
+    QObject::connect(arrival, &QDateTimeEdit::dateTimeChanged, arrival, [arrival, last, followers](const QDateTime &now) {
+        const bool empty = now == arrival->minimumDateTime() || *last == arrival->minimumDateTime();
+        for (const auto &[follower, offset] : followers)
+            if (!empty && follower && follower->dateTime() == last->addSecs(offset))
+                follower->setDateTime(now.addSecs(offset));
+        *last = now;
+    });
+}
+}  // namespace
+
 void HotelOrderMode::Load(dlgOrder &window)
 {
     mWindow = &window;
@@ -272,6 +299,8 @@ void HotelOrderMode::Load(dlgOrder &window)
         if (ControlItem *change = items.GetItem(QStringLiteral("ZLMoney")))
             change->SetText(Vb::NumToText(mWork->ZLMoney));
     }
+    if (command == 1163)
+        FollowArrival(items);
     rememberShown();
 }
 

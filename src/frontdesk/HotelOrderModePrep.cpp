@@ -30,6 +30,13 @@ int number(Recordset &rs, const char *column)
 }
 
 QString after(const QDateTime &now, double days) { return Vb::DateText(now.addSecs(qint64(days * 86400.0 + 0.5))); }
+// The same on the whole minute: a booking's times are typed to the minute, and the seconds
+// of the moment the window opened would stay behind in what the cashier typed.
+QString afterToMinute(const QDateTime &now, double days)
+{
+    const QDateTime t = now.addSecs(qint64(days * 86400.0 + 0.5));
+    return Vb::DateText(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
+}
 
 bool fail(const QString &why, QString *error)
 {
@@ -183,6 +190,8 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
             work.YZDays = 1;
             work.YJMoney = work.YZDays * work.PriceYJ;
         }
+        // The planned leave shown is the one the bill is stored with: the days stayed ahead.
+        work.YDLKDate = after(now, work.YZDays);
         work.OriginPrice = (module != 21 || work.HourJF != 0) ? work.PriceHour : work.PriceDay;
         work.Price = work.OriginPrice;
         work.Agio = 1;
@@ -208,10 +217,10 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
             if (!needCode(type.TableName, today, work.BillCode))
                 return false;
             work.BillDate = Vb::DateText(now);
-            work.BeginDate = after(now, 1);
-            work.EndDate = after(now, 2);
+            work.BeginDate = afterToMinute(now, 1);
+            work.EndDate = afterToMinute(now, 2);
             // Held a while past the arrival, never up to a time before it.
-            work.RemainTimes = after(now, 1 + ((module == 21 || module == 29) ? 0.2 : 0.02));
+            work.RemainTimes = afterToMinute(now, 1 + ((module == 21 || module == 29) ? 0.2 : 0.02));
             work.CusCount = 1;
             // A place already reserved may be reserved again for another guest: the new
             // booking must not carry the earlier guest's data over from the place.

@@ -336,19 +336,39 @@ int frmHotel::LoadMainRs()
             PaintTile(mcurPage, index);
         // Only the rows of repainted tiles can need another height.
         FitRows(mcurPage, &changed);
-        if (p.tiles->Row() != -1 || p.tiles->Col() != -1) {
-            p.tiles->SetRow(-1);
-            p.tiles->SetCol(-1);
-        }
-    }
-    // The details and lines beside the tiles show the place as it now stands (settled,
-    // moved, merged), not the object of the last load.
-    if (mCurHotel) {
-        mCurHotel = p.board.FindByCode(mCurHotel->Code);
-        ShowCurrent();
+        KeepSelection();
     }
     UpdateTotalMsg();
     return int(changed.size());
+}
+
+void frmHotel::KeepSelection()
+{
+    // The selected tile and the details beside the tiles name one place: the commands act on
+    // the selected tile, so a reload (a bill window closing, the auto refresh) keeps the place
+    // selected where it now stands (settled, moved, merged), or clears both when it is gone.
+    Page &p = m_pages[mcurPage];
+    const auto &places = p.board.Places();
+    int index = -1;
+    if (mCurHotel)
+        for (size_t i = 0; i < places.size() && index < 0; ++i)
+            if (places[i]->Code.compare(mCurHotel->Code, Qt::CaseInsensitive) == 0)
+                index = int(i);
+    const int row = index < 0 ? -1 : index / mCols;
+    const int col = index < 0 ? -1 : index % mCols;
+    const bool hadPlace = bool(mCurHotel);
+    mCurHotel = index < 0 ? nullptr : places[size_t(index)];
+    const bool moved = p.tiles->Row() != row || p.tiles->Col() != col;
+    if (moved && mCurHotel) {
+        p.tiles->Select(row, col);  // the tile selected shows its place (SelectTile)
+        return;
+    }
+    if (moved) {
+        p.tiles->SetRow(-1);
+        p.tiles->SetCol(-1);
+    }
+    if (hadPlace)
+        ShowCurrent();
 }
 
 void frmHotel::LayoutTiles(int page)
@@ -369,6 +389,10 @@ void frmHotel::LayoutTiles(int page)
     p.tiles->SetRow(-1);
     p.tiles->SetCol(-1);
     p.tiles->SetRedraw(1);
+    // Laid out again (a reload, a narrower board, another tile width): the chosen place stays
+    // chosen on its tile wherever it now lies.
+    if (page == mcurPage)
+        KeepSelection();
 }
 
 int frmHotel::ColumnsNow()

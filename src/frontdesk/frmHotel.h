@@ -104,6 +104,8 @@ private:
     // Fits the rows of the given tiles (every row without).
     void FitRows(int page, const QList<int> *tiles = nullptr);
     void SelectTile(int page, int row, int col);
+    // After a reload: the selected place stays selected on its tile, or nothing is.
+    void KeepSelection();
     // The selected place's details and bill lines (none selected: empty).
     void ShowCurrent();
     void Tick();

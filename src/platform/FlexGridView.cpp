@@ -970,6 +970,18 @@ void FlexGridView::currentChanged(const QModelIndex &current, const QModelIndex 
     viewport()->update();
 }
 
+void FlexGridView::focusInEvent(QFocusEvent *event)
+{
+    // The grid's current cell is the grid's: a table view getting the focus without a
+    // current cell makes its first cell current, which would choose a row or a place the
+    // user never chose (a board's first tile once a dialog closes).
+    const bool was = m_syncing;
+    m_syncing = true;
+    QTableView::focusInEvent(event);
+    m_syncing = was;
+    syncCurrent();
+}
+
 void FlexGridView::toggleCheck(int row, int col)
 {
     if (!m_grid->BeginEdit(row, col))

@@ -2,6 +2,7 @@
 // on the working place (a small place of the test's own), the drop-down choices acting on
 // the bill and its lines, and the staff lookup.
 
+#include "Clock.h"
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
@@ -62,11 +63,11 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("placeAfter");  // "field=value;..." of the place
         QTest::addColumn<QString>("shown");       // "field=text;..." of the header
-        QTest::addRow("days 3") << "yzdays" << "3" << 0 << 1 << "yzdays=3;yjmoney=600;totalprice=450" << "YJMoney=600";
-        QTest::addRow("days 2.5 to even") << "yzdays" << "2.5" << 0 << 1 << "yzdays=2;yjmoney=400" << "YJMoney=400";
-        QTest::addRow("days 3.5 to even") << "YZDays" << "3.5" << 0 << 1 << "yzdays=4;yjmoney=800" << "YJMoney=800";
-        QTest::addRow("days empty") << "yzdays" << "" << 0 << 1 << "yzdays=0;yjmoney=0;totalprice=450" << "YJMoney=0";
-        QTest::addRow("more days") << "xzdays" << "1" << 0 << 1 << "xzdays=1;yzdays=0;yjmoney=200" << "YJMoney=200";
+        QTest::addRow("days 3") << "yzdays" << "3" << 0 << 1 << "yzdays=3;yjmoney=600;totalprice=450" << "YJMoney=600;YDLKDate=2024-05-09 10:00:00";
+        QTest::addRow("days 2.5 to even") << "yzdays" << "2.5" << 0 << 1 << "yzdays=2;yjmoney=400" << "YJMoney=400;YDLKDate=2024-05-08 10:00:00";
+        QTest::addRow("days 3.5 to even") << "YZDays" << "3.5" << 0 << 1 << "yzdays=4;yjmoney=800" << "YJMoney=800;YDLKDate=2024-05-10 10:00:00";
+        QTest::addRow("days empty") << "yzdays" << "" << 0 << 1 << "yzdays=0;yjmoney=0;totalprice=450" << "YJMoney=0;YDLKDate=2024-05-06 10:00:00";
+        QTest::addRow("more days") << "xzdays" << "1" << 0 << 1 << "xzdays=1;yzdays=0;yjmoney=200" << "YJMoney=200;YDLKDate=2024-05-07 10:00:00";
         QTest::addRow("discount by hour") << "agio" << "0.8" << 1 << 1 << "agio=0.8;originprice=100;price=80" << "Price=80";
         QTest::addRow("discount by day") << "agio" << "0.8" << 0 << 1 << "agio=0.8;originprice=300;price=240" << "Price=240";
         QTest::addRow("discount 85 refused") << "agio" << "85" << 0 << -1 << "agio=1;price=0" << "";
@@ -89,6 +90,7 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         DbAdo &db = *env.Db();
         login();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
         RecordingMsgService msgs;
         Window w(db, 41);
         QVERIFY(w.ok);

@@ -15,6 +15,7 @@
 #include "mdlColor.h"
 #include "mdlSoftParm.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -337,6 +338,54 @@ private slots:
         QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, cell.center());
         for (QMenu *m : w.findChildren<QMenu *>())
             m->close();
+    }
+
+    // The tiles getting the focus back (a dialog of the board closed, the window activated)
+    // choose no place by themselves: nothing chosen stays so, a chosen place stays chosen
+    // through a reload and a new layout.
+    void focusChoosesNoPlace()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        useBathModule(QStringLiteral("Hotel"), QStringLiteral("Hotel_Group"));
+        useTheEightRooms(*env.Db());
+        frmHotel w;
+        w.resize(1100, 650);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FlexGridView *view = w.TileView(0);
+        auto focusBack = [&] {
+            view->clearFocus();
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(view, &out);
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(view, &in);
+            QTest::qWait(20);
+        };
+        focusBack();
+        QVERIFY2(!w.CurrentHotel(), qPrintable(w.CurrentHotel() ? w.CurrentHotel()->Code : QString()));
+        QCOMPARE(w.TileGrid(0)->Row(), -1);
+
+        QVERIFY(w.FindPlace("202"));
+        QVERIFY(env.Db()->ExecuteSql("Update Hotel Set State=2 Where Code='202'"));
+        QVERIFY(env.Db()->ExecuteSql("Delete From Hotel Where Code='302'"));   // one tile fewer: laid out again
+        w.LoadMainRs();
+        focusBack();
+        QVERIFY(w.CurrentHotel());
+        QCOMPARE(w.CurrentHotel()->Code, QStringLiteral("202"));
+        QCOMPARE(w.CurrentHotel()->State, 2);
+
+        // A narrower board lays the tiles out again (as a bill window taking the workspace
+        // does): the chosen tile is still the chosen place, and its commands act on it.
+        FlexGrid *tiles = w.TileGrid(0);
+        const int cols = w.Columns();
+        w.resize(520, 650);
+        QTest::qWait(50);
+        QVERIFY2(w.Columns() < cols, qPrintable(QString::number(w.Columns())));
+        QVERIFY2(tiles->TextMatrix(tiles->Row(), tiles->Col()).startsWith(QStringLiteral("202\n")),
+                 qPrintable(QStringLiteral("tile %1,%2").arg(tiles->Row()).arg(tiles->Col())));
+        env.msg.Clear();
+        QVERIFY(w.WinCmdMsg(1166));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("该房间还未开单，无法结账"));
     }
 
     // Shown, the tiles take as many columns as fit the tile view: no tile lies beyond its

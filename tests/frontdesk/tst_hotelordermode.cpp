@@ -71,6 +71,7 @@ struct ModeWindow
     QMap<QString, QVariant> settings;
     QList<int> followUps;
     int reloads = 0;
+    QDateTime now = kNow;  // the window's clock
 
     bool Open(const clsHotelPtr &place, int msgId, int module = 27)
     {
@@ -80,7 +81,7 @@ struct ModeWindow
         env.ModuleId = module;
         env.Operator = QStringLiteral("收银员");
         env.Warehouse = QStringLiteral("前台仓");
-        env.now = [] { return kNow; };
+        env.now = [this] { return now; };
         env.readSetting = [this](const QString &name, const QVariant &def) { return settings.value(name, def); };
         env.writeSetting = [this](const QString &name, const QVariant &v) { settings.insert(name, v); };
         if (!mode->InitEx(*w, place, GetHotelOrderType(msgId, place->IsHotel, module)))
@@ -173,6 +174,18 @@ void MoveRows(FlexGrid &g, OrderNavPane *pane, int button, const QStringList &co
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
         g.SetIsSelected(r, codes.contains(g.TextMatrix(r, col)));
     pane->MoveButton(button)->click();
+}
+
+// The bath module with the rooms on the board's first page, whose commands open the bill
+// window as the program does.
+void BoardOpensBillWindows()
+{
+    gSoftID = 27;
+    gSoftParm().TableName = QStringLiteral("Hotel");
+    gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
+    gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
+        return OpenHotelOrder(place, orderType, msgId);
+    };
 }
 
 void Layouts()
@@ -281,7 +294,8 @@ private slots:
               {"EndDate", "2024-03-11 15:00:00"}, {"BillMan", "收银员"}},
              {{"LineKind", 3}, {"RelOperVisible", true}, {"RelOperChecked", true}, {"PrintOrderVisible", true}}},
             {"open day room on module 21", 1162, 21, 2102, room, {},
-             {{"OriginPrice", 168}, {"Price", 168}, {"YZDays", 1}, {"YJMoney", 200}, {"Agio", 1}},
+             {{"OriginPrice", 168}, {"Price", 168}, {"YZDays", 1}, {"YJMoney", 200}, {"Agio", 1},
+              {"YDLKDate", "2024-03-11 15:00:00"}},
              {{"RelOperVisible", false}, {"PrintOrderVisible", true}, {"PlaceWord", "房间"}, {"PlaceTable", "Hotel"}}},
             {"open hourly room on module 21", 1162, 21, 2102, with(room, {{"HourJF", 1}}), {},
              {{"OriginPrice", 30}}, {}},
@@ -302,8 +316,8 @@ private slots:
              {},
              {{"BillCode", "NEW"}, {"Customer", ""}, {"CorpName", ""}, {"Tel", ""}, {"IDNumber", ""}, {"CusCount", 1}},
              {{"LineKind", 3}}},
-            {"reserve hand tag on module 26 as a room, held 0.02 day past arrival", 1163, 26, 2601, with(room, {{"IsHotel", 0}}), {},
-             {{"RemainTimes", "2024-03-11 15:28:48"}, {"IsHotel", 1}},
+            {"reserve hand tag on module 26 as a room, held 0.02 day past arrival, to the minute", 1163, 26, 2601, with(room, {{"IsHotel", 0}}), {},
+             {{"RemainTimes", "2024-03-11 15:28:00"}, {"IsHotel", 1}},
              {{"PlaceWord", "房间"}, {"PlaceTable", "Hotel"}, {"RoomFlag", 1}}},
             {"edited reservation keeps code and dates", 1163, 21, 2101,
              with(room, {{"FlagF", 3}, {"BillCode", "YD-OLD"}, {"BeginDate", "2024-04-01 10:00:00"}}), {},
@@ -1374,9 +1388,10 @@ private slots:
         QCOMPARE(Scalar(db, "Select Code From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("102"));
     }
 
-    // A booking names its guest, holds the place until after the arrival (a hold that ends
-    // before it is refused), takes the times typed whole, and keeps the place free until the
-    // booking is due.
+    // A booking names its guest, holds the place until after the arrival (the hold and the
+    // departure follow a moved arrival until set by hand; a hold that ends before it is
+    // refused), takes the times as typed, whole or a field clicked into, to the minute, and
+    // keeps the place free until the booking is due.
     void bookingChecks_data() { TestDb::AddKinds(); }
     void bookingChecks()
     {
@@ -1384,42 +1399,74 @@ private slots:
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         ModeWindow m;
+        m.now = kNow.addSecs(37);
         QVERIFY(m.Open(StoredPlace(db, "201"), 1163));
-        const QDateTime begin = QDateTime::fromString(m.Field("BeginDate").left(19), "yyyy-MM-dd HH:mm:ss");
-        const QDateTime remain = QDateTime::fromString(m.Field("RemainTimes").left(19), "yyyy-MM-dd HH:mm:ss");
-        QVERIFY(begin.isValid() && remain.isValid());
-        QVERIFY2(remain > begin, qPrintable(m.Field("RemainTimes")));
+        QCOMPARE(m.Field("BeginDate"), QStringLiteral("2024-03-11 15:00:00"));
+        const QDateTime remain = QDateTime::fromString(m.Field("RemainTimes"), "yyyy-MM-dd HH:mm:ss");
+        const QDateTime end = QDateTime::fromString(m.Field("EndDate"), "yyyy-MM-dd HH:mm:ss");
+        QVERIFY2(remain > QDateTime(QDate(2024, 3, 11), QTime(15, 0)) && remain.time().second() == 0,
+                 qPrintable(m.Field("RemainTimes")));
+        QCOMPARE(end.time().second(), 0);
 
         m.w->Button("OK");   // no guest named
         QVERIFY(m.w->isVisible());
         QCOMPARE(msgs.LastText(), QStringLiteral("宾客姓名不能为空"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
-
         m.SetField("Customer", QStringLiteral("王五"));
-        m.SetField("RemainTimes", begin.addSecs(-3600).toString("yyyy-MM-dd HH:mm:ss"));
+
+        auto picker = [&](const char *field) {
+            ControlItem *item = m.w->Header().Items().GetItem(QString::fromLatin1(field));
+            return item ? item->dtp.data() : nullptr;
+        };
+        auto typeWhole = [&](const char *field, const char *typed) {
+            QDateTimeEdit *d = picker(field);
+            QVERIFY(d);
+            d->setFocus();
+            d->selectAll();
+            QTest::keyClicks(d, QString::fromLatin1(typed));
+        };
+        // Wednesday 18:30: the hold and the departure keep their distance from it.
+        typeWhole("BeginDate", "2024-03-13 18:30");
+        const QDateTime arrival(QDate(2024, 3, 13), QTime(18, 30));
+        QCOMPARE(m.Field("BeginDate"), QStringLiteral("2024-03-13 18:30:00"));
+        QCOMPARE(m.Field("RemainTimes"),
+                 arrival.addSecs(QDateTime(QDate(2024, 3, 11), QTime(15, 0)).secsTo(remain)).toString("yyyy-MM-dd HH:mm:ss"));
+        QCOMPARE(m.Field("EndDate"),
+                 arrival.addSecs(QDateTime(QDate(2024, 3, 11), QTime(15, 0)).secsTo(end)).toString("yyyy-MM-dd HH:mm:ss"));
+
+        // The cashier clicks into the hold's minutes and types 45: the minutes are 45.
+        QDateTimeEdit *hold = picker("RemainTimes");
+        QLineEdit *edit = hold->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->setCursorPosition(15);   // between the minutes' digits
+        const QPoint minutes = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        edit->setCursorPosition(0);
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, minutes);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(hold, QStringLiteral("45"));
+        QCOMPARE(m.Field("RemainTimes").left(16), QStringLiteral("2024-03-13 18:45"));
+
+        // A hold set by hand stays: an arrival after it is refused, naming the hold.
+        typeWhole("BeginDate", "2024-03-13 19:00");
+        QCOMPARE(m.Field("RemainTimes").left(16), QStringLiteral("2024-03-13 18:45"));
         m.w->Button("OK");
         QVERIFY(m.w->isVisible());
         QCOMPARE(msgs.LastText(), QStringLiteral("保留至不能早于抵店时间！"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
 
-        // Times typed whole are taken whole (Wednesday 18:30, held until 19:00).
-        for (const auto &[field, typed] : {std::pair{"BeginDate", "2024-03-13 18:30"}, std::pair{"RemainTimes", "2024-03-13 19:00"}}) {
-            ControlItem *item = m.w->Header().Items().GetItem(QString::fromLatin1(field));
-            QVERIFY(item && item->dtp);
-            item->dtp->setFocus();
-            item->dtp->selectAll();
-            QTest::keyClicks(item->dtp, QString::fromLatin1(typed));
-            QCOMPARE(m.Field(QString::fromLatin1(field)), QString::fromLatin1(typed) + QStringLiteral(":00"));
-        }
+        typeWhole("BeginDate", "2024-03-13 18:30");
         m.w->Button("OK");
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order Where Code='201'").toInt(), 1);
-        QCOMPARE(Scalar(db, "Select BeginDate From Hotel_Order Where Code='201'").toDateTime(),
-                 QDateTime(QDate(2024, 3, 13), QTime(18, 30)));
+        QCOMPARE(Scalar(db, "Select BeginDate From Hotel_Order Where Code='201'").toDateTime(), arrival);
+        QCOMPARE(Scalar(db, "Select RemainTimes From Hotel_Order Where Code='201'").toDateTime().toString("HH:mm"),
+                 QStringLiteral("18:45"));
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
         QVERIFY(UpdateHotelOrder(db, "Hotel"));
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 0);
-        Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(18, 30)));
+        Clock::SetFixed(arrival);
         QVERIFY(UpdateHotelOrder(db, "Hotel"));
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='201'").toInt(), 2);
     }
@@ -1596,12 +1643,7 @@ private slots:
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         Workspace main;
-        gSoftID = 27;
-        gSoftParm().TableName = QStringLiteral("Hotel");
-        gSoftParm().TableGroup = QStringLiteral("Hotel_Group");
-        gFrontDeskServices().OpenBill = [](const clsHotelPtr &place, int orderType, int msgId) {
-            return OpenHotelOrder(place, orderType, msgId);
-        };
+        BoardOpensBillWindows();
         QVERIFY(OpenHotelOrder(StoredPlace(db, "101"), 2102, 1162).Ok());
         QVERIFY(OpenHotelOrder(StoredPlace(db, "102"), 2102, 1162).Ok());
         QList<dlgOrder *> open = Workspace::BillWindows();
@@ -1621,6 +1663,57 @@ private slots:
         QCOMPARE(open[0]->Logic().mbHotel, true);
         for (dlgOrder *w : open)
             delete w;
+    }
+
+    // A bill window closing reloads the board; the place the cashier chose stays selected
+    // on its tile, so the next command (宾客结账) acts on it without another click.
+    void boardKeepsThePlaceAfterTheBillWindow_data() { TestDb::AddKinds(); }
+    void boardKeepsThePlaceAfterTheBillWindow()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        Workspace main;
+        BoardOpensBillWindows();
+        QVERIFY(!OpenPlace(db, "102").isEmpty());
+        frmHotel board;
+        board.show();
+        QVERIFY(board.FindPlace("102"));
+        const int row = board.TileGrid(0)->Row(), col = board.TileGrid(0)->Col();
+        QVERIFY(board.WinCmdMsg(1164));
+        QList<dlgOrder *> open = Workspace::BillWindows();
+        QCOMPARE(open.size(), 1);
+        QPointer<dlgOrder> bill = open[0];
+        bill->LineEntry()->Lines().InsertMtl(Drink(), true);
+        bill->Button("OK");
+        QVERIFY2(!bill || !bill->isVisible(), qPrintable(msgs.LastText()));
+        delete bill.data();
+
+        QCOMPARE(board.TileGrid(0)->Row(), row);
+        QCOMPARE(board.TileGrid(0)->Col(), col);
+        QVERIFY(board.CurrentHotel());
+        QCOMPARE(board.CurrentHotel()->Code, QStringLiteral("102"));
+        QList<QPair<QString, int>> asked;
+        gFrontDeskServices().OpenBill = [&asked](const clsHotelPtr &place, int, int msgId) {
+            asked.append({place->Code, msgId});
+            return OpenResult{};
+        };
+        msgs.Clear();
+        QVERIFY(board.WinCmdMsg(1166));
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(asked, (QList<QPair<QString, int>>{{QStringLiteral("102"), 1166}}));
+
+        // A place gone from the board (taken out in the settings) leaves nothing selected:
+        // tile and details agree, and the command asks for a place.
+        QVERIFY(db.ExecuteSql("Delete From Hotel Where Code='102'"));
+        board.LoadMainRs();
+        QVERIFY(!board.CurrentHotel());
+        QCOMPARE(board.TileGrid(0)->Row(), -1);
+        QVERIFY2(!board.StatusText().contains(QStringLiteral("102")), qPrintable(board.StatusText()));
+        msgs.Clear();
+        QVERIFY(board.WinCmdMsg(1166));
+        QCOMPARE(msgs.LastText(), QStringLiteral("请选择结账的房间号！"));
+        QCOMPARE(asked.size(), 1);
     }
 
     // Printing while adding consumption goes by the window's print rules, through the bill

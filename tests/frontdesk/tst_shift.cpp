@@ -424,6 +424,8 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.SetSuccessor("小李", "123");
+        // The department's first shift: nothing carried over shows as an amount too.
+        QCOMPARE(dlg.Field(0)->text(), QStringLiteral("0.00"));
         QCOMPARE(dlg.Field(3)->text(), QStringLiteral("516.00"));
         env.msg.Clear();
         dlg.Field(5)->setFocus();
