@@ -100,6 +100,8 @@ public:
 private:
     void takeKindAmounts();
     void readBack(clsHotel &h) const;
+    // The member's own discount (YHAgio) on the lines being settled, with what is due.
+    void takeMemberDiscount(DbAdo &db, Recordset &member);
 
     clsHotel m_work;
     clsHotel m_board;

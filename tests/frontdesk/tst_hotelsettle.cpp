@@ -363,7 +363,8 @@ private slots:
     // A member's discount (0.8) reaches the lines being settled: the room line and goods that
     // take discounts are priced at it (a line already cheaper keeps its own), the amount due
     // follows, the card pays the discounted total and the settled lines are stored so. A
-    // second reading of the card gives the same figures, not a discount on the discount.
+    // second reading of the card gives the same figures, not a discount on the discount. A
+    // bill opened with the member's card is settled at the discount without the card again.
     void memberDiscount_data()
     {
         QTest::addColumn<int>("kind");
@@ -383,6 +384,7 @@ private slots:
             row("read, drink without discount") << k << "card" << 0 << 1.0 << 146.4 << 134.4 << 12.0;
             row("typed, room cheaper already") << k << "typed" << 1 << 0.5 << 93.6 << 84.0 << 9.6;
             row("picked from the members") << k << "picked" << 1 << 1.0 << 144.0 << 134.4 << 9.6;
+            row("the bill opened with the card") << k << "opened" << 1 << 1.0 << 144.0 << 134.4 << 9.6;
         }
     }
     void memberDiscount()
@@ -406,11 +408,13 @@ private slots:
                                       .arg(168 * roomAgio)));
         const auto reader = UseFakeReader();
         QVERIFY(reader);
+        if (how == "opened")
+            QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set CustomerCode='12345', Customer='会员甲'"));
 
         HotelSettle s;
         QVERIFY(Open(db, s));
         HotelSettlePane pane(s, db);
-        const double before = s.Work().TotalPrice;
+        const double before = how == "opened" ? 168 + 12 : s.Work().TotalPrice;
         const QString since = pane.LineList()->item(0, 5)->text();
         QVERIFY(!since.isEmpty());
         Clock::SetFixed(Clock::Now().addSecs(600));  // the card comes a while later
@@ -424,6 +428,8 @@ private slots:
                 };
                 pane.PickMember();
                 gFormServices().PickObjects = nullptr;
+            } else if (how == "opened") {
+                QCOMPARE(pane.CardEdit()->text(), QStringLiteral("12345"));
             } else if (how == "typed") {
                 pane.CardEdit()->setText("12345");
                 QTest::keyClick(pane.CardEdit(), Qt::Key_Return);
