@@ -159,10 +159,8 @@ void dlgHotelJBGL::LoadSetting()
 void dlgHotelJBGL::ShowSums()
 {
     lblMsg->setText(ShiftMessage(m_sums, gUserName, m_dept).replace(QChar(13), QChar(10)));
-    if (m_sums.hasPrev)
-        txtField[0]->setText(Num(m_sums.carried));
-    else
-        txtField[0]->clear();
+    // The first shift starts from nothing carried over.
+    txtField[0]->setText(Num(m_sums.carried));
     txtField[1]->setText(Num(m_sums.deposits));
     txtField[2]->setText(Num(m_sums.settled));
     txtField[3]->setText(Num(m_sums.total));

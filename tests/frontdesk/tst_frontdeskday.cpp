@@ -638,7 +638,7 @@ private slots:
         bool driven = false;
         bool fullyShown = false;
         bool enterHandedOver = true;
-        QString handedIn;
+        QString handedIn, carriedIn;
         QStringList takings;
         QTimer::singleShot(0, [&] {
             auto *dlg = qobject_cast<dlgHotelJBGL *>(QApplication::activeModalWidget());
@@ -658,6 +658,7 @@ private slots:
                     cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
                 takings << cells.join(QLatin1Char(','));
             }
+            carriedIn = dlg->Field(0)->text();
             dlg->SetSuccessor(QStringLiteral("小李"), QStringLiteral("123"));
             // 200 of petty cash stay in the drawer: Enter finishes the amount, it hands nothing over.
             QLineEdit *petty = dlg->Field(5);
@@ -674,6 +675,7 @@ private slots:
         QVERIFY(driven);
         QVERIFY(fullyShown);
         QVERIFY(!enterHandedOver);
+        QCOMPARE(carriedIn, QStringLiteral("0.00"));  // the first shift starts from nothing
         QCOMPARE(handedIn, QStringLiteral("1040.00"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 1);
         QCOMPARE(gUserName, QStringLiteral("小李"));
