@@ -717,6 +717,8 @@ private slots:
             dlgHotelJBGL next;
             QCOMPARE(next.Field(0)->text(), QStringLiteral("200.00"));
             QCOMPARE(next.Field(3)->text(), QStringLiteral("200.00"));
+            // The one who hands over now is not proposed as his own successor.
+            QVERIFY(next.Successor().isEmpty());
         }
     }
 };
