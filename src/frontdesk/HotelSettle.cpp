@@ -17,8 +17,12 @@
 #include "mdlHotelCheck.h"
 #include "mdlOrderPrint.h"
 #include "mdlReg.h"
+#include "mdlShift.h"
+
+#include <algorithm>
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace
 {
@@ -54,10 +58,16 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
         return false;
     m_work.BillMan = billMan;
 
-    // The payment mode starts at the first entry of its list, whatever the place held.
+    // The payment mode starts at the first entry of its list, whatever the place held; with
+    // deposits all taken by one mode of the list, at that mode, so that the money they leave
+    // over goes back the way it came (a card deposit to the card, not out of the drawer).
     const ComboItems modes = CmbListFor(QStringLiteral("skmode")).items;
     if (!modes.isEmpty())
         m_work.SKMode = modes.first().text;
+    const QString depositMode = depositsMode(db);
+    if (!depositMode.isEmpty() &&
+        std::any_of(modes.cbegin(), modes.cend(), [&](const ComboItem &m) { return m.text == depositMode; }))
+        m_work.SKMode = depositMode;
     SKMode = m_work.SKMode;
     CardCode = m_work.CustomerCode;
     Remark = m_work.Remark;
@@ -225,6 +235,27 @@ bool HotelSettle::FillMember(DbAdo &db, const QString &code)
     takeMemberDiscount(db, *rs);
     CardCode = m_work.CustomerCode;
     return true;
+}
+
+QString HotelSettle::depositsMode(DbAdo &db) const
+{
+    if (m_prep.Deposit <= 0 || m_prep.Bills.isEmpty())
+        return QString();
+    QStringList marks;
+    QVariantList codes;
+    for (const clsHotelPtr &b : m_prep.Bills) {
+        marks << QStringLiteral("?");
+        codes << b->BillCode;
+    }
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Distinct Coalesce(SKMode,'') From Hotel_YJGL Where RelBillCode In (") +
+                                                 marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                             codes);
+    QSet<QString> found;
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString mode = Vb::CStr(rs->Fields(0).Value()).trimmed();
+        found.insert(IsCashMode(mode) ? CashMode() : mode);
+    }
+    return found.size() == 1 ? *found.cbegin() : QString();
 }
 
 void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
