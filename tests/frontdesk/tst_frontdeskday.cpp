@@ -540,9 +540,8 @@ private slots:
         {
             dlgOrder *w = d.Command("A02", 1166, "settle-A02");
             QVERIFY(w);
-            ControlItem *mode = w->Header().Items().GetItem("SKMode");
-            QVERIFY(mode && mode->cmbBox);
-            mode->cmbBox->setCurrentText(QStringLiteral("银行卡"));
+            // The deposit was taken by card: the settlement starts at the card.
+            QCOMPARE(Day::Field(w, "SKMode"), QStringLiteral("银行卡"));
             d.Shot(w, "settle-A02-card");
             CONFIRM(d, w, 0);
         }
