@@ -278,13 +278,16 @@ void HotelOrderMode::Load(dlgOrder &window)
 
     SerialControls(true);
     ControlItems &items = window.Header().Items();
-    // The account and the payment mode start at the first entry of their lists.
+    // The account and the payment mode start at the first entry of their lists; a settlement
+    // keeps the mode it chose (the one its deposits were taken by).
     for (const QString &field : {QStringLiteral("inaccount"), QStringLiteral("skmode")}) {
         ControlItem *item = items.GetItem(field);
         if (item && item->cmbBox) {
+            const QString chosen =
+                command == 1166 && field == QLatin1String("skmode") ? mWork->Value(field).toString().trimmed() : QString();
             LoadCmbList(item->cmbBox, field, true, 0);
             if (item->cmbBox->count() > 0)
-                item->cmbBox->setCurrentIndex(0);
+                item->cmbBox->setCurrentIndex(qMax(0, chosen.isEmpty() ? 0 : item->cmbBox->findText(chosen)));
             mWork->SetValue(field, item->Text().trimmed());  // what the window shows is what is saved
         }
     }

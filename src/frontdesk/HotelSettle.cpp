@@ -17,8 +17,12 @@
 #include "mdlHotelCheck.h"
 #include "mdlOrderPrint.h"
 #include "mdlReg.h"
+#include "mdlShift.h"
+
+#include <algorithm>
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace
 {
@@ -54,10 +58,16 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
         return false;
     m_work.BillMan = billMan;
 
-    // The payment mode starts at the first entry of its list, whatever the place held.
+    // The payment mode starts at the first entry of its list, whatever the place held; with
+    // deposits all taken by one mode of the list, at that mode, so that the money they leave
+    // over goes back the way it came (a card deposit to the card, not out of the drawer).
     const ComboItems modes = CmbListFor(QStringLiteral("skmode")).items;
     if (!modes.isEmpty())
         m_work.SKMode = modes.first().text;
+    const QString depositMode = depositsMode(db);
+    if (!depositMode.isEmpty() &&
+        std::any_of(modes.cbegin(), modes.cend(), [&](const ComboItem &m) { return m.text == depositMode; }))
+        m_work.SKMode = depositMode;
     SKMode = m_work.SKMode;
     CardCode = m_work.CustomerCode;
     Remark = m_work.Remark;
@@ -70,6 +80,15 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     m_ss = Money(due);
     m_paid = Money(m_work.BKZFMoney);
     m_change = Money(m_work.GetZLMoney());
+
+    // A bill opened with a member's card is settled at the member's discount, as when the
+    // card is given at the settlement.
+    if (!m_work.CustomerCode.trimmed().isEmpty()) {
+        RecordsetPtr member =
+            db.OpenRecordsetParams(QStringLiteral("Select * From Member Where Code=?"), {m_work.CustomerCode.trimmed()});
+        if (member && !member->Eof())
+            takeMemberDiscount(db, *member);
+    }
 
     m_kinds = std::make_unique<clsPayKinds>(m_work);
     m_kinds->SetEnabled(clsPayKinds::GZ, m_prep.AllowOnAccount);
@@ -211,29 +230,55 @@ bool HotelSettle::FillMember(DbAdo &db, const QString &code)
         Warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
         return false;
     }
-    auto text = [&](const char *column) { return Vb::CStr(rs->Value(QString::fromLatin1(column))); };
     for (const auto &[field, value] : GuestFieldsOf(*rs))
         m_work.SetValue(field, value);
-    double agio = 0;
-    // A member without a discount of his own keeps the bill's.
-    if (rs->HasField(QStringLiteral("YHAgio")) && OrderWindow::ParseDiscount(text("YHAgio"), agio)) {
-        m_work.Agio = agio;
-        // The member's discount reaches the lines being settled, so what is due (and what
-        // the card pays) is the discounted total.
-        const double oldDue = m_work.SSMoney();
-        if (SettleLinesAgio(db, m_prep, m_work, m_board, agio)) {
-            const double due = m_work.SSMoney();
-            // Money the cashier has not typed yet follows the amount due.
-            if (m_paid == Money(qMax(0.0, oldDue))) {
-                m_work.BKZFMoney = qMax(0.0, due);
-                m_paid = Money(m_work.BKZFMoney);
-            }
-            m_ss = Money(due);
-            m_change = Money(m_work.GetZLMoney());
-        }
-    }
+    takeMemberDiscount(db, *rs);
     CardCode = m_work.CustomerCode;
     return true;
+}
+
+QString HotelSettle::depositsMode(DbAdo &db) const
+{
+    if (m_prep.Deposit <= 0 || m_prep.Bills.isEmpty())
+        return QString();
+    QStringList marks;
+    QVariantList codes;
+    for (const clsHotelPtr &b : m_prep.Bills) {
+        marks << QStringLiteral("?");
+        codes << b->BillCode;
+    }
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Distinct Coalesce(SKMode,'') From Hotel_YJGL Where RelBillCode In (") +
+                                                 marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                             codes);
+    QSet<QString> found;
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString mode = Vb::CStr(rs->Fields(0).Value()).trimmed();
+        found.insert(IsCashMode(mode) ? CashMode() : mode);
+    }
+    return found.size() == 1 ? *found.cbegin() : QString();
+}
+
+void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
+{
+    double agio = 0;
+    // A member without a discount of his own keeps the bill's.
+    if (!member.HasField(QStringLiteral("YHAgio")) ||
+        !OrderWindow::ParseDiscount(Vb::CStr(member.Value(QStringLiteral("YHAgio"))), agio))
+        return;
+    m_work.Agio = agio;
+    // The member's discount reaches the lines being settled, so what is due (and what
+    // the card pays) is the discounted total.
+    const double oldDue = m_work.SSMoney();
+    if (!SettleLinesAgio(db, m_prep, m_work, m_board, agio))
+        return;
+    const double due = m_work.SSMoney();
+    // Money the cashier has not typed yet follows the amount due.
+    if (m_paid == Money(qMax(0.0, oldDue))) {
+        m_work.BKZFMoney = qMax(0.0, due);
+        m_paid = Money(m_work.BKZFMoney);
+    }
+    m_ss = Money(due);
+    m_change = Money(m_work.GetZLMoney());
 }
 
 void HotelSettle::TakeHeader(const clsHotel &typed)

@@ -132,7 +132,9 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
     if (gDbAdo)
         cmbUserID->addItems(OperatorNames(*gDbAdo));
     LoadSetting();
-    cmbUserID->setCurrentText(ReadSetting(QStringLiteral("UserName"), QStringLiteral("Admin")).toString());
+    // The successor proposed is the last one chosen, unless that is who hands over now.
+    const QString last = ReadSetting(QStringLiteral("UserName"), QStringLiteral("Admin")).toString();
+    cmbUserID->setCurrentText(last.trimmed().compare(gUserName.trimmed(), Qt::CaseInsensitive) == 0 ? QString() : last);
     LoadFormPos(this);
 }
 
@@ -241,6 +243,8 @@ void dlgHotelJBGL::SetSuccessor(const QString &name, const QString &pwd)
     cmbUserID->setCurrentText(name);
     txtPwd->setText(pwd);
 }
+
+QString dlgHotelJBGL::Successor() const { return cmbUserID->currentText(); }
 
 void dlgHotelJBGL::SetRemark(const QString &text) { txtRemark->setText(text); }
 QString dlgHotelJBGL::Message() const { return lblMsg->text(); }

@@ -32,6 +32,7 @@ public:
     // For tests and the window's users.
     QLineEdit *Field(int index) const { return txtField[index]; }
     void SetSuccessor(const QString &name, const QString &pwd);
+    QString Successor() const;
     void SetRemark(const QString &text);
     QString Message() const;
     const ShiftSums &Sums() const { return m_sums; }

@@ -6,6 +6,7 @@
 #include "FlexGrid.h"
 #include "VbRuntime.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <vector>
@@ -152,7 +153,11 @@ void SetGridTotalRow(const FlexGrid &dataGrid, FlexGrid &sumGrid)
         double sum = Vb::Val(sumGrid.TextMatrix(0, c));
         for (int r = dataGrid.FixedRows(); r < dataGrid.Rows(); ++r)
             sum = addStep(sum, dataGrid.TextMatrix(r, c));
-        sumGrid.SetTextMatrix(0, c, Vb::NumToText(sum));
+        // The sum row is fixed, where no format applies: a sum of a column shown with a set
+        // number of decimals (money) is written with them.
+        static const QRegularExpression decimals(QStringLiteral("^0\\.(0+)$"));
+        const QRegularExpressionMatch m = decimals.match(dataGrid.ColFormat(c));
+        sumGrid.SetTextMatrix(0, c, m.hasMatch() ? QString::number(sum, 'f', int(m.capturedLength(1))) : Vb::NumToText(sum));
     }
     // Margin over cost, recomputed from the totals.
     const int rateCol = sumGrid.ColIndex(QStringLiteral("SumLRRate"));

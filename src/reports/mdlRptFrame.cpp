@@ -324,6 +324,7 @@ const std::vector<RptGridRoutine> &RptGridRoutines()
         // Front desk, operators and printing.
         {2146, [](RptArgs &a) { QString e; Checked(a, AnlyHotel(a, &e), e); }},
         {2147, [](RptArgs &a) { QString e; Checked(a, AnlyHotelPHB(a, &e), e); }},
+        {21601, [](RptArgs &a) { QString e; Checked(a, AnlyHotelTakingsChart(a, &e), e); }},
         {2150, [](RptArgs &a) { QString e; Checked(a, AnlyHotelYear(a, &e), e); }},
 
     };

@@ -412,6 +412,25 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
     return RptLoadResult(a, db, sql, false, false, &why) || Fail(proc, sql, why, error);
 }
 
+bool AnlyHotelTakingsChart(RptArgs &a, QString *error)
+{
+    const QString proc = QStringLiteral("AnlyHotelTakingsChart");
+    // The payment modes as the rankings count them, without the ranking's own grid.
+    RptArgs modes = a;
+    modes.grid = nullptr;
+    modes.params = nullptr;
+    if (!AnlyHotelPHB(modes, error))
+        return false;
+    DbAdo &db = a.Db();
+    QStringList t;
+    if (!WorkTables(db, a.session, {QStringLiteral("Anly_Hotel_PHB_O")}, t, proc, error))
+        return false;
+    const QString sql = QStringLiteral("Select Name, SumCount As BillCount, SKMoney As SumCount From ") + t[0] +
+                        QStringLiteral(" Where Name<>'合计' And SKMoney<>0 Order By OrderNo");
+    QString why;
+    return RptLoadResult(a, db, sql, false, a.total != 0, &why) || Fail(proc, sql, why, error);
+}
+
 // ---- year comparison ----------------------------------------------------------------------
 
 QString RptHotelYearSql(int year)

@@ -31,6 +31,11 @@ bool AnlyHotel(RptArgs &a, QString *error = nullptr);
 // equals the drawer and a card's row its terminal. The condition limits the settlements.
 bool AnlyHotelPHB(RptArgs &a, QString *error = nullptr);
 
+// Takings by payment mode as a chart (grid type 21601): a slice per mode that took money,
+// what it took at the desk (deposits, settlements, top-ups) as the rankings count it, with
+// the bills it settled. The stored value and on account take no money and have no slice.
+bool AnlyHotelTakingsChart(RptArgs &a, QString *error = nullptr);
+
 // Year comparison (grid type 2150): the twelve months of the present year beside the same
 // months of the year before. The period is not used.
 bool AnlyHotelYear(RptArgs &a, QString *error = nullptr);

@@ -161,8 +161,8 @@ private slots:
         QVERIFY(w.LoadRsOrderToGrid());
         const FlexGrid &s = w.grdSum;
         auto sum = [&](const char *key) { return s.TextMatrix(0, w.grdPage.ColIndex(QLatin1String(key))); };
-        QCOMPARE(sum("TotalPrice"), QStringLiteral("150.5"));
-        QCOMPARE(sum("YSFMoney"), QStringLiteral("20"));
+        QCOMPARE(sum("TotalPrice"), QStringLiteral("150.50"));  // as the column shows money
+        QCOMPARE(sum("YSFMoney"), QStringLiteral("20.00"));
         QCOMPARE(sum("WSFMoney"), QStringLiteral("130.5"));
         QCOMPARE(sum("Code"), QStringLiteral("合计："));
         for (const char *key : {"CheckFlag", "ID", "CustomerCode"})

@@ -680,8 +680,8 @@ private slots:
         // The captions fit: no column narrower than the layouts give money columns.
         QVERIFY(g.ColWidth(g.ColIndex("YSFMoney")) >= 1100);
         const auto sum = [&](const char *key) { return w.grdSum.TextMatrix(0, g.ColIndex(QLatin1String(key))); };
-        QCOMPARE(sum("TotalPrice"), QStringLiteral("150.5"));
-        QCOMPARE(sum("YSFMoney"), QStringLiteral("20"));
+        QCOMPARE(sum("TotalPrice"), QStringLiteral("150.50"));  // as the column shows money
+        QCOMPARE(sum("YSFMoney"), QStringLiteral("20.00"));
         for (const char *key : {"CheckFlag", "ID", "CustomerCode"})
             QVERIFY2(sum(key).isEmpty(), key);
     }

@@ -83,6 +83,8 @@ private slots:
     {
         ResetRunState();
         gRun().OperatorName = QStringLiteral("张三");
+        // The grids show cells by their layout's format, as in the program.
+        InstallGridFormatter();
     }
 
     // Each list opens in its mode with its buttons; the context menus carry their commands.
@@ -307,8 +309,10 @@ private slots:
         const int row = rowOf(w.grdLeft, "BillCode", "JZ2");
         QVERIFY(row > 0);
         QCOMPARE(w.grdLeft.TextMatrix(row, w.grdLeft.ColIndex("Code")), QStringLiteral("T1"));
+        QCOMPARE(w.grdLeft.DisplayText(row, w.grdLeft.ColIndex("GZMoney")), QStringLiteral("80.00"));
         w.grdLeft.SetRow(row);
         QCOMPARE(w.grdPage.Rows() - w.grdPage.FixedRows(), 1);
+        QCOMPARE(w.grdPage.DisplayText(1, w.grdPage.ColIndex("TotalPrice")), QStringLiteral("80.00"));
         const int remark = w.grdPage.ColIndex("Remark");
         const int total = w.grdPage.ColIndex("TotalPrice");
         bool cancel = false;
@@ -401,6 +405,11 @@ private slots:
         QCOMPARE(Vb::Val(w.grdLeft.TextMatrix(rowOf(w.grdLeft, "KDBillCode", "KD1"), money)), 30.0);
         // The total under the list, column by column.
         QCOMPARE(Vb::Val(w.grdSum.TextMatrix(0, money)), 72.0);
+        // Money shows with two decimals, in the list and under it.
+        QCOMPARE(w.grdLeft.DisplayText(rowOf(w.grdLeft, "KDBillCode", "KD2"), money), QStringLiteral("42.00"));
+        QCOMPARE(w.grdLeft.DisplayText(rowOf(w.grdLeft, "KDBillCode", "KD3"), w.grdLeft.ColIndex("TotalPrice")),
+                 QStringLiteral("18.00"));
+        QCOMPARE(w.grdSum.DisplayText(0, money), QStringLiteral("72.00"));
     }
 
     // 修改账单 opens the settlement in the bill window to be settled again (its own rules

@@ -558,7 +558,7 @@ private slots:
         QVERIFY(b.type(0, "Amount", "2"));
         QCOMPARE(b.header.value("TotalPrice"), QStringLiteral("10"));
         QCOMPARE(b.header.value("Price"), QStringLiteral("2.5"));
-        QCOMPARE(b.sum.TextMatrix(0, b.grid.ColIndex("SumP")), QStringLiteral("10"));
+        QCOMPARE(b.sum.TextMatrix(0, b.grid.ColIndex("SumP")), QStringLiteral("10.00"));  // as the column shows money
 
         // Fee lines.
         FlexGrid fees;

@@ -242,7 +242,7 @@ void TestPropertyPane::shippedPages()
     QCOMPARE(pane.CurrentPage()->TableName, QStringLiteral("Mem_Pay"));
     QCOMPARE(pane.PropGrid().Rows() - pane.PropGrid().FixedRows(), 1);
     QCOMPARE(pane.PropSumGrid().Rows(), 1);
-    QCOMPARE(pane.PropSumGrid().TextMatrix(0, pane.PropGrid().ColIndex(QStringLiteral("JFValue"))), QStringLiteral("50"));
+    QCOMPARE(pane.PropSumGrid().TextMatrix(0, pane.PropGrid().ColIndex(QStringLiteral("JFValue"))), QStringLiteral("50.00"));
     pane.SelectTabM(1);
     QCOMPARE(pane.CurrentPage()->TableName, QStringLiteral("Mem_Img"));
     QCOMPARE(pane.PicList()->count(), 1);

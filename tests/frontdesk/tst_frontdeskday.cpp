@@ -3,7 +3,10 @@
 // opened, drinks, a timed massage with a technician and a room fee added to a hand tag, a
 // cash deposit on the room and a card deposit on a hand tag, a member's top-up, two hand-tag
 // bills merged, the room changed, the bills settled by cash, member card, bank card and on
-// account with the receipt as a PDF, and the shift handed over with its sheet as a PDF. After
+// account with the receipt as a PDF; a hand tag opened with a member's card settled at the
+// member's discount, one settled with the payment mode 挂账 (owed, not collected), a card
+// bill voided and a top-up by card; the shift handed over with petty cash left in the
+// drawer and its sheet as a PDF, and the next shift starting from what was handed down. After
 // every step the database is checked, so a fault anywhere on the road shows where it
 // happens; at the end the day's takings and the handover equal the drawer and the card
 // terminal, and the settled bills list each settlement's money once.
@@ -40,6 +43,8 @@
 #include "mdlHotel.h"
 #include "mdlHotelCmd.h"
 #include "mdlHotelLines.h"
+#include "mdlHotelVoid.h"
+#include "mdlHotelWrite.h"
 #include "mdlOrderTotals.h"
 #include "mdlParmSet.h"
 #include "mdlReg.h"
@@ -194,10 +199,12 @@ struct Day
         QVERIFY2(!BillWindow(), qPrintable((day).env.msg.LastText()));                                           \
     } while (false)
 
-// Every guest bill's total is the sum of its lines.
+// Every guest bill's total is the sum of its lines (a voided bill's lines and their reversal
+// cancel out).
 #define CHECK_TOTALS(day)                                                                                        \
     do {                                                                                                         \
-        RecordsetPtr all_ = (day).db.OpenRecordset(QStringLiteral("Select BillCode From Hotel_BKKD"));          \
+        RecordsetPtr all_ = (day).db.OpenRecordset(                                                              \
+            QStringLiteral("Select BillCode From Hotel_BKKD Where Coalesce(VoidFlag,0)=0"));                     \
         QVERIFY(all_);                                                                                           \
         for (; !all_->Eof(); all_->MoveNext()) {                                                                 \
             const QString b_ = all_->Fields(0).Text();                                                           \
@@ -271,6 +278,13 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade) "
                               "Values (1, '12345', '会员甲', 1000, '可用', '金卡')"));
         QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 1000, 0)"));
+        // A gold member with the grade's discount of 0.8.
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade, YHAgio) "
+                              "Values (2, '67890', '会员乙', 500, '可用', '金卡会员', 0.8)"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (3, 2, 500, 0)"));
+        // Tea is sold at a member's discount.
+        QVERIFY(db.ExecuteSql("Delete From Pub_CJB Where Code='0106'"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, AgioFlag) Values (9106, '0106', '铁观音', 1)"));
         QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) "
                                     "Values (60, 1, 60, ?, ?, ?)",
                                     {QStringLiteral("小李"), QStringLiteral("小李"), HashPassword("123")}));
@@ -290,11 +304,21 @@ private slots:
                                 {"A01", "李先生", 9, 5},
                                 {"A02", "王先生", 9, 10},
                                 {"A03", "赵先生", 9, 15},
-                                {"A04", "孙先生", 9, 20}};
+                                {"A04", "孙先生", 9, 20},
+                                {"B01", "会员乙", 9, 25},
+                                {"B02", "周女士", 9, 30},
+                                {"B03", "吴女士", 9, 35}};
         for (const Guest &g : guests) {
             d.At(g.h, g.m);
             dlgOrder *w = d.Command(g.code, 1162, QStringLiteral("open-") + g.code);
             QVERIFY2(w, g.code);
+            // The gold member gives her card at the counter.
+            if (QString::fromUtf8(g.code) == QStringLiteral("B01")) {
+                ControlItem *card = w->Header().Items().GetItem("customercode");
+                QVERIFY(card && card->txtBox);
+                QTest::keyClicks(card->txtBox, "67890");
+                QTest::keyClick(card->txtBox, Qt::Key_Return);
+            }
             Day::SetField(w, "Customer", QString::fromUtf8(g.name));
             if (QCheckBox *follow = w->findChild<QCheckBox *>("chkRelOper"))
                 follow->setChecked(false);
@@ -306,6 +330,8 @@ private slots:
             QCOMPARE(Scalar(db, "Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
         }
         const QString room = d.Bill("401"), a1 = d.Bill("A01"), a2 = d.Bill("A02"), a3 = d.Bill("A03"), a4 = d.Bill("A04");
+        const QString b1 = d.Bill("B01"), b2 = d.Bill("B02"), b3 = d.Bill("B03");
+        QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {b1}).toString(), QStringLiteral("67890"));
         QCOMPARE(QSet<QString>({room, a1, a2, a3, a4}).size(), 5);
         // The money that changes hands over the counter, as the cashier counts it.
         double drawer = 0, terminal = 0;
@@ -348,7 +374,10 @@ private slots:
         d.At(10, 15);
         for (const auto &[code, goods] : {std::pair{QStringLiteral("A02"), Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 3, 8)},
                                           std::pair{QStringLiteral("A03"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 20)},
-                                          std::pair{QStringLiteral("A04"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 2, 20)}}) {
+                                          std::pair{QStringLiteral("A04"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 2, 20)},
+                                          std::pair{QStringLiteral("B01"), Goods("0106", QStringLiteral("铁观音"), clsMtl::mtGoods, 1, 38)},
+                                          std::pair{QStringLiteral("B02"), Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 2, 8)},
+                                          std::pair{QStringLiteral("B03"), Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 20)}}) {
             dlgOrder *w = d.Command(code, 1164, QStringLiteral("consume-") + code);
             QVERIFY(w);
             w->LineEntry()->Lines().InsertMtl(goods, true);
@@ -364,7 +393,7 @@ private slots:
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("忙"));
         // K03 is A01's while its fee runs; the drinks left the front desk's warehouse.
         QCOMPARE(Scalar(db, "Select BillCode From YL_Hotel Where Code='K03' And State=1").toString(), a1);
-        for (const auto &[code, sold] : {std::pair{"Y01", 2.0}, std::pair{"Y02", 3.0}, std::pair{"Y03", 3.0}})
+        for (const auto &[code, sold] : {std::pair{"Y01", 2.0}, std::pair{"Y02", 5.0}, std::pair{"Y03", 4.0}})
             QCOMPARE(Money(db, "Select Amount From JXC_CKCJB Where CKName='前台仓' And CLCode=?", {QString::fromUtf8(code)}), -sold);
         CHECK_TOTALS(d);
 
@@ -440,6 +469,14 @@ private slots:
         QVERIFY(UpdateMemberTotals(QStringLiteral("Mem_Pay"), 1, db, QStringLiteral("Member")));
         QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 2000.0);
         drawer += 1000;
+        // And 300 by bank card at 12:05.
+        d.At(12, 5);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode, BillMan) "
+                                    "Values (4, 1, ?, 300, 0, '银行卡', 'Admin')",
+                                    {Clock::Now()}));
+        QVERIFY(UpdateMemberTotals(QStringLiteral("Mem_Pay"), 1, db, QStringLiteral("Member")));
+        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 2300.0);
+        terminal += 300;
 
         // 6. Settling at 13:00: the room by cash (receipt printed), A01 by member card, A02 with
         // A03 by bank card, A04 on account.
@@ -496,16 +533,15 @@ private slots:
         QCOMPARE(Money(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='S01'", {a1}), 4.0);
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='K03'", {a1}), 180.0);
         QCOMPARE(d.Payment(a1), (QStringList{"582", "0", "582", "582", "0", "储值卡扣除", "已结账"}));
-        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 2000.0 - 582);
+        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 2300.0 - 582);
         QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD Where BillCode=?", {a1}).toString(), QStringLiteral("12345"));
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='01'").toString(), QStringLiteral("闲"));
         QCOMPARE(Scalar(db, "Select State From YL_Hotel Where Code='K03'").toInt(), 0);
         {
             dlgOrder *w = d.Command("A02", 1166, "settle-A02");
             QVERIFY(w);
-            ControlItem *mode = w->Header().Items().GetItem("SKMode");
-            QVERIFY(mode && mode->cmbBox);
-            mode->cmbBox->setCurrentText(QStringLiteral("银行卡"));
+            // The deposit was taken by card: the settlement starts at the card.
+            QCOMPARE(Day::Field(w, "SKMode"), QStringLiteral("银行卡"));
             d.Shot(w, "settle-A02-card");
             CONFIRM(d, w, 0);
         }
@@ -526,19 +562,58 @@ private slots:
         }
         QCOMPARE(d.State("A04"), 0);
         QCOMPARE(d.Payment(a4), (QStringList{"40", "0", "0", "0", "40", "现金", "挂账"}));
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'").toInt(), 0);
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 4);
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(StopJS,0)<>1").toInt(), 0);
-        CHECK_TOTALS(d);
         // The board shows the place last worked on as it now stands.
         QCOMPARE(d.board->CurrentHotel()->Code, QStringLiteral("A04"));
         QCOMPARE(d.board->CurrentHotel()->State, 0);
         QCOMPARE(d.board->LineGrid(0)->Rows(), d.board->LineGrid(0)->FixedRows());
+        // B01 by her card: the bill was opened with it, so the settlement takes her discount
+        // without the card being given again.
+        {
+            dlgOrder *w = d.Command("B01", 1166, "settle-B01");
+            QVERIFY(w);
+            QCOMPARE(Day::Field(w, "customercode"), QStringLiteral("67890"));
+            QCOMPARE(Day::Field(w, "TotalPrice"), QStringLiteral("30.4"));
+            w->Header().Items().GetItem("SKMode")->cmbBox->setCurrentText(QStringLiteral("储值卡扣除"));
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.Payment(b1), (QStringList{"30.4", "0", "30.4", "30.4", "0", "储值卡扣除", "已结账"}));
+        QCOMPARE(Money(db, "Select TotalJE From Member Where ID=2"), 500 - 30.4);
+        // B02 with the payment mode 挂账: owed on account, nothing collected.
+        {
+            dlgOrder *w = d.Command("B02", 1166, "settle-B02");
+            QVERIFY(w);
+            w->Header().Items().GetItem("SKMode")->cmbBox->setCurrentText(QStringLiteral("挂账"));
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.Payment(b2), (QStringList{"16", "0", "0", "0", "16", "挂账", "挂账"}));
+        QCOMPARE(Scalar(db, "Select Count(*) From v_HotelGZ Where BillCode=(Select RelBillCode From Hotel_BKKD Where BillCode=?)",
+                        {b2}).toInt(),
+                 1);
+        // B03 by bank card, voided at once: the terminal gives the 20 back.
+        {
+            dlgOrder *w = d.Command("B03", 1166, "settle-B03");
+            QVERIFY(w);
+            w->Header().Items().GetItem("SKMode")->cmbBox->setCurrentText(QStringLiteral("银行卡"));
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.Payment(b3), (QStringList{"20", "0", "20", "0", "0", "银行卡", "已结账"}));
+        {
+            HotelWriteContext ctx;
+            ctx.BillMan = gUserName;
+            ctx.PlaceTable = QStringLiteral("YL_SP");
+            QString why;
+            const QString settlement = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {b3}).toString();
+            QVERIFY2(VoidSettledGuestBill(db, ctx, settlement, b3, &why), qPrintable(why));
+        }
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 8);  // the void's reversal too
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(StopJS,0)<>1").toInt(), 0);
+        CHECK_TOTALS(d);
         d.Shot(d.board.get(), "board-evening");
 
         // The settled bills list each settlement's money once, the merged one too.
-        QCOMPARE(Scalar(db, "Select Count(*) From v_HotelHistory").toInt(), 4);
-        QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory"), 240.0 + 582 + 44);
+        QCOMPARE(Scalar(db, "Select Count(*) From v_HotelHistory").toInt(), 5);
+        QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory"), 240.0 + 582 + 44 + 30.4);
         QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory Where KDBillCode In (?, ?)", {a2, a3}), 44.0);
 
         // The day's takings: the drawer's cash, the terminal's card money, the stored value
@@ -551,8 +626,9 @@ private slots:
             QCOMPARE(t.TakenBy(QStringLiteral("现金")), drawer);
             QCOMPARE(t.TakenBy(QStringLiteral("银行卡")), terminal);
             QCOMPARE(t.Taken(), drawer + terminal);
-            QCOMPARE(t.StoredValue(), 582.0);
-            QCOMPARE(t.OnAccount(), 40.0);
+            QCOMPARE(t.StoredValue(), 612.4);
+            QCOMPARE(t.OnAccount(), 56.0);
+            QCOMPARE(t.TakenBy(QStringLiteral("挂账")), 0.0);
         }
 
         // 8. The handover at 18:00 to 小李: its cash is the drawer's, and its list of the
@@ -560,6 +636,8 @@ private slots:
         d.At(18, 0);
         bool driven = false;
         bool fullyShown = false;
+        bool enterHandedOver = true;
+        QString handedIn, carriedIn;
         QStringList takings;
         QTimer::singleShot(0, [&] {
             auto *dlg = qobject_cast<dlgHotelJBGL *>(QApplication::activeModalWidget());
@@ -579,7 +657,15 @@ private slots:
                     cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
                 takings << cells.join(QLatin1Char(','));
             }
+            carriedIn = dlg->Field(0)->text();
             dlg->SetSuccessor(QStringLiteral("小李"), QStringLiteral("123"));
+            // 200 of petty cash stay in the drawer: Enter finishes the amount, it hands nothing over.
+            QLineEdit *petty = dlg->Field(5);
+            petty->setFocus();
+            QTest::keyClicks(petty, "200");
+            QTest::keyClick(petty, Qt::Key_Return);
+            enterHandedOver = Scalar(db, "Select Count(*) From Hotel_JBGL").toInt() != 0 || !dlg->isVisible();
+            handedIn = dlg->Field(4)->text();
             dlg->SaveSetting();
             d.Shot(dlg, "handover-done");
             dlg->accept();
@@ -587,6 +673,9 @@ private slots:
         d.board->ToolbarClick("jbgl");
         QVERIFY(driven);
         QVERIFY(fullyShown);
+        QVERIFY(!enterHandedOver);
+        QCOMPARE(carriedIn, QStringLiteral("0.00"));  // the first shift starts from nothing
+        QCOMPARE(handedIn, QStringLiteral("1040.00"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 1);
         QCOMPARE(gUserName, QStringLiteral("小李"));
         QVERIFY(QFileInfo(d.handoverPdf).size() > 0);
@@ -594,18 +683,19 @@ private slots:
         // Cash of the shift: the deposit of 300 less the 60 given back, and the top-up of
         // 1000; the cards and the account are not cash.
         QCOMPARE(drawer, 1240.0);
-        QCOMPARE(terminal, 44.0);
+        QCOMPARE(terminal, 344.0);
         RecordsetPtr jb = db.OpenRecordset("Select JBMan, BillMan, YJMoney, BBSKMoney, BBHJMoney, SJMoney, JJMoney From Hotel_JBGL");
         QVERIFY(jb && !jb->Eof());
         QStringList got;
         for (int i = 0; i < 7; ++i)
             got << (i < 2 ? jb->Fields(i).Text() : Vb::NumToText(Vb::Val(jb->Fields(i).Text())));
-        QCOMPARE(got, (QStringList{"Admin", "小李", "300", "1240", "1240", "1240", "0"}));
+        QCOMPARE(got, (QStringList{"Admin", "小李", "300", "1240", "1240", "1040", "200"}));
         // By mode: deposits, settled, top-ups, taken, stored value, on account.
         QCOMPARE(takings, (QStringList{"现金,300.00,-60.00,1000.00,1240.00,0.00,40.00",
-                                       "银行卡,20.00,24.00,0.00,44.00,0.00,0.00",
-                                       "储值卡扣除,0.00,0.00,0.00,0.00,582.00,0.00",
-                                       "合计,320.00,-36.00,1000.00,1284.00,582.00,40.00"}));
+                                       "银行卡,20.00,24.00,300.00,344.00,0.00,0.00",
+                                       "储值卡扣除,0.00,0.00,0.00,0.00,612.40,0.00",
+                                       "挂账,0.00,0.00,0.00,0.00,0.00,16.00",
+                                       "合计,320.00,-36.00,1300.00,1584.00,612.40,56.00"}));
         {
             // The printed handover carries the same table, each mode on a line of its own.
             const QString text = PdfText(d.handoverPdf);
@@ -619,6 +709,15 @@ private slots:
                 });
                 QVERIFY2(found, qPrintable(row + QStringLiteral(" in:\n") + text));
             }
+        }
+        // 小李's shift starts from the petty cash handed down to it.
+        d.At(18, 30);
+        {
+            dlgHotelJBGL next;
+            QCOMPARE(next.Field(0)->text(), QStringLiteral("200.00"));
+            QCOMPARE(next.Field(3)->text(), QStringLiteral("200.00"));
+            // The one who hands over now is not proposed as his own successor.
+            QVERIFY(next.Successor().isEmpty());
         }
     }
 };

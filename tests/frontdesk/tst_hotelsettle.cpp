@@ -229,33 +229,49 @@ private slots:
     }
 
     // The window opens with the amount due as the money paid; a deposit above the bill shows
-    // nothing to pay and the difference as change, and settles so.
+    // nothing to pay and the difference as change, and settles so. The payment mode starts at
+    // cash, or at the mode the deposits were all taken by, so that a card deposit's change
+    // goes back to the card.
     void opensWithDue_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<double>("deposit");
+        QTest::addColumn<QString>("depositMode");
         QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("paid");
         QTest::addColumn<QString>("change");
-        QTest::newRow("sqlite no deposit") << 0 << 0.0 << "180" << "180" << "0";
-        QTest::newRow("sqlite deposit above the bill") << 0 << 210.0 << "-30" << "0" << "30";
-        QTest::newRow("postgres deposit above the bill") << 1 << 210.0 << "-30" << "0" << "30";
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("sqlite no deposit") << 0 << 0.0 << "" << "180" << "180" << "0" << "现金";
+        QTest::newRow("sqlite deposit above the bill") << 0 << 210.0 << "" << "-30" << "0" << "30" << "现金";
+        QTest::newRow("postgres deposit above the bill") << 1 << 210.0 << "" << "-30" << "0" << "30" << "现金";
+        for (int k : {0, 1})
+            QTest::newRow(k ? "postgres card deposit" : "sqlite card deposit")
+                << k << 210.0 << "银行卡" << "-30" << "0" << "30" << "银行卡";
+        QTest::newRow("sqlite deposits by two modes") << 0 << 210.0 << "two" << "-30" << "0" << "30" << "现金";
     }
     void opensWithDue()
     {
         QFETCH(int, kind);
         QFETCH(double, deposit);
+        QFETCH(QString, depositMode);
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
         HotelSettle s;
-        QVERIFY(StayAndOpen(db, deposit, s));
+        QVERIFY(Stay(db, deposit));
+        if (depositMode == "two")
+            QVERIFY(db.ExecuteSql("Update Hotel_YJGL Set SKMode='银行卡' Where ID=(Select Min(ID) From Hotel_YJGL)") &&
+                    db.ExecuteSql("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode) "
+                                  "Select 9901, 'YJ9901', RelBillCode, 0, '现金' From Hotel_YJGL"));
+        else if (!depositMode.isEmpty())
+            QVERIFY(db.ExecuteSqlParams("Update Hotel_YJGL Set SKMode=?", {depositMode}));
+        QVERIFY(Open(db, s));
         HotelSettlePane pane(s, db);
         QTEST(pane.DueEdit()->text(), "due");
         QTEST(pane.PaidEdit()->text(), "paid");
         QTEST(pane.ChangeEdit()->text(), "change");
         QCOMPARE(pane.FlagLabel()->text(), QStringLiteral("消费金额：180"));
-        QCOMPARE(pane.PayModeBox()->currentText(), QStringLiteral("现金"));
+        QTEST(pane.PayModeBox()->currentText(), "mode");
         QCOMPARE(pane.OkButton()->text(), QStringLiteral("结账"));
         QCOMPARE(pane.BillList()->topLevelItemCount(), 1);
         QCOMPARE(pane.LineList()->rowCount(), 2);
@@ -266,7 +282,7 @@ private slots:
         QVERIFY(pane.Settle());
         QVERIFY(msg.calls.isEmpty());
         QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), 180.0 - deposit);
-        QCOMPARE(Scalar(db, "Select SKMode From Hotel_SFB").toString(), QStringLiteral("现金"));
+        QTEST(Scalar(db, "Select SKMode From Hotel_SFB").toString(), "mode");
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
         QCOMPARE(ReadSetting(HotelSettle::RelOperSetting(), -1).toInt(), 0);
     }
@@ -363,7 +379,8 @@ private slots:
     // A member's discount (0.8) reaches the lines being settled: the room line and goods that
     // take discounts are priced at it (a line already cheaper keeps its own), the amount due
     // follows, the card pays the discounted total and the settled lines are stored so. A
-    // second reading of the card gives the same figures, not a discount on the discount.
+    // second reading of the card gives the same figures, not a discount on the discount. A
+    // bill opened with the member's card is settled at the discount without the card again.
     void memberDiscount_data()
     {
         QTest::addColumn<int>("kind");
@@ -383,6 +400,7 @@ private slots:
             row("read, drink without discount") << k << "card" << 0 << 1.0 << 146.4 << 134.4 << 12.0;
             row("typed, room cheaper already") << k << "typed" << 1 << 0.5 << 93.6 << 84.0 << 9.6;
             row("picked from the members") << k << "picked" << 1 << 1.0 << 144.0 << 134.4 << 9.6;
+            row("the bill opened with the card") << k << "opened" << 1 << 1.0 << 144.0 << 134.4 << 9.6;
         }
     }
     void memberDiscount()
@@ -406,11 +424,13 @@ private slots:
                                       .arg(168 * roomAgio)));
         const auto reader = UseFakeReader();
         QVERIFY(reader);
+        if (how == "opened")
+            QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set CustomerCode='12345', Customer='会员甲'"));
 
         HotelSettle s;
         QVERIFY(Open(db, s));
         HotelSettlePane pane(s, db);
-        const double before = s.Work().TotalPrice;
+        const double before = how == "opened" ? 168 + 12 : s.Work().TotalPrice;
         const QString since = pane.LineList()->item(0, 5)->text();
         QVERIFY(!since.isEmpty());
         Clock::SetFixed(Clock::Now().addSecs(600));  // the card comes a while later
@@ -424,6 +444,8 @@ private slots:
                 };
                 pane.PickMember();
                 gFormServices().PickObjects = nullptr;
+            } else if (how == "opened") {
+                QCOMPARE(pane.CardEdit()->text(), QStringLiteral("12345"));
             } else if (how == "typed") {
                 pane.CardEdit()->setText("12345");
                 QTest::keyClick(pane.CardEdit(), Qt::Key_Return);

@@ -256,9 +256,10 @@ private slots:
         QVERIFY(!params.Contains(QStringLiteral("skrz")));
     }
 
-    // Takings by payment mode as a pie: a slice per mode (no mode counts as cash), the legend
-    // numbered with each mode's name and sum, each slice labelled with its share. Printing
-    // the chart page hands the chart picture to the print window.
+    // Takings by payment mode as a pie: a slice per mode that took money (no mode counts as
+    // cash; a cash deposit and a cash top-up are in the drawer too; the stored value takes
+    // none), the legend numbered with each mode's name and sum, each slice labelled with its
+    // share. Printing the chart page hands the chart picture to the print window.
     void takingsChart_data() { TestDb::AddKinds(); }
     void takingsChart()
     {
@@ -266,6 +267,15 @@ private slots:
         TESTDB_OPEN(env, kind);
         QTemporaryDir dir;
         QVERIFY(dayReady(*env.Db(), dir));
+        const QString day = lit(kDay);
+        for (const QString &sql :
+             {QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode, BillDate) "
+                             "Values (1, 'YJ1', 'K1', 50, '现金', %1)").arg(day),
+              QStringLiteral("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode) Values (1, 1, %1, 100, 0, '现金')")
+                  .arg(day),
+              QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalPrice, TotalSumHK, SSMoney, CZKMoney, JSState, "
+                             "BillDate) Values (4, 'K4', '储值卡扣除', 30, 30, 30, 30, '已结账', %1)").arg(day)})
+            QVERIFY2(exec(*env.Db(), sql), qPrintable(sql));
         auto w = run(2160);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QVERIFY(!w->tabRpt->tabBar()->isHidden());
@@ -289,9 +299,9 @@ private slots:
             QCOMPARE(s->labelPosition(), QPieSlice::LabelOutside);
         }
         legend.sort();
-        QCOMPARE(legend, (QStringList{QStringLiteral("现金[282]"), QStringLiteral("银行卡[218]")}));
+        QCOMPARE(legend, (QStringList{QStringLiteral("现金[432]"), QStringLiteral("银行卡[218]")}));
         shares.sort();
-        QCOMPARE(shares, (QStringList{QStringLiteral("43.60%"), QStringLiteral("56.40%")}));
+        QCOMPARE(shares, (QStringList{QStringLiteral("33.54%"), QStringLiteral("66.46%")}));
 
         w->tabRpt->setCurrentWidget(w->msChartRpt);
         w->RunCommand(QStringLiteral("printpreview"));
