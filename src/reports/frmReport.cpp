@@ -961,7 +961,7 @@ void frmReport::RunCommand(const QString &key)
     } else if (k == QLatin1String("settipdays")) {
         setTipDays();
     } else if (k == QLatin1String("exit")) {
-        close();
+        MainWindow::CloseWindow(this);
     } else if (isPreset(k)) {
         QDateTime s, e;
         const QTime t = QTime::fromString(m_dayStart, QStringLiteral("HH:mm:ss"));

@@ -265,6 +265,9 @@ QMdiSubWindow *frmMain::AddChildWindow(QWidget *w)
     QMdiSubWindow *sub = m_mdi->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself (its own 退出) takes its tab with it. Queued: a tab that
+    // goes first takes the window down with it and the connection with itself.
+    connect(w, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
     sub->show();
     sub->showMaximized();
     return sub;

@@ -15,10 +15,12 @@
 #include "TestDb.h"
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
+#include "frmReport.h"
 #include "frmMain.h"
 #include "mdlGrid.h"
 #include "mdlMtlGrid.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
 #include "mdlSoftParm.h"
 
 #include <QAction>
@@ -321,6 +323,30 @@ private slots:
         QCOMPARE(g.EditCol(), g.ColIndex(QStringLiteral("Amount")));
         QCOMPARE(g.Col(), g.ColIndex(QStringLiteral("Amount")));
         QVERIFY(msgs.calls.isEmpty());
+    }
+
+    // 退出 of the report window closes its tab with it: no empty tab is left behind.
+    void reportExitClosesTab()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        Desk desk;
+        gUserID = 1;
+        gSoftID = 27;
+        InitUserRptPerm();
+        RegisterReportWindow();
+        QVERIFY(OpenWith(gOpeners().reports.ReportById, 73, true).status == OpenResult::Opened);
+        QCOMPARE(desk.Tabs(), 1);
+        auto *w = qobject_cast<frmReport *>(desk.main.Workspace()->subWindowList().first()->widget());
+        QVERIFY(w);
+        w->RunCommand(QStringLiteral("exit"));
+        QTRY_COMPARE(desk.Tabs(), 0);
+
+        // Any window of the workspace that closes itself.
+        auto *plain = new QWidget;
+        desk.main.AddChildWindow(plain);
+        QCOMPARE(desk.Tabs(), 1);
+        plain->close();
+        QTRY_COMPARE(desk.Tabs(), 0);
     }
 };
 
