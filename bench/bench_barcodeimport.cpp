@@ -107,7 +107,27 @@ void floorRun(benchmark::State &state, int kind)
     }
 }
 
-// The import as the bill window runs it.
+// A purchase bill window with the goods, quantity and price chosen in the quick boxes.
+struct BillWindow
+{
+    explicit BillWindow(DbAdo &db)
+        : window(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
+    {
+        window.Init(nullptr, 31);
+        InitGridByType(grid, window.mlGridType, true, 31);
+        lines = std::make_unique<OrderLines>(window, grid, OrderLineServices{&db, [](int) { return false; }, {}, {}, {}, {}});
+        lines->Quick.CLCode = QStringLiteral("CARD");
+        lines->Quick.Amount = QStringLiteral("1");
+        lines->Quick.Price = QStringLiteral("10");
+    }
+    OrderWindow window;
+    FlexGrid grid;
+    std::unique_ptr<OrderLines> lines;
+};
+
+// The import as the bill window runs it. The window is made, and the last round's closed,
+// while the clock stands (the last after the loop): the user waits for the import, not for
+// the window.
 void importRun(benchmark::State &state, int kind)
 {
     if (!g_db[kind]) {
@@ -118,18 +138,13 @@ void importRun(benchmark::State &state, int kind)
     QList<BarCodeImportRow> rows;
     for (int i = 0; i < kCodes; ++i)
         rows.append({i + 1, g_codes[i]});
+    std::unique_ptr<BillWindow> bill;
     for (auto _ : state) {
         state.PauseTiming();
-        OrderWindow window(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        window.Init(nullptr, 31);
-        FlexGrid grid;
-        InitGridByType(grid, window.mlGridType, true, 31);
-        OrderLines lines(window, grid, OrderLineServices{&db, [](int) { return false; }, {}, {}, {}, {}});
-        lines.Quick.CLCode = QStringLiteral("CARD");
-        lines.Quick.Amount = QStringLiteral("1");
-        lines.Quick.Price = QStringLiteral("10");
+        bill.reset();
+        bill = std::make_unique<BillWindow>(db);
         state.ResumeTiming();
-        const BarCodeImportResult r = ImportBarCodes(lines, rows);
+        const BarCodeImportResult r = ImportBarCodes(*bill->lines, rows);
         if (r.failed || r.imported != kCodes - kCodes / 5) {
             state.SkipWithError("import failed");
             return;
