@@ -341,7 +341,9 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
     for (const clsMtlPtr &m : lines.GridLines())
         if (!m->BarCode.isEmpty())
             inBill.insert(m->BarCode.toLower());
+    inBill.reserve(inBill.size() + rows.size());
     QList<clsMtlPtr> accepted;
+    accepted.reserve(rows.size());
     const QString nl = QStringLiteral("\r\n");
     for (int i = 0; i < rows.size(); ++i) {
         const QString &code = codes[i];
@@ -369,12 +371,13 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
             m->ID = 0;
             m->IsSaved = false;
             m->BillCode = w.Order().Code;
+            if (price != 0)
+                m->UpdatePrice(price);
         } else {
-            // A plain copy: the base is a fresh line already (and a copy skips the clock).
+            // A plain copy: the base is a fresh line already, at the price (and a copy skips
+            // the clock).
             m = std::make_shared<clsMtl>(*base);
         }
-        if (price != 0)
-            m->UpdatePrice(price);
         m->BarCode = code;
         inBill.insert(key);
         accepted << m;
