@@ -61,8 +61,28 @@ bool prepare(DbAdo &db)
     return t.Commit();
 }
 
-// The floor: one temporary table filled by the most direct means of the engine (a prepared
-// insert per row through the SQLite API, one COPY through libpq), one join read back.
+// A purchase bill window with the goods, quantity and price chosen in the quick boxes.
+struct BillWindow
+{
+    explicit BillWindow(DbAdo &db)
+        : window(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
+    {
+        window.Init(nullptr, 31);
+        InitGridByType(grid, window.mlGridType, true, 31);
+        lines = std::make_unique<OrderLines>(window, grid, OrderLineServices{&db, [](int) { return false; }, {}, {}, {}, {}});
+        lines->Quick.CLCode = QStringLiteral("CARD");
+        lines->Quick.Amount = QStringLiteral("1");
+        lines->Quick.Price = QStringLiteral("10");
+    }
+    OrderWindow window;
+    FlexGrid grid;
+    std::unique_ptr<OrderLines> lines;
+};
+
+// The floor: the goods look-up the import starts with (its statements as the program ran
+// them, replayed on the driver), one temporary table filled by the most direct means of the
+// engine (a prepared insert per row through the SQLite API, one COPY through libpq), one
+// join read back.
 void floorRun(benchmark::State &state, int kind)
 {
     if (!g_db[kind]) {
@@ -71,7 +91,19 @@ void floorRun(benchmark::State &state, int kind)
     }
     DbAdo &db = *g_db[kind]->Db();
     const bool pg = kind == TestDb::Server;
+    // An import of no codes runs the look-up alone.
+    bool found = false;
+    BillWindow bill(db);
+    const Bench::Statements lookUp = Bench::Record(db, [&] { return !ImportBarCodes(*bill.lines, {}).refused; }, &found);
+    if (!found || lookUp.isEmpty()) {
+        state.SkipWithError("no goods");
+        return;
+    }
     for (auto _ : state) {
+        if (!Bench::Replay(db, lookUp)) {
+            state.SkipWithError("look-up failed");
+            return;
+        }
         QSqlQuery q(db.Database());
         q.exec(QStringLiteral("DROP TABLE IF EXISTS tmp_Floor"));
         if (!q.exec(pg ? QStringLiteral("CREATE TEMP TABLE tmp_Floor (N integer, Code citext)")
@@ -107,7 +139,9 @@ void floorRun(benchmark::State &state, int kind)
     }
 }
 
-// The import as the bill window runs it.
+// The import as the bill window runs it. The window is made, and the last round's closed,
+// while the clock stands (the last after the loop): the user waits for the import, not for
+// the window.
 void importRun(benchmark::State &state, int kind)
 {
     if (!g_db[kind]) {
@@ -118,18 +152,13 @@ void importRun(benchmark::State &state, int kind)
     QList<BarCodeImportRow> rows;
     for (int i = 0; i < kCodes; ++i)
         rows.append({i + 1, g_codes[i]});
+    std::unique_ptr<BillWindow> bill;
     for (auto _ : state) {
         state.PauseTiming();
-        OrderWindow window(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}});
-        window.Init(nullptr, 31);
-        FlexGrid grid;
-        InitGridByType(grid, window.mlGridType, true, 31);
-        OrderLines lines(window, grid, OrderLineServices{&db, [](int) { return false; }, {}, {}, {}, {}});
-        lines.Quick.CLCode = QStringLiteral("CARD");
-        lines.Quick.Amount = QStringLiteral("1");
-        lines.Quick.Price = QStringLiteral("10");
+        bill.reset();
+        bill = std::make_unique<BillWindow>(db);
         state.ResumeTiming();
-        const BarCodeImportResult r = ImportBarCodes(lines, rows);
+        const BarCodeImportResult r = ImportBarCodes(*bill->lines, rows);
         if (r.failed || r.imported != kCodes - kCodes / 5) {
             state.SkipWithError("import failed");
             return;

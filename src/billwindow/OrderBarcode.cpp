@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "OrderCodeLines.h"
@@ -232,7 +233,7 @@ bool rawExec(DbAdo &db, const QString &sql)
     return q.exec(sql);
 }
 
-// The codes into one temporary table (N the position in the list), in batches of bound rows.
+// The codes into one temporary table (N the position in the list), by the engine's bulk load.
 bool fillTempCodes(DbAdo &db, const QStringList &codes)
 {
     const bool pg = db.DbKind() == DbAdo::KindServer;
@@ -240,20 +241,11 @@ bool fillTempCodes(DbAdo &db, const QStringList &codes)
     if (!rawExec(db, pg ? QStringLiteral("CREATE TEMP TABLE tmp_ImpBarCode (N integer, Code citext)")
                         : QStringLiteral("CREATE TEMP TABLE tmp_ImpBarCode (N INTEGER, Code TEXT COLLATE NOCASE)")))
         return false;
-    constexpr int kBatch = 400;
-    for (int from = 0; from < codes.size(); from += kBatch) {
-        const int n = std::min(kBatch, int(codes.size()) - from);
-        QString sql = QStringLiteral("Insert Into tmp_ImpBarCode (N, Code) Values ");
-        QVariantList args;
-        args.reserve(2 * n);
-        for (int i = 0; i < n; ++i) {
-            sql += i ? QStringLiteral(", (?, ?)") : QStringLiteral("(?, ?)");
-            args << from + i << codes[from + i];
-        }
-        if (!db.ExecuteSqlParams(sql, args))
-            return false;
-    }
-    return true;
+    QList<QVariantList> rows;
+    rows.reserve(codes.size());
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        rows.append({int(i), codes.at(i)});
+    return db.BulkInsert(QLatin1String(kTmp), {QStringLiteral("N"), QStringLiteral("Code")}, rows);
 }
 
 QString problemFileName()
@@ -335,7 +327,8 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
                 receivingLine.insert(code, m);
             }
         }
-        const QString error = db->LastError();
+        // The failure in the user's words (the message box shows it).
+        const QString error = UserDbMessage(*db);
         rawExec(*db, QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(kTmp));
         if (!read) {
             res.failed = true;
@@ -348,18 +341,19 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
     for (const clsMtlPtr &m : lines.GridLines())
         if (!m->BarCode.isEmpty())
             inBill.insert(m->BarCode.toLower());
+    inBill.reserve(inBill.size() + rows.size());
     QList<clsMtlPtr> accepted;
+    accepted.reserve(rows.size());
     const QString nl = QStringLiteral("\r\n");
     for (int i = 0; i < rows.size(); ++i) {
-        const QString code = codes[i];
-        const QString key = code.toLower();
+        const QString &code = codes[i];
         if (code.isEmpty()) {
             res.problems += QStringLiteral("行号[") + QString::number(rows[i].row) + QStringLiteral("]条码为空！") + nl;
             continue;
         }
-        const QString twice = QStringLiteral("已经扫描过该条码[") + code + QStringLiteral("]，请勿重复扫描！") + nl;
+        const QString key = code.toLower();
         if (inBill.contains(key) || (io == 1 && received.value(key) > 0)) {
-            res.problems += twice;
+            res.problems += QStringLiteral("已经扫描过该条码[") + code + QStringLiteral("]，请勿重复扫描！") + nl;
             continue;
         }
         clsMtlPtr m;
@@ -377,12 +371,13 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
             m->ID = 0;
             m->IsSaved = false;
             m->BillCode = w.Order().Code;
+            if (price != 0)
+                m->UpdatePrice(price);
         } else {
-            // A plain copy: the base is a fresh line already (and a copy skips the clock).
+            // A plain copy: the base is a fresh line already, at the price (and a copy skips
+            // the clock).
             m = std::make_shared<clsMtl>(*base);
         }
-        if (price != 0)
-            m->UpdatePrice(price);
         m->BarCode = code;
         inBill.insert(key);
         accepted << m;

@@ -22,7 +22,8 @@ bool isUniqueViolation(const QString &code)
     return code == QLatin1String("23505") || code == QLatin1String("sqlite:2067") || code == QLatin1String("sqlite:1555");
 }
 
-constexpr int kBatch = 100;
+// Rows of one bulk load; a load the table refuses is written again row by row.
+constexpr int kBatch = 1000;
 // How often a row takes a new number after another workstation took the one it was given.
 constexpr int kMaxKeyTries = 50;
 
@@ -126,22 +127,18 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             int row = 0;    // the grid row
         };
         QList<Pending> pending;
-        auto insertText = [&table](const QStringList &names, int count) {
+        auto insertText = [&table](const QStringList &names) {
             QStringList cols, marks;
             for (const QString &n : names) {
                 cols << quoted(n);
                 marks << QStringLiteral("?");
             }
-            const QString one = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-            QString text = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-                           + QStringLiteral(") Values ") + one;
-            for (int i = 1; i < count; ++i)
-                text += QLatin1Char(',') + one;
-            return text;
+            return QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                   + QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
         };
         auto writeOne = [&](const Pending &p) {
             if (p.mergeId == 0)
-                return db.ExecuteSqlParams(insertText(p.names, 1), p.values);
+                return db.ExecuteSqlParams(insertText(p.names), p.values);
             QStringList sets;
             for (const QString &n : p.names)
                 sets << quoted(n) + QStringLiteral("=?");
@@ -166,10 +163,13 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             if (pending.isEmpty())
                 return;
             if (pending.size() > 1 && pending.first().mergeId == 0) {
-                QVariantList all;
+                // The batch in one bulk load (all of it or none); when the table refuses it,
+                // row by row below.
+                QList<QVariantList> all;
+                all.reserve(pending.size());
                 for (const Pending &p : pending)
-                    all += p.values;
-                if (db.ExecuteSqlParams(insertText(pending.first().names, int(pending.size())), all)) {
+                    all.append(p.values);
+                if (db.BulkInsert(table, pending.first().names, all)) {
                     for (const Pending &p : pending)
                         saved(p);
                     pending.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // The table import: the chosen rows of the import window's grid written as rows of the
 // target table, each grid column feeding the field its key names. Field names come from the
-// table itself and every cell value goes to SQL as a bound value, so no cell text can change
-// a statement. The run is one transaction; a row the table refuses (a code or name that
+// table itself and every cell value goes to the engine as a value (bound, or the data of a
+// bulk load), so no cell text can change a statement. The run is one transaction; a row the table refuses (a code or name that
 // must be unique and is taken, a value out of range) is undone alone and told in the
 // summary, the other rows are saved. A taken code or name is tried once more with "_" and a
 // letter (B, C …) after it. New rows are numbered after the table's largest ID; a number

@@ -78,8 +78,18 @@ public:
     // statement then runs under a savepoint, two more round trips each).
     bool ExecuteSql(const QString &sql, int timeoutSeconds = 600);
     bool ExecuteSqlParams(const QString &sql, const QVariantList &params);
-    // Rows changed by the last successful ExecuteSql / ExecuteSqlParams.
+    // Rows changed by the last successful ExecuteSql / ExecuteSqlParams / BulkInsert.
     int RowsAffected() const;
+
+    // Writes rows into table, each row one value for each column named, by the fastest means
+    // of the engine: on the file one prepared insert bound and run for each row, on the server
+    // one COPY of all rows. Values are taken as ExecuteSqlParams binds them (invalid as NULL,
+    // dates as text); texts arrive exactly, quotes, tabs, line breaks and backslashes
+    // included. All rows or none: a row the table refuses undoes the whole load, which then
+    // fails as one failed statement does (inside a transaction it ends the transaction unless
+    // a DbContinueOnError is held). Table and column names hold only letters, digits and "_";
+    // a statement observer is handed the one-row insert of every row.
+    bool BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
 
     bool ClearTable(const QString &table, int timeoutSeconds = 600);
     bool TableExists(const QString &name);

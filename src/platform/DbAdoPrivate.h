@@ -55,6 +55,15 @@ struct DbAdo::Private
     bool runSqlite(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool runServer(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool serverPlain(const QString &sql);  // a control statement, no savepoint
+    // Ends a server statement: its savepoint (sp) released, or rolled back to when it failed
+    // (!ok), and the failure noted (a transaction without the savepoint is over). False when
+    // it failed.
+    bool endServerStatement(bool sp, bool ok, const QString &err, const QString &code);
+    // The rows of BulkInsert (names checked, values counted, no NUL text) on each engine.
+    bool bulkSqlite(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    bool bulkServer(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    // A text holding a NUL character, refused as a failed statement: false.
+    bool refuseNul();
 
     // A call starts: forgets the last failure (its code only while no transaction is marked
     // for rollback). An engine failure: its text and code, noted for the message guard.

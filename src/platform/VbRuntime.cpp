@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Vb
@@ -870,9 +871,32 @@ bool CBool(const QVariant &v)
     return CDbl(v) != 0;
 }
 
+namespace
+{
+// Whether a value has at most digits decimals already: it is the double nearest a decimal
+// k / 10^digits of at most 15 significant digits, so its decimal text is that decimal and
+// rounding gives the value back. Sums of whole prices are, and deciding it costs a few
+// multiplications where the text costs a conversion both ways.
+bool AlreadyRounded(double value, int digits)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (digits < 0 || digits >= int(std::size(kPow10)))
+        return false;
+    const double p = kPow10[digits];
+    const double scaled = value * p;
+    if (!(std::fabs(scaled) < 1e15))
+        return false;
+    return std::nearbyint(scaled) / p == value;
+}
+}  // namespace
+
 double Round(double value, int digits)
 {
     if (!std::isfinite(value))
+        return value;
+    if (value == 0)
+        return 0.0;
+    if (AlreadyRounded(value, digits))
         return value;
     return DecimalValue(RoundDecimal(ToDecimal(value), digits, Tie::Even));
 }
@@ -880,6 +904,10 @@ double Round(double value, int digits)
 double RoundMoney(double value, int digits)
 {
     if (!std::isfinite(value))
+        return value;
+    if (value == 0)
+        return 0.0;
+    if (AlreadyRounded(value, digits))
         return value;
     return DecimalValue(RoundDecimal(ToDecimal(value), digits, Tie::AwayFromZero));
 }

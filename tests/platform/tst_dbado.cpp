@@ -521,6 +521,80 @@ private slots:
         QCOMPARE(rs->Value(0), QVariant(false));
     }
 
+    // A bulk load writes every value exactly, nulls and escapes included, on both engines;
+    // a row the table refuses leaves nothing of the load, outside a transaction and inside
+    // one held open by DbContinueOnError (the rows before the load stay).
+    void bulkInsert_data() { engineRows(); }
+    void bulkInsert()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeGoods(e));
+        const QStringList cols{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Price"),
+                               QStringLiteral("BillDate"), QStringLiteral("Photo")};
+        const QString odd = QStringLiteral("O'Brien \"x\"\t tab\nline\r\\N back\\slash \\. 毛巾");
+        const QByteArray blob("\x00\x01\\\t\xff", 5);
+        const QDateTime when(QDate(2026, 4, 5), QTime(6, 7, 8));
+        QVERIFY2(e.db.BulkInsert(QStringLiteral("Goods"), cols,
+                                 {{10, odd, 4, 1.25, when, blob},
+                                  {11, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+                                  {12, QStringLiteral(""), 0, -3.5, QVariant(), QByteArray()},
+                                  {13, QStringLiteral("\\"), 1, 0, QVariant(), QVariant()}}),
+                 qPrintable(e.db.LastError()));
+        QCOMPARE(e.db.RowsAffected(), 4);
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("Select ID, Name, Qty, Price, BillDate, Photo From Goods Where ID >= 10 Order By ID"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 4);
+        QCOMPARE(rs->Value(1).toString(), odd);
+        QCOMPARE(rs->Value(2).toInt(), 4);
+        QCOMPARE(rs->Value(3).toDouble(), 1.25);
+        QCOMPARE(rs->Value(4).toDateTime(), when);
+        QCOMPARE(rs->Value(5).toByteArray(), blob);
+        rs->MoveNext();
+        for (int f = 1; f < 6; ++f)
+            QVERIFY2(!rs->Value(f).isValid(), qPrintable(QString::number(f)));
+        rs->MoveNext();
+        QVERIFY(rs->Value(1).isValid());
+        QCOMPARE(rs->Value(1).toString(), QString());
+        QCOMPARE(rs->Value(3).toDouble(), -3.5);
+        rs->MoveNext();
+        QCOMPARE(rs->Value(1).toString(), QStringLiteral("\\"));
+
+        auto count = [&] { return e.db.OpenRecordset(QStringLiteral("Select ID From Goods"))->RecordCount(); };
+        const int before = count();
+        // The third row takes a number the table holds: nothing of the load is written.
+        const QList<QVariantList> clash{{20, QStringLiteral("a"), 1, 1, QVariant(), QVariant()},
+                                        {21, QStringLiteral("b"), 1, 1, QVariant(), QVariant()},
+                                        {10, QStringLiteral("c"), 1, 1, QVariant(), QVariant()},
+                                        {22, QStringLiteral("d"), 1, 1, QVariant(), QVariant()}};
+        QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods"), cols, clash));
+        QVERIFY(!e.db.LastErrorCode().isEmpty());
+        QCOMPARE(count(), before);
+        {
+            DbTransaction t(e.db);
+            DbContinueOnError goOn(e.db);
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (30, 'kept')")));
+            QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods"), cols, clash));
+            QVERIFY(e.db.BulkInsert(QStringLiteral("Goods"), cols, {clash[0], clash[3]}));
+            QVERIFY2(t.Commit(), qPrintable(e.db.LastError()));
+        }
+        QCOMPARE(count(), before + 3);
+        // Without it the failed load ends the transaction: the commit writes nothing.
+        {
+            DbTransaction t(e.db);
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Goods (ID, Name) VALUES (31, 'lost')")));
+            QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods"), cols, clash));
+            QVERIFY(!t.Commit());
+        }
+        QCOMPARE(count(), before + 3);
+        // A text with a NUL, a name that is no plain name and a short row never reach SQL.
+        QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods"), cols,
+                                 {{40, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), 1, 1, QVariant(), QVariant()}}));
+        QCOMPARE(e.db.LastErrorCode(), QStringLiteral("NUL"));
+        QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods; DROP TABLE Goods"), {QStringLiteral("ID")}, {{41}}));
+        QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods"), cols, {{42, QStringLiteral("short")}}));
+        QCOMPARE(count(), before + 3);
+    }
+
     void schemaQuestions_data() { engineRows(); }
     void schemaQuestions()
     {

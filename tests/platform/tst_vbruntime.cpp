@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("below half") << 1.234 << 2 << 1.23 << 1.23;
         QTest::newRow("small to zero") << 0.004 << 2 << 0.0 << 0.0;
         QTest::newRow("more digits than kept") << 1.5 << 4 << 1.5 << 1.5;
+        QTest::newRow("already at its decimals") << 12.35 << 2 << 12.35 << 12.35;
+        QTest::newRow("large, at its decimals") << 1234567890123.45 << 2 << 1234567890123.45 << 1234567890123.45;
+        QTest::newRow("beyond 15 digits: the text decides") << 12345678901234.56 << 2 << 12345678901234.6 << 12345678901234.6;
+        QTest::newRow("a hair above a cent") << 0.07 + 1e-12 << 2 << 0.07 << 0.07;
     }
     void rounding()
     {
