@@ -9,8 +9,8 @@
 // every field: the measure is what filling the grid adds over reading the recordset (what the
 // recordset costs over the driver is bench_recordset's measure; a floor of the bare driver
 // here would count it twice). The loader reads the held values raw, without a QVariant, and
-// a reload writes the texts into the storage the grid already has: a ratio below 1 (0.8 to
-// 0.9) means the grid's texts cost less than one QVariant per field.
+// a reload writes the texts into the storage the grid already has: a ratio below 1 (seen on
+// a quiet machine, 0.8 to 0.9) means the grid's texts cost less than one QVariant per field.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
