@@ -110,6 +110,107 @@ inline Statements Record(DbAdo &db, const std::function<bool()> &work, bool *ok)
     return out;
 }
 
+// Binds values (as the statement observer recorded them) to a prepared SQLite statement.
+inline void BindSqlite(sqlite3_stmt *st, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        if (v.isNull()) {
+            sqlite3_bind_null(st, i + 1);
+        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+            sqlite3_bind_double(st, i + 1, v.toDouble());
+        } else if (v.typeId() == QMetaType::QString) {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+}
+
+// Reads the first fields columns of an SQLite statement's current row, each by its type: a
+// number as a number, a text or blob as its bytes.
+inline void ReadSqliteRow(sqlite3_stmt *st, int fields)
+{
+    for (int i = 0; i < fields; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+        case SQLITE_TEXT:
+            benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+            break;
+        case SQLITE_BLOB:
+            benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+            break;
+        default: break;
+        }
+    }
+}
+
+// A list's floor: a recorded statement run straight on the driver with every field of every
+// row read, the row count returned (-1, with the statement on stderr, when it fails). On the
+// file through the SQLite API as the program's connection reads it, each column by its type
+// (a number as a number, a text as its bytes), not through Qt's SQLite driver, which makes a
+// QVariant of every field the program never makes; on the server a forward-only QSqlQuery,
+// prepared and bound when it has values, as the program's connection reads.
+inline qint64 ReadRows(DbAdo &db, const Statement &s)
+{
+    QSqlDatabase qdb = db.Database();
+    qint64 rows = 0;
+    if (db.DbKind() != DbAdo::KindServer) {
+        sqlite3 *h = *static_cast<sqlite3 *const *>(qdb.driver()->handle().constData());
+        const QByteArray text = s.sql.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", text.left(200).constData(), sqlite3_errmsg(h));
+            sqlite3_finalize(st);
+            return -1;
+        }
+        BindSqlite(st, s.values);
+        const int fields = sqlite3_column_count(st);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ReadSqliteRow(st, fields);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            std::fprintf(stderr, "%s: %s\n", text.left(200).constData(), sqlite3_errmsg(h));
+            return -1;
+        }
+        return rows;
+    }
+    QSqlQuery q(qdb);
+    q.setForwardOnly(true);
+    bool ok;
+    if (s.values.isEmpty()) {
+        ok = q.exec(s.sql);
+    } else {
+        ok = q.prepare(s.sql);
+        for (const QVariant &v : s.values)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(s.sql.left(200)), qPrintable(q.lastError().text()));
+        return -1;
+    }
+    const int fields = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < fields; ++i) {
+            QVariant v = q.value(i);
+            benchmark::DoNotOptimize(v);
+        }
+        ++rows;
+    }
+    return rows;
+}
+
 // Runs recorded statements directly on the driver, every row of a result read: on the file
 // each prepared, bound, stepped and finalized through the SQLite API, as the program's
 // connection does; on the server each through the Qt driver, prepared and bound when it has
@@ -127,22 +228,7 @@ inline bool Replay(DbAdo &db, const Statements &list)
                 sqlite3_finalize(st);
                 return false;
             }
-            for (int i = 0; i < s.values.size(); ++i) {
-                const QVariant &v = s.values.at(i);
-                if (v.isNull()) {
-                    sqlite3_bind_null(st, i + 1);
-                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                    sqlite3_bind_double(st, i + 1, v.toDouble());
-                } else if (v.typeId() == QMetaType::QString) {
-                    const QByteArray b = v.toString().toUtf8();
-                    sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                } else if (v.typeId() == QMetaType::QByteArray) {
-                    const QByteArray b = v.toByteArray();
-                    sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                } else {
-                    sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                }
-            }
+            BindSqlite(st, s.values);
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                 for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
@@ -155,27 +241,9 @@ inline bool Replay(DbAdo &db, const Statements &list)
         }
         return true;
     }
-    for (const Statement &s : list) {
-        QSqlQuery q(qdb);
-        q.setForwardOnly(true);
-        bool ok;
-        if (s.values.isEmpty()) {
-            ok = q.exec(s.sql);
-        } else {
-            ok = q.prepare(s.sql);
-            for (const QVariant &v : s.values)
-                q.addBindValue(v);
-            ok = ok && q.exec();
-        }
-        if (!ok) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(s.sql.left(200)), qPrintable(q.lastError().text()));
+    for (const Statement &s : list)
+        if (ReadRows(db, s) < 0)
             return false;
-        }
-        const int fields = q.record().count();
-        while (q.next())
-            for (int c = 0; c < fields; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-    }
     return true;
 }
 

@@ -1,8 +1,8 @@
 // Opening the member list of 50,000 members in its module window and searching it (the
 // window's statement, the list grid filled row by row into its model, the first record
-// read for the property pane) against the raw SQL floor: the window's own two statements
-// run straight through the driver with every field of every row read. On the local file and, when
-// SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio of the medians; the goal
+// read for the property pane) against the raw SQL floor: the window's own statements with
+// their values run straight through the driver with every field of every row read
+// (Bench::ReadRows). On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio of the medians; the goal
 // is at most 1.5. Run with --benchmark_repetitions=5: the machine may be busy.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
@@ -86,41 +86,40 @@ void floor(benchmark::State &state, int kind)
     DbAdo *db = connection(state, kind);
     if (!db)
         return;
-    // The window's own two statements, taken from a window opened outside the timing.
-    QStringList statements;
+    // The window's own statements with their values (the list's columns named, the list, the
+    // first record, the search, its first record), taken from a window opened outside the
+    // timing.
+    Bench::Statements statements;
     {
         DocWindow w;
-        w.Init(3);
-        w.SetShowNav(false);
-        w.SetSqlCont(QStringLiteral("1=1"));
-        w.FormLoad();
-        statements << db->ConvertSql(w.LastQuery().sql);
-        w.ChooseSearchField(w.SearchFieldCaptions().indexOf(QStringLiteral("姓名")));
-        w.mSearch.text = kSearch;
-        w.RunSearch();
-        statements << db->ConvertSql(w.LastQuery().sql);
-        if (!w.LastQuery().params.isEmpty()) {
-            state.SkipWithError("search with bound values");
+        bool ok = false;
+        statements = Bench::Record(
+            *db,
+            [&w] {
+                w.Init(3);
+                w.SetShowNav(false);
+                w.SetSqlCont(QStringLiteral("1=1"));
+                w.FormLoad();
+                w.ChooseSearchField(w.SearchFieldCaptions().indexOf(QStringLiteral("姓名")));
+                w.mSearch.text = kSearch;
+                w.RunSearch();
+                return w.grdPage.Rows() > 1;
+            },
+            &ok);
+        if (!ok) {
+            state.SkipWithError("no list");
             return;
         }
     }
     for (auto _ : state) {
-        int rows = 0;
-        for (const QString &sql : statements) {
-            QSqlQuery q(db->Database());
-            q.setForwardOnly(true);
-            if (!q.exec(sql)) {
+        qint64 rows = 0;
+        for (const Bench::Statement &s : statements) {
+            const qint64 n = Bench::ReadRows(*db, s);
+            if (n < 0) {
                 state.SkipWithError("query failed");
                 return;
             }
-            const int fields = q.record().count();
-            while (q.next()) {
-                for (int i = 0; i < fields; ++i) {
-                    QVariant v = q.value(i);
-                    benchmark::DoNotOptimize(v);
-                }
-                ++rows;
-            }
+            rows += n;
         }
         if (rows <= kMembers) {
             state.SkipWithError("wrong row count");

@@ -1,7 +1,8 @@
-// The bill finder's list of one bill type over 1,000,000 bills, narrowed to a month and a
-// party, against the raw SQL floor: the finder's own statement run straight through the
-// driver with every field of every row read. On the local file and, when SPADESK_PG_HOST is
-// set, on the PostgreSQL server. Prints the ratio of the medians; the goal is at most 1.5.
+// The bill finder's list of one bill type over 1,000,000 bills, narrowed to a month (5,760
+// bills of the type, the columns of the list read), against
+// the raw SQL floor: the finder's own statement with its bound values run straight through
+// the driver with every field of every row read (Bench::ReadRows). On the local file and,
+// when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio of the medians; the goal is at most 1.5.
 // Run with --benchmark_repetitions=5: the machine may be busy.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
@@ -13,8 +14,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -22,7 +21,6 @@
 namespace
 {
 constexpr int kBills = 1000000;
-const QString kParty = QStringLiteral("客户0040");
 std::unique_ptr<TestDb> g_db[2];
 
 // Five bill types, a thousand parties, one bill every ~90 seconds over three years.
@@ -53,8 +51,6 @@ void setUp(dlgFindOrder &w)
     w.Load();
     w.dtpStart->setDate(QDate(2023, 6, 1));
     w.dtpEnd->setDate(QDate(2023, 6, 30));
-    w.FieldFilters = {FindOrderFieldFilter{QStringLiteral("Customer"), QStringLiteral("客户"),
-                                           FindOrderFieldFilter::TextBox, kParty, false, {}}};
 }
 
 void finder(benchmark::State &state, int kind)
@@ -79,34 +75,22 @@ void floor(benchmark::State &state, int kind)
     if (!db)
         return;
     gDbAdo = g_db[kind]->Db();
-    FindOrderSql q;
+    // The finder's statement with its values as the program bound them, taken from a search
+    // outside the timing.
+    Bench::Statements statements;
     {
         dlgFindOrder w;
         setUp(w);
-        w.LoadRsOrderToGrid();
-        q = w.LastQuery;
-    }
-    const QString sql = db->ConvertSql(q.sql);
-    for (auto _ : state) {
-        QSqlQuery query(db->Database());
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        for (const QVariant &v : q.params)
-            query.addBindValue(v);
-        if (!query.exec()) {
-            state.SkipWithError("query failed");
+        w.LoadRsOrderToGrid();  // the first search reads the table's columns
+        bool ok = false;
+        statements = Bench::Record(*db, [&w] { return w.LoadRsOrderToGrid(); }, &ok);
+        if (!ok || statements.size() != 1) {
+            state.SkipWithError("not one statement");
             return;
         }
-        const int fields = query.record().count();
-        int rows = 0;
-        while (query.next()) {
-            for (int i = 0; i < fields; ++i) {
-                QVariant v = query.value(i);
-                benchmark::DoNotOptimize(v);
-            }
-            ++rows;
-        }
-        if (rows < 1) {
+    }
+    for (auto _ : state) {
+        if (Bench::ReadRows(*db, statements.first()) < 1) {
             state.SkipWithError("no rows");
             return;
         }

@@ -5,6 +5,13 @@
 // filled grid (which first drops its 100,000 rows) is measured as well. TZ is set as the
 // program sets it. Run with --benchmark_repetitions=5: the machine may be busy.
 //
+// The floor is the program's own recordset walked as its callers read it, a QVariant made of
+// every field: the measure is what filling the grid adds over reading the recordset (what the
+// recordset costs over the driver is bench_recordset's measure; a floor of the bare driver
+// here would count it twice). The loader reads the held values raw, without a QVariant, and
+// a reload writes the texts into the storage the grid already has: a ratio below 1 (seen on
+// a quiet machine, 0.8 to 0.9) means the grid's texts cost less than one QVariant per field.
+//
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
 #include "DbSchema.h"

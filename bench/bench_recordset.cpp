@@ -146,22 +146,8 @@ void walkSqliteApi(benchmark::State &state, DbAdo *db)
         const int fields = sqlite3_column_count(st);
         qint64 n = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < fields; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
-                    break;
-                case SQLITE_BLOB:
-                    benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
-                    break;
-                default: break;
-                }
-                ++n;
-            }
+            Bench::ReadSqliteRow(st, fields);
+            n += fields;
         }
         sqlite3_finalize(st);
         if (n != qint64(kRows) * fields)

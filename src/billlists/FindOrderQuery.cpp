@@ -39,7 +39,15 @@ bool BuildFindOrderSql(const FindOrderFilter &f, FindOrderSql &out, QString *mes
     const QDateTime from(f.start, QTime(0, 0));
     const QDateTime until(f.end.addDays(1), QTime(0, 0));
 
-    QString sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ");
+    QStringList columns;
+    for (const QString &c : f.columns) {
+        const QString checked = SqlCheckedName(c);
+        if (checked.isEmpty())
+            return refuse(message, QStringLiteral("字段名无效：") + c);
+        columns << checked;
+    }
+    QString sql = QStringLiteral("Select ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")))
+                  + QStringLiteral(" From ") + table + QStringLiteral(" Where ");
     QVariantList p;
     if (f.auditMode) {
         sql += QStringLiteral("BillDate>=? And BillDate<? Order By BillDate Desc");

@@ -38,6 +38,7 @@ struct FindOrderFilter
     bool voided = false;      // only voided bills, else only valid ones
     QList<FindOrderFieldFilter> fields;
     bool ordered = false;  // by party, then date (the settlement lists)
+    QStringList columns;   // the columns read (plain names); empty: every column
 };
 
 struct FindOrderSql

@@ -23,6 +23,7 @@
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "RunValues.h"
+#include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "clsOrder.h"
@@ -835,6 +836,7 @@ bool dlgFindOrder::LoadRsOrderToGrid()
     f.ordered = mlngMsgID != 0;
     FieldFilters = filterValues();
     f.fields = FieldFilters;
+    f.columns = listColumns();
     FindOrderSql q;
     QString why;
     if (!BuildFindOrderSql(f, q, &why)) {
@@ -857,6 +859,36 @@ bool dlgFindOrder::LoadRsOrderToGrid()
     }
     m_page->Refresh();
     return true;
+}
+
+QStringList dlgFindOrder::listColumns()
+{
+    // The list reads the columns its grid shows and the bill's ID, not every column of a wide
+    // bill table: nothing else of the result is kept. The table's columns are read once.
+    if (!gDbAdo)
+        return {};
+    if (m_columnsOf.compare(mstrTableName, Qt::CaseInsensitive) != 0) {
+        m_columnsOf = mstrTableName;
+        m_tableColumns.clear();
+        if (!SqlCheckedName(mstrTableName).isEmpty())
+            for (const QString &c : gDbAdo->TableColumns(mstrTableName))
+                m_tableColumns.insert(c.toLower(), c);
+    }
+    QStringList cols;
+    bool plain = true;
+    const auto add = [&](const QString &key) {
+        const QString real = m_tableColumns.value(key.toLower());
+        if (real.isEmpty() || cols.contains(real, Qt::CaseInsensitive))
+            return;
+        plain = plain && !SqlCheckedName(real).isEmpty();
+        cols << real;
+    };
+    add(QStringLiteral("ID"));
+    for (int c = grdPage.FixedCols(); c < grdPage.Cols(); ++c)
+        add(grdPage.ColKey(c));
+    // A grid whose keys name none of the table's columns, or a column that is no plain name,
+    // reads them all.
+    return cols.size() > 1 && plain ? cols : QStringList();
 }
 
 double dlgFindOrder::cellNumber(int row, const char *key) const

@@ -14,6 +14,7 @@
 #include "mdlSettleBills.h"
 
 #include <QDialog>
+#include <QHash>
 #include "Guarded.h"
 
 class dlgOrder;
@@ -177,6 +178,7 @@ private:
     void InitDynamicControl();
     void loadReportFiles();
     QList<FindOrderFieldFilter> filterValues() const;
+    QStringList listColumns();
     void Click(ControlItem &item) override;
     void showGenerated(int orderType, const QString &code, int id);
     // False when the user keeps the window for amounts typed but not settled.
@@ -192,6 +194,9 @@ private:
     AuditProject m_project;
     Guarded<dlgOrder> mfrmParent;
     QString mstrTableName;
+    // The columns of the table searched last (lower-case name -> name), read once per table.
+    QString m_columnsOf;
+    QHash<QString, QString> m_tableColumns;
     QString mstrRptFile;
     QString mstrParentPath;
     bool mbSaved = false;

@@ -1108,7 +1108,33 @@ bool IsDate(const QVariant &v)
 
 QString DateText(const QDateTime &dt)
 {
-    return dt.isValid() ? dt.toString(QString::fromLatin1(DateTimeFormat)) : QString();
+    if (!dt.isValid())
+        return QString();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const int y = d.year();
+    if (y < 1000 || y > 9999)
+        return dt.toString(QString::fromLatin1(DateTimeFormat));
+    // DateTimeFormat written digit by digit: formatting by the pattern reads the pattern again
+    // for every value, which costs more than reading the row the date came from.
+    char16_t out[19];
+    const auto two = [&out](int at, int v) {
+        out[at] = char16_t(u'0' + v / 10);
+        out[at + 1] = char16_t(u'0' + v % 10);
+    };
+    two(0, y / 100);
+    two(2, y % 100);
+    out[4] = u'-';
+    two(5, d.month());
+    out[7] = u'-';
+    two(8, d.day());
+    out[10] = u' ';
+    two(11, t.hour());
+    out[13] = u':';
+    two(14, t.minute());
+    out[16] = u':';
+    two(17, t.second());
+    return QString(reinterpret_cast<const QChar *>(out), 19);
 }
 
 qint64 DateDiff(const QString &interval, const QDateTime &d1, const QDateTime &d2)

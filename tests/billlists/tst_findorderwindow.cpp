@@ -162,6 +162,38 @@ private slots:
         QCOMPARE(g.TextMatrix(rowOf(g, "S1"), g.ColIndex("BCSFMoney")), QString());
     }
 
+    // The list reads the bill's ID and the columns its grid shows, not the whole wide bill
+    // row, and shows them as before.
+    void listReadsItsColumns_data() { TestDb::AddKinds(); }
+    void listReadsItsColumns()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(addBill(db, 7, "S7", "丙", 120, 20));
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        const QString sql = w.LastQuery.sql;
+        QVERIFY2(sql.startsWith(QStringLiteral("Select ID, "), Qt::CaseInsensitive), qPrintable(sql));
+        const QStringList read = sql.mid(7, sql.indexOf(QStringLiteral(" From ")) - 7).split(QStringLiteral(", "));
+        const FlexGrid &g = w.grdPage;
+        int unread = 0;
+        for (const QString &c : db.TableColumns(QStringLiteral("JXC_IOCK"))) {
+            const bool shown = c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0 || g.ColIndex(c) >= 0;
+            QVERIFY2(read.contains(c, Qt::CaseInsensitive) == shown, qPrintable(c));
+            unread += shown ? 0 : 1;
+        }
+        QVERIFY(unread > 0);
+        const int r = rowOf(g, "S7");
+        QVERIFY(r >= 0);
+        QCOMPARE(g.TextMatrix(r, g.ColIndex("ID")), QStringLiteral("7"));
+        QCOMPARE(g.TextMatrix(r, g.ColIndex("TotalPrice")), QStringLiteral("120"));
+        QCOMPARE(g.TextMatrix(r, g.ColIndex("WSFMoney")), QStringLiteral("100"));
+    }
+
     // Yes to viewing the generated receipt: the open bill window closes first, the receipt
     // opens modally on its own bill, and the list is read again after it.
     void generatedReceipt()

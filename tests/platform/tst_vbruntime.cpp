@@ -267,6 +267,27 @@ private slots:
         QCOMPARE(Vb::DateText(QDateTime()), QString());
     }
 
+    // The date text is written digit by digit for four-digit years, by the pattern otherwise:
+    // both give what the pattern gives (milliseconds dropped, a year below 1000 padded).
+    void dateTextAsThePattern_data()
+    {
+        QTest::addColumn<QDateTime>("dt");
+        QTest::newRow("midnight") << At(2023, 6, 1);
+        QTest::newRow("last second") << At(1999, 12, 31, 23, 59, 59);
+        QTest::newRow("milliseconds") << QDateTime(QDate(2024, 2, 29), QTime(9, 8, 7, 654));
+        QTest::newRow("year 1000") << At(1000, 1, 1, 1, 1, 1);
+        QTest::newRow("year 9999") << At(9999, 12, 31, 12);
+        QTest::newRow("year 999") << At(999, 5, 6, 7, 8, 9);
+        QTest::newRow("year 10000") << At(10000, 1, 2, 3, 4, 5);
+    }
+
+    void dateTextAsThePattern()
+    {
+        QFETCH(QDateTime, dt);
+        QCOMPARE(Vb::DateText(dt), dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(Vb::CStr(QVariant(dt)), Vb::DateText(dt));
+    }
+
     void dateDiff_data()
     {
         QTest::addColumn<QString>("interval");
