@@ -110,6 +110,18 @@ inline Statements Record(DbAdo &db, const std::function<bool()> &work, bool *ok)
     return out;
 }
 
+// Reads one cell of a result row as what it is stored as: a number is not turned into text.
+inline void ReadSqliteCell(sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+    case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(st, c)); break;
+    case SQLITE_BLOB: benchmark::DoNotOptimize(sqlite3_column_blob(st, c)); break;
+    default: break;
+    }
+}
+
 // Runs recorded statements directly on the driver, every row of a result read: on the file
 // each prepared, bound, stepped and finalized through the SQLite API, as the program's
 // connection does; on the server each through the Qt driver, prepared and bound when it has
@@ -146,7 +158,7 @@ inline bool Replay(DbAdo &db, const Statements &list)
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                 for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    ReadSqliteCell(st, c);
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE) {
                 std::fprintf(stderr, "%s: %s\n", text.left(200).constData(), sqlite3_errmsg(h));
@@ -177,6 +189,19 @@ inline bool Replay(DbAdo &db, const Statements &list)
                 benchmark::DoNotOptimize(q.value(c));
     }
     return true;
+}
+
+// Replays recorded statements inside one transaction of the connection (on the server with
+// the shared claim every transaction of the program holds), committed when all ran.
+inline bool ReplayInTransaction(DbAdo &db, const Statements &list)
+{
+    if (!db.BeginTrans())
+        return false;
+    if (!Replay(db, list)) {
+        db.RollbackTrans();
+        return false;
+    }
+    return db.CommitTrans();
 }
 
 // Writes rows into table (the columns named) by the most direct means each engine offers:
@@ -273,6 +298,24 @@ inline bool BulkInsert(DbAdo &db, const QString &table, const QStringList &colum
     if (!ok)
         std::fprintf(stderr, "%s: %s\n", copy.constData(), PQerrorMessage(conn));
     return ok;
+}
+
+// With SPADESK_BENCH_EXPLAIN set: prints the engine's plan of sql (EXPLAIN QUERY PLAN on
+// the file, EXPLAIN on the server) to stderr, under label.
+inline void Explain(DbAdo &db, const char *label, const QString &sql)
+{
+    if (qEnvironmentVariableIsEmpty("SPADESK_BENCH_EXPLAIN"))
+        return;
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    QSqlQuery q(db.Database());
+    std::fprintf(stderr, "-- %s (%s)\n", label, server ? "server" : "local");
+    if (!q.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + db.ConvertSql(sql))) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return;
+    }
+    const int last = q.record().count() - 1;
+    while (q.next())
+        std::fprintf(stderr, "%s\n", qPrintable(q.value(last).toString()));
 }
 
 class MedianReporter : public benchmark::ConsoleReporter
