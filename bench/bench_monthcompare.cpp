@@ -168,6 +168,25 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeSales);
+    if (!qEnvironmentVariableIsEmpty("SPADESK_BENCH_EXPLAIN"))
+        for (const auto &d : g_db)
+            if (d) {
+                DbAdo &db = *d->Db();
+                Bench::Explain(db, "grouped query", groupedSql(false));
+                FlexGrid grid;
+                InitGridByType(grid, 63, false, 0);
+                RptArgs a;
+                a.db = &db;
+                a.grid = &grid;
+                a.yearText = QStringLiteral("2024");
+                a.period = 6;
+                a.keyColumns = RptKeyColumns(false);
+                a.session = RptNewSession();
+                bool ran = false;
+                for (const Bench::Statement &st : Bench::Record(db, [&] { return RunAnalysis(63, a); }, &ran))
+                    if (st.sql.startsWith(QLatin1String("Insert"), Qt::CaseInsensitive))
+                        Bench::Explain(db, "work table fill", st.sql);
+            }
 
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
