@@ -122,6 +122,9 @@ inline void ReadSqliteCell(sqlite3_stmt *st, int c)
     }
 }
 
+// A floor of replayed statements is the program's own work without the program: a ratio
+// under 1 against it is the machine's load between repetitions, not work the program left
+// out.
 // Runs recorded statements directly on the driver, every row of a result read: on the file
 // each prepared, bound, stepped and finalized through the SQLite API, as the program's
 // connection does; on the server each through the Qt driver, prepared and bound when it has
