@@ -186,8 +186,8 @@ int main(int argc, char **argv)
                 a.session = RptNewSession();
                 bool ran = false;
                 for (const Bench::Statement &st : Bench::Record(db, [&] { return RunAnalysis(63, a); }, &ran))
-                    if (st.sql.startsWith(QLatin1String("Insert"), Qt::CaseInsensitive))
-                        Bench::Explain(db, "work table fill", st.sql);
+                    if (st.sql.startsWith(QLatin1String("Create Temp"), Qt::CaseInsensitive))
+                        Bench::Explain(db, "staged pass", st.sql);
             }
 
     Bench::MedianReporter reporter;
