@@ -131,25 +131,30 @@ inline void BindSqlite(sqlite3_stmt *st, const QVariantList &values)
     }
 }
 
-// Reads the first fields columns of an SQLite statement's current row, each by its type: a
-// number as a number, a text or blob as its bytes.
+// Reads one cell of a result row as what it is stored as: a number is not turned into text,
+// a text or blob is read with its length.
+inline void ReadSqliteCell(sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+    case SQLITE_TEXT:
+        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+        break;
+    case SQLITE_BLOB:
+        benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+        break;
+    default: break;
+    }
+}
+
+// Reads the first fields columns of an SQLite statement's current row, each by its type.
 inline void ReadSqliteRow(sqlite3_stmt *st, int fields)
 {
-    for (int i = 0; i < fields; ++i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-        case SQLITE_TEXT:
-            benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
-            break;
-        case SQLITE_BLOB:
-            benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
-            break;
-        default: break;
-        }
-    }
+    for (int i = 0; i < fields; ++i)
+        ReadSqliteCell(st, i);
 }
 
 // A list's floor: a recorded statement run straight on the driver with every field of every
@@ -211,40 +216,29 @@ inline qint64 ReadRows(DbAdo &db, const Statement &s)
     return rows;
 }
 
-// Runs recorded statements directly on the driver, every row of a result read: on the file
-// each prepared, bound, stepped and finalized through the SQLite API, as the program's
-// connection does; on the server each through the Qt driver, prepared and bound when it has
-// values. False, with the statement on stderr, when one fails.
+// Runs recorded statements directly on the driver as a list's floor reads them (ReadRows),
+// every row of a result read. False, with the statement on stderr, when one fails. A floor of
+// replayed statements is the program's own work without the program: a ratio under 1 against
+// it is the machine's load between repetitions, not work the program left out.
 inline bool Replay(DbAdo &db, const Statements &list)
 {
-    QSqlDatabase qdb = db.Database();
-    if (db.DbKind() != DbAdo::KindServer) {
-        sqlite3 *h = *static_cast<sqlite3 *const *>(qdb.driver()->handle().constData());
-        for (const Statement &s : list) {
-            const QByteArray text = s.sql.toUtf8();
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-                std::fprintf(stderr, "%s: %s\n", text.left(200).constData(), sqlite3_errmsg(h));
-                sqlite3_finalize(st);
-                return false;
-            }
-            BindSqlite(st, s.values);
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            sqlite3_finalize(st);
-            if (rc != SQLITE_DONE) {
-                std::fprintf(stderr, "%s: %s\n", text.left(200).constData(), sqlite3_errmsg(h));
-                return false;
-            }
-        }
-        return true;
-    }
     for (const Statement &s : list)
         if (ReadRows(db, s) < 0)
             return false;
     return true;
+}
+
+// Replays recorded statements inside one transaction of the connection (on the server with
+// the shared claim every transaction of the program holds), committed when all ran.
+inline bool ReplayInTransaction(DbAdo &db, const Statements &list)
+{
+    if (!db.BeginTrans())
+        return false;
+    if (!Replay(db, list)) {
+        db.RollbackTrans();
+        return false;
+    }
+    return db.CommitTrans();
 }
 
 // Writes rows into table (the columns named) by the most direct means each engine offers:
@@ -341,6 +335,24 @@ inline bool BulkInsert(DbAdo &db, const QString &table, const QStringList &colum
     if (!ok)
         std::fprintf(stderr, "%s: %s\n", copy.constData(), PQerrorMessage(conn));
     return ok;
+}
+
+// With SPADESK_BENCH_EXPLAIN set: prints the engine's plan of sql (EXPLAIN QUERY PLAN on
+// the file, EXPLAIN on the server) to stderr, under label.
+inline void Explain(DbAdo &db, const char *label, const QString &sql)
+{
+    if (qEnvironmentVariableIsEmpty("SPADESK_BENCH_EXPLAIN"))
+        return;
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    QSqlQuery q(db.Database());
+    std::fprintf(stderr, "-- %s (%s)\n", label, server ? "server" : "local");
+    if (!q.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + db.ConvertSql(sql))) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return;
+    }
+    const int last = q.record().count() - 1;
+    while (q.next())
+        std::fprintf(stderr, "%s\n", qPrintable(q.value(last).toString()));
 }
 
 class MedianReporter : public benchmark::ConsoleReporter

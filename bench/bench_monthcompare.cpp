@@ -1,10 +1,12 @@
 // The month comparison of the sales side (grid type 63: June against May) over 400,000 sales
 // lines of 40,000 bills spread over five years and 2,000 goods, on the local file and, when
 // SPADESK_PG_HOST is set, on the PostgreSQL server:
-//   Routine:  the whole analysis as the report window runs it (work table filled in one
-//             transaction by one grouped pass over [1 May, 1 July), read back and loaded into
-//             the grid laid out for grid type 63 with its total row);
-//   Range:    its grouped query alone on the driver (the floor);
+//   Routine:  the whole analysis as the report window runs it (one grouped pass over
+//             [1 May, 1 July) staged in a temporary table, the work table filled from it in
+//             one transaction, read back and loaded into the grid laid out for grid type 63
+//             with its total row);
+//   Range:    its grouped query alone on the driver (the floor; on the server both it and
+//             the staged pass may be read with parallel workers);
 //   Function: the same query choosing the months by Year() and Month() of the bill date,
 //             which no index serves.
 // Prints Routine / Range (what the work table, the read-back and the grid add to the query)
@@ -168,6 +170,25 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeSales);
+    if (!qEnvironmentVariableIsEmpty("SPADESK_BENCH_EXPLAIN"))
+        for (const auto &d : g_db)
+            if (d) {
+                DbAdo &db = *d->Db();
+                Bench::Explain(db, "grouped query", groupedSql(false));
+                FlexGrid grid;
+                InitGridByType(grid, 63, false, 0);
+                RptArgs a;
+                a.db = &db;
+                a.grid = &grid;
+                a.yearText = QStringLiteral("2024");
+                a.period = 6;
+                a.keyColumns = RptKeyColumns(false);
+                a.session = RptNewSession();
+                bool ran = false;
+                for (const Bench::Statement &st : Bench::Record(db, [&] { return RunAnalysis(63, a); }, &ran))
+                    if (st.sql.startsWith(QLatin1String("Create Temp"), Qt::CaseInsensitive))
+                        Bench::Explain(db, "staged pass", st.sql);
+            }
 
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -134,6 +134,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeMovements);
+    for (const auto &d : g_db)
+        if (d) {
+            Bench::Explain(*d->Db(), "grouped query", CKCJBGroupedSql(args(), {}));
+            Bench::Explain(*d->Db(), "work table fill", CKCJBFillSql(args(), {}, QStringLiteral("Anly_CKCJB")));
+        }
 
     Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,7 +1,8 @@
 // Settling a guest bill of 50 lines with a member card (SettleHotel: the claim of the bill,
 // the lines frozen, the bill's totals from its lines, the card debit, the payment row, the
-// place freed, the member's totals and grade), against its floor: the same statements, in the
-// same transaction, run directly on the driver with bound values.
+// place freed, the member's totals and grade), against its floor: the same statements,
+// recorded from the program, in the same kind of transaction, run directly on the driver
+// with bound values.
 // On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Each
 // settlement runs inside a transaction that is rolled back outside the timing, so every
 // repetition meets the same open bill. Goal: at most 1.5.
@@ -54,6 +55,19 @@ bool makeStay(DbAdo &db)
         !exec(db, "INSERT INTO Member (ID, Code, Name, TotalJE, UseFlag) VALUES (1, 'M1', '会员', 1000000, '可用')") ||
         !exec(db, "INSERT INTO Mem_Pay (ID, ObjID, JFValue, JF) VALUES (1, 1, 1000000, 0)"))
         return false;
+    // The bill history of an account set in use: 100,000 bills of every kind, two in five of
+    // them member bills (points 46, consumption 47) of about 1,000 members, the rest sales and
+    // purchases whose object ID is a customer's or a supplier's.
+    const QString day = db.DbKind() == DbAdo::KindServer
+                            ? QStringLiteral("TIMESTAMP '2023-01-01 08:00:00' + (g % 400) * INTERVAL '1 day'")
+                            : QStringLiteral("datetime('2023-01-01 08:00:00', '+' || (g % 400) || ' days')");
+    if (!Bench::Exec(db, QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < 100000) "
+                                        "INSERT INTO JXC_IOCK (ID, Code, OrderType, ObjID, InOutType, TotalPrice, TotalJF, "
+                                        "SKMode, BillDate) SELECT g, 'H' || g, CASE g % 5 WHEN 0 THEN 46 WHEN 1 THEN 47 "
+                                        "WHEN 2 THEN 31 ELSE 41 END, g % 997 + 1, CASE WHEN g % 5 = 2 THEN 1 ELSE -1 END, "
+                                        "10, 1, '现金', ") + day + QStringLiteral(" FROM s"))
+        || !Bench::Exec(db, QStringLiteral("ANALYZE")))
+        return false;
     for (int i = 1; i <= kLines; ++i)
         if (!exec(db, QStringLiteral("INSERT INTO Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, OriginPrice, "
                                      "CJPrice, Agio, Price, SumP, XFDate) VALUES (%1, 'B1', %1, 'G%1', '商品%1', 2, 5, 5, 1, 5, "
@@ -82,6 +96,18 @@ bool prepare(DbAdo &db)
     p.work.CustomerCode = QStringLiteral("M1");
     p.work.BKZFMoney = p.work.SSMoney();
     p.ok = p.prep.Lines.size() == kLines;
+    if (p.ok && !qEnvironmentVariableIsEmpty("SPADESK_BENCH_EXPLAIN")) {
+        clsHotel work = p.work;
+        QString why;
+        bool settled = false;
+        db.BeginTrans();
+        const Bench::Statements list = Bench::Record(
+            db, [&] { return SettleHotel(db, work, p.board, p.prep, QStringLiteral("收银员"), &why); }, &settled);
+        db.RollbackTrans();
+        for (const Bench::Statement &st : list)
+            if (st.sql.contains(QLatin1String("From Member M")))
+                Bench::Explain(db, "member totals", QString(st.sql).replace(QLatin1String("M.Code=?"), QLatin1String("M.Code='M1'")));
+    }
     return p.ok;
 }
 
@@ -119,97 +145,40 @@ void settle(benchmark::State &state, int kind)
     state.counters["statements"] = double(statements);
 }
 
-// The statements the settlement runs, in its order, each prepared and bound on the driver:
-// the transaction with its claim (on the server the shared claim every transaction holds),
-// the bills claimed and their deposits read again, the lines frozen and summed, the bills'
-// totals, the card debit, the payment's code checked, its number taken and the row inserted
-// (on the server under a savepoint, as a key another till took must undo only the insert),
-// every place table freed, the member's sums read and written, the grades read.
+// The floor: the statements of one settlement (recorded from the program: the claim of the
+// bill, its deposits read again, the lines frozen and summed, the bill's totals, the card
+// debit, the payment's code checked, its number taken and the row inserted, on the server
+// under a savepoint, every place table freed, the member's sums read and written, the
+// grades read), replayed directly on the driver with bound values inside the same kind of
+// transaction (on the server with the shared claim every transaction holds).
 void direct(benchmark::State &state, int kind)
 {
     DbAdo *db = connection(state, kind);
     if (!db)
         return;
     const Prepared &p = g_prep[kind];
-    const bool server = kind == TestDb::Server;
-    const QString now = QStringLiteral("2024-03-10 15:00:00");
-    QSqlDatabase qdb = db->Database();
-    auto run = [&](const QString &sql, const QVariantList &args) {
-        QSqlQuery q(qdb);
-        q.setForwardOnly(true);
-        const bool ok = q.prepare(db->ConvertSql(sql)) && [&] {
-            for (const QVariant &a : args)
-                q.addBindValue(a);
-            return q.exec();
-        }();
-        if (!ok) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(q.lastError().text()));
-            return false;
-        }
-        const int fields = q.record().count();
-        while (q.next())
-            for (int i = 0; i < fields; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-        return true;
-    };
-    auto plain = [&](const QString &sql) { return QSqlQuery(qdb).exec(sql); };
-    const QString member = QStringLiteral(
-        "Select M.ID, (Select Coalesce(Sum(JFValue),0) From Mem_Pay Where ObjID=M.ID), (Select Coalesce(Sum(-1*TotalPrice*"
-        "InOutType),0) From JXC_IOCK Where ObjID=M.ID And OrderType>=46 And OrderType<=47 And (FlagE Is Null Or FlagE > -1)), "
-        "(Select Coalesce(Sum(-1*TotalPrice*InOutType),0) From JXC_IOCK Where ObjID=M.ID And OrderType>=46 And OrderType<=47 "
-        "And SKMode='储值卡扣除' And (FlagE Is Null Or FlagE > -1)), (Select Coalesce(Sum(") +
-        HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
-        QStringLiteral("),0) From Hotel_SFB Where CustomerCode=M.Code), (Select Coalesce(Sum(CZKMoney),0) From Hotel_SFB Where "
-                       "CustomerCode=M.Code And SKMode='储值卡扣除'), (Select Coalesce(Sum(JF),0) From Mem_Pay Where ObjID=M.ID), "
-                       "(Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=47 And (FlagE Is Null Or "
-                       "FlagE > -1)), (Select Coalesce(Sum(TotalJF),0) From JXC_IOCK Where ObjID=M.ID And OrderType=46 And (FlagE "
-                       "Is Null Or FlagE > -1)) From Member M Where M.Code=?");
-    const double amount = p.work.TotalPrice;
-    const QString code = p.work.BillCode;
+    clsHotel work = p.work;
+    QString error;
+    bool ok = false;
+    db->BeginTrans();
+    const Bench::Statements statements = Bench::Record(
+        *db, [&] { return SettleHotel(*db, work, p.board, p.prep, QStringLiteral("收银员"), &error); }, &ok);
+    db->RollbackTrans();
+    if (!ok) {
+        state.SkipWithError(qPrintable(QStringLiteral("the settlement to record failed: ") + error));
+        return;
+    }
     for (auto _ : state) {
-        bool ok = server ? qdb.transaction() && plain(QStringLiteral("SELECT pg_advisory_xact_lock_shared(1)"))
-                         : plain(QStringLiteral("BEGIN IMMEDIATE"));
-        ok = ok &&
-             run("Update Hotel_BKKD Set RZState='已经离店', CustomerCode=?, Customer=?, RelBillCode=?, EndDate=?, "
-                 "JSState=? Where RZState='正在消费' And BillCode In (?)",
-                 {QStringLiteral("M1"), QVariant(), code, now, QStringLiteral("已结账"), QStringLiteral("B1")}) &&
-             run("Select Coalesce(Sum(YJMoney),0) From Hotel_BKKD Where BillCode In (?)", {QStringLiteral("B1")}) &&
-             run("Update Hotel_XFMX Set StopJS=1 Where BillCode In (?)", {QStringLiteral("B1")}) &&
-             run("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In (?) Group By BillCode",
-                 {QStringLiteral("B1")}) &&
-             run("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?", {amount, amount, QStringLiteral("B1")}) &&
-             run("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? Where Code=? And "
-                 "Coalesce(NullIf(UseFlag,''),'可用')='可用' And TotalJE>=?",
-                 {amount, amount, QStringLiteral("M1"), amount - 0.004}) &&
-             run("Select Count(*) From Hotel_SFB Where BillCode=?", {code}) &&
-             run("Select Max(ID) From Hotel_SFB", {}) &&
-             (!server || plain(QStringLiteral("SAVEPOINT payment"))) &&
-             run("Insert Into Hotel_SFB (ID, BillCode, BillDate, BillMan, CZKMoney, Customer, CustomerCode, DJQMoney, GZMoney, "
-                 "InvoiceFlag, JSState, OrderCaption, OutDepartMent, QDMoney, SKMode, SSMoney, TotalPrice, TotalSumHK, YJMoney) "
-                 "Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                 {1, code, now, QStringLiteral("收银员"), amount, QVariant(), QStringLiteral("M1"), 0, 0, 0,
-                  QStringLiteral("已结账"), QVariant(), QVariant(), 0, QStringLiteral("储值卡扣除"), amount, amount, amount, 0}) &&
-             (!server || plain(QStringLiteral("RELEASE SAVEPOINT payment"))) &&
-             run("Update Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
-                 {0, QStringLiteral("B1")}) &&
-             run("Update YL_Hotel Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
-                 {0, QStringLiteral("B1")}) &&
-             run("Update YL_SP Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? Where State=1 And BillCode In (?)",
-                 {0, QStringLiteral("B1")}) &&
-             run(member, {QStringLiteral("M1")}) &&
-             run("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?", {1000000 - amount, 0, amount, amount, 1}) &&
-             run("Select * From Mem_Grade Order By Data Desc, ID", {});
+        ok = db->BeginTrans() && Bench::Replay(*db, statements);
         state.PauseTiming();
-        if (server)
-            qdb.rollback();
-        else
-            plain(QStringLiteral("ROLLBACK"));
+        db->RollbackTrans();
         state.ResumeTiming();
         if (!ok) {
-            state.SkipWithError("statement failed");
+            state.SkipWithError("a statement failed");
             return;
         }
     }
+    state.counters["statements"] = double(statements.size());
 }
 
 void BM_Settle_Local(benchmark::State &s) { settle(s, TestDb::Local); }

@@ -1,8 +1,8 @@
 // The stock check and recount of a 100-line bill (CheckMtlsStock, then UpdateMtlsCKKC with
 // its writes into JXC_CKCJB, inside the save's transaction) over 1,000,000 stock movement
-// lines, against the same two grouped queries (the check's over v_cjio, the recount's over
-// v_cjkcYL) run directly on the driver, on the local file and, when SPADESK_PG_HOST is set,
-// on the PostgreSQL server.
+// lines, against the same statements (the check's grouped sum over v_cjio, the recount's
+// claim and grouped update over v_cjkcYL) run directly on the driver, on the local file and,
+// when SPADESK_PG_HOST is set, on the PostgreSQL server.
 // Prints the ratio of the medians; the goal is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
@@ -58,20 +58,6 @@ bool makeMovements(DbAdo &db)
            && run(db, QStringLiteral("ANALYZE"));
 }
 
-// The grouped queries of the check and the recount, with the values written in.
-QStringList groupedSql(DbAdo &db)
-{
-    QStringList codes;
-    for (const clsMtlPtr &m : g_lines)
-        codes << QStringLiteral("'") + m->Code + QStringLiteral("'");
-    const QString in = QStringLiteral(" And CLCode In (") + codes.join(QStringLiteral(", "))
-                       + QStringLiteral(") Group By CLCode");
-    return {db.ConvertSql(QStringLiteral("Select CLCode, Sum(Amount*IOType) As SumAmount From v_cjio Where CkName = '")
-                          + kCK + QStringLiteral("' And BillCode <> '") + kBill + QStringLiteral("'") + in),
-            db.ConvertSql(QStringLiteral("Select CLCode, Sum(Amount*IOType) As SumAmount From v_cjkcYL Where CkName = '")
-                          + kCK + QStringLiteral("'") + in)};
-}
-
 DbAdo *connection(benchmark::State &state, int kind)
 {
     if (!g_db[kind] || !g_db[kind]->Ready()) {
@@ -81,34 +67,38 @@ DbAdo *connection(benchmark::State &state, int kind)
     return g_db[kind]->Db().get();
 }
 
+// The floor: the statements of one check and recount (recorded from the program: the
+// check's grouped sum over v_cjio, the stock limits, the claim of the stock rows, the
+// recount's grouped update over v_cjkcYL, the rows read back), replayed directly on the
+// driver inside the same kind of transaction.
 void direct(benchmark::State &state, int kind)
 {
     DbAdo *db = connection(state, kind);
     if (!db)
         return;
-    const QStringList sql = groupedSql(*db);
+    bool ok = false;
+    db->BeginTrans();
+    const Bench::Statements statements = Bench::Record(
+        *db, [&] { return CheckMtlsStock(kCK, g_lines, -1, db).ok && UpdateMtlsCKKC(kCK, g_lines, db); }, &ok);
+    db->RollbackTrans();
+    if (!ok) {
+        state.SkipWithError("the check to record failed");
+        return;
+    }
     for (auto _ : state) {
-        int rows = 0;
-        for (const QString &s : sql) {
-            QSqlQuery q(db->Database());
-            q.setForwardOnly(true);
-            if (!q.exec(s)) {
-                state.SkipWithError("query failed");
-                return;
-            }
-            while (q.next()) {
-                QVariant code = q.value(0);
-                QVariant sum = q.value(1);
-                benchmark::DoNotOptimize(code);
-                benchmark::DoNotOptimize(sum);
-                ++rows;
-            }
-        }
-        if (rows != 2 * kLines) {
-            state.SkipWithError("wrong row count");
+        state.PauseTiming();
+        db->BeginTrans();
+        state.ResumeTiming();
+        ok = Bench::Replay(*db, statements);
+        state.PauseTiming();
+        db->RollbackTrans();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("a statement failed");
             return;
         }
     }
+    state.counters["statements"] = double(statements.size());
 }
 
 // Inside the bill's save transaction, as the bill storage runs them; the transaction is
@@ -134,14 +124,14 @@ void checkAndRecount(benchmark::State &state, int kind)
     }
 }
 
-void BM_GroupedSql_Local(benchmark::State &s) { direct(s, TestDb::Local); }
+void BM_Direct_Local(benchmark::State &s) { direct(s, TestDb::Local); }
 void BM_CheckAndRecount_Local(benchmark::State &s) { checkAndRecount(s, TestDb::Local); }
-void BM_GroupedSql_Server(benchmark::State &s) { direct(s, TestDb::Server); }
+void BM_Direct_Server(benchmark::State &s) { direct(s, TestDb::Server); }
 void BM_CheckAndRecount_Server(benchmark::State &s) { checkAndRecount(s, TestDb::Server); }
 
-BENCHMARK(BM_GroupedSql_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Direct_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_CheckAndRecount_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_GroupedSql_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_CheckAndRecount_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
 }  // namespace
 
@@ -165,7 +155,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("stock check", engine, QStringLiteral("BM_CheckAndRecount_%1").arg(QLatin1String(engine)),
-                      QStringLiteral("BM_GroupedSql_%1").arg(QLatin1String(engine)), 1.5);
+                      QStringLiteral("BM_Direct_%1").arg(QLatin1String(engine)), 1.5);
     g_db[1].reset();
     g_db[0].reset();
     return 0;

@@ -200,6 +200,19 @@ bool RptExec(DbAdo &db, const QString &sql, QString *error)
     return false;
 }
 
+QString RptStageTable()
+{
+    return QStringLiteral("tmp_RptStage");
+}
+
+bool RptStaged(DbAdo &db, const QString &select, const std::function<bool()> &use, QString *error)
+{
+    if (!RptExec(db, QStringLiteral("Create Temp Table ") + RptStageTable() + QStringLiteral(" As ") + select, error))
+        return false;
+    const bool ok = use();
+    return RptExec(db, QStringLiteral("Drop Table ") + RptStageTable(), error) && ok;
+}
+
 bool RptFillWorkTable(DbAdo &db, const QString &base, int session,
                       const std::function<bool(const QString &table)> &fill, QString *table, QString *error)
 {

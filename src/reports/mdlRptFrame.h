@@ -140,6 +140,15 @@ bool RptFillWorkTable(DbAdo &db, const QString &base, int session,
                       QString *error = nullptr);
 // Runs one statement; false with *error (the engine's text) when it failed.
 bool RptExec(DbAdo &db, const QString &sql, QString *error = nullptr);
+// The temporary table RptStaged fills.
+QString RptStageTable();
+// Runs the grouped query select on its own into the connection's temporary table
+// RptStageTable(), calls use (which reads it, typically into a work table), then drops the
+// table. The server may read a query with parallel workers there, which it never does for the
+// query of an INSERT. False when a step failed; *error is set only when the stage could not
+// be made or dropped (use reports its own failure). Inside the caller's transaction, which a
+// failure leaves to be rolled back with the stage.
+bool RptStaged(DbAdo &db, const QString &select, const std::function<bool()> &use, QString *error = nullptr);
 
 // ---- result ----
 // Opens sql into a.result and, when a.grid is set, loads it into the grid with subtotal rows

@@ -326,6 +326,7 @@ void AnlyIOAmountByPeriod(int direction, RptArgs &a)
     RptRunWorkTable(
         a, QStringLiteral("AnlyIOAmountByPeriod"), QStringLiteral("Anly_IOAmountByPeriod"),
         [&](const QString &t, QString &sql, QString &error) {
+            // Staged, so that the server may read the lines with parallel workers.
             sql =
                 QStringLiteral("Insert Into ") + t + QStringLiteral(" (") + keys +
                 QStringLiteral(
@@ -338,9 +339,19 @@ void AnlyIOAmountByPeriod(int direction, RptArgs &a)
                     "Case When P.PreAmount <> 0 Then 100*(P.SumAmount-P.PreAmount)/P.PreAmount Else 100 End,"
                     "Case When P.PreSumPrice <> 0 Then 100*(P.SumPrice-P.PreSumPrice)/P.PreSumPrice Else 100 "
                     "End"
-                    " From (") +
-                grouped + QStringLiteral(") AS P");
-            return RptExec(db, sql, &error);
+                    " From ") +
+                RptStageTable() + QStringLiteral(" AS P");
+            bool staging = true;
+            const bool ok = RptStaged(
+                db, grouped,
+                [&] {
+                    staging = false;
+                    return RptExec(db, sql, &error);
+                },
+                &error);
+            if (!ok && staging)
+                sql = grouped;  // the stage could not be made: the log names its query
+            return ok;
         },
         [&](const QString &t) {
             return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + keys;

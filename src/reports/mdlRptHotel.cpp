@@ -62,18 +62,17 @@ bool Exec(DbAdo &db, const QString &sql, const QString &proc, QString *error)
     return Fail(proc, sql, why, error);
 }
 
-// A grouped query over the large tables runs on its own into a temporary table of the
-// connection, and the work table is filled from its few rows: the server may read the query
-// with parallel workers there, which it never does for the query of an INSERT. The stage is
-// dropped after use, or with the transaction when a step fails.
-const QString kStage = QStringLiteral("tmp_RptHotelStage");
+// A grouped query over the large tables is staged (RptStaged) and the work table filled from
+// its few rows; a failure to make or drop the stage is logged under proc.
+const QString kStage = RptStageTable();
 
 bool Staged(DbAdo &db, const QString &select, const std::function<bool()> &use, const QString &proc, QString *error)
 {
-    if (!Exec(db, QStringLiteral("Create Temp Table ") + kStage + QStringLiteral(" As ") + select, proc, error))
-        return false;
-    const bool ok = use();
-    return Exec(db, QStringLiteral("Drop Table ") + kStage, proc, error) && ok;
+    QString why;
+    const bool ok = RptStaged(db, select, use, &why);
+    if (!why.isEmpty())
+        return Fail(proc, select, why, error);
+    return ok;
 }
 
 double Field(Recordset &rs, const QString &name) { return Vb::Val(rs.Fields(name).Text()); }

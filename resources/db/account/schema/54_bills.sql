@@ -167,6 +167,9 @@ CREATE TABLE JXC_IOCK (
 );
 CREATE UNIQUE INDEX ux_JXC_IOCK_Code ON JXC_IOCK (Code);
 CREATE INDEX ix_JXC_IOCK_Type ON JXC_IOCK (OrderType, ID);
+-- A member's or a customer's bills by kind: the member totals a settlement or a top-up
+-- recounts read only that member's bills.
+CREATE INDEX ix_JXC_IOCK_Obj ON JXC_IOCK (ObjID, OrderType);
 
 CREATE TABLE JXC_SFB (
   ID INT PRIMARY KEY,
