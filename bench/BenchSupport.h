@@ -228,6 +228,25 @@ inline bool Replay(DbAdo &db, const Statements &list)
     return true;
 }
 
+// A floor's timed loop: the recorded statements replayed in a transaction that is rolled
+// back outside the timing, so every repetition writes over the same rows.
+inline void ReplayRolledBack(benchmark::State &state, DbAdo &db, const Statements &list)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.BeginTrans();
+        state.ResumeTiming();
+        const bool ok = Replay(db, list);
+        state.PauseTiming();
+        db.RollbackTrans();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("a statement failed");
+            return;
+        }
+    }
+}
+
 // Replays recorded statements inside one transaction of the connection (on the server with
 // the shared claim every transaction of the program holds), committed when all ran.
 inline bool ReplayInTransaction(DbAdo &db, const Statements &list)

@@ -85,19 +85,7 @@ void direct(benchmark::State &state, int kind)
         state.SkipWithError("the check to record failed");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        db->BeginTrans();
-        state.ResumeTiming();
-        ok = Bench::Replay(*db, statements);
-        state.PauseTiming();
-        db->RollbackTrans();
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError("a statement failed");
-            return;
-        }
-    }
+    Bench::ReplayRolledBack(state, *db, statements);
     state.counters["statements"] = double(statements.size());
 }
 
