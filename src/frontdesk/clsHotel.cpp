@@ -476,6 +476,18 @@ std::vector<std::shared_ptr<clsHotel>> clsHotel::ReadAll(Recordset &rs)
                 out = c.lastText;
                 break;
             }
+            case Recordset::RawValue::Date: {
+                // The dates of a board repeat (one clock for many bills): the text of the
+                // column's last date is kept.
+                if (c.lastRaw.kind != v.kind || c.lastRaw.i != v.i || c.lastText.isNull()) {
+                    c.lastRaw = v;
+                    char16_t digits[19];
+                    Vb::DateDigits(digits, v.date(), v.time());
+                    c.lastText = QString(reinterpret_cast<const QChar *>(digits), 19);
+                }
+                out = c.lastText;
+                break;
+            }
             default: {
                 const QVariant value = rs.Value(c.index);
                 if (value.typeId() == QMetaType::QDateTime) {

@@ -154,16 +154,27 @@ public:
         case Recordset::RawValue::Double:
             putCopy(text, m_cols.data()[col].Double(v.d, value));
             return;
+        case Recordset::RawValue::Date: {
+            char16_t digits[19];
+            Vb::DateDigits(digits, v.date(), v.time());
+            putUnits(text, digits, 19);
+            break;
+        }
         case Recordset::RawValue::Other: text = m_cols[size_t(col)](rs.Value(field)); break;
         }
         if (value)
             *value = Vb::Val(text);
     }
 
+    // Into text's own storage where it has room, else into new storage.
     static void putUnits(QString &text, const char16_t *units, qsizetype n)
     {
         if (n == 0) {
             emptyText(text);
+            return;
+        }
+        if (!(text.isDetached() && text.capacity() >= n)) {
+            text = QString(reinterpret_cast<const QChar *>(units), n);
             return;
         }
         text.resize(n);  // keeps the storage when it is text's own and large enough

@@ -137,12 +137,7 @@ void sqliteTypeOf(const char *decl, int *ado, int *conv)
     }
 }
 
-// Making a local QDateTime asks the C library for the time zone every time, which costs
-// far more than reading the row; the dates of one recordset repeat a lot, so each distinct
-// value is made once and its cells share it.
-using DateMemo = QHash<qint64, qint64>;  // msecs from the Julian epoch -> index in others
-
-inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int conv, DateMemo &memo)
+inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int conv)
 {
     RsCell c{};
     switch (sqlite3_column_type(st, i)) {
@@ -180,17 +175,9 @@ inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int co
         QDate date;
         QTime time;
         if (conv == ConvDate && DbAdoText::ParseDateParts(t, n, &date, &time)) {
-            const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
-            c.tag = RsCell::Other;
-            const auto it = memo.constFind(key);
-            if (it != memo.constEnd()) {
-                c.i = it.value();
-            } else {
-                c.i = rs->others.size();
-                rs->others.append(QVariant(QDateTime(date, time)));
-                if (memo.size() < 65536)
-                    memo.insert(key, c.i);
-            }
+            // Its QDateTime is made when asked for (see Recordset::Private::dateValues).
+            c.tag = RsCell::Date;
+            c.i = Recordset::RawValue::DateKey(date, time);
             break;
         }
         c = rs->heapCell(RsCell::Utf8, t, n, n);
@@ -659,7 +646,6 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         ++statements;
         const int before = sqlite3_total_changes(handle);
         QVarLengthArray<int, 32> convs;
-        DateMemo memo;
         if (rs) {
             for (int c = 0; c < rs->cols; ++c)
                 convs.append(rs->fields[c].conv);
@@ -671,7 +657,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
                     const int cols = rs->cols;
                     RsCell *row = rs->appendRow();
                     for (int c = 0; c < cols; ++c)
-                        row[c] = sqliteCell(rs, st, c, convs[c], memo);
+                        row[c] = sqliteCell(rs, st, c, convs[c]);
                 }
                 continue;
             }

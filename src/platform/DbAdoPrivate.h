@@ -6,6 +6,7 @@
 #include "Recordset.h"
 
 #include <QBitArray>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QVector>
 #include <memory>
@@ -80,11 +81,12 @@ struct DbAdo::Private
 // allocating and touching that memory costs more than reading the rows. RsCell{} is null.
 struct RsCell
 {
-    enum Tag : quint8 { Null, Int, Int64, Double, Bool, Utf8, Utf16, Blob, Other };
+    enum Tag : quint8 { Null, Int, Int64, Double, Bool, Utf8, Utf16, Blob, Other, Date };
     quint8 tag;
     qint32 len;      // bytes (Utf8, Blob) or QChars (Utf16)
     union {
-        qint64 i;    // Int, Int64, Bool; the heap place of Utf8, Utf16, Blob; the index of Other
+        qint64 i;    // Int, Int64, Bool; the heap place of Utf8, Utf16, Blob; the index of Other;
+                     // Date: the local time in ms from the start of the Julian day count
         double d;
     };
 };
@@ -147,6 +149,13 @@ struct Recordset::Private
     qsizetype heapUsed = 0;
     qsizetype heapCap = 0;
     QVector<QVariant> others;  // the values of Other cells
+    // Making a local QDateTime asks the C library for the zone, which costs far more than
+    // reading the row: a Date cell's QDateTime is made when its value is first asked for
+    // and kept for the cells of the same time; whether a day keeps one offset from the
+    // zone is asked once per day.
+    mutable QHash<qint64, QVariant> dateValues;
+    mutable QHash<qint64, bool> plainDays;
+    bool plainDay(qint64 julianDay) const;
 
     Private() = default;
     ~Private() { clearRows(); }

@@ -523,6 +523,7 @@ void Recordset::Private::clearRows()
     heapSizes.clear();
     heapUsed = heapCap = 0;
     others.clear();
+    dateValues.clear();
 }
 
 QVariant Recordset::Private::decode(const RsCell &c) const
@@ -538,8 +539,35 @@ QVariant Recordset::Private::decode(const RsCell &c) const
         return QVariant(c.len ? QString(reinterpret_cast<const QChar *>(heapAt(c.i)), c.len) : QString(QLatin1String("")));
     case RsCell::Blob: return QVariant(c.len ? QByteArray(heapAt(c.i), c.len) : QByteArray(""));
     case RsCell::Other: return others.at(qsizetype(c.i));
+    case RsCell::Date: {
+        const auto it = dateValues.constFind(c.i);
+        if (it != dateValues.constEnd())
+            return it.value();
+        RawValue raw;
+        raw.i = c.i;
+        const QVariant v(QDateTime(raw.date(), raw.time()));
+        if (dateValues.size() < 65536)
+            dateValues.insert(c.i, v);
+        return v;
+    }
     default: return QVariant();
     }
+}
+
+bool Recordset::Private::plainDay(qint64 julianDay) const
+{
+    const auto it = plainDays.constFind(julianDay);
+    if (it != plainDays.constEnd())
+        return it.value();
+    // The day's first and last moments at one offset: no change of the clock between them.
+    // Years of other than four digits are written another way.
+    const QDate d = QDate::fromJulianDay(julianDay);
+    const QTime first(0, 0), last(23, 59, 59, 999);
+    const QDateTime a(d, first), b(d, last);
+    const bool plain = d.year() >= 1000 && d.year() <= 9999 && a.isValid() && b.isValid() && a.date() == d
+                       && a.time() == first && b.date() == d && b.time() == last && a.offsetFromUtc() == b.offsetFromUtc();
+    plainDays.insert(julianDay, plain);
+    return plain;
 }
 
 RsCell Recordset::Private::heapCell(RsCell::Tag tag, const void *data, qsizetype bytes, qint32 len)
@@ -736,10 +764,14 @@ QVariant Recordset::Value(int index) const
 
 namespace
 {
-Recordset::RawValue rawOf(const RsCell &c, const char *heapText)
+Recordset::RawValue rawOf(const Recordset::Private *p, const RsCell &c, const char *heapText)
 {
     Recordset::RawValue v;
     switch (c.tag) {
+    case RsCell::Date:
+        v.kind = p->plainDay(c.i / Recordset::RawValue::kMsPerDay) ? Recordset::RawValue::Date : Recordset::RawValue::Other;
+        v.i = c.i;
+        break;
     case RsCell::Null: break;
     case RsCell::Int:
     case RsCell::Int64:
@@ -769,7 +801,7 @@ Recordset::RawValue Recordset::Raw(int index) const
         return RawValue();
     const RsCell &c = p->row(p->pos)[index];
     const bool text = (c.tag == RsCell::Utf8 || c.tag == RsCell::Utf16) && c.len;
-    return rawOf(c, text ? p->heapAt(c.i) : nullptr);
+    return rawOf(p, c, text ? p->heapAt(c.i) : nullptr);
 }
 
 void Recordset::RawFields(const int *fields, int count, RawValue *out) const
@@ -785,7 +817,7 @@ void Recordset::RawFields(const int *fields, int count, RawValue *out) const
         }
         const RsCell &c = row[index];
         const bool text = (c.tag == RsCell::Utf8 || c.tag == RsCell::Utf16) && c.len;
-        out[i] = rawOf(c, text ? p->heapAt(c.i) : nullptr);
+        out[i] = rawOf(p, c, text ? p->heapAt(c.i) : nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 // writes only the fields that changed). Moving off a changed or added row saves it, as ADO
 // does. A recordset that outlives its connection still reads; writing then fails cleanly.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -60,16 +61,25 @@ public:
     QVariant Value(int index) const;
     // The current row's value of a field as it is held, for loaders that make many texts
     // without a QVariant for each value: a whole number, a double, or text as UTF-8 or
-    // UTF-16 units (valid until the recordset changes). Dates, yes/no values, blobs and
-    // edited values are Other: read them with Value. Null, and off the rows, is Null.
+    // UTF-16 units (valid until the recordset changes). A date read from the local file is
+    // Date, i its local time in milliseconds from the start of the Julian day count, when
+    // its day has no change of the zone's offset (so the time is the one written); other
+    // dates, yes/no values, blobs and edited values are Other: read them with Value. Null,
+    // and off the rows, is Null.
     struct RawValue
     {
-        enum Kind { Null, Int, Double, Utf8, Utf16, Other };
+        enum Kind { Null, Int, Double, Utf8, Utf16, Other, Date };
         Kind kind = Null;
         qint64 i = 0;
         double d = 0;
         const void *text = nullptr;
         qsizetype len = 0;  // bytes (Utf8) or units (Utf16)
+
+        static constexpr qint64 kMsPerDay = 86400000;
+        static qint64 DateKey(QDate d, QTime t) { return d.toJulianDay() * kMsPerDay + t.msecsSinceStartOfDay(); }
+        // The day and time of a Date.
+        QDate date() const { return QDate::fromJulianDay(i / kMsPerDay); }
+        QTime time() const { return QTime::fromMSecsSinceStartOfDay(int(i % kMsPerDay)); }
     };
     RawValue Raw(int index) const;
     // Raw of several fields of the current row at once: out[i] for fields[i].

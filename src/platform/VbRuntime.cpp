@@ -1106,22 +1106,13 @@ bool IsDate(const QVariant &v)
     return ok;
 }
 
-QString DateText(const QDateTime &dt)
+void DateDigits(char16_t (&out)[19], QDate d, QTime t)
 {
-    if (!dt.isValid())
-        return QString();
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    const int y = d.year();
-    if (y < 1000 || y > 9999)
-        return dt.toString(QString::fromLatin1(DateTimeFormat));
-    // DateTimeFormat written digit by digit: formatting by the pattern reads the pattern again
-    // for every value, which costs more than reading the row the date came from.
-    char16_t out[19];
     const auto two = [&out](int at, int v) {
         out[at] = char16_t(u'0' + v / 10);
         out[at + 1] = char16_t(u'0' + v % 10);
     };
+    const int y = d.year();
     two(0, y / 100);
     two(2, y % 100);
     out[4] = u'-';
@@ -1134,6 +1125,18 @@ QString DateText(const QDateTime &dt)
     two(14, t.minute());
     out[16] = u':';
     two(17, t.second());
+}
+
+QString DateText(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QString();
+    const QDate d = dt.date();
+    const int y = d.year();
+    if (y < 1000 || y > 9999)
+        return dt.toString(QString::fromLatin1(DateTimeFormat));
+    char16_t out[19];
+    DateDigits(out, d, dt.time());
     return QString(reinterpret_cast<const QChar *>(out), 19);
 }
 

@@ -48,6 +48,10 @@ QString Format(const QVariant &v, const QString &pattern = QString());
 QDateTime CDate(const QVariant &v, bool *ok = nullptr);  // texts in the usual forms
 bool IsDate(const QVariant &v);
 QString DateText(const QDateTime &dt);  // DateTimeFormat
+// DateTimeFormat's 19 characters of a day of a four-digit year and a time, written digit by
+// digit: formatting by the pattern reads the pattern again for every value, which costs more
+// than reading the row the date came from.
+void DateDigits(char16_t (&out)[19], QDate d, QTime t);
 // Interval letters: "yyyy" year, "q" quarter, "m" month, "y" day of year, "d" day, "w"
 // weekday, "ww" week, "h" hour, "n" minute, "s" second. DateDiff counts boundaries crossed:
 // minutes by clock minutes, days by midnights, months by month changes.

@@ -9,7 +9,9 @@
 #include "mdlGridLoad.h"
 #include "mdlGridTotal.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+#include <ctime>
 
 using GridTest::Column;
 using GridTest::MakeGrid;
@@ -137,6 +139,66 @@ private slots:
         const QStringList log = GridTest::LogLines();
         QCOMPARE(log.size(), 1);
         QVERIFY(log.first().contains(QStringLiteral("mdlGridEx.LoadGridBySQL([数据库应该升级]Select * From NoSuchTable)")));
+    }
+
+    // Dates read as Basic's CStr writes their values, on a plain day, a day whose clock moves
+    // (a time the move skips, one it repeats), without a time, and of a year of three digits,
+    // in the machine's zone and in one that moves its clock.
+    void datesAsTheirValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("zone");
+        for (const QByteArray &zone : {QByteArray(), QByteArray("Europe/Berlin")}) {
+            QTest::newRow(("sqlite " + zone).constData()) << int(TestDb::Local) << zone;
+            QTest::newRow(("postgres " + zone).constData()) << int(TestDb::Server) << zone;
+        }
+    }
+    void datesAsTheirValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, zone);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const QByteArray oldZone = qgetenv("TZ");
+        const auto restore = qScopeGuard([&oldZone] {
+            qputenv("TZ", oldZone);
+            tzset();
+        });
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone);
+            tzset();
+        }
+        QVERIFY(GridTest::CreateTable(db, QStringLiteral("CREATE TABLE T_Dates (ID INT PRIMARY KEY, D DATETIME)")));
+        const QStringList dates{QStringLiteral("2023-06-01 12:34:56"), QStringLiteral("2023-03-26 02:30:00"),
+                                QStringLiteral("2023-10-29 02:30:00"), QStringLiteral("2023-06-02"),
+                                QStringLiteral("0999-01-01 08:00:00"), QStringLiteral("2023-06-01 12:34:56")};
+        for (int i = 0; i < dates.size(); ++i)
+            QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into T_Dates (ID, D) Values (?, ?)"), {i + 1, dates.at(i)}));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into T_Dates (ID, D) Values (99, Null)")));
+        const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Dates Order By ID"));
+        QVERIFY(rs);
+        QStringList expected;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVariant v = rs->Value(1);
+            expected << Vb::CStr(v);
+            if (kind == TestDb::Local && !v.isNull()) {
+                // Read without a QDateTime only where the time is the one written.
+                const QDateTime dt = v.toDateTime();
+                const Recordset::RawValue raw = rs->Raw(1);
+                const bool asWritten = dt.date().year() >= 1000 && QDateTime(dt.date(), QTime(0, 0)).offsetFromUtc()
+                                                                        == QDateTime(dt.date(), QTime(23, 59, 59)).offsetFromUtc();
+                QCOMPARE(raw.kind, asWritten ? Recordset::RawValue::Date : Recordset::RawValue::Other);
+            }
+        }
+        QCOMPARE(expected.first(), QStringLiteral("2023-06-01 12:34:56"));
+        QCOMPARE(expected.at(3), QStringLiteral("2023-06-02 00:00:00"));
+        FlexGrid g;
+        MakeGrid(g, {"D"});
+        // Twice: the second load writes over the first one's texts.
+        for (int pass = 0; pass < 2; ++pass) {
+            LoadGridByRs(g, *rs, true);
+            QCOMPARE(Column(g, 1), expected);
+        }
     }
 
     void loadByRsEx()
