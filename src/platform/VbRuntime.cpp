@@ -940,6 +940,33 @@ QString NumToText(double value)
         return QStringLiteral("NaN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    // Whole numbers and amounts in cents (a product by 100 that is whole) under 1e13 read the
+    // same at 15 significant digits: written straight, as money and counts mostly are; the
+    // digits of a double cost far more.
+    const double cents = value * 100;
+    if (std::fabs(value) < 1e13 && cents == std::trunc(cents)) {
+        const qint64 c = qint64(cents);
+        if (c == 0)
+            return QStringLiteral("0");
+        const quint64 u = c < 0 ? quint64(-c) : quint64(c);
+        char16_t out[20];
+        int at = 20;
+        const int fraction = int(u % 100);
+        if (fraction != 0) {
+            if (fraction % 10 != 0)
+                out[--at] = char16_t(u'0' + fraction % 10);
+            out[--at] = char16_t(u'0' + fraction / 10);
+            out[--at] = u'.';
+        }
+        quint64 whole = u / 100;
+        do {
+            out[--at] = char16_t(u'0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        if (c < 0)
+            out[--at] = u'-';
+        return QString(reinterpret_cast<const QChar *>(out + at), 20 - at);
+    }
     return DecimalText(ToDecimal(value));
 }
 

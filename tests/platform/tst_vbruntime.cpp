@@ -129,12 +129,38 @@ private slots:
         QTest::newRow("large without exponent") << 1e20 << "100000000000000000000";
         QTest::newRow("small without exponent") << 1.5e-7 << "0.00000015";
         QTest::newRow("money") << 1234567.89 << "1234567.89";
+        QTest::newRow("negative cents") << -0.05 << "-0.05";
+        QTest::newRow("tenths of a cent") << 2.005 << "2.005";
+        QTest::newRow("largest in cents") << 9999999999999.99 << "9999999999999.99";
+        QTest::newRow("past cents") << 1e13 << "10000000000000";
+        QTest::newRow("16 digits") << 1234567890123.456 << "1234567890123.46";
     }
     void numToText()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(Vb::NumToText(value), text);
+    }
+
+    // Every amount in cents reads as written, however its double came about.
+    void numToTextOfCents()
+    {
+        const auto written = [](qint64 cents) {
+            QString t = QString::number(cents / 100.0, 'f', 2);
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+            return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+        };
+        for (qint64 c = -300000; c <= 300000; ++c) {
+            const double a = c / 100.0;
+            const double b = c * 0.01;
+            if (Vb::NumToText(a) != written(c) || (std::fabs(b - a) < 1e-12 && Vb::NumToText(b) != written(c)))
+                QFAIL(qPrintable(QStringLiteral("%1 cents: %2 / %3").arg(c).arg(Vb::NumToText(a), Vb::NumToText(b))));
+        }
+        for (qint64 c : {qint64(123456789012345), qint64(-99999999999999), qint64(100000000000000) - 1})
+            QCOMPARE(Vb::NumToText(c / 100.0), written(c));
     }
 
     void cstrAndNumeric()
