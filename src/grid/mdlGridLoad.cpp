@@ -60,10 +60,16 @@ public:
         }
     }
 
+    // A column whose values hardly repeat (ids, serial numbers, times) is better off making
+    // each cell a text of its own: a kept text shared into a cell costs an atomic count, and
+    // its place in the table is taken over at once. The column's first values tell.
+    bool Distinct() const { return m_distinct; }
+
     // The text of a whole number (valid until the next call).
     const QString &Int(qint64 i)
     {
         Kept &k = slot(m_ints, quint64(i));
+        count(!k.text.isNull());
         if (k.text.isNull())
             k.text = QString::number(i);
         return k.text;
@@ -76,8 +82,9 @@ public:
         quint64 bits = 0;
         std::memcpy(&bits, &d, sizeof bits);
         Kept &k = slot(m_doubles, bits);
+        count(!k.text.isNull());
         if (k.text.isNull())
-            k.text = Vb::CStr(QVariant(d));
+            k.text = Vb::NumToText(d);
         if (number) {
             if (std::isnan(k.number))
                 k.number = Vb::Val(k.text);
@@ -114,8 +121,22 @@ private:
         return k;
     }
 
+    void count(bool hit)
+    {
+        if (m_seen >= kSample)
+            return;
+        ++m_seen;
+        m_misses += hit ? 0 : 1;
+        if (m_seen == kSample)
+            m_distinct = m_misses > kSample * 3 / 4;
+    }
+
+    static constexpr int kSample = 256;
     std::vector<Kept> m_ints;
     std::vector<Kept> m_doubles;
+    int m_seen = 0;
+    int m_misses = 0;
+    bool m_distinct = false;
 };
 
 // The texts of every column of one load.
@@ -144,16 +165,27 @@ public:
         case Recordset::RawValue::Utf16: putText(col, v, text); break;
         case Recordset::RawValue::Int:
             // Numbers repeat: without room of its own the cell shares the column's kept text.
-            if (!numberInPlace(text, v.i))
-                text = m_cols.data()[col].Int(v.i);
+            if (!numberInPlace(text, v.i)) {
+                ColumnTexts &kept = m_cols.data()[col];
+                if (kept.Distinct())
+                    putNumber(text, v.i);
+                else
+                    putCopy(text, kept.Int(v.i));
+            }
             if (value && v.i > -kExactWhole && v.i < kExactWhole) {
                 *value = double(v.i);
                 return;
             }
             break;
-        case Recordset::RawValue::Double:
-            putCopy(text, m_cols.data()[col].Double(v.d, value));
+        case Recordset::RawValue::Double: {
+            ColumnTexts &kept = m_cols.data()[col];
+            if (kept.Distinct()) {
+                text = Vb::NumToText(v.d);
+                break;
+            }
+            putCopy(text, kept.Double(v.d, value));
             return;
+        }
         case Recordset::RawValue::Date: {
             char16_t digits[19];
             Vb::DateDigits(digits, v.date(), v.time());
@@ -216,12 +248,16 @@ private:
             text = QString(QLatin1String(""));
     }
 
-    // A kept text is shared into a cell without storage, copied into one with room.
+    // A kept text is shared into a cell without storage, copied into one with room. A cell
+    // that reads the same already (a list loaded again) keeps its text: a share costs an
+    // atomic count on the old text and the new.
     static void putCopy(QString &text, const QString &kept)
     {
         if (text.isDetached() && text.capacity() >= kept.size() && !kept.isEmpty())
             putUnits(text, reinterpret_cast<const char16_t *>(kept.constData()), kept.size());
-        else
+        else if (kept.isEmpty() || text.size() != kept.size()
+                 || (text.constData() != kept.constData()
+                     && std::memcmp(text.constData(), kept.constData(), size_t(kept.size()) * sizeof(QChar)) != 0))
             text = kept;
     }
 
@@ -263,10 +299,7 @@ private:
         const qsizetype size = v.kind == Recordset::RawValue::Utf8 ? v.len : v.len * qsizetype(sizeof(char16_t));
         LastText &last = m_last.data()[col];
         if (size > 0 && v.kind == last.kind && size == last.size && std::memcmp(v.text, last.bytes, size_t(size)) == 0) {
-            if (text.isDetached() && text.capacity() >= last.text.size())
-                putUnits(text, reinterpret_cast<const char16_t *>(last.text.constData()), last.text.size());
-            else
-                text = last.text;
+            putCopy(text, last.text);
             return;
         }
         if (v.kind == Recordset::RawValue::Utf8)

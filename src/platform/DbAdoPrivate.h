@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QVector>
+#include <limits>
 #include <memory>
 
 struct sqlite3;
@@ -155,6 +156,8 @@ struct Recordset::Private
     // zone is asked once per day.
     mutable QHash<qint64, QVariant> dateValues;
     mutable QHash<qint64, bool> plainDays;
+    mutable qint64 lastDay = std::numeric_limits<qint64>::min();
+    mutable bool lastDayPlain = false;
     bool plainDay(qint64 julianDay) const;
 
     Private() = default;

@@ -556,9 +556,15 @@ QVariant Recordset::Private::decode(const RsCell &c) const
 
 bool Recordset::Private::plainDay(qint64 julianDay) const
 {
+    // Rows in date order ask for one day many times over.
+    if (julianDay == lastDay)
+        return lastDayPlain;
     const auto it = plainDays.constFind(julianDay);
-    if (it != plainDays.constEnd())
-        return it.value();
+    if (it != plainDays.constEnd()) {
+        lastDay = julianDay;
+        lastDayPlain = it.value();
+        return lastDayPlain;
+    }
     // The day's first and last moments at one offset: no change of the clock between them.
     // Years of other than four digits are written another way.
     const QDate d = QDate::fromJulianDay(julianDay);
@@ -567,6 +573,8 @@ bool Recordset::Private::plainDay(qint64 julianDay) const
     const bool plain = d.year() >= 1000 && d.year() <= 9999 && a.isValid() && b.isValid() && a.date() == d
                        && a.time() == first && b.date() == d && b.time() == last && a.offsetFromUtc() == b.offsetFromUtc();
     plainDays.insert(julianDay, plain);
+    lastDay = julianDay;
+    lastDayPlain = plain;
     return plain;
 }
 

@@ -1139,13 +1139,14 @@ void DateDigits(char16_t (&out)[19], QDate d, QTime t)
         out[at] = char16_t(u'0' + v / 10);
         out[at + 1] = char16_t(u'0' + v % 10);
     };
-    const int y = d.year();
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);  // one conversion from the day number, not three
     two(0, y / 100);
     two(2, y % 100);
     out[4] = u'-';
-    two(5, d.month());
+    two(5, m);
     out[7] = u'-';
-    two(8, d.day());
+    two(8, day);
     out[10] = u' ';
     two(11, t.hour());
     out[13] = u':';
