@@ -6,6 +6,7 @@
 // left out).
 
 #include "DbAdoObserver.h"
+#include "ProcessDefaults.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -27,12 +28,8 @@
 
 namespace Bench
 {
-// As the program's main() does: without TZ every local-time conversion reads the zone file.
-inline void SetTimeZoneAsTheProgram()
-{
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
-}
+// As the program's main() does: the time zone read once, freed memory kept (ProcessDefaults).
+inline void SetTimeZoneAsTheProgram() { SetProcessDefaults(); }
 
 // After the application object: SPADESK_DATA_DIR defaults to the build's installation Data
 // folder; an account set opens on each engine (the server's when SPADESK_PG_HOST is set) and

@@ -62,7 +62,8 @@ public:
 
     // A column whose values hardly repeat (ids, serial numbers, times) is better off making
     // each cell a text of its own: a kept text shared into a cell costs an atomic count, and
-    // its place in the table is taken over at once. The column's first values tell.
+    // its place in the table is taken over at once. The column's first values tell: enough
+    // of them that a column of a thousand prices, met once each at first, still shares.
     bool Distinct() const { return m_distinct; }
 
     // The text of a whole number (valid until the next call).
@@ -131,7 +132,7 @@ private:
             m_distinct = m_misses > kSample * 3 / 4;
     }
 
-    static constexpr int kSample = 256;
+    static constexpr int kSample = 4096;
     std::vector<Kept> m_ints;
     std::vector<Kept> m_doubles;
     int m_seen = 0;

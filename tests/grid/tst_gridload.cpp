@@ -159,9 +159,13 @@ private slots:
         QFETCH(QByteArray, zone);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
         const QByteArray oldZone = qgetenv("TZ");
-        const auto restore = qScopeGuard([&oldZone] {
-            qputenv("TZ", oldZone);
+        const auto restore = qScopeGuard([hadZone, &oldZone] {
+            if (hadZone)
+                qputenv("TZ", oldZone);
+            else
+                qunsetenv("TZ");
             tzset();
         });
         if (!zone.isEmpty()) {

@@ -1,0 +1,23 @@
+#include "ProcessDefaults.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+void SetProcessDefaults()
+{
+    // Without TZ the C library reads the zone file again for every local-time conversion,
+    // which makes reading dates from the database many times slower.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#ifdef __GLIBC__
+    // A list of many rows is tens of megabytes of small texts. By default the memory freed
+    // when a list closes or is loaded again goes back to the system at once, and the next
+    // list takes every page again through a fault: loading a list into a new window then
+    // costs three times as much. Up to 256 MB of freed memory stays with the program.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
