@@ -14,10 +14,13 @@ void SetProcessDefaults()
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
 #ifdef __GLIBC__
-    // A list of many rows is tens of megabytes of small texts. By default the memory freed
-    // when a list closes or is loaded again goes back to the system at once, and the next
-    // list takes every page again through a fault: loading a list into a new window then
-    // costs three times as much. Up to 256 MB of freed memory stays with the program.
+    // A list of many rows is tens of megabytes of small texts and large row arrays. By
+    // default the memory freed when a list closes or is loaded again goes back to the system
+    // at once, and the next list takes every page again through a fault: loading a list into
+    // a new window then costs up to three times as much. Up to 256 MB of freed memory stays
+    // with the program, and blocks under 32 MB come from that memory too (setting the first
+    // stops the library from raising the second as it otherwise does by itself).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
 }
