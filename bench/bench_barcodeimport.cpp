@@ -171,10 +171,10 @@ void BM_Import_Local(benchmark::State &s) { importRun(s, TestDb::Local); }
 void BM_Floor_Server(benchmark::State &s) { floorRun(s, TestDb::Server); }
 void BM_Import_Server(benchmark::State &s) { importRun(s, TestDb::Server); }
 
-BENCHMARK(BM_Floor_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Import_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Floor_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Import_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Floor_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Import_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Floor_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Import_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

@@ -137,10 +137,10 @@ void BM_Save_Local(benchmark::State &s) { save(s, TestDb::Local); }
 void BM_Direct_Server(benchmark::State &s) { direct(s, TestDb::Server); }
 void BM_Save_Server(benchmark::State &s) { save(s, TestDb::Server); }
 
-BENCHMARK(BM_Direct_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Save_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Save_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Direct_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Save_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Save_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

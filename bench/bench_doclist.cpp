@@ -133,10 +133,10 @@ void BM_MemberWindow_Local(benchmark::State &s) { window(s, TestDb::Local); }
 void BM_RawSql_Server(benchmark::State &s) { floor(s, TestDb::Server); }
 void BM_MemberWindow_Server(benchmark::State &s) { window(s, TestDb::Server); }
 
-BENCHMARK(BM_RawSql_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_MemberWindow_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_RawSql_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_MemberWindow_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawSql_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_MemberWindow_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RawSql_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_MemberWindow_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

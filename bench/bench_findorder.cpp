@@ -102,10 +102,10 @@ void BM_Finder_Local(benchmark::State &s) { finder(s, TestDb::Local); }
 void BM_RawSql_Server(benchmark::State &s) { floor(s, TestDb::Server); }
 void BM_Finder_Server(benchmark::State &s) { finder(s, TestDb::Server); }
 
-BENCHMARK(BM_RawSql_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Finder_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_RawSql_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Finder_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_RawSql_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Finder_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_RawSql_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Finder_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

@@ -146,12 +146,12 @@ void BM_BoardFloor_Server(benchmark::State &s) { floor(s, TestDb::Server); }
 void BM_BoardLoad_Server(benchmark::State &s) { load(s, TestDb::Server); }
 void BM_BoardRefresh10_Server(benchmark::State &s) { refresh(s, TestDb::Server); }
 
-BENCHMARK(BM_BoardFloor_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BoardLoad_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BoardRefresh10_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BoardFloor_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BoardLoad_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BoardRefresh10_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BoardFloor_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_BoardLoad_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_BoardRefresh10_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_BoardFloor_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_BoardLoad_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_BoardRefresh10_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

@@ -147,12 +147,12 @@ void BM_WalkRecordset_Server(benchmark::State &s) { walk(s, TestDb::Server); }
 void BM_LoadGridBySQL_Server(benchmark::State &s) { load(s, TestDb::Server); }
 void BM_ReloadGridBySQL_Server(benchmark::State &s) { reload(s, TestDb::Server); }
 
-BENCHMARK(BM_WalkRecordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_LoadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ReloadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_WalkRecordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_LoadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ReloadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WalkRecordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_LoadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ReloadGridBySQL_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_WalkRecordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_LoadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ReloadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

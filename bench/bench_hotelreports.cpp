@@ -210,7 +210,7 @@ void BM_Places_Server(benchmark::State &s) { analysis(s, TestDb::Server, AnlyHot
 void BM_DaysFloor_Server(benchmark::State &s) { recordedFloor(s, TestDb::Server, AnlyHotelYear); }
 void BM_Days_Server(benchmark::State &s) { analysis(s, TestDb::Server, AnlyHotelYear); }
 
-#define HOTEL_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(5)
+#define HOTEL_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime()->Repetitions(5)
 HOTEL_BENCH(BM_GoodsFloor_Local);
 HOTEL_BENCH(BM_Goods_Local);
 HOTEL_BENCH(BM_PlacesFloor_Local);

@@ -77,10 +77,10 @@ void BM_InsertsSavepoints_Local(benchmark::State &s) { inserts(s, TestDb::Local,
 void BM_Inserts_Server(benchmark::State &s) { inserts(s, TestDb::Server, false); }
 void BM_InsertsSavepoints_Server(benchmark::State &s) { inserts(s, TestDb::Server, true); }
 
-BENCHMARK(BM_Inserts_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_InsertsSavepoints_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Inserts_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_InsertsSavepoints_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Inserts_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_InsertsSavepoints_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Inserts_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_InsertsSavepoints_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

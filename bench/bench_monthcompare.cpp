@@ -156,12 +156,12 @@ void BM_Function_Server(benchmark::State &s)
     direct(s, TestDb::Server, true);
 }
 
-BENCHMARK(BM_Routine_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Range_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Function_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Routine_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Range_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Function_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Routine_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Range_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Function_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Routine_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Range_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Function_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv)

@@ -162,10 +162,10 @@ void BM_SqliteApi_Local(benchmark::State &s) { walkSqliteApi(s, g_local.get()); 
 void BM_Recordset_Server(benchmark::State &s) { walkRecordset(s, g_server.get()); }
 void BM_RawQuery_Server(benchmark::State &s) { walkRawQuery(s, g_server.get()); }
 
-BENCHMARK(BM_Recordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SqliteApi_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Recordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_RawQuery_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Recordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_SqliteApi_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_Recordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RawQuery_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 

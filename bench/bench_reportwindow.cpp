@@ -128,10 +128,10 @@ void BM_ReportWindow_Local(benchmark::State &s) { show(s, TestDb::Local); }
 void BM_WalkRecordset_Server(benchmark::State &s) { walk(s, TestDb::Server); }
 void BM_ReportWindow_Server(benchmark::State &s) { show(s, TestDb::Server); }
 
-BENCHMARK(BM_WalkRecordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ReportWindow_Local)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_WalkRecordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ReportWindow_Server)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WalkRecordset_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ReportWindow_Local)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_WalkRecordset_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ReportWindow_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

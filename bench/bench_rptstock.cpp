@@ -120,12 +120,12 @@ void BM_GroupedSql_Server(benchmark::State &s) { direct(s, TestDb::Server); }
 void BM_StockSummary_Server(benchmark::State &s) { summary(s, TestDb::Server, true); }
 void BM_StockSummaryNoGrid_Server(benchmark::State &s) { summary(s, TestDb::Server, false); }
 
-BENCHMARK(BM_GroupedSql_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_StockSummaryNoGrid_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_StockSummary_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_GroupedSql_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_StockSummaryNoGrid_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_StockSummary_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_GroupedSql_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_StockSummaryNoGrid_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_StockSummary_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_GroupedSql_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_StockSummaryNoGrid_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_StockSummary_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

@@ -186,10 +186,10 @@ void BM_Direct_Local(benchmark::State &s) { direct(s, TestDb::Local); }
 void BM_Settle_Server(benchmark::State &s) { settle(s, TestDb::Server); }
 void BM_Direct_Server(benchmark::State &s) { direct(s, TestDb::Server); }
 
-BENCHMARK(BM_Settle_Local)->Unit(benchmark::kMicrosecond)->MinTime(1);
-BENCHMARK(BM_Direct_Local)->Unit(benchmark::kMicrosecond)->MinTime(1);
-BENCHMARK(BM_Settle_Server)->Unit(benchmark::kMicrosecond)->MinTime(1);
-BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(BM_Settle_Local)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Direct_Local)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Settle_Server)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)

@@ -117,10 +117,10 @@ void BM_CheckAndRecount_Local(benchmark::State &s) { checkAndRecount(s, TestDb::
 void BM_Direct_Server(benchmark::State &s) { direct(s, TestDb::Server); }
 void BM_CheckAndRecount_Server(benchmark::State &s) { checkAndRecount(s, TestDb::Server); }
 
-BENCHMARK(BM_Direct_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_CheckAndRecount_Local)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_CheckAndRecount_Server)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Direct_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_CheckAndRecount_Local)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(BM_CheckAndRecount_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv)
