@@ -1,9 +1,9 @@
 #pragma once
 // Shared by the benchmarks: the start (the program's time-zone setting, the installation's
-// databases on both engines), and a console reporter that keeps the time of every
-// repetition so that ratios are computed from medians (the summary rows that repetitions
-// add, mean, median, deviation and coefficient of variation, are not times of a run and are
-// left out).
+// databases on both engines), the rounds every benchmark runs in, and a console reporter that
+// keeps the time of every run so that a program's measure is set against its floor's run in
+// the same round (the summary rows that repetitions add, mean, median, deviation and
+// coefficient of variation, are not times of a run and are left out).
 
 #include "DbAdoObserver.h"
 #include "ProcessDefaults.h"
@@ -374,6 +374,14 @@ inline void Explain(DbAdo &db, const char *label, const QString &sql)
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
+    // The machine and library are described once, not before every round.
+    bool ReportContext(const Context &context) override
+    {
+        if (m_contextShown)
+            return true;
+        m_contextShown = true;
+        return ConsoleReporter::ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -381,37 +389,47 @@ public:
             if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
                 m_times[QString::fromStdString(r.run_name.function_name)].append(r.GetAdjustedRealTime());
     }
-    // The median wall time of a benchmark's repetitions (the unit it reports in); 0 when it
-    // did not run.
-    double Median(const QString &name) const
-    {
-        QList<double> t = m_times.value(name);
-        if (t.isEmpty())
-            return 0;
-        std::sort(t.begin(), t.end());
-        const qsizetype n = t.size();
-        return n % 2 ? t.at(n / 2) : (t.at(n / 2 - 1) + t.at(n / 2)) / 2;
-    }
+    // The median wall time of a benchmark's runs (the unit it reports in); 0 when it did not
+    // run.
+    double Median(const QString &name) const { return qMax(0.0, MedianOf(m_times.value(name))); }
     int Repetitions(const QString &name) const { return int(m_times.value(name).size()); }
-    // Prints "label: a / b = ratio" from the medians of two benchmarks when both ran.
+    // The median of a's time over b's, run by run: the n-th run of each falls in the same round
+    // (RunRounds), seconds apart, so that a stretch in which the machine runs slower (here
+    // whole seconds at 1.4 to 1.7 times the time, which the medians of the two alone may take
+    // on one side only) falls on both. When the two did not run alike (a run failed), the
+    // ratio of their medians. 0 when either did not run.
+    double Ratio(const QString &a, const QString &b) const
+    {
+        const QList<double> ta = m_times.value(a), tb = m_times.value(b);
+        if (ta.isEmpty() || tb.isEmpty())
+            return 0;
+        if (ta.size() != tb.size())
+            return Median(b) > 0 ? Median(a) / Median(b) : 0;
+        QList<double> r;
+        for (qsizetype i = 0; i < ta.size(); ++i)
+            if (tb.at(i) > 0)
+                r.append(ta.at(i) / tb.at(i));
+        return MedianOf(r);
+    }
+    // Prints "label: a 1.0 / b 1.0 = ratio" (the medians of each, and their ratio run by run)
+    // when both ran.
     void PrintRatio(const char *label, const QString &a, const QString &b, const char *goal = "") const
     {
-        const double ta = Median(a), tb = Median(b);
-        if (ta > 0 && tb > 0)
-            std::printf("%s: %s %.1f / %s %.1f = %.2f (medians of %d)%s\n", label, qPrintable(a), ta, qPrintable(b), tb,
-                        ta / tb, qMin(Repetitions(a), Repetitions(b)), goal);
+        const double ta = Median(a), tb = Median(b), ratio = Ratio(a, b);
+        if (ratio > 0)
+            std::printf("%s: %s %.1f / %s %.1f, %.2f (median of %d rounds, run by run)%s\n", label, qPrintable(a), ta,
+                        qPrintable(b), tb, ratio, qMin(Repetitions(a), Repetitions(b)), goal);
     }
-    // A measure with a goal: the ratio of the medians of a (the program) and b (its floor) on
-    // one engine, printed as PrintRatio does and as one "@goal" row that scripts/bench
-    // gathers into its table ("-" when either did not run). A goal of 0 is a figure shown
-    // without a goal.
+    // A measure with a goal: Ratio of a (the program) and b (its floor) on one engine, printed
+    // as PrintRatio does and as one "@goal" row that scripts/bench gathers into its table ("-"
+    // when either did not run). A goal of 0 is a figure shown without a goal.
     void Goal(const char *what, const char *engine, const QString &a, const QString &b, double goal) const
     {
         const QString label = QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(engine));
         const QString goalText = goal > 0 ? QStringLiteral(" (goal <= %1)").arg(goal) : QString();
         PrintRatio(qPrintable(label), a, b, qPrintable(goalText));
-        const double ta = Median(a), tb = Median(b);
-        GoalRow(what, engine, ta > 0 && tb > 0 ? ta / tb : -1, goal);
+        const double ratio = Ratio(a, b);
+        GoalRow(what, engine, ratio > 0 ? ratio : -1, goal);
     }
     // One "@goal" row: what|goal|engine|value (value < 0: did not run).
     static void GoalRow(const char *what, const char *engine, double value, double goal, const char *unit = "x")
@@ -421,7 +439,28 @@ public:
         std::fflush(stdout);
     }
 
+    // The median of values; -1 when there are none.
+    static double MedianOf(QList<double> v)
+    {
+        if (v.isEmpty())
+            return -1;
+        std::sort(v.begin(), v.end());
+        const qsizetype n = v.size();
+        return n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
+    }
+
 private:
     QMap<QString, QList<double>> m_times;
+    bool m_contextShown = false;
 };
+
+// Runs the selected benchmarks in rounds, each of them once per round in the order they are
+// registered (a floor beside its program), SPADESK_BENCH_REPETITIONS rounds (5 when unset).
+inline void RunRounds(MedianReporter &reporter)
+{
+    bool ok = false;
+    const int rounds = qEnvironmentVariableIntValue("SPADESK_BENCH_REPETITIONS", &ok);
+    for (int r = 0; r < (ok && rounds > 0 ? rounds : 5); ++r)
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+}
 }  // namespace Bench

@@ -3,11 +3,10 @@
 // against the floor: the same codes put into a temporary table (prepared inserts, COPY) and the
 // one join against the stock lines read back, run directly on the driver. On the local file
 // and, when SPADESK_PG_HOST is set, on the PostgreSQL server. The stock lines hold 10,000
-// received codes, a fifth of which the list repeats (refused). Prints the ratios of the
-// medians; the goal is at most 2.
+// received codes, a fifth of which the list repeats (refused). Prints the ratios (run by
+// run, their medians); the goal is at most 2.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
-// Run with --benchmark_repetitions=5: the machine may be busy.
 
 #include "FlexGrid.h"
 #include "OrderBarcode.h"
@@ -192,7 +191,7 @@ int main(int argc, char **argv)
     InitGridDispFromDB();
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     reporter.Goal("bar-code import", "Local", QStringLiteral("BM_Import_Local"), QStringLiteral("BM_Floor_Local"), 2);
     reporter.Goal("bar-code import", "Server", QStringLiteral("BM_Import_Server"), QStringLiteral("BM_Floor_Server"), 2);

@@ -4,7 +4,7 @@
 // from it and replayed directly on the driver. On the local file and, when
 // SPADESK_PG_HOST is set, on the PostgreSQL server. Each save runs inside a transaction
 // that is rolled back outside the timing, so every repetition meets the same data.
-// Prints the ratio of the medians; the goal is at most 2.
+// Prints the ratio (run by run, its median); the goal is at most 2.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     Bench::OpenAccountSets(g_db, makeData);
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("bill save", engine, QStringLiteral("BM_Save_%1").arg(QLatin1String(engine)),

@@ -2,8 +2,8 @@
 // window's statement, the list grid filled row by row into its model, the first record
 // read for the property pane) against the raw SQL floor: the window's own statements with
 // their values run straight through the driver with every field of every row read
-// (Bench::ReadRows). On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio of the medians; the goal
-// is at most 1.5. Run with --benchmark_repetitions=5: the machine may be busy.
+// (Bench::ReadRows). On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio (run by run, its median); the goal
+// is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     }
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("member list", engine, QStringLiteral("BM_MemberWindow_%1").arg(QLatin1String(engine)),

@@ -2,8 +2,7 @@
 // bills of the type, the columns of the list read), against
 // the raw SQL floor: the finder's own statement with its bound values run straight through
 // the driver with every field of every row read (Bench::ReadRows). On the local file and,
-// when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio of the medians; the goal is at most 1.5.
-// Run with --benchmark_repetitions=5: the machine may be busy.
+// when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio (run by run, its median); the goal is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -115,7 +114,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeBills);
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("bill finder", engine, QStringLiteral("BM_Finder_%1").arg(QLatin1String(engine)),

@@ -3,10 +3,8 @@
 // place object per row) is measured against the raw floor of that query (the recordset
 // walked field by field), and a refresh after 10 places changed is measured with the number
 // of tiles it reports for repainting (goal: load <= 1.2 x floor and under 50 ms on the local
-// file; a refresh repaints <= 10 tiles). Run with --benchmark_repetitions=5; on a busy
-// machine add --benchmark_enable_random_interleaving=true, so that the floor and the load
-// take turns and a stretch of load on the machine does not fall on one of them only. The
-// load includes dropping the board it made, as a reload drops the previous places.
+// file; a refresh repaints <= 10 tiles). The load includes dropping the board it made, as a
+// reload drops the previous places.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -162,7 +160,7 @@ int main(int argc, char **argv)
     Bench::OpenAccountSets(g_db, makePlaces);
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("board load", engine, QStringLiteral("BM_BoardLoad_%1").arg(QLatin1String(engine)),

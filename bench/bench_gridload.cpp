@@ -1,9 +1,9 @@
 // Loading 100,000 rows into a grid (LoadGridBySQL: open the SQL text, then fill one grid
 // row per record) against walking the same recordset (OpenRecordset, then every field of
 // every row read), on the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL
-// server. Prints the ratio of the medians of the two; the goal is at most 1.5. Reloading the
+// server. Prints the ratio of the two (run by run, its median); the goal is at most 1.5. Reloading the
 // filled grid (which first drops its 100,000 rows) is measured as well. TZ is set as the
-// program sets it. Run with --benchmark_repetitions=5: the machine may be busy.
+// program sets it.
 //
 // The floor is the program's own recordset walked as its callers read it, a QVariant made of
 // every field: the measure is what filling the grid adds over reading the recordset (what the
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
     Bench::OpenAccountSets(g_db, makeRows);
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
         const QString walk = QStringLiteral("BM_WalkRecordset_%1").arg(QLatin1String(engine));

@@ -9,7 +9,7 @@
 //   Days: the months of this year and the last (year comparison, lines by their date),
 //         against the analysis's own statements.
 // On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server.
-// Prints the ratios of the medians; the goal is at most 1.3.
+// Prints the ratios (run by run, their medians); the goal is at most 1.3.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -210,7 +210,7 @@ void BM_Places_Server(benchmark::State &s) { analysis(s, TestDb::Server, AnlyHot
 void BM_DaysFloor_Server(benchmark::State &s) { recordedFloor(s, TestDb::Server, AnlyHotelYear); }
 void BM_Days_Server(benchmark::State &s) { analysis(s, TestDb::Server, AnlyHotelYear); }
 
-#define HOTEL_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime()->Repetitions(5)
+#define HOTEL_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime()
 HOTEL_BENCH(BM_GoodsFloor_Local);
 HOTEL_BENCH(BM_Goods_Local);
 HOTEL_BENCH(BM_PlacesFloor_Local);
@@ -236,7 +236,7 @@ int main(int argc, char **argv)
     Clock::SetFixed(QDateTime(QDate(2024, 12, 31), QTime(23, 0)));
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         for (const char *what : {"Goods", "Places", "Days"})

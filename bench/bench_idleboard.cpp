@@ -96,13 +96,9 @@ int main(int argc, char **argv)
     }
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
-    std::sort(g_percent.begin(), g_percent.end());
-    const qsizetype n = g_percent.size();
-    Bench::MedianReporter::GoalRow("idle board (% of a core)", "Local",
-                                   n == 0 ? -1 : n % 2 ? g_percent.at(n / 2) : (g_percent.at(n / 2 - 1) + g_percent.at(n / 2)) / 2, 2,
-                                   " %");
+    Bench::MedianReporter::GoalRow("idle board (% of a core)", "Local", Bench::MedianReporter::MedianOf(g_percent), 2, " %");
     g_db.reset();
     return 0;
 }

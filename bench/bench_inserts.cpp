@@ -1,10 +1,9 @@
 // 1,000 inserts in one transaction, each a statement with bound values, as a bill's lines
 // are saved: as the program runs them (one round trip each) and under DbContinueOnError
 // (a savepoint around each, three round trips each), on the local file and, when
-// SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratios of the medians.
+// SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratios (run by run, their medians).
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
-// Run with --benchmark_repetitions=5: the machine may be busy.
 
 #include "DbSchema.h"
 #include "TestDb.h"
@@ -91,7 +90,7 @@ int main(int argc, char **argv)
     Bench::OpenAccountSets(g_db, makeTable);
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     // A cost shown, not a goal: what a savepoint per insert adds.
     reporter.Goal("inserts under savepoints", "Local", QStringLiteral("BM_InsertsSavepoints_Local"), QStringLiteral("BM_Inserts_Local"), 0);

@@ -191,7 +191,7 @@ int main(int argc, char **argv)
             }
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
         const QString e = QLatin1String(engine);

@@ -2,8 +2,8 @@
 // every field) against the floor of reading the same rows: on the local file a plain
 // SQLite C-API loop (prepare, step, read each column by its type), on the PostgreSQL server
 // (when SPADESK_PG_HOST is set) a raw forward-only QSqlQuery, as the recordset reads through
-// that driver. Prints the ratio of the medians; the goal is at most 1.5. TZ is set as the
-// program sets it. BENCH_QUERY replaces the query. Run with --benchmark_repetitions=5.
+// that driver. Prints the ratio (run by run, its median); the goal is at most 1.5. TZ is set as the
+// program sets it. BENCH_QUERY replaces the query.
 
 #include "DbAdo.h"
 
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     }
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     reporter.Goal("recordset walk", "Local", QStringLiteral("BM_Recordset_Local"), QStringLiteral("BM_SqliteApi_Local"), 1.5);
     reporter.Goal("recordset walk", "Server", QStringLiteral("BM_Recordset_Server"), QStringLiteral("BM_RawQuery_Server"), 1.5);

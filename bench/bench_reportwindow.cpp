@@ -1,8 +1,8 @@
 // Showing a stored-query report of 100,000 rows in the report window (its query assembled,
 // opened and loaded into the report grid with subtotal rows per code group and a total row)
 // against walking the same query's recordset (every field of every row read), on the local
-// file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio of the
-// medians; the goal is at most 1.5. Run with --benchmark_repetitions=5.
+// file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio (run by run,
+// its median); the goal is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     }
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("report window", engine, QStringLiteral("BM_ReportWindow_%1").arg(QLatin1String(engine)),

@@ -1,7 +1,7 @@
 // The stock summary of one month (AnlyCKCJB, plain variant, into a laid-out grid with a total
 // row) over 1,000,000 stock movement lines of 100,000 bills and 10,000 goods, against its
 // grouped query run directly on the driver, on the local file and, when SPADESK_PG_HOST is
-// set, on the PostgreSQL server. Prints the ratio of the medians; the goal is at most 1.3.
+// set, on the PostgreSQL server. Prints the ratio (run by run, its median); the goal is at most 1.3.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
         }
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
         reporter.Goal("stock summary", engine, QStringLiteral("BM_StockSummary_%1").arg(QLatin1String(engine)),

@@ -200,7 +200,7 @@ int main(int argc, char **argv)
     Bench::OpenAccountSets(g_db, prepare);
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("settlement by member card", engine, QStringLiteral("BM_Settle_%1").arg(QLatin1String(engine)),

@@ -3,7 +3,7 @@
 // lines, against the same statements (the check's grouped sum over v_cjio, the recount's
 // claim and grouped update over v_cjkcYL) run directly on the driver, on the local file and,
 // when SPADESK_PG_HOST is set, on the PostgreSQL server.
-// Prints the ratio of the medians; the goal is at most 1.5.
+// Prints the ratio (run by run, its median); the goal is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     Bench::OpenAccountSets(g_db, makeMovements);
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("stock check", engine, QStringLiteral("BM_CheckAndRecount_%1").arg(QLatin1String(engine)),

@@ -5,7 +5,7 @@
 // insert per row through the SQLite API, one COPY through libpq). The import must write
 // every row: a count short of 100,000 fails the benchmark. On the
 // local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratios
-// of the medians; the goal is at most 2.
+// (run by run, their medians); the goal is at most 2.
 //
 // The same file is also imported into the goods list's own table (a list with both a group's
 // ID and its name, under the chosen group), as the goods window's import does it; its time
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
             return 1;
     }
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"}) {
         reporter.Goal("table import", engine, QStringLiteral("BM_Import_%1").arg(QLatin1String(engine)),

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     Bench::OpenAccountSets(g_db, makeData);
 
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("opening a set that needs an upgrade", engine, QStringLiteral("BM_Upgrade_%1").arg(QLatin1String(engine)),

@@ -64,14 +64,6 @@ void BM_WalkBoard_Server(benchmark::State &s) { walkRun(s, TestDb::Server); }
 BENCHMARK(BM_WalkBoard_Local)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_WalkBoard_Server)->Unit(benchmark::kSecond)->Iterations(1);
 
-double median(QList<double> v)
-{
-    if (v.isEmpty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    return n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
-}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -87,10 +79,10 @@ int main(int argc, char **argv)
                                         .absolutePath().toLocal8Bit());
     benchmark::Initialize(&argc, argv);
     Bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Bench::RunRounds(reporter);
     benchmark::Shutdown();
     for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-        const double perCommand = median(g_perCommand.value(kind));
+        const double perCommand = Bench::MedianReporter::MedianOf(g_perCommand.value(kind));
         const char *engine = kind == TestDb::Local ? "Local" : "Server";
         if (perCommand >= 0)
             std::printf("walk of the board %s: %.1f ms per command (goal <= 1000 ms)\n", engine, perCommand * 1000);
