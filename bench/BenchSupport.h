@@ -28,9 +28,6 @@
 
 namespace Bench
 {
-// As the program's main() does: the time zone read once, freed memory kept (ProcessDefaults).
-inline void SetTimeZoneAsTheProgram() { SetProcessDefaults(); }
-
 // After the application object: SPADESK_DATA_DIR defaults to the build's installation Data
 // folder; an account set opens on each engine (the server's when SPADESK_PG_HOST is set) and
 // gets prepare; one that cannot is left empty, and its benchmarks skip.
@@ -411,7 +408,7 @@ public:
                 r.append(ta.at(i) / tb.at(i));
         return MedianOf(r);
     }
-    // Prints "label: a 1.0 / b 1.0 = ratio" (the medians of each, and their ratio run by run)
+    // Prints "label: a 1.0 / b 1.0, ratio" (the medians of each, then their ratio run by run)
     // when both ran.
     void PrintRatio(const char *label, const QString &a, const QString &b, const char *goal = "") const
     {

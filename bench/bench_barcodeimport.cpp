@@ -178,7 +178,7 @@ BENCHMARK(BM_Import_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealT
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // A fifth of the list repeats received codes; the rest are new.

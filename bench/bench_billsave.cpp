@@ -145,7 +145,7 @@ BENCHMARK(BM_Save_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     gParmSet().AllowZeroKC = 0;

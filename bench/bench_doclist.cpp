@@ -2,8 +2,8 @@
 // window's statement, the list grid filled row by row into its model, the first record
 // read for the property pane) against the raw SQL floor: the window's own statements with
 // their values run straight through the driver with every field of every row read
-// (Bench::ReadRows). On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio (run by run, its median); the goal
-// is at most 1.5.
+// (Bench::ReadRows). On the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL
+// server. Prints the ratio (run by run, its median); the goal is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -141,7 +141,7 @@ BENCHMARK(BM_MemberWindow_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->Us
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeMembers);

@@ -2,7 +2,8 @@
 // bills of the type, the columns of the list read), against
 // the raw SQL floor: the finder's own statement with its bound values run straight through
 // the driver with every field of every row read (Bench::ReadRows). On the local file and,
-// when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio (run by run, its median); the goal is at most 1.5.
+// when SPADESK_PG_HOST is set, on the PostgreSQL server. Prints the ratio (run by run, its
+// median); the goal is at most 1.5.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -109,7 +110,7 @@ BENCHMARK(BM_Finder_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealT
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeBills);

@@ -154,7 +154,7 @@ BENCHMARK(BM_BoardRefresh10_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makePlaces);

@@ -1,9 +1,9 @@
 // Loading 100,000 rows into a grid (LoadGridBySQL: open the SQL text, then fill one grid
 // row per record) against walking the same recordset (OpenRecordset, then every field of
 // every row read), on the local file and, when SPADESK_PG_HOST is set, on the PostgreSQL
-// server. Prints the ratio of the two (run by run, its median); the goal is at most 1.5. Reloading the
-// filled grid (which first drops its 100,000 rows) is measured as well. TZ is set as the
-// program sets it.
+// server. Prints the ratio of the two (run by run, its median); the goal is at most 1.5.
+// Reloading the filled grid (which first drops its 100,000 rows) is measured as well. TZ is
+// set as the program sets it.
 //
 // The floor is the program's own recordset walked as its callers read it, a QVariant made of
 // every field: the measure is what filling the grid adds over reading the recordset (what the
@@ -157,7 +157,7 @@ BENCHMARK(BM_ReloadGridBySQL_Server)->Unit(benchmark::kMillisecond)->MinTime(2)-
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeRows);

@@ -227,7 +227,7 @@ HOTEL_BENCH(BM_Days_Server);
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     ResetRunState();

@@ -84,7 +84,7 @@ BENCHMARK(BM_InsertsSavepoints_Server)->Unit(benchmark::kMillisecond)->MinTime(1
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeTable);

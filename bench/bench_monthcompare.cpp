@@ -166,7 +166,7 @@ BENCHMARK(BM_Function_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRea
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeSales);

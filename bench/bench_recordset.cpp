@@ -171,7 +171,7 @@ BENCHMARK(BM_RawQuery_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRea
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -136,7 +136,7 @@ BENCHMARK(BM_ReportWindow_Server)->Unit(benchmark::kMillisecond)->MinTime(2)->Us
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -130,7 +130,7 @@ BENCHMARK(BM_StockSummary_Server)->Unit(benchmark::kMillisecond)->MinTime(1)->Us
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, makeMovements);

@@ -194,7 +194,7 @@ BENCHMARK(BM_Direct_Server)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseRealT
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, prepare);

@@ -125,7 +125,7 @@ BENCHMARK(BM_CheckAndRecount_Server)->Unit(benchmark::kMillisecond)->MinTime(1)-
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     gParmSet().AllowZeroKC = 1;

@@ -139,7 +139,7 @@ BENCHMARK(BM_ImportGoods_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Bench::OpenAccountSets(g_db, prepare);

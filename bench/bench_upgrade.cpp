@@ -142,7 +142,7 @@ BENCHMARK(BM_Floor_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_backups = std::make_unique<QTemporaryDir>();

@@ -68,7 +68,7 @@ BENCHMARK(BM_WalkBoard_Server)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    Bench::SetTimeZoneAsTheProgram();
+    SetProcessDefaults();  // as the program's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SPADESK_RESOURCES"))
