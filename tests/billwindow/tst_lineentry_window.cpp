@@ -4,6 +4,10 @@
 // With SPADESK_SHOT_DIR set, the window is saved as a picture after each step.
 
 #include "Clock.h"
+#include "ControlItems.h"
+#include "GoodsCatalog.h"
+#include "InputExController.h"
+#include "dlgInputEx.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "LineGridFixture.h"
@@ -21,6 +25,7 @@
 #include "mdlString.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -141,6 +146,70 @@ private slots:
 
         dlg->Logic().mbChanged = false;
         delete dlg;
+    }
+
+    // A size group chosen for a goods item in the goods form is what "尺码显示" shows for a
+    // line of that goods in the bill window: one column per size of the group, in its order.
+    void sizeColumnsOfTheGoodsSizeGroup_data() { TestDb::AddKinds(); }
+    void sizeColumnsOfTheGoodsSizeGroup()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gRun().OperatorName = QStringLiteral("Admin");
+        InitGridDispFromDB();
+        for (const char *sql : {"Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (1, 1, 'S', 'S')",
+                                "Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (2, 2, 'M', 'M')",
+                                "Insert Into FZ_SizeGroup (ID, Code, Name) Values (1, 'T', '上衣')",
+                                "Insert Into FZ_SizeGroupDetail (ID, ObjID, SizeID, OrderNo) Values (1, 1, 2, 2)",
+                                "Insert Into FZ_SizeGroupDetail (ID, ObjID, SizeID, OrderNo) Values (2, 1, 1, 1)",
+                                "Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
+                                "Values (1, 1, 'G1', '浴袍', '件', 30, 60, 1)"})
+            QVERIFY2(db.ExecuteSql(QString::fromUtf8(sql)), qPrintable(db.LastError()));
+
+        // The goods form offers the account set's size groups after "无尺码组设置".
+        GoodsRecordRequest req;
+        req.operation = 3;
+        req.groupId = 1;
+        req.recordId = 1;
+        req.db = &db;
+        dlgInputEx form;
+        InitGoodsRecordForm(form, req);
+        form.LoadForm();
+        QVERIFY(form.Ctl().Items());
+        ControlItem *size = form.Ctl().Items()->GetItem("SizeGroupID");
+        QVERIFY(size && size->cmbBox);
+        QCOMPARE(size->cmbBox->currentText(), QStringLiteral("无尺码组设置"));
+        size->cmbBox->setCurrentIndex(size->cmbBox->findText(QStringLiteral("上衣")));
+        QVERIFY2(form.Ctl().SaveData(false), qPrintable(env.msg.LastText()));
+        RecordsetPtr rs = db.OpenRecordset("Select SizeGroupID From Pub_CJB Where Code='G1'");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), 1);
+
+        QPointer<dlgOrder> dlg = new dlgOrder;
+        QVERIFY(dlg->Logic().Init(nullptr, 41));
+        dlg->Logic().SetMsgID(41);
+        dlg->LoadWindow();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        auto *bar = dlg->findChild<OrderLineBar *>();
+        QVERIFY(bar);
+        FlexGrid &grid = bar->Lines().Grid();
+        const int cols = grid.Cols();
+        enter(bar->CodeBox(), QStringLiteral("G1"));
+        enter(bar->AmountBox(), QStringLiteral("1"));
+        QCOMPARE(bar->Lines().GridLines().size(), 1);
+        grid.SetRow(grid.FixedRows());
+        auto *sizes = dlg->findChild<QAction *>(QStringLiteral("sizecols"));
+        QVERIFY(sizes);
+        sizes->trigger();
+        QCOMPARE(grid.Cols(), cols + 2);
+        const int s = grid.ColIndex(QStringLiteral("1")), m = grid.ColIndex(QStringLiteral("2"));
+        QVERIFY(s >= 0 && m == s + 1);
+        QCOMPARE(grid.TextMatrix(0, s), QStringLiteral("尺码\rS"));
+        QCOMPARE(grid.TextMatrix(0, m), QStringLiteral("尺码\rM"));
+        dlg->Logic().mbChanged = false;
+        delete dlg.data();
     }
 
     // A goods picker opened from the bill window closes with it: a picker left open would

@@ -1,8 +1,10 @@
 // The template account set as both engines build it from the one schema source.
 
 #include "DbAdo.h"
+#include "SchemaCatchUp.h"
 #include "TestDb.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -100,6 +102,28 @@ private slots:
         QCOMPARE(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Admin"));
         // The empty password, as its hash.
         QVERIFY(rs->Value(QStringLiteral("Pwd")).toString().startsWith(QStringLiteral("$argon2id$")));
+    }
+    // An account set made before goods had a size group gets the column, in the goods, their
+    // views and the bill lines, when it is brought up to this version.
+    void earlierSetGetsTheGoodsSizeGroup_data() { TestDb::AddKinds(); }
+    void earlierSetGetsTheGoodsSizeGroup()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        for (const char *sql : {"DROP VIEW v_PubCJB", "DROP VIEW v_Pub_CJB", "ALTER TABLE Pub_CJB DROP COLUMN SizeGroupID",
+                                "ALTER TABLE JXC_IOCKCJB DROP COLUMN SizeGroupID",
+                                "CREATE VIEW v_PubCJB AS SELECT M.*, G.Code AS GroupCode FROM Pub_CJB AS M "
+                                "LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID"}) {
+            QSqlQuery q(db.Database());
+            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(!db.TableColumns(QStringLiteral("v_PubCJB")).contains(QStringLiteral("SizeGroupID"), Qt::CaseInsensitive));
+        QString error;
+        QVERIFY2(CatchUpAccountSchema(db, &error), qPrintable(error));
+        for (const char *table : {"Pub_CJB", "v_PubCJB", "v_Pub_CJB", "JXC_IOCKCJB"})
+            QVERIFY2(db.TableColumns(QString::fromLatin1(table)).contains(QStringLiteral("SizeGroupID"), Qt::CaseInsensitive),
+                     table);
     }
 };
 

@@ -68,6 +68,8 @@ CREATE TABLE JXC_IOCKCJB (
   Memos TEXT(250),
   EditFlag INT DEFAULT 0
 );
+-- A line keeps its goods' size group, so that a bill opened again shows its size columns.
+ALTER TABLE JXC_IOCKCJB ADD SizeGroupID INT DEFAULT 0;
 CREATE INDEX ix_JXC_IOCKCJB_CK ON JXC_IOCKCJB (CKName, CLCode);
 CREATE INDEX ix_JXC_IOCKCJB_BillCode ON JXC_IOCKCJB (BillCode);
 CREATE INDEX ix_JXC_IOCKCJB_Rel ON JXC_IOCKCJB (RelBillCode, CLCode);

@@ -14,6 +14,7 @@ INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (408, 4, 'SalePrice', '售价', 0, 4, 4, 1, 1, 0, 1, 0, 0, 0, 8);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (409, 4, 'CostPrice', '成本价', 0, 5, 2, 1, 1, 0, 1, 0, 0, 0, 9);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (410, 4, 'Remark', '备注', 0, 6, 2, 2, 2, 0, 0, 0, 0, 0, 10);
+INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (411, 4, 'SizeGroupID', '尺码组', 1, 5, 4, 1, 1, 0, 0, 0, 0, 0, 11);
 
 INSERT INTO DBTblList (ID, ParentID, OrderNo, TableName, Caption, GridType, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight) VALUES (3001, 0, 3001, 'Member', '会员', 3001, 1400, 2000, 360, 400, 60);
 INSERT INTO DBTblField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (300101, 3001, 'Code', '会员编号', 0, 1, 2, 1, 1, 0, 0, 0, 0, 1, 1);

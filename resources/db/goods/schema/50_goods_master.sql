@@ -26,6 +26,8 @@ ALTER TABLE Pub_CJB ADD JS DOUBLE DEFAULT 0;
 ALTER TABLE Pub_CJB ADD UseDate INT DEFAULT 0;
 ALTER TABLE Pub_CJB ADD CustomerID INT DEFAULT 0;
 ALTER TABLE Pub_CJB ADD Memos MEMO;
+-- The goods' size group (FZ_SizeGroup.ID, 0 none): the size columns a bill line of it shows.
+ALTER TABLE Pub_CJB ADD SizeGroupID INT DEFAULT 0;
 CREATE INDEX ix_Pub_CJB_BarCode ON Pub_CJB (BarCode);
 
 -- Price rows of a goods (Code); a price file keeps exported bill lines here.
