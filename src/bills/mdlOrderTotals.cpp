@@ -105,7 +105,7 @@ bool failTotals(const QString &proc, const QString &text, QString *error)
     return false;
 }
 
-// The bills of a member: consumption (47) and points (46). Bills of every owner share the
+// The bills of a member: consumption (46) and gifts for points (47). Bills of every owner share the
 // object id column, so a customer's sales issue carries the customer's ID there and only the
 // bill type tells that a row belongs to a member.
 // As a range, not "In (46, 47)": the file engine builds a throw-away table for an In list

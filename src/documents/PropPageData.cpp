@@ -67,6 +67,13 @@ PropQuery PropGridQuery(const clsProp &page, int id, const QString &code, const 
         q.params = {id, nonEmpty(code), 51};
         return q;
     }
+    if (ot == 46) {
+        // A member's consumption bills, imported ones included, listed with the member's gift
+        // bills: both are the member's bills, and what was listed before stays listed.
+        q.sql = QStringLiteral("Select * From ") + t + QStringLiteral(" Where ObjID=? And OrderType>=46 And OrderType<=47 Order By ID");
+        q.params = {id};
+        return q;
+    }
     q.sql = QStringLiteral("Select * From ") + t + QStringLiteral(" Where ObjID=? And OrderType=? Order By ID");
     q.params = {id, ot};
     return q;
@@ -253,6 +260,26 @@ int RemovePropBills(DbAdo &db, int orderType, const QStringList &codes, QStringL
             failed << code + QStringLiteral("：") + bill.LastError();
     }
     return removed;
+}
+
+int RemovePropBills(DbAdo &db, const QList<int> &types, const QStringList &codes, QStringList &failed)
+{
+    int removed = 0;
+    for (int t : QSet<int>(types.begin(), types.end())) {
+        QStringList ofType;
+        for (int i = 0; i < codes.size() && i < types.size(); ++i)
+            if (types[i] == t)
+                ofType << codes[i];
+        removed += RemovePropBills(db, t, ofType, failed);
+    }
+    return removed;
+}
+
+int PropRowOrderType(const clsProp &page, const QString &rowType)
+{
+    const int pageType = page.OrderType == 3651 ? 51 : page.OrderType;
+    const int t = int(Vb::Val(rowType));
+    return (pageType == 46 || pageType == 48) && t != 0 ? t : pageType;
 }
 
 QString PropObjMsg(clsOrder &order, Recordset *current)

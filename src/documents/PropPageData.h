@@ -57,6 +57,14 @@ int AddPropMtl(DbAdo &db, const QString &table, int ownerId, const clsMtl &line,
 // Deletes (or, with the option DelState, voids) each bill of the type by code through the
 // bill model; the codes that could not be removed go into failed with the reason.
 int RemovePropBills(DbAdo &db, int orderType, const QStringList &codes, QStringList &failed);
+// The same for bills of several types: codes[i] is a bill of types[i].
+int RemovePropBills(DbAdo &db, const QList<int> &types, const QStringList &codes, QStringList &failed);
+
+// The bill type a page's row is opened and removed as: the page's own, except on a page that
+// lists more than one type (a member's consumption bills with its gift bills, a customer's
+// sales with its issues and returns), where it is the type the row names (rowType, the text
+// of its "OrderType" column) when it names one.
+int PropRowOrderType(const clsProp &page, const QString &rowType);
 
 // The member summary handed to the bill window for bill types 46 and 47 (the bill takes the
 // record's MemGrade); empty for other types.

@@ -1082,11 +1082,17 @@ void PropertyPane::ProcProp(int operation)
             if (operation == 4) {
                 if (page.OrderType != 0) {
                     QStringList codes, failed;
+                    QList<int> types;
+                    auto take = [&](int r) {
+                        if (const QString c = cellText(*mGrdProp, r, "Code"); !c.isEmpty()) {
+                            codes << c;
+                            types << PropRowOrderType(page, cellText(*mGrdProp, r, "OrderType"));
+                        }
+                    };
                     for (int i = 0; i < mGrdProp->SelectedRows(); ++i)
-                        codes << cellText(*mGrdProp, mGrdProp->SelectedRow(i), "Code");
+                        take(mGrdProp->SelectedRow(i));
                     if (codes.isEmpty() && mGrdProp->Row() >= mGrdProp->FixedRows())
-                        codes << cellText(*mGrdProp, mGrdProp->Row(), "Code");
-                    codes.removeAll(QString());
+                        take(mGrdProp->Row());
                     if (codes.isEmpty()) {
                         MsgBox(QStringLiteral("请选定要删除的单据！"), MsgService::OKOnly, MsgService::Exclamation);
                         break;
@@ -1095,7 +1101,7 @@ void PropertyPane::ProcProp(int operation)
                                MsgService::Question)
                         != MsgService::Yes)
                         break;
-                    RemovePropBills(db, page.OrderType, codes, failed);
+                    RemovePropBills(db, types, codes, failed);
                     if (!failed.isEmpty())
                         MsgBox(QStringLiteral("下列单据没有删除：\n") + failed.join(QLatin1Char('\n')), MsgService::OKOnly,
                                MsgService::Exclamation);
@@ -1114,7 +1120,7 @@ void PropertyPane::ProcProp(int operation)
                         break;
                     }
                     order.Code = cellText(*mGrdProp, row, "Code");
-                    if (!GetOrderInfo(order, page.OrderType == 3651 ? 51 : page.OrderType, db)) {
+                    if (!GetOrderInfo(order, PropRowOrderType(page, cellText(*mGrdProp, row, "OrderType")), db)) {
                         MsgBox(QStringLiteral("单据不存在或已被删除！"), MsgService::OKOnly, MsgService::Exclamation);
                         LoadPropData();
                         break;
@@ -1132,7 +1138,7 @@ void PropertyPane::ProcProp(int operation)
                 else
                     order.Customer = name;
                 order.SetOrderType(ot);
-                if (ot == 48 && hasRow && row > 0) {
+                if (((ot == 48 && row > 0) || (ot == 46 && operation == 3)) && hasRow) {
                     const int rowType = int(Vb::Val(cellText(*mGrdProp, row, "OrderType")));
                     if (rowType != 0)
                         order.SetOrderType(rowType);

@@ -345,6 +345,11 @@ private slots:
         QCOMPARE(column(db, lists), QStringList({"28:AnlyDftRptFile", "263:YL_RateList"}));
         QCOMPARE(column(db, "Select TableName From SoftParm Where SoftID = 38"), QStringList("EquipMent"));
         QCOMPARE(column(db, "Select TableName From DBTblList Where ID = 26301"), QStringList("YL_RateList"));
+        // The goods form's size group; the member consumption bill, which the member's
+        // consumption page now lists and adds.
+        QCOMPARE(column(db, "Select Title From DBTblField Where ObjID = 4 And Code = 'SizeGroupID'"), QStringList("尺码组"));
+        QCOMPARE(column(db, "Select Name From OrderList Where ID = 46"), QStringList("会员消费单"));
+        QCOMPARE(column(db, "Select OrderType From TabPropInfo Where ID = 30101"), QStringList("46"));
         // Backed up first, into the installation's backup folder.
         QCOMPARE(QDir(env.DataFolder() + "/Backup").entryList({"zqcfg.sys*.bak"}).size(), 1);
 
@@ -353,6 +358,7 @@ private slots:
         tmpl.SetPassword(QString::fromLatin1(kAccountFilePassword));
         QVERIFY(tmpl.OpenConnection());
         QVERIFY(tmpl.TableColumns("v_cjkc").contains("BillID", Qt::CaseInsensitive));
+        QVERIFY(tmpl.TableColumns("v_PubCJB").contains("SizeGroupID", Qt::CaseInsensitive));
         QCOMPARE(column(tmpl, "Select Name From Sys_Roles Where Code = '1253'").size(), 1);
         QVERIFY2(!LogText().contains("SchemaUpgrade"), qPrintable(LogText()));
     }

@@ -17,6 +17,7 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "clsMtl.h"
+#include "dlgOrder.h"
 #include "dlgGridSet.h"
 #include "dlgInputEx.h"
 #include "frmDocument.h"
@@ -496,6 +497,49 @@ private slots:
         QCOMPARE(forms.last(), 6005);
         QCOMPARE(count(db, "Select Count(*) From Equip_Param Where ObjID=1 And Name='转速'"), 1);
         QCOMPARE(rows.Rows() - rows.FixedRows(), 4);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+    }
+
+    // A member's 消费单据 page lists the member's consumption bills, those its import writes
+    // included, with the gift bills made there before; each opens as the type it was stored as.
+    void memberConsumptionPage_data() { TestDb::AddKinds(); }
+    void memberConsumptionPage()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        DbAdo &db = *tdb.Db();
+        QVERIFY(exec(db, "Insert Into Member (ID, Code, Name) Values (7, 'M7', '会员七')"));
+        QVERIFY(exec(db, "Insert Into Member (ID, Code, Name) Values (8, 'M8', '会员八')"));
+        // As the import of the page writes a consumption bill; a gift bill; another member's bill.
+        QVERIFY(exec(db, "Insert Into JXC_IOCK (ID, Code, ObjID, CustomerCode, Customer, InOutType, OrderCaption, OrderType, "
+                         "TotalPrice) Values (1, 'X1', 7, 'M7', '会员七', -1, '会员消费', 46, 30)"));
+        QVERIFY(exec(db, "Insert Into JXC_IOCK (ID, Code, ObjID, InOutType, OrderType, TotalPrice) Values (2, 'ZP1', 7, -1, 47, 0)"));
+        QVERIFY(exec(db, "Insert Into JXC_IOCK (ID, Code, ObjID, InOutType, OrderType, TotalPrice) Values (3, 'X2', 8, -1, 46, 9)"));
+        QPointer<frmDocument> members = openModule(3);
+        QVERIFY(members);
+        QVERIFY(makeCurrent(*members, 7) >= 0);
+        PropertyPane &mp = *members->Pane();
+        mp.SelectTabM(0);
+        mp.SelectPage(pageIndex(mp, QStringLiteral("消费单据")));
+        FlexGrid &g = mp.PropGrid();
+        const int codeCol = g.ColIndex(QStringLiteral("Code"));
+        QVERIFY(codeCol >= 0);
+        QStringList listed;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            listed << g.TextMatrix(r, codeCol);
+        QCOMPARE(listed, (QStringList{"X1", "ZP1"}));
+
+        QList<int> opened;
+        PropertyPane::SetBillWindowRunner([&opened](dlgOrder &w) { opened << w.Logic().mlngOrderType; });
+        for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+            g.SetRow(r);
+            mp.ProcProp(3);
+        }
+        // A bill added on the page is a consumption bill.
+        mp.ProcProp(2);
+        PropertyPane::SetBillWindowRunner({});
+        QCOMPARE(opened, (QList<int>{46, 47, 46}));
         QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
     }
 
