@@ -16,6 +16,7 @@
 #include "mdlRights.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -182,6 +183,20 @@ dlgImpData::~dlgImpData()
     delete m_view;
 }
 
+void dlgImpData::followOwner(QWidget *owner)
+{
+    if (owner == m_owner.get() && owner)
+        return;
+    // Only the window worked for now closes this one, through the close path: a table's rows
+    // corrected in the preview can still be imported, so the user is asked; rows for a grid
+    // that went with its window have nowhere to go.
+    m_owner.Reset(owner, this, [this] {
+        if (!TableMode())
+            m_edited = false;
+        close();
+    });
+}
+
 void dlgImpData::Init(const TableImportRequest &request)
 {
     const bool reused = mlImpType == 0;
@@ -189,6 +204,7 @@ void dlgImpData::Init(const TableImportRequest &request)
     m_table = request;
     m_request = ImportWindowRequest();
     m_target.Release();
+    followOwner(request.window);
     mdicField = CalcParmDict();
     mstrFieldList = QStringLiteral("无|") + LoadGridDispDict(request.gridType, mdicField, QStringLiteral("Caption"));
     if (request.memberPayments) {
@@ -230,6 +246,7 @@ void dlgImpData::InitEx(const ImportWindowRequest &request)
         m_edited = false;
         close();
     });
+    followOwner(request.owner);
     m_options->hide();
     m_chkCodeAuto->setVisible(request.offersCodeAuto);
     {
@@ -524,27 +541,44 @@ void dlgImpData::openFile()
     LoadFile(chosen.first());
 }
 
+namespace
+{
+// The one import window: an open one takes the new target. It belongs to the main window, not
+// to the window it works for, so that closing a window it worked for before leaves it (and
+// the preview it holds for another window) alone.
+dlgImpData *importWindow()
+{
+    auto *w = qobject_cast<dlgImpData *>(MainWindow::FindWindow(QStringLiteral("dlgImpData")));
+    return w ? w : new dlgImpData(MainWindow::DialogParent());
+}
+
+// Shown without blocking; while a modal window is open (a bill opened from a record's page),
+// shown modally, or it could not be used.
+void showImportWindow(dlgImpData *w)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal && modal != w ? Qt::ApplicationModal : Qt::NonModal;
+    if (w->windowModality() != wanted) {
+        w->hide();
+        w->setWindowModality(wanted);
+    }
+    w->show();
+    w->raise();
+}
+}  // namespace
+
 void RegisterImportDataWindow()
 {
-    // One import window at a time: an open one takes the new target.
-    auto openOne = [](QWidget *owner) {
-        auto *w = qobject_cast<dlgImpData *>(MainWindow::FindWindow(QStringLiteral("dlgImpData")));
-        if (!w)
-            w = new dlgImpData(owner ? owner : MainWindow::DialogParent());
-        return w;
-    };
-    SetImportWindowOpener([openOne](const ImportWindowRequest &request) {
-        dlgImpData *w = openOne(request.owner);
+    SetImportWindowOpener([](const ImportWindowRequest &request) {
+        dlgImpData *w = importWindow();
         w->InitEx(request);
-        w->show();
-        w->raise();
+        showImportWindow(w);
         return true;
     });
-    SetTableImporter([openOne](const TableImportRequest &request) {
-        dlgImpData *w = openOne(MainWindow::DialogParent());
+    SetTableImporter([](const TableImportRequest &request) {
+        dlgImpData *w = importWindow();
         w->Init(request);
-        w->show();
-        w->raise();
+        showImportWindow(w);
         return true;
     });
     // The same window imports rows into the grids of other windows (a bill of materials).
@@ -554,12 +588,9 @@ void RegisterImportDataWindow()
         request.grid = &grid;
         request.gridType = gridType;
         request.importRows = [take = std::move(importRows)](FlexGrid &rows, bool) { take(rows); };
-        // A window of its own, owned by the window whose grid it fills: it closes with it,
-        // so it never reads a grid that is gone.
-        auto *w = new dlgImpData(window ? window : MainWindow::DialogParent());
+        dlgImpData *w = importWindow();
         w->InitEx(request);
-        w->show();
-        w->raise();
+        showImportWindow(w);
         return true;
     });
 }

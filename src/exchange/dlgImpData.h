@@ -38,6 +38,10 @@ public:
     // Grid mode: the opener's target and its import of the window's rows. The target grid is
     // another window's: the import window closes when that window goes.
     void InitEx(const ImportWindowRequest &request);
+    // The window the import works for now (the last Init or InitEx named it). The import
+    // window is no child of it: it closes, through its one close path, when that window goes,
+    // and a window it worked for before may close without taking it along.
+    QWidget *Owner() const { return m_owner.get(); }
     // Loads a file into the grid (a workbook's sheets and a database file's tables listed, the
     // first read); false (said so) when it cannot be read.
     bool LoadFile(const QString &path);
@@ -78,10 +82,12 @@ private:
     void showEvent(QShowEvent *e) override;
     bool importTable();
     bool importPayments();
+    void followOwner(QWidget *owner);
 
     int mlImpType = 1;
     ImportWindowRequest m_request;
     Guarded<FlexGrid> m_target;  // the grid of m_request, in grid mode
+    Guarded<QWidget> m_owner;    // the window the import works for now
     TableImportRequest m_table;
     CalcParmDict mdicField;
     QString mstrFieldList;

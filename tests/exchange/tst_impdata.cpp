@@ -83,6 +83,15 @@ dlgOrder *openReceipt()
             return d;
     return nullptr;
 }
+
+// The import window shown for the window that asked last (there is one at a time).
+dlgImpData *shownImportWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<dlgImpData *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
 }  // namespace
 
 class TestLe22ImpData : public QObject
@@ -93,6 +102,15 @@ private slots:
     {
         ResetRunState();
         SetImportWindowOpener({});
+    }
+    void cleanup()
+    {
+        QList<QPointer<dlgImpData>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgImpData *>(w))
+                open << d;
+        for (const QPointer<dlgImpData> &d : open)
+            delete d.data();
     }
 
     // Text lines split by tabs, commas or semicolons, blank lines skipped; a workbook's first
@@ -278,8 +296,8 @@ private slots:
         QCOMPARE(env.msg.calls.size(), 1);
         RegisterImportDataWindow();
         ProcImpBarCodeList(lines, &owner);
-        auto *window = owner.findChild<dlgImpData *>();
-        QVERIFY(window);
+        auto *window = shownImportWindow();
+        QVERIFY(window && window->Owner() == &owner);
         QTemporaryDir dir;
         QVERIFY(window->LoadFile(writeFile(dir, "cards.csv", "C0001,储值卡\nC0002,储值卡\n")));
         // Column 0 numbers the rows; the file's columns follow.
@@ -309,8 +327,8 @@ private slots:
         QWidget owner;
         RegisterImportDataWindow();
         ProcImpLineList(lines, &owner);
-        auto *window = owner.findChild<dlgImpData *>();
-        QVERIFY(window);
+        auto *window = shownImportWindow();
+        QVERIFY(window && window->Owner() == &owner);
         QTemporaryDir dir;
         QVERIFY(window->LoadFile(writeFile(dir, "lines.csv", "G1,3,\"afternoon, blue\"\nXX,1,\nG1,abc,\n")));
         window->Table().SetTextMatrix(1, 1, QStringLiteral("CLCode"));
@@ -363,8 +381,8 @@ private slots:
             QVERIFY2(lines.Grid().ColIndex(key) > 0, qPrintable(key));
 
         bill->Action(QStringLiteral("import"))->trigger();
-        QPointer<dlgImpData> window = bill->findChild<dlgImpData *>();
-        QVERIFY(window && window->isVisible());
+        QPointer<dlgImpData> window = shownImportWindow();
+        QVERIFY(window && window->Owner() == bill);
         QVERIFY(window->chkCodeAuto()->isVisible());
         window->chkCodeAuto()->setChecked(codeAuto);
         QTemporaryDir dir;
@@ -455,14 +473,17 @@ private slots:
         QVERIFY(!w.chkCodeAuto()->isVisible());
     }
 
-    // One import window serves the bill window that opened it last. When that bill window
-    // goes first, the import window closes with it: it never reads the lines of a bill that
-    // is gone.
-    void importClosesWithBill_data() { TestDb::AddKinds(); }
-    void importClosesWithBill()
+    // One import window serves the bill window that opened it last. A bill window it served
+    // before closes without taking it along: the second bill's file and corrected cells stay,
+    // and its rows still reach the second bill. When the bill it serves goes, it closes: it
+    // never reads the lines of a bill that is gone.
+    void importFollowsItsBill_data() { TestDb::AddKinds(); }
+    void importFollowsItsBill()
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
+        QVERIFY(env.Db()->ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
+                                     "Values (1, 'G1', '毛巾', '条', 5, 10, 1)"));
         WindowFinder main;
         gSoftID = 0;
         InitGridDispFromDB();
@@ -472,30 +493,37 @@ private slots:
         QPointer<dlgOrder> second = openReceipt();
         QVERIFY(first && second && first != second);
         first->Action(QStringLiteral("import"))->trigger();
-        QPointer<dlgImpData> window = first->findChild<dlgImpData *>();
-        QVERIFY(window && window->isVisible());
+        QPointer<dlgImpData> window = shownImportWindow();
+        QVERIFY(window && window->Owner() == first);
         second->Action(QStringLiteral("import"))->trigger();
         // The open window took the second bill's lines.
-        QCOMPARE(first->findChildren<dlgImpData *>().size(), 1);
-        QVERIFY(!second->findChild<dlgImpData *>());
-
-        delete second.data();
-        QCoreApplication::processEvents();
+        QCOMPARE(shownImportWindow(), window.data());
+        QCOMPARE(window->Owner(), second.data());
         QTemporaryDir dir;
-        // A window still open is used as the user would: a file is read against the lines.
-        if (window && window->isVisible())
-            window->LoadFile(writeFile(dir, "lines.csv", "G1,3\n"));
-        QTRY_VERIFY(window.isNull());
-        QVERIFY(first);
-        // The first bill's own import opens a window on its lines again.
-        first->Action(QStringLiteral("import"))->trigger();
-        window = first->findChild<dlgImpData *>();
-        QVERIFY(window && window->isVisible());
-        QVERIFY(window->LoadFile(writeFile(dir, "lines.csv", "G1,3\n")));
-        QCOMPARE(window->Table().Rows(), 3);
+        QVERIFY(window->LoadFile(writeFile(dir, "lines.csv", "G1,3\nG1,2\n")));
+        FlexGrid &t = window->Table();
+        // The columns matched in the preview, as the user chooses them.
+        t.SetTextMatrix(1, 1, QStringLiteral("CLCode"));
+        emit t.AfterEdit(1, 1);
+        t.SetTextMatrix(1, 2, QStringLiteral("Amount"));
+        emit t.AfterEdit(1, 2);
+
         delete first.data();
+        QCoreApplication::processEvents();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->Owner(), second.data());
+        QCOMPARE(t.TextMatrix(1, 2), QStringLiteral("Amount"));
+        QVERIFY(window->Import());
+        QCOMPARE(second->Lines()->GridLines().size(), 2);
+        QCOMPARE(second->Lines()->GridLines().at(1)->Amount(), 2.0);
+
+        // The bill it serves goes: the window closes with it, without a question, as its rows
+        // have nowhere to go.
+        emit t.AfterEdit(1, 1);
+        second->Logic().mbChanged = false;
+        delete second.data();
         QTRY_VERIFY(window.isNull());
-        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QVERIFY2(!env.msg.LastText().contains(QStringLiteral("预览中修改的内容")), qPrintable(env.msg.LastText()));
     }
 };
 
