@@ -105,6 +105,8 @@ FileKind saveKind(const QString &kind)
         return {{}, QStringLiteral("电子表格文件(*.csv)|*.csv") + kAllFiles, OutputFolder};
     if (kind == QLatin1String("xls"))
         return {{}, QStringLiteral("电子表格文件(*.xls)|*.xls") + kAllFiles, OutputFolder};
+    if (kind == QLatin1String("xlsx"))
+        return {{}, QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx") + kAllFiles, OutputFolder};
     if (kind == QLatin1String("rpt") || kind == QLatin1String("tab"))
         return {{}, rpt + kAllFiles, RptFolder};
     if (kind == QLatin1String("bak"))

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -49,6 +50,31 @@ void Failed(QWidget *frm, const QString &proc, const QString &path, const QStrin
 {
     WriteErrLog(frm, proc, path, why);
     MsgBox(QStringLiteral("导出失败：") + why, MsgService::OKOnly, MsgService::Exclamation);
+}
+
+// Workbooks are written in the .xlsx format only. A name chosen without an extension gets
+// it; one chosen with another extension ("清单.xls") is written as the workbook of that name,
+// and the user is told which file that is. A file of that name is replaced only when the user
+// agrees: the save dialog asked about the name chosen, not about this one. False: nothing is
+// to be written.
+bool WorkbookTargetAgreed(QString &path)
+{
+    const QFileInfo chosen(path);
+    if (chosen.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString target = JoinPath(chosen.absolutePath(), chosen.completeBaseName() + QStringLiteral(".xlsx"));
+    const bool exists = QFileInfo::exists(target);
+    if (!chosen.suffix().isEmpty() || exists) {
+        QString text;
+        if (!chosen.suffix().isEmpty())
+            text = QStringLiteral("不能写成“") + chosen.fileName() + QStringLiteral("”：导出的文件是 Excel 工作簿(.xlsx)。\n");
+        text += QStringLiteral("将写入：") + QDir::toNativeSeparators(target) + QStringLiteral("\n")
+                + (exists ? QStringLiteral("该文件已经存在，确实要替换它吗？") : QStringLiteral("是否导出？"));
+        if (MsgBox(text, MsgService::YesNo, MsgService::Question) != MsgService::Yes)
+            return false;
+    }
+    path = target;
+    return true;
 }
 
 // The values of one column make no exchange file: that type carries whole tables.
@@ -138,12 +164,11 @@ void ProcExportExcel(QWidget *frm, FlexGrid &grid, const QString &strCaption)
 {
     const QString title = PlainExportTitle(strCaption);
     QString path = ShowSaveFileDialog(JoinPath(gRun().DftPathOutput, title.isEmpty() ? QStringLiteral("导出文件") : title),
-                                      QStringLiteral("xls"));
+                                      QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
-    // Workbooks are written in the .xlsx format.
-    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-        path = JoinPath(QFileInfo(path).absolutePath(), QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx"));
+    if (!WorkbookTargetAgreed(path))
+        return;
     EndStep end;
     QString why;
     if (!WriteGridXlsx(grid, path, grid.Rows() > grid.FixedRows(), &why))

@@ -593,7 +593,7 @@ void GoodsWindow::TopToolbar(const QString &key)
             m_ui->CloseWindow();
     } else if (k == QStringLiteral("export")) {
         if (m_ui)
-            m_ui->ExportList(grdPage);
+            m_ui->ExportWorkbook(grdPage);
     } else if (k == QStringLiteral("set")) {
         // The dictionaries behind the goods' lists, on the goods' own connection.
         DictionaryRequest r;

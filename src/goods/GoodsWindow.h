@@ -43,6 +43,8 @@ public:
     // A grid of the window (the goods list, a detail page) written to a file the user
     // chooses, under the caption (empty: the window's title).
     virtual void ExportList(FlexGrid &grid, const QString &caption = QString()) { Q_UNUSED(grid) Q_UNUSED(caption) }
+    // The goods list written straight to a workbook the user names in the save dialog.
+    virtual void ExportWorkbook(FlexGrid &grid) { ExportList(grid); }
     // The import window over the bill-of-materials page; it hands its rows to ImportBomRows.
     virtual void ImportBom(FlexGrid &grid) { Q_UNUSED(grid) }
     virtual void CloseWindow() {}

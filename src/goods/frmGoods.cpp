@@ -3,6 +3,7 @@
 #include "DbErrors.h"
 #include "Clock.h"
 #include "FlexGridView.h"
+#include "FormHosts.h"
 #include "FormPanel.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
@@ -485,6 +486,14 @@ void frmGoods::Refresh()
 void frmGoods::ExportList(FlexGrid &grid, const QString &caption)
 {
     ExportGrid(this, grid, caption.isEmpty() ? windowTitle() : caption);
+}
+
+void frmGoods::ExportWorkbook(FlexGrid &grid)
+{
+    if (const auto &toWorkbook = gFormServices().ExportGrid)
+        toWorkbook(this, grid, windowTitle());
+    else
+        ExportList(grid);
 }
 
 void frmGoods::ImportBom(FlexGrid &grid)

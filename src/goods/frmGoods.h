@@ -42,6 +42,7 @@ public:
     void OpenPicker(const clsMtlPtr &line) override;
     void Refresh() override;
     void ExportList(FlexGrid &grid, const QString &caption = QString()) override;
+    void ExportWorkbook(FlexGrid &grid) override;
     void ImportBom(FlexGrid &grid) override;
     void CloseWindow() override;
 

@@ -1,14 +1,18 @@
 #include "ExportCommands.h"
 #include "FileDialogService.h"
+#include "FormHosts.h"
 #include "Launcher.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "SecurityGrids.h"
+#include "TestDb.h"
 #include "TestEnv.h"
 #include "clsExcel.h"
 #include "dlgExport.h"
+#include "frmGoods.h"
+#include "mdlGrid.h"
 #include "mdlExport.h"
 #include "mdlReg.h"
 
@@ -451,6 +455,72 @@ private slots:
         chooser(-1);
         ProcExportFields(nullptr, g, QStringLiteral("供应商"));
         QCOMPARE(offered, 0);
+    }
+
+    // The goods window's "导出" writes its list straight to a workbook named in the save
+    // dialog, which offers workbooks (.xlsx). Only that format is written: a name chosen as
+    // .xls is told as the .xlsx it becomes, and a workbook of that name is replaced only when
+    // the user agrees.
+    void goodsListToWorkbook()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QVERIFY(env.Db()->ExecuteSql("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, SalePrice) "
+                                     "Values (1, 1, 'G1', '毛巾', '条', 10)"));
+        InitGridDispFromDB();
+        // As the start-up wiring sets it.
+        gFormServices().ExportGrid = [](QWidget *host, FlexGrid &grid, const QString &caption) {
+            ProcExportExcel(host, grid, caption);
+        };
+        QTemporaryDir dir;
+        const QString xls = dir.filePath(QStringLiteral("商品.xls")), xlsx = dir.filePath(QStringLiteral("商品.xlsx"));
+        auto readAll = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            QFile old(xlsx);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        frmGoods w;
+        w.Logic().Init(0, nullptr, nullptr);
+        w.LoadWindow();
+        QVERIFY(w.Logic().grdPage.Rows() > w.Logic().grdPage.FixedRows());
+        ScriptedFileDialogService files;
+        Launcher::SetRecording(true);
+        Launcher::ClearRecorded();
+
+        // Told, and refused: the workbook there stays as it was.
+        files.Answer(xls);
+        env.msg.Answer(MsgService::No);
+        w.Logic().TopToolbar(QStringLiteral("Export"));
+        QCOMPARE(files.requests.size(), 1);
+        QVERIFY(files.Last().filter.contains(QStringLiteral("*.xlsx")));
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().contains(QDir::toNativeSeparators(xlsx)) && env.msg.LastText().contains(QStringLiteral("已经存在")),
+                 qPrintable(env.msg.LastText()));
+        QCOMPARE(readAll(xlsx), QByteArray("old"));
+
+        // Agreed: the workbook becomes the list; no .xls is made.
+        files.Answer(xls);
+        env.msg.Answer(MsgService::Yes);
+        env.msg.Answer(MsgService::No);
+        w.Logic().TopToolbar(QStringLiteral("Export"));
+        QVERIFY(!QFile::exists(xls));
+        QVERIFY(readAll(xlsx).startsWith("PK"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
+
+        // A name without an extension that no file has yet is written as it is, unasked.
+        const QString plain = dir.filePath(QStringLiteral("清单"));
+        files.Answer(plain);
+        env.msg.Clear();
+        env.msg.Answer(MsgService::No);
+        w.Logic().TopToolbar(QStringLiteral("Export"));
+        QVERIFY(QFile::exists(plain + QStringLiteral(".xlsx")));
+        QCOMPARE(env.msg.calls.size(), 1);
+        Launcher::SetRecording(false);
+        gFormServices().ExportGrid = nullptr;
     }
 
     // "是否打开" answered Yes opens the workbook with the desktop; where no program opens it
