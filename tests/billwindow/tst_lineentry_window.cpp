@@ -35,6 +35,23 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace
+{
+// A new sales bill in its window, shown.
+dlgOrder *openSale()
+{
+    auto *dlg = new dlgOrder;
+    if (!dlg->Logic().Init(nullptr, 41)) {
+        delete dlg;
+        return nullptr;
+    }
+    dlg->Logic().SetMsgID(41);
+    dlg->LoadWindow();
+    dlg->show();
+    return QTest::qWaitForWindowExposed(dlg) ? dlg : nullptr;
+}
+}  // namespace
+
 class TestLineEntryWindow : public QObject
 {
     Q_OBJECT
@@ -186,12 +203,8 @@ private slots:
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Value(0).toInt(), 1);
 
-        QPointer<dlgOrder> dlg = new dlgOrder;
-        QVERIFY(dlg->Logic().Init(nullptr, 41));
-        dlg->Logic().SetMsgID(41);
-        dlg->LoadWindow();
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QPointer<dlgOrder> dlg = openSale();
+        QVERIFY(dlg);
         auto *bar = dlg->findChild<OrderLineBar *>();
         QVERIFY(bar);
         FlexGrid &grid = bar->Lines().Grid();
@@ -219,12 +232,8 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         gRun().OperatorName = QStringLiteral("Admin");
         InitGridDispFromDB();
-        QPointer<dlgOrder> dlg = new dlgOrder;
-        QVERIFY(dlg->Logic().Init(nullptr, 41));
-        dlg->Logic().SetMsgID(41);
-        dlg->LoadWindow();
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QPointer<dlgOrder> dlg = openSale();
+        QVERIFY(dlg);
         auto *bar = dlg->findChild<OrderLineBar *>();
         QVERIFY(bar);
         bar->ProcFindMtl();
