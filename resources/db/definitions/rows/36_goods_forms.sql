@@ -55,16 +55,18 @@ INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCo
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4708, 47, 'Remark', '备注', 0, 5, 1, 1, 1, 0, 0, 0, 0, 0, 8);
 
 -- The member consumption bill: what a member takes, at its price, from a member's page
--- (its consumption bills) or imported there; it grants the member the bill's points.
-INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, GridType, PreCode, Format) VALUES (46, 0, 1, '46', '会员消费单', '会员消费单', 46, 0, 'JXC_IOCK', 'JXC_IOCKCJB', 130, 'HY', 'yyyymmdd');
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4601, 46, 'Code', '单据编号', 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1);
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4602, 46, 'BillDate', '日期', 2, 1, 2, 1, 1, 0, 7, 0, 0, 0, 2);
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4603, 46, 'OutCK', '出库仓库', 1, 2, 1, 1, 1, 0, 0, 0, 0, 1, 3);
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4604, 46, 'Customer', '客户', 1, 2, 2, 1, 1, 0, 0, 0, 0, 0, 4);
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4605, 46, 'EmpMan', '经手人', 1, 3, 1, 1, 1, 0, 0, 0, 0, 0, 5);
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4606, 46, 'TotalPrice', '金额', 0, 3, 2, 1, 1, 0, 5, 0, 0, 0, 6);
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4607, 46, 'BillMan', '制单人', 0, 4, 1, 1, 1, 0, 0, 0, 1, 0, 7);
-INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4608, 46, 'Remark', '备注', 0, 5, 1, 1, 1, 0, 0, 0, 0, 0, 8);
+-- (its consumption bills) or imported there; it grants the member the bill's points. Laid
+-- out as the gift issue ends up: goods lines, the finder's member bill list, label/field
+-- column pairs.
+INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, GridType, ChildGridType, PreCode, Format) VALUES (46, 0, 1, '46', '会员消费单', '会员消费单', 46, 0, 'JXC_IOCK', 'JXC_IOCKCJB', 9962, 130, 'HY', 'yyyymmdd');
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4601, 46, 'Code', '单据编号', 0, 1, 2, 1, 1, 0, 0, 0, 1, 0, 1);
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4602, 46, 'BillDate', '日期', 2, 1, 4, 1, 1, 0, 7, 0, 0, 0, 2);
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4603, 46, 'OutCK', '出库仓库', 1, 2, 2, 1, 1, 0, 0, 0, 0, 1, 3);
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4604, 46, 'Customer', '客户', 1, 2, 4, 1, 1, 0, 0, 0, 0, 0, 4);
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4605, 46, 'EmpMan', '经手人', 1, 3, 2, 1, 1, 0, 0, 0, 0, 0, 5);
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4606, 46, 'TotalPrice', '金额', 0, 3, 4, 1, 1, 0, 5, 0, 0, 0, 6);
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4607, 46, 'BillMan', '制单人', 0, 4, 2, 1, 1, 0, 0, 0, 1, 0, 7);
+INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (4608, 46, 'Remark', '备注', 0, 5, 2, 1, 1, 0, 0, 0, 0, 0, 8);
 
 INSERT INTO OrderList (ID, ParentID, OrderNo, Code, Name, Caption, OrderType, MsgID, TableName, TableDetail, GridType, PreCode, Format) VALUES (55, 0, 2, '55', '其他出入库单', '其他出入库单', 55, 0, 'JXC_IOCK', 'JXC_IOCKCJB', 130, 'QT', 'yyyymmdd');
 INSERT INTO OrderField (ID, ObjID, Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, OrderNo) VALUES (5501, 55, 'Code', '单据编号', 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1);
