@@ -20,6 +20,7 @@
 #include "dlgOrder.h"
 #include "frmGoods.h"
 #include "mdlGrid.h"
+#include "mdlOrderStore.h"
 #include "mdlParmSet.h"
 #include "mdlRights.h"
 #include "mdlString.h"
@@ -221,6 +222,14 @@ private slots:
         QVERIFY(s >= 0 && m == s + 1);
         QCOMPARE(grid.TextMatrix(0, s), QStringLiteral("尺码\rS"));
         QCOMPARE(grid.TextMatrix(0, m), QStringLiteral("尺码\rM"));
+        // The line is stored with its size group, so the bill opened again shows them too.
+        QVariantMap stored;
+        QVERIFY(OrderRowValues(db, QStringLiteral("JXC_IOCKCJB"), [&](Recordset &r) { bar->Lines().GridLines().at(0)->Serial(false, r); },
+                               stored));
+        bool sizeGroupStored = false;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            sizeGroupStored = sizeGroupStored || (it.key().compare(QLatin1String("SizeGroupID"), Qt::CaseInsensitive) == 0 && it.value().toInt() == 1);
+        QVERIFY(sizeGroupStored);
         dlg->Logic().mbChanged = false;
         delete dlg.data();
     }
