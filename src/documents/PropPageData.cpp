@@ -70,7 +70,8 @@ PropQuery PropGridQuery(const clsProp &page, int id, const QString &code, const 
     if (ot == 46) {
         // A member's consumption bills, imported ones included, listed with the member's gift
         // bills: both are the member's bills, and what was listed before stays listed.
-        q.sql = QStringLiteral("Select * From ") + t + QStringLiteral(" Where ObjID=? And OrderType>=46 And OrderType<=47 Order By ID");
+        q.sql = QStringLiteral("Select * From ") + t
+                + QStringLiteral(" Where ObjID=? And OrderType>=46 And OrderType<=47 Order By ID");
         q.params = {id};
         return q;
     }

@@ -62,12 +62,14 @@ bool WorkbookTargetAgreed(QString &path)
     const QFileInfo chosen(path);
     if (chosen.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
         return true;
-    const QString target = JoinPath(chosen.absolutePath(), chosen.completeBaseName() + QStringLiteral(".xlsx"));
+    const QString target =
+        JoinPath(chosen.absolutePath(), chosen.completeBaseName() + QStringLiteral(".xlsx"));
     const bool exists = QFileInfo::exists(target);
     if (!chosen.suffix().isEmpty() || exists) {
         QString text;
         if (!chosen.suffix().isEmpty())
-            text = QStringLiteral("不能写成“") + chosen.fileName() + QStringLiteral("”：导出的文件是 Excel 工作簿(.xlsx)。\n");
+            text = QStringLiteral("不能写成“") + chosen.fileName()
+                   + QStringLiteral("”：导出的文件是 Excel 工作簿(.xlsx)。\n");
         text += QStringLiteral("将写入：") + QDir::toNativeSeparators(target) + QStringLiteral("\n")
                 + (exists ? QStringLiteral("该文件已经存在，确实要替换它吗？") : QStringLiteral("是否导出？"));
         if (MsgBox(text, MsgService::YesNo, MsgService::Question) != MsgService::Yes)
