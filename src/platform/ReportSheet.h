@@ -187,6 +187,13 @@ public:
     void InsertCell(int row, int col);
     void DeleteCells(int row1, int col1, int row2, int col2);
 
+    // Empties the sheet (cells, joins, sizes, pictures, bound data, page rows) and keeps its
+    // paper, margins, default font and file: what a picture print starts from.
+    void ClearContent()
+    {
+        *this = ReportSheet(m_path, m_page, m_font);
+    }
+
     QVector<ReportPicture> Pictures() const { return m_pictures; }
     void AddPicture(const ReportPicture &p) { m_pictures.append(p); }
 
@@ -248,6 +255,11 @@ public:
     static int ColumnNumber(const QString &letters);
 
 private:
+    ReportSheet(const QString &path, const ReportPage &page, const ReportFont &font) : m_path(path), m_page(page), m_font(font)
+    {
+        m_page.headerRows = m_page.detailRows = m_page.footerRows = m_page.preFooterRows = 0;
+    }
+
     QString m_path;
     int m_rows = 1;
     int m_cols = 1;
