@@ -877,6 +877,8 @@ bool RptDesign::Save()
     if (m_path.isEmpty() || QFileInfo(m_path).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) != 0)
         return SaveAs();
     QString why;
+    // A template started on the design page may be the first of its folder.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     if (!m_sheet->Save(m_path, &why)) {
         WriteErrLog(kWin, QStringLiteral("tbToolBar_ButtonClick"), m_path, why);
         MsgBox(QStringLiteral("保存文件【") + m_path + QStringLiteral("】失败！\r") + why, MsgService::OKOnly,
