@@ -1356,6 +1356,8 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     }
     PrintParms parms;
     BuildRptParm(parms, clsOrder(), mlngOrderType, QString(), gDbAdo.get());
+    // Who printed the list.
+    parms.insert(QStringLiteral("billman"), gUserName);
     Progress::Off();
     service(this, path, none, *lines, parms, 0, 0);
 }

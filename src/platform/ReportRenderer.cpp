@@ -62,9 +62,12 @@ namespace
 QPen LinePen(int style)
 {
     switch (style) {
+    case LineMedium: return QPen(Qt::black, 1.5);
     case LineThick: return QPen(Qt::black, 2);
-    case LineDash: return QPen(Qt::black, 1, Qt::DashLine);
     case LineDot: return QPen(Qt::black, 1, Qt::DotLine);
+    case LineDash: return QPen(Qt::black, 1, Qt::DashLine);
+    case LineDashDot: return QPen(Qt::black, 1, Qt::DashDotLine);
+    case LineDashDotDot: return QPen(Qt::black, 1, Qt::DashDotDotLine);
     default: return QPen(Qt::black, 1);
     }
 }

@@ -187,6 +187,14 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     m_design->SetSheet(nullptr, QString());
     m_sheet = ReportSheet();
     ShowSheet();
+    // The data wizard of the design page offers the fields of this job's data.
+    const auto fieldsOf = [](const RecordsetPtr &rs) {
+        QStringList names;
+        for (int i = 0; rs && i < rs->FieldCount(); ++i)
+            names << rs->FieldName(i);
+        return names;
+    };
+    m_design->SetFieldSource(fieldsOf(m_main), fieldsOf(m_detail));
     if (sFileName.isEmpty())
         return false;
     if (!QFileInfo::exists(sFileName) && lOpentype == 1) {

@@ -188,7 +188,7 @@ private slots:
         QVERIFY2(!watch.pages.isEmpty(), qPrintable(watch.why));
         const QString printed = watch.pages.join(QString());
         for (const QString &s : {QStringLiteral("10001"), QStringLiteral("毛巾"), QStringLiteral("10002"),
-                                 QStringLiteral("拖鞋"), QStringLiteral("39.00")})
+                                 QStringLiteral("拖鞋"), QStringLiteral("39.00"), QStringLiteral("Admin")})
             QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
         QVERIFY2(leftOver(watch.pages).isEmpty(), qPrintable(printed));
     }
