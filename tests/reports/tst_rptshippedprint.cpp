@@ -11,6 +11,7 @@
 #include "ReportRenderer.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "ShippedReports.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "frmPreview.h"
@@ -22,7 +23,6 @@
 #include <QChartView>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -85,26 +85,12 @@ bool theDay(DbAdo &db)
     return true;
 }
 
-// The shipped report folder in dir.
-bool reportFolder(const QTemporaryDir &dir)
-{
-    const QString shipped = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
-    for (QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString file = it.next();
-        const QString target = QDir(dir.path()).filePath(QDir(shipped).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    gRun().DftPathRpt = dir.path();
-    return true;
-}
 
 // The shipped administrator on the day, with the shipped report folder in dir.
 bool dayReady(DbAdo &db, const QTemporaryDir &dir)
 {
     FrmReportTest::AsShippedAdministrator();
-    return theDay(db) && reportFolder(dir);
+    return theDay(db) && UseShippedReports(dir.path());
 }
 
 // The statistics window on an analysis over the whole month of the day, after a run.

@@ -10,6 +10,7 @@
 #include "PdfText.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "ShippedReports.h"
 #include "TestDb.h"
 #include "Wiring.h"
 #include "dlgFindOrder.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,16 +38,7 @@ bool startProgram(const QTemporaryDir &dir)
     InitGridDispFromDB();
     gUserName = QStringLiteral("Admin");
     gRun().OperatorName = gUserName;
-    const QString shipped = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
-    for (QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString file = it.next();
-        const QString target = QDir(dir.path()).filePath(QDir(shipped).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    gRun().DftPathRpt = dir.path();
-    return true;
+    return UseShippedReports(dir.path());
 }
 
 // The pages of the print window that the next print opens, read once it has filled its
