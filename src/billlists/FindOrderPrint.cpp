@@ -1,7 +1,27 @@
 #include "FindOrderPrint.h"
 
+#include "AppInfo.h"
+#include "ReportSheet.h"
+#include "RunValues.h"
+#include "mdlFile.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+QString FindOrderReportFolder()
+{
+    return gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")) : gRun().DftPathRpt;
+}
+
+int FindOrderGroupedTemplate(const QString &reportFolder, const QString &parentPath, const QStringList &files)
+{
+    for (int i = 0; i < files.size(); ++i) {
+        ReportSheet sheet;
+        if (sheet.Load(FindOrderTemplatePath(reportFolder, parentPath, files.at(i))) && !sheet.IsMainDetail())
+            return i;
+    }
+    return -1;
+}
 
 QString FindOrderTemplatePath(const QString &reportFolder, const QString &parentPath, const QString &rptFile)
 {

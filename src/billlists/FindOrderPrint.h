@@ -7,8 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+// The report folder: the setting "DftPathRpt", else "Report" in the program folder.
+QString FindOrderReportFolder();
+
 // <report folder>/<parent path>/<base name of the template file>.tab
 QString FindOrderTemplatePath(const QString &reportFolder, const QString &parentPath, const QString &rptFile);
+
+// Of the bill type's templates, the first whose file is there and can hold several bills
+// (a grouped report, not one bill's header over its lines); -1 when none can.
+int FindOrderGroupedTemplate(const QString &reportFolder, const QString &parentPath, const QStringList &files);
 
 // The stock lines of the bills (codes bound), each bill's lines together in their order.
 FindOrderSql BatchPrintLinesSql(const QStringList &codes);

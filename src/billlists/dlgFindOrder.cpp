@@ -591,7 +591,10 @@ void dlgFindOrder::loadReportFiles()
         return;
     }
     cmbFile->addItems(files);
-    const int index = Vb::CInt(ReadSetting(reportFileSetting(mlngOrderType), 0));
+    // Until the user chooses, the list starts on a template that its batch print can fill.
+    int index = Vb::CInt(ReadSetting(reportFileSetting(mlngOrderType), -1));
+    if (index < 0)
+        index = qMax(0, FindOrderGroupedTemplate(FindOrderReportFolder(), mstrParentPath, files));
     if (index >= 0 && index < files.size()) {
         cmbFile->setCurrentIndex(index);
         mstrRptFile = files[index];
@@ -1294,9 +1297,7 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
 {
     if (mlngAuthMode == 1 || mlngRelMode == 1)
         return;
-    const QString folder = gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report"))
-                                                       : gRun().DftPathRpt;
-    const QString path = FindOrderTemplatePath(folder, mstrParentPath, mstrRptFile);
+    const QString path = FindOrderTemplatePath(FindOrderReportFolder(), mstrParentPath, mstrRptFile);
     const bool missing = mstrRptFile.trimmed().isEmpty() || !QFileInfo::exists(path);
     if (missing)
         warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
@@ -1355,6 +1356,8 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     }
     PrintParms parms;
     BuildRptParm(parms, clsOrder(), mlngOrderType, QString(), gDbAdo.get());
+    // Who printed the list.
+    parms.insert(QStringLiteral("billman"), gUserName);
     Progress::Off();
     service(this, path, none, *lines, parms, 0, 0);
 }

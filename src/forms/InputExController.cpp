@@ -1112,8 +1112,11 @@ bool InputExController::ProcPrintPreview(int lOpenType, int lDirectToPrint)
         for (; !info->Eof(); info->MoveNext())
             m_printParms.insert(QStringLiteral("l_") + info->Value(QStringLiteral("Code")).toString().toLower(),
                                 info->Value(QStringLiteral("Cont")).toString());
+    // Who printed it, as on the program's other prints.
+    m_printParms.insert(QStringLiteral("billman"), gUserName);
     const QString path = ReportTemplatePath();
-    if (!QFileInfo::exists(path)) {
+    // The design page starts a template that is not there yet; only a print needs one.
+    if (lOpenType != 1 && !QFileInfo::exists(path)) {
         msg(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),
             MsgService::OKOnly, MsgService::Exclamation);
         return false;

@@ -50,6 +50,11 @@ double PrintableHeight(const QPageLayout &layout)
 {
     return layout.paintRect(QPageLayout::Millimeter).height() / 25.4 * SheetDpi;
 }
+
+double PrintableWidth(const QPageLayout &layout)
+{
+    return layout.paintRect(QPageLayout::Millimeter).width() / 25.4 * SheetDpi;
+}
 }  // namespace
 
 namespace
@@ -57,9 +62,12 @@ namespace
 QPen LinePen(int style)
 {
     switch (style) {
+    case LineMedium: return QPen(Qt::black, 1.5);
     case LineThick: return QPen(Qt::black, 2);
-    case LineDash: return QPen(Qt::black, 1, Qt::DashLine);
     case LineDot: return QPen(Qt::black, 1, Qt::DotLine);
+    case LineDash: return QPen(Qt::black, 1, Qt::DashLine);
+    case LineDashDot: return QPen(Qt::black, 1, Qt::DashDotLine);
+    case LineDashDotDot: return QPen(Qt::black, 1, Qt::DashDotDotLine);
     default: return QPen(Qt::black, 1);
     }
 }
@@ -136,8 +144,26 @@ int ReportRenderer::HeaderRows(const ReportSheet &sheet, double printableHeight)
     return Plan(sheet, printableHeight).headerRows;
 }
 
+QVector<QPair<int, int>> ReportRenderer::ColumnBands(const ReportSheet &sheet, double printableWidth)
+{
+    QVector<QPair<int, int>> bands;
+    int first = 1;
+    double used = 0;
+    for (int c = 1; c <= sheet.Cols(); ++c) {
+        const int w = sheet.ColWidth(c);
+        if (c > first && used + w > printableWidth + 0.5) {
+            bands.append({first, c - 1});
+            first = c;
+            used = 0;
+        }
+        used += w;
+    }
+    bands.append({first, qMax(first, sheet.Cols())});
+    return bands;
+}
+
 void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages,
-                               int bodyFirst, int bodyLast)
+                               int bodyFirst, int bodyLast, int firstCol, int lastCol)
 {
     if (bodyLast < bodyFirst) {
         bodyFirst = firstRow;
@@ -145,6 +171,10 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     }
     const QString folder = QFileInfo(sheet.FilePath()).absolutePath();
     lastRow = qMin(lastRow, sheet.Rows());
+    firstCol = qMax(1, firstCol);
+    if (lastCol < firstCol || lastCol > sheet.Cols())
+        lastCol = sheet.Cols();
+    const double left = ColLeft(sheet, firstCol);
     QVector<double> top(lastRow + 2, 0);
     for (int r = firstRow + 1; r <= lastRow + 1; ++r)
         top[r] = top[r - 1] + sheet.RowHeight(r - 1);
@@ -152,28 +182,35 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
 
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(-left, 0);
+    // Nothing of a column outside the band shows, not a join's overhang nor a picture's.
+    painter.setClipRect(QRectF(left, 0, ColLeft(sheet, lastCol + 1) - left, top[lastRow + 1]).adjusted(-1, -1, 1, 1),
+                       painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (int r = firstRow; r <= lastRow; ++r) {
-        for (int c = 1; c <= sheet.Cols(); ++c) {
+        for (int c = firstCol; c <= lastCol; ++c) {
             const ReportMerge *m = sheet.MergeAt(r, c);
-            int source = r;
+            int source = r, sourceCol = c;
             if (!m && sheet.IsCovered(r, c)) {
-                // A join that began on an earlier page is drawn again from this page's top.
-                if (r != firstRow)
+                // A join that began on an earlier page, or left of this band of columns, is
+                // drawn again from the page's top or the band's left edge.
+                if (r != firstRow && c != firstCol)
                     continue;
                 for (const ReportMerge &o : merges)
-                    if (o.Contains(r, c) && o.row1 < firstRow && o.col1 == c)
+                    if (o.Contains(r, c) && (o.row1 < firstRow || o.col1 < firstCol) && qMax(o.row1, firstRow) == r
+                        && qMax(o.col1, firstCol) == c)
                         m = &o;
                 if (!m)
                     continue;
                 source = m->row1;
+                sourceCol = m->col1;
             }
             const int r2 = m ? qMin(m->row2, lastRow) : r;
-            const int c2 = m ? m->col2 : c;
+            const int c2 = m ? qMin(m->col2, lastCol) : c;
             const double x = ColLeft(sheet, c);
             const QRectF rect(x, top[r], ColLeft(sheet, c2 + 1) - x, top[r2 + 1] - top[r]);
             if (rect.isEmpty())
                 continue;
-            const ReportCell &cell = sheet.Cell(source, c);
+            const ReportCell &cell = sheet.Cell(source, sourceCol);
             if (cell.backColor >= 0)
                 painter.fillRect(rect, BgrColor(cell.backColor));
             if (!cell.picture.isEmpty()) {
@@ -182,7 +219,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                     painter.drawImage(rect, image);
             }
             if (!cell.text.isEmpty()) {
-                painter.setFont(FontFor(sheet.FontOf(source, c)));
+                painter.setFont(FontFor(sheet.FontOf(source, sourceCol)));
                 painter.setPen(cell.foreColor >= 0 ? BgrColor(cell.foreColor) : QColor(Qt::black));
                 int flags = int(cell.align);
                 if (cell.wrap)
@@ -220,7 +257,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     }
     // Floating pictures whose anchor row is among the rows painted, over the cells.
     for (const ReportPicture &p : sheet.Pictures()) {
-        if (p.row < firstRow || p.row > lastRow)
+        if (p.row < firstRow || p.row > lastRow || p.col < firstCol || p.col > lastCol)
             continue;
         const QImage image(QDir(folder).absoluteFilePath(p.file));
         if (!image.isNull())
@@ -234,26 +271,31 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
     const QPageLayout layout = device.pageLayout();
     const double printable = PrintableHeight(layout);
     const PagePlan plan = Plan(sheet, printable);
+    const QVector<QPair<int, int>> bands = ColumnBands(sheet, PrintableWidth(layout));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     // QPainter on a paged device starts at the printable area's corner.
     const double scale = device.logicalDpiY() / SheetDpi;
-    const int pages = int(plan.pages.size());
+    const int rowPages = int(plan.pages.size());
+    const int pages = rowPages * int(bands.size());
     for (int p = 0; p < pages; ++p) {
         if (p > 0 && !device.newPage())
             return false;
-        const auto [first, last] = plan.pages.at(p);
+        // Down, then over: every row page of a band of columns before the next band.
+        const int rowPage = p % rowPages;
+        const auto [col1, col2] = bands.at(p / rowPages);
+        const auto [first, last] = plan.pages.at(rowPage);
         painter.save();
         painter.scale(scale, scale);
-        if (p > 0 && plan.headerRows > 0) {
-            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages, first, last);
+        if (rowPage > 0 && plan.headerRows > 0) {
+            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages, first, last, col1, col2);
             painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
         }
-        PaintRows(painter, sheet, first, last, p + 1, pages);
+        PaintRows(painter, sheet, first, last, p + 1, pages, 0, -1, col1, col2);
         if (plan.closingFirst > 0) {
             painter.translate(0, RowsHeight(sheet, first, last));
-            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages, first, last);
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages, first, last, col1, col2);
         }
         painter.restore();
     }

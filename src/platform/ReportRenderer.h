@@ -1,7 +1,9 @@
 #pragma once
 // Paints a filled report sheet: on screen, into a printer (print and print preview) and into
 // a PDF file. Sheet lengths are pixels at 96 DPI; the painter is scaled to its device, so the
-// same code serves every device. Rows that do not fit a page continue on the next one.
+// same code serves every device. Rows that do not fit a page continue on the next one;
+// columns that do not fit its width continue on further pages: every row page of the first
+// band of columns, then every row page of the next band (down, then over).
 
 #include <QPageLayout>
 #include <QPair>
@@ -36,11 +38,17 @@ QVector<int> PageStarts(const ReportSheet &sheet, double printableHeight);
 // The sheet's header rows as printed (Plan's).
 int HeaderRows(const ReportSheet &sheet, double printableHeight);
 
+// How the sheet's columns go on pages of a printable width in 96-DPI pixels: the first and
+// last column of each band, left to right, every column in exactly one band. A column wider
+// than the page gets a band of its own.
+QVector<QPair<int, int>> ColumnBands(const ReportSheet &sheet, double printableWidth);
+
 // Paints the rows [firstRow, lastRow] with the top-left corner at the painter's origin,
 // in 96-DPI pixels, as page page of pages whose own rows are bodyFirst..bodyLast (for the
-// page-number and page-subtotal formulas; by default the rows painted).
+// page-number and page-subtotal formulas; by default the rows painted), the columns
+// [firstCol, lastCol] only (by default all), the first of them at the origin.
 void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
-               int bodyFirst = 0, int bodyLast = -1);
+               int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1);
 
 // Paints every page into a paged device whose page layout is already set.
 bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);

@@ -480,7 +480,11 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
             for (int i = 0; i < 4; ++i)
                 if (l.toString() == QLatin1String(EdgeNames[i]))
                     c.borders |= EdgeBits[i];
-        const int style = o.value(QStringLiteral("lineStyle")).toInt(0);
+        int style = o.value(QStringLiteral("lineStyle")).toInt(0);
+        if (version == 1) {
+            static constexpr int v1[] = {LineThin, LineThick, LineDash, LineDot, LineDouble};
+            style = style >= 0 && style < 5 ? v1[style] : LineThin;
+        }
         c.lineStyle = style >= 0 && style < LineStyleCount ? style : 0;
         const int slash = o.value(QStringLiteral("slash")).toInt(0);
         c.slash = slash == 1 || slash == 2 ? slash : 0;

@@ -90,8 +90,19 @@ struct ReportCell
     int foreColor = -1;
 };
 
-// The styles of a cell's lines, in the order the designer lists them.
-enum ReportLineStyle { LineThin = 0, LineThick, LineDash, LineDot, LineDouble, LineStyleCount };
+// The styles of a cell's lines: the designer's list in its order (its position is the style
+// number), then the double line that templates of format version 1 may hold.
+enum ReportLineStyle {
+    LineThin = 0,
+    LineMedium,
+    LineThick,
+    LineDot,
+    LineDash,
+    LineDashDot,
+    LineDashDotDot,
+    LineDouble,
+    LineStyleCount
+};
 
 // A picture floating over the sheet: its top-left corner at an offset (pixels at 96 DPI)
 // within the anchor cell, drawn at its own size wherever the anchor row is printed.
@@ -132,7 +143,9 @@ class ReportSheet
 {
 public:
     static constexpr const char *FormatMarker = "spadesk-report";
-    static constexpr int FormatVersion = 1;
+    // Version 2 numbers the line styles as the designer lists them; a version-1 template's
+    // styles (thin, thick, dash, dot, double) are read into those numbers.
+    static constexpr int FormatVersion = 2;
 
     ReportSheet() = default;
 
@@ -186,6 +199,13 @@ public:
     // over the rows touched are undone.
     void InsertCell(int row, int col);
     void DeleteCells(int row1, int col1, int row2, int col2);
+
+    // Empties the sheet (cells, joins, sizes, pictures, bound data, page rows) and keeps its
+    // paper, margins, default font and file: what a picture print starts from.
+    void ClearContent()
+    {
+        *this = ReportSheet(m_path, m_page, m_font);
+    }
 
     QVector<ReportPicture> Pictures() const { return m_pictures; }
     void AddPicture(const ReportPicture &p) { m_pictures.append(p); }
@@ -248,6 +268,11 @@ public:
     static int ColumnNumber(const QString &letters);
 
 private:
+    ReportSheet(const QString &path, const ReportPage &page, const ReportFont &font) : m_path(path), m_page(page), m_font(font)
+    {
+        m_page.headerRows = m_page.detailRows = m_page.footerRows = m_page.preFooterRows = 0;
+    }
+
     QString m_path;
     int m_rows = 1;
     int m_cols = 1;

@@ -116,7 +116,8 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     };
     cmbLineStyle = new QComboBox(bar);
     cmbLineStyle->setObjectName(QStringLiteral("cmbLineStyle"));
-    for (const char *style : {"细实线", "粗实线", "虚线", "点线", "双线"})
+    // The list position is the style number (ReportLineStyle).
+    for (const char *style : {"细线", "中线", "粗线", "点线", "虚线", "点划线", "点点划线"})
         cmbLineStyle->addItem(QString::fromUtf8(style));
     cmbLineStyle->setCurrentIndex(-1);
     bar->addWidget(cmbLineStyle);
@@ -162,6 +163,7 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(ex, QStringLiteral("Sum"), QStringLiteral("求和"));
     add(ex, QStringLiteral("function"), QStringLiteral("函数列表"));
     add(ex, QStringLiteral("CellSet"), QStringLiteral("单元设置"));
+    add(ex, QStringLiteral("databasewizard"), QStringLiteral("数据库向导"));
     // These show the current cell's formatting, and whether the sheet has header rows.
     for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
                             "Vert Top", "Vert Center", "Vert Bottom", "SetRowLabel"})
@@ -177,7 +179,8 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
         }
         ex->addAction(text)->setMenu(menu);
     };
-    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("PrintPaperSet"), QStringLiteral("页面设置")},
+    menuButton(QStringLiteral("常规操作"), {{QStringLiteral("databasewizard"), QStringLiteral("设置取数向导")},
+                                           {QStringLiteral("PrintPaperSet"), QStringLiteral("页面设置")},
                                            {QStringLiteral("PrintSet"), QStringLiteral("打印设置")},
                                            {QStringLiteral("SetOnePrintPageDetailZoneRows"), QStringLiteral("设置每页打印行数")},
                                            {QStringLiteral("SetMinRows"), QStringLiteral("设置每页打印最少记录数")},
@@ -474,6 +477,9 @@ void RptDesign::ButtonClick(const QString &key)
         m_sheet->DeleteCells(s.row1, s.col1, s.row2, s.col2);
     } else if (key == QLatin1String("Line Style")) {
         SetLineStyle();
+    } else if (key == QLatin1String("databasewizard")) {
+        DataWizard();
+        return;
     } else if (key == QLatin1String("SlashLine")) {
         ToggleSlash();
     } else if (key == QLatin1String("Sum")) {
@@ -833,7 +839,9 @@ void RptDesign::MenuClick(const QString &key)
         return;
     CommitEdit();
     const Selection s = GetSelection();
-    if (key == QLatin1String("SetMinRows")) {
+    if (key == QLatin1String("databasewizard")) {
+        DataWizard();
+    } else if (key == QLatin1String("SetMinRows")) {
         SetMinRows();
     } else if (key == QLatin1String("SumVert")) {
         // The selected cells of the first column, summed in the cell below them.
@@ -877,6 +885,8 @@ bool RptDesign::Save()
     if (m_path.isEmpty() || QFileInfo(m_path).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) != 0)
         return SaveAs();
     QString why;
+    // A template started on the design page may be the first of its folder.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     if (!m_sheet->Save(m_path, &why)) {
         WriteErrLog(kWin, QStringLiteral("tbToolBar_ButtonClick"), m_path, why);
         MsgBox(QStringLiteral("保存文件【") + m_path + QStringLiteral("】失败！\r") + why, MsgService::OKOnly,

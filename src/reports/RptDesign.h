@@ -66,6 +66,9 @@ public:
     Selection GetSelection() const;
     void SetSelection(int row1, int col1, int row2, int col2);
 
+    // The fields of the print job's main row and detail rows, offered by the data wizard.
+    void SetFieldSource(const QStringList &mainFields, const QStringList &detailFields);
+
     // Buttons of the design toolbars, by key; keys not built say they are not available.
     void ButtonClick(const QString &key);
     // The border items: kind 0 to 10 of "DrawLine" or "ClearCellBorder".
@@ -136,6 +139,8 @@ private:
     bool PrinterSetup();
     // The selection's lines take the chosen line style.
     void SetLineStyle();
+    // "数据库向导", "设置取数向导": lays chosen fields at the current cell (RptWizard).
+    void DataWizard();
     // Diagonals of the selection: none, then top-left to bottom-right, then the other way.
     void ToggleSlash();
     // Sums of the selected columns, each in the cell below the selection.
@@ -154,6 +159,7 @@ private:
     QComboBox *cmbFontSize = nullptr;
     QComboBox *cmbLineStyle = nullptr;
     bool m_refreshing = false;
+    QStringList m_wizardFields;
     QHash<QString, QAction *> m_actions;
     // What each button and menu item says, by key.
     QHash<QString, QString> m_captions;

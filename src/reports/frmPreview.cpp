@@ -187,8 +187,28 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     m_design->SetSheet(nullptr, QString());
     m_sheet = ReportSheet();
     ShowSheet();
+    // The data wizard of the design page offers the fields of this job's data.
+    const auto fieldsOf = [](const RecordsetPtr &rs) {
+        QStringList names;
+        for (int i = 0; rs && i < rs->FieldCount(); ++i)
+            names << rs->FieldName(i);
+        return names;
+    };
+    m_design->SetFieldSource(fieldsOf(m_main), fieldsOf(m_detail));
     if (sFileName.isEmpty())
         return false;
+    if (!QFileInfo::exists(sFileName) && lOpentype == 1) {
+        // A template not made yet: the design page starts an empty one, which its Save
+        // writes under this name.
+        m_path = sFileName;
+        m_showingMainSub = true;
+        m_mainSub->setChecked(false);
+        m_showingMainSub = false;
+        ShowSheet();
+        m_design->SetSheet(&m_sheet, m_path);
+        ShowPage(1);
+        return true;
+    }
     if (!QFileInfo::exists(sFileName)) {
         m_error = QStringLiteral("报表文件") + sFileName + QStringLiteral("不存在!\r请拷贝相应的文件拷贝到报表格式目录下");
         MsgBox(m_error, MsgService::OKOnly, MsgService::Information);
@@ -219,10 +239,11 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
         m_picturePath = QDir::temp().filePath(QStringLiteral("tm!!!~~~~p.jpg"));
         QFile::remove(m_picturePath);
         m_picture.save(m_picturePath);
-        m_sheet.SetText(1, 1, QString());
+        // The picture takes the template's place: none of its cells (fields, formulas,
+        // labels) is filled, so none may print over or beside the picture.
+        m_sheet.ClearContent();
         m_sheet.SetRows(25);
         m_sheet.SetCols(2);
-        m_sheet.Split(2, 2, 2, 2);
         m_sheet.CellRef(2, 2).picture = m_picturePath;
         // The cell takes the picture's shape, as wide as the page allows.
         const QSizeF printable = ReportRenderer::LayoutOf(m_sheet.Page()).paintRect(QPageLayout::Point).size() * (96.0 / 72.0);

@@ -168,6 +168,8 @@ private slots:
     void reportFiles()
     {
         TESTDB_OPEN(env, TestDb::Local);
+        // The bill type's own template alone, without the list that ships for it.
+        QVERIFY(gDbSys->ExecuteSql("Delete From OrderDftRpt Where ObjID = 41"));
         {
             dlgFindOrder w;
             w.Init(41);

@@ -176,7 +176,7 @@ private slots:
     }
 
     // The templates a bill type offers are the window's choice of template: the bill type's
-    // own alone when it lists none; the chosen one prints and is preselected next time.
+    // own first as shipped, or alone when it lists none; the chosen one prints and is preselected next time.
     void reportTemplates()
     {
         TESTDB_OPEN(env, 0);
@@ -186,6 +186,15 @@ private slots:
         QVERIFY(w);
         auto *files = w->findChild<QComboBox *>(QStringLiteral("cmbFile"));
         QVERIFY(files);
+        // As shipped: the bill's own template first and preselected, then the grouped list
+        // that the bill finder's batch print fills.
+        QCOMPARE(files->count(), 2);
+        QCOMPARE(files->currentText(), QStringLiteral("销售单"));
+        w->close();
+        QVERIFY(gDbSys->ExecuteSql("Delete From OrderDftRpt Where ObjID = 41"));
+        w = openBill(41);
+        QVERIFY(w);
+        files = w->findChild<QComboBox *>(QStringLiteral("cmbFile"));
         QCOMPARE(files->count(), 1);
         QCOMPARE(files->currentText(), QStringLiteral("销售单"));
         w->close();

@@ -350,6 +350,13 @@ private slots:
         QCOMPARE(column(db, "Select Title From DBTblField Where ObjID = 4 And Code = 'SizeGroupID'"), QStringList("尺码组"));
         QCOMPARE(column(db, "Select Name From OrderList Where ID = 46"), QStringList("会员消费单"));
         QCOMPARE(column(db, "Select OrderType From TabPropInfo Where ID = 30101"), QStringList("46"));
+        // The print templates of the record forms and of the bill lists' batch print, and the
+        // room use counted over the period chosen.
+        QCOMPARE(column(db, "Select RptFileName From DBTblList Where ID = 3001"), QStringList("会员"));
+        QCOMPARE(column(db, "Select FileName From DBTblDftRpt Where ObjID = 3001"), QStringList("会员"));
+        QCOMPARE(column(db, "Select FileName From OrderDftRpt Where ObjID = 41 Order By OrderNo"),
+                 QStringList({"销售单", "销售单据套打"}));
+        QCOMPARE(column(db, "Select DateCode From AnlyList Where ID = 2161"), QStringList("X.EndDate"));
         // Backed up first, into the installation's backup folder.
         QCOMPARE(QDir(env.DataFolder() + "/Backup").entryList({"zqcfg.sys*.bak"}).size(), 1);
 

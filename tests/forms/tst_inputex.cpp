@@ -1297,6 +1297,12 @@ void TestInputEx::printPath()
     QVERIFY(!refused.ProcPrintPreview(1, 0));
     QVERIFY(msgs.calls.isEmpty());
     QCOMPARE(printed.size(), 3);
+
+    // The report settings start the missing template on the design page.
+    QVERIFY(c.ProcPrintPreview(1, 0));
+    QVERIFY(msgs.calls.isEmpty());
+    QCOMPARE(printed.size(), 4);
+    QCOMPARE(printed[3].openType, 1);
 }
 
 // Only an administrator sets the check and secret field lists; each is stored for the

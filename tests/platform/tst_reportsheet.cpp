@@ -241,6 +241,30 @@ private slots:
     // A template whose size cannot be held is refused in words before anything of that size
     // is made (100,000 × 26 cells used to take a minute and gigabytes); the largest that fits
     // opens.
+    // A template of format version 1 keeps its lines as they were drawn: its style numbers
+    // (thin, thick, dash, dot, double) are read into the designer's numbering, and what is
+    // saved again reads back the same.
+    void versionOneLineStyles()
+    {
+        QByteArray cells;
+        for (int i = 0; i < 6; ++i)
+            cells += QByteArray(i ? ", " : "") + "{\"cell\": \"A" + QByteArray::number(i + 1)
+                     + "\", \"lines\": \"all\", \"lineStyle\": " + QByteArray::number(i) + "}";
+        ReportSheet s;
+        QString error;
+        const QByteArray head = "{\"format\": \"spadesk-report\", \"version\": 1, \"rows\": 6, \"cols\": 1, \"cells\": [";
+        QVERIFY2(s.LoadFromBytes(head + cells + "]}",
+                                 &error),
+                 qPrintable(error));
+        const QList<int> expected{LineThin, LineThick, LineDash, LineDot, LineDouble, LineThin};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(s.Cell(i + 1, 1).lineStyle, expected.at(i));
+        ReportSheet again;
+        QVERIFY(again.LoadFromBytes(s.ToBytes()));
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(again.Cell(i + 1, 1).lineStyle, expected.at(i));
+    }
+
     void templateSizeLimits_data()
     {
         QTest::addColumn<QByteArray>("body");  // inside the template's object

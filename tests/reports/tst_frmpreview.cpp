@@ -129,6 +129,19 @@ private slots:
         frm.Init(0, dir.filePath(QStringLiteral("没有.tab")));
         QVERIFY(!frm.Load());
         QVERIFY(m_msgs.LastText().startsWith(QStringLiteral("报表文件") + dir.filePath(QStringLiteral("没有.tab")) + QStringLiteral("不存在!")));
+
+        // The design page starts a template that is not there yet; its Save makes the file
+        // (and its folder).
+        const QString fresh = dir.filePath(QStringLiteral("新建/新表.tab"));
+        m_msgs.Clear();
+        frm.Init(1, fresh);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        QVERIFY(m_msgs.calls.isEmpty());
+        QCOMPARE(frm.tabRpt()->currentIndex(), 1);
+        QCOMPARE(frm.Sheet().Text(1, 1), QString());
+        QVERIFY(frm.Design()->Save());
+        ReportSheet saved;
+        QVERIFY(saved.Load(fresh));
     }
 
     // A workbook opens as a template and is filled like one; the design page shows the

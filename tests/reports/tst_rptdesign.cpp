@@ -7,6 +7,7 @@
 #include "MsgService.h"
 #include "ReportRenderer.h"
 #include "RptDesign.h"
+#include "RptWizard.h"
 #include "TestDb.h"
 #include "frmPreview.h"
 #include "mdlSoftParm.h"
@@ -415,6 +416,74 @@ private slots:
         QCOMPARE(qRound(box.captured(2).toDouble()), 595);
     }
 
+    // The data wizard lays the chosen fields of the job's data at the current cell (a main
+    // row's field beside its label, the detail fields as captions over a band, rows inserted
+    // so that nothing is written over), and the template then prints their values. Without
+    // data to take from it says so and changes nothing.
+    void dataWizard_data() { TestDb::AddKinds(); }
+    void dataWizard()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, SalePrice) Values (1, '01', '毛巾', '条', 5), "
+                              "(2, '02', '拖鞋', '双', 8)"));
+        QVERIFY(db.ExecuteSql("Update Sys_Info Set Cont = '海滨浴场' Where Code = 'CorpName'"));
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetText(1, 1, QStringLiteral("商品清单"));
+        t.SetText(2, 1, QStringLiteral("页脚"));
+        const QString path = dir.filePath(QStringLiteral("清单.tab"));
+        QVERIFY(t.Save(path));
+
+        // Nothing to take from: told, nothing laid.
+        frmPreview bare;
+        bare.Init(1, path);
+        QVERIFY(bare.Load());
+        int asked = 0;
+        const auto ask = RptWizard::AskFields;
+        RptWizard::AskFields = [&asked](QWidget *, const QStringList &offered, QStringList &chosen) {
+            ++asked;
+            chosen.clear();
+            for (const QString &e : offered)
+                // The server gives the field names in lower case.
+                if (QStringList{"主表.cont", "明细.name", "明细.saleprice"}.contains(e.toLower()))
+                    chosen << e;
+            return true;
+        };
+        bare.Design()->ButtonClick(QStringLiteral("databasewizard"));
+        QCOMPARE(asked, 0);
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("没有可以取数的数据")));
+
+        RecordsetPtr main = db.OpenRecordset("Select Cont From Sys_Info Where Code = 'CorpName'");
+        RecordsetPtr lines = db.OpenRecordset("Select Code, Name, SalePrice From Pub_CJB Order By Code");
+        frmPreview frm;
+        frm.Init(1, path, QString(), main, lines);
+        QVERIFY(frm.Load());
+        RptDesign *d = frm.Design();
+        d->SetSelection(2, 1, 2, 1);
+        d->MenuClick(QStringLiteral("databasewizard"));
+        QCOMPARE(asked, 1);
+        const ReportSheet &s = frm.Sheet();
+        QCOMPARE(s.Text(1, 1), QStringLiteral("商品清单"));
+        QCOMPARE(s.Text(2, 1).toLower(), QStringLiteral("cont："));
+        QCOMPARE(s.Text(2, 2).toLower(), QStringLiteral("{main.cont}"));
+        QCOMPARE(s.Text(3, 1).toLower(), QStringLiteral("name"));
+        QCOMPARE(s.Text(4, 2).toLower(), QStringLiteral("{detail.saleprice}"));
+        QCOMPARE(s.Text(5, 1), QStringLiteral("页脚"));
+        QVERIFY(s.IsMainDetail());
+        QVERIFY(d->Save());
+
+        // Printed: the main row's value, then one line per goods.
+        frm.Init(0, path, QString(), main, lines);
+        QVERIFY(frm.Load());
+        const QString printed = AllText(frm.Sheet());
+        for (const QString &v : {QStringLiteral("B2=海滨浴场"), QStringLiteral("A4=毛巾"), QStringLiteral("B5=8"),
+                                 QStringLiteral("A6=页脚")})
+            QVERIFY2(printed.contains(v), qPrintable(printed));
+        RptWizard::AskFields = ask;
+    }
+
     // Line styles and diagonals: the border items draw with the chosen style, "线型设置"
     // restyles the selection's lines, "斜线设置" turns through both diagonals and back; all
     // travel with the template.
@@ -429,15 +498,19 @@ private slots:
         const ReportSheet &s = frm.Sheet();
         d->SetSelection(1, 1, 2, 2);
         QCOMPARE(d->LineStyleBox()->currentIndex(), -1);
+        QStringList styles;
+        for (int i = 0; i < d->LineStyleBox()->count(); ++i)
+            styles << d->LineStyleBox()->itemText(i);
+        QCOMPARE(styles, (QStringList{"细线", "中线", "粗线", "点线", "虚线", "点划线", "点点划线"}));
         d->BorderMenuClick(QStringLiteral("DrawLine"), 0);
         QCOMPARE(s.Cell(2, 2).lineStyle, int(LineThin));
         d->LineStyleBox()->setCurrentIndex(LineDash);
         d->BorderMenuClick(QStringLiteral("DrawLine"), 1);
         QCOMPARE(s.Cell(1, 1).lineStyle, int(LineDash));
-        d->LineStyleBox()->setCurrentIndex(LineDouble);
+        d->LineStyleBox()->setCurrentIndex(LineDashDotDot);
         d->SetSelection(2, 2, 2, 2);
         d->ButtonClick(QStringLiteral("Line Style"));
-        QCOMPARE(s.Cell(2, 2).lineStyle, int(LineDouble));
+        QCOMPARE(s.Cell(2, 2).lineStyle, int(LineDashDotDot));
         QCOMPARE(s.Cell(1, 1).lineStyle, int(LineDash));
         for (int expected : {1, 2, 0, 1}) {
             d->ButtonClick(QStringLiteral("SlashLine"));
@@ -447,7 +520,7 @@ private slots:
         ReportSheet back;
         QVERIFY(back.Load(path));
         QCOMPARE(back.Cell(1, 1).lineStyle, int(LineDash));
-        QCOMPARE(back.Cell(2, 2).lineStyle, int(LineDouble));
+        QCOMPARE(back.Cell(2, 2).lineStyle, int(LineDashDotDot));
         QCOMPARE(back.Cell(2, 2).slash, 1);
         QVERIFY2(env.msg.calls.size() == 1, qPrintable(env.msg.LastText()));  // the save's message
     }

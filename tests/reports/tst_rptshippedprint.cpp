@@ -7,9 +7,11 @@
 
 #include "FrmReportTestUtil.h"
 #include "MsgService.h"
+#include "PdfText.h"
 #include "ReportRenderer.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "ShippedReports.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "frmPreview.h"
@@ -21,7 +23,6 @@
 #include <QChartView>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -84,26 +85,12 @@ bool theDay(DbAdo &db)
     return true;
 }
 
-// The shipped report folder in dir.
-bool reportFolder(const QTemporaryDir &dir)
-{
-    const QString shipped = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
-    for (QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString file = it.next();
-        const QString target = QDir(dir.path()).filePath(QDir(shipped).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    gRun().DftPathRpt = dir.path();
-    return true;
-}
 
 // The shipped administrator on the day, with the shipped report folder in dir.
 bool dayReady(DbAdo &db, const QTemporaryDir &dir)
 {
     FrmReportTest::AsShippedAdministrator();
-    return theDay(db) && reportFolder(dir);
+    return theDay(db) && UseShippedReports(dir.path());
 }
 
 // The statistics window on an analysis over the whole month of the day, after a run.
@@ -317,6 +304,145 @@ private slots:
         QVERIFY(qAbs(double(sheet.RowHeight(2)) / sheet.ColWidth(2) - double(picture.height()) / picture.width()) < 0.02);
         QString why;
         QVERIFY2(writesPdf(sheet, &why), qPrintable(why));
+    }
+
+    // The stock summary is wider than its paper: its columns go on further pages, every one of
+    // them printed once, in the grid's order (down, then over: the first band of columns on
+    // every row page before the next band).
+    void wideReportPrintsEveryColumn_data() { TestDb::AddKinds(); }
+    void wideReportPrintsEveryColumn()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'P1', 31, %1)")
+                                    .arg(lit(kDay))));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, CLName, Unit, "
+                                               "Amount, CostPrice, Price, CJPrice, SumP) Values (1, 'P1', 1, '主仓', 'A', "
+                                               "'可乐', '个', 12, 2, 2, 2, 24)")));
+        auto w = run(73);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QVERIFY(w->Result() && w->Result()->RecordCount() > 0);
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        const ReportSheet &sheet = p->Sheet();
+        // The header row of the grid's captions (sheet row 3).
+        QStringList captions;
+        for (int c = 1; c <= sheet.Cols(); ++c)
+            if (!sheet.Text(3, c).trimmed().isEmpty())
+                captions << sheet.Text(3, c).trimmed();
+        QVERIFY(captions.contains(QStringLiteral("期末数量")));
+        QVERIFY(captions.contains(QStringLiteral("期末金额")));
+        QVERIFY2(ReportRenderer::ColumnBands(sheet, 700).size() > 1, "the summary fits its paper: no test of the split");
+
+        QString why;
+        const QStringList pages = PdfText::PrintedPages(sheet, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        QVERIFY(pages.size() > 1);
+        // Each caption on some page, after the one before it.
+        int page = 0, at = 0;
+        for (const QString &caption : std::as_const(captions)) {
+            int found = -1;
+            for (int i = page; i < pages.size() && found < 0; ++i) {
+                found = pages.at(i).indexOf(caption, i == page ? at : 0);
+                if (found >= 0) {
+                    page = i;
+                    at = found + int(caption.size());
+                }
+            }
+            QVERIFY2(found >= 0, qPrintable(caption + QStringLiteral(" is not printed in its place")));
+        }
+        // The goods' row is on the pages of every band, its closing figures on the last.
+        QVERIFY(pages.first().contains(QStringLiteral("可乐")));
+        QVERIFY(pages.last().contains(QStringLiteral("24")));
+    }
+
+    // The room use over a chosen month: the stays that left in it, by the type of their room,
+    // however many fee lines a stay had; stays that left before or after it are not counted.
+    void roomUseByTypeOverChosenMonth_data() { TestDb::AddKinds(); }
+    void roomUseByTypeOverChosenMonth()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        FrmReportTest::AsShippedAdministrator();
+        struct Stay
+        {
+            const char *bill, *room, *type;
+            QDate left;
+        };
+        const Stay stays[] = {{"K11", "101", "标准间", QDate(2024, 3, 5)},   {"K12", "102", "标准间", QDate(2024, 3, 20)},
+                              {"K13", "201", "豪华包间", QDate(2024, 3, 10)}, {"K14", "101", "标准间", QDate(2024, 2, 25)},
+                              {"K15", "201", "豪华包间", QDate(2024, 4, 2)}};
+        QVERIFY(exec(*env.Db(), QStringLiteral("Delete From Hotel")));
+        for (const char *room : {"101", "102", "201"})
+            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel (ID, Code, Name, GroupName, State) Values (%1, '%2', '%2', '%3', 0)")
+                                        .arg(QString::fromLatin1(room).toInt())
+                                        .arg(QString::fromLatin1(room), room[0] == '1' ? QStringLiteral("标准间") : QStringLiteral("豪华包间"))));
+        int line = 0;
+        for (const Stay &st : stays) {
+            const QString left = lit(QDateTime(st.left, QTime(11, 0)));
+            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, TotalPrice, RZState, "
+                                                   "EndDate, BillDate, IsHotel) Values (%1, '%2', '%3', '%4', 200, '已经离店', %5, %5, 1)")
+                                        .arg(++line)
+                                        .arg(QString::fromUtf8(st.bill), QString::fromUtf8(st.room), QString::fromUtf8(st.type), left)));
+            // The first fee line of a stay, and a second one for another day of it.
+            for (const QString &fee : {QStringLiteral("主房间费"), QStringLiteral("房间费")})
+                QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, GroupName, Amount, SumP, "
+                                                       "XFDate, IsRoom) Values (%1, '%2', '%3', '%4', '%5', 1, 100, %6, 1)")
+                                            .arg(line * 10 + int(fee.size()))
+                                            .arg(QString::fromUtf8(st.bill), QString::fromUtf8(st.room), fee,
+                                                 QString::fromUtf8(st.type), left)));
+        }
+        auto w = run(2161);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        RecordsetPtr rs = w->Result();
+        QVERIFY2(rs, qPrintable(w->LastQuery()));
+        QStringList got;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            got << Vb::CStr(rs->Value(QStringLiteral("Name"))) + QLatin1Char(':') + Vb::CStr(rs->Value(QStringLiteral("SumCount")))
+                       + QLatin1Char(':') + Vb::CStr(rs->Value(QStringLiteral("SumPrice")));
+        got.sort();
+        QCOMPARE(got, (QStringList{QStringLiteral("标准间:2:400"), QStringLiteral("豪华包间:1:200")}));
+    }
+
+    // Printing the chart page prints the chart and nothing of the template's cells: no field,
+    // formula or label of the list's layout over or beside the picture, for every shipped chart.
+    void chartPagePrintsOnlyTheChart_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)})
+            for (int id : {2160, 2161, 2162, 2163})
+                QTest::addRow("%s %d", kind == TestDb::Local ? "local" : "server", id) << kind << id;
+    }
+    void chartPagePrintsOnlyTheChart()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '主仓', 'A', 5)")));
+        auto w = run(id);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QVERIFY(!w->tabRpt->tabBar()->isHidden());
+        w->tabRpt->setCurrentWidget(w->msChartRpt);
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        const ReportSheet &sheet = p->Sheet();
+        QVERIFY(!sheet.Cell(2, 2).picture.isEmpty());
+        const QStringList texts = sheetTexts(sheet);
+        QVERIFY2(texts.join(QString()).trimmed().isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));
+        QString why;
+        const QStringList pages = PdfText::PrintedPages(sheet, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        const QString printed = pages.join(QString());
+        for (const QString &left : {QStringLiteral("{"), QStringLiteral("="), QStringLiteral("SUM"), QStringLiteral("制表人")})
+            QVERIFY2(!printed.contains(left), qPrintable(printed));
     }
 
     // A routine that fails says so in the window rather than leave it blank or stale; the

@@ -59,7 +59,9 @@ private slots:
         SetIniFile(env.ProgramFolder() + QStringLiteral("/Config.ini"));
         LoadSysSetting();
         QCOMPARE(gRun().DftPathRpt, env.ProgramFolder() + QStringLiteral("/Report"));
-        for (const QString &path : {GuestBillTemplate(), SettleReceiptTemplate(), dlgHotelJBGL::HandoverTemplate()})
+        for (const QString &path : {GuestBillTemplate(), SettleReceiptTemplate(), dlgHotelJBGL::HandoverTemplate(),
+                                    gRun().DftPathRpt + QStringLiteral("/销售单据套打.tab"),
+                                    gRun().DftPathRpt + QStringLiteral("/会员.tab")})
             QVERIFY2(QFileInfo::exists(path), qPrintable(path));
 
         QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice) "

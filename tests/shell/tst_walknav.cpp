@@ -27,6 +27,14 @@ private slots:
         QString why;
         QVERIFY2(Walk::WalkNavigator(walk, 0, 4, &why), qPrintable(why));
         WALK_CHECK(walk);
+        // A record form the walk opens prints: its print commands open the print window on
+        // the form's shipped template, not a message that the template is missing.
+        bool printed = false;
+        for (const Walk::Row &r : walk.Rows())
+            printed = printed || (r.where.endsWith(QStringLiteral("dlgInputEx")) && r.command.contains(QStringLiteral("打印"))
+                                  && r.opened.join(QLatin1Char(',')).contains(QStringLiteral("frmPreview"))
+                                  && !r.messages.join(QString()).contains(QStringLiteral("不存在")));
+        QVERIFY(printed);
     }
 };
 

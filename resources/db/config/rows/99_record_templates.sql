@@ -1,0 +1,27 @@
+-- The templates offered in a record form's report-file box: the document type's own.
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4, 4, '商品', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (1001, 1001, '往来单位', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (2001, 2001, '客户', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (3001, 3001, '会员', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (3034, 3034, '联系记录', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4001, 4001, '合同', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4051, 4051, '设备需求计划', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5010, 5010, '设备报废', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5036, 5036, '资产盘点', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6001, 6001, '设备', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6003, 6003, '维修单', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6005, 6005, '技术参数', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6021, 6021, '维修计划', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6022, 6022, '检验单', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6025, 6025, '检验计划', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6026, 6026, '设备使用单', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6027, 6027, '设备出库单', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6053, 6053, '设备调拨单', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6060, 6060, '运行记录', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6073, 6073, '设备归还单', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (6074, 6074, '设备报废单', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (7001, 7001, '员工', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (7102, 7102, '充值记录', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (26201, 26201, '技师', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (26301, 26301, '计费方式', 1);
+INSERT INTO DBTblDftRpt (ID, ObjID, FileName, OrderNo) VALUES (26401, 26401, '房间', 1);

@@ -1,0 +1,189 @@
+// Printing with what ships, through the program's own print window, on both engines: a record
+// form prints its record through its document type's template, and 套打 of the sales and
+// purchase bill lists prints the chosen bills' lines through the template their lists start
+// on. Each print is written to PDF and its pages read: the record's and the bills' values are
+// there, and no field, formula or parameter name is left. (Codes here are digits only: the
+// PDF reader loses the digits that follow a letter in the same run of text.)
+
+#include "FormHosts.h"
+#include "MsgService.h"
+#include "PdfText.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "ShippedReports.h"
+#include "TestDb.h"
+#include "Wiring.h"
+#include "dlgFindOrder.h"
+#include "dlgInputEx.h"
+#include "frmPreview.h"
+#include "mdlDbSys.h"
+#include "mdlDoc.h"
+#include "mdlFile.h"
+#include "mdlGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+// The program put together as it starts, Admin logged in, the shipped templates in dir.
+bool startProgram(const QTemporaryDir &dir)
+{
+    QDir().mkpath(QFileInfo(ErrLogPath()).absolutePath());
+    WireApplication();
+    InitGridDispFromDB();
+    gUserName = QStringLiteral("Admin");
+    gRun().OperatorName = gUserName;
+    return UseShippedReports(dir.path());
+}
+
+// The pages of the print window that the next print opens, read once it has filled its
+// template; the window is then closed as its user closes it.
+struct PrintWatch
+{
+    QStringList pages;
+    QString templatePath;
+    QString why;
+    int seen = 0;
+    void Arm(int tries = 200)
+    {
+        QTimer::singleShot(10, qApp, [this, tries] {
+            auto *p = qobject_cast<frmPreview *>(QApplication::activeModalWidget());
+            if (!p) {
+                if (tries > 0)
+                    Arm(tries - 1);  // not open yet
+                return;
+            }
+            ++seen;
+            templatePath = p->Sheet().FilePath();
+            pages = PdfText::PrintedPages(p->Sheet(), &why);
+            p->done(QDialog::Accepted);
+        });
+    }
+};
+
+// Whatever a printed page may not carry: a field, a formula, a parameter left unfilled.
+QString leftOver(const QStringList &pages)
+{
+    const QString all = pages.join(QString());
+    for (const QString &s : {QStringLiteral("{"), QStringLiteral("}"), QStringLiteral("="), QStringLiteral("SUM(")})
+        if (all.contains(s))
+            return s;
+    return QString();
+}
+
+bool addBill(DbAdo &db, int id, const QString &code, int type, const QString &goods, double amount, double price)
+{
+    return db.ExecuteSqlParams(
+               QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, Vender, BillDate, TotalPrice, YSFMoney,"
+                              " YTMoney, CheckFlag, FlagE) Values (?, ?, ?, '甲', '乙', ?, ?, 0, 0, 1, 0)"),
+               {id, code, type, QDateTime(QDate::currentDate(), QTime(9, 0)), amount * price})
+           && db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, Price,"
+                                                 " SumP, OrderNo, IOType) Values (?, ?, 'G1', ?, '个', ?, ?, ?, 1, ?)"),
+                                  {id * 10, code, goods, amount, price, amount * price, type == 41 ? -1 : 1});
+}
+}  // namespace
+
+class TestShippedFormPrint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetRunState();
+        gSysVer = 1;
+    }
+
+    // A new member typed into the shipped member form prints (打印 saves, then prints) on the
+    // form's own template: its fields with their values, the operator who printed it.
+    void recordFormPrints_data() { TestDb::AddKinds(); }
+    void recordFormPrints()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(startProgram(dir));
+        PrintWatch watch;
+        bool ran = false;
+        SetInputDialogRunner([&](dlgInputEx &dlg) {
+            ran = true;
+            dlg.show();
+            InputExController &c = dlg.Ctl();
+            for (const auto &[field, value] : {std::pair{"Code", "90901"}, std::pair{"Name", "林海"},
+                                               std::pair{"MobileTel", "13900001111"}})
+                if (ControlItem *i = c.Items()->GetItem(QLatin1String(field)))
+                    i->SetText(QString::fromUtf8(value));
+            watch.Arm();
+            dlg.RunCommand(QStringLiteral("Print"));
+            dlg.RunCommand(QStringLiteral("Cancel"));
+        });
+        RecordFormRequest r;
+        r.operType = 2;
+        r.gridType = 3001;
+        r.table = QStringLiteral("Member");
+        ObjectAddEdit(r);
+        SetInputDialogRunner(nullptr);
+        QVERIFY(ran);
+        QVERIFY2(!env.msg.Saw(QStringLiteral("不存在")), qPrintable(env.msg.LastText()));
+        QCOMPARE(watch.seen, 1);
+        QCOMPARE(QFileInfo(watch.templatePath).fileName(), QStringLiteral("会员.tab"));
+        QVERIFY2(!watch.pages.isEmpty(), qPrintable(watch.why));
+        const QString printed = watch.pages.join(QString());
+        for (const QString &s : {QStringLiteral("会员编号"), QStringLiteral("90901"), QStringLiteral("林海"),
+                                 QStringLiteral("13900001111"), QStringLiteral("Admin")})
+            QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
+        QVERIFY2(leftOver(watch.pages).isEmpty(), qPrintable(printed));
+    }
+
+    // 套打 of every listed bill from the sales and the purchase list prints at once: the list
+    // starts on its grouped template, and every bill's lines are on the pages.
+    void batchPrintOfTheLists_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("orderType");
+        QTest::addColumn<int>("msgId");
+        QTest::addColumn<QString>("file");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "local" : "server";
+            QTest::addRow("%s sales", k) << kind << 41 << 1404 << QStringLiteral("销售单据套打.tab");
+            QTest::addRow("%s purchases", k) << kind << 31 << 1405 << QStringLiteral("采购单据套打.tab");
+        }
+    }
+    void batchPrintOfTheLists()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, orderType);
+        QFETCH(int, msgId);
+        QFETCH(QString, file);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(startProgram(dir));
+        QVERIFY(addBill(*env.Db(), 1, QStringLiteral("10001"), orderType, QStringLiteral("毛巾"), 2, 4.5));
+        QVERIFY(addBill(*env.Db(), 2, QStringLiteral("10002"), orderType, QStringLiteral("拖鞋"), 3, 10));
+        dlgFindOrder w;
+        w.Init(orderType);
+        w.SetMsgID(msgId);
+        w.Load();
+        QCOMPARE(QFileInfo(w.RptFile()).completeBaseName() + QStringLiteral(".tab"), file);
+        QVERIFY(w.LoadRsOrderToGrid());
+        PrintWatch watch;
+        watch.Arm();
+        w.PrintOrderList(1, 0);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(watch.seen, 1);
+        QCOMPARE(QFileInfo(watch.templatePath).fileName(), file);
+        QVERIFY2(!watch.pages.isEmpty(), qPrintable(watch.why));
+        const QString printed = watch.pages.join(QString());
+        for (const QString &s : {QStringLiteral("10001"), QStringLiteral("毛巾"), QStringLiteral("10002"),
+                                 QStringLiteral("拖鞋"), QStringLiteral("39.00"), QStringLiteral("Admin")})
+            QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
+        QVERIFY2(leftOver(watch.pages).isEmpty(), qPrintable(printed));
+    }
+};
+
+QTEST_MAIN(TestShippedFormPrint)
+#include "tst_shippedformprint.moc"

@@ -1,0 +1,43 @@
+#pragma once
+// What a printed report says: the sheet written as a PDF by the renderer that prints it, and
+// the text of each of its pages as pdftotext reads it (compatibility forms folded, so that
+// glyphs shared with radicals read as the characters they stand for).
+
+#include "ReportRenderer.h"
+#include "ReportSheet.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace PdfText
+{
+// The text of each page of a PDF file; empty when it cannot be read.
+inline QStringList PagesOf(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QStringList pages = text.split(QLatin1Char('\f'));
+    // pdftotext ends every page with a form feed: the piece after the last one is no page.
+    if (text.endsWith(QLatin1Char('\f')))
+        pages.removeLast();
+    return pages;
+}
+
+// The sheet printed to a PDF, page by page; *why says what failed when it comes back empty.
+inline QStringList PrintedPages(const ReportSheet &sheet, QString *why = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("printed.pdf"));
+    if (!ReportRenderer::ExportPdf(sheet, path, why))
+        return {};
+    const QStringList pages = PagesOf(path);
+    if (pages.isEmpty() && why)
+        *why = QStringLiteral("pdftotext read nothing from ") + path;
+    return pages;
+}
+}  // namespace PdfText
