@@ -72,33 +72,179 @@ QString codeName(LineCode code)
     default: return QStringLiteral("Latin-1");
     }
 }
-}  // namespace
 
-QString ImportSizeRefusal(qint64 bytes, qint64 cells)
+// The comma-separated records of a text read unit by unit (at(i) gives unit i: a byte of an
+// ASCII-compatible encoding, or a UTF-16 unit), told to a sink: put (a unit of the current
+// field), endField, endRecord. The sink stops the walk by setting stop. Returns the line a
+// quote that is never closed opened on, 0 when every quote closes.
+template <typename At, typename Sink>
+qint64 walkCsv(qsizetype n, At at, Sink &sink)
 {
-    if (bytes > kMaxImportFileBytes)
-        return QStringLiteral("文件太大（%1 MB），一次最多导入 %2 MB，请分成几个文件导入")
-            .arg(bytes / (1024 * 1024))
-            .arg(kMaxImportFileBytes / (1024 * 1024));
-    if (cells > kMaxImportCells)
-        return QStringLiteral("数据太多（超过 %1 个单元格），请分成几个文件导入").arg(kMaxImportCells);
-    return {};
+    bool quoted = false;
+    qint64 line = 1, quoteLine = 0;
+    for (qsizetype i = 0; i < n && !sink.stop; ++i) {
+        const char16_t ch = at(i);
+        // A line ends at LF, or at a CR that no LF follows (CR LF ends it at the LF).
+        bool lineEnd = ch == u'\n' || (ch == u'\r' && !(i + 1 < n && at(i + 1) == u'\n'));
+        if (quoted) {
+            if (ch == u'"') {
+                if (i + 1 < n && at(i + 1) == u'"') {
+                    sink.put(ch);
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                sink.put(ch);
+            }
+        } else if (ch == u'"' && sink.fieldEmpty()) {
+            quoted = true;
+            quoteLine = line;
+        } else if (ch == u',') {
+            sink.endField();
+        } else if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < n && at(i + 1) == u'\n')
+                ++i;
+            lineEnd = true;
+            sink.endRecord(line + 1);
+        } else {
+            sink.put(ch);
+        }
+        if (lineEnd)
+            ++line;
+    }
+    if (quoted && !sink.stop)
+        return quoteLine;
+    if (!sink.stop && !sink.recordEmpty())
+        sink.endRecord(line);
+    return 0;
 }
+
+// Counts the cells of non-blank records, stopping past the limit.
+struct CsvCounter
+{
+    bool stop = false;
+    qint64 cells = 0;
+    int fields = 0;
+    bool any = false, fieldAny = false;
+    void put(char16_t) { any = fieldAny = true; }
+    bool fieldEmpty() const { return !fieldAny; }
+    bool recordEmpty() const { return fields == 0 && !fieldAny; }
+    void endField()
+    {
+        ++fields;
+        fieldAny = false;
+    }
+    void endRecord(qint64)
+    {
+        endField();
+        if (any)
+            cells += fields;
+        fields = 0;
+        any = false;
+        stop = cells > kMaxImportCells;
+    }
+};
+
+// Builds the records, checking every cell's text where it stands.
+struct CsvBuilder
+{
+    bool stop = false;
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    qint64 recordLine = 1, cells = 0;
+    QString error;
+    void put(char16_t ch) { field += QChar(ch); }
+    bool fieldEmpty() const { return field.isEmpty(); }
+    bool recordEmpty() const { return record.isEmpty() && field.isEmpty(); }
+    void endField()
+    {
+        if (const QString why = UnstorableText(field); !why.isEmpty() && error.isEmpty()) {
+            error = TextPlace(recordLine, record.size() + 1) + QStringLiteral("：") + why;
+            stop = true;
+        }
+        record << field;
+        field.clear();
+    }
+    void endRecord(qint64 nextLine)
+    {
+        endField();
+        bool blank = true;
+        for (const QString &f : std::as_const(record))
+            blank = blank && f.isEmpty();
+        if (!blank) {
+            cells += record.size();
+            records << record;
+        }
+        record.clear();
+        recordLine = nextLine;
+        if (cells > kMaxImportCells && error.isEmpty()) {
+            error = ImportSizeRefusal(0, cells);
+            stop = true;
+        }
+    }
+};
+
+QString unclosedQuote(qint64 line)
+{
+    return QStringLiteral("第%1行的引号没有配对：从这个引号起的内容都会被读成一个单元格，请检查文件").arg(line);
+}
+
+// The unit size and order of a file's text: 1 for the encodings that keep ASCII as bytes,
+// 2 for UTF-16 (little-endian unless big), by its mark.
+int unitOf(const QByteArray &bytes, bool *bigEndian)
+{
+    *bigEndian = bytes.startsWith("\xFE\xFF");
+    return bytes.startsWith("\xFF\xFE") || *bigEndian ? 2 : 1;
+}
+
+// UTF-16 without a mark: a good share of the units of its start have a zero byte on one
+// side (the ASCII letters, digits and separators of a table).
+bool looksUtf16WithoutMark(const QByteArray &bytes)
+{
+    const qsizetype n = qMin<qsizetype>(bytes.size(), 64 * 1024) & ~qsizetype(1);
+    if (n < 2)
+        return false;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    const qsizetype units = n / 2;
+    return (evenZeros * 4 >= units) != (oddZeros * 4 >= units);
+}
+}  // namespace
 
 QString DecodeImportText(const QByteArray &bytes, QString *error)
 {
+    // Decodes from the given byte with the mark (when there was one) already passed: a U+FEFF
+    // after it belongs to the text. Bytes that do not decode refuse the file.
+    auto decode = [&](QStringDecoder::Encoding encoding, qsizetype from) -> QString {
+        QStringDecoder d(encoding, QStringDecoder::Flag::ConvertInitialBom);
+        QString text = d(QByteArrayView(bytes).sliced(from));
+        if (d.hasError()) {
+            if (error)
+                *error = QStringLiteral("文件不是完好的 %1 文本：有无法解码的字节")
+                             .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding)));
+            return {};
+        }
+        return text;
+    };
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d(bytes.mid(2));
+        return decode(QStringDecoder::Utf8, 3);
+    if (bytes.startsWith("\xFF\xFE"))
+        return decode(QStringDecoder::Utf16LE, 2);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decode(QStringDecoder::Utf16BE, 2);
+    if (looksUtf16WithoutMark(bytes)) {
+        if (error)
+            *error = QStringLiteral("文件像是没有字节顺序标记（BOM）的 UTF-16 文本，无法确定它的编码：请另存为 UTF-8 "
+                                    "或带 BOM 的 UTF-16 后再导入");
+        return {};
     }
     if (QByteArrayView(bytes).isValidUtf8())
-        return QString::fromUtf8(bytes);
+        return decode(QStringDecoder::Utf8, 0);
     // One encoding for the whole file, the one its first line of other than ASCII letters is
     // written in. A line in another one would be read as garbage without a word: the file
     // is refused instead, naming the line.
@@ -129,57 +275,65 @@ QString DecodeImportText(const QByteArray &bytes, QString *error)
         }
     }
     if (file == LineCode::Gb) {
-        QStringDecoder gbk("GB18030");
+        QStringDecoder gbk("GB18030", QStringDecoder::Flag::ConvertInitialBom);
         if (gbk.isValid())
             return gbk(bytes);
     }
     return QString::fromLatin1(bytes);
 }
 
-QList<QStringList> ParseCsvText(const QString &text)
+QString ImportTextShapeRefusal(const QByteArray &bytes, bool csv)
 {
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    auto endRecord = [&] {
-        record << field;
-        field.clear();
-        bool blank = true;
-        for (const QString &f : record)
-            blank = blank && f.isEmpty();
-        if (!blank)
-            records << record;
-        record.clear();
+    bool big = false;
+    const int unit = unitOf(bytes, &big);
+    const qsizetype from = unit == 2 ? 2 : bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype n = (bytes.size() - from) / unit;
+    const uchar *b = reinterpret_cast<const uchar *>(bytes.constData()) + from;
+    // Separators and line ends are ASCII: in the one-byte encodings (UTF-8, GB18030, Latin-1)
+    // no byte of another character equals them.
+    auto at = [&](qsizetype i) -> char16_t {
+        if (unit == 1)
+            return b[i];
+        return big ? char16_t((b[2 * i] << 8) | b[2 * i + 1]) : char16_t(b[2 * i] | (b[2 * i + 1] << 8));
     };
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text.at(i);
-        if (quoted) {
-            if (ch == QLatin1Char('"')) {
-                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                    field += ch;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
+    qint64 cells = 0;
+    if (csv) {
+        CsvCounter counter;
+        if (const qint64 line = walkCsv(n, at, counter); line > 0)
+            return unclosedQuote(line);
+        cells = counter.cells;
+    } else {
+        // A line's cells: split by tabs, else commas, else semicolons; blank lines hold none.
+        qint64 tabs = 0, commas = 0, semis = 0;
+        bool any = false;
+        for (qsizetype i = 0; i <= n && cells <= kMaxImportCells; ++i) {
+            const char16_t ch = i < n ? at(i) : u'\n';
+            if (ch == u'\n') {
+                if (any)
+                    cells += 1 + (tabs ? tabs : commas ? commas : semis);
+                tabs = commas = semis = 0;
+                any = false;
             } else {
-                field += ch;
+                tabs += ch == u'\t';
+                commas += ch == u',';
+                semis += ch == u';';
+                any = any || (ch != u' ' && ch != u'\t' && ch != u'\r');
             }
-        } else if (ch == QLatin1Char('"') && field.isEmpty()) {
-            quoted = true;
-        } else if (ch == QLatin1Char(',')) {
-            record << field;
-            field.clear();
-        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            if (ch == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            endRecord();
-        } else {
-            field += ch;
         }
     }
-    if (!field.isEmpty() || !record.isEmpty())
-        endRecord();
-    return records;
+    return ImportSizeRefusal(0, cells);
+}
+
+QList<QStringList> ParseCsvText(const QString &text, QString *error)
+{
+    CsvBuilder builder;
+    const qint64 line = walkCsv(text.size(), [&](qsizetype i) { return text.at(i).unicode(); }, builder);
+    if (line > 0 && builder.error.isEmpty())
+        builder.error = unclosedQuote(line);
+    if (!builder.error.isEmpty()) {
+        if (error)
+            *error = builder.error;
+        return {};
+    }
+    return builder.records;
 }
