@@ -129,9 +129,10 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
 {
     if (v.isNull() || GetFieldKind(adoType) != 1)
         return v;
-    const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
-                        || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                        || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong;
+    const int t = v.typeId();
+    const bool number = t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong
+                        || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short
+                        || t == QMetaType::UShort || t == QMetaType::Bool;
     const QString text = number ? QString::number(v.toDouble(), 'g', 17) : v.toString();
     return NumberFieldValue(text, adoType, caption, why);
 }

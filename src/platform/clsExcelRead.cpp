@@ -268,11 +268,11 @@ void ReadSheetPart(QXmlStreamReader &x, clsExcel::Sheet *s, const SharedStrings 
     }
 }
 
-// Streams a part of the book through read (which may stop it, see StopPart); empty, or why it
-// cannot be used. A part that is not there is refused as missing when required, named by
-// what (the part's own name when empty).
-QString StreamPart(const ZipMembers &zip, const QString &part, const QString &what,
-                   const std::function<void(QXmlStreamReader &, QString *)> &read, bool required = true)
+// Streams a part of the book through read, which gives why it stopped or failed (empty when
+// it read the part); empty, or why the part cannot be used. A part that is not there is
+// refused as missing when required, named by what (the part's own name when empty).
+QString StreamPartBytes(const ZipMembers &zip, const QString &part, const QString &what,
+                        const std::function<QString(QIODevice &)> &read, bool required = true)
 {
     const QString named = what.isEmpty() ? part : what;
     const ZipMembers::Entry *e = part.isEmpty() ? nullptr : zip.Find(part);
@@ -287,16 +287,65 @@ QString StreamPart(const ZipMembers &zip, const QString &part, const QString &wh
     const QString damaged = named + QStringLiteral("无法解压（文件已损坏）");
     if (ZipMembers::Damaged(*device))
         return damaged;
-    QXmlStreamReader x(device.get());
-    QString stop;
-    read(x, &stop);
-    if (!stop.isEmpty())
-        return stop;
+    const QString why = read(*device);
+    // A reader that stopped for want of data stopped because the part failed to unpack.
     if (ZipMembers::TooLarge(*device))
         return tooLarge(QStringLiteral("超过 ") + MegabytesText(kMaxUnpackedPartBytes));
     if (ZipMembers::Damaged(*device))
         return damaged;
-    return PartError(x, part);
+    return why;
+}
+
+// The same for a part read as XML (read may stop it, see StopPart).
+QString StreamPart(const ZipMembers &zip, const QString &part, const QString &what,
+                   const std::function<void(QXmlStreamReader &, QString *)> &read, bool required = true)
+{
+    return StreamPartBytes(
+        zip, part, what,
+        [&](QIODevice &device) {
+            QXmlStreamReader x(&device);
+            QString stop;
+            read(x, &stop);
+            return stop.isEmpty() ? PartError(x, part) : stop;
+        },
+        required);
+}
+
+// Counts the values of a sheet part's cells (its "v" and "is" elements, whatever their
+// prefix) on its bytes, far faster than parsing it: a tag's name follows "<" and ends at a
+// blank, "/" or ">". A "<v" inside a comment or CDATA is counted too, which can only make
+// the count larger. Stops past limit.
+qint64 CountCellValues(QIODevice &device, qint64 limit)
+{
+    qint64 count = 0;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    bool inName = false;
+    char name[2] = {0, 0};  // the local name's first characters
+    qint64 nameLen = 0;
+    qint64 n = 0;
+    while (count <= limit && (n = device.read(buffer.data(), buffer.size())) > 0) {
+        for (qint64 i = 0; i < n; ++i) {
+            const char ch = buffer[i];
+            if (ch == '<') {
+                inName = true;
+                nameLen = 0;
+            } else if (!inName) {
+                continue;
+            } else if (ch == ' ' || ch == '>' || ch == '/' || ch == '\t' || ch == '\r' || ch == '\n') {
+                // "/" right after "<" is an end tag.
+                if ((nameLen == 1 && name[0] == 'v') || (nameLen == 2 && name[0] == 'i' && name[1] == 's'))
+                    ++count;
+                inName = false;
+            } else if (ch == ':') {
+                nameLen = 0;  // a prefix: the local name follows
+            } else {
+                if (nameLen < 2)
+                    name[nameLen] = ch;
+                ++nameLen;
+            }
+        }
+    }
+    return count;
 }
 
 // A defined name's reference "'Sheet 1'!$C:$C" or "Sheet1!$B$5" as a sheet name and range.
@@ -449,7 +498,12 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
         strings.pool.reserve(qsizetype(qMin<qint64>(e->size, kMaxSharedStringChars)));
     why = StreamPart(zip, QStringLiteral("xl/sharedStrings.xml"), QString(), [&](QXmlStreamReader &x, QString *stop) {
         while (!x.atEnd()) {
-            if (NextToken(x) != QXmlStreamReader::StartElement || x.name() != QLatin1String("si"))
+            if (NextToken(x) != QXmlStreamReader::StartElement)
+                continue;
+            // The count the table declares refuses it at once; the strings are counted anyway.
+            if (x.name() == QLatin1String("sst") && x.attributes().value(QLatin1String("uniqueCount")).toLongLong() > maxCells)
+                return StopPart(x, stop, TooManyCellsRefusal(maxCells, QStringLiteral("个共享字符串")));
+            if (x.name() != QLatin1String("si"))
                 continue;
             if (strings.size() >= maxCells)
                 return StopPart(x, stop, TooManyCellsRefusal(maxCells, QStringLiteral("个共享字符串")));
@@ -531,11 +585,9 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
     qint64 cells = 0;
     if (declared / 8 > maxCells)
         for (int i = 0; i < sheets->size(); ++i) {
-            why = StreamPart(zip, sheetParts.at(i), sheetWhat(i), [&](QXmlStreamReader &x, QString *stop) {
-                while (!x.atEnd())
-                    if (NextToken(x) == QXmlStreamReader::StartElement
-                        && (x.name() == QLatin1String("v") || x.name() == QLatin1String("is")) && ++cells > maxCells)
-                        return StopPart(x, stop, TooManyCellsRefusal(maxCells));
+            why = StreamPartBytes(zip, sheetParts.at(i), sheetWhat(i), [&](QIODevice &device) {
+                cells += CountCellValues(device, maxCells - cells);
+                return cells > maxCells ? TooManyCellsRefusal(maxCells) : QString();
             });
             if (!why.isEmpty())
                 return fail(why);
