@@ -389,10 +389,32 @@ bool ReadXlsBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString 
             *error = path + QStringLiteral("：") + why;
         return false;
     }
-    QString refusal;
-    qint64 cells = 0;
-    const void *handle = nullptr;
     const QByteArray name = QFile::encodeName(path);
+    // The sheets' dimensions from the file's directory, before FreeXL makes their grids.
+    qint64 cells = 0;
+    {
+        const void *info = nullptr;
+        unsigned int sheetCount = 0;
+        if (freexl_open_info(name.constData(), &info) == FREEXL_OK
+            && freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &sheetCount) == FREEXL_OK)
+            for (unsigned int i = 0; i < sheetCount && i < 0xffff; ++i) {
+                unsigned int rows = 0;
+                unsigned short cols = 0;
+                if (freexl_select_active_worksheet(info, (unsigned short)i) == FREEXL_OK
+                    && freexl_worksheet_dimensions(info, &rows, &cols) == FREEXL_OK)
+                    cells += qint64(rows) * cols;
+            }
+        if (info)
+            freexl_close(info);
+    }
+    if (cells > kMaxImportCells) {
+        if (error)
+            *error = QStringLiteral("不是可以读取的 Excel 工作簿：") + path + QStringLiteral("（") + TooManyCellsRefusal(kMaxImportCells) + QStringLiteral("）");
+        return false;
+    }
+    cells = 0;
+    QString refusal;
+    const void *handle = nullptr;
     int rc = freexl_open(name.constData(), &handle);
     unsigned int count = 0, password = 0;
     if (rc == FREEXL_OK)
