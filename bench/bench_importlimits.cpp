@@ -2,8 +2,8 @@
 // reads, as the import window reads them (ReadImportFile): a workbook of 14.5 million shared
 // strings, a CSV file of 10.6 million cells, a workbook of 9.6 million cells, a workbook
 // whose sheet unpacks past 256 MB. Each is refused; the process's peak resident memory while
-// it is read (reset before each file) must stay under 300 MB. A workbook just under the
-// cell limit is read as well, its peak shown without a goal.
+// it is read (reset before each file) must stay under 300 MB. A workbook and a CSV file just
+// under the limits are read as well, their peaks shown without a goal.
 //
 // The files are made when the benchmark starts, in a temporary folder. Reading files touches
 // no database: the figures appear in the SQLite column of the table.
@@ -105,6 +105,20 @@ int main(int argc, char **argv)
         const QString path = dir.filePath(QStringLiteral("near.xlsx"));
         TestZip::WriteBook(path, kSst + "<si><t>a</t></si></sst>", SheetOfCells(kMaxImportCells - 20, 20), true);
         cases.append({"accepted workbook just under the cell limit", path, false});
+    }
+    {
+        // 127 MB of text in 1.9 million cells of about 64 characters.
+        const QString path = dir.filePath(QStringLiteral("near.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray cell = QByteArray("C").repeated(64);
+        QByteArray row = cell;
+        for (int c = 1; c < 10; ++c)
+            row += ',' + cell;
+        row += '\n';
+        for (int r = 0; r < 190'000; ++r)
+            f.write(row);
+        cases.append({"accepted CSV of 124 MB and 1.9 million cells", path, false});
     }
     bool ok = true;
     for (const Case &c : cases) {

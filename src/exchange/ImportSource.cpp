@@ -164,8 +164,10 @@ struct CsvBuilder
             error = TextPlace(recordLine, record.size() + 1) + QStringLiteral("：") + why;
             stop = true;
         }
-        record << field;
-        field.clear();
+        // A copy of its own size: the field grown letter by letter holds spare room, which
+        // a million cells would keep. The field's buffer is used again for the next one.
+        record << QString(field.constData(), field.size());
+        field.resize(0);
     }
     void endRecord(qint64 nextLine)
     {
