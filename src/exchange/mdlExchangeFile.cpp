@@ -5,6 +5,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
+#include "VbRuntime.h"
 #include "DocServices.h"
 #include "FieldConv.h"
 #include "ImportLimits.h"
@@ -122,13 +123,35 @@ bool ReadRows(DbAdo &file, const QString &table, TableRows *out, QString *why)
     return true;
 }
 
-// The value a target field of the ADO type takes from the file: a number field takes one
-// finite number inside the range of a typed number (as the server would refuse text or a
-// number out of range, whichever engine holds the account set); nothing, with *why, else.
+// The value a target field of the ADO type takes from the file, as the server would take it
+// whichever engine holds the account set: a number field one finite number inside the range
+// of a typed number, a date field a date, a yes/no field a truth value; nothing, with *why,
+// for anything else (a local file would keep the text as it is).
 std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString &caption, QString *why)
 {
-    if (v.isNull() || GetFieldKind(adoType) != 1)
+    const int kind = GetFieldKind(adoType);
+    if (v.isNull() || kind == 0)
         return v;
+    if (kind == 2 || kind == 3) {
+        if (v.typeId() != QMetaType::QString)
+            return v;
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return QVariant();
+        bool ok = false;
+        if (kind == 2) {
+            const QDateTime d = Vb::CDate(text, &ok);
+            if (ok && d.isValid())
+                return QVariant(d);
+            *why = QStringLiteral("%1：“%2”不是日期").arg(caption, v.toString());
+        } else {
+            if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || ParseNumberInput(text))
+                return QVariant(StrToBool(text));
+            *why = QStringLiteral("%1：“%2”不是“是”或“否”").arg(caption, v.toString());
+        }
+        return std::nullopt;
+    }
     const int t = v.typeId();
     const bool number = t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong
                         || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short

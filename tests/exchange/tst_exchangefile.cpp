@@ -115,8 +115,8 @@ private slots:
 
     // A file is data: what the server would refuse is refused on either engine, before
     // anything is written, naming the table, the record and the field: text or a number out
-    // of range in a number field, a text that cannot be stored exactly, groups whose parents
-    // lead back to themselves.
+    // of range in a number field, text in a date field, a text that cannot be stored exactly,
+    // groups whose parents lead back to themselves.
     void refusedFileValues_data()
     {
         QTest::addColumn<int>("kind");
@@ -132,6 +132,7 @@ private slots:
             row("text in money", "Update Mem_Pay Set JFValue = 'abc' Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
             row("money out of range", "Update Mem_Pay Set JFValue = 1e308 Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
             row("infinite money", "Update Mem_Pay Set JFValue = 9e999 Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
+            row("text in a date", "Update Mem_Pay Set PayDate = 'abc' Where ID = 2", {"Mem_Pay", "ID 为 2", "PayDate"});
             row("NUL in a name", "Update Pub_Customer Set Name = 'a' || char(0) || 'b' Where ID = 1",
                 {"Pub_Customer", "ID 为 1", "Name", "NUL"});
             row("lone surrogate", "Update Pub_Customer Set Name = CAST(X'61EDA080' AS TEXT) Where ID = 2",
