@@ -218,18 +218,14 @@ int AppendRows(DbAdo &db, const QString &table, const TableRows &t, const QHash<
     for (const QVariantList &row : t.rows) {
         if (row.at(t.idCol).toInt() <= 0)
             continue;
-        QVariantList values = row;
-        values[t.idCol] = idMap.value(row.at(t.idCol).toInt());
         bool skip = false;
-        for (const auto &[col, map] : links) {
-            const int old = row.at(col).toInt();
-            if (map->contains(old))
-                values[col] = map->value(old);
-            else if (col == mustMap)
-                skip = true;
-        }
+        for (const auto &[col, map] : links)
+            skip = skip || (col == mustMap && !map->contains(row.at(col).toInt()));
         if (skip)
             continue;
+        // The file's values are judged as they are, before links are renumbered: a text in a
+        // link field is refused, not read as 0.
+        QVariantList values = row;
         for (int i = 0; i < values.size(); ++i) {
             if (target.at(i) < 0)
                 continue;
@@ -240,6 +236,10 @@ int AppendRows(DbAdo &db, const QString &table, const TableRows &t, const QHash<
             }
             values[i] = *v;
         }
+        values[t.idCol] = idMap.value(row.at(t.idCol).toInt());
+        for (const auto &[col, map] : links)
+            if (const int old = values.at(col).toInt(); map->contains(old))
+                values[col] = map->value(old);
         rs->AddNew();
         for (int i = 0; i < values.size(); ++i)
             if (target.at(i) >= 0 && !values.at(i).isNull())

@@ -132,6 +132,7 @@ private slots:
             row("text in money", "Update Mem_Pay Set JFValue = 'abc' Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
             row("money out of range", "Update Mem_Pay Set JFValue = 1e308 Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
             row("infinite money", "Update Mem_Pay Set JFValue = 9e999 Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
+            row("text in a link", "Update Pub_Customer Set GroupID = 'G1' Where ID = 1", {"Pub_Customer", "ID 为 1", "GroupID"});
             row("text in a date", "Update Mem_Pay Set PayDate = 'abc' Where ID = 2", {"Mem_Pay", "ID 为 2", "PayDate"});
             row("NUL in a name", "Update Pub_Customer Set Name = 'a' || char(0) || 'b' Where ID = 1",
                 {"Pub_Customer", "ID 为 1", "Name", "NUL"});
