@@ -52,25 +52,27 @@ const QByteArray kSst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsh
 // a cell with a value can be).
 QByteArray SheetOfCells(qint64 cells, int perRow, bool refs = true)
 {
-    QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    QByteArray sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     sheet.reserve(cells * (refs ? 28 : 16));
     for (qint64 r = 1; r * perRow <= cells; ++r) {
         sheet += "<row r=\"" + QByteArray::number(r) + "\">";
         for (int c = 0; c < perRow; ++c)
-            sheet += (refs ? "<c r=\"" + clsExcel::ColumnLetter(c + 1).toLatin1() + QByteArray::number(r) + "\">" : QByteArray("<c>"))
-                     + "<v>" + QByteArray::number(c % 10) + "</v></c>";
+            sheet +=
+                (refs ? "<c r=\"" + clsExcel::ColumnLetter(c + 1).toLatin1() + QByteArray::number(r) + "\">"
+                      : QByteArray("<c>")) +
+                "<v>" + QByteArray::number(c % 10) + "</v></c>";
         sheet += "</row>";
     }
     return sheet + "</sheetData></worksheet>";
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    struct Case
-    {
+    struct Case {
         const char *what;
         QString path;
         bool refused;
@@ -103,7 +105,8 @@ int main(int argc, char **argv)
     }
     {
         const QString path = dir.filePath(QStringLiteral("near.xlsx"));
-        TestZip::WriteBook(path, kSst + "<si><t>a</t></si></sst>", SheetOfCells(kMaxImportCells - 20, 20), true);
+        TestZip::WriteBook(path, kSst + "<si><t>a</t></si></sst>", SheetOfCells(kMaxImportCells - 20, 20),
+                           true);
         cases.append({"accepted workbook just under the cell limit", path, false});
     }
     {

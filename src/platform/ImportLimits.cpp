@@ -6,8 +6,8 @@ QString MegabytesText(qint64 bytes)
 {
     const double tenths = std::ceil(double(bytes) * 10 / (1024.0 * 1024.0));
     const qint64 t = qint64(tenths);
-    return (t % 10 == 0 ? QString::number(t / 10) : QStringLiteral("%1.%2").arg(t / 10).arg(t % 10))
-           + QStringLiteral(" MB");
+    return (t % 10 == 0 ? QString::number(t / 10) : QStringLiteral("%1.%2").arg(t / 10).arg(t % 10)) +
+           QStringLiteral(" MB");
 }
 
 QString ImportSizeRefusal(qint64 bytes, qint64 cells)
@@ -43,4 +43,7 @@ QString UnstorableText(QStringView text)
     return {};
 }
 
-QString TextPlace(qint64 row, qint64 col) { return QStringLiteral("第%1行第%2列").arg(row).arg(col); }
+QString TextPlace(qint64 row, qint64 col)
+{
+    return QStringLiteral("第%1行第%2列").arg(row).arg(col);
+}

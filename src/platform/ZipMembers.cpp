@@ -8,15 +8,21 @@
 
 namespace
 {
-quint32 U16(const QByteArray &b, qsizetype p) { return quint8(b[p]) | (quint32(quint8(b[p + 1])) << 8); }
-quint32 U32(const QByteArray &b, qsizetype p) { return U16(b, p) | (U16(b, p + 2) << 16); }
+quint32 U16(const QByteArray &b, qsizetype p)
+{
+    return quint8(b[p]) | (quint32(quint8(b[p + 1])) << 8);
+}
+quint32 U32(const QByteArray &b, qsizetype p)
+{
+    return U16(b, p) | (U16(b, p + 2) << 16);
+}
 
 // The central directory's largest size read: tens of thousands of members.
 constexpr qint64 kMaxDirectoryBytes = 16LL * 1024 * 1024;
 
 class MemberDevice : public QIODevice
 {
-public:
+  public:
     MemberDevice(const QString &path, const ZipMembers::Entry &e, qint64 maxBytes)
         : m_file(path), m_entry(e), m_max(maxBytes)
     {
@@ -52,7 +58,7 @@ public:
     bool tooLarge() const { return m_tooLarge; }
     bool damaged() const { return m_damaged; }
 
-protected:
+  protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         if (m_done || maxSize <= 0)
@@ -68,10 +74,10 @@ protected:
             m_z.next_out = reinterpret_cast<Bytef *>(data);
             const uInt want = uInt(qMin<qint64>(maxSize, 1 << 30));
             m_z.avail_out = want;
-            while (m_z.avail_out == want && !m_done) {  // until something comes out
+            while (m_z.avail_out == want && !m_done) { // until something comes out
                 if (m_z.avail_in == 0) {
                     if (m_packedLeft == 0)
-                        return fail(true);  // the data end before the stream does
+                        return fail(true); // the data end before the stream does
                     m_in.resize(qsizetype(qMin<qint64>(m_packedLeft, 64 * 1024)));
                     const qint64 n = m_file.read(m_in.data(), m_in.size());
                     if (n <= 0)
@@ -99,7 +105,7 @@ protected:
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
-private:
+  private:
     qint64 fail(bool reading)
     {
         m_damaged = true;
@@ -116,7 +122,7 @@ private:
     qint64 m_packedLeft = 0, m_total = 0;
     bool m_done = false, m_tooLarge = false, m_damaged = false;
 };
-}  // namespace
+} // namespace
 
 bool ZipMembers::Open(const QString &path)
 {
@@ -148,7 +154,8 @@ bool ZipMembers::Open(const QString &path)
             e.method = U16(dir, q + 10);
             e.packed = U32(dir, q + 20);
             e.size = U32(dir, q + 24);
-            const quint32 nameLen = U16(dir, q + 28), extraLen = U16(dir, q + 30), commentLen = U16(dir, q + 32);
+            const quint32 nameLen = U16(dir, q + 28), extraLen = U16(dir, q + 30),
+                          commentLen = U16(dir, q + 32);
             e.local = U32(dir, q + 42);
             if (q + 46 + nameLen > dir.size() || qint64(e.local) + 30 + e.packed > m_fileSize)
                 return false;

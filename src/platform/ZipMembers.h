@@ -16,9 +16,8 @@
 
 class ZipMembers
 {
-public:
-    struct Entry
-    {
+  public:
+    struct Entry {
         quint32 method = 0, packed = 0, size = 0, local = 0;
     };
 
@@ -35,7 +34,7 @@ public:
     static bool TooLarge(const QIODevice &d);
     static bool Damaged(const QIODevice &d);
 
-private:
+  private:
     QString m_path;
     qint64 m_fileSize = 0;
     QHash<QString, Entry> m_entries;
