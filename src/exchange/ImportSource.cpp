@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <type_traits>
+
 namespace
 {
 enum class LineCode { Ascii, Utf8, Gb, Latin1 };
@@ -146,46 +148,127 @@ struct CsvCounter
     }
 };
 
-// Builds the records, checking every cell's text where it stands.
-struct CsvBuilder
+// Builds the records, checking every cell's text where it stands. A field gathers the units
+// the walk gives (Field: QString of UTF-16 units, or QByteArray of bytes); decode makes its
+// text, of its own size (a field grown letter by letter holds spare room, which a million
+// cells would keep), or gives why it cannot.
+template <typename Field, typename Decode>
+class CsvBuilder
 {
+public:
+    explicit CsvBuilder(Decode decode) : m_decode(decode) {}
     bool stop = false;
     QList<QStringList> records;
-    QStringList record;
-    QString field;
-    qint64 recordLine = 1, cells = 0;
     QString error;
-    void put(char16_t ch) { field += QChar(ch); }
-    bool fieldEmpty() const { return field.isEmpty(); }
-    bool recordEmpty() const { return record.isEmpty() && field.isEmpty(); }
+
+    void put(char16_t ch)
+    {
+        if constexpr (std::is_same_v<Field, QByteArray>)
+            m_field += char(ch);
+        else
+            m_field += QChar(ch);
+    }
+    bool fieldEmpty() const { return m_field.isEmpty(); }
+    bool recordEmpty() const { return m_record.isEmpty() && m_field.isEmpty(); }
     void endField()
     {
-        if (const QString why = UnstorableText(field); !why.isEmpty() && error.isEmpty()) {
-            error = TextPlace(recordLine, record.size() + 1) + QStringLiteral("：") + why;
+        QString why;
+        const QString text = m_decode(m_field, &why);
+        if (why.isEmpty())
+            why = UnstorableText(text);
+        if (!why.isEmpty() && error.isEmpty()) {
+            error = TextPlace(m_recordLine, m_record.size() + 1) + QStringLiteral("：") + why;
             stop = true;
         }
-        // A copy of its own size: the field grown letter by letter holds spare room, which
-        // a million cells would keep. The field's buffer is used again for the next one.
-        record << QString(field.constData(), field.size());
-        field.resize(0);
+        m_record << text;
+        m_field.resize(0);  // its buffer serves the next field
     }
     void endRecord(qint64 nextLine)
     {
         endField();
         bool blank = true;
-        for (const QString &f : std::as_const(record))
+        for (const QString &f : std::as_const(m_record))
             blank = blank && f.isEmpty();
         if (!blank) {
-            cells += record.size();
-            records << record;
+            m_cells += m_record.size();
+            records << m_record;
         }
-        record.clear();
-        recordLine = nextLine;
-        if (cells > kMaxImportCells && error.isEmpty()) {
-            error = ImportSizeRefusal(0, cells);
+        m_record.clear();
+        m_recordLine = nextLine;
+        if (m_cells > kMaxImportCells && error.isEmpty()) {
+            error = ImportSizeRefusal(0, m_cells);
             stop = true;
         }
     }
+
+private:
+    Decode m_decode;
+    Field m_field;
+    QStringList m_record;
+    qint64 m_recordLine = 1, m_cells = 0;
+};
+
+// The units of a text file's bytes, from the byte after its mark: bytes of an encoding that
+// keeps ASCII as bytes (UTF-8, GB18030, Latin-1; no byte of another character equals a
+// separator or line end), or UTF-16 units.
+struct ByteUnits
+{
+    const uchar *b = nullptr;
+    qsizetype n = 0;  // units
+    int unit = 1;
+    bool big = false;
+    ByteUnits(const QByteArray &bytes, qsizetype from, int unitSize, bool bigEndian)
+        : b(reinterpret_cast<const uchar *>(bytes.constData()) + from), n((bytes.size() - from) / unitSize),
+          unit(unitSize), big(bigEndian)
+    {
+    }
+    char16_t operator()(qsizetype i) const
+    {
+        if (unit == 1)
+            return b[i];
+        return big ? char16_t((b[2 * i] << 8) | b[2 * i + 1]) : char16_t(b[2 * i] | (b[2 * i + 1] << 8));
+    }
+};
+
+// How a text file's bytes are read: its encoding, and the bytes its mark takes.
+struct TextCoding
+{
+    enum Kind { Failed, Utf8, Utf16LE, Utf16BE, Gb, Latin1 } kind = Failed;
+    qsizetype from = 0;
+};
+
+// Decodes bytes (the whole text or one field) in an encoding: a U+FEFF at their start is a
+// character of the text (the file's mark was passed before). Empty, with *why, when they do
+// not decode.
+class TextDecoder
+{
+public:
+    explicit TextDecoder(TextCoding::Kind kind) : m_kind(kind)
+    {
+        if (kind == TextCoding::Gb)
+            m_decoder = QStringDecoder("GB18030", QStringDecoder::Flag::ConvertInitialBom);
+        else if (kind != TextCoding::Latin1)
+            m_decoder = QStringDecoder(kind == TextCoding::Utf8      ? QStringDecoder::Utf8
+                                       : kind == TextCoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                                     : QStringDecoder::Utf16BE,
+                                       QStringDecoder::Flag::ConvertInitialBom);
+    }
+    QString operator()(QByteArrayView bytes, QString *why)
+    {
+        if (m_kind == TextCoding::Latin1 || !m_decoder.isValid())
+            return QString::fromLatin1(bytes);
+        m_decoder.resetState();
+        QString text = m_decoder(bytes);
+        if (m_decoder.hasError()) {
+            *why = QStringLiteral("有无法按 %1 解码的字节").arg(QString::fromLatin1(m_decoder.name()));
+            return {};
+        }
+        return text;
+    }
+
+private:
+    TextCoding::Kind m_kind;
+    QStringDecoder m_decoder;
 };
 
 QString unclosedQuote(qint64 line)
@@ -218,27 +301,17 @@ bool looksUtf16WithoutMark(const QByteArray &bytes)
 }
 }  // namespace
 
-QString DecodeImportText(const QByteArray &bytes, QString *error)
+namespace
 {
-    // Decodes from the given byte with the mark (when there was one) already passed: a U+FEFF
-    // after it belongs to the text. Bytes that do not decode refuse the file.
-    auto decode = [&](QStringDecoder::Encoding encoding, qsizetype from) -> QString {
-        QStringDecoder d(encoding, QStringDecoder::Flag::ConvertInitialBom);
-        QString text = d(QByteArrayView(bytes).sliced(from));
-        if (d.hasError()) {
-            if (error)
-                *error = QStringLiteral("文件不是完好的 %1 文本：有无法解码的字节")
-                             .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding)));
-            return {};
-        }
-        return text;
-    };
+// The encoding of a file's bytes (see DecodeImportText); Failed with *error.
+TextCoding codingOf(const QByteArray &bytes, QString *error)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decode(QStringDecoder::Utf8, 3);
+        return {TextCoding::Utf8, 3};
     if (bytes.startsWith("\xFF\xFE"))
-        return decode(QStringDecoder::Utf16LE, 2);
+        return {TextCoding::Utf16LE, 2};
     if (bytes.startsWith("\xFE\xFF"))
-        return decode(QStringDecoder::Utf16BE, 2);
+        return {TextCoding::Utf16BE, 2};
     if (looksUtf16WithoutMark(bytes)) {
         if (error)
             *error = QStringLiteral("文件像是没有字节顺序标记（BOM）的 UTF-16 文本，无法确定它的编码：请另存为 UTF-8 "
@@ -246,7 +319,7 @@ QString DecodeImportText(const QByteArray &bytes, QString *error)
         return {};
     }
     if (QByteArrayView(bytes).isValidUtf8())
-        return decode(QStringDecoder::Utf8, 0);
+        return {TextCoding::Utf8, 0};
     // One encoding for the whole file, the one its first line of other than ASCII letters is
     // written in. A line in another one would be read as garbage without a word: the file
     // is refused instead, naming the line.
@@ -276,28 +349,28 @@ QString DecodeImportText(const QByteArray &bytes, QString *error)
             return {};
         }
     }
-    if (file == LineCode::Gb) {
-        QStringDecoder gbk("GB18030", QStringDecoder::Flag::ConvertInitialBom);
-        if (gbk.isValid())
-            return gbk(bytes);
-    }
-    return QString::fromLatin1(bytes);
+    return {file == LineCode::Gb ? TextCoding::Gb : TextCoding::Latin1, 0};
+}
+}  // namespace
+
+QString DecodeImportText(const QByteArray &bytes, QString *error)
+{
+    const TextCoding coding = codingOf(bytes, error);
+    if (coding.kind == TextCoding::Failed)
+        return {};
+    QString why;
+    QString text = TextDecoder(coding.kind)(QByteArrayView(bytes).sliced(coding.from), &why);
+    if (!why.isEmpty() && error)
+        *error = QStringLiteral("文件不是完好的文本：") + why;
+    return text;
 }
 
 QString ImportTextShapeRefusal(const QByteArray &bytes, bool csv)
 {
     bool big = false;
     const int unit = unitOf(bytes, &big);
-    const qsizetype from = unit == 2 ? 2 : bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const qsizetype n = (bytes.size() - from) / unit;
-    const uchar *b = reinterpret_cast<const uchar *>(bytes.constData()) + from;
-    // Separators and line ends are ASCII: in the one-byte encodings (UTF-8, GB18030, Latin-1)
-    // no byte of another character equals them.
-    auto at = [&](qsizetype i) -> char16_t {
-        if (unit == 1)
-            return b[i];
-        return big ? char16_t((b[2 * i] << 8) | b[2 * i + 1]) : char16_t(b[2 * i] | (b[2 * i + 1] << 8));
-    };
+    const ByteUnits at(bytes, unit == 2 ? 2 : bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0, unit, big);
+    const qsizetype n = at.n;
     qint64 cells = 0;
     if (csv) {
         CsvCounter counter;
@@ -328,7 +401,8 @@ QString ImportTextShapeRefusal(const QByteArray &bytes, bool csv)
 
 QList<QStringList> ParseCsvText(const QString &text, QString *error)
 {
-    CsvBuilder builder;
+    CsvBuilder<QString, QString (*)(const QString &, QString *)> builder(
+        [](const QString &field, QString *) { return QString(field.constData(), field.size()); });
     const qint64 line = walkCsv(text.size(), [&](qsizetype i) { return text.at(i).unicode(); }, builder);
     if (line > 0 && builder.error.isEmpty())
         builder.error = unclosedQuote(line);
@@ -338,4 +412,38 @@ QList<QStringList> ParseCsvText(const QString &text, QString *error)
         return {};
     }
     return builder.records;
+}
+
+QList<QStringList> ParseCsvBytes(const QByteArray &bytes, QString *error)
+{
+    const TextCoding coding = codingOf(bytes, error);
+    if (coding.kind == TextCoding::Failed)
+        return {};
+    const bool utf16 = coding.kind == TextCoding::Utf16LE || coding.kind == TextCoding::Utf16BE;
+    const ByteUnits at(bytes, coding.from, utf16 ? 2 : 1, coding.kind == TextCoding::Utf16BE);
+    QString why;
+    QList<QStringList> records;
+    qint64 line = 0;
+    if (utf16) {
+        CsvBuilder<QString, QString (*)(const QString &, QString *)> builder(
+            [](const QString &field, QString *) { return QString(field.constData(), field.size()); });
+        line = walkCsv(at.n, at, builder);
+        why = builder.error;
+        records = std::move(builder.records);
+    } else {
+        TextDecoder decoder(coding.kind);
+        auto decode = [&decoder](const QByteArray &field, QString *fieldWhy) { return decoder(field, fieldWhy); };
+        CsvBuilder<QByteArray, decltype(decode)> builder(decode);
+        line = walkCsv(at.n, at, builder);
+        why = builder.error;
+        records = std::move(builder.records);
+    }
+    if (line > 0 && why.isEmpty())
+        why = unclosedQuote(line);
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return {};
+    }
+    return records;
 }

@@ -30,6 +30,10 @@ QString ImportTextShapeRefusal(const QByteArray &bytes, bool csv);
 // quote is not closed, a cell holds a text that cannot be stored (naming its line and
 // column) or the text holds more cells than an import reads.
 QList<QStringList> ParseCsvText(const QString &text, QString *error = nullptr);
+// The same for the bytes of a CSV file, read in the encoding DecodeImportText would read
+// them in (or refused as it would refuse them), one cell at a time: the text of the whole
+// file is never made beside its rows. A cell that does not decode is refused naming it.
+QList<QStringList> ParseCsvBytes(const QByteArray &bytes, QString *error = nullptr);
 
 // Database sources: an Access database file (read through mdbtools) or an SQLite file (the
 // program's exchange file), told apart by the file's first bytes.

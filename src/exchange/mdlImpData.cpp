@@ -39,21 +39,20 @@ bool readText(const QString &path, QList<QStringList> &rows, QString *error)
     const bool csv = QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
     QString text;
     {
-        // The cells are counted on the bytes, before the text and its rows take memory.
+        // The cells are counted on the bytes, before any row takes memory; a CSV file's
+        // rows are then made from its bytes, a cell at a time.
         const QByteArray bytes = f.readAll();
         f.close();
         if (why = ImportTextShapeRefusal(bytes, csv); !why.isEmpty())
             return failWith(path, why, error);
+        if (csv) {
+            rows = ParseCsvBytes(bytes, &why);
+            return why.isEmpty() || failWith(path, why, error);
+        }
         text = DecodeImportText(bytes, &why);
     }
     if (!why.isEmpty())
         return failWith(path, why, error);
-    if (csv) {
-        rows = ParseCsvText(text, &why);
-        if (!why.isEmpty())
-            return failWith(path, why, error);
-        return true;
-    }
     qint64 lineNo = 0;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         ++lineNo;

@@ -115,6 +115,12 @@ private slots:
             QVERIFY2(error.contains(path) && error.contains(QStringLiteral("第%1行").arg(line)), qPrintable(error));
             QVERIFY(rows.isEmpty());
         }
+        // A CSV file, read a cell at a time from its bytes, takes the same encoding.
+        const QString csv = writeFile(dir, "混合.csv", bytes);
+        QCOMPARE(ReadImportFile(csv, rows, &error), text.size() > 0);
+        QCOMPARE(rows, ParseCsvText(text));
+        if (line > 0)
+            QVERIFY2(error.contains(csv) && error.contains(QStringLiteral("第%1行").arg(line)), qPrintable(error));
     }
 
     // Workbook texts: "_xHHHH_" escapes decoded ("_x005F_" keeps an escape literal, an
