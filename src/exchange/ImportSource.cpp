@@ -271,6 +271,10 @@ private:
     QStringDecoder m_decoder;
 };
 
+// A field of UTF-16 units as a text of its own size.
+QString exactCopy(const QString &field, QString *) { return QString(field.constData(), field.size()); }
+using Utf16CsvBuilder = CsvBuilder<QString, QString (*)(const QString &, QString *)>;
+
 QString unclosedQuote(qint64 line)
 {
     return QStringLiteral("第%1行的引号没有配对：从这个引号起的内容都会被读成一个单元格，请检查文件").arg(line);
@@ -299,10 +303,7 @@ bool looksUtf16WithoutMark(const QByteArray &bytes)
     const qsizetype units = n / 2;
     return (evenZeros * 4 >= units) != (oddZeros * 4 >= units);
 }
-}  // namespace
 
-namespace
-{
 // The encoding of a file's bytes (see DecodeImportText); Failed with *error.
 TextCoding codingOf(const QByteArray &bytes, QString *error)
 {
@@ -401,8 +402,7 @@ QString ImportTextShapeRefusal(const QByteArray &bytes, bool csv)
 
 QList<QStringList> ParseCsvText(const QString &text, QString *error)
 {
-    CsvBuilder<QString, QString (*)(const QString &, QString *)> builder(
-        [](const QString &field, QString *) { return QString(field.constData(), field.size()); });
+    Utf16CsvBuilder builder(exactCopy);
     const qint64 line = walkCsv(text.size(), [&](qsizetype i) { return text.at(i).unicode(); }, builder);
     if (line > 0 && builder.error.isEmpty())
         builder.error = unclosedQuote(line);
@@ -425,8 +425,7 @@ QList<QStringList> ParseCsvBytes(const QByteArray &bytes, QString *error)
     QList<QStringList> records;
     qint64 line = 0;
     if (utf16) {
-        CsvBuilder<QString, QString (*)(const QString &, QString *)> builder(
-            [](const QString &field, QString *) { return QString(field.constData(), field.size()); });
+        Utf16CsvBuilder builder(exactCopy);
         line = walkCsv(at.n, at, builder);
         why = builder.error;
         records = std::move(builder.records);
