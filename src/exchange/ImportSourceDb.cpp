@@ -82,6 +82,21 @@ bool fits(const QString &path, qsizetype rowCount, int colCount, QList<QStringLi
     return false;
 }
 
+// False, with the rows dropped and *error naming the file, the record and the field, when a
+// value of the row just read holds a text that cannot be stored exactly.
+bool storable(const QString &path, const QStringList &header, QList<QStringList> &rows, QString *error)
+{
+    const QStringList &row = rows.constLast();
+    for (int i = 0; i < row.size(); ++i)
+        if (const QString why = UnstorableText(row.at(i)); !why.isEmpty()) {
+            if (error)
+                *error = path + QStringLiteral("：第%1条记录的字段“%2”").arg(rows.size()).arg(header.value(i)) + why;
+            rows.clear();
+            return false;
+        }
+    return true;
+}
+
 // Why an Access file cannot be read, naming it.
 QString damaged(const QString &path, const QString &why)
 {
@@ -172,7 +187,7 @@ bool ReadSourceTable(const QString &path, const QString &table, QStringList &hea
             for (int i = 0; i < rec.count(); ++i)
                 row << (q.isNull(i) ? QString() : q.value(i).toString());
             rows << row;
-            if (!fits(path, rows.size(), rec.count(), rows, error))
+            if (!storable(path, header, rows, error) || !fits(path, rows.size(), rec.count(), rows, error))
                 return false;
         }
         return true;
@@ -211,7 +226,7 @@ bool ReadSourceTable(const QString &path, const QString &table, QStringList &hea
             for (int i = 0; i < n; ++i)
                 row << QString::fromUtf8(bound[i].data(), lens[i]);
             rows << row;
-            if (!fits(path, rows.size(), n, rows, error)) {
+            if (!storable(path, header, rows, error) || !fits(path, rows.size(), n, rows, error)) {
                 mdb_free_tabledef(t);
                 return false;
             }

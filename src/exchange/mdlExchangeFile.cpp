@@ -5,7 +5,11 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
+#include "VbRuntime.h"
 #include "DocServices.h"
+#include "FieldConv.h"
+#include "ImportLimits.h"
+#include "NumberInput.h"
 #include "frmDocument.h"
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
@@ -17,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -87,13 +92,96 @@ bool ReadRows(DbAdo &file, const QString &table, TableRows *out, QString *why)
         *why = QStringLiteral("文件中的表【%1】没有 ID 字段").arg(table);
         return false;
     }
+    // The cells are counted as they are read, and every text must be one the account set
+    // stores exactly.
+    qint64 cells = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
         QVariantList row;
-        for (int i = 0; i < out->fields.size(); ++i)
+        for (int i = 0; i < out->fields.size(); ++i) {
             row << rs->Value(i);
+            if (row.constLast().typeId() != QMetaType::QString)
+                continue;
+            // A text whose bytes are no UTF-8 (half a surrogate pair among them) would be
+            // read with replacement characters in their place.
+            const Recordset::RawValue raw = rs->Raw(i);
+            QString bad = raw.kind == Recordset::RawValue::Utf8
+                                  && !QByteArrayView(static_cast<const char *>(raw.text), raw.len).isValidUtf8()
+                              ? QStringLiteral("含有不是 UTF-8 文字的字节（如不成对的代理字符）")
+                              : UnstorableText(row.constLast().toString());
+            if (!bad.isEmpty()) {
+                *why = QStringLiteral("文件中的表【%1】ID 为 %2 的记录，字段【%3】%4")
+                           .arg(table, rs->Value(out->idCol).toString(), out->fields.at(i), bad);
+                return false;
+            }
+        }
         out->rows << row;
+        if ((cells += row.size()) > kMaxImportCells) {
+            *why = QStringLiteral("文件中的表【%1】：").arg(table) + ImportSizeRefusal(0, cells);
+            return false;
+        }
     }
     return true;
+}
+
+// The value a target field of the ADO type takes from the file, as the server would take it
+// whichever engine holds the account set: a number field one finite number inside the range
+// of a typed number, a date field a date, a yes/no field a truth value; nothing, with *why,
+// for anything else (a local file would keep the text as it is).
+std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString &caption, QString *why)
+{
+    const int kind = GetFieldKind(adoType);
+    if (v.isNull() || kind == 0)
+        return v;
+    if (kind == 2 || kind == 3) {
+        if (v.typeId() != QMetaType::QString)
+            return v;
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return QVariant();
+        bool ok = false;
+        if (kind == 2) {
+            const QDateTime d = Vb::CDate(text, &ok);
+            if (ok && d.isValid())
+                return QVariant(d);
+            *why = QStringLiteral("%1：“%2”不是日期").arg(caption, v.toString());
+        } else {
+            if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || ParseNumberInput(text))
+                return QVariant(StrToBool(text));
+            *why = QStringLiteral("%1：“%2”不是“是”或“否”").arg(caption, v.toString());
+        }
+        return std::nullopt;
+    }
+    const int t = v.typeId();
+    const bool number = t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong
+                        || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short
+                        || t == QMetaType::UShort || t == QMetaType::Bool;
+    const QString text = number ? QString::number(v.toDouble(), 'g', 17) : v.toString();
+    return NumberFieldValue(text, adoType, caption, why);
+}
+
+// The first group of the file whose parents lead back to it, or nothing: such groups would
+// form a loop with no root in the account's tree.
+std::optional<int> GroupInCycle(const TableRows &t, int parentCol)
+{
+    QHash<int, int> parent;
+    for (const QVariantList &r : t.rows)
+        parent.insert(r.at(t.idCol).toInt(), r.at(parentCol).toInt());
+    QHash<int, int> state;  // 1 on the path being followed, 2 known to reach a root
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
+        QList<int> path;
+        int id = it.key();
+        while (id > 0 && parent.contains(id) && state.value(id) == 0) {
+            state.insert(id, 1);
+            path << id;
+            id = parent.value(id);
+        }
+        if (state.value(id) == 1 && parent.contains(id))
+            return id;
+        for (int p : std::as_const(path))
+            state.insert(p, 2);
+    }
+    return std::nullopt;
 }
 
 QList<int> Ids(const TableRows &t, int col)
@@ -130,18 +218,28 @@ int AppendRows(DbAdo &db, const QString &table, const TableRows &t, const QHash<
     for (const QVariantList &row : t.rows) {
         if (row.at(t.idCol).toInt() <= 0)
             continue;
-        QVariantList values = row;
-        values[t.idCol] = idMap.value(row.at(t.idCol).toInt());
         bool skip = false;
-        for (const auto &[col, map] : links) {
-            const int old = row.at(col).toInt();
-            if (map->contains(old))
-                values[col] = map->value(old);
-            else if (col == mustMap)
-                skip = true;
-        }
+        for (const auto &[col, map] : links)
+            skip = skip || (col == mustMap && !map->contains(row.at(col).toInt()));
         if (skip)
             continue;
+        // The file's values are judged as they are, before links are renumbered: a text in a
+        // link field is refused, not read as 0.
+        QVariantList values = row;
+        for (int i = 0; i < values.size(); ++i) {
+            if (target.at(i) < 0)
+                continue;
+            const std::optional<QVariant> v = FieldValue(values.at(i), rs->FieldType(target.at(i)), t.fields.at(i), why);
+            if (!v) {
+                *why = QStringLiteral("文件中的表【%1】ID 为 %2 的记录：").arg(table, row.at(t.idCol).toString()) + *why;
+                return -1;
+            }
+            values[i] = *v;
+        }
+        values[t.idCol] = idMap.value(row.at(t.idCol).toInt());
+        for (const auto &[col, map] : links)
+            if (const int old = values.at(col).toInt(); map->contains(old))
+                values[col] = map->value(old);
         rs->AddNew();
         for (int i = 0; i < values.size(); ++i)
             if (target.at(i) >= 0 && !values.at(i).isNull())
@@ -255,8 +353,14 @@ ExchangeImportResult ImportExchangeRows(const QString &file, DbAdo &db, const QS
         const bool isMain = i == (withGroup ? 1 : 0);
         if (isGroup) {
             groupMap = idMap;
-            if (const int c = FieldCol(r, QStringLiteral("ParentID")); c >= 0)
+            if (const int c = FieldCol(r, QStringLiteral("ParentID")); c >= 0) {
+                if (const std::optional<int> id = GroupInCycle(r, c))
+                    return {QStringLiteral("文件中的表【%1】的分组上级关系成环（ID 为 %2 的分组是自己的上级），无法导入")
+                                .arg(t)
+                                .arg(*id),
+                            {}};
                 links.append({c, &groupMap});
+            }
         } else if (isMain) {
             mainMap = idMap;
             if (const int c = FieldCol(r, QStringLiteral("GroupID")); c >= 0 && withGroup)

@@ -36,24 +36,39 @@ bool readText(const QString &path, QList<QStringList> &rows, QString *error)
     QString why = ImportSizeRefusal(f.size(), 0);
     if (!why.isEmpty())
         return failWith(path, why, error);
-    const QString text = DecodeImportText(f.readAll(), &why);
+    const bool csv = QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    QString text;
+    {
+        // The cells are counted on the bytes, before any row takes memory; a CSV file's
+        // rows are then made from its bytes, a cell at a time.
+        const QByteArray bytes = f.readAll();
+        f.close();
+        if (why = ImportTextShapeRefusal(bytes, csv); !why.isEmpty())
+            return failWith(path, why, error);
+        if (csv) {
+            rows = ParseCsvBytes(bytes, &why);
+            return why.isEmpty() || failWith(path, why, error);
+        }
+        text = DecodeImportText(bytes, &why);
+    }
     if (!why.isEmpty())
         return failWith(path, why, error);
-    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
-        rows = ParseCsvText(text);
-    else
-        for (QString line : text.split(QLatin1Char('\n'))) {
-            line.remove(QLatin1Char('\r'));
-            if (!line.trimmed().isEmpty())
-                rows << splitLine(line);
+    qint64 lineNo = 0;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        ++lineNo;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        QStringList cells = splitLine(line.toString());
+        for (int c = 0; c < cells.size(); ++c) {
+            cells[c].remove(QLatin1Char('\r'));
+            if (why = UnstorableText(cells.at(c)); !why.isEmpty()) {
+                rows.clear();
+                return failWith(path, TextPlace(lineNo, c + 1) + QStringLiteral("：") + why, error);
+            }
         }
-    qint64 cells = 0;
-    for (const QStringList &r : std::as_const(rows))
-        cells += r.size();
-    why = ImportSizeRefusal(0, cells);
-    if (!why.isEmpty()) {
-        rows.clear();
-        return failWith(path, why, error);
+        rows << cells;
     }
     return true;
 }
@@ -80,6 +95,8 @@ bool ReadImportBook(const QString &path, ImportBook &book, QString *error)
     QString why;
     if (!QFileInfo(path).isFile())
         return failWith(path, QStringLiteral("文件不存在"), error);
+    if (why = ImportSizeRefusal(QFileInfo(path).size(), 0); !why.isEmpty())
+        return failWith(path, why, error);
     const bool read = QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0
                           ? ReadXlsBook(path, &sheets, &why)
                           : ReadXlsxBook(path, &sheets, &why);
@@ -95,7 +112,8 @@ bool ReadImportBook(const QString &path, ImportBook &book, QString *error)
         cells += qint64(s.maxRow) * s.maxCol;
     if (why = ImportSizeRefusal(0, cells); !why.isEmpty())
         return failWith(path, why, error);
-    for (const clsExcel::Sheet &s : std::as_const(sheets)) {
+    // Each sheet's cells are let go once its rows are made, so the two are not all held at once.
+    for (clsExcel::Sheet &s : sheets) {
         QList<QStringList> rows;
         rows.reserve(s.maxRow);
         for (int r = 1; r <= s.maxRow; ++r) {
@@ -110,6 +128,7 @@ bool ReadImportBook(const QString &path, ImportBook &book, QString *error)
             }
             rows << row.mid(0, last);
         }
+        s.values = {};
         book.names << s.name;
         book.sheets << rows;
     }

@@ -4,6 +4,7 @@
 
 #include "ExprEval.h"
 #include "FlexGrid.h"
+#include "ImportLimits.h"
 #include "Recordset.h"
 #include "Twips.h"
 
@@ -542,9 +543,7 @@ bool ReportSheet::Load(const QString &path, QString *error)
     }
     QString why;
     if (f.size() > MaxFileBytes)
-        why = QStringLiteral("文件太大（%1 MB），报表模板最多%2 MB")
-                  .arg(f.size() / (1024 * 1024))
-                  .arg(MaxFileBytes / (1024 * 1024));
+        why = QStringLiteral("文件太大（%1），报表模板最多%2").arg(MegabytesText(f.size()), MegabytesText(MaxFileBytes));
     if (!why.isEmpty() || !LoadFromBytes(f.readAll(), &why)) {
         if (error)
             *error = QStringLiteral("打开报表文件出错!") + QStringLiteral(" ") + path + QStringLiteral("：") + why;

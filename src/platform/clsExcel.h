@@ -12,6 +12,8 @@
 // A book read from a file keeps its values, joins, sizes, names and margins, not its cell
 // styles; an .xls book can be read but not written back (saving it reports so).
 
+#include "ImportLimits.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -239,5 +241,8 @@ private:
 };
 
 // Readers behind OpenExcelBook: the sheets of an .xls or .xlsx file, or false with *error.
+// A book of more cells (or, .xlsx, shared strings) than maxCells is refused as it streams,
+// before they take memory; so is a text that cannot be stored exactly (ImportLimits.h).
 bool ReadXlsBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString *error);
-bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString *error);
+bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString *error,
+                  qint64 maxCells = kMaxImportCells);

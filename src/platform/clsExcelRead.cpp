@@ -1,12 +1,15 @@
 // Reading workbooks into clsExcel's sheets: .xls through FreeXL, .xlsx as the zipped XML
-// parts of the Office Open format (zlib and QXmlStreamReader). Values come out typed:
-// numbers as numbers, dates as dates, texts as texts.
+// parts of the Office Open format, streamed from the file (ZipMembers, QXmlStreamReader).
+// Values come out typed: numbers as numbers, dates as dates, texts as texts.
 //
-// The zip container is read here with zlib rather than QuaZip: QuaZip exports its own
-// minizip functions under the names libxlsxwriter calls, and in one process the writer
-// then ends up in QuaZip's incompatible versions.
+// A workbook is measured while it is read (ImportLimits.h): its parts as they unpack, its
+// shared strings and its cells as they stream, so a small file that claims millions of
+// cells is refused before they take memory. A text that cannot be stored exactly refuses the
+// book, naming its sheet and cell.
 
 #include "clsExcel.h"
+#include "ImportLimits.h"
+#include "ZipMembers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,10 +20,9 @@
 #include <QXmlStreamReader>
 
 #include <freexl.h>
-#include <zlib.h>
-
 #include <cmath>
-#include <cstring>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -49,93 +51,18 @@ QVariant XlsValue(const FreeXL_CellValue &v)
 
 // ---------------------------------------------------------------- .xlsx
 
-// Parts larger than this are refused rather than unpacked into memory.
-constexpr qint64 MaxPartBytes = 256LL * 1024 * 1024;
-
-// The members of a zip archive: names and where their data lie. Stored and deflated
-// members only, as the Office Open files use; no Zip64.
-class ZipArchive
+// The shared strings of a workbook in one block of text: a string object for each would take
+// more memory than the texts themselves.
+struct SharedStrings
 {
-public:
-    bool Open(const QString &path)
+    QString pool;
+    std::vector<qsizetype> ends;
+    qsizetype size() const { return qsizetype(ends.size()); }
+    QString at(qsizetype i) const
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || f.size() > 2 * MaxPartBytes)
-            return false;
-        m_data = f.readAll();
-        // The end-of-central-directory record, searched from the end (a comment may follow).
-        const qsizetype minPos = qMax<qsizetype>(0, m_data.size() - 22 - 0xffff);
-        for (qsizetype p = m_data.size() - 22; p >= minPos; --p) {
-            if (U32(p) != 0x06054b50)
-                continue;
-            const quint32 count = U16(p + 10), dirSize = U32(p + 12), dirOffset = U32(p + 16);
-            if (qsizetype(dirOffset) + qsizetype(dirSize) > m_data.size())
-                return false;
-            qsizetype q = dirOffset;
-            for (quint32 i = 0; i < count; ++i) {
-                if (q + 46 > m_data.size() || U32(q) != 0x02014b50)
-                    return false;
-                Entry e;
-                e.method = U16(q + 10);
-                e.packed = U32(q + 20);
-                e.size = U32(q + 24);
-                const quint32 nameLen = U16(q + 28), extraLen = U16(q + 30), commentLen = U16(q + 32);
-                e.local = U32(q + 42);
-                if (q + 46 + nameLen > m_data.size())
-                    return false;
-                m_entries.insert(QString::fromUtf8(m_data.mid(q + 46, nameLen)).toLower(), e);
-                q += 46 + nameLen + extraLen + commentLen;
-            }
-            return true;
-        }
-        return false;
+        const qsizetype from = i == 0 ? 0 : ends[size_t(i - 1)];
+        return pool.mid(from, ends[size_t(i)] - from);
     }
-
-    bool Read(const QString &name, QByteArray *out) const
-    {
-        const auto it = m_entries.constFind(name.toLower());
-        if (it == m_entries.constEnd() || qint64(it->size) > MaxPartBytes)
-            return false;
-        const qsizetype h = it->local;
-        if (h + 30 > m_data.size() || U32(h) != 0x04034b50)
-            return false;
-        const qsizetype start = h + 30 + U16(h + 26) + U16(h + 28);
-        if (start + qsizetype(it->packed) > m_data.size())
-            return false;
-        if (it->method == 0) {
-            *out = m_data.mid(start, it->packed);
-            return out->size() == qsizetype(it->size);
-        }
-        if (it->method != 8)
-            return false;
-        out->resize(qsizetype(it->size));
-        z_stream z;
-        std::memset(&z, 0, sizeof z);
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return false;
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_data.constData() + start));
-        z.avail_in = uInt(it->packed);
-        z.next_out = reinterpret_cast<Bytef *>(out->data());
-        z.avail_out = uInt(it->size);
-        const int rc = inflate(&z, Z_FINISH);
-        const bool ok = rc == Z_STREAM_END && z.total_out == it->size;
-        inflateEnd(&z);
-        return ok;
-    }
-
-private:
-    struct Entry
-    {
-        quint32 method = 0, packed = 0, size = 0, local = 0;
-    };
-    quint32 U16(qsizetype p) const
-    {
-        return quint8(m_data[p]) | (quint32(quint8(m_data[p + 1])) << 8);
-    }
-    quint32 U32(qsizetype p) const { return U16(p) | (U16(p + 2) << 16); }
-
-    QByteArray m_data;
-    QHash<QString, Entry> m_entries;
 };
 
 // "AB12" as row 12, column 28; "$C:$C" as column 3 with rows 0.
@@ -198,8 +125,9 @@ QString PartError(const QXmlStreamReader &x, const QString &part)
 
 // A text as the Office Open format stores it (ST_Xstring): "_xHHHH_" stands for the UTF-16
 // unit HHHH, so that characters XML cannot hold (a carriage return kept as such, control
-// characters) survive; "_x005F_" escapes an underscore that would otherwise start one. A
-// U+0000 is dropped: no database column holds it.
+// characters) survive; "_x005F_" escapes an underscore that would otherwise start one. What
+// comes out is kept as it is: a U+0000 or half a surrogate pair is refused where the cell is
+// read, not dropped.
 QString DecodeXString(const QString &s)
 {
     if (!s.contains(QLatin1String("_x")))
@@ -216,8 +144,7 @@ QString DecodeXString(const QString &s)
                 unit = unit * 16 + uint(d);
             }
             if (hex) {
-                if (unit != 0)
-                    out += QChar(char16_t(unit));
+                out += QChar(char16_t(unit));
                 i += 7;
                 continue;
             }
@@ -248,11 +175,18 @@ QString TextOf(QXmlStreamReader &x)
     return s;
 }
 
-// Empty, or why the part cannot be read.
-QString ReadSheetPart(const QByteArray &xml, const QString &part, clsExcel::Sheet *s, const QStringList &strings,
-                      const QVector<bool> &dateStyle, bool date1904)
+// Stops a part's reader for a reason of this reader's own (a limit, a text that cannot be
+// stored), which *stop then gives in place of the reader's error.
+void StopPart(QXmlStreamReader &x, QString *stop, const QString &why)
 {
-    QXmlStreamReader x(xml);
+    *stop = why;
+    x.raiseError(why);
+}
+
+// Reads a sheet part into s, counting its cells in *cells; *stop set when it was stopped.
+void ReadSheetPart(QXmlStreamReader &x, clsExcel::Sheet *s, const SharedStrings &strings,
+                   const QVector<bool> &dateStyle, bool date1904, qint64 maxCells, qint64 *cells, QString *stop)
+{
     int row = 0;
     while (!x.atEnd()) {
         NextToken(x);
@@ -304,8 +238,15 @@ QString ReadSheetPart(const QByteArray &xml, const QString &part, clsExcel::Shee
                     x.skipCurrentElement();
                 }
             }
-            if (v.isValid())
-                s->Put(r, c, v);
+            if (!v.isValid())
+                continue;
+            if (v.typeId() == QMetaType::QString) {
+                if (const QString why = UnstorableText(v.toString()); !why.isEmpty())
+                    return StopPart(x, stop, QStringLiteral("工作表“%1”单元格 %2%3：").arg(s->name, clsExcel::ColumnLetter(c)).arg(r) + why);
+            }
+            if (++*cells > maxCells)
+                return StopPart(x, stop, TooManyCellsRefusal(maxCells));
+            s->Put(r, c, v);
         } else if (n == QLatin1String("mergeCell")) {
             const QStringList ends = a.value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
             int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
@@ -325,7 +266,86 @@ QString ReadSheetPart(const QByteArray &xml, const QString &part, clsExcel::Shee
             }
         }
     }
-    return PartError(x, part);
+}
+
+// Streams a part of the book through read, which gives why it stopped or failed (empty when
+// it read the part); empty, or why the part cannot be used. A part that is not there is
+// refused as missing when required, named by what (the part's own name when empty).
+QString StreamPartBytes(const ZipMembers &zip, const QString &part, const QString &what,
+                        const std::function<QString(QIODevice &)> &read, bool required = true)
+{
+    const QString named = what.isEmpty() ? part : what;
+    const ZipMembers::Entry *e = part.isEmpty() ? nullptr : zip.Find(part);
+    if (!e)
+        return required ? named + QStringLiteral("缺失") : QString();
+    const auto tooLarge = [&](const QString &size) {
+        return QStringLiteral("%1太大：解压后%2，一个部分最多读取 %3").arg(named, size, MegabytesText(kMaxUnpackedPartBytes));
+    };
+    if (qint64(e->size) > kMaxUnpackedPartBytes)
+        return tooLarge(QStringLiteral("有 ") + MegabytesText(e->size));
+    const std::unique_ptr<QIODevice> device = zip.Stream(*e, kMaxUnpackedPartBytes);
+    const QString damaged = named + QStringLiteral("无法解压（文件已损坏）");
+    if (ZipMembers::Damaged(*device))
+        return damaged;
+    const QString why = read(*device);
+    // A reader that stopped for want of data stopped because the part failed to unpack.
+    if (ZipMembers::TooLarge(*device))
+        return tooLarge(QStringLiteral("超过 ") + MegabytesText(kMaxUnpackedPartBytes));
+    if (ZipMembers::Damaged(*device))
+        return damaged;
+    return why;
+}
+
+// The same for a part read as XML (read may stop it, see StopPart).
+QString StreamPart(const ZipMembers &zip, const QString &part, const QString &what,
+                   const std::function<void(QXmlStreamReader &, QString *)> &read, bool required = true)
+{
+    return StreamPartBytes(
+        zip, part, what,
+        [&](QIODevice &device) {
+            QXmlStreamReader x(&device);
+            QString stop;
+            read(x, &stop);
+            return stop.isEmpty() ? PartError(x, part) : stop;
+        },
+        required);
+}
+
+// Counts the values of a sheet part's cells (its "v" and "is" elements, whatever their
+// prefix) on its bytes, far faster than parsing it: a tag's name follows "<" and ends at a
+// blank, "/" or ">". A "<v" inside a comment or CDATA is counted too, which can only make
+// the count larger. Stops past limit.
+qint64 CountCellValues(QIODevice &device, qint64 limit)
+{
+    qint64 count = 0;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    bool inName = false;
+    char name[2] = {0, 0};  // the local name's first characters
+    qint64 nameLen = 0;
+    qint64 n = 0;
+    while (count <= limit && (n = device.read(buffer.data(), buffer.size())) > 0) {
+        for (qint64 i = 0; i < n; ++i) {
+            const char ch = buffer[i];
+            if (ch == '<') {
+                inName = true;
+                nameLen = 0;
+            } else if (!inName) {
+                continue;
+            } else if (ch == ' ' || ch == '>' || ch == '/' || ch == '\t' || ch == '\r' || ch == '\n') {
+                // "/" right after "<" is an end tag.
+                if ((nameLen == 1 && name[0] == 'v') || (nameLen == 2 && name[0] == 'i' && name[1] == 's'))
+                    ++count;
+                inName = false;
+            } else if (ch == ':') {
+                nameLen = 0;  // a prefix: the local name follows
+            } else {
+                if (nameLen < 2)
+                    name[nameLen] = ch;
+                ++nameLen;
+            }
+        }
+    }
+    return count;
 }
 
 // A defined name's reference "'Sheet 1'!$C:$C" or "Sheet1!$B$5" as a sheet name and range.
@@ -363,8 +383,38 @@ void clsExcel::Sheet::Put(int r, int c, const QVariant &v)
 
 bool ReadXlsBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString *error)
 {
-    const void *handle = nullptr;
+    // FreeXL reads the whole file and a grid of every sheet's cells: both are measured first.
+    if (const QString why = ImportSizeRefusal(QFileInfo(path).size(), 0); !why.isEmpty()) {
+        if (error)
+            *error = path + QStringLiteral("：") + why;
+        return false;
+    }
     const QByteArray name = QFile::encodeName(path);
+    // The sheets' dimensions from the file's directory, before FreeXL makes their grids.
+    qint64 cells = 0;
+    {
+        const void *info = nullptr;
+        unsigned int sheetCount = 0;
+        if (freexl_open_info(name.constData(), &info) == FREEXL_OK
+            && freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &sheetCount) == FREEXL_OK)
+            for (unsigned int i = 0; i < sheetCount && i < 0xffff; ++i) {
+                unsigned int rows = 0;
+                unsigned short cols = 0;
+                if (freexl_select_active_worksheet(info, (unsigned short)i) == FREEXL_OK
+                    && freexl_worksheet_dimensions(info, &rows, &cols) == FREEXL_OK)
+                    cells += qint64(rows) * cols;
+            }
+        if (info)
+            freexl_close(info);
+    }
+    if (cells > kMaxImportCells) {
+        if (error)
+            *error = QStringLiteral("不是可以读取的 Excel 工作簿：") + path + QStringLiteral("（") + TooManyCellsRefusal(kMaxImportCells) + QStringLiteral("）");
+        return false;
+    }
+    cells = 0;
+    QString refusal;
+    const void *handle = nullptr;
     int rc = freexl_open(name.constData(), &handle);
     unsigned int count = 0, password = 0;
     if (rc == FREEXL_OK)
@@ -386,21 +436,43 @@ bool ReadXlsBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString 
         if (rc != FREEXL_OK)
             break;
         s.name = QString::fromUtf8(sheetName);
-        for (unsigned int r = 0; r < rows && rc == FREEXL_OK; ++r) {
+        if ((cells += qint64(rows) * cols) > kMaxImportCells) {
+            refusal = ImportSizeRefusal(0, cells);
+            break;
+        }
+        for (unsigned int r = 0; r < rows && rc == FREEXL_OK && refusal.isEmpty(); ++r) {
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue v;
                 rc = freexl_get_cell_value(handle, r, c, &v);
                 if (rc != FREEXL_OK)
                     break;
+                // A text that does not decode, or cannot be stored, is refused where it stands.
+                QString why;
+                if ((v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT) && !QByteArrayView(v.value.text_value).isValidUtf8())
+                    why = QStringLiteral("含有无法识别的字符");
                 const QVariant value = XlsValue(v);
+                if (why.isEmpty() && value.typeId() == QMetaType::QString)
+                    why = UnstorableText(value.toString());
+                if (!why.isEmpty()) {
+                    refusal = QStringLiteral("工作表“%1”单元格 %2%3：").arg(s.name, clsExcel::ColumnLetter(int(c) + 1)).arg(r + 1) + why;
+                    break;
+                }
                 if (value.isValid())
                     s.Put(int(r) + 1, int(c) + 1, value);
             }
         }
+        if (!refusal.isEmpty())
+            break;
         sheets->append(s);
     }
     if (handle)
         freexl_close(handle);
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("不是可以读取的 Excel 工作簿：") + path + QStringLiteral("（") + refusal + QStringLiteral("）");
+        sheets->clear();
+        return false;
+    }
     if (rc != FREEXL_OK || count == 0) {
         if (error)
             *error = (rc == FREEXL_BIFF_OBFUSCATED ? QStringLiteral("工作簿有密码保护，无法读取：")
@@ -412,7 +484,7 @@ bool ReadXlsBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString 
     return true;
 }
 
-bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString *error)
+bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString *error, qint64 maxCells)
 {
     // The file named, with the reason when one is known.
     auto fail = [&](const QString &why = QString()) {
@@ -422,21 +494,14 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
         sheets->clear();
         return false;
     };
-    if (QFileInfo(path).size() > 2 * MaxPartBytes)
-        return fail(QStringLiteral("文件太大，最多读取 %1 MB").arg(2 * MaxPartBytes / (1024 * 1024)));
-    ZipArchive zip;
+    ZipMembers zip;
     if (!zip.Open(path))
         return fail(QStringLiteral("不是完好的 Office Open 压缩文件"));
-    QByteArray workbook, rels, sharedStrings, styles;
-    if (!zip.Read(QStringLiteral("xl/workbook.xml"), &workbook)
-        || !zip.Read(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels))
-        return fail(QStringLiteral("缺少工作簿目录或无法解压"));
-    const bool hasStrings = zip.Read(QStringLiteral("xl/sharedStrings.xml"), &sharedStrings);
-    const bool hasStyles = zip.Read(QStringLiteral("xl/styles.xml"), &styles);
+    if (!zip.Find(QStringLiteral("xl/workbook.xml")) || !zip.Find(QStringLiteral("xl/_rels/workbook.xml.rels")))
+        return fail(QStringLiteral("缺少工作簿目录"));
 
     QHash<QString, QString> targets;
-    {
-        QXmlStreamReader x(rels);
+    QString why = StreamPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), QString(), [&](QXmlStreamReader &x, QString *) {
         while (!x.atEnd()) {
             if (NextToken(x) == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")) {
                 QString t = x.attributes().value(QLatin1String("Target")).toString();
@@ -444,38 +509,53 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
                 targets.insert(x.attributes().value(QLatin1String("Id")).toString(), t);
             }
         }
-        if (const QString why = PartError(x, QStringLiteral("xl/_rels/workbook.xml.rels")); !why.isEmpty())
-            return fail(why);
-    }
+    });
+    if (!why.isEmpty())
+        return fail(why);
 
-    QStringList strings;
-    if (hasStrings) {
-        QXmlStreamReader x(sharedStrings);
+    // Each shared string is kept as one stretch of a single text; their count and length are
+    // measured as they stream.
+    SharedStrings strings;
+    if (const ZipMembers::Entry *e = zip.Find(QStringLiteral("xl/sharedStrings.xml")))
+        strings.pool.reserve(qsizetype(qMin<qint64>(e->size, kMaxSharedStringChars)));
+    why = StreamPart(zip, QStringLiteral("xl/sharedStrings.xml"), QString(), [&](QXmlStreamReader &x, QString *stop) {
         while (!x.atEnd()) {
-            if (NextToken(x) == QXmlStreamReader::StartElement && x.name() == QLatin1String("si"))
-                strings.append(TextOf(x));
+            if (NextToken(x) != QXmlStreamReader::StartElement)
+                continue;
+            // The count the table declares refuses it at once; the strings are counted anyway.
+            if (x.name() == QLatin1String("sst") && x.attributes().value(QLatin1String("uniqueCount")).toLongLong() > maxCells)
+                return StopPart(x, stop, TooManyCellsRefusal(maxCells, QStringLiteral("个共享字符串")));
+            if (x.name() != QLatin1String("si"))
+                continue;
+            if (strings.size() >= maxCells)
+                return StopPart(x, stop, TooManyCellsRefusal(maxCells, QStringLiteral("个共享字符串")));
+            strings.pool += TextOf(x);
+            if (strings.pool.size() > kMaxSharedStringChars)
+                return StopPart(x, stop, QStringLiteral("共享字符串太长（超过 %1 个字符），请分成几个文件导入").arg(kMaxSharedStringChars));
+            strings.ends.push_back(strings.pool.size());
         }
-        if (const QString why = PartError(x, QStringLiteral("xl/sharedStrings.xml")); !why.isEmpty())
-            return fail(why);
-    }
+    }, false);
+    if (!why.isEmpty())
+        return fail(why);
 
     QHash<int, QString> customFormats;
     QVector<bool> dateStyle;
-    bool inCellXfs = false;
-    QXmlStreamReader sx(hasStyles ? styles : QByteArray("<styleSheet/>"));
-    for (QXmlStreamReader &x = sx; !x.atEnd();) {
-        NextToken(x);
-        if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
-            customFormats.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                 x.attributes().value(QLatin1String("formatCode")).toString());
-        else if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
-            inCellXfs = true;
-        else if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
-            inCellXfs = false;
-        else if (inCellXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
-            dateStyle.append(IsDateFormat(x.attributes().value(QLatin1String("numFmtId")).toInt(), customFormats));
-    }
-    if (const QString why = PartError(sx, QStringLiteral("xl/styles.xml")); !why.isEmpty())
+    why = StreamPart(zip, QStringLiteral("xl/styles.xml"), QString(), [&](QXmlStreamReader &x, QString *) {
+        bool inCellXfs = false;
+        while (!x.atEnd()) {
+            NextToken(x);
+            if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
+                customFormats.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                     x.attributes().value(QLatin1String("formatCode")).toString());
+            else if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
+                inCellXfs = true;
+            else if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+                inCellXfs = false;
+            else if (inCellXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
+                dateStyle.append(IsDateFormat(x.attributes().value(QLatin1String("numFmtId")).toInt(), customFormats));
+        }
+    }, false);
+    if (!why.isEmpty())
         return fail(why);
 
     bool date1904 = false;
@@ -486,41 +566,60 @@ bool ReadXlsxBook(const QString &path, QVector<clsExcel::Sheet> *sheets, QString
         int localSheet = -1;
     };
     QList<DefinedName> names;
-    QXmlStreamReader wx(workbook);
-    for (QXmlStreamReader &x = wx; !x.atEnd();) {
-        if (NextToken(x) != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes a = x.attributes();
-        if (x.name() == QLatin1String("workbookPr")) {
-            date1904 = a.value(QLatin1String("date1904")) == QLatin1String("1")
-                       || a.value(QLatin1String("date1904")) == QLatin1String("true");
-        } else if (x.name() == QLatin1String("sheet")) {
-            clsExcel::Sheet s;
-            s.name = a.value(QLatin1String("name")).toString();
-            QString id;
-            for (const QXmlStreamAttribute &attr : a)
-                if (attr.name() == QLatin1String("id"))
-                    id = attr.value().toString();
-            sheets->append(s);
-            sheetParts.append(targets.value(id));
-        } else if (x.name() == QLatin1String("definedName")) {
-            DefinedName d;
-            d.name = a.value(QLatin1String("name")).toString();
-            d.localSheet = a.hasAttribute(QLatin1String("localSheetId")) ? a.value(QLatin1String("localSheetId")).toInt() : -1;
-            d.ref = x.readElementText();
-            names.append(d);
+    why = StreamPart(zip, QStringLiteral("xl/workbook.xml"), QString(), [&](QXmlStreamReader &x, QString *) {
+        while (!x.atEnd()) {
+            if (NextToken(x) != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = x.attributes();
+            if (x.name() == QLatin1String("workbookPr")) {
+                date1904 = a.value(QLatin1String("date1904")) == QLatin1String("1")
+                           || a.value(QLatin1String("date1904")) == QLatin1String("true");
+            } else if (x.name() == QLatin1String("sheet")) {
+                clsExcel::Sheet s;
+                s.name = a.value(QLatin1String("name")).toString();
+                QString id;
+                for (const QXmlStreamAttribute &attr : a)
+                    if (attr.name() == QLatin1String("id"))
+                        id = attr.value().toString();
+                sheets->append(s);
+                sheetParts.append(targets.value(id));
+            } else if (x.name() == QLatin1String("definedName")) {
+                DefinedName d;
+                d.name = a.value(QLatin1String("name")).toString();
+                d.localSheet = a.hasAttribute(QLatin1String("localSheetId")) ? a.value(QLatin1String("localSheetId")).toInt() : -1;
+                d.ref = x.readElementText();
+                names.append(d);
+            }
         }
-    }
-    if (const QString why = PartError(wx, QStringLiteral("xl/workbook.xml")); !why.isEmpty())
+    });
+    if (!why.isEmpty())
         return fail(why);
     if (sheets->isEmpty())
         return fail(QStringLiteral("没有工作表"));
+    auto sheetWhat = [&](int i) { return QStringLiteral("工作表“%1”").arg(sheets->at(i).name); };
+
+    // The cells are counted before any is kept when the sheets' unpacked size leaves room for
+    // more than an import reads (a cell with a value takes at least eight bytes of XML).
+    qint64 declared = 0;
+    for (const QString &part : std::as_const(sheetParts))
+        if (const ZipMembers::Entry *e = zip.Find(part))
+            declared += e->size;
+    qint64 cells = 0;
+    if (declared / 8 > maxCells)
+        for (int i = 0; i < sheets->size(); ++i) {
+            why = StreamPartBytes(zip, sheetParts.at(i), sheetWhat(i), [&](QIODevice &device) {
+                cells += CountCellValues(device, maxCells - cells);
+                return cells > maxCells ? TooManyCellsRefusal(maxCells) : QString();
+            });
+            if (!why.isEmpty())
+                return fail(why);
+        }
+    cells = 0;
     for (int i = 0; i < sheets->size(); ++i) {
-        QByteArray xml;
-        if (sheetParts.at(i).isEmpty() || !zip.Read(sheetParts.at(i), &xml))
-            return fail(QStringLiteral("工作表“%1”缺失或无法解压").arg(sheets->at(i).name));
-        if (const QString why = ReadSheetPart(xml, sheetParts.at(i), &(*sheets)[i], strings, dateStyle, date1904);
-            !why.isEmpty())
+        why = StreamPart(zip, sheetParts.at(i), sheetWhat(i), [&](QXmlStreamReader &x, QString *stop) {
+            ReadSheetPart(x, &(*sheets)[i], strings, dateStyle, date1904, maxCells, &cells, stop);
+        });
+        if (!why.isEmpty())
             return fail(why);
     }
     for (const DefinedName &d : names) {

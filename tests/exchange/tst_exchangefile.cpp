@@ -113,6 +113,63 @@ private slots:
         QCOMPARE(Rows(QStringLiteral("Mem_Pay"), QStringLiteral("ObjID")).size(), 3);
     }
 
+    // A file is data: what the server would refuse is refused on either engine, before
+    // anything is written, naming the table, the record and the field: text or a number out
+    // of range in a number field, text in a date field, a text that cannot be stored exactly,
+    // groups whose parents lead back to themselves.
+    void refusedFileValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("reason");
+        const QList<QPair<const char *, int>> kinds{{"sqlite", int(TestDb::Local)}, {"postgres", int(TestDb::Server)}};
+        for (const auto &engineKind : kinds) {
+            const char *engine = engineKind.first;
+            const int kind = engineKind.second;
+            auto row = [&](const char *what, const char *change, const QStringList &reason) {
+                QTest::addRow("%s %s", what, engine) << kind << QString::fromUtf8(change) << reason;
+            };
+            row("text in money", "Update Mem_Pay Set JFValue = 'abc' Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
+            row("money out of range", "Update Mem_Pay Set JFValue = 1e308 Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
+            row("infinite money", "Update Mem_Pay Set JFValue = 9e999 Where ID = 2", {"Mem_Pay", "ID 为 2", "JFValue"});
+            row("text in a link", "Update Pub_Customer Set GroupID = 'G1' Where ID = 1", {"Pub_Customer", "ID 为 1", "GroupID"});
+            row("text in a date", "Update Mem_Pay Set PayDate = 'abc' Where ID = 2", {"Mem_Pay", "ID 为 2", "PayDate"});
+            row("NUL in a name", "Update Pub_Customer Set Name = 'a' || char(0) || 'b' Where ID = 1",
+                {"Pub_Customer", "ID 为 1", "Name", "NUL"});
+            row("lone surrogate", "Update Pub_Customer Set Name = CAST(X'61EDA080' AS TEXT) Where ID = 2",
+                {"Pub_Customer", "ID 为 2", "Name", "UTF-8"});
+            row("group cycle", "Update Pub_CusGroup Set ParentID = 2 Where ID = 1", {"Pub_CusGroup", "成环"});
+            row("group its own parent", "Update Pub_CusGroup Set ParentID = 2 Where ID = 2", {"Pub_CusGroup", "成环"});
+        }
+    }
+    void refusedFileValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        QFETCH(QStringList, reason);
+        TESTDB_OPEN(db, kind);
+        QString file;
+        FillAndExport(db, &file);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            DbAdo f;
+            f.SetDbKind(DbAdo::KindLocal);
+            f.SetDataSource(file);
+            f.SetPassword(QString::fromLatin1(kAccountFilePassword));
+            QVERIFY(f.OpenConnection());
+            QVERIFY2(f.ExecuteSql(change), qPrintable(f.LastError()));
+            f.CloseConnection();
+        }
+        const ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
+        for (const QString &r : reason)
+            QVERIFY2(res.error.contains(r), qPrintable(res.error));
+        QVERIFY(res.counts.isEmpty());
+        QCOMPARE(Rows(kGroup, QStringLiteral("ParentID")).size(), 4);
+        QCOMPARE(Rows(kMain, QStringLiteral("GroupID")).size(), 2);
+        QCOMPARE(Rows(QStringLiteral("Mem_Pay"), QStringLiteral("ObjID")).size(), 3);
+    }
+
     // The command says what it does; Cancel imports nothing, OK reports the counts. A file
     // that is not an exchange file is refused.
     void command_data() { TestDb::AddKinds(); }

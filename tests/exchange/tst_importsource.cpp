@@ -7,6 +7,8 @@
 #include "ImportSource.h"
 #include "mdlExport.h"
 #include "mdlImpData.h"
+#include "TestZip.h"
+#include "clsExcel.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -17,56 +19,11 @@
 
 namespace
 {
-quint32 crc32Of(const QByteArray &data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char ch : data) {
-        crc ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A zip archive of stored members, enough for a hand-made workbook.
-QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &members)
-{
-    QByteArray out, dir;
-    auto u16 = [](QByteArray &b, quint32 v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    auto u32 = [&](QByteArray &b, quint32 v) { u16(b, v & 0xFFFF); u16(b, v >> 16); };
-    for (const auto &[name, data] : members) {
-        const quint32 offset = quint32(out.size()), crc = crc32Of(data), size = quint32(data.size());
-        u32(out, 0x04034b50); u16(out, 20); u16(out, 0); u16(out, 0); u16(out, 0); u16(out, 0);
-        u32(out, crc); u32(out, size); u32(out, size); u16(out, quint32(name.size())); u16(out, 0);
-        out += name + data;
-        u32(dir, 0x02014b50); u16(dir, 20); u16(dir, 20); u16(dir, 0); u16(dir, 0); u16(dir, 0); u16(dir, 0);
-        u32(dir, crc); u32(dir, size); u32(dir, size); u16(dir, quint32(name.size())); u16(dir, 0); u16(dir, 0);
-        u16(dir, 0); u16(dir, 0); u32(dir, 0); u32(dir, offset);
-        dir += name;
-    }
-    const quint32 dirOffset = quint32(out.size());
-    out += dir;
-    u32(out, 0x06054b50); u16(out, 0); u16(out, 0); u16(out, quint32(members.size())); u16(out, quint32(members.size()));
-    u32(out, quint32(dir.size())); u32(out, dirOffset); u16(out, 0);
-    return out;
-}
-
 // A one-sheet workbook with the given shared strings part and sheet part.
 QString writeBook(const QTemporaryDir &dir, const char *name, const QByteArray &strings, const QByteArray &sheet)
 {
-    const QByteArray workbook = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-    const QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
     const QString path = dir.filePath(QString::fromUtf8(name));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(storedZip({{"xl/workbook.xml", workbook},
-                       {"xl/_rels/workbook.xml.rels", rels},
-                       {"xl/sharedStrings.xml", strings},
-                       {"xl/worksheets/sheet1.xml", sheet}}));
-    return path;
+    return TestZip::WriteBook(path, strings, sheet) ? path : QString();
 }
 
 const QByteArray kSheetOfStrings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -158,20 +115,26 @@ private slots:
             QVERIFY2(error.contains(path) && error.contains(QStringLiteral("第%1行").arg(line)), qPrintable(error));
             QVERIFY(rows.isEmpty());
         }
+        // A CSV file, read a cell at a time from its bytes, takes the same encoding.
+        const QString csv = writeFile(dir, "混合.csv", bytes);
+        QCOMPARE(ReadImportFile(csv, rows, &error), text.size() > 0);
+        QCOMPARE(rows, ParseCsvText(text));
+        if (line > 0)
+            QVERIFY2(error.contains(csv) && error.contains(QStringLiteral("第%1行").arg(line)), qPrintable(error));
     }
 
-    // Workbook texts: "_xHHHH_" escapes decoded ("_x005F_" keeps an escape literal, U+0000
-    // is dropped), blanks around a cell's text kept.
+    // Workbook texts: "_xHHHH_" escapes decoded ("_x005F_" keeps an escape literal, an
+    // unfinished one stays as written), blanks around a cell's text kept.
     void workbookTexts()
     {
         QTemporaryDir dir;
         const QByteArray strings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\" uniqueCount=\"3\"><si><t xml:space=\"preserve\">  A_x000D_B  </t></si><si><t>_x005F_x0000_</t></si><si><t>x_x0000_y_x00</t></si></sst>";
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\" uniqueCount=\"3\"><si><t xml:space=\"preserve\">  A_x000D_B  </t></si><si><t>_x005F_x0000_</t></si><si><t>x_y_x00</t></si></sst>";
         const QString path = writeBook(dir, "texts.xlsx", strings, kSheetOfStrings);
         QList<QStringList> rows;
         QString error;
         QVERIFY2(ReadImportFile(path, rows, &error), qPrintable(error));
-        QCOMPARE(rows, (QList<QStringList>{{"  A\rB  ", "_x0000_", "xy_x00", QStringLiteral("Aé"), "a\rb"}}));
+        QCOMPARE(rows, (QList<QStringList>{{"  A\rB  ", "_x0000_", "x_y_x00", QStringLiteral("Aé"), "a\rb"}}));
     }
 
     // A workbook that is malformed or declares entities is refused naming the file and the
@@ -226,22 +189,197 @@ private slots:
     }
 
     // A file larger than an import reads at once is refused in words before it is read (a
-    // sparse file: no disk is spent); so are more cells than the preview can hold.
+    // sparse file: no disk is spent), giving its own size beside the limit; so are more
+    // cells than the preview can hold.
+    void importSizeLimits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("csv one byte over") << "巨大.csv" << kMaxImportFileBytes + 1 << "128.1 MB";
+        QTest::newRow("csv 129 MB") << "巨大.csv" << 129LL * 1024 * 1024 << "129 MB";
+        QTest::newRow("workbook 129 MB") << "巨大.xlsx" << 129LL * 1024 * 1024 << "129 MB";
+        QTest::newRow("old workbook 129 MB") << "巨大.xls" << 129LL * 1024 * 1024 << "129 MB";
+    }
     void importSizeLimits()
     {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(QString, shown);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("巨大.csv"));
+        const QString path = dir.filePath(name);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.resize(kMaxImportFileBytes + 1));
+        QVERIFY(f.resize(size));
         f.close();
         QList<QStringList> rows;
         QString error;
         QVERIFY(!ReadImportFile(path, rows, &error));
-        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("文件太大")), qPrintable(error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("文件太大（") + shown + QStringLiteral("）"))
+                     && error.contains(QStringLiteral("最多导入 128 MB")),
+                 qPrintable(error));
         QVERIFY(rows.isEmpty());
         QVERIFY(ImportSizeRefusal(kMaxImportFileBytes, kMaxImportCells).isEmpty());
         QVERIFY(ImportSizeRefusal(0, kMaxImportCells + 1).contains(QStringLiteral("数据太多")));
+    }
+
+    // Text files that claim more cells than an import reads are refused with the limit's
+    // words, counted on their bytes before any row is made.
+    void measuredWhileRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const qint64 rows = kMaxImportCells / 10 + 1;
+        QTest::newRow("csv") << "cells.csv" << QByteArray("1,2,3,4,5,6,7,8,9,0\n").repeated(rows);
+        QTest::newRow("text") << "cells.txt" << QByteArray("1\t2\t3\t4\t5\t6\t7\t8\t9\t0\n").repeated(rows);
+    }
+    void measuredWhileRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, qPrintable(name), bytes);
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY(!ReadImportFile(path, rows, &error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("数据太多")), qPrintable(error));
+        QVERIFY(rows.isEmpty());
+    }
+
+    // A workbook is measured as it streams (here against a limit of 1,000): past the shared
+    // strings or the cells allowed it is refused with the limit's words, however small its
+    // zip, before the cells are kept.
+    void workbookMeasuredWhileRead_data()
+    {
+        QTest::addColumn<QByteArray>("strings");
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("reason");
+        const QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        QTest::newRow("shared strings") << sst + QByteArray("<si><t/></si>").repeated(1001) + "</sst>" << kSheetOfStrings
+                                        << "超过 1000 个共享字符串";
+        QTest::newRow("cells") << sst + "<si><t>a</t></si></sst>"
+                               << "<worksheet><sheetData><row r=\"1\">" + QByteArray("<c><v>1</v></c>").repeated(1001)
+                                      + "</row></sheetData></worksheet>"
+                               << "超过 1000 个单元格";
+    }
+    void workbookMeasuredWhileRead()
+    {
+        QFETCH(QByteArray, strings);
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.xlsx"));
+        QVERIFY(TestZip::WriteBook(path, strings, sheet, true));
+        QVector<clsExcel::Sheet> sheets;
+        QString error;
+        QVERIFY(!ReadXlsxBook(path, &sheets, &error, 1000));
+        QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
+        QVERIFY(sheets.isEmpty());
+        // Within the limit the same book is read.
+        QVERIFY2(ReadXlsxBook(path, &sheets, &error, 1001), qPrintable(error));
+    }
+
+    // A sheet whose directory entry says it unpacks past what one part may is refused as too
+    // large, with its size, before anything of it is unpacked.
+    void sheetPartTooLarge()
+    {
+        QTemporaryDir dir;
+        const QString path = writeBook(dir, "big.xlsx", QByteArray("<sst/>"), kSheetOfStrings);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray zip = f.readAll();
+        // The central directory's entry of the sheet: its unpacked size sits 22 bytes before
+        // the end of its fixed part, which the name follows.
+        const QByteArray part = "xl/worksheets/sheet1.xml";
+        const qsizetype name = zip.lastIndexOf(part);
+        QVERIFY(name > 46 && zip.mid(name - 46, 4) == QByteArray("PK\x01\x02"));
+        const quint32 claimed = 300u * 1024 * 1024;
+        for (int i = 0; i < 4; ++i)
+            zip[name - 46 + 24 + i] = char((claimed >> (8 * i)) & 0xFF);
+        QVERIFY(f.seek(0) && f.write(zip) == zip.size());
+        f.close();
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY(!ReadImportFile(path, rows, &error));
+        QVERIFY2(error.contains(QStringLiteral("工作表“Sheet1”太大")) && error.contains(QStringLiteral("300 MB"))
+                     && error.contains(QStringLiteral("256 MB")) && !error.contains(QStringLiteral("缺失")),
+                 qPrintable(error));
+    }
+
+    // One rule for every text an import reads: what cannot be stored exactly (a NUL, half a
+    // surrogate pair) refuses the file, naming the line and column of a text file or the
+    // sheet and cell of a workbook. UTF-16 without its mark and a quote never closed are
+    // named instead of read as garbage, or as one field swallowing the rest of the file.
+    void unstorableTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");  // a text file; empty for a workbook
+        QTest::addColumn<QByteArray>("strings");
+        QTest::addColumn<QStringList>("reason");
+        QStringEncoder le(QStringEncoder::Utf16LE);
+        const QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        QTest::newRow("csv NUL") << "a.csv" << QByteArray("a,b\nc,d\0e\n", 11) << QByteArray() << QStringList{"第2行第2列", "NUL"};
+        QTest::newRow("text NUL") << "a.txt" << QByteArray("a\tb\nc\td\0e\n", 11) << QByteArray() << QStringList{"第2行第2列", "NUL"};
+        QTest::newRow("csv lone surrogate") << "a.csv"
+                                            << QByteArray("\xFF\xFE") + QByteArray(le(u"a,b\nc,")) + QByteArray("\x00\xD8", 2)
+                                                   + QByteArray(le(u"x\n"))
+                                            << QByteArray() << QStringList{"第2行第2列", "U+D800"};
+        QTest::newRow("utf-16 without mark") << "a.csv" << QByteArray(le(QStringLiteral("编码,名称\nA1,甲\n"))) << QByteArray()
+                                             << QStringList{"UTF-16", "BOM"};
+        QTest::newRow("unclosed quote") << "a.csv" << QByteArray("a,b\nc,\"d\ne,f\ng,h\n") << QByteArray()
+                                        << QStringList{"第2行", "引号"};
+        QTest::newRow("workbook NUL") << "a.xlsx" << QByteArray()
+                                      << sst + "<si><t>a</t></si><si><t>x_x0000_y</t></si><si><t>c</t></si></sst>"
+                                      << QStringList{"Sheet1", "B1", "NUL"};
+        QTest::newRow("workbook lone surrogate") << "a.xlsx" << QByteArray()
+                                                 << sst + "<si><t>a</t></si><si><t>b</t></si><si><t>_xDC00_c</t></si></sst>"
+                                                 << QStringList{"Sheet1", "C1", "U+DC00"};
+    }
+    void unstorableTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, strings);
+        QFETCH(QStringList, reason);
+        QTemporaryDir dir;
+        const QString path = bytes.isEmpty() ? writeBook(dir, qPrintable(name), strings, kSheetOfStrings)
+                                             : writeFile(dir, qPrintable(name), bytes);
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY(!ReadImportFile(path, rows, &error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        for (const QString &r : reason)
+            QVERIFY2(error.contains(r), qPrintable(error));
+        QVERIFY(rows.isEmpty());
+    }
+
+    // A byte-order mark is the file's encoding mark only: a U+FEFF after it (or in a
+    // workbook's cell) is the first cell's own character and is kept.
+    void byteOrderMarkKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("\uFEFFa,b\n");
+        QStringEncoder le(QStringEncoder::Utf16LE), be(QStringEncoder::Utf16BE);
+        QTest::newRow("utf-8") << "a.csv" << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        QTest::newRow("utf-16le") << "a.csv" << QByteArray("\xFF\xFE") + QByteArray(le(text));
+        QTest::newRow("utf-16be") << "a.csv" << QByteArray("\xFE\xFF") + QByteArray(be(text));
+        QTest::newRow("workbook") << "a.xlsx" << QByteArray();
+    }
+    void byteOrderMarkKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>"
+                                   + QStringLiteral("\uFEFFa").toUtf8() + "</t></si><si><t>b</t></si></sst>";
+        const QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                                 "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row></sheetData></worksheet>";
+        const QString path = bytes.isEmpty() ? writeBook(dir, qPrintable(name), strings, sheet) : writeFile(dir, qPrintable(name), bytes);
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY2(ReadImportFile(path, rows, &error), qPrintable(error));
+        QCOMPARE(rows, (QList<QStringList>{{QStringLiteral("\uFEFFa"), "b"}}));
     }
 
     // What the CSV export writes, the import reads back exactly.
@@ -280,13 +418,15 @@ private slots:
             QVERIFY(q.exec("CREATE TABLE Member (ID INTEGER, 编码 TEXT, Name TEXT)"));
             QVERIFY(q.exec("INSERT INTO Member VALUES (1, 'M1', 'Li'), (2, 'M2', NULL)"));
             QVERIFY(q.exec("CREATE TABLE \"Odd \"\"name\" (A TEXT)"));
+            QVERIFY(q.exec("CREATE TABLE WithNul (ID INTEGER, Name TEXT)"));
+            QVERIFY(q.exec("INSERT INTO WithNul VALUES (1, 'a'), (2, 'b' || char(0) || 'c')"));
             db.close();
         }
         QSqlDatabase::removeDatabase("mk");
         QVERIFY(IsDatabaseSource(path));
         QStringList tables;
         QVERIFY(ListSourceTables(path, tables, nullptr));
-        QCOMPARE(tables, (QStringList{"Member", "Odd \"name"}));
+        QCOMPARE(tables, (QStringList{"Member", "Odd \"name", "WithNul"}));
         QStringList header;
         QList<QStringList> rows;
         QVERIFY(ReadSourceTable(path, "Member", header, rows, nullptr));
@@ -294,6 +434,10 @@ private slots:
         QCOMPARE(rows, (QList<QStringList>{{"1", "M1", "Li"}, {"2", "M2", ""}}));
         QVERIFY(ReadSourceTable(path, "Odd \"name", header, rows, nullptr));
         QString error;
+        // A text that cannot be stored exactly refuses the table, naming the record and field.
+        QVERIFY(!ReadSourceTable(path, "WithNul", header, rows, &error));
+        QVERIFY2(error.contains(QStringLiteral("第2条记录的字段“Name”")) && error.contains(QStringLiteral("NUL")), qPrintable(error));
+        QVERIFY(rows.isEmpty());
         QVERIFY(!ReadSourceTable(path, "Member; DROP TABLE Member", header, rows, &error));
         QVERIFY(!error.isEmpty());
 

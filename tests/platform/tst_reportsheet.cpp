@@ -306,6 +306,20 @@ private slots:
         }
     }
 
+    // A template file over the limit is refused giving its own size, not the limit's.
+    void templateFileTooLarge()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("大表.tab"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(ReportSheet::MaxFileBytes + 1));
+        f.close();
+        ReportSheet s;
+        QString error;
+        QVERIFY(!s.Load(path, &error));
+        QVERIFY2(error.contains(QStringLiteral("文件太大（64.1 MB），报表模板最多64 MB")), qPrintable(error));
+    }
+
     void sumsExpressionsOverLines()
     {
         ReportSheet s;
