@@ -36,6 +36,7 @@
 #include "mdlReg.h"
 #include "mdlRelTables.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlSqlConvert.h"
 
 #include <QAction>
@@ -823,8 +824,12 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     case 1052:
         // 导出 takes the page's rows, or on an attachment page its file list; 导出联系记录
         // always the page grid.
-        if (const clsProp *p = CurrentPage())
+        if (const clsProp *p = CurrentPage()) {
+            // The list window's right, then the page's own.
+            if (ExportRefused(mHost.HostMsgID()) || ExportRefused(GetPropPermKey(p->ID, p->ControlType, p->GridType)))
+                return true;
             ExportGrid(owner(), iMsgID == 1129 && p->ControlType != 5 ? *mGrdPropPic : *mGrdProp, p->TabCaption);
+        }
         return true;
     case 1044:
         ExecPlan();
