@@ -1597,5 +1597,5 @@ void DocWindow::GroupToolbar(const QString &keyIn)
     else if (key == QLatin1String("groupedit"))
         WinCmdMsg(1038);
     else if (key == QLatin1String("groupdel"))
-        DeleteGroup();
+        WinCmdMsg(1037);
 }

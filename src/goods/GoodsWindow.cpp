@@ -880,7 +880,7 @@ bool GoodsWindow::RenamePicture(int pictureId)
 bool GoodsWindow::DeletePicture(int pictureId)
 {
     const bool known = std::any_of(pictures.begin(), pictures.end(), [pictureId](const GoodsPicture &p) { return p.id == pictureId; });
-    if (!known || DeleteRefused(rightForChange()) || MsgBox(QStringLiteral("确实要删除选定的图片信息？"), MsgService::YesNo, MsgService::Question) != MsgService::Yes)
+    if (DeleteRefused(rightForChange()) || !known || MsgBox(QStringLiteral("确实要删除选定的图片信息？"), MsgService::YesNo, MsgService::Question) != MsgService::Yes)
         return false;
     if (!DeleteGoodsPicture(Db(), pictureId)) {
         MsgBox(QStringLiteral("删除失败：") + UserDbMessage(Db()), MsgService::OKOnly, MsgService::Exclamation);
@@ -1237,6 +1237,8 @@ void GoodsWindow::BomToolbar(const QString &key)
         GridSetRowNo(g);
         mBomChanged = true;
     } else if (key == QStringLiteral("Delete")) {
+        if (DeleteRefused(rightForChange()))
+            return;
         GridDelSelRows(g, QString(), 0);
         GridSetRowNo(g);
         mBomChanged = true;
