@@ -556,7 +556,8 @@ bool dlgOrder::InsertRelOrderInfo(const FlexGrid &src)
 void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
 {
     // A discount typed by an operator refused discounts never reaches the field.
-    if (!m_showing && IsDiscountKey(item.FieldName) && DiscountRefused(m_logic.mlngMsgID)) {
+    if (!m_showing && (keyAscii >= 32 || keyAscii == 13) && IsDiscountKey(item.FieldName)
+        && DiscountRefused(m_logic.mlngMsgID)) {
         keyAscii = 0;
         return;
     }

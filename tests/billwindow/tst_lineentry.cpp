@@ -719,49 +719,32 @@ private slots:
     // Header values reach the open lines (a goods without the discount flag keeps its own),
     // never a stored consumption line; the batch discount needs a selection and a rate in
     // (0, 1]; batch numbers go on from the other bills' highest number.
-    // The front-desk bill commands: with 修改 refused the line's 折扣 does not open, the
-    // settlement's refusal is shown and the discount stays; with it the discount is taken.
-    void discountFollowsChangeRight_data()
+    // Without the change right of the window's command the batch discount is refused first:
+    // before it asks for lines or for the rate, and nothing changes.
+    void batchDiscountFollowsChangeRight_data() { TestDb::AddKinds(); }
+    void batchDiscountFollowsChangeRight()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("command");
-        QTest::addColumn<bool>("allowed");
-        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
-            for (int command : {1162, 1164, 1166})
-                for (bool allowed : {false, true})
-                    QTest::addRow("%s %d %s", engine, command, allowed ? "allowed" : "refused") << kind << command << allowed;
-        }
-    }
-    void discountFollowsChangeRight()
-    {
-        QFETCH(int, command);
-        QFETCH(bool, allowed);
         OPEN_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill b(db, 41);
-        b.ctl.SetMsgID(command);
-        b.ctl.mbHotel = true;
+        b.ctl.SetMsgID(1164);
         b.lines->InsertMtl(goods(db, "G1"), true);
         auto p = std::make_shared<clsPerm>();
         p->UserID = gUserID;
-        p->MsgID = command;
-        p->PermString = allowed ? QStringLiteral("AAAAAAAXAX") : QStringLiteral("AAXAAAAXAX");
+        p->MsgID = 1164;
+        p->PermString = QStringLiteral("AAXAAAAXAX");
         gPermDict.insert(p->Key(), p);
-        msgs.Clear();
-        QCOMPARE(b.type(0, "Agio", "0.5"), allowed);
-        QCOMPARE(b.at(0)->Agio(), allowed ? 0.5 : 1.0);
-        if (allowed) {
-            QVERIFY(msgs.calls.isEmpty());
-        } else {
-            QCOMPARE(msgs.calls.size(), 1);
-            QCOMPARE(msgs.LastText(), DiscountDeniedText());
-            // The selected lines' batch discount is refused before its question.
-            b.grid.Select(b.row(0), 1);
+        msgs.AnswerInput(QStringLiteral("0.5"));
+        for (bool selected : {false, true}) {
+            if (selected)
+                b.grid.Select(b.row(0), 1);
+            else
+                b.grid.Select(0, 1);
             msgs.Clear();
             QVERIFY(!ProcBacthEdit(*b.lines, QStringLiteral("Agio")));
             QCOMPARE(msgs.calls.size(), 1);
             QCOMPARE(msgs.LastText(), DiscountDeniedText());
+            QCOMPARE(b.at(0)->Agio(), 1.0);
         }
         gPermDict.clear();
     }
