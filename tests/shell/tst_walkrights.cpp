@@ -65,6 +65,15 @@ Op opOf(const QString &command)
     return Op::None;
 }
 
+// The board's windows, and the record windows they open (the dictionaries, the statistics
+// window); designers and the rights window have rules of their own.
+bool guardedWindow(const QString &where)
+{
+    const int depth = int(where.count(QStringLiteral(" > ")));
+    const QString last = where.section(QStringLiteral(" > "), -1);
+    return depth == 1 || (depth == 2 && (last == QLatin1String("dlgTypeSet") || last == QLatin1String("frmReport")));
+}
+
 // The group tree's toolbar has a 删除 of its own: groups follow the administrator test.
 bool groupCommand(const Walk::Row &r)
 {
@@ -98,7 +107,7 @@ QList<GuardedRow> walkWindows(Walk::Harness &walk, QWidget *board)
     for (const Walk::Row &r : walk.Rows()) {
         if (r.where == QLatin1String("board"))
             window = r.command.section(QLatin1Char(' '), 1);
-        else if (r.where.count(QStringLiteral(" > ")) == 1 && opOf(r.command) != Op::None && !groupCommand(r))
+        else if (guardedWindow(r.where) && opOf(r.command) != Op::None && !groupCommand(r))
             out << GuardedRow{window, &r};
     }
     return out;
