@@ -54,8 +54,10 @@ Op opOf(const QString &command)
     const QString caption = command.section(QLatin1Char(' '), -1);
     static const QStringList deletes = {QStringLiteral("删除"), QStringLiteral("删除记录"), QStringLiteral("删除货品")};
     static const QStringList prints = {QStringLiteral("打印"), QStringLiteral("打印预览")};
-    static const QStringList exports = {QStringLiteral("导出"), QStringLiteral("导出Excel"), QStringLiteral("导出PDF"),
-                                        QStringLiteral("导出信息"), QStringLiteral("导出选定字段")};
+    static const QStringList exports = {QStringLiteral("导出"),         QStringLiteral("导出Excel"),
+                                        QStringLiteral("导出PDF"),      QStringLiteral("导出信息"),
+                                        QStringLiteral("导出选定字段"), QStringLiteral("导出到Excel"),
+                                        QStringLiteral("导出数据")};
     if (deletes.contains(caption))
         return Op::Delete;
     if (prints.contains(caption))
@@ -95,6 +97,8 @@ struct GuardedRow
 // Walks the board's windows; the rows of their guarded commands.
 QList<GuardedRow> walkWindows(Walk::Harness &walk, QWidget *board)
 {
+    // The main window's commands for the window in front (its 导出 ...) are walked too.
+    walk.SetPassOnCommands(Walk::PassOnCommands(walk.Main()));
     for (const BoardWindow &w : kWindows) {
         const QString caption = QString::fromUtf8(w.caption);
         walk.Run(QStringLiteral("board"), QString::number(w.id) + QLatin1Char(' ') + caption, [&] {
