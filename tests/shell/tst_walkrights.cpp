@@ -1,13 +1,11 @@
-// The rights of delete, print, export and discount, walked through the program as it ships:
-// the operator's own rights rows are stored without those operations, the board's windows
-// that offer them are opened and every toolbar button, menu entry and context-menu entry
-// of each is run (WalkHarness.h). Each must be refused with the rights message, before any
-// question or window; with the rights back they go on. On both engines.
+// The rights of delete, print and export, walked through the program as it ships: the
+// operator's own rights rows are stored without those operations, the board's windows that
+// offer them are opened and every toolbar button, menu entry and context-menu entry of each
+// is run (WalkHarness.h). Each must be refused with the rights message, before any question
+// or window; with the rights back they go on. On both engines. (The discount cells of the
+// front-desk bill windows: tst_hotelordermode.)
 
 #include "WalkHarness.h"
-#include "FlexGrid.h"
-#include "OrderLines.h"
-#include "dlgOrder.h"
 #include "frmHotel.h"
 #include "frmPreview.h"
 #include "mdlDbConn.h"
