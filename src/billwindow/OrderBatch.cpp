@@ -11,6 +11,7 @@
 #include "mdlMtl.h"
 #include "mdlMtlGrid.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 
 #include <QRegularExpression>
 
@@ -73,16 +74,10 @@ bool ProcBacthEdit(OrderLines &lines, const QString &key)
 {
     FlexGrid &g = lines.Grid();
     OrderWindow &w = lines.Window();
+    if (key != QLatin1String("Agio") || DiscountRefused(w.mlngMsgID))
+        return false;
     if (g.SelectedRows() == 0 || !lines.IsDataRow(g.Row())) {
         MsgBox(QStringLiteral("请选择要打折的数据行！"), MsgService::OKOnly, MsgService::Exclamation);
-        return false;
-    }
-    if (key != QLatin1String("Agio"))
-        return false;
-    if (IsPermDenied(w.mlngMsgID, 3)) {
-        MsgBox(QStringLiteral("用户") + gRun().OperatorName +
-                   QStringLiteral("没有对该操作的权限，执行该操作需要有结账修改的权限 ,请联系管理员为您开通权限！"),
-               MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }
     QString answer = QStringLiteral("1");

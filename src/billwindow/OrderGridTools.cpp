@@ -8,6 +8,7 @@
 #include "dlgGridSet.h"
 #include "mdlGridRow.h"
 #include "dlgPrice.h"
+#include "OperRights.h"
 #include "mdlGrid.h"
 #include "mdlPopList.h"
 
@@ -87,6 +88,7 @@ OrderGridTools::OrderGridTools(OrderLines &lines, FlexGridView *view, FlexGrid *
     services.priceDialog = [this](clsMtl &line) {
         dlgPrice dlg(m_window);
         dlg.Init(line);
+        dlg.LockDiscount(IsDiscountDenied(m_lines.Window().mlngMsgID));
         if (dlg.exec() != QDialog::Accepted || dlg.Logic().mRet != 1 || !dlg.Logic().mcMtl)
             return false;
         line = *dlg.Logic().mcMtl;

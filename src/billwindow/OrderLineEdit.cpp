@@ -3,6 +3,7 @@
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "OperRights.h"
 #include "OrderGridEvents.h"
 #include "OrderLines.h"
 #include "OrderPlaceRows.h"
@@ -341,7 +342,14 @@ void LineBeforeEdit(OrderLines &lines, int row, int col, bool &cancel)
 {
     FlexGrid &grid = lines.Grid();
     const QString key = grid.ColKey(col);
-    switch (lines.Window().mlngPropType) {
+    const int kind = lines.Window().mlngPropType;
+    // A discount is a change of the bill's prices: refused before its cell opens.
+    if ((kind == 1 || kind == 3) && IsDiscountKey(key) && (kind == 3 || lines.IsDataRow(row))
+        && DiscountRefused(lines.Window().mlngMsgID)) {
+        cancel = true;
+        return;
+    }
+    switch (kind) {
     case 1: {
         if (!lines.IsDataRow(row))
             return;

@@ -37,6 +37,7 @@
 #include "mdlMtlPrice.h"
 #include "mdlPopList.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlSoftParm.h"
 
 #include <QAction>
@@ -554,6 +555,12 @@ bool dlgOrder::InsertRelOrderInfo(const FlexGrid &src)
 
 void dlgOrder::KeyPress(ControlItem &item, int &keyAscii)
 {
+    // A discount typed by an operator refused discounts never reaches the field.
+    if (!m_showing && (keyAscii >= 32 || keyAscii == 13) && IsDiscountKey(item.FieldName)
+        && DiscountRefused(m_logic.mlngMsgID)) {
+        keyAscii = 0;
+        return;
+    }
     if (keyAscii != 13 || m_showing || m_logic.mbLocked)
         return;
     if (hotelOrStaffEnter(item, keyAscii))
@@ -1011,6 +1018,9 @@ void dlgOrder::LoadWindow()
     Action(QStringLiteral("ImpBarCode"))->setVisible(m_lineEntry && w.mlngPropType == 1);
     if (m_navPane)
         m_navPane->Load();
+    // Nor can it be pasted in: the header's discount is read-only to him.
+    if (ControlItem *agio = m_form->Items().GetItem(QStringLiteral("Agio")); agio && agio->txtBox && IsDiscountDenied(w.mlngMsgID))
+        agio->txtBox->setReadOnly(true);
     w.SetLoaded(true);
     w.mbChanged = false;
 }

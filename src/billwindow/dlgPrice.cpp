@@ -65,6 +65,8 @@ QLineEdit *dlgPrice::box(const QString &name, bool editable, const std::function
     return e;
 }
 
+void dlgPrice::LockDiscount(bool locked) { txtAgio->setReadOnly(locked); }
+
 void dlgPrice::Init(const clsMtl &cMtl)
 {
     m_logic.Init(cMtl);

@@ -15,6 +15,8 @@ public:
     explicit dlgPrice(QWidget *parent = nullptr);
     void Init(const clsMtl &cMtl);
     PriceEdit &Logic() { return m_logic; }
+    // An operator refused discounts sees the discount box but cannot type into it.
+    void LockDiscount(bool locked);
 
 private:
     void showFields();

@@ -33,6 +33,7 @@
 #include "mdlOrderTotals.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlSoftParm.h"
 #include "mdlString.h"
 #include "mdlSysData.h"
@@ -681,7 +682,8 @@ void dlgTypeSet::ButtonClick(const QString &key)
                 ProcGridMove(grdPage, type, true, mDbAdo, m_itemTable);
             }
         } else if (key == QLatin1String("Export")) {
-            if (!tree)
+            // The same rights as its delete: the dictionaries' command, then the window's.
+            if (!tree && !ExportRefused(kRight) && !(mlngMsgID > 0 && ExportRefused(mlngMsgID)))
                 ExportGrid(this, grdPage, windowTitle());
         } else if (key == QLatin1String("OK")) {
             confirm(!tree);

@@ -171,6 +171,7 @@ struct ReportRequest
     bool modal = false;      // a window of its own that blocks the others until it closes
     QString caption;         // the window's caption ("" its own)
     int debug = 0;           // the debug flag of "SysInfo.ini"
+    int msgId = 0;           // the command it was opened for, whose right its print and export ask; 0 its own
 };
 
 struct ReportOpeners

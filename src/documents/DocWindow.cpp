@@ -36,6 +36,7 @@
 #include "mdlRecordText.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlSoftParm.h"
 #include "mdlString.h"
 
@@ -1265,7 +1266,7 @@ void DocWindow::WinCmdMsg(int id)
     case 1136: ObjectAddDelEx(3, 0); return;
     case 1137:
     case 1138: {
-        if (CheckPermDenied(1133, 4) || (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 4)))
+        if (DeleteRefused(1133) || (mlngMsgID != 0 && DeleteRefused(mlngMsgID)))
             return;
         if (id == 1137) {
             ObjectDel(GridType, grdPage, TableName, true, m_ui ? m_ui->PropTabs() : QList<PropTab>(), QString());
@@ -1421,7 +1422,7 @@ void DocWindow::WinCmdMsg(int id)
         ExportGrid(owner, grdPage, Caption);
         return;
     case 2:
-        if (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 7))
+        if (ExportRefused(mlngMsgID))
             return;
         if (const auto &f = gDocServices().ExportFields)
             f(owner, grdPage, Caption);
@@ -1498,13 +1499,13 @@ void DocWindow::TopToolbar(const QString &keyIn)
     else if (key == QLatin1String("edit"))
         ObjectAddDelEx(3, 0);
     else if (key == QLatin1String("delete")) {
-        if (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 4))
+        if (DeleteRefused(1133) || (mlngMsgID != 0 && DeleteRefused(mlngMsgID)))
             return;
         ObjectDel(GridType, grdPage, TableName, true, m_ui ? m_ui->PropTabs() : QList<PropTab>(), QString());
     } else if (key == QLatin1String("delnull"))
         ObjectDelNull(grdPage, TableName, QStringLiteral("Name"));
     else if (key == QLatin1String("excel") || key == QLatin1String("export")) {
-        if (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 7))
+        if (ExportRefused(mlngMsgID))
             return;
         if (refuseUser(m_windowName == QLatin1String("dlgCustomer") && (denied(mlngMsgID, 7) || denied(1073, 7) || denied(1249, 1)),
                        QStringLiteral("需要有操作员管理权限,才能导出数据！")))
@@ -1521,9 +1522,10 @@ void DocWindow::TopToolbar(const QString &keyIn)
         WinCmdMsg(1155);
     else if (key == QLatin1String("recode"))
         WinCmdMsg(1159);
-    else if (key == QLatin1String("printpreview"))
-        ReportOpenResult(OpenWith(gOpeners().reports.ReportById, -1, false), 1077, QStringLiteral("打印"), m_windowName);
-    else if (key == QLatin1String("design")) {
+    else if (key == QLatin1String("printpreview")) {
+        if (!PrintRefused(mlngMsgID != 0 ? mlngMsgID : 1133))
+            ReportOpenResult(OpenWith(gOpeners().reports.ReportById, -1, false), 1077, QStringLiteral("打印"), m_windowName);
+    } else if (key == QLatin1String("design")) {
         FormDesignerRequest r;
         r.id = GridType;
         r.softId = SoftID;
@@ -1561,7 +1563,7 @@ void DocWindow::TopToolbarMenu(const QString &keyIn)
     const QString key = keyIn.toLower();
     QWidget *owner = m_ui ? m_ui->Owner() : nullptr;
     if (key == QLatin1String("exportfield") || key == QLatin1String("export")) {
-        if (mlngMsgID != 0 && CheckPermDenied(mlngMsgID, 7))
+        if (ExportRefused(mlngMsgID))
             return;
         if (key == QLatin1String("export"))
             ExportGrid(owner, grdPage, Caption);
@@ -1595,5 +1597,5 @@ void DocWindow::GroupToolbar(const QString &keyIn)
     else if (key == QLatin1String("groupedit"))
         WinCmdMsg(1038);
     else if (key == QLatin1String("groupdel"))
-        DeleteGroup();
+        WinCmdMsg(1037);
 }

@@ -36,6 +36,7 @@
 #include "mdlReg.h"
 #include "mdlRelTables.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlSqlConvert.h"
 
 #include <QAction>
@@ -794,7 +795,8 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
         ProcProp(3);
         return true;
     case 1126:
-        ProcProp(4);
+        if (!DeleteRefused(mHost.HostMsgID()))
+            ProcProp(4);
         return true;
     case 14:
         PropPropCopy();
@@ -823,8 +825,14 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
     case 1052:
         // 导出 takes the page's rows, or on an attachment page its file list; 导出联系记录
         // always the page grid.
-        if (const clsProp *p = CurrentPage())
+        // The list window's right, then the page's own.
+        if (ExportRefused(mHost.HostMsgID()))
+            return true;
+        if (const clsProp *p = CurrentPage()) {
+            if (ExportRefused(GetPropPermKey(p->ID, p->ControlType, p->GridType)))
+                return true;
             ExportGrid(owner(), iMsgID == 1129 && p->ControlType != 5 ? *mGrdPropPic : *mGrdProp, p->TabCaption);
+        }
         return true;
     case 1044:
         ExecPlan();
@@ -935,9 +943,13 @@ void PropertyPane::ExecPlan()
 
 void PropertyPane::toolButton(const QString &key)
 {
+    const QString k = key.toLower();
+    // Delete and export answer to the list window's right whatever the page shows.
+    if ((k == QLatin1String("delete") && DeleteRefused(mHost.HostMsgID()))
+        || (k == QLatin1String("export") && ExportRefused(mHost.HostMsgID())))
+        return;
     if (!paneDb())
         return;
-    const QString k = key.toLower();
     const clsProp *page = CurrentPage();
     if (k == QLatin1String("add"))
         WinCmdMsg(1124);

@@ -10,6 +10,7 @@
 #include "HotelSettleSeam.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
+#include "OperRights.h"
 #include "NumberInput.h"
 #include "OrderGridEvents.h"
 #include "OrderLineBar.h"
@@ -1056,6 +1057,9 @@ bool HotelOrderMode::Save(dlgOrder &window)
 bool HotelOrderMode::Print(dlgOrder &window)
 {
     mWindow = &window;
+    // Refused before the lines typed are stored for the print.
+    if (PrintRefused(window.Logic().mlngMsgID))
+        return false;
     if (Command() != 1166) {
         // The guest bill through its bill type's template, by the window's print rules: the
         // kitchen tickets and the printer chosen for adding consumption, the lines marked

@@ -16,6 +16,7 @@
 #include "mdlLogin.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -309,6 +310,8 @@ QString dlgHotelJBGL::HandoverTemplate()
 
 bool dlgHotelJBGL::PrintHandover(int viewType, int directToPrint)
 {
+    if (PrintRefused(1172))
+        return false;
     const QString path = HandoverTemplate();
     if (!QFileInfo::exists(path)) {
         MsgBox(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),

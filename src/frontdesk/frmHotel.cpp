@@ -881,6 +881,7 @@ void frmHotel::OpenWindow(int id, const QString &caption)
     case 1177: {
         ReportRequest r;
         r.anlyType = 1;
+        r.msgId = id;
         report(OpenWith(o.reports.Report, r));
         return;
     }
@@ -898,7 +899,7 @@ void frmHotel::OpenWindow(int id, const QString &caption)
     case 1190: {
         RecordListRequest r;
         r.listType = id == 1189 ? 3 : 2;
-        r.msgId = id == 1189 ? 1189 : 0;
+        r.msgId = id;
         r.caption = caption;
         report(OpenWith(o.records.RecordList, r));
         return;
@@ -907,6 +908,7 @@ void frmHotel::OpenWindow(int id, const QString &caption)
         RecordListRequest r;
         r.listType = 263;
         r.extended = true;
+        r.msgId = id;
         r.caption = caption;
         report(OpenWith(o.records.RecordList, r));
         return;
@@ -967,6 +969,7 @@ void frmHotel::ToolbarClick(const QString &key)
         } else if (k == QLatin1String("bbcx")) {
             ReportRequest r;
             r.anlyType = -1;
+            r.msgId = b.msgId;
             ReportOpenResult(OpenWith(o.reports.Report, r), b.msgId, caption, kWin);
         } else if (k == QLatin1String("gzgl")) {
             ReportOpenResult(OpenWith(o.frontDesk.OrderManager, 33, -1), b.msgId, caption, kWin);

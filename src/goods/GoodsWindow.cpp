@@ -26,6 +26,7 @@
 #include "mdlMtlStock.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlString.h"
 
 #include <QDir>
@@ -592,7 +593,7 @@ void GoodsWindow::TopToolbar(const QString &key)
         if (m_ui)
             m_ui->CloseWindow();
     } else if (k == QStringLiteral("export")) {
-        if (m_ui)
+        if (m_ui && !ExportRefused(rightForChange()))
             m_ui->ExportWorkbook(grdPage);
     } else if (k == QStringLiteral("set")) {
         // The dictionaries behind the goods' lists, on the goods' own connection.
@@ -706,7 +707,7 @@ void GoodsWindow::ProcEditMtl()
 
 void GoodsWindow::ProcDelMtlInfo()
 {
-    if (CheckPermDenied(rightForChange(), 4))
+    if (DeleteRefused(rightForChange()))
         return;
     QString title;
     QList<int> rows;
@@ -879,7 +880,7 @@ bool GoodsWindow::RenamePicture(int pictureId)
 bool GoodsWindow::DeletePicture(int pictureId)
 {
     const bool known = std::any_of(pictures.begin(), pictures.end(), [pictureId](const GoodsPicture &p) { return p.id == pictureId; });
-    if (!known || MsgBox(QStringLiteral("确实要删除选定的图片信息？"), MsgService::YesNo, MsgService::Question) != MsgService::Yes)
+    if (DeleteRefused(rightForChange()) || !known || MsgBox(QStringLiteral("确实要删除选定的图片信息？"), MsgService::YesNo, MsgService::Question) != MsgService::Yes)
         return false;
     if (!DeleteGoodsPicture(Db(), pictureId)) {
         MsgBox(QStringLiteral("删除失败：") + UserDbMessage(Db()), MsgService::OKOnly, MsgService::Exclamation);
@@ -1010,7 +1011,7 @@ void GoodsWindow::ProcAddPrice()
 
 void GoodsWindow::ProcDelPrice()
 {
-    if (mPropEnabled)
+    if (mPropEnabled && !DeleteRefused(rightForChange()))
         GridDelFromDB(grdProp[1], Db(), QStringLiteral("Pub_CJPrice"), true, false);
 }
 
@@ -1236,6 +1237,8 @@ void GoodsWindow::BomToolbar(const QString &key)
         GridSetRowNo(g);
         mBomChanged = true;
     } else if (key == QStringLiteral("Delete")) {
+        if (DeleteRefused(rightForChange()))
+            return;
         GridDelSelRows(g, QString(), 0);
         GridSetRowNo(g);
         mBomChanged = true;
@@ -1248,7 +1251,7 @@ void GoodsWindow::BomToolbar(const QString &key)
         GridGotoPosEx(g, pos);
         mBomChanged = true;
     } else if (key == QStringLiteral("Export") || key == QStringLiteral("Excel")) {
-        if (m_ui)
+        if (m_ui && !ExportRefused(rightForChange()))
             m_ui->ExportList(g, QStringLiteral("物料结构(BOM)"));
     } else if (key == QStringLiteral("Import")) {
         if (!CurrentLine())

@@ -12,6 +12,7 @@
 #include "mdlFile.h"
 #include "mdlReg.h"
 #include "mdlSoftParm.h"
+#include "OperRights.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -396,7 +397,7 @@ bool frmPreview::HasReport()
 
 void frmPreview::OnPrint()
 {
-    if (!HasReport())
+    if (PrintRefused(m_printRight) || !HasReport())
         return;
     QPrinter printer(QPrinter::HighResolution);
     clsPrint::ApplyProgramPrinter(printer);
@@ -408,7 +409,7 @@ void frmPreview::OnPrint()
 
 void frmPreview::OnPreview()
 {
-    if (!HasReport())
+    if (PrintRefused(m_printRight) || !HasReport())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
@@ -435,7 +436,7 @@ bool frmPreview::ExportTo(const QString &path)
 
 void frmPreview::OnExportExcel()
 {
-    if (!HasReport())
+    if (ExportRefused(m_printRight) || !HasReport())
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"), QString(),
                                                       QStringLiteral("Excel 工作簿 (*.xlsx)"));
@@ -448,7 +449,7 @@ void frmPreview::OnExportExcel()
 
 void frmPreview::OnExportPdf()
 {
-    if (!HasReport())
+    if (ExportRefused(m_printRight) || !HasReport())
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(),
                                                       QStringLiteral("PDF 文件 (*.pdf)"));

@@ -43,6 +43,9 @@ public:
     void SetDirectToPrint(int lDirectToPrint) { m_directToPrint = lDirectToPrint; }
     // Flag 1: export the filled report to the path (an .xlsx workbook).
     void SetExportExcel(int lngExportExcel, const QString &strExcelFile);
+    // The right whose print operation the window's print, preview and export commands ask
+    // (0: none; a right without an entry is allowed).
+    void SetPrintRight(int rightId) { m_printRight = rightId; }
     // Prints this picture in place of data.
     void SetPrintPicture(const QImage &picture);
 
@@ -106,6 +109,7 @@ private:
     QString m_title;
     Guarded<const FlexGrid> m_grid;
     int m_directToPrint = 0;
+    int m_printRight = 0;
     int m_exportFlag = 0;
     QString m_exportPath;
     QImage m_picture;

@@ -23,6 +23,7 @@
 #include "mdlGridNav.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlPopList.h"
 #include "mdlRptFrame.h"
 #include "mdlRptPrint.h"
@@ -940,9 +941,11 @@ void frmReport::RunCommand(const QString &key)
         if (reportChosen())
             LoadRsToGrid(m_def.id);
     } else if (k == QLatin1String("export")) {
-        ExportGrid(this, grdPage, windowTitle());
+        if (!ExportRefused(PrintRight()))
+            ExportGrid(this, grdPage, windowTitle());
     } else if (k == QLatin1String("printpreview")) {
-        printPreview(0);
+        if (!PrintRefused(PrintRight()))
+            printPreview(0);
     } else if (k == QLatin1String("rptdesign")) {
         // The print window opens on the design page of the analysis' own template.
         if (reportChosen())
@@ -1127,6 +1130,8 @@ QImage frmReport::ChartPicture() const
     return picture;
 }
 
+int frmReport::PrintRight() const { return m_msgId != 0 ? m_msgId : kRightReportWindow; }
+
 void frmReport::ProcPrintChart()
 {
     const QString path = RptFilePath();
@@ -1139,6 +1144,7 @@ void frmReport::ProcPrintChart()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->Init(0, path, QString());
     preview->SetPrintPicture(ChartPicture());
+    preview->SetPrintRight(PrintRight());
     preview->show();
 }
 
@@ -1170,6 +1176,7 @@ void frmReport::printPreview(int viewType)
     // analysis repeats its detail band once per result row.
     preview->Init(viewType, path, QString(), PrintParamRow(), m_result);
     preview->SetParms(params, m_def.name, &grdPage);
+    preview->SetPrintRight(PrintRight());
     preview->show();
 }
 
@@ -1220,6 +1227,7 @@ void configure(frmReport *w, const ReportRequest &req)
         w->SetClickSql();
     if (!req.caption.isEmpty())
         w->SetCaption(req.caption);
+    w->SetMsgID(req.msgId);
 }
 
 OpenResult openReport(const ReportRequest &req)

@@ -76,6 +76,10 @@ public:
     void SetClickSql() { m_clickSql = true; }
     void SetParm(int lngShowDebug) { m_debug = lngShowDebug; }
     void SetCaption(const QString &strCaption) { m_caption = strCaption; }
+    // The command the window was opened for: its print and export answer to that right
+    // (0: the window's own command).
+    void SetMsgID(int lMsgID) { m_msgId = lMsgID; }
+    int PrintRight() const;
     bool IsClickSql() const { return m_clickSql; }
 
     // Builds the tree and loads the current analysis (running it at once in reminder mode
@@ -235,6 +239,7 @@ private:
     QString m_caption = QStringLiteral("报表统计");
     bool m_remind = false;
     bool m_clickSql = false;
+    int m_msgId = 0;
     int m_showHidden = 0;
     QString m_dayStart = QStringLiteral("00:00:00");
     AnlyDef m_def;

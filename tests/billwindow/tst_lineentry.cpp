@@ -18,6 +18,9 @@
 #include "OrderSizeCols.h"
 #include "OrderRelLines.h"
 #include "OrderTotals.h"
+#include "OperRights.h"
+#include "clsPerm.h"
+#include "mdlRights.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
@@ -716,6 +719,36 @@ private slots:
     // Header values reach the open lines (a goods without the discount flag keeps its own),
     // never a stored consumption line; the batch discount needs a selection and a rate in
     // (0, 1]; batch numbers go on from the other bills' highest number.
+    // Without the change right of the window's command the batch discount is refused first:
+    // before it asks for lines or for the rate, and nothing changes.
+    void batchDiscountFollowsChangeRight_data() { TestDb::AddKinds(); }
+    void batchDiscountFollowsChangeRight()
+    {
+        OPEN_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        Bill b(db, 41);
+        b.ctl.SetMsgID(1164);
+        b.lines->InsertMtl(goods(db, "G1"), true);
+        auto p = std::make_shared<clsPerm>();
+        p->UserID = gUserID;
+        p->MsgID = 1164;
+        p->PermString = QStringLiteral("AAXAAAAXAX");
+        gPermDict.insert(p->Key(), p);
+        msgs.AnswerInput(QStringLiteral("0.5"));
+        for (bool selected : {false, true}) {
+            if (selected)
+                b.grid.Select(b.row(0), 1);
+            else
+                b.grid.Select(0, 1);
+            msgs.Clear();
+            QVERIFY(!ProcBacthEdit(*b.lines, QStringLiteral("Agio")));
+            QCOMPARE(msgs.calls.size(), 1);
+            QCOMPARE(msgs.LastText(), DiscountDeniedText());
+            QCOMPARE(b.at(0)->Agio(), 1.0);
+        }
+        gPermDict.clear();
+    }
+
     void batchOperations_data() { TestDb::AddKinds(); }
     void batchOperations()
     {

@@ -172,7 +172,12 @@ private slots:
         w.WinCmdMsg(1137);
         QCOMPARE(count(db, "Select Count(*) From Member"), 1);
         QCOMPARE(msgs.calls.size(), 1);
-        // The toolbar's delete asks only the window's own right.
+        // The toolbar's delete follows the list menu's rule.
+        msgs.Clear();
+        w.TopToolbar(QStringLiteral("Delete"));
+        QCOMPARE(count(db, "Select Count(*) From Member"), 1);
+        QCOMPARE(msgs.calls.size(), 1);
+        setRight(1133, QStringLiteral("AAAA"));
         w.TopToolbar(QStringLiteral("Delete"));
         QCOMPARE(count(db, "Select Count(*) From Member"), 0);
 

@@ -14,6 +14,7 @@
 #include "clsPerm.h"
 #include "clsPrint.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "FrontdeskMoneyTest.h"
 #include "FrontdeskNavPickers.h"
 #include "GoodsLibrary.h"
@@ -599,6 +600,49 @@ private slots:
             QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), 0.8);
             QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toDouble(), 8.0);
         }
+        gPermDict.clear();
+    }
+
+    // Without the change (修改) of the command's own right the discount is not typed at all:
+    // the line's 折扣 cell does not open, with the settlement's refusal; with it the cell
+    // opens. (The settlement window refuses every line edit of its own.)
+    void discountFieldsFollowTheWindowsRight_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("allowed");
+        for (int k : {0, 1})
+            for (int command : {1162, 1164})
+                for (bool allowed : {false, true})
+                    QTest::addRow("%s %d %s", k == 0 ? "sqlite" : "postgres", command, allowed ? "allowed" : "refused")
+                        << k << command << allowed;
+    }
+    void discountFieldsFollowTheWindowsRight()
+    {
+        WINDOW_TEST_OPEN(env);
+        QFETCH(int, command);
+        QFETCH(bool, allowed);
+        DbAdo &db = *env.Db();
+        auto p = std::make_shared<clsPerm>();
+        p->UserID = gUserID;
+        p->MsgID = command;
+        p->PermString = allowed ? QStringLiteral("AAAAAAAXAX") : QStringLiteral("AAXAAAAXAX");
+        gPermDict.insert(p->Key(), p);
+        RecordingMsgService msgs;
+        if (command != 1162)
+            OpenPlace(db, "101");
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), command));
+        FlexGrid &g = m.w->LineGrid();
+        const int agio = g.ColIndex("Agio");
+        QVERIFY(agio > 0 && g.Rows() > g.FixedRows());
+        msgs.Clear();
+        const bool opened = g.BeginEdit(g.FixedRows(), agio);
+        g.CancelEdit();
+        QCOMPARE(opened, allowed);
+        QCOMPARE(msgs.calls.size(), allowed ? 0 : 1);
+        if (!allowed)
+            QCOMPARE(msgs.LastText(), DiscountDeniedText());
         gPermDict.clear();
     }
 

@@ -1,0 +1,41 @@
+#pragma once
+// One rule per operation that windows offer on their records: every window that offers the
+// operation asks the rule here, at the start of the command (toolbar, menu, key or context
+// menu alike), before any question is asked or any window opens. Each rule reads the
+// operator's rights only; when it refuses it shows the refusal itself.
+//
+// The right asked is the one the window runs under (the command id that opened it); a right
+// without an entry in the operator's rights is allowed.
+
+#include <QString>
+
+// The operations of a right, as the rights window lists them.
+enum class RightOp : int {
+    Browse = 1,   // 浏览
+    Add = 2,      // 新增
+    Change = 3,   // 修改
+    Delete = 4,   // 删除
+    Audit = 5,    // 审核
+    Execute = 6,  // 执行
+    Print = 7,    // 打印
+};
+
+// The statistics window's own command (打印预览): its print and export answer to it when no
+// other command opened the window.
+inline constexpr int kRightReportWindow = 1077;
+
+// Deleting records or lines: operation 4 of the right.
+bool DeleteRefused(int rightId);
+// Printing, print previews and the print window's own print and export: operation 7.
+bool PrintRefused(int rightId);
+// Writing a list or a report to a file (workbook, PDF, text): a copy of the data leaves the
+// program as a print does, so it follows the print right, operation 7.
+bool ExportRefused(int rightId);
+
+// Discounts are a change of the bill's prices: operation 3 of the window's right. The silent
+// test, and the one that shows the settlement's refusal.
+bool IsDiscountDenied(int rightId);
+bool DiscountRefused(int rightId);
+QString DiscountDeniedText();
+// Whether a grid column key or a field name holds a discount ("Agio" in any case).
+bool IsDiscountKey(const QString &key);
