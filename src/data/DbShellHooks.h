@@ -1,7 +1,8 @@
 #pragma once
 // The windows of the application shell and of data exchange that the account-set entry, the
-// backup and restore entry, the compact command and the wage months show. The data layer cannot include
-// those windows, so the start-up wiring fills this registry; tests fill it with fakes.
+// backup and restore entry, the compact command and the wage months show. The layers below
+// the shell cannot include those windows, so the start-up wiring fills this registry; tests
+// fill it with fakes.
 // A hook that nobody registered behaves as a dialog the user cancelled. What the data layer
 // needs of the main window itself is MainWindowService.
 
