@@ -300,6 +300,14 @@ dlgFindOrder::~dlgFindOrder() = default;
 
 void dlgFindOrder::Init(int lngOrderType)
 {
+    // A bill finder of its own takes the place of the open bill window (which may ask about
+    // its changes; kept, it stays open beside the finder).
+    MainWindow::UnloadDlg(QStringLiteral("dlgOrder"));
+    setUp(lngOrderType);
+}
+
+void dlgFindOrder::setUp(int lngOrderType)
+{
     mlngOrderType = lngOrderType;
     mstrTableName = GetOrderTable(lngOrderType);
     mlngMsgID = 0;
@@ -310,14 +318,14 @@ void dlgFindOrder::Init(int lngOrderType)
 
 void dlgFindOrder::InitEx(dlgOrder *opener, int lngOrderType)
 {
-    Init(lngOrderType);
+    setUp(lngOrderType);
     mfrmParent.Reset(opener);
     mlngRelMode = 1;
 }
 
 void dlgFindOrder::InitAuth()
 {
-    Init(4089);
+    setUp(4089);
     mstrTableName = QStringLiteral("HT_Auth");
     mlngAuthMode = 1;
 }
@@ -1039,9 +1047,8 @@ void dlgFindOrder::showGenerated(int orderType, const QString &code, int id)
 {
     // The open bill window closes first (it may ask about its own changes and stay); the new
     // bill is then shown modally, and the list is read again once it is closed.
-    if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
-        if (!MainWindow::CloseWindow(open))
-            return;
+    if (!MainWindow::UnloadDlg(QStringLiteral("dlgOrder")))
+        return;
     clsOrder o;
     o.SetOrderType(orderType);
     o.Code = code;

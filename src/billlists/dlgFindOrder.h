@@ -39,7 +39,8 @@ public:
     explicit dlgFindOrder(QWidget *parent = nullptr);
     ~dlgFindOrder() override;
 
-    // Set-up before Load: the bill type listed, or none (the stored "OrderListIndex").
+    // Set-up before Load: the bill type listed, or none (the stored "OrderListIndex"). The
+    // open bill window is closed first.
     void Init(int lngOrderType);
     void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
     // 引用出入库商品: the goods lines of earlier bills of type lngOrderType (the purchase
@@ -160,6 +161,8 @@ protected:
     void done(int r) override;
 
 private:
+    // The fields of Init, InitEx and InitAuth.
+    void setUp(int lngOrderType);
     void loadOrderList();
     bool mayInsert();
     bool insertRow(int row, QStringList &missing);

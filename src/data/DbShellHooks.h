@@ -1,7 +1,8 @@
 #pragma once
 // The windows of the application shell and of data exchange that the account-set entry, the
-// backup and restore entry and the compact command show. The data layer cannot include
-// those windows, so the start-up wiring fills this registry; tests fill it with fakes.
+// backup and restore entry, the compact command and the wage months show. The layers below
+// the shell cannot include those windows, so the start-up wiring fills this registry; tests
+// fill it with fakes.
 // A hook that nobody registered behaves as a dialog the user cancelled. What the data layer
 // needs of the main window itself is MainWindowService.
 
@@ -10,6 +11,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+
+class QWidget;
 
 using DbAdoPtr = std::shared_ptr<DbAdo>;
 
@@ -35,6 +38,11 @@ struct DbShellHooks
     std::function<bool(const QString &caption, const QString &code, const QString &name, QString &outCode,
                        QString &outName)>
         ShowInputDB;
+
+    // dlgInputDate shown modally over owner, offering the current year and month. True after
+    // OK with the year and month typed (whole numbers; the month lies between 1 and 12);
+    // false after Cancel.
+    std::function<bool(QWidget *owner, int &year, int &month)> ShowInputDate;
 
     // dlgWzdFile shown modally with the main window as owner; its ModalResult (2 when the
     // user opened an account set and passed the login window).

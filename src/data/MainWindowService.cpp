@@ -24,6 +24,13 @@ void InstallMainWindow(MainWindowService *service)
 
 MainWindowService *InstalledMainWindow() { return current() ? current()() : nullptr; }
 
+bool MainWindowService::UnloadDlg(const QString &sDlgName)
+{
+    if (sDlgName != QLatin1String("dlgOrder"))
+        return true;
+    return MainWindow::CloseWindow(FindWindow(sDlgName));
+}
+
 namespace MainWindow
 {
 QWidget *DialogParent()
@@ -61,6 +68,12 @@ bool CloseActiveWindow()
 {
     MainWindowService *m = InstalledMainWindow();
     return !m || m->CloseActiveWindow();
+}
+
+bool UnloadDlg(const QString &sDlgName)
+{
+    MainWindowService *m = InstalledMainWindow();
+    return !m || m->UnloadDlg(sDlgName);
 }
 
 bool OpenModule(int softId)

@@ -38,6 +38,10 @@ public:
     // Unloads the active document window, or else the active child window; false when it
     // stayed open (it asked about its changes, and the user kept it).
     virtual bool CloseActiveWindow() { return true; }
+    // frmMain.UnloadDlg: with "dlgOrder", unloads the first loaded bill window, so that an
+    // opener that keeps one bill window at a time can open its own; any other name does
+    // nothing. False when the bill window stayed open (the user kept its changes).
+    virtual bool UnloadDlg(const QString &sDlgName);
     // Opens the module window of the account set (frmMain.OpenFile): true when it opened.
     virtual bool OpenModule(int softId) { (void)softId; return false; }
 
@@ -66,6 +70,7 @@ QWidget *FindWindow(const QString &name);
 // (or there was none); false when it stays open.
 bool CloseWindow(QWidget *w);
 bool CloseActiveWindow();
+bool UnloadDlg(const QString &sDlgName);
 bool OpenModule(int softId);
 void SetStatusText(const QString &text);
 void OperatorChanged();

@@ -1210,9 +1210,8 @@ void PropertyPane::ShowOrderModal(clsOrder &order, int operation)
 {
     // The bill runs under its own bill type's right.
     const int rightId = GetOrderMsgID(order.OrderType());
-    if (QWidget *open = MainWindow::FindWindow(QStringLiteral("dlgOrder")))
-        if (!MainWindow::CloseWindow(open))
-            return;
+    if (!MainWindow::UnloadDlg(QStringLiteral("dlgOrder")))
+        return;
     if (CheckPermDenied(rightId, 1))
         return;
     const QString msg = PropObjMsg(order, currentRecord().get());

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 
+#include <optional>
+
 namespace
 {
 const QDate kEmptyDate(1901, 1, 1);
@@ -123,7 +125,8 @@ bool saveItem(BoundRecord &record, ControlItem &item, QString *message)
     case FieldKind::Combo:
         if (!record.HasField(item.FieldName))
             return true;
-        SerialComboItem(false, record, item, value);
+        if (!SerialComboItem(false, record, item, value, message))
+            return false;
         break;
     case FieldKind::Date:
         value = item.Text();
@@ -185,7 +188,36 @@ bool IsNoSerialField(const QString &fieldName)
 
 bool IsTextListField(const ControlItem &item) { return item.FieldName.toLower() == QLatin1String("zjmethod"); }
 
-bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString &value)
+namespace
+{
+// The id of the entry whose word the user typed (without choosing it from the list), or an
+// empty text when the box is empty. A word the list does not offer is refused, naming the
+// field: an id column never takes a typed word as some other value. A box without entries
+// (its id set by the program) keeps the old way.
+std::optional<QString> typedEntryId(ControlItem &item, QString *message)
+{
+    QComboBox &combo = *item.cmbBox;
+    const QString typed = combo.currentText().trimmed();
+    if (typed.isEmpty())
+        return QString();
+    if (combo.count() == 0) {
+        fillOnce(item);
+        combo.setEditText(typed);
+    }
+    if (combo.count() == 0)
+        return QString();
+    const int at = combo.findText(typed, Qt::MatchExactly);
+    if (at >= 0)
+        return QString::number(combo.itemData(at).toInt());
+    if (message) {
+        const QString caption = item.Owner() ? item.Owner()->FieldCaption(item.FieldName) : item.FieldName;
+        *message = caption + QStringLiteral("：“") + typed + QStringLiteral("”不在可选列表中，请从列表中选择！");
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString &value, QString *message)
 {
     QComboBox *combo = item.cmbBox;
     if (!combo)
@@ -220,11 +252,20 @@ bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString
     const bool chosen = combo->currentIndex() >= 0;
     // The stored id stays when the user neither chose an entry nor changed the text.
     const bool keepStored = !chosen && item.LoadedId.isValid() && combo->currentText() == item.LoadedText;
-    if (idFields().contains(lower)) {
+    // A column of ids shown by its list writes the chosen entry's id, not its text; a typed
+    // word is taken for the entry that offers it.
+    const auto listId = [&](QString *why) -> std::optional<QString> {
         if (chosen)
-            value = QString::number(item.SelectedItemData());
-        else if (keepStored)
-            value = Vb::CStr(item.LoadedId);
+            return QString::number(item.SelectedItemData());
+        if (keepStored)
+            return Vb::CStr(item.LoadedId);
+        return typedEntryId(item, why);
+    };
+    if (idFields().contains(lower)) {
+        const std::optional<QString> id = listId(message);
+        if (!id)
+            return false;
+        value = *id;
     } else if (lower == QLatin1String("yhtype")) {
         if (record.HasField(QStringLiteral("YHTypeVal")))
             record.SetValue(QStringLiteral("YHTypeVal"), Vb::Val(Vb::CStr(item.Tag())));
@@ -234,13 +275,8 @@ bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString
         if (chosen && record.HasField(QStringLiteral("zjtype")))
             record.SetValue(QStringLiteral("zjtype"), item.SelectedItemData());
     } else if (IsNumberField(record.FieldType(item.FieldName)) && item.LoadedId.isValid()) {
-        // A number column shown by its list writes the chosen entry's id, not its text.
-        if (chosen)
-            value = QString::number(item.SelectedItemData());
-        else if (keepStored)
-            value = Vb::CStr(item.LoadedId);
-        else
-            value = item.Text();
+        // A number typed into a list of suggestions stays a number (checked by the save).
+        value = listId(nullptr).value_or(item.Text());
     } else {
         value = item.Text();
     }

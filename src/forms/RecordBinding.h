@@ -10,7 +10,8 @@
 // Saving writes the fields into the record by the record field's kind: numbers as the
 // leading number of the text, dates as dates (1901-01-01 and texts that are no date as
 // Null), flags as truth values, anything else as trimmed text. A combo box whose column
-// holds ids writes the chosen entry's id; when the user chose none and left the text as it
+// holds ids writes the chosen entry's id, or the id of the entry whose word was typed (a word
+// the list does not offer is refused); when the user chose none and left the text as it
 // was loaded, the stored id stays (a value missing from the list is never wiped). The
 // caller positions the record before and updates it after.
 //
@@ -33,5 +34,7 @@ bool IsNoSerialField(const QString &fieldName);
 // True only for "zjmethod": a text column filled from a list and matched by text.
 bool IsTextListField(const ControlItem &item);
 // One combo item: loading selects by the record's value; saving returns the value to write
-// (and writes the companion columns of "yhtype" and "zjmethod").
-bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString &value);
+// (and writes the companion columns of "yhtype" and "zjmethod"). Saving an id column whose
+// typed word is not one of its list's is refused: false, with *message naming the field.
+bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString &value,
+                     QString *message = nullptr);

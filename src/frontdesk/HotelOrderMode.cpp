@@ -1127,7 +1127,7 @@ OpenResult OpenHotelOrder(const clsHotelPtr &place, int orderType, int msgId)
     }
     // One bill window at a time. One that stays open (its cashier kept what was typed in it)
     // keeps its place, and the new command does not open.
-    if (!MainWindow::CloseWindow(MainWindow::FindWindow(QStringLiteral("dlgOrder"))))
+    if (!MainWindow::UnloadDlg(kWin))
         return OpenResult{};
     auto *window = new dlgOrder(MainWindow::DialogParent());
     auto mode = std::make_shared<HotelOrderMode>();

@@ -2,7 +2,9 @@
 
 #include "frmWageTable.h"
 
+#include "Clock.h"
 #include "DbAdo.h"
+#include "DbShellHooks.h"
 #include "FlexGridView.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
@@ -15,12 +17,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -226,23 +225,12 @@ void dlgWzdGZ::ProcOpenFile()
 
 void dlgWzdGZ::AskAndAddMonth()
 {
-    QDialog ask(this);
-    ask.setWindowTitle(QStringLiteral("新建"));
-    auto *form = new QFormLayout(&ask);
-    auto *year = new QSpinBox(&ask);
-    year->setRange(1900, 9999);
-    year->setValue(QDate::currentDate().year());
-    auto *month = new QSpinBox(&ask);
-    month->setRange(1, 12);
-    month->setValue(QDate::currentDate().month());
-    form->addRow(QStringLiteral("年"), year);
-    form->addRow(QStringLiteral("月"), month);
-    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
-    connect(box, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
-    form->addRow(box);
-    if (ask.exec() == QDialog::Accepted)
-        AddMonth(year->value(), month->value());
+    // The program's year-and-month dialog, offering the current month.
+    const auto &ask = gDbShellHooks().ShowInputDate;
+    int year = 0;
+    int month = 0;
+    if (ask && ask(this, year, month))
+        AddMonth(year, month);
 }
 
 bool dlgWzdGZ::AddMonth(int year, int month)
@@ -251,7 +239,7 @@ bool dlgWzdGZ::AddMonth(int year, int month)
         return false;
     int id = 0;
     QString error;
-    if (!AddWageMonth(*m_db, mlngZTID, year, month, QDate::currentDate(), &id, &error)) {
+    if (!AddWageMonth(*m_db, mlngZTID, year, month, Clock::Now().date(), &id, &error)) {
         MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
         return false;
     }

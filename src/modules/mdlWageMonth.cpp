@@ -105,7 +105,7 @@ bool AddWageMonth(DbAdo &db, int ztId, int year, int month, const QDate &today, 
 {
     if (month < 1 || month > 12 || year < 1900 || year > 9999) {
         if (error)
-            *error = QStringLiteral("月份无效。");
+            *error = month < 1 || month > 12 ? QStringLiteral("月份无效。") : QStringLiteral("年份无效。");
         return false;
     }
     DbTransaction tx(db);

@@ -1182,7 +1182,13 @@ void frmReport::printPreview(int viewType)
 
 void frmReport::saveOptions()
 {
-    WriteSetting(QStringLiteral("ShowRemind") + QString::number(gSoftID), chkShowRemind->isChecked() ? 1 : 0);
+    // The reminder switch is offered in reminder mode only, and holds from now on: the main
+    // window's timer reads the run's copy. A report window keeps its hands off it, so that
+    // closing one opened earlier never undoes the switch.
+    if (m_remind) {
+        gRun().ShowRemind = chkShowRemind->isChecked() ? 1 : 0;
+        WriteSetting(QStringLiteral("ShowRemind") + QString::number(gSoftID), gRun().ShowRemind);
+    }
     WriteSetting(settingName("ShowZero"), chkShowZero->isChecked() ? 1 : 0);
     WriteSetting(settingName("QMShowZero"), chkQMShowZero->isChecked() ? 1 : 0);
     WriteSetting(settingName("UnitHB"), chkUnitHB->isChecked() ? 1 : 0);

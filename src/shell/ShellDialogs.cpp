@@ -3,6 +3,7 @@
 #include "DbShellHooks.h"
 #include "dlgInput.h"
 #include "dlgInputDB.h"
+#include "dlgInputDate.h"
 #include "dlgWzdFile.h"
 #include "frmLoginDB.h"
 #include "frmMain.h"
@@ -31,6 +32,14 @@ void RegisterShellDialogs()
             return false;
         outCode = dlg.mstrCode;
         outName = dlg.mstrName;
+        return true;
+    };
+    hooks.ShowInputDate = [](QWidget *owner, int &year, int &month) {
+        dlgInputDate dlg(owner ? owner : MainForm());
+        if (dlg.ShowModal() != 1)
+            return false;
+        year = dlg.mlngYear.toInt();
+        month = dlg.mlngMonth.toInt();
         return true;
     };
     hooks.ShowWzdFile = [] {

@@ -320,13 +320,6 @@ QWidget *frmMain::GetActiveFormByName(const QString &SName) const
     return nullptr;
 }
 
-void frmMain::UnloadDlg(const QString &sDlgName)
-{
-    if (sDlgName != QLatin1String("dlgOrder"))
-        return;
-    CloseChildWindow(GetActiveFormByName(sDlgName));
-}
-
 bool frmMain::CloseActiveWindow()
 {
     QWidget *w = GetActiveDoc();

@@ -66,7 +66,7 @@ public:
     QWidget *GetActiveDoc() const;
     QWidget *GetActiveDocEx(int lngSoftID) const;
     QWidget *GetActiveFormByName(const QString &SName) const;
-    void UnloadDlg(const QString &sDlgName);
+    // UnloadDlg is the service's own: the first loaded "dlgOrder" by GetActiveFormByName.
     // Closes a window of the workspace (its frame) or a top-level window; false when it
     // stayed open (it asked, and the user kept it).
     bool CloseChildWindow(QWidget *w);

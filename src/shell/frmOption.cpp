@@ -22,7 +22,6 @@
 
 namespace
 {
-int g_applyOptions = 1 | 2 | 4;
 int g_colorTheme = 0;
 QPointer<frmOption> g_shared;
 
@@ -32,12 +31,12 @@ QRect tw(int l, int t, int w, int h)
 }
 }  // namespace
 
-int frmOption::ApplyOptions() { return g_applyOptions; }
+int frmOption::ApplyOptions() { return SkinApplyOptions(); }
 int frmOption::ColorSystemTheme() { return g_colorTheme; }
 
 void frmOption::ResetSkinControl()
 {
-    g_applyOptions = 1 | 2 | 4;
+    ResetCurrentSkin();
     g_colorTheme = 0;
 }
 
@@ -208,7 +207,12 @@ void frmOption::AddIniFile(const SkinScheme &scheme)
         cboFontSize->addItem(scheme.fontSize);
 }
 
-void frmOption::setOption(int bit, bool on) { g_applyOptions = on ? (g_applyOptions | bit) : (g_applyOptions & ~bit); }
+// A skin option takes effect on the skin the program shows at once, not at 应用.
+void frmOption::setOption(int bit, bool on)
+{
+    const int options = ApplyOptions();
+    SetSkinApplyOptions(on ? (options | bit) : (options & ~bit));
+}
 
 void frmOption::SetColorSystemTheme(int clr) { g_colorTheme = clr; }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QPointer>
 #include <iterator>
 #include <QStyle>
 #include <QDir>
@@ -38,6 +39,27 @@ const PlainLook &plainLook()
 {
     static const PlainLook look{QApplication::style() ? QApplication::style()->name() : QString(), QApplication::font()};
     return look;
+}
+
+// The skin on the program now, as the skin control holds it: what LoadSkin put on last and
+// which of its parts apply.
+struct CurrentSkin
+{
+    QPointer<QWidget> frm;
+    QString path;
+    QString section;
+    int options = kSkinAll;
+};
+CurrentSkin &currentSkin()
+{
+    static CurrentSkin skin;
+    return skin;
+}
+
+void setPlainStyle()
+{
+    if (QApplication::style() && QApplication::style()->name().compare(plainLook().style, Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(plainLook().style);
 }
 }  // namespace
 
@@ -84,7 +106,12 @@ const QList<SkinFile> &SkinList() { return skinList(); }
 void LoadSkin(QWidget *frm, const QString &path, const QString &section, int options)
 {
     plainLook();  // remembered before the first skin changes it
+    CurrentSkin &current = currentSkin();
+    current.frm = frm;
+    current.path = path;
+    current.section = section;
     if (path.isEmpty() && section.isEmpty()) {
+        // No skin: the options stay as they are for the next skin put on.
         if (frm)
             frm->setStyleSheet(QString());
         QApplication::setStyle(plainLook().style);
@@ -112,18 +139,35 @@ void LoadSkin(QWidget *frm, const QString &path, const QString &section, int opt
                 sheet = QString::fromUtf8(f.readAll());
         }
     }
+    current.options = options;
+    // A part the options leave out shows the plain look, so that clearing an option takes
+    // the skin's part away again.
     if ((options & 2) && !style.isEmpty() && QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
         QApplication::setStyle(style);
-    if (options & 4)
-        QApplication::setPalette(SkinPalette(color));
-    if (options & 1) {
-        QFont font = plainLook().font;
+    else if (!(options & 2))
+        setPlainStyle();
+    QApplication::setPalette((options & 4) ? SkinPalette(color) : QApplication::style()->standardPalette());
+    QFont font = plainLook().font;
+    if (options & 1)
         font.setPointSizeF(font.pointSizeF() * SkinFontFactor(size));
-        QApplication::setFont(font);
-    }
+    QApplication::setFont(font);
     if (frm)
-        frm->setStyleSheet(sheet);
+        frm->setStyleSheet((options & 2) ? sheet : QString());
 }
+
+int SkinApplyOptions() { return currentSkin().options; }
+
+void SetSkinApplyOptions(int options)
+{
+    CurrentSkin &current = currentSkin();
+    current.options = options;
+    if (current.path.isEmpty() && current.section.isEmpty())
+        return;  // no skin on: nothing to take away or put on
+    const CurrentSkin skin = current;
+    LoadSkin(skin.frm, skin.path, skin.section, options);
+}
+
+void ResetCurrentSkin() { currentSkin() = CurrentSkin(); }
 
 QPalette SkinPalette(const QString &color)
 {

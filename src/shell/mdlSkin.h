@@ -39,8 +39,17 @@ const QList<SkinFile> &SkinList();
 // What a skin changes (bits): 1 the font size, 2 the style, 4 the colours.
 inline constexpr int kSkinAll = 1 | 2 | 4;
 // Loads one scheme of a skin file (or of a program's own skin) onto the window and the
-// program; two empty texts remove the skin (the program's plain colours and font return).
+// program, the parts that options leave out in the plain look; two empty texts remove the
+// skin (the program's plain colours and font return). The skin control keeps it, with the
+// options, as the skin on the program.
 void LoadSkin(QWidget *frm, const QString &path, const QString &section, int options = kSkinAll);
+// The skin control's options: which parts of the skin on the program apply (the bits above;
+// all of them until an option is cleared). Setting them puts the skin on again at once, each
+// part left out showing the plain look.
+int SkinApplyOptions();
+void SetSkinApplyOptions(int options);
+// Back to the skin control of a fresh process: no skin, every option on (tests).
+void ResetCurrentSkin();
 // The palette of a built-in colour scheme ("标准" and unknown names: the style's own).
 class QPalette;
 QPalette SkinPalette(const QString &color);

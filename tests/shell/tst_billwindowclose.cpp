@@ -14,6 +14,7 @@
 #include "ShellFixture.h"
 #include "TestDb.h"
 #include "WindowOpeners.h"
+#include "dlgFindOrder.h"
 #include "dlgOrder.h"
 #include "frmReport.h"
 #include "frmMain.h"
@@ -178,6 +179,56 @@ private slots:
         QVERIFY(next);
         QCOMPARE(next->LineGrid().ColWidth(amount), 2400);
         QVERIFY(next->CloseWindow());
+    }
+
+    // One bill window where a list takes its place: the bill finder closes the open bill
+    // window (asking about its changes; 取消 keeps it beside the finder), while bills opened
+    // from the navigator stand side by side.
+    void finderTakesTheBillWindowsPlace_data() { TestDb::AddKinds(); }
+    void finderTakesTheBillWindowsPlace()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Desk desk;
+        RegisterFindOrderOpener();
+        const auto billWindows = [&desk] {
+            int n = 0;
+            for (QMdiSubWindow *sub : desk.main.Workspace()->subWindowList())
+                n += qobject_cast<dlgOrder *>(sub->widget()) ? 1 : 0;
+            return n;
+        };
+        const auto closeFinders = [&desk] {
+            for (QMdiSubWindow *sub : desk.main.Workspace()->subWindowList())
+                if (sub->widget() && sub->widget()->objectName() == QLatin1String("dlgFindOrder"))
+                    QVERIFY(sub->close());
+        };
+        FindBillsRequest find;
+        find.mode = FindBillsRequest::OfType;
+        find.orderType = 31;
+        QVERIFY(desk.Open());
+        dlgOrder *typed = desk.Open();
+        QVERIFY(typed);
+        QCOMPARE(billWindows(), 2);
+
+        typeBill(typed);
+        desk.msgs.Answer(MsgService::Cancel);
+        QVERIFY(gOpeners().bills.FindBills(find).Ok());
+        QCOMPARE(billWindows(), 1);  // the first loaded one went, unasked
+        QVERIFY(!desk.msgs.Saw(kAsk));
+        closeFinders();
+
+        QVERIFY(gOpeners().bills.FindBills(find).Ok());
+        QVERIFY(desk.msgs.Saw(kAsk));
+        QCOMPARE(billWindows(), 1);  // kept, as typed
+        closeFinders();
+
+        desk.msgs.Clear();
+        desk.msgs.Answer(MsgService::No);
+        QVERIFY(gOpeners().bills.FindBills(find).Ok());
+        QVERIFY(desk.msgs.Saw(kAsk));
+        QCOMPARE(billWindows(), 0);
+        QCOMPARE(bills(*env.Db()), 0);
+        closeFinders();
     }
 
     // 是 saves and closes; a save that is refused keeps the window open as typed.

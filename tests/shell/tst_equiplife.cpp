@@ -27,6 +27,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace
@@ -83,6 +85,8 @@ private slots:
     void lifeOfAnAsset();
     void everyFormSaves_data();
     void everyFormSaves();
+    void typedPlanState_data();
+    void typedPlanState();
 };
 
 // Each shipped equipment form takes what a user types (and the equipment picked into its
@@ -166,6 +170,77 @@ void TestEquipLife::everyFormSaves()
     QCOMPARE(number(db, QStringLiteral("Select Count(*) From ") + table), 1);
     QCOMPARE(text(db, check), expected);
     QVERIFY(!msgs.Saw(QStringLiteral("是否从主设备表中移除这些设备？")));
+}
+
+// A plan state typed into its drop-down (as an input method commits a word) is taken for the
+// entry that offers the word, then recomputed from the next date; a word the list does not
+// offer is refused with a message that names the field, and nothing is saved.
+void TestEquipLife::typedPlanState_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");  // -1: refused
+    for (int kind : {0, 1}) {
+        const char *k = kind ? "postgres" : "sqlite";
+        QTest::addRow("%s active", k) << kind << "有效" << 6;
+        QTest::addRow("%s due word", k) << kind << " 明日计划 " << 6;
+        QTest::addRow("%s ended", k) << kind << "结束" << 0;
+        QTest::addRow("%s unknown word", k) << kind << "进行中" << -1;
+        QTest::addRow("%s number", k) << kind << "1" << -1;
+    }
+}
+
+void TestEquipLife::typedPlanState()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    startProgram();
+    RecordingMsgService msgs;
+    msgs.SetDefaultAnswer(MsgService::OK);
+    Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+    QVERIFY(db.ExecuteSql("Insert Into EquipMent (ID, Code, Name, UseState) Values (1, 'SB-01', '蒸汽发生器', '完好')"));
+    bool refusedShown = false;
+    SetInputDialogRunner([&](dlgInputEx &dlg) {
+        dlg.show();
+        InputExController &c = dlg.Ctl();
+        set(c, "Name", "季保");
+        set(c, "Period", "3");
+        set(c, "PeriodUnit", "月");
+        set(c, "DateL", "2024-05-06");
+        set(c, "DateN", "2099-08-06");
+        ControlItem *type = c.Items()->GetItem("JHType");
+        QVERIFY(type && type->cmbBox);
+        type->cmbBox->setCurrentIndex(type->cmbBox->findText(QStringLiteral("固定时间循环")));
+        ControlItem *state = c.Items()->GetItem("JHState");
+        QVERIFY(state && state->cmbBox && state->cmbBox->lineEdit());
+        c.Items()->RaiseGotFocus(*state);
+        QLineEdit *edit = state->cmbBox->lineEdit();
+        edit->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(edit, &commit);
+        QCOMPARE(state->cmbBox->currentText(), typed);
+        dlg.RunCommand("OK");
+        if (stored >= 0) {
+            QVERIFY2(!dlg.isVisible(), qPrintable(msgs.LastText()));
+            return;
+        }
+        QVERIFY(dlg.isVisible());
+        refusedShown = msgs.LastText().contains(QStringLiteral("计划状态"))
+                       && msgs.LastText().contains(typed.trimmed());
+        dlg.close();
+    });
+    ObjectAddEdit(newRecord(6021, "Equip_WXJH", 1, 0));
+    if (stored < 0) {
+        QVERIFY2(refusedShown, qPrintable(msgs.LastText()));
+        QCOMPARE(number(db, "Select Count(*) From Equip_WXJH"), 0);
+    } else {
+        QCOMPARE(number(db, "Select Count(*) From Equip_WXJH"), 1);
+        QCOMPARE(number(db, "Select JHState From Equip_WXJH"), stored);
+    }
 }
 
 void TestEquipLife::lifeOfAnAsset()

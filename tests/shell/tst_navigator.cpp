@@ -20,6 +20,7 @@
 #include "mdlSystem.h"
 #include "paneDoc.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -431,6 +432,46 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("SkinColor")).toString(), QStringLiteral("深色"));
         QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 100);
         LoadSkin(nullptr, QString(), QString());
+    }
+
+    // A skin option acts on the skin on screen as it is clicked: the skin's colours, font
+    // size and style go and come back with their boxes; 取  消 stores nothing and leaves the
+    // options as clicked.
+    void skinOptionsActOnClick()
+    {
+        TestEnv env;
+        InitSysInfo();
+        const QFont plain = QApplication::font();
+        const auto dark = [] { return QApplication::palette().color(QPalette::Window).lightness() < 100; };
+        gRun().SkinType = 1;
+        gRun().SkinFile = 0;
+        frmMain main;
+        frmOption opt;
+        opt.cboColorScheme->setCurrentIndex(opt.cboColorScheme->findText(QStringLiteral("深色")));
+        opt.cboFontSize->setCurrentIndex(opt.cboFontSize->findText(QStringLiteral("大字体")));
+        opt.cmdApply->click();
+        QVERIFY(dark());
+        QVERIFY(QApplication::font().pointSizeF() > plain.pointSizeF());
+        const QString stored = ReadSetting(QStringLiteral("SkinOption2")).toString();
+
+        opt.chkApplyColors->click();
+        QVERIFY2(!dark(), "the colours go as the box is cleared");
+        QVERIFY(QApplication::font().pointSizeF() > plain.pointSizeF());
+        opt.chkApplyMetrics->click();
+        QCOMPARE(QApplication::font().pointSizeF(), plain.pointSizeF());
+        QVERIFY(!opt.cboFontSize->isEnabled());
+        opt.chkApplyColors->click();
+        QVERIFY2(dark(), "the colours come back as the box is ticked");
+        QCOMPARE(QApplication::font().pointSizeF(), plain.pointSizeF());
+        opt.chkApplyColors->click();
+        QCOMPARE(frmOption::ApplyOptions(), 2);
+
+        opt.cmdCancel->click();
+        QCOMPARE(ReadSetting(QStringLiteral("SkinOption2")).toString(), stored);
+        QVERIFY(!dark());
+        QCOMPARE(QApplication::font().pointSizeF(), plain.pointSizeF());
+        LoadSkin(nullptr, QString(), QString());
+        frmOption::ResetSkinControl();
     }
 
     // The shared options window opens over the window it was asked from.
