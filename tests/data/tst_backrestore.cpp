@@ -490,9 +490,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(busy));
     }
 
-    // At start the backup folder is cleared of what killed backups left, but not of what a
+    // Clearing a backup folder (as at start) removes what killed backups left, but not what a
     // running one is writing.
-    void leftoversAreClearedAtStart()
+    void leftoversOfKilledBackupsAreCleared()
     {
         TestEnv env;
         const QString folder = env.Path(QStringLiteral("Backup"));
