@@ -4,9 +4,7 @@
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -37,51 +35,6 @@ QString quoted(const QString &name)
 
 // ---------------------------------------------------------------------------------------
 // Writing
-
-void appendEscaped(QByteArray &out, const QByteArray &text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-}
-
-void appendValue(QByteArray &out, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) {
-        out += "\\N";
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::QByteArray:
-        out += "\\\\x" + v.toByteArray().toHex();
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return;
-    case QMetaType::QDateTime: {
-        const QDateTime t = v.toDateTime();
-        out += t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                          : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                   .toUtf8();
-        return;
-    }
-    case QMetaType::QDate:
-        out += v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        return;
-    case QMetaType::Bool:
-        out += v.toBool() ? "1" : "0";
-        return;
-    default:
-        appendEscaped(out, v.toString().toUtf8());
-    }
-}
 
 // The tables of the database db is connected to, in name order.
 QStringList tablesOf(DbAdo &db, QString *error)
@@ -154,11 +107,19 @@ QHash<QString, Table> knownTables(DbAdo &db, QString *error)
             *error = err;
     }
     tables.remove(QStringLiteral("dbado_pwd"));
+    // The bulk insert takes plain names only; the program's tables have no others.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
+    for (auto it = tables.begin(); it != tables.end();) {
+        for (auto c = it->columns.begin(); c != it->columns.end();)
+            c = plain.match(c->name).hasMatch() ? std::next(c) : it->columns.erase(c);
+        it = plain.match(it->name).hasMatch() ? std::next(it) : tables.erase(it);
+    }
     return tables;
 }
 
 // ---------------------------------------------------------------------------------------
-// Loading: the rows of a table block go into the target's table through an insert of the
+// Loading: the rows of a table block go into the target's table, a batch at a time, by the
+// connection's bulk insert (COPY on the server, a prepared insert on a local file) of the
 // columns both know.
 
 class Loader
@@ -172,9 +133,12 @@ class Loader
     // A block of rows of table with these columns begins; false with the error set.
     bool Begin(const QString &table, const QStringList &columns)
     {
+        if (!flush())
+            return false;
         m_skip = true;
         m_columns = columns.size();
         m_map.clear();
+        m_names.clear();
         const auto t = m_tables.constFind(table.toLower());
         if (t == m_tables.constEnd())
             return true; // not a table of the program: its rows are passed over
@@ -186,7 +150,6 @@ class Loader
             if (!del.exec(QStringLiteral("DELETE FROM ") + quoted(t->name)))
                 return fail(del.lastError().text());
         }
-        QStringList names;
         QSet<QString> seen;
         for (int i = 0; i < columns.size(); ++i) {
             const QString c = columns.at(i).toLower();
@@ -199,17 +162,9 @@ class Loader
             }
             seen.insert(c);
             m_map.append({i, col->blob});
-            names << quoted(col->name);
+            m_names << col->name;
         }
-        if (m_map.isEmpty())
-            return true;
-        m_insert = std::make_unique<QSqlQuery>(m_db.Database());
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(t->name), names.join(QLatin1Char(',')),
-                                     QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        if (!m_insert->prepare(sql))
-            return fail(m_insert->lastError().text());
-        m_skip = false;
+        m_skip = m_map.isEmpty();
         return true;
     }
 
@@ -226,25 +181,29 @@ class Loader
         if (m_skip)
             return true;
         const bool local = m_db.DbKind() != DbAdo::KindServer;
-        for (int i = 0; i < m_map.size(); ++i) {
-            QVariant v = values.at(m_map.at(i).first);
+        QVariantList row;
+        row.reserve(m_map.size());
+        for (const auto &[index, blob] : std::as_const(m_map)) {
+            QVariant v = values.at(index);
             // A binary value of a text block is "\x" and hex digits; the server reads that
             // form itself, a local file is given the bytes.
-            if (local && m_map.at(i).second && v.typeId() == QMetaType::QString &&
-                v.toString().startsWith(QLatin1String("\\x")))
+            if (local && blob && v.typeId() == QMetaType::QString && v.toString().startsWith(QLatin1String("\\x")))
                 v = QByteArray::fromHex(v.toString().mid(2).toLatin1());
-            m_insert->bindValue(i, v);
+            m_batchBytes += v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : v.toString().size() * 2;
+            row.append(std::move(v));
         }
-        if (!m_insert->exec())
-            return fail(m_insert->lastError().text());
+        m_batch.append(std::move(row));
         ++m_out.rows[m_table.toLower()];
-        return true;
+        return m_batch.size() < 1000 && m_batchBytes < (8 << 20) ? true : flush();
     }
 
-    // The records of what was shipped follow the file: a file without them (made before
-    // they were kept) leaves them empty, so that the next opening upgrades its rows.
+    // The rows still held go in. The records of what was shipped follow the file: a file
+    // without them (made before they were kept) leaves them empty, so that the next opening
+    // upgrades its rows.
     bool Finish()
     {
+        if (!flush())
+            return false;
         for (const char *t : {"sys_upgrade", "sys_shipped"}) {
             const auto table = m_tables.constFind(QString::fromLatin1(t));
             if (table == m_tables.constEnd() || m_out.tables.contains(QString::fromLatin1(t)))
@@ -257,6 +216,16 @@ class Loader
     }
 
   private:
+    bool flush()
+    {
+        if (m_batch.isEmpty())
+            return true;
+        const bool ok = m_db.BulkInsert(m_table, m_names, m_batch);
+        m_batch.clear();
+        m_batchBytes = 0;
+        return ok || fail(m_db.LastError());
+    }
+
     bool fail(const QString &raw)
     {
         logRaw(m_table, raw);
@@ -268,10 +237,12 @@ class Loader
     QHash<QString, Table> m_tables;
     Loaded &m_out;
     QString m_table;
+    QStringList m_names;
     int m_columns = 0;
     bool m_skip = true;
     QList<QPair<int, bool>> m_map; // the block's column index, and whether it is binary
-    std::unique_ptr<QSqlQuery> m_insert;
+    QList<QVariantList> m_batch;
+    qint64 m_batchBytes = 0;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -597,7 +568,7 @@ QString Write(DbAdo &db, const QString &path)
             for (int i = 0; i < rec.count(); ++i) {
                 if (i)
                     buf += '\t';
-                appendValue(buf, q.value(i));
+                AppendCopyValue(buf, q.value(i));
             }
             buf += '\n';
             if (!flush(false))
