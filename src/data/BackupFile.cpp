@@ -22,6 +22,9 @@ namespace
 {
 const QByteArray kSignature = "-- spadesk data backup 1";
 const QByteArray kEnd = "-- end of backup";
+// The longest header of a block of rows read (a table of the program's has a few hundred
+// columns at most).
+const qsizetype kMaxHeader = 64 * 1024;
 
 QString owner() { return QStringLiteral("mdlSystem"); }
 
@@ -168,16 +171,23 @@ class Loader
         return true;
     }
 
+    // Whether a row of the block may have this many values; false with the error set.
+    bool Width(qsizetype values)
+    {
+        if (values == m_columns)
+            return true;
+        m_out.error = QStringLiteral("备份文件格式不正确：表【%1】的一行有 %2 个值，应有 %3 个")
+                          .arg(m_table)
+                          .arg(values)
+                          .arg(m_columns);
+        return false;
+    }
+
     // One row of the block; false with the error set.
     bool Row(const QVariantList &values)
     {
-        if (values.size() != m_columns) {
-            m_out.error = QStringLiteral("备份文件格式不正确：表【%1】的一行有 %2 个值，应有 %3 个")
-                              .arg(m_table)
-                              .arg(values.size())
-                              .arg(m_columns);
+        if (!Width(values.size()))
             return false;
-        }
         if (m_skip)
             return true;
         const bool local = m_db.DbKind() != DbAdo::KindServer;
@@ -334,7 +344,7 @@ bool readLine(QIODevice &in, QByteArray &line, qint64 max)
             return true;
         line.append(buf, n);
         if (line.endsWith('\n'))
-            return true;
+            return line.size() - (line.endsWith("\r\n") ? 2 : 1) <= max;
         if (line.size() > max)
             return false;
     }
@@ -358,6 +368,9 @@ QString readText(QFile &in, Loader &loader, bool *sawBlock)
                 inData = false;
                 continue;
             }
+            // The width is counted before the line is taken apart.
+            if (!loader.Width(line.count('\t') + 1))
+                return QString();
             QVariantList values;
             for (const QByteArray &field : line.split('\t'))
                 values << (field == "\\N" ? QVariant() : QVariant(QString::fromUtf8(unescape(field))));
@@ -375,7 +388,7 @@ QString readText(QFile &in, Loader &loader, bool *sawBlock)
         }
         // Everything but the header of a block of rows is passed over: nothing of a file
         // is ever run.
-        if (!line.startsWith("COPY ") && !line.startsWith("copy "))
+        if ((!line.startsWith("COPY ") && !line.startsWith("copy ")) || line.size() > kMaxHeader)
             continue;
         QString table;
         QStringList columns;

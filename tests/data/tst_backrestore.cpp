@@ -1,3 +1,4 @@
+#include "BackupFile.h"
 #include "DbSchema.h"
 #include "DbShellHooks.h"
 #include "FakeMainWindow.h"
@@ -653,6 +654,7 @@ private slots:
             QTest::addRow("%s: a block without its end", engine) << kind << 1 << QStringLiteral("备份文件格式不正确");
             QTest::addRow("%s: cut short", engine) << kind << 2 << QStringLiteral("备份文件不完整，不能恢复！");
             QTest::addRow("%s: a row too wide", engine) << kind << 3 << QStringLiteral("备份文件格式不正确");
+            QTest::addRow("%s: a line too long", engine) << kind << 4 << QStringLiteral("备份文件无法读取：第");
         }
     }
     void textBackupIsReadAsData()
@@ -690,6 +692,9 @@ private slots:
             break;
         case 3:
             data.insert(data.size() - end.size(), "COPY \"sys_info\" (\"id\", \"code\") FROM stdin;\n5002\tT8\tx\n\\.\n");
+            break;
+        case 4: // refused once it is longer than a line may be, not read whole
+            data.insert(data.indexOf("\n\\.\n") + 4, QByteArray(BackupFile::kMaxLine + 1, '\t') + '\n');
             break;
         }
         QVERIFY(writeFile(file, data));
