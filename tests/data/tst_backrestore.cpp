@@ -72,7 +72,7 @@ QString schemaOf(DbAdo &db)
         db.DbKind() == DbAdo::KindServer
             ? QStringLiteral(
                   "SELECT string_agg(x, ',' ORDER BY x) FROM ("
-                  "SELECT c.relkind || ':' || c.relname AS x FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                  "SELECT c.relkind::text || ':' || c.relname AS x FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                   "WHERE n.nspname = 'public' UNION ALL "
                   "SELECT 't:' || tgname FROM pg_trigger WHERE NOT tgisinternal UNION ALL "
                   "SELECT 'f:' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
@@ -80,7 +80,10 @@ QString schemaOf(DbAdo &db)
             : QStringLiteral("SELECT group_concat(x, ',') FROM (SELECT type || ':' || name AS x FROM sqlite_master "
                              "ORDER BY 1)");
     QSqlQuery q(db.Database());
-    return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("?");
+    const QString schema = q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+    if (schema.isEmpty())
+        qWarning("the schema could not be read: %s", qPrintable(q.lastError().text()));
+    return schema;
 }
 
 // A pg_dump custom-format file of a server database, as the backups of earlier versions were.
@@ -554,6 +557,7 @@ private slots:
         TESTDB_OPEN(db, TestDb::Server);
         QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString schema = schemaOf(*gDbAdo);
+        QVERIFY(!schema.isEmpty());
         gDbAdo->CloseConnection();
         const QString dump = db.Path(QStringLiteral("a.dump"));
         QVERIFY(pgDump(db.AccountName(), dump, cutLastEnd ? QStringList{QStringLiteral("-Z0")} : QStringList{}));
@@ -610,6 +614,7 @@ private slots:
         TESTDB_OPEN(db, TestDb::Local);
         QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString schema = schemaOf(*gDbAdo);
+        QVERIFY(!schema.isEmpty());
         gDbAdo->CloseConnection();
         const QString crafted = db.Path(QStringLiteral("crafted.bak"));
         QVERIFY(QFile::copy(target(db), crafted));
@@ -665,6 +670,7 @@ private slots:
         TESTDB_OPEN(db, kind);
         QVERIFY(addCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString schema = schemaOf(*gDbAdo);
+        QVERIFY(!schema.isEmpty());
         const QString file = db.Path(QStringLiteral("a.bak"));
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
         QVERIFY(addCode(*gDbAdo, 2, QStringLiteral("T2")));
