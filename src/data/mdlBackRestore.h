@@ -10,15 +10,15 @@
 // as data. A file that is refused leaves nothing behind.
 //
 // Server (kind 1, PostgreSQL): the rows load into a new database the program's login makes
-// (and so owns) from the account-set template, and only once everything loaded is it put in
+// (and so owns) from the server template of the program's schema, and only once everything loaded is it put in
 // place of the target (ending the other sessions on the target after the user agreed), so
 // a broken or refused backup file never costs the database it was meant to replace; that
 // database is dropped on every other way out. Database names are checked with
 // SqlCheckedName, folded to lower case as the server folds unquoted names, and quoted as
 // identifiers.
 //
-// Local files (kind 0): the new file is built beside the target ("<file>.part") and renamed
-// over it when complete. Compacting is VACUUM.
+// Local files (kind 0): the new file is built from the program's schema beside the target
+// ("<file>.part"), filled, and renamed over it when complete. Compacting is VACUUM.
 //
 // Backups are written to a temporary file next to the target ("<file>.part", locked while
 // it is written) and renamed over it when complete: a failed backup leaves no half-written
