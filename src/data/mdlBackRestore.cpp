@@ -1,5 +1,6 @@
 #include "mdlBackRestore.h"
 
+#include "BackupFile.h"
 #include "DbErrors.h"
 #include "AppInfo.h"
 #include "Clock.h"
@@ -14,10 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -33,7 +33,6 @@
 namespace
 {
 const char *const kOwner = "mdlSystem";
-const int kToolTimeoutMs = 600 * 1000;
 
 QString owner() { return QString::fromLatin1(kOwner); }
 
@@ -97,7 +96,8 @@ QString rawExec(DbAdo &db, const QString &sql, const QVariantList &params = {}, 
 
 // A backup being written holds a lock file beside its temporary file ("<part>.lock"); a
 // temporary backup file whose writer is gone (killed, or the machine went down) is a
-// leftover, cleared by the next backup into that folder.
+// leftover, with its journal and lock file: cleared by the next backup into that folder and
+// at start.
 QString partLockName(const QString &part)
 {
     return part + QStringLiteral(".lock");
@@ -105,17 +105,27 @@ QString partLockName(const QString &part)
 
 void clearLeftoverParts(const QString &folder)
 {
+    if (folder.isEmpty())
+        return;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.bak.part")}, QDir::Files | QDir::Hidden)) {
-        const QString part = dir.filePath(name);
+    QSet<QString> parts;
+    const QString mark = QStringLiteral(".bak.part");
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*.bak.part"), QStringLiteral("*.bak.part-journal"),
+                        QStringLiteral("*.bak.part-wal"), QStringLiteral("*.bak.part-shm"),
+                        QStringLiteral("*.bak.part.lock")},
+                       QDir::Files | QDir::Hidden))
+        parts.insert(dir.filePath(name.left(name.lastIndexOf(mark) + mark.size())));
+    for (const QString &part : std::as_const(parts)) {
         QLockFile writer(partLockName(part));
         writer.setStaleLockTime(0); // a live writer keeps its file however long it takes
         if (!writer.tryLock(0))
             continue;
-        if (!QFile::remove(part))
-            WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part,
-                        QStringLiteral("不能删除未完成的备份文件"));
-    }
+        for (const QString &f : {part, part + QStringLiteral("-journal"), part + QStringLiteral("-wal"),
+                                 part + QStringLiteral("-shm")})
+            if (QFileInfo::exists(f) && !QFile::remove(f))
+                WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), f, QStringLiteral("不能删除未完成的备份文件"));
+    } // the lock file goes with the unlock
 }
 
 // Writes a backup to file through write (given the temporary name to write), under the
@@ -132,47 +142,15 @@ QString writeBackup(const QString &file, const std::function<QString(const QStri
     return completePart(part, file, write(part));
 }
 
+// Logs the engine's text of a failure and gives the user's words for it.
+QString logged(const QString &proc, const QString &where, const QString &raw, const QString &words)
+{
+    WriteErrLog(owner(), proc, where, raw);
+    return words + QStringLiteral("（详见错误日志）");
+}
+
 // ---------------------------------------------------------------------------------------
 // Server
-
-// Runs a client program with the login; empty text on success, else its message.
-QString runPgTool(const QString &tool, const DbSchema::ServerLogin &login, QStringList args, QString *output = nullptr)
-{
-    const QString path = PgToolPath(tool);
-    if (path.isEmpty())
-        return QStringLiteral("找不到数据库程序 %1").arg(tool);
-    QStringList all{QStringLiteral("-h"), login.host};
-    if (login.port > 0)
-        all << QStringLiteral("-p") << QString::number(login.port);
-    if (!login.user.isEmpty())
-        all << QStringLiteral("-U") << login.user;
-    all << QStringLiteral("-w");  // never wait for a typed password
-    all << args;
-
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), login.password);
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
-    env.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
-    p.setProcessEnvironment(env);
-    p.start(path, all);
-    if (!p.waitForStarted(30000))
-        return QStringLiteral("不能启动 %1：%2").arg(tool, p.errorString());
-    if (!p.waitForFinished(kToolTimeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return QStringLiteral("%1 超时").arg(tool);
-    }
-    if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput());
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        QString e = QString::fromUtf8(p.readAllStandardError()).trimmed();
-        if (e.isEmpty())
-            e = QStringLiteral("%1 失败（%2）").arg(tool).arg(p.exitCode());
-        return e;
-    }
-    return QString();
-}
 
 QString quotedIdent(const QString &checkedName) { return QLatin1Char('"') + checkedName + QLatin1Char('"'); }
 
@@ -190,6 +168,32 @@ QString serverDatabaseName(DbAdo &db, const QString &name)
     return QString();
 }
 
+// Writes the rows of every table of db's database (another one of its server when database
+// is given) to file, read in one snapshot on a connection of its own.
+QString dataBackup(const QString &file, const QString &database, DbAdo &db)
+{
+    DbAdo c;
+    c.SetDbKind(db.DbKind());
+    c.SetDataSource(db.DataSource());
+    c.SetDatabaseName(database.isEmpty() ? db.DatabaseName() : database);
+    c.SetLoginUser(db.LoginUser());
+    c.SetPassword(db.Password());
+    if (!c.OpenConnection())
+        return logged(QStringLiteral("DBBackupDatabase"), file, c.LastError(), QStringLiteral("不能连接要备份的数据库"));
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    QString err = rawExec(c, QStringLiteral("BEGIN"));
+    if (err.isEmpty() && server)
+        err = rawExec(c, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    if (!err.isEmpty()) {
+        c.CloseConnection();
+        return logged(QStringLiteral("DBBackupDatabase"), file, err, QStringLiteral("不能读取要备份的数据库"));
+    }
+    err = writeBackup(file, [&](const QString &part) { return BackupFile::Write(c, part); });
+    rawExec(c, QStringLiteral("ROLLBACK"));
+    c.CloseConnection();
+    return err;
+}
+
 QString serverBackup(const QString &file, const QString &database, DbAdo &db)
 {
     const QString wanted = database.trimmed().isEmpty() ? db.DatabaseName() : database.trimmed();
@@ -200,11 +204,7 @@ QString serverBackup(const QString &file, const QString &database, DbAdo &db)
     const QString real = serverDatabaseName(db, wanted);
     if (real.isEmpty())
         return QStringLiteral("数据库不存在：") + wanted;
-    return writeBackup(file, [&](const QString &part) {
-        return runPgTool(QStringLiteral("pg_dump"),
-                         ServerLoginOf(db.DataSource(), db.LoginUser(), db.Password()),
-                         {QStringLiteral("-Fc"), QStringLiteral("-f"), part, QStringLiteral("-d"), real});
-    });
+    return dataBackup(file, real, db);
 }
 
 // Connects to the server's maintenance database with the connection settings.
@@ -260,416 +260,106 @@ void setServerProbe(DbAdo &probe, const QString &database)
     probe.SetDatabaseName(database);
 }
 
-// Makes the functions of an account set in the database a backup is about to load into.
-QString stagedFunctions(const QString &staging)
-{
-    DbAdo probe;
-    setServerProbe(probe, staging);
-    if (!probe.OpenConnection())
-        return probe.LastError();
-    QString err;
-    DbSchema::ApplyServerFunctions(probe, &err);
-    probe.CloseConnection();
-    return err;
-}
-
-// Why a database just loaded from a backup is no account set ("" when it is).
-QString stagedAccountSetProblem(const QString &staging)
-{
-    DbAdo probe;
-    setServerProbe(probe, staging);
-    if (!probe.OpenConnection())
-        return probe.LastError();
-    const bool ok = AccountSetProblem(probe, true).isEmpty();
-    probe.CloseConnection();
-    return ok ? QString() : QStringLiteral("备份文件不是本系统的帐套数据库，不能恢复！");
-}
-
-// ---------------------------------------------------------------------------------------
-// What a server backup may hold. A file from outside runs as SQL with the program's login:
-// before anything of it runs, its table of contents must name only what an account set
-// holds, in its own schema, and the SQL those entries give must be statements that make
-// such objects and load their rows. Nothing of it may touch roles, other databases, server
-// settings or sessions. The functions and the extension of an account set are the
-// program's own: they are made afresh, never taken from the file.
-
-// The kinds of entries an account set's backup holds, and those the restore makes itself.
-const QStringList &kindsLoaded()
-{
-    static const QStringList k{
-        QStringLiteral("TABLE DATA"),   QStringLiteral("TABLE"),    QStringLiteral("SEQUENCE OWNED BY"),
-        QStringLiteral("SEQUENCE SET"), QStringLiteral("SEQUENCE"), QStringLiteral("FK CONSTRAINT"),
-        QStringLiteral("CONSTRAINT"),   QStringLiteral("INDEX"),    QStringLiteral("VIEW"),
-        QStringLiteral("TRIGGER"),      QStringLiteral("DEFAULT")};
-    return k;
-}
-
-struct TocEntry {
-    QString line; // as pg_restore --list gives it
-    QString kind;
-    QString schema;
-    QString name;
-};
-
-// The entries of a --list output; false with the refusal when one is of a kind no account
-// set holds or lies outside its schema.
-bool readToc(const QString &list, QList<TocEntry> &out, QString *why)
-{
-    static const QRegularExpression head(QStringLiteral("\\A\\s*\\d+;\\s*\\d+\\s+\\d+\\s+(.*)\\z"));
-    const QStringList shipped = DbSchema::ServerFunctionNames();
-    for (const QString &raw : list.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        const QRegularExpressionMatch m = head.match(line);
-        if (!m.hasMatch()) {
-            *why = line;
-            return false;
-        }
-        const QString rest = m.captured(1);
-        TocEntry e;
-        e.line = line;
-        for (const QString &k :
-             kindsLoaded() + QStringList{QStringLiteral("EXTENSION"), QStringLiteral("COMMENT"),
-                                         QStringLiteral("FUNCTION")})
-            if (rest.startsWith(k + QLatin1Char(' '))) {
-                e.kind = k;
-                break;
-            }
-        const QStringList words = rest.mid(e.kind.size()).trimmed().split(QLatin1Char(' '));
-        e.schema = words.value(0);
-        e.name = words.mid(1).join(QLatin1Char(' '));
-        bool fine = false;
-        if (e.kind == QLatin1String("EXTENSION"))
-            fine = e.schema == QLatin1String("-") && e.name.startsWith(QLatin1String("citext"));
-        else if (e.kind == QLatin1String("COMMENT") && e.schema == QLatin1String("-"))
-            fine = e.name.startsWith(QLatin1String("EXTENSION citext"));
-        else if (e.kind == QLatin1String("FUNCTION"))
-            fine = e.schema == QLatin1String("public") &&
-                   shipped.contains(e.name.section(QLatin1Char('('), 0, 0));
-        else if (!e.kind.isEmpty())
-            fine = e.schema == QLatin1String("public");
-        if (!fine) {
-            *why = rest;
-            return false;
-        }
-        out << e;
-    }
-    return true;
-}
-
-// Walks a restore script statement by statement (quotes, dollar quotes and comments as the
-// server reads them; the rows of a COPY skipped) and refuses every statement that is not one
-// an account set's backup gives.
-class RestoreScriptCheck
+// The database a restore loads into, dropped when it goes out of scope unless it was put
+// in place: a restore that fails, is refused or cancelled, or throws, leaves none behind.
+class StagingDatabase
 {
   public:
-    // Feeds one line (without its line end); false once a statement was refused.
-    bool Line(const QString &line)
+    StagingDatabase(DbAdo &admin, QString name) : m_admin(admin), m_name(std::move(name)) {}
+    ~StagingDatabase()
     {
-        if (m_copy) {
-            if (line == QLatin1String("\\."))
-                m_copy = false;
-            return true;
-        }
-        // The script's guard lines for a client reading it as a file; a load never sends them.
-        static const QRegularExpression guard(QStringLiteral("\\A\\\\(un)?restrict [A-Za-z0-9]+\\z"));
-        if (m_state == Normal && m_stmt.trimmed().isEmpty() && guard.match(line).hasMatch())
-            return true;
-        for (qsizetype i = 0; i < line.size() && m_why.isEmpty(); ++i)
-            step(line, i);
-        if (m_state == LineComment)
-            m_state = Normal;
-        m_stmt += QLatin1Char('\n');
-        return m_why.isEmpty();
+        if (m_name.isEmpty())
+            return;
+        const QString err =
+            rawExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdent(m_name)));
+        if (!err.isEmpty()) // the next opening of the account set drops it (RecoverServerRestore)
+            WriteErrLog(owner(), QStringLiteral("DBRestoreDatabase"), m_name, err);
     }
-    // Empty when the whole script may run, else the statement refused.
-    QString Finish()
-    {
-        if (m_why.isEmpty() && (m_state != Normal || !m_stmt.trimmed().isEmpty()))
-            m_why = m_stmt.trimmed().left(80);
-        return m_why;
-    }
+    StagingDatabase(const StagingDatabase &) = delete;
+    StagingDatabase &operator=(const StagingDatabase &) = delete;
+    const QString &Name() const { return m_name; }
+    void Keep() { m_name.clear(); }
 
   private:
-    enum State { Normal, Quote, EQuote, Ident, Dollar, LineComment, BlockComment };
-
-    void step(const QString &line, qsizetype &i)
-    {
-        const QChar c = line.at(i);
-        const QChar next = i + 1 < line.size() ? line.at(i + 1) : QChar();
-        switch (m_state) {
-        case Normal:
-            if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-                m_state = LineComment;
-                return;
-            }
-            if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                m_state = BlockComment;
-                m_depth = 1;
-                ++i;
-                return;
-            }
-            if (c == QLatin1Char(';')) {
-                statement();
-                return;
-            }
-            if (c == QLatin1Char('\\')) { // a client's command, never a server statement
-                m_why = m_stmt.trimmed().left(80) + c;
-                return;
-            }
-            if (c == QLatin1Char('\'')) {
-                const QChar prev = m_stmt.isEmpty() ? QChar() : m_stmt.back();
-                m_state = (prev == QLatin1Char('E') || prev == QLatin1Char('e')) ? EQuote : Quote;
-            } else if (c == QLatin1Char('"')) {
-                m_state = Ident;
-            } else if (c == QLatin1Char('$')) {
-                static const QRegularExpression tag(QStringLiteral("\\G\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
-                const QRegularExpressionMatch m = tag.match(line, i);
-                const QChar prev = m_stmt.isEmpty() ? QChar() : m_stmt.back();
-                if (m.hasMatch() && !(prev.isLetterOrNumber() || prev == QLatin1Char('_'))) {
-                    m_tag = m.captured(0);
-                    m_state = Dollar;
-                    m_stmt += m_tag;
-                    i += m_tag.size() - 1;
-                    return;
-                }
-            }
-            m_stmt += c;
-            return;
-        case Quote:
-        case EQuote:
-            m_stmt += c;
-            if (m_state == EQuote && c == QLatin1Char('\\') && i + 1 < line.size()) {
-                m_stmt += next;
-                ++i;
-            } else if (c == QLatin1Char('\'')) {
-                if (next == QLatin1Char('\'')) {
-                    m_stmt += next;
-                    ++i;
-                } else {
-                    m_state = Normal;
-                }
-            }
-            return;
-        case Ident:
-            m_stmt += c;
-            if (c == QLatin1Char('"')) {
-                if (next == QLatin1Char('"')) {
-                    m_stmt += next;
-                    ++i;
-                } else {
-                    m_state = Normal;
-                }
-            }
-            return;
-        case Dollar:
-            if (line.mid(i, m_tag.size()) == m_tag) {
-                m_stmt += m_tag;
-                i += m_tag.size() - 1;
-                m_state = Normal;
-            } else {
-                m_stmt += c;
-            }
-            return;
-        case LineComment:
-            return;
-        case BlockComment:
-            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                --m_depth;
-                ++i;
-                if (m_depth == 0) {
-                    m_state = Normal;
-                    m_stmt += QLatin1Char(' ');
-                }
-            } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                ++m_depth;
-                ++i;
-            }
-            return;
-        }
-    }
-
-    void statement()
-    {
-        static const QRegularExpression space(QStringLiteral("\\s+"));
-        const QString s = m_stmt.trimmed().replace(space, QStringLiteral(" "));
-        m_stmt.clear();
-        if (s.isEmpty())
-            return;
-        if (!allowed(s)) {
-            m_why = s.left(80);
-            return;
-        }
-        static const QRegularExpression copy(QStringLiteral("\\ACOPY .* FROM stdin\\z"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        m_copy = copy.match(s).hasMatch();
-    }
-
-    static bool allowed(const QString &s)
-    {
-        // A name in the account set's schema.
-        const QString ident = QStringLiteral("(?:\"(?:[^\"]|\"\")+\"|[A-Za-z_][A-Za-z0-9_$]*)");
-        const QString own = QStringLiteral("public\\.") + ident;
-        const auto form = [&](const QString &re) {
-            return QRegularExpression(
-                QStringLiteral("\\A") +
-                    QString(re).replace(QStringLiteral("%OWN"), own).replace(QStringLiteral("%ID"), ident) +
-                    QStringLiteral("\\z"),
-                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        };
-        static const QList<QRegularExpression> forms{
-            // The settings of the restoring session itself (never of a role or a database).
-            form(QStringLiteral(
-                "SET (statement_timeout|lock_timeout|idle_in_transaction_session_timeout|client_encoding|"
-                "standard_conforming_strings|check_function_bodies|xmloption|client_min_messages|"
-                "row_security|default_tablespace|default_table_access_method|default_toast_compression|"
-                "default_with_oids) = [^;]*")),
-            form(QStringLiteral("SELECT pg_catalog\\.set_config\\('search_path', '', false\\)")),
-            form(QStringLiteral("SELECT pg_catalog\\.setval\\('[^']*', -?\\d+, (true|false)\\)")),
-            form(QStringLiteral("CREATE TABLE %OWN \\(.*\\)")),
-            form(QStringLiteral("CREATE SEQUENCE %OWN( .*)?")),
-            form(QStringLiteral("ALTER SEQUENCE %OWN OWNED BY %OWN\\.%ID")),
-            form(QStringLiteral("ALTER TABLE (ONLY )?%OWN (ADD CONSTRAINT|ALTER COLUMN) .*")),
-            form(QStringLiteral("CREATE (UNIQUE )?INDEX %ID ON (ONLY )?%OWN .*")),
-            form(QStringLiteral("CREATE (OR REPLACE )?VIEW %OWN( \\([^)]*\\))? AS .*")),
-            form(QStringLiteral("CREATE TRIGGER %ID BEFORE INSERT ON %OWN FOR EACH ROW EXECUTE FUNCTION "
-                                "public\\.spadesk_fill_id\\(\\)")),
-            form(QStringLiteral("COPY %OWN( \\([^)]*\\))? FROM stdin")),
-            form(QStringLiteral("COMMENT ON (TABLE|VIEW|COLUMN|INDEX|SEQUENCE) %OWN(\\.%ID)? IS .*")),
-        };
-        bool ok = false;
-        for (const QRegularExpression &f : forms)
-            if (f.match(s).hasMatch()) {
-                ok = true;
-                break;
-            }
-        if (!ok)
-            return false;
-        // Expressions a load evaluates (checks, defaults, index expressions) call nothing
-        // that reaches beyond the database being loaded.
-        static const QRegularExpression call(
-            QStringLiteral(
-                "\"?\\b(pg_terminate_backend|pg_cancel_backend|pg_sleep\\w*|set_config|pg_reload_conf|"
-                "pg_rotate_logfile|pg_promote|pg_notify|pg_advisory\\w*|pg_try_advisory\\w*|lo_\\w+|"
-                "dblink\\w*|"
-                "pg_read_\\w+|pg_ls_\\w+|pg_stat_file|pg_file_\\w+|pg_switch_wal|pg_create_\\w+|pg_drop_\\w+|"
-                "pg_replication_\\w+|pg_logical_\\w+|pg_backup_\\w+|pg_import_system_collations|"
-                "query_to_xml\\w*|table_to_xml\\w*|cursor_to_xml\\w*|schema_to_xml\\w*|database_to_xml\\w*)"
-                "\"?\\s*\\("),
-            QRegularExpression::CaseInsensitiveOption);
-        return s.startsWith(QLatin1String("SELECT pg_catalog.set_config"), Qt::CaseInsensitive) ||
-               !call.match(s).hasMatch();
-    }
-
-    State m_state = Normal;
-    QString m_stmt;
-    QString m_tag;
-    QString m_why;
-    int m_depth = 0;
-    bool m_copy = false;
+    DbAdo &m_admin;
+    QString m_name;
 };
 
-// Checks the backup file (a private copy the restore runs from) and writes the list of the
-// entries the restore loads to listFile. Empty text when it may be restored, else why not.
-QString checkServerBackup(const DbSchema::ServerLogin &login, const QString &file, const QString &listFile,
-                          const QString &scriptFile)
+// ---------------------------------------------------------------------------------------
+// Restores. A restore never runs anything of the file: it makes the database from the
+// program's own schema (defFile of the installation's sources) and loads the rows the file
+// holds for its tables and columns (BackupFile::Load). An older schema is brought up to
+// date by the usual upgrade when the set is next opened, as the records of what was shipped
+// came with the rows.
+
+const char kAccountDef[] = "tmpzq.sys";
+
+// Why rows loaded from file do not make a database of defFile ("" when they do): an
+// account set must have brought its operators, rights, roles and its version row.
+QString loadedProblem(const BackupFile::Loaded &loaded, const QString &defFile, const QString &file)
 {
-    QString toc;
-    QString err = runPgTool(QStringLiteral("pg_restore"), login, {QStringLiteral("-l"), file}, &toc);
-    if (!err.isEmpty())
-        return QStringLiteral("备份文件无法读取：") + err;
-    QList<TocEntry> entries;
-    QString why;
-    const QString refused = QStringLiteral("备份文件含有帐套数据库以外的内容，不能恢复！（%1）");
-    if (!readToc(toc, entries, &why))
-        return refused.arg(why.left(80));
-    QStringList loaded;
-    for (const TocEntry &e : entries)
-        if (kindsLoaded().contains(e.kind))
-            loaded << e.line;
-    if (loaded.isEmpty())
-        return QStringLiteral("备份文件不是本系统的帐套数据库，不能恢复！");
-    {
-        QFile list(listFile);
-        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QStringLiteral("不能写入文件【%1】").arg(listFile);
-        list.write(loaded.join(QLatin1Char('\n')).toUtf8() + '\n');
+    bool ok = !loaded.tables.isEmpty();
+    if (defFile.compare(QLatin1String(kAccountDef), Qt::CaseInsensitive) == 0) {
+        for (const char *t : {"sys_users", "sys_permission", "sys_roles", "sys_dbinfo"})
+            ok = ok && loaded.tables.contains(QString::fromLatin1(t));
+        ok = ok && loaded.rows.value(QStringLiteral("sys_dbinfo")) > 0;
     }
-    // The SQL exactly as the load will send it, read without running any of it.
-    err = runPgTool(QStringLiteral("pg_restore"), login,
-                    {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("-L"),
-                     listFile, QStringLiteral("-f"), scriptFile, file});
-    if (!err.isEmpty())
-        return QStringLiteral("备份文件无法读取：") + err;
-    QFile script(scriptFile);
-    if (!script.open(QIODevice::ReadOnly))
-        return QStringLiteral("备份文件无法读取：") + script.errorString();
-    RestoreScriptCheck check;
-    while (!script.atEnd()) {
-        QByteArray line = script.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (!check.Line(QString::fromUtf8(line)))
-            break;
-    }
-    why = check.Finish();
-    script.close();
-    QFile::remove(scriptFile);
-    return why.isEmpty() ? QString() : refused.arg(why);
+    return ok ? QString() : QStringLiteral("备份文件【%1】不是本系统的帐套数据库，不能恢复！").arg(file);
 }
 
-QString serverRestore(const QString &file, const QString &database, bool replace)
+// The database definition of defFile in the installation's sources.
+bool restoredDef(const QString &defFile, QString *dbDir, DbSchema::DatabaseDef *def, QString *error)
+{
+    *dbDir = GetDataFilePath(QStringLiteral("db"));
+    QString err;
+    *def = DbSchema::FindDatabase(*dbDir, defFile, &err);
+    if (!def->fileName.isEmpty() && !DbSchema::SourceFiles(*dbDir, *def).isEmpty())
+        return true;
+    *error = QStringLiteral("系统文件丢失【%1】，请重新安装软件！").arg(JoinPath(*dbDir, QStringLiteral("databases.txt")));
+    return false;
+}
+
+QString serverRestore(const QString &file, const QString &database, const QString &defFile, bool replace)
 {
     const QString name = SqlCheckedName(database.trimmed()).toLower();
     if (name.isEmpty())
         return QStringLiteral("数据库名称不合法：") + database;
     if (!QFileInfo(file).isFile())
         return QStringLiteral("备份文件不存在：") + file;
+    QString dbDir;
+    DbSchema::DatabaseDef def;
+    QString err;
+    if (!restoredDef(defFile, &dbDir, &def, &err))
+        return err;
 
     DbAdo admin;
-    QString err;
     if (!openServerAdmin(admin, &err))
         return err;
-    const DbSchema::ServerLogin login = ServerLoginOf(DBSource, DBUser, DBPwd);
     const QString existing = serverDatabaseName(admin, name);
     if (!replace && !existing.isEmpty())
         return QStringLiteral("数据库已经存在!");
-
-    // The restore runs from a private copy, so that what was checked is what runs; the file
-    // is checked before anything of it runs, and nothing is touched when it is refused.
     QTemporaryDir work;
     if (!work.isValid())
         return QStringLiteral("不能建立临时文件夹：") + work.errorString();
-    const QString copy = work.filePath(QStringLiteral("backup"));
-    if (!QFile::copy(file, copy))
-        return QStringLiteral("备份文件无法读取：") + file;
-    const QString list = work.filePath(QStringLiteral("list"));
-    err = checkServerBackup(login, copy, list, work.filePath(QStringLiteral("script.sql")));
-    if (!err.isEmpty())
-        return err;
 
-    // Everything loads into a database of its own first, made by the program's login (its
-    // owner) with the program's own functions.
-    const QString staging = scratchName(name, QStringLiteral("rst"));
-    err = rawExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quotedIdent(staging)));
-    if (!err.isEmpty())
-        return err;
-    auto dropStaging = [&]() {
-        rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdent(staging)));
-    };
-    err = stagedFunctions(staging);
-    if (err.isEmpty())
-        err = runPgTool(QStringLiteral("pg_restore"), login,
-                        {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                         QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
-                         QStringLiteral("-L"), list, QStringLiteral("-d"), staging, copy});
-    // Only an account set may take the place of one.
-    if (err.isEmpty() && !existing.isEmpty())
-        err = stagedAccountSetProblem(staging);
-    if (!err.isEmpty()) {
-        dropStaging();
-        return err;
+    // Everything loads into a database of its own first, made from the program's schema;
+    // only once every row went in is it put in place of the target.
+    StagingDatabase staging(admin, scratchName(name, QStringLiteral("rst")));
+    if (!DbSchema::CreateServerDatabase(ServerLoginOf(DBSource, DBUser, DBPwd), dbDir, def, staging.Name(), &err))
+        return logged(QStringLiteral("DBRestoreDatabase"), staging.Name(), err, QStringLiteral("不能建立恢复用的数据库"));
+    {
+        DbAdo target;
+        setServerProbe(target, staging.Name());
+        if (!target.OpenConnection())
+            return logged(QStringLiteral("DBRestoreDatabase"), staging.Name(), target.LastError(),
+                          QStringLiteral("不能连接恢复用的数据库"));
+        const BackupFile::Loaded loaded = BackupFile::Load(file, target, work.path());
+        target.CloseConnection();
+        if (!loaded.error.isEmpty())
+            return loaded.error;
+        err = loadedProblem(loaded, defFile, file);
+        if (!err.isEmpty())
+            return err;
     }
 
     QString old;
@@ -688,10 +378,8 @@ QString serverRestore(const QString &file, const QString &database, bool replace
                                   .arg(existing)
                                   .arg(others)
                                   .arg(row.value(1).toString());
-            if (MsgBox(q, MsgService::YesNo, MsgService::Question) != MsgService::Yes) {
-                dropStaging();
+            if (MsgBox(q, MsgService::YesNo, MsgService::Question) != MsgService::Yes)
                 return QStringLiteral("恢复已取消");
-            }
         }
         rawExec(admin,
                 QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
@@ -701,19 +389,16 @@ QString serverRestore(const QString &file, const QString &database, bool replace
         // here on, one of the two is under a name the next open finds (RecoverServerRestore).
         old = scratchName(name, QStringLiteral("old"));
         err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(existing), quotedIdent(old)));
-        if (!err.isEmpty()) {
-            dropStaging();
-            return err;
-        }
+        if (!err.isEmpty())
+            return logged(QStringLiteral("DBRestoreDatabase"), existing, err, QStringLiteral("不能替换数据库【%1】").arg(existing));
     }
-    err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(staging), quotedIdent(name)));
+    err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(staging.Name()), quotedIdent(name)));
     if (!err.isEmpty()) {
         if (!old.isEmpty())
             rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(old), quotedIdent(existing)));
-        // The restored data stays in the staging database rather than being lost.
-        WriteErrLog(owner(), QStringLiteral("DBRestoreDatabase"), staging, err);
-        return err + QStringLiteral("（恢复的数据在数据库 %1 中）").arg(staging);
+        return logged(QStringLiteral("DBRestoreDatabase"), staging.Name(), err, QStringLiteral("不能替换数据库【%1】").arg(name));
     }
+    staging.Keep();
     if (!old.isEmpty()) {
         const QString dropErr = rawExec(admin, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quotedIdent(old)));
         if (!dropErr.isEmpty())
@@ -728,38 +413,12 @@ QString serverRestore(const QString &file, const QString &database, bool replace
 
 QString localBackup(const QString &file, DbAdo &db)
 {
-    if (!db.IsOpen() && !db.OpenConnection())
-        return db.LastError();
     if (QFileInfo(file).absoluteFilePath() == QFileInfo(db.DataSource()).absoluteFilePath())
         return QStringLiteral("备份文件不能是数据库文件本身");
-    return writeBackup(file, [&](const QString &part) {
-        return rawExec(db, QStringLiteral("VACUUM INTO ") + SqlText(part));
-    });
+    return dataBackup(file, QString(), db);
 }
 
-// Empty text when file is a sound database file that opens with the account password (or
-// carries none) and is an account set of this program; else why not.
-QString checkLocalBackup(const QString &file)
-{
-    DbAdo b;
-    b.SetDbKind(DbAdo::KindLocal);
-    b.SetDataSource(file);
-    b.SetPassword(QString::fromLatin1(kAccountFilePassword));
-    if (!b.OpenConnection())
-        return QStringLiteral("备份文件无法读取：") + b.LastError();
-    QVariantList row;
-    QString err = rawExec(b, QStringLiteral("PRAGMA quick_check"), {}, &row);
-    if (err.isEmpty() && (row.isEmpty() || row.first().toString() != QLatin1String("ok")))
-        err = row.isEmpty() ? QStringLiteral("文件不是数据库") : row.first().toString();
-    if (!err.isEmpty())
-        err = QStringLiteral("备份文件无法读取：") + err;
-    else if (!AccountSetProblem(b, true).isEmpty())
-        err = QStringLiteral("备份文件【%1】不是本系统的帐套数据库，不能恢复！").arg(file);
-    b.CloseConnection();
-    return err;
-}
-
-QString localRestore(const QString &file, const QString &target, bool replace)
+QString localRestore(const QString &file, const QString &target, const QString &defFile, bool replace)
 {
     if (target.trimmed().isEmpty())
         return QStringLiteral("没有指定要恢复的数据库文件");
@@ -769,20 +428,60 @@ QString localRestore(const QString &file, const QString &target, bool replace)
         return QStringLiteral("备份文件不能是数据库文件本身");
     if (!replace && QFileInfo::exists(target))
         return QStringLiteral("数据库已经存在!");
-    // Nothing is touched before the file proved to be an account set.
-    const QString err = checkLocalBackup(file);
-    if (!err.isEmpty())
+    QString dbDir;
+    DbSchema::DatabaseDef def;
+    QString err;
+    if (!restoredDef(defFile, &dbDir, &def, &err))
         return err;
+    QTemporaryDir work;
+    if (!work.isValid())
+        return QStringLiteral("不能建立临时文件夹：") + work.errorString();
 
+    // The new file is made beside the target from the program's schema and takes its place
+    // only once every row went in; nothing is touched before.
     const QString part = partName(target);
-    QFile::remove(part);
-    if (!QFile::copy(file, part))
-        return QStringLiteral("不能写入文件【%1】").arg(part);
-    SetOwnerOnly(part);
+    const auto dropPart = [&]() {
+        for (const QString &f : {part, part + QStringLiteral("-journal")})
+            QFile::remove(f);
+    };
+    dropPart();
+    if (!DbSchema::BuildLocalFile(dbDir, def, part, &err)) {
+        dropPart();
+        return logged(QStringLiteral("DBRestoreDatabase"), part, err, QStringLiteral("不能建立恢复用的数据库文件"));
+    }
+    SetOwnerOnly(part);  // it holds the operators' password hashes and the books
+    {
+        DbAdo t;
+        t.SetDbKind(DbAdo::KindLocal);
+        t.SetDataSource(part);
+        t.SetPassword(def.password);
+        if (!t.OpenConnection()) {
+            dropPart();
+            return logged(QStringLiteral("DBRestoreDatabase"), part, t.LastError(),
+                          QStringLiteral("不能打开恢复用的数据库文件"));
+        }
+        const BackupFile::Loaded loaded = BackupFile::Load(file, t, work.path());
+        t.CloseConnection();
+        err = loaded.error.isEmpty() ? loadedProblem(loaded, defFile, file) : loaded.error;
+    }
+    if (!err.isEmpty()) {
+        dropPart();
+        return err;
+    }
     // A journal left beside the old file would be played back into the restored one.
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(target + QLatin1String(suffix));
     return completePart(part, target, QString());
+}
+
+QString restore(const QString &file, const QString &database, const QString &defFile, bool replace)
+{
+    try {
+        return DBType == DbAdo::KindServer ? serverRestore(file, database, defFile, replace)
+                                           : localRestore(file, database, defFile, replace);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
 }
 }  // namespace
 
@@ -899,13 +598,15 @@ QString DBRestoreDatabase(const QString &file, const QString &database, const QS
 {
     Q_UNUSED(dataFolder);
     Q_UNUSED(fileNumber);
-    try {
-        return DBType == DbAdo::KindServer ? serverRestore(file, database, replace)
-                                           : localRestore(file, database, replace);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
+    return restore(file, database, QString::fromLatin1(kAccountDef), replace);
 }
+
+QString DBRestoreDatabaseAs(const QString &file, const QString &database, const QString &defFile, bool replace)
+{
+    return restore(file, database, defFile, replace);
+}
+
+void ClearBackupLeftovers(const QString &folder) { clearLeftoverParts(folder); }
 
 bool CompactDatabase(DbAdoPtr &db)
 {

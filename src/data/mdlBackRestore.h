@@ -1,28 +1,30 @@
 #pragma once
 // Backup, restore and compacting of databases.
 //
-// Local files (kind 0): a backup is a consistent copy made by SQLite itself (VACUUM INTO),
-// so it can be taken while the account set is open; it keeps the file's password. A
-// restore checks the backup and puts a copy of it in place of the target file.
-// Compacting is VACUUM.
+// A backup, on either engine, holds the rows of the database's tables and nothing else
+// (BackupFile: the data of COPY blocks, read in one snapshot). A restore never runs anything
+// of the file: it makes the database afresh from the program's own schema and loads the rows
+// of the tables and columns it knows through statements of its own; the views, triggers,
+// functions, roles or settings a file may carry are never read. The server backups of
+// earlier versions (pg_dump files) and their local database copies restore the same way,
+// as data. A file that is refused leaves nothing behind.
 //
-// Server (kind 1, PostgreSQL): a backup is a pg_dump custom-format file. A restore first
-// checks a private copy of the file without running any of it: its table of contents may
-// name only what an account set holds (tables, their rows, keys, indexes, views, the key
-// triggers) in the public schema, and the SQL those entries give may only make and load
-// such objects; anything touching roles, other databases, server settings or sessions is
-// refused and nothing is done. The functions and the extension an account set needs are
-// the program's own, made afresh. The file then loads with pg_restore into a new database
-// the program's login makes (and so owns), and only once everything loaded is it put in
+// Server (kind 1, PostgreSQL): the rows load into a new database the program's login makes
+// (and so owns) from the server template of the program's schema, and only once everything loaded is it put in
 // place of the target (ending the other sessions on the target after the user agreed), so
-// a broken or refused backup file never costs the database it was meant to replace.
-// Database names are checked with SqlCheckedName, folded to lower case as the server folds
-// unquoted names, and quoted as identifiers.
+// a broken or refused backup file never costs the database it was meant to replace; that
+// database is dropped on every other way out. Database names are checked with
+// SqlCheckedName, folded to lower case as the server folds unquoted names, and quoted as
+// identifiers.
+//
+// Local files (kind 0): the new file is built from the program's schema beside the target
+// ("<file>.part"), filled, and renamed over it when complete. Compacting is VACUUM.
 //
 // Backups are written to a temporary file next to the target ("<file>.part", locked while
 // it is written) and renamed over it when complete: a failed backup leaves no half-written
 // file and keeps an older one. Temporary backup files of the folder that no running backup
-// holds (left by a killed one) are cleared by the next backup.
+// holds (left by a killed one, with their journal and lock files) are cleared by the next
+// backup and at start (ClearBackupLeftovers).
 
 #include "DbSchema.h"
 #include "mdlDbConn.h"
@@ -51,6 +53,13 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
 // error text.
 QString DBRestoreDatabase(const QString &file, const QString &database, const QString &dataFolder = QString(),
                           int fileNumber = 1, bool replace = true);
+// The same for a database of the installation other than an account set: defFile names it
+// in databases.txt ("dbmng.sys").
+QString DBRestoreDatabaseAs(const QString &file, const QString &database, const QString &defFile, bool replace);
+
+// Clears what killed backups left in folder (temporary files no running backup holds, their
+// journals and lock files).
+void ClearBackupLeftovers(const QString &folder);
 
 // Puts a server account set in order after a restore that was interrupted. A restore moves
 // the old database aside ("<name>_old…"), renames the loaded one ("<name>_rst…") into its
@@ -81,6 +90,6 @@ QString BackupFileName(const DbAdo &db, const QString &folder = QString());
 // class reads it), a login name and a password.
 DbSchema::ServerLogin ServerLoginOf(const QString &dataSource, const QString &user, const QString &password);
 
-// The path of a PostgreSQL client program (pg_dump, pg_restore, psql): the PATH, then the
+// The path of a PostgreSQL client program (pg_restore, psql): the PATH, then the
 // installed server versions' bin folders, newest first. Empty when none is found.
 QString PgToolPath(const QString &tool);

@@ -40,7 +40,7 @@ bool openMainFile() { return MainWindow::OpenModule(0); }
 QString createServerDatabase(const QString &backupFile, const QString &defFile, const QString &name)
 {
     if (QFileInfo(backupFile).isFile())
-        return DBRestoreDatabase(backupFile, name, QString(), 1, false);
+        return DBRestoreDatabaseAs(backupFile, name, defFile, false);
     const QString dbDir = GetDataFilePath(QStringLiteral("db"));
     QString err;
     const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dbDir, defFile, &err);

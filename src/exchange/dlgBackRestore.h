@@ -2,12 +2,13 @@
 // The backup and restore window ("备份恢复") of the open account set. One window serves one
 // operation, fixed by Init: 0 backs up, any other value restores.
 //
-// A backup is taken of the live database by the data layer (SQLite's own copy of an open
-// file, pg_dump on the server) into a file named after the database it backs up; the
-// connection stays usable. An existing backup file is replaced only when the user agrees.
-// A restore goes through the data layer's checked restore: the backup is checked and copied
-// in before anything of the current database is touched; on the server the user is asked
-// before other sessions are ended. Every failure is shown with its reason.
+// A backup is taken of the live database by the data layer (the rows of its tables, read in
+// one snapshot) into a file named after the database it backs up; the connection stays
+// usable. An existing backup file is replaced only when the user agrees. A restore goes
+// through the data layer, which makes the database afresh from the program's schema and
+// loads the file's rows as data before anything of the current database is touched; on the
+// server the user is asked before other sessions are ended. Every failure is shown with its
+// reason.
 
 #include "DbAdo.h"
 

@@ -869,11 +869,7 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
     return true;
 }
 
-namespace
-{
-// One value in COPY's text form: \N for null, a blob as bytea hex, a text with its
-// backslashes, tabs and line ends escaped.
-void appendCopyValue(QByteArray &buf, const QVariant &value)
+void AppendCopyValue(QByteArray &buf, const QVariant &value)
 {
     const QVariant v = DbAdoText::BindValue(value, true);
     if (!v.isValid() || v.isNull()) {
@@ -897,6 +893,8 @@ void appendCopyValue(QByteArray &buf, const QVariant &value)
     }
 }
 
+namespace
+{
 void resultFailure(PGresult *res, PGconn *conn, QString *err, QString *code)
 {
     const char *text = res ? PQresultErrorMessage(res) : nullptr;
@@ -938,7 +936,7 @@ bool DbAdo::Private::bulkServer(const QString &table, const QStringList &columns
             for (qsizetype i = 0; i < row.size(); ++i) {
                 if (i)
                     buf += '\t';
-                appendCopyValue(buf, row.at(i));
+                AppendCopyValue(buf, row.at(i));
             }
             buf += '\n';
             if (buf.size() >= kChunk) {

@@ -136,6 +136,11 @@ private:
     friend class DbContinueOnError;
 };
 
+// Appends one value in the text form of a COPY block's rows: \N for null, a blob as "\x" and
+// hex digits, dates as "yyyy-MM-dd HH:mm:ss", a text with its backslashes, tabs and line
+// ends escaped.
+void AppendCopyValue(QByteArray &buf, const QVariant &value);
+
 // While it lives, a statement that fails inside a transaction undoes only itself and the
 // transaction goes on, on both engines (on the server each statement runs under a
 // savepoint). Hold one only around statements whose failure the caller passes over.

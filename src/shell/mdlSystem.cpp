@@ -13,6 +13,7 @@
 #include "clsIniFile.h"
 #include "clsPrint.h"
 #include "Launcher.h"
+#include "mdlBackRestore.h"
 #include "mdlDbConn.h"
 #include "mdlDbSys.h"
 #include "mdlFile.h"
@@ -243,6 +244,7 @@ void LoadSysSetting()
     ensureFolder(r.DftPathOutput);
     rd.Text(QStringLiteral("DftPathBackup"), JoinPath(r.DftPathWork, QStringLiteral("Backup")), r.DftPathBackup);
     ensureFolder(r.DftPathBackup);
+    ClearBackupLeftovers(r.DftPathBackup); // what a killed backup left
     const QString logFolder = JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Log"));
     ensureFolder(logFolder);
     rd.Text(QStringLiteral("DftPathLog"), logFolder, r.DftPathLog);

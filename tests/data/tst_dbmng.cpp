@@ -346,8 +346,10 @@ private slots:
         QCOMPARE(DBProj, QStringLiteral("spadesk_dbmng"));
     }
 
-    // Without the shipped schema the project database comes from a backup file the user
-    // picks; no file ends the program.
+    // A backup file of the project database ("dbmng.mdf" of the data folder, or one the user
+    // picks when the shipped schema is missing) is read as data into a database made from
+    // the program's schema: without that schema it cannot be restored and the program ends
+    // saying so; with it the backup's rows come back. No file ends the program.
     void serverProjectDatabaseFromBackupFile()
     {
         TestEnv env;
@@ -372,7 +374,8 @@ private slots:
             QVERIFY(src.ExecuteSql(QStringLiteral("Insert Into DBList (DBName, ChineseName) Values ('acc1', '一号')")));
             QCOMPARE(DBBackupDatabase(backup, source, src), QString());
         }
-        QVERIFY(QDir(env.ProgramFolder() + QStringLiteral("/Data/db")).removeRecursively());
+        const QString sources = env.ProgramFolder() + QStringLiteral("/Data/db");
+        QVERIFY(QDir().rename(sources, sources + QStringLiteral(".away")));
 
         DBProj = uniqueName("spadesk_tmgr");
         FakeShell shell;
@@ -386,6 +389,11 @@ private slots:
         QCOMPARE(m_files->Last().startFolder, env.ProgramFolder() + QStringLiteral("/Data"));
 
         m_files->Answer(backup);
+        QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, ShowWzdFile(-1));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("创建项目库出现错误，请联系系统管理员！"));
+
+        QVERIFY(QDir().rename(sources + QStringLiteral(".away"), sources));
+        QVERIFY(QFile::copy(backup, env.ProgramFolder() + QStringLiteral("/Data/dbmng.mdf")));
         QVERIFY(ShowWzdFile(-1));
         QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功创建项目库！"));
         RecordsetPtr rs = gDbMng->OpenRecordset(QStringLiteral("Select * From DBList Where DBName='acc1'"));

@@ -178,6 +178,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(gRun().DftPathRpt));
     }
 
+    // What a killed backup left in the backup folder is cleared at start.
+    void killedBackupLeftoversAreClearedAtStart()
+    {
+        TestEnv env;
+        useConfigIni(env);
+        LoadSysSetting();
+        const QString part = gRun().DftPathBackup + QStringLiteral("/spadeskData.sys20240101.bak.part");
+        for (const QString &f : {part, part + QStringLiteral("-journal")}) {
+            QFile out(f);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("half a backup");
+        }
+        LoadSysSetting();
+        QVERIFY(QDir(gRun().DftPathBackup).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void namedSettingsThatAreNotNumbers()
     {
         TestEnv env;

@@ -1,0 +1,663 @@
+#include "BackupFile.h"
+
+#include "DbAdo.h"
+#include "mdlBackRestore.h"
+#include "mdlFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <memory>
+
+namespace BackupFile
+{
+namespace
+{
+const QByteArray kSignature = "-- spadesk data backup 1";
+const QByteArray kEnd = "-- end of backup";
+// The longest header of a block of rows read (a table of the program's has a few hundred
+// columns at most).
+const qsizetype kMaxHeader = 64 * 1024;
+
+QString owner() { return QStringLiteral("mdlSystem"); }
+
+// Whatever the engine said goes to the log; the user reads words of the program's own.
+void logRaw(const QString &where, const QString &raw) { WriteErrLog(owner(), QStringLiteral("BackupFile"), where, raw); }
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+// The tables of the database db is connected to, in name order.
+QStringList tablesOf(DbAdo &db, QString *error)
+{
+    QSqlQuery q(db.Database());
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    const QString sql = server ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                                "'public' AND table_type = 'BASE TABLE' ORDER BY 1")
+                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1");
+    QStringList names;
+    if (!q.exec(sql)) {
+        *error = q.lastError().text();
+        return names;
+    }
+    while (q.next()) {
+        const QString n = q.value(0).toString();
+        if (n.compare(QLatin1String("DbAdo_Pwd"), Qt::CaseInsensitive) != 0)  // the file's password, not data
+            names << n;
+    }
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------
+// The target's tables
+
+struct Column {
+    QString name;
+    bool blob = false;
+};
+struct Table {
+    QString name;
+    QHash<QString, Column> columns; // by lower-case name
+};
+
+QHash<QString, Table> knownTables(DbAdo &db, QString *error)
+{
+    QHash<QString, Table> tables;
+    QSqlQuery q(db.Database());
+    if (db.DbKind() == DbAdo::KindServer) {
+        if (!q.exec(QStringLiteral(
+                "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
+                "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                "WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE'"))) {
+            *error = q.lastError().text();
+            return {};
+        }
+        while (q.next()) {
+            Table &t = tables[q.value(0).toString().toLower()];
+            t.name = q.value(0).toString();
+            t.columns.insert(q.value(1).toString().toLower(),
+                             {q.value(1).toString(), q.value(2).toString() == QLatin1String("bytea")});
+        }
+    } else {
+        QString err;
+        for (const QString &name : tablesOf(db, &err)) {
+            QSqlQuery info(db.Database());
+            if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)))) {
+                *error = info.lastError().text();
+                return {};
+            }
+            Table &t = tables[name.toLower()];
+            t.name = name;
+            while (info.next())
+                t.columns.insert(info.value(1).toString().toLower(),
+                                 {info.value(1).toString(), info.value(2).toString().contains(
+                                                                QLatin1String("BLOB"), Qt::CaseInsensitive)});
+        }
+        if (!err.isEmpty())
+            *error = err;
+    }
+    tables.remove(QStringLiteral("dbado_pwd"));
+    // The bulk insert takes plain names only; the program's tables have no others.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
+    for (auto it = tables.begin(); it != tables.end();) {
+        for (auto c = it->columns.begin(); c != it->columns.end();)
+            c = plain.match(c->name).hasMatch() ? std::next(c) : it->columns.erase(c);
+        it = plain.match(it->name).hasMatch() ? std::next(it) : tables.erase(it);
+    }
+    return tables;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading: the rows of a table block go into the target's table, a batch at a time, by the
+// connection's bulk insert (COPY on the server, a prepared insert on a local file) of the
+// columns both know.
+
+class Loader
+{
+  public:
+    Loader(DbAdo &target, QHash<QString, Table> tables, Loaded &out)
+        : m_db(target), m_tables(std::move(tables)), m_out(out)
+    {
+    }
+
+    // A block of rows of table with these columns begins; false with the error set.
+    bool Begin(const QString &table, const QStringList &columns)
+    {
+        if (!flush())
+            return false;
+        m_skip = true;
+        m_columns = columns.size();
+        m_map.clear();
+        m_names.clear();
+        const auto t = m_tables.constFind(table.toLower());
+        if (t == m_tables.constEnd())
+            return true; // not a table of the program: its rows are passed over
+        m_table = t->name;
+        const QString key = table.toLower();
+        if (!m_out.tables.contains(key)) {
+            m_out.tables.insert(key);
+            QSqlQuery del(m_db.Database());
+            if (!del.exec(QStringLiteral("DELETE FROM ") + quoted(t->name)))
+                return fail(del.lastError().text());
+        }
+        QSet<QString> seen;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString c = columns.at(i).toLower();
+            const auto col = t->columns.constFind(c);
+            if (col == t->columns.constEnd())
+                continue; // a column the program no longer has
+            if (seen.contains(c)) {
+                m_out.error = QStringLiteral("备份文件格式不正确：表【%1】的列【%2】出现两次").arg(m_table, col->name);
+                return false;
+            }
+            seen.insert(c);
+            m_map.append({i, col->blob});
+            m_names << col->name;
+        }
+        m_skip = m_map.isEmpty();
+        return true;
+    }
+
+    // Whether a row of the block may have this many values; false with the error set.
+    bool Width(qsizetype values)
+    {
+        if (values == m_columns)
+            return true;
+        m_out.error = QStringLiteral("备份文件格式不正确：表【%1】的一行有 %2 个值，应有 %3 个")
+                          .arg(m_table)
+                          .arg(values)
+                          .arg(m_columns);
+        return false;
+    }
+
+    // One row of the block; false with the error set.
+    bool Row(const QVariantList &values)
+    {
+        if (!Width(values.size()))
+            return false;
+        if (m_skip)
+            return true;
+        const bool local = m_db.DbKind() != DbAdo::KindServer;
+        QVariantList row;
+        row.reserve(m_map.size());
+        for (const auto &[index, blob] : std::as_const(m_map)) {
+            QVariant v = values.at(index);
+            // A binary value of a text block is "\x" and hex digits; the server reads that
+            // form itself, a local file is given the bytes.
+            if (local && blob && v.typeId() == QMetaType::QString && v.toString().startsWith(QLatin1String("\\x")))
+                v = QByteArray::fromHex(v.toString().mid(2).toLatin1());
+            m_batchBytes += v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : v.toString().size() * 2;
+            row.append(std::move(v));
+        }
+        m_batch.append(std::move(row));
+        ++m_out.rows[m_table.toLower()];
+        return m_batch.size() < 1000 && m_batchBytes < (8 << 20) ? true : flush();
+    }
+
+    // The rows still held go in. The records of what was shipped follow the file: a file
+    // without them (made before they were kept) leaves them empty, so that the next opening
+    // upgrades its rows.
+    bool Finish()
+    {
+        if (!flush())
+            return false;
+        for (const char *t : {"sys_upgrade", "sys_shipped"}) {
+            const auto table = m_tables.constFind(QString::fromLatin1(t));
+            if (table == m_tables.constEnd() || m_out.tables.contains(QString::fromLatin1(t)))
+                continue;
+            QSqlQuery del(m_db.Database());
+            if (!del.exec(QStringLiteral("DELETE FROM ") + quoted(table->name)))
+                return fail(del.lastError().text());
+        }
+        return true;
+    }
+
+  private:
+    bool flush()
+    {
+        if (m_batch.isEmpty())
+            return true;
+        const bool ok = m_db.BulkInsert(m_table, m_names, m_batch);
+        m_batch.clear();
+        m_batchBytes = 0;
+        return ok || fail(m_db.LastError());
+    }
+
+    bool fail(const QString &raw)
+    {
+        logRaw(m_table, raw);
+        m_out.error = QStringLiteral("备份文件中表【%1】的数据不能恢复（详见错误日志）").arg(m_table);
+        return false;
+    }
+
+    DbAdo &m_db;
+    QHash<QString, Table> m_tables;
+    Loaded &m_out;
+    QString m_table;
+    QStringList m_names;
+    int m_columns = 0;
+    bool m_skip = true;
+    QList<QPair<int, bool>> m_map; // the block's column index, and whether it is binary
+    QList<QVariantList> m_batch;
+    qint64 m_batchBytes = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// Text files: COPY blocks
+
+// Undoes the escapes of a value of a COPY text block.
+QByteArray unescape(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c != '\\' || i + 1 == field.size()) {
+            out += c;
+            continue;
+        }
+        const char n = field.at(++i);
+        switch (n) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        case 'x': {
+            int v = 0, digits = 0;
+            while (digits < 2 && i + 1 < field.size() && std::isxdigit(static_cast<unsigned char>(field.at(i + 1)))) {
+                v = v * 16 + QByteArray(1, field.at(++i)).toInt(nullptr, 16);
+                ++digits;
+            }
+            if (digits == 0)
+                out += 'x';
+            else
+                out += char(v);
+            break;
+        }
+        default:
+            if (n >= '0' && n <= '7') {
+                int v = n - '0';
+                for (int k = 0; k < 2 && i + 1 < field.size() && field.at(i + 1) >= '0' && field.at(i + 1) <= '7'; ++k)
+                    v = v * 8 + (field.at(++i) - '0');
+                out += char(v & 0xff);
+            } else {
+                out += n;
+            }
+        }
+    }
+    return out;
+}
+
+// The name of a COPY header, unquoted ("x" keeps its case, x is folded as the server folds).
+QString identName(const QString &raw)
+{
+    const QString s = raw.trimmed();
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+        return s.mid(1, s.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return s.toLower();
+}
+
+// The header of a block of rows: COPY [public.]table (columns) FROM stdin;
+bool copyHeader(const QString &line, QString *table, QStringList *columns)
+{
+    static const QString ident = QStringLiteral("(?:\"(?:[^\"]|\"\")+\"|[A-Za-z_][A-Za-z0-9_$]*)");
+    static const QRegularExpression head(
+        QStringLiteral("\\ACOPY\\s+(?:(?:public|\"public\")\\.)?(%1)\\s*\\(((?:\\s*%1\\s*,)*\\s*%1\\s*)\\)\\s+FROM\\s+"
+                       "stdin\\s*;\\s*\\z")
+            .arg(ident),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(ident);
+    const QRegularExpressionMatch m = head.match(line);
+    if (!m.hasMatch())
+        return false;
+    *table = identName(m.captured(1));
+    columns->clear();
+    for (auto it = column.globalMatch(m.captured(2)); it.hasNext();)
+        *columns << identName(it.next().captured(0));
+    return true;
+}
+
+// Reads the next line into line (with its line end); false when it is longer than max,
+// before more of it is held.
+bool readLine(QIODevice &in, QByteArray &line, qint64 max)
+{
+    line.clear();
+    char buf[64 * 1024];
+    for (;;) {
+        const qint64 n = in.readLine(buf, sizeof buf);
+        if (n <= 0)
+            return true;
+        line.append(buf, n);
+        if (line.endsWith('\n'))
+            return line.size() - (line.endsWith("\r\n") ? 2 : 1) <= max;
+        if (line.size() > max)
+            return false;
+    }
+}
+
+QString readText(QFile &in, Loader &loader, bool *sawBlock)
+{
+    bool ours = false, ended = false, inData = false;
+    qint64 lineNo = 0;
+    while (!in.atEnd()) {
+        QByteArray line;
+        ++lineNo;
+        if (!readLine(in, line, kMaxLine))
+            return QStringLiteral("备份文件无法读取：第 %1 行过长").arg(lineNo);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (inData) {
+            if (line == "\\.") {
+                inData = false;
+                continue;
+            }
+            // The width is counted before the line is taken apart.
+            if (!loader.Width(line.count('\t') + 1))
+                return QString();
+            QVariantList values;
+            for (const QByteArray &field : line.split('\t'))
+                values << (field == "\\N" ? QVariant() : QVariant(QString::fromUtf8(unescape(field))));
+            if (!loader.Row(values))
+                return QString(); // the loader said why
+            continue;
+        }
+        if (lineNo == 1 && line == kSignature) {
+            ours = true;
+            continue;
+        }
+        if (line == kEnd) {
+            ended = true;
+            continue;
+        }
+        // Everything but the header of a block of rows is passed over: nothing of a file
+        // is ever run.
+        if ((!line.startsWith("COPY ") && !line.startsWith("copy ")) || line.size() > kMaxHeader)
+            continue;
+        QString table;
+        QStringList columns;
+        if (!copyHeader(QString::fromUtf8(line), &table, &columns))
+            continue;
+        *sawBlock = true;
+        if (!loader.Begin(table, columns))
+            return QString();
+        inData = true;
+    }
+    if (inData || (ours && !ended))
+        return QStringLiteral("备份文件不完整，不能恢复！");
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Local database copies of earlier versions
+
+struct SqliteCloser {
+    void operator()(sqlite3 *h) const { sqlite3_close_v2(h); }
+};
+struct StmtCloser {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+
+StmtPtr prepare(sqlite3 *h, const QString &sql)
+{
+    sqlite3_stmt *s = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return StmtPtr(s);
+}
+
+QVariant valueOf(sqlite3_stmt *s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
+                                          sqlite3_column_bytes(s, i)));
+    case SQLITE_BLOB: {
+        const void *p = sqlite3_column_blob(s, i);
+        return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(s, i)));
+    }
+    default: return QVariant();
+    }
+}
+
+QString readSqlite(const QString &file, const QHash<QString, Table> &known, Loader &loader, bool *sawBlock)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, SqliteCloser> h(raw);
+    const auto unreadable = [&]() {
+        const QString why = h ? QString::fromUtf8(sqlite3_errmsg(h.get())) : QStringLiteral("无法打开");
+        logRaw(file, why);
+        return QStringLiteral("备份文件无法读取：") + why;
+    };
+    if (rc != SQLITE_OK)
+        return unreadable();
+    // Nothing the file's schema names may run: no function of its views, triggers or
+    // defaults, and the connection reads only.
+    sqlite3_db_config(h.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_exec(h.get(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    {
+        StmtPtr check = prepare(h.get(), QStringLiteral("PRAGMA quick_check"));
+        if (!check || sqlite3_step(check.get()) != SQLITE_ROW)
+            return unreadable();
+        const QString result = valueOf(check.get(), 0).toString();
+        if (result != QLatin1String("ok")) {
+            logRaw(file, result);
+            return QStringLiteral("备份文件无法读取：文件已损坏");
+        }
+    }
+    // Only real tables are read: a view, a virtual table or anything else under a table's
+    // name is not the table.
+    QStringList tables;
+    {
+        StmtPtr list = prepare(h.get(), QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
+        if (!list)
+            return unreadable();
+        static const QRegularExpression plain(QStringLiteral("\\A\\s*CREATE\\s+TABLE\\s"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        while (sqlite3_step(list.get()) == SQLITE_ROW) {
+            const QString name = valueOf(list.get(), 0).toString();
+            if (known.contains(name.toLower()) && plain.match(valueOf(list.get(), 1).toString()).hasMatch())
+                tables << name;
+        }
+    }
+    for (const QString &name : tables) {
+        const Table &t = known.value(name.toLower());
+        QStringList columns;
+        {
+            StmtPtr info = prepare(h.get(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)));
+            if (!info)
+                return unreadable();
+            while (sqlite3_step(info.get()) == SQLITE_ROW) {
+                const QString c = valueOf(info.get(), 1).toString();
+                if (t.columns.contains(c.toLower()) && !columns.contains(c, Qt::CaseInsensitive))
+                    columns << c;
+            }
+        }
+        *sawBlock = true;
+        if (!loader.Begin(name, columns))
+            return QString();
+        if (columns.isEmpty())
+            continue;
+        QStringList names;
+        for (const QString &c : columns)
+            names << quoted(c);
+        StmtPtr rows = prepare(h.get(), QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), quoted(name)));
+        if (!rows)
+            return unreadable();
+        int step;
+        while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            QVariantList values;
+            for (int i = 0; i < columns.size(); ++i)
+                values << valueOf(rows.get(), i);
+            if (!loader.Row(values))
+                return QString();
+        }
+        if (step != SQLITE_DONE)
+            return unreadable();
+    }
+    return QString();
+}
+
+// A custom-format dump of an earlier version, as the plain text of its data (made without
+// a server; nothing of it runs). Empty text on success.
+QString customToText(const QString &file, const QString &text)
+{
+    const QString tool = PgToolPath(QStringLiteral("pg_restore"));
+    if (tool.isEmpty())
+        return QStringLiteral("找不到数据库程序 pg_restore");
+    QProcess p;
+    p.start(tool, {QStringLiteral("--data-only"), QStringLiteral("-f"), text, file});
+    if (!p.waitForStarted(30000))
+        return QStringLiteral("不能启动 pg_restore");
+    if (!p.waitForFinished(600 * 1000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return QStringLiteral("pg_restore 超时");
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        logRaw(file, QString::fromUtf8(p.readAllStandardError()));
+        return QStringLiteral("备份文件无法读取：文件已损坏");
+    }
+    return QString();
+}
+} // namespace
+
+QString Write(DbAdo &db, const QString &path)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("不能写入文件【%1】").arg(path);
+    QString err;
+    const QStringList tables = tablesOf(db, &err);
+    if (!err.isEmpty()) {
+        logRaw(path, err);
+        return QStringLiteral("不能读取数据库的表（详见错误日志）");
+    }
+    QByteArray buf = kSignature + '\n';
+    const auto flush = [&](bool always) {
+        if (!always && buf.size() < (1 << 20))
+            return true;
+        const bool ok = out.write(buf) == buf.size();
+        buf.clear();
+        return ok;
+    };
+    for (const QString &table : tables) {
+        QSqlQuery q(db.Database());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + quoted(table))) {
+            logRaw(table, q.lastError().text());
+            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+        }
+        const QSqlRecord rec = q.record();
+        QStringList columns;
+        for (int i = 0; i < rec.count(); ++i)
+            columns << quoted(rec.fieldName(i));
+        buf += QStringLiteral("COPY %1 (%2) FROM stdin;\n").arg(quoted(table), columns.join(QStringLiteral(", "))).toUtf8();
+        while (q.next()) {
+            for (int i = 0; i < rec.count(); ++i) {
+                if (i)
+                    buf += '\t';
+                AppendCopyValue(buf, q.value(i));
+            }
+            buf += '\n';
+            if (!flush(false))
+                return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
+        }
+        if (q.lastError().isValid()) {
+            logRaw(table, q.lastError().text());
+            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+        }
+        buf += "\\.\n\n";
+    }
+    buf += kEnd + '\n';
+    if (!flush(true) || !out.flush())
+        return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
+    out.close();
+    return QString();
+}
+
+Loaded Load(const QString &file, DbAdo &target, const QString &work)
+{
+    Loaded out;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("备份文件无法读取：") + in.errorString();
+        return out;
+    }
+    const QByteArray head = in.peek(16);
+    QString err;
+    const QHash<QString, Table> known = knownTables(target, &err);
+    if (!err.isEmpty() || known.isEmpty()) {
+        logRaw(target.DatabaseName(), err);
+        out.error = QStringLiteral("不能读取新建数据库的表（详见错误日志）");
+        return out;
+    }
+    if (!target.BeginTrans()) {
+        logRaw(target.DatabaseName(), target.LastError());
+        out.error = QStringLiteral("不能开始恢复（详见错误日志）");
+        return out;
+    }
+    Loader loader(target, known, out);
+    bool sawBlock = false;
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        in.close();
+        err = readSqlite(file, known, loader, &sawBlock);
+    } else if (head.startsWith("PGDMP")) {
+        in.close();
+        const QString text = work + QStringLiteral("/data.sql");
+        err = customToText(file, text);
+        if (err.isEmpty()) {
+            QFile plain(text);
+            if (!plain.open(QIODevice::ReadOnly))
+                err = QStringLiteral("备份文件无法读取：") + plain.errorString();
+            else
+                err = readText(plain, loader, &sawBlock);
+            plain.close();
+            QFile::remove(text);
+        }
+    } else {
+        err = readText(in, loader, &sawBlock);
+    }
+    // A text without a single block of rows is no backup (a database file without one of
+    // the program's tables is told apart by the caller: it is not an account set).
+    if (err.isEmpty() && out.error.isEmpty() && !sawBlock && !head.startsWith("SQLite format 3"))
+        err = QStringLiteral("备份文件无法读取：文件不是本系统的备份文件");
+    if (err.isEmpty() && out.error.isEmpty())
+        loader.Finish();
+    if (out.error.isEmpty())
+        out.error = err;
+    if (!out.error.isEmpty()) {
+        target.RollbackTrans();
+        return out;
+    }
+    if (!target.CommitTrans()) {
+        logRaw(target.DatabaseName(), target.LastError());
+        out.error = QStringLiteral("恢复的数据不能写入数据库（详见错误日志）");
+    }
+    return out;
+}
+} // namespace BackupFile

@@ -1,0 +1,54 @@
+#pragma once
+// What a backup file holds: the rows of a database's tables, as data and nothing else.
+//
+// A backup is a UTF-8 text file in the data format of a COPY block:
+//
+//   -- spadesk data backup 1
+//   COPY "sys_info" ("id", "code", "name") FROM stdin;
+//   1001<TAB>T1<TAB>\N
+//   \.
+//   ...
+//   -- end of backup
+//
+// one block per table, a row per line, its values separated by tabs, "\N" for NULL and
+// backslash escapes for backslash, tab, line feed and carriage return; a binary value is
+// written as "\x" and its hex digits. A file without its last line was cut short and is
+// refused.
+//
+// Loading reads a backup as data only: the rows of the tables and columns the target
+// database has (it was just made from the program's own schema) are inserted through
+// statements written here; every other line of the file is skipped unread. Three kinds of
+// files are read this way: backups of this format, the plain and custom-format dumps the
+// server backups of earlier versions were (only their COPY blocks' table and column names
+// and rows are read; a custom-format file is turned into its plain text by pg_restore
+// without a server) and the local database copies of earlier versions (opened read-only
+// with trusted_schema off; only rows of real tables are read, nothing of the file's views,
+// triggers or other objects). Files are read line by line or row by row; a line longer
+// than kMaxLine is refused.
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+class DbAdo;
+
+namespace BackupFile
+{
+// The longest line (one row) a backup may hold.
+constexpr qint64 kMaxLine = 64 * 1024 * 1024;
+
+// Writes every table of db (an open connection that no one else writes through meanwhile,
+// or that reads in a snapshot) to path. Empty text on success, else why not.
+QString Write(DbAdo &db, const QString &path);
+
+struct Loaded {
+    QString error;        // empty on success: the user's words
+    QSet<QString> tables; // the tables (lower case) the file gave rows for, empty ones included
+    QHash<QString, qint64> rows; // rows loaded per table (lower case)
+};
+
+// Loads the rows of file into target (open, made from the program's own schema), replacing
+// the rows of every table the file holds, in one transaction; work is a folder for
+// temporary files. Nothing is written when it fails.
+Loaded Load(const QString &file, DbAdo &target, const QString &work);
+} // namespace BackupFile
