@@ -39,6 +39,7 @@
 #include "mdlSqlConvert.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -411,6 +412,11 @@ void PropertyPane::tabMChanged(int index)
         return;
     }
     // A first-level tab without pages empties the second level.
+    noPages();
+}
+
+void PropertyPane::noPages()
+{
     mBuilding = true;
     while (mTabPropEx->count() > 0)
         mTabPropEx->removeTab(0);
@@ -418,6 +424,8 @@ void PropertyPane::tabMChanged(int index)
     mColProp.clear();
     mcurPropPage = -1;
     mTabProp->setCurrentIndex(cRecord);
+    // No page, no rows to add, change, view, import or export: the page toolbar goes.
+    mTbrPropEx->setVisible(false);
 }
 
 void PropertyPane::InitTabPropEx(int lObjID)
@@ -429,8 +437,10 @@ void PropertyPane::InitTabPropEx(int lObjID)
         WriteErrLog(kSource, QStringLiteral("InitTabPropEx"), QString(), error);
         return;
     }
-    if (pages.isEmpty())
+    if (pages.isEmpty()) {
+        noPages();
         return;
+    }
     mColProp = pages;
     mBuilding = true;
     while (mTabPropEx->count() > 0)
@@ -543,6 +553,8 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
     const auto show = [this](const char *key, bool on) { ToolButton(QLatin1String(key))->setVisible(on); };
     show("ReName", false);
     show("Find", false);
+    // Only the grid pages whose rows come from files offer 导入.
+    show("Import", false);
     ToolButton(QStringLiteral("Edit"))->setText(QStringLiteral("修改"));
     bool bar = page.HasToolBar;
     switch (page.ControlType) {
@@ -825,6 +837,8 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
         // always the page grid.
         if (const clsProp *p = CurrentPage())
             ExportGrid(owner(), iMsgID == 1129 && p->ControlType != 5 ? *mGrdPropPic : *mGrdProp, p->TabCaption);
+        else
+            MsgBox(QStringLiteral("当前列表没有属性页，没有可导出的记录。"), MsgService::OKOnly, MsgService::Information);
         return true;
     case 1044:
         ExecPlan();
@@ -869,11 +883,14 @@ void PropertyPane::showGridSet(FlexGrid &grid, int pageGridType, bool modal)
         gridType = pageGridType;
     if (gridType == 0)
         return;
-    if (!modal) {
+    // Over a modal window (a record picker) the settings are modal too, or they could take
+    // no input.
+    QWidget *blocking = QApplication::activeModalWidget();
+    if (!modal && !blocking) {
         dlgGridSet::ShowFor(MainWindow::DialogParent(), &grid, gridType, 0, nullptr, mHost.HostMsgID());
         return;
     }
-    dlgGridSet dlg(MainWindow::DialogParent());
+    dlgGridSet dlg(blocking ? blocking : MainWindow::DialogParent());
     dlg.SetMsgID(mHost.HostMsgID());
     dlg.Init(&grid, gridType, 0);
     dlg.exec();
@@ -1322,6 +1339,12 @@ void PropertyPane::PropPropCopy()
 
 void PropertyPane::ProcEquipScrap()
 {
+    // The main bar offers the command over every record list; only equipment is scrapped.
+    if (mHost.HostTableName().compare(QLatin1String("EquipMent"), Qt::CaseInsensitive) != 0) {
+        MsgBox(QStringLiteral("资产清除只用于资产设备的列表，请先打开资产资料或设备列表。"), MsgService::OKOnly,
+               MsgService::Information);
+        return;
+    }
     RecordsetPtr rec = paneDb() ? currentRecord() : nullptr;
     if (!rec) {
         MsgBox(QStringLiteral("请选定要报废的资产设备！"), MsgService::OKOnly, MsgService::Exclamation);

@@ -3,6 +3,7 @@
 
 #include "MainCommands.h"
 #include "WalkHarness.h"
+#include "paneDoc.h"
 
 #include <QTest>
 
@@ -57,6 +58,52 @@ private slots:
                     walk.Note(a->isVisible() ? QStringLiteral("disabled") : QStringLiteral("hidden"));
             }, {board});
         WALK_CHECK(walk);
+    }
+
+    // The navigation pane's groups open the module windows (the read-only list with 首项 to
+    // 末项); each is walked with the main window's record commands: 资产清除 scraps in the
+    // equipment's window only, 导出联系记录, 给该组发送Email and the bookmarks.
+    void moduleWindows_data() { TestDb::AddKinds(); }
+    void moduleWindows()
+    {
+        QFETCH(int, kind);
+        Walk::Harness walk(kind);
+        WALK_READY(walk);
+        walk.SetPassOnCommands(Walk::PassOnCommands(walk.Main()));
+        QVERIFY(walk.Db().Db()->ExecuteSql(
+            QStringLiteral("Insert Into EquipMent (ID, GroupID, Code, Name) Values (1, 0, 'E1', '锅炉')")));
+        auto *pane = walk.Main().findChild<paneDoc *>();
+        QVERIFY2(pane, "no navigation pane");
+        QVERIFY(pane->isVisible());
+        for (const paneDoc::Group &g : pane->Groups()) {
+            QPointer<QToolButton> button = g.button;
+            walk.Run(QStringLiteral("navigation pane"), g.caption, [button] {
+                if (button)
+                    button->click();
+            }, {walk.Board()});
+        }
+        WALK_CHECK(walk);
+        QSet<QString> reached;
+        QStringList scrapIn;
+        for (const Walk::Row &r : walk.Rows()) {
+            if (r.where == QStringLiteral("navigation pane") && r.opened.contains(QStringLiteral("frmDocument")))
+                reached << r.command;
+            if (!r.where.startsWith(QStringLiteral("navigation pane > frmDocument")))
+                continue;
+            reached << r.command;
+            if (r.command == QStringLiteral("main 1151 资产清除") && !r.opened.isEmpty())
+                scrapIn << r.opened;
+        }
+        QCOMPARE(reached.size() > 0, true);
+        for (const QString &c : {QStringLiteral("资产管理"), QStringLiteral("客户管理"), QStringLiteral("工资管理"),
+                                 QStringLiteral("toolbar 首项"), QStringLiteral("toolbar 末项"),
+                                 QStringLiteral("main 1151 资产清除"), QStringLiteral("main 1052 导出联系记录"),
+                                 QStringLiteral("main 1080 给该组发送Email"), QStringLiteral("main 1069 设置书签")})
+            QVERIFY2(reached.contains(c), qPrintable(c));
+        // The scrapping form of the equipment's current record, in the equipment's windows only.
+        QVERIFY2(!scrapIn.isEmpty(), "资产清除 opened nothing");
+        for (const QString &w : scrapIn)
+            QVERIFY2(w.endsWith(QStringLiteral("(modal)")), qPrintable(w));
     }
 };
 
