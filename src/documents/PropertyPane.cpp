@@ -1345,7 +1345,10 @@ void PropertyPane::ProcEquipScrap()
                MsgService::Information);
         return;
     }
-    RecordsetPtr rec = paneDb() ? currentRecord() : nullptr;
+    // The list's current row, not a record it showed before a search emptied it.
+    const FlexGrid *list = mHost.HostRecordGrid();
+    const bool listed = list && list->Row() >= list->FixedRows() && list->Row() < list->Rows();
+    RecordsetPtr rec = paneDb() && listed ? currentRecord() : nullptr;
     if (!rec) {
         MsgBox(QStringLiteral("请选定要报废的资产设备！"), MsgService::OKOnly, MsgService::Exclamation);
         return;
