@@ -818,9 +818,16 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
         ProcEquipScrap();
         return true;
     case 1150:
-        // The property-tab settings of the module, shown without blocking; applying them
-        // builds this pane's tabs again.
-        dlgPropSet::ShowFor(MainWindow::DialogParent(), this, 112, mHost.HostSoftID());
+        // The property-tab settings of the module, shown without blocking (modally over a
+        // record picker, where they could take no input otherwise); applying them builds
+        // this pane's tabs again.
+        if (QWidget *blocking = QApplication::activeModalWidget()) {
+            dlgPropSet dlg(blocking);
+            dlg.Init(this, 112, mHost.HostSoftID());
+            dlg.exec();
+        } else {
+            dlgPropSet::ShowFor(MainWindow::DialogParent(), this, 112, mHost.HostSoftID());
+        }
         return true;
     case 1127:
         showGridSet(*mGrdProp, CurrentPage() ? CurrentPage()->GridType : 0, true);

@@ -527,7 +527,8 @@ private slots:
 
     // A list without a definition is not shown; the caller is told why.
     // Over the picker, a modal window, 显示隐藏列 shows the column settings modally, so that
-    // they take input, and their OK keeps hidden what the operator's right hides. A secret
+    // they take input (属性页显示设置 too), and their OK keeps hidden what the operator's
+    // right hides. A secret
     // column is hidden whether its list was stored under this version's name or, by the input
     // form of an earlier version, under the other one.
     void columnSettingsOverPicker_data() { TestDb::AddKinds(); }
@@ -544,7 +545,7 @@ private slots:
             QVERIFY(SetSysParm(QString::fromLatin1(code).arg(kCustomerGrid), QStringLiteral("Name|")));
             Opener bill;
             QString seen;
-            bool hiddenAtOpen = false, settingsModal = false, hiddenAfterOk = false;
+            bool hiddenAtOpen = false, settingsModal = false, hiddenAfterOk = false, pagesModal = false;
             whenPickerShows(this, &seen, [&](frmDocument &p) {
                 FlexGrid &list = p.Logic().grdPage;
                 const int name = list.ColIndex(QStringLiteral("Name"));
@@ -565,6 +566,16 @@ private slots:
                 p.WinCmdMsg(1142);
                 QCoreApplication::processEvents();
                 hiddenAfterOk = name > 0 && list.ColHidden(name);
+                // 属性页显示设置 likewise.
+                QTimer::singleShot(0, &p, [&pagesModal] {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    pagesModal = modal && modal->inherits("dlgPropSet");
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->inherits("dlgPropSet") && w->isVisible())
+                            w->close();
+                });
+                p.WinCmdMsg(1150);
+                QCoreApplication::processEvents();
                 p.window()->close();
             });
             PickerRequest r;
@@ -575,6 +586,7 @@ private slots:
             QVERIFY2(hiddenAtOpen, code);
             QVERIFY2(settingsModal, code);
             QVERIFY2(hiddenAfterOk, code);
+            QVERIFY2(pagesModal, code);
             QVERIFY(!QApplication::activeModalWidget());
         }
     }

@@ -27,6 +27,11 @@ private slots:
         QString why;
         QVERIFY2(Walk::WalkNavigator(walk, 0, 4, &why), qPrintable(why));
         WALK_CHECK(walk);
+        // The finance page's contract audit opens the bill finder.
+        bool audit = false;
+        for (const Walk::Row &r : walk.Rows())
+            audit = audit || (r.command == QStringLiteral("1473K 合同审核") && r.opened.contains(QStringLiteral("dlgFindOrder")));
+        QVERIFY(audit);
     }
 };
 
