@@ -74,7 +74,7 @@ private slots:
             if (nav->lstNav->item(i)->data(Qt::UserRole).toString() == QStringLiteral("1473K"))
                 icon = nav->lstNav->item(i);
         QVERIFY2(icon, "no contract-audit icon on the finance page");
-        QCOMPARE(icon->text(), QStringLiteral("合同审核"));
+        QCOMPARE(icon->text(), QStringLiteral("单据审核"));
         nav->ClickNavItem(icon);
         QCoreApplication::processEvents();
         auto *finder = qobject_cast<dlgFindOrder *>(MainWindow::FindWindow(QStringLiteral("dlgFindOrder")));

@@ -30,7 +30,7 @@ private slots:
         // The finance page's contract audit opens the bill finder.
         bool audit = false;
         for (const Walk::Row &r : walk.Rows())
-            audit = audit || (r.command == QStringLiteral("1473K 合同审核") && r.opened.contains(QStringLiteral("dlgFindOrder")));
+            audit = audit || (r.command == QStringLiteral("1473K 单据审核") && r.opened.contains(QStringLiteral("dlgFindOrder")));
         QVERIFY(audit);
     }
 };
