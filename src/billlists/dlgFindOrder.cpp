@@ -773,9 +773,12 @@ void dlgFindOrder::Load()
                 wd->hide();
         m_sum->hide();
         frameHT->show();
-        actAudit->setVisible(true);
+        // The project band and the list's context menu (查看, 审核) carry this mode: the
+        // toolbar, whose finding, printing and exporting serve bills, goes.
         actPrint->setVisible(false);
         actFile->setVisible(false);
+        if (auto *bar = findChild<QToolBar *>(QStringLiteral("tbrTop")))
+            bar->hide();
         cmbProject->clear();
         if (gDbAdo)
             if (RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select ID, Code, Name From HTB Order By Code")))

@@ -66,7 +66,12 @@ bool isAdministrator() { return !IsPermDenied(1073, 1) && !IsPermDenied(1249, 1)
 DocWindow::DocWindow(const QString &windowName, QObject *parent) : QObject(parent), m_windowName(windowName)
 {
     setObjectName(windowName);
-    OpenUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    OpenUrl = [](const QString &url) {
+        // The mail goes out through the desktop's mail program; without one the user is told.
+        if (!QDesktopServices::openUrl(QUrl(url)))
+            MsgBox(QStringLiteral("没有找到发送Email的邮件程序，请先在系统中设置默认的邮件程序。"), MsgService::OKOnly,
+                   MsgService::Exclamation);
+    };
     // The grid never starts an edit of its own: only a retype (Backspace, Delete) of a cell
     // the layout lets the user change opens an editor, and its text is written at once.
     connect(&grdPage, &FlexGrid::BeforeEdit, this,
@@ -1313,8 +1318,14 @@ void DocWindow::WinCmdMsg(int id)
             notAvailable(id, QStringLiteral("自动计算日租金"));
         return;
     case 1069:
-        if (mDbAdo)
-            GridMarkSelRows(grdPage, *mDbAdo, TableName);
+        if (!mDbAdo)
+            return;
+        // Marks are kept in the records (MarkF): a list whose table has none cannot keep them.
+        if (!mDbAdo->TableColumns(TableName).contains(QStringLiteral("MarkF"), Qt::CaseInsensitive)) {
+            MsgBox(QStringLiteral("当前列表的记录不能设置书签。"), MsgService::OKOnly, MsgService::Information);
+            return;
+        }
+        GridMarkSelRows(grdPage, *mDbAdo, TableName);
         return;
     case 1068:
         if (mDbAdo)

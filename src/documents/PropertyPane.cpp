@@ -40,6 +40,7 @@
 #include "mdlSqlConvert.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -412,6 +413,11 @@ void PropertyPane::tabMChanged(int index)
         return;
     }
     // A first-level tab without pages empties the second level.
+    noPages();
+}
+
+void PropertyPane::noPages()
+{
     mBuilding = true;
     while (mTabPropEx->count() > 0)
         mTabPropEx->removeTab(0);
@@ -419,6 +425,8 @@ void PropertyPane::tabMChanged(int index)
     mColProp.clear();
     mcurPropPage = -1;
     mTabProp->setCurrentIndex(cRecord);
+    // No page, no rows to add, change, view, import or export: the page toolbar goes.
+    mTbrPropEx->setVisible(false);
 }
 
 void PropertyPane::InitTabPropEx(int lObjID)
@@ -430,8 +438,10 @@ void PropertyPane::InitTabPropEx(int lObjID)
         WriteErrLog(kSource, QStringLiteral("InitTabPropEx"), QString(), error);
         return;
     }
-    if (pages.isEmpty())
+    if (pages.isEmpty()) {
+        noPages();
         return;
+    }
     mColProp = pages;
     mBuilding = true;
     while (mTabPropEx->count() > 0)
@@ -544,6 +554,8 @@ void PropertyPane::LoadPropDisp(const clsProp &page)
     const auto show = [this](const char *key, bool on) { ToolButton(QLatin1String(key))->setVisible(on); };
     show("ReName", false);
     show("Find", false);
+    // Only the grid pages whose rows come from files offer 导入.
+    show("Import", false);
     ToolButton(QStringLiteral("Edit"))->setText(QStringLiteral("修改"));
     bool bar = page.HasToolBar;
     switch (page.ControlType) {
@@ -808,9 +820,16 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
         ProcEquipScrap();
         return true;
     case 1150:
-        // The property-tab settings of the module, shown without blocking; applying them
-        // builds this pane's tabs again.
-        dlgPropSet::ShowFor(MainWindow::DialogParent(), this, 112, mHost.HostSoftID());
+        // The property-tab settings of the module, shown without blocking (modally over a
+        // record picker, where they could take no input otherwise); applying them builds
+        // this pane's tabs again.
+        if (QWidget *blocking = QApplication::activeModalWidget()) {
+            dlgPropSet dlg(blocking);
+            dlg.Init(this, 112, mHost.HostSoftID());
+            dlg.exec();
+        } else {
+            dlgPropSet::ShowFor(MainWindow::DialogParent(), this, 112, mHost.HostSoftID());
+        }
         return true;
     case 1127:
         showGridSet(*mGrdProp, CurrentPage() ? CurrentPage()->GridType : 0, true);
@@ -832,6 +851,8 @@ bool PropertyPane::WinCmdMsg(int iMsgID, const QVariant &, const QVariant &)
             if (ExportRefused(GetPropPermKey(p->ID, p->ControlType, p->GridType)))
                 return true;
             ExportGrid(owner(), iMsgID == 1129 && p->ControlType != 5 ? *mGrdPropPic : *mGrdProp, p->TabCaption);
+        } else {
+            MsgBox(QStringLiteral("当前列表没有属性页，没有可导出的记录。"), MsgService::OKOnly, MsgService::Information);
         }
         return true;
     case 1044:
@@ -877,11 +898,14 @@ void PropertyPane::showGridSet(FlexGrid &grid, int pageGridType, bool modal)
         gridType = pageGridType;
     if (gridType == 0)
         return;
-    if (!modal) {
+    // Over a modal window (a record picker) the settings are modal too, or they could take
+    // no input.
+    QWidget *blocking = QApplication::activeModalWidget();
+    if (!modal && !blocking) {
         dlgGridSet::ShowFor(MainWindow::DialogParent(), &grid, gridType, 0, nullptr, mHost.HostMsgID());
         return;
     }
-    dlgGridSet dlg(MainWindow::DialogParent());
+    dlgGridSet dlg(blocking ? blocking : MainWindow::DialogParent());
     dlg.SetMsgID(mHost.HostMsgID());
     dlg.Init(&grid, gridType, 0);
     dlg.exec();
@@ -1339,7 +1363,16 @@ void PropertyPane::PropPropCopy()
 
 void PropertyPane::ProcEquipScrap()
 {
-    RecordsetPtr rec = paneDb() ? currentRecord() : nullptr;
+    // The main bar offers the command over every record list; only equipment is scrapped.
+    if (mHost.HostTableName().compare(QLatin1String("EquipMent"), Qt::CaseInsensitive) != 0) {
+        MsgBox(QStringLiteral("资产清除只用于资产设备的列表，请先打开资产资料或设备列表。"), MsgService::OKOnly,
+               MsgService::Information);
+        return;
+    }
+    // The list's current row, not a record it showed before a search emptied it.
+    const FlexGrid *list = mHost.HostRecordGrid();
+    const bool listed = list && list->Row() >= list->FixedRows() && list->Row() < list->Rows();
+    RecordsetPtr rec = paneDb() && listed ? currentRecord() : nullptr;
     if (!rec) {
         MsgBox(QStringLiteral("请选定要报废的资产设备！"), MsgService::OKOnly, MsgService::Exclamation);
         return;

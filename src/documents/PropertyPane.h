@@ -151,6 +151,8 @@ private:
     void LoadProp(int lPage, int lID);
     void LoadPropDisp(const clsProp &page);
     void leavePage();
+    // The pane without pages: no tabs, the record page, no page toolbar.
+    void noPages();
     void tabMChanged(int index);
     void tabExChanged(int index);
     void gridRowChanged(int oldRow, int newRow);

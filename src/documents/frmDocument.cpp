@@ -436,13 +436,16 @@ void frmDocument::PropPaneStateChanged()
 
 void frmDocument::ShowGridSet(FlexGrid &grid, int gridType, int showSqlNo, bool modal)
 {
-    if (modal) {
-        dlgGridSet dlg(MainWindow::DialogParent());
+    // While a modal window is open (this window as a record picker, or over it), a window
+    // shown without blocking could take no input: the settings are shown modally over it.
+    QWidget *blocking = QApplication::activeModalWidget();
+    if (modal || blocking) {
+        dlgGridSet dlg(blocking ? blocking : MainWindow::DialogParent());
         dlg.SetMsgID(m_logic.mlngMsgID);
         dlg.Init(&grid, gridType, showSqlNo);
         dlg.exec();
     } else {
-        dlgGridSet::ShowFor(MainWindow::DialogParent(), &grid, gridType, showSqlNo);
+        dlgGridSet::ShowFor(MainWindow::DialogParent(), &grid, gridType, showSqlNo, nullptr, m_logic.mlngMsgID);
     }
 }
 

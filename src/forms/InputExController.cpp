@@ -431,7 +431,7 @@ bool InputExController::Load(QWidget *host, QWidget *frame, const QList<QPlainTe
                                 ? QStringLiteral("Code|Name|QQ|MobileTel|Phone|CorpWebUrl")
                                 : QString();
         m_checkFieldList = GetSysParm(QStringLiteral("fieldlist") + m_tableName, dft);
-        m_secretFieldList = GetSysParm(QStringLiteral("fieldcrypt") + QString::number(mlngGridType), QString());
+        m_secretFieldList = ::SecretFieldList(mlngGridType);
         BarCodeVisible = m_propType > 0;
         ReportFile = m_rptFileName;
         LoadReportFiles();
@@ -1197,7 +1197,7 @@ void InputExController::SetFieldList(bool secret, const QStringList &keys)
         list += k + QLatin1Char('|');
     if (secret) {
         m_secretFieldList = list;
-        SetSysParm(QStringLiteral("fieldcrypt") + QString::number(mlngGridType), list);
+        SetSecretFieldList(mlngGridType, list);
     } else {
         m_checkFieldList = list;
         SetSysParm(QStringLiteral("fieldlist") + m_tableName, list);

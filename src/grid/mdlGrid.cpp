@@ -194,11 +194,23 @@ void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID)
 {
     if (!IsPermDenied(lRightID, kOperExecute))
         return;
-    const QStringList pieces = GetSysParm(QString::number(lGridType) + QStringLiteral("fieldcrypt"), QString())
-                                   .split(QLatin1Char('|'));
+    const QStringList pieces = SecretFieldList(lGridType).split(QLatin1Char('|'));
     // Every key is followed by "|": the text after the last one is no key.
     for (int i = 0; i + 1 < pieces.size(); ++i)
         hideByKey(grid, pieces.at(i));
+}
+
+QString SecretFieldList(int lGridType)
+{
+    const QString type = QString::number(lGridType);
+    const QString list = GetSysParm(type + QStringLiteral("fieldcrypt"), QString());
+    return list.isEmpty() ? GetSysParm(QStringLiteral("fieldcrypt") + type, QString()) : list;
+}
+
+bool SetSecretFieldList(int lGridType, const QString &list)
+{
+    const QString type = QString::number(lGridType);
+    return SetSysParm(type + QStringLiteral("fieldcrypt"), list) && SetSysParm(QStringLiteral("fieldcrypt") + type, list);
 }
 
 void SaveGridColWidth(FlexGrid *grid, int lGridType)

@@ -70,9 +70,16 @@ void ReloadGridDisp(FlexGrid *grid, int lGridType, int lRightID);
 
 // Hides the cost columns (strCostKey and "SumCost") when right 1245 operation 6 is denied.
 void HideCostCols(FlexGrid &grid, const QString &strCostKey);
-// Hides the grid type's secret columns (parameter "<grid type>fieldcrypt": keys each
-// followed by "|") when lRightID's operation 6 is denied; right id 0 hides nothing.
+// Hides the grid type's secret columns (SecretFieldList) when lRightID's operation 6 is
+// denied; right id 0 hides nothing.
 void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID);
+// The grid type's secret columns: keys each followed by "|". They are kept under the
+// parameter "<grid type>fieldcrypt"; a list that earlier versions of the input form stored
+// under "fieldcrypt<grid type>" counts while the first is empty.
+QString SecretFieldList(int lGridType);
+// Stores the list under both names, so that neither holds an older list; false when it
+// could not be stored.
+bool SetSecretFieldList(int lGridType, const QString &list);
 
 // The columns of a grid type from the cache (read from GridDisp at first use); false when
 // the cache holds no page for it. Registered as the data layer's grid-layout slot.

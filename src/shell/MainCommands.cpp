@@ -288,13 +288,14 @@ const QList<MenuDesign> &MenuBarDesign()
         {0, "文件(&F)",
          {cmd(57601), cmd(1078), sep(), cmd(1073), cmd(1074), cmd(1191), sep(), cmd(1186), cmd(1187), cmd(1188),
           cmd(1184), sep(), cmd(57665)}},
-        {0, "编辑(&E)", {cmd(57643), sep(), cmd(57635), cmd(57634), cmd(57637), sep(), cmd(1064)}},
+        {0, "编辑(&E)",
+         {cmd(57643), sep(), cmd(57635), cmd(57634), cmd(57637), sep(), cmd(1064), sep(), popup(Cmd::PopupBookmarks)}},
         {0, "视图(&V)", {popup(1057), cmd(1093), popup(1099), sep(), cmd(59393)}},
         {1079, "操作",
          {cmd(1162), cmd(1163), cmd(1164), cmd(1165), cmd(1166), sep(), cmd(1167), cmd(1168), cmd(1170), cmd(1171),
           cmd(1173), sep(), cmd(1178), cmd(1179), cmd(1180), cmd(1194), cmd(1195), cmd(1172), sep(), cmd(1174),
           cmd(1176), cmd(1200), cmd(1177), cmd(1181), sep(), cmd(1175), cmd(1189), cmd(1190), cmd(1192), cmd(1198),
-          cmd(1199)}},
+          cmd(1199), sep(), cmd(1080), cmd(1052), cmd(1151)}},
         {1025, "工具(&T)",
          {cmd(1029), cmd(1182), sep(), cmd(1026), cmd(1185), cmd(1030), cmd(1027), cmd(1028), cmd(1104), cmd(1160),
           cmd(1023)}},
@@ -311,6 +312,8 @@ QList<MenuItemDesign> PopupDesign(int popupId)
         return {cmd(1061), cmd(1058), cmd(1060), cmd(1062)};
     case Cmd::PopupIconSize:
         return {cmd(1097), cmd(1100), cmd(1103)};
+    case Cmd::PopupBookmarks:
+        return {cmd(1069), cmd(1068), cmd(1066), cmd(1067)};
     default:
         return {};
     }

@@ -43,6 +43,7 @@ enum : int {
     PopupTools = 1025,     // "工具(&T)"
     PopupSkinLook = 1057,  // "界面外观"
     PopupIconSize = 1099,  // "工具条图标"
+    PopupBookmarks = 1065, // "书签"
     ChangeUser = 1078,
     ShiftUser = 1183,
     Compact = 1188,

@@ -49,6 +49,8 @@ const QSet<int> &pictureIds()
             s.insert(i);
         for (int i = 1601; i <= 1606; ++i)
             s.insert(i);
+        // The contract audit, on the finance page.
+        s.insert(1473);
         return s;
     }();
     return ids;

@@ -428,6 +428,8 @@ bool frmMain::OpenFile(int &lngSoftID)
         }
     }
 
+    // The navigation pane: its groups open the module windows of the other modules.
+    CreateNavigationPane();
     AddLoginLog();
     m_timUpdate->start();
     m_bars->UpdateControls();
@@ -502,8 +504,10 @@ QDockWidget *frmMain::CreateNavigationPane()
 {
     if (auto *dock = findChild<QDockWidget *>(QStringLiteral("pane2")))
         return dock;
-    auto *dock = new QDockWidget(this);
+    auto *dock = new QDockWidget(QStringLiteral("导航"), this);
     dock->setObjectName(QStringLiteral("pane2"));
+    // It cannot be closed: the main window offers no command to show it again.
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setWidget(new paneDoc(dock));
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     return dock;

@@ -98,8 +98,8 @@ public:
     // ---- command bars ----
     CmdBars *Bars() const { return m_bars; }
     QMdiArea *Workspace() const { return m_mdi; }
-    // The docking pane with id 2 holding the navigation pane (paneDoc); created on request,
-    // never at start.
+    // The docking pane with id 2 holding the navigation pane (paneDoc), docked on the left;
+    // made by the first completed OpenFile, the same pane afterwards.
     QDockWidget *CreateNavigationPane();
     void InitMenuTheme();
     void InitToolBarTherme(int lShowIconSize);

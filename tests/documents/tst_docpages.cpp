@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace DocFixture;
@@ -607,6 +608,49 @@ private slots:
         QCOMPARE(asked[2].groupId, 1);
         QCOMPARE(asked[2].gridType, 3034);
         QVERIFY(asked[2].tableGroup.isEmpty());
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+    }
+
+    // The page toolbar offers what the current page can do: an attachment page, whose rows
+    // are files, no 导入; the lists of the equipment documents, which have no pages, no page
+    // toolbar at all.
+    void pageToolbarFollowsPages_data() { TestDb::AddKinds(); }
+    void pageToolbarFollowsPages()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        QPointer<frmDocument> customers = openModule(2);
+        QVERIFY(customers);
+        PropertyPane &cp = *customers->Pane();
+        auto *bar = cp.findChild<QToolBar *>(QStringLiteral("tbrPropEx"));
+        QAction *import = cp.ToolButton(QStringLiteral("Import"));
+        QVERIFY(bar && import);
+        cp.SelectPage(pageIndex(cp, QStringLiteral("联系记录")));
+        QVERIFY(import->isVisible());
+        cp.SelectPage(pageIndex(cp, QStringLiteral("附件")));
+        QCOMPARE(cp.CurrentPage()->ControlType, 6);
+        QVERIFY(bar->isVisibleTo(customers));
+        QVERIFY(!import->isVisible());
+        customers->close();
+
+        for (int type : {6003, 6027, 5036}) {
+            const QWidgetList before = QApplication::topLevelWidgets();
+            RecordListRequest r;
+            r.listType = type;
+            r.extended = true;
+            r.propertyPane = RecordListRequest::PaneShown;
+            QVERIFY(OpenWith(gOpeners().records.RecordList, r).Ok());
+            frmDocument *list = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<frmDocument *>(w); d && d->isVisible() && !before.contains(w))
+                    list = d;
+            QVERIFY2(list, qPrintable(QString::number(type)));
+            QVERIFY(list->Pane()->Pages().isEmpty());
+            auto *pageBar = list->Pane()->findChild<QToolBar *>(QStringLiteral("tbrPropEx"));
+            QVERIFY2(!pageBar->isVisibleTo(list), qPrintable(QString::number(type)));
+            list->close();
+        }
         QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
     }
 

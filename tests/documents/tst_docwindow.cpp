@@ -478,10 +478,10 @@ private slots:
         QVERIFY(doc->Logic().mbLoaded);
         doc->Logic().ChooseSearchField(1);
         {
-            // 资产清除 reaches the property pane's scrapping, which asks for a record first.
+            // 资产清除 reaches the property pane's scrapping, which scraps equipment only.
             RecordingMsgService msgs;
             doc->WinCmdMsg(1151);
-            QCOMPARE(msgs.LastText(), QStringLiteral("请选定要报废的资产设备！"));
+            QCOMPARE(msgs.LastText(), QStringLiteral("资产清除只用于资产设备的列表，请先打开资产资料或设备列表。"));
         }
         // The advanced search's condition reaches the list with its values bound.
         QVERIFY(gDbAdo->ExecuteSql("Insert Into Member (ID, Code, Name, GroupID) Values (801, 'M1', 'O''Brien', 1)"));

@@ -18,6 +18,7 @@
 #include "frmDocument.h"
 #include "mdlDoc.h"
 #include "mdlGrid.h"
+#include "mdlParmSet.h"
 #include "mdlSoftParm.h"
 
 #include <QAbstractButton>
@@ -525,6 +526,71 @@ private slots:
     }
 
     // A list without a definition is not shown; the caller is told why.
+    // Over the picker, a modal window, 显示隐藏列 shows the column settings modally, so that
+    // they take input (属性页显示设置 too), and their OK keeps hidden what the operator's
+    // right hides. A secret
+    // column is hidden whether its list was stored under this version's name or, by the input
+    // form of an earlier version, under the other one.
+    void columnSettingsOverPicker_data() { TestDb::AddKinds(); }
+    void columnSettingsOverPicker()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        QVERIFY(customers(db));
+        setRight(1242, QStringLiteral("AAAAAXA"));  // operation 6 (execute) refused
+        for (const char *code : {"fieldcrypt%1", "%1fieldcrypt"}) {
+            QVERIFY(SetSysParm(QStringLiteral("fieldcrypt%1").arg(kCustomerGrid), QString()));
+            QVERIFY(SetSysParm(QStringLiteral("%1fieldcrypt").arg(kCustomerGrid), QString()));
+            QVERIFY(SetSysParm(QString::fromLatin1(code).arg(kCustomerGrid), QStringLiteral("Name|")));
+            Opener bill;
+            QString seen;
+            bool hiddenAtOpen = false, settingsModal = false, hiddenAfterOk = false, pagesModal = false;
+            whenPickerShows(this, &seen, [&](frmDocument &p) {
+                FlexGrid &list = p.Logic().grdPage;
+                const int name = list.ColIndex(QStringLiteral("Name"));
+                hiddenAtOpen = name > 0 && list.ColHidden(name);
+                QTimer::singleShot(0, &p, [&settingsModal] {
+                    auto *set = qobject_cast<dlgGridSet *>(QApplication::activeModalWidget());
+                    settingsModal = set != nullptr;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (auto *d = qobject_cast<dlgGridSet *>(w); d && d->isVisible()) {
+                            for (QAction *a : d->findChildren<QAction *>())
+                                if (a->text() == QStringLiteral("确定")) {
+                                    a->trigger();
+                                    break;
+                                }
+                            d->close();
+                        }
+                });
+                p.WinCmdMsg(1142);
+                QCoreApplication::processEvents();
+                hiddenAfterOk = name > 0 && list.ColHidden(name);
+                // 属性页显示设置 likewise.
+                QTimer::singleShot(0, &p, [&pagesModal] {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    pagesModal = modal && modal->inherits("dlgPropSet");
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->inherits("dlgPropSet") && w->isVisible())
+                            w->close();
+                });
+                p.WinCmdMsg(1150);
+                QCoreApplication::processEvents();
+                p.window()->close();
+            });
+            PickerRequest r;
+            r.listType = 2;
+            r.msgId = 1242;
+            QVERIFY(OpenPicker(&bill, r).Ok());
+            QVERIFY2(seen.isEmpty(), qPrintable(seen));
+            QVERIFY2(hiddenAtOpen, code);
+            QVERIFY2(settingsModal, code);
+            QVERIFY2(hiddenAfterOk, code);
+            QVERIFY2(pagesModal, code);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+    }
+
     void unknownList()
     {
         TESTDB_OPEN(tdb, TestDb::Local);

@@ -35,6 +35,11 @@ private slots:
                                   && r.opened.join(QLatin1Char(',')).contains(QStringLiteral("frmPreview"))
                                   && !r.messages.join(QString()).contains(QStringLiteral("不存在")));
         QVERIFY(printed);
+        // The finance page's contract audit opens the bill finder.
+        bool audit = false;
+        for (const Walk::Row &r : walk.Rows())
+            audit = audit || (r.command == QStringLiteral("1473K 单据审核") && r.opened.contains(QStringLiteral("dlgFindOrder")));
+        QVERIFY(audit);
     }
 };
 

@@ -35,6 +35,8 @@ INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (402, 4, 
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (403, 4, 3, '1085K', '销售收款单', 3120, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (404, 4, 4, '1082K', '采购付款单', 4620, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (405, 4, 5, '1064K', '资金转账单', 6120, 120);
+-- The contract audit: a project's documents reviewed and the project released for settlement.
+INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (406, 4, 6, '1473K', '单据审核', 120, 1620);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (401, 4, 1, '1242K', '客户管理', 120, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (402, 4, 2, '1243K', '往来单位', 1620, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (403, 4, 3, '1238K', '应收提醒', 3120, 60);
