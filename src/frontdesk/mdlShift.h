@@ -24,7 +24,8 @@ class DbAdo;
 struct TakingsRow
 {
     QString mode;              // payment mode; an empty one is cash
-    int count = 0;             // settlements (not voided) paid by it
+    int count = 0;             // receipts: settlements that collected money (or, for the modes
+                               // that take none, were settled by it), deposits and top-ups
     double listTotal = 0;      // the settled bills at list price (TotalSumHK)
     double charged = 0;        // the settled bills as charged (TotalPrice)
     double deposits = 0;       // deposits taken, less refunds

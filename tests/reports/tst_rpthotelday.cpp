@@ -250,7 +250,9 @@ private slots:
         // items as the lines do.
         const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), lines);
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1 + (paidLater ? 1 : 0)));
+        // The receipts: the card deposit, the cash top-up, the settlements that collected money
+        // (of 101, A01 and 102 unless voided) and the later payment.
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 2 + (paidLater ? 1 : 0)));
         if (!paidLater) {
             QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
             // A payment without a mode is cash.
