@@ -345,7 +345,10 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
 {
     HandoverResult r;
     const double handedIn = Vb::RoundMoney(in.handedIn), carried = Vb::RoundMoney(in.carried);
-    if (handedIn < 0 || carried < 0) {
+    // A shift that paid out more than it held (a void of an earlier shift's bill) is short:
+    // it hands in the shortfall, down to its total, for finance to make up; otherwise
+    // nothing below 0 is handed in or carried.
+    if (carried < 0 || handedIn < std::min(0.0, shown.total)) {
         r.kind = HandoverResult::BadAmounts;
         r.message = QStringLiteral("上交财务金额和转到下班金额都不能小于0，请重新输入！");
         return r;

@@ -120,7 +120,9 @@ struct HandoverResult
 
 // Checks the amounts and the successor and writes the handover row, with its lines by
 // payment mode (Hotel_JBMode), in one transaction. An
-// amount below 0, or handed in and carried together beyond the shift's total, is refused
+// amount below 0 (handed in: below the total of a shift that is short, whose shortfall is
+// handed in as a negative amount), or handed in and carried together beyond the shift's
+// total, is refused
 // (BadAmounts) before anything else. The sums are read again up to now inside the
 // transaction; when they differ from shown (a bill settled or another handover saved
 // meanwhile) nothing is written and the result is Changed with the new amounts.
