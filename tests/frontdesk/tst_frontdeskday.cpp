@@ -624,7 +624,7 @@ private slots:
         QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory Where KDBillCode In (?, ?)", {a2, a3}), 44.0);
 
         // A guest on a hand tag from h:00: a cash deposit, a tea at price, settled by cash at
-        // h:30 with the deposit kept as payment. The guest bill.
+        // h:30 with the deposit kept as payment; the drawer holds the price. The guest bill.
         const auto cashStay = [&](const QString &code, int h, double deposit, double price, QString *bill) {
             d.At(h, 0);
             dlgOrder *w = d.Command(code, 1162, QStringLiteral("open-") + code);
@@ -648,22 +648,20 @@ private slots:
             w = d.Command(code, 1166, QStringLiteral("settle-") + code);
             QVERIFY(w);
             CONFIRM(d, w, 0);
+            const QString rest = Vb::NumToText(price - deposit);
+            QCOMPARE(d.Payment(*bill), (QStringList{Vb::NumToText(price), Vb::NumToText(deposit), rest, "0", "0", "现金", "已结账"}));
+            drawer += price;
         };
         // B04 at 14:00: a deposit of 100 and a tea of 111, the guest pays the other 11.
         QString b4;
         cashStay(QStringLiteral("B04"), 14, 100, 111, &b4);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(d.Payment(b4), (QStringList{"111", "100", "11", "0", "0", "现金", "已结账"}));
-        drawer += 100 + 11;
         // A04 again at 15:00, the same, voided at 15:45: the guest gets back the 11 and the
         // deposit of 100 the settlement kept, and the bill holds no deposit any more.
         QString a4again;
-        cashStay(QStringLiteral("A04"), 15, 100, 111, &a4again);
+        if (!QTest::currentTestFailed())
+            cashStay(QStringLiteral("A04"), 15, 100, 111, &a4again);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(d.Payment(a4again), (QStringList{"111", "100", "11", "0", "0", "现金", "已结账"}));
-        drawer += 100 + 11;
         d.At(15, 45);
         {
             HotelWriteContext ctx;
