@@ -86,7 +86,7 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
 
 bool RefundHeldDeposits(DbAdo &db, const QString &guestBill, const QString &billMan, int voidFlag, QString *error)
 {
-    const QString proc = QStringLiteral("HotelAddYJ");
+    const QString proc = QStringLiteral("RefundHeldDeposits");
     RecordsetPtr deposits = db.OpenRecordsetParams(
         QStringLiteral("Select SKMode, OutDepartMent, Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? "
                        "Group By SKMode, OutDepartMent Order By SKMode, OutDepartMent"),
