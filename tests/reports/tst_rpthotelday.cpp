@@ -6,7 +6,7 @@
 // With the stay put on account paid later that day, its money counts once: in the rankings
 // as in the handover and in the member's consumption. A bank-card deposit and a member's
 // cash top-up are money taken: the rankings' cash row is the drawer as the handover counts
-// it, the card's row the terminal.
+// it, the card's row the terminal, also when the voided stay had a cash deposit.
 
 #include "Clock.h"
 #include "RunState.h"
@@ -183,6 +183,14 @@ private slots:
         }
         At(9, 30);
         QVERIFY2(Open(db, "102", true, {Goods("D1", 3, 6)}, &error), qPrintable(error));
+        At(9, 45);
+        {
+            HotelDeposit deposit;
+            deposit.BillCode = QStringLiteral("YJ-102");
+            deposit.Amount = 10;
+            deposit.SKMode = QStringLiteral("现金");
+            QVERIFY2(HotelAddYJ(db, Place(db, "102").BillCode, deposit, nullptr, &error), qPrintable(error));
+        }
         At(10, 0);
         QVERIFY2(Open(db, "401", true, {Goods("D3", 1, 9.9)}, &error), qPrintable(error));
         At(10, 15);
@@ -251,8 +259,8 @@ private slots:
         const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), lines);
         // The receipts: the card deposit, the cash top-up, the settlements that collected money
-        // (of 101, A01 and 102 unless voided) and the later payment.
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 2 + (paidLater ? 1 : 0)));
+        // (of 101, A01 and 102) and 102's cash deposit unless voided, and the later payment.
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 2 + (voided ? 0 : 1) + (paidLater ? 1 : 0)));
         if (!paidLater) {
             QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
             // A payment without a mode is cash.
@@ -273,11 +281,13 @@ private slots:
                                  QString::fromUtf8(mode) + "'");
         };
         const double cashPaid = Money(db, "Select Sum(SSMoney) From Hotel_SFB Where SKMode='现金' Or Coalesce(SKMode,'')=''");
-        QCOMPARE(taken("现金"), Vb::Round(cashPaid + 300, 2));
+        // 102's cash deposit paid for its stay, or went back with the void.
+        const double deposit102 = voided ? 0 : 10;
+        QCOMPARE(taken("现金"), Vb::Round(cashPaid + 300 + deposit102, 2));
         QCOMPARE(taken("现金"), Vb::Round(shift.settled, 2));
         QCOMPARE(taken("银行卡"), 50.0);
         QCOMPARE(taken("储值卡扣除"), 0.0);
-        QCOMPARE(taken("合计"), Vb::Round(cashPaid + 300 + 50, 2));
+        QCOMPARE(taken("合计"), Vb::Round(cashPaid + 300 + deposit102 + 50, 2));
         // What is still owed on account, and what the stored value paid.
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "GZMoney"), paidLater ? stay401 : Money(db, "Select Sum(GZMoney) From Hotel_SFB"));
         QCOMPARE(Money(db, "Select SSMoney From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Where Name='储值卡扣除'"),
