@@ -604,14 +604,16 @@ private slots:
             CONFIRM(d, w, 0);
         }
         QCOMPARE(d.Payment(b3), (QStringList{"20", "0", "20", "0", "0", "银行卡", "已结账"}));
-        {
+        // A hand tag's settled guest bill voided by the operator on duty.
+        const auto voidBill = [&](const QString &bill) {
             HotelWriteContext ctx;
             ctx.BillMan = gUserName;
             ctx.PlaceTable = QStringLiteral("YL_SP");
             QString why;
-            const QString settlement = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {b3}).toString();
-            QVERIFY2(VoidSettledGuestBill(db, ctx, settlement, b3, &why), qPrintable(why));
-        }
+            const QString settlement = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString();
+            return VoidSettledGuestBill(db, ctx, settlement, bill, &why) || (qWarning("%s", qPrintable(why)), false);
+        };
+        QVERIFY(voidBill(b3));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'").toInt(), 0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 8);  // the void's reversal too
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(StopJS,0)<>1").toInt(), 0);
@@ -663,14 +665,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         d.At(15, 45);
-        {
-            HotelWriteContext ctx;
-            ctx.BillMan = gUserName;
-            ctx.PlaceTable = QStringLiteral("YL_SP");
-            QString why;
-            const QString settlement = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {a4again}).toString();
-            QVERIFY2(VoidSettledGuestBill(db, ctx, settlement, a4again, &why), qPrintable(why));
-        }
+        QVERIFY(voidBill(a4again));
         drawer -= 111;
         QCOMPARE(Money(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {a4again}), 0.0);
         QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {a4again}), 0.0);

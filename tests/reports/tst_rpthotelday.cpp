@@ -173,24 +173,19 @@ private slots:
         QString error;
         At(9, 0);
         QVERIFY2(Open(db, "101", true, {Goods("D1", 2, 6), Goods("D2", 1, 15.5, 0.8)}, &error), qPrintable(error));
-        At(9, 15);
-        {
+        const auto takeDeposit = [&](const char *room, double amount, const QString &mode) {
             HotelDeposit deposit;
-            deposit.BillCode = QStringLiteral("YJ-101");
-            deposit.Amount = 50;
-            deposit.SKMode = QStringLiteral("银行卡");
-            QVERIFY2(HotelAddYJ(db, Place(db, "101").BillCode, deposit, nullptr, &error), qPrintable(error));
-        }
+            deposit.BillCode = QStringLiteral("YJ-") + QString::fromUtf8(room);
+            deposit.Amount = amount;
+            deposit.SKMode = mode;
+            return HotelAddYJ(db, Place(db, room).BillCode, deposit, nullptr, &error);
+        };
+        At(9, 15);
+        QVERIFY2(takeDeposit("101", 50, QStringLiteral("银行卡")), qPrintable(error));
         At(9, 30);
         QVERIFY2(Open(db, "102", true, {Goods("D1", 3, 6)}, &error), qPrintable(error));
         At(9, 45);
-        {
-            HotelDeposit deposit;
-            deposit.BillCode = QStringLiteral("YJ-102");
-            deposit.Amount = 10;
-            deposit.SKMode = QStringLiteral("现金");
-            QVERIFY2(HotelAddYJ(db, Place(db, "102").BillCode, deposit, nullptr, &error), qPrintable(error));
-        }
+        QVERIFY2(takeDeposit("102", 10, QStringLiteral("现金")), qPrintable(error));
         At(10, 0);
         QVERIFY2(Open(db, "401", true, {Goods("D3", 1, 9.9)}, &error), qPrintable(error));
         At(10, 15);
