@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "FlexGridView.h"
 #include "FormPanel.h"
+#include "HotelRoomChange.h"
 #include "HotelSettleSeam.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
@@ -305,6 +306,8 @@ void HotelOrderMode::Load(dlgOrder &window)
     }
     if (command == 1163)
         FollowArrival(items);
+    if (command == 1171)
+        FollowNewPlacePrice(items, Db(), *mBoard, mType.TableGroupEx, mEnv.ModuleId);
     rememberShown();
 }
 

@@ -342,6 +342,16 @@ bool HotelSettle::Ok(DbAdo &db)
     readBack(trial);
     if (!CheckSettle(db, trial, m_kinds->GZText(), trial.CustomerCode))
         return false;
+    // What goes on account is owed by someone: the party the cashier named, else the guest
+    // (or the company); with none of them the bill is not put on account.
+    if (trial.JSState == QStringLiteral("挂账") && trial.GZMoney > 0) {
+        if (Debtor.trimmed().isEmpty())
+            Debtor = ProposedDebtor();
+        if (Debtor.trimmed().isEmpty()) {
+            Warn(QStringLiteral("请输入挂账单位/个人，挂账必须有人欠款！"));
+            return false;
+        }
+    }
     QString error;
     // One transaction; a deadlock or serialization conflict is tried once more.
     const clsHotel typed = trial;

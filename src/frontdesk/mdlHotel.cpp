@@ -10,6 +10,7 @@
 #include "mdlDataBase.h"
 #include "mdlFile.h"
 #include "mdlHotelWrite.h"
+#include "mdlMember.h"
 #include "mdlOrderLog.h"
 #include "SqlName.h"
 
@@ -447,37 +448,9 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
             return HotelFail(proc, db.LastError(), error);
         AddHotelStockPlace(goods, m);
     }
-    // What each payment mode took as deposit goes back in that mode, from this shift.
-    RecordsetPtr deposits = db.OpenRecordsetParams(
-        QStringLiteral("Select SKMode, OutDepartMent, Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? "
-                       "Group By SKMode, OutDepartMent Order By SKMode, OutDepartMent"),
-        {hotel.BillCode});
-    if (!deposits)
-        return HotelFail(proc, db.LastError(), error);
-    for (; !deposits->Eof(); deposits->MoveNext()) {
-        const double held = Vb::Round(Vb::Val(deposits->Fields(2).Text()), 2);
-        if (held == 0)
-            continue;
-        QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
-        if (code.isEmpty())
-            return HotelFail(proc, db.LastError(), error);
-        const QString mode = deposits->Fields(0).Text();
-        const QVariant dept = deposits->Fields(1).Value();
-        QVariantMap refund{{QStringLiteral("BillCode"), code},
-                                 {QStringLiteral("RelBillCode"), hotel.BillCode},
-                                 {QStringLiteral("TotalPrice"), -held},
-                                 {QStringLiteral("SKMode"), mode.isEmpty() ? QStringLiteral("现金") : mode},
-                                 {QStringLiteral("BillMan"), billMan.isEmpty() ? QVariant() : QVariant(billMan)},
-                                 {QStringLiteral("BillDate"), Clock::Now()},
-                                 {QStringLiteral("OutDepartMent"), dept}};
-        QString why;
-        const auto insert = [&](QString *refused) {
-            refund.insert(QStringLiteral("BillCode"), code);
-            return InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), refund, QString(), refused);
-        };
-        if (InsertWithCode(db, QStringLiteral("Hotel_YJGL"), code, insert, &why) == 0)
-            return HotelFail(proc, why, error);
-    }
+    // What each payment mode took as deposit goes back in that mode, from this till.
+    if (!RefundHeldDeposits(db, hotel.BillCode, billMan, 0, error))
+        return false;
     const QList<std::pair<QString, QVariantList>> statements = {
         {QStringLiteral("Update ") + places->text() + QStringLiteral(" Set ParentID=0, ParentCode=NULL Where ParentID=? And ParentCode=?"),
          {hotel.ID, hotel.Code}},

@@ -66,6 +66,19 @@ bool CheckMerge()
     return Ask(QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！"));
 }
 
+void PriceOfOtherType(clsHotel &found, const clsHotel &board, double entered, int moduleId)
+{
+    // Another type is charged at its own list price and discount; a price the cashier entered
+    // is the deal price against it.
+    if (moduleId == 21 || moduleId == 29)
+        found.OriginPrice = found.PriceDay;
+    else if (found.OriginPrice == 0)
+        found.GetOriginPrice();
+    const double agio = found.Agio == 0 ? 1 : found.Agio;
+    const bool own = entered != 0 && entered != board.Price;
+    found.Price = own ? entered : Vb::Round(found.OriginPrice * agio, 2);
+}
+
 bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QString &newCode, double price,
                      const QString &placeWord, const QString &source, int moduleId)
 {
@@ -79,17 +92,8 @@ bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QSt
                       QStringLiteral("！"));
     QString question;
     const bool hotel = moduleId == 21 || moduleId == 29;
-    if (found->GroupName != board.GroupName) {
-        // Another type is charged at its own list price and discount; a price the cashier
-        // entered (the field starts at the old place's price) is the deal price against it.
-        if (hotel)
-            found->OriginPrice = found->PriceDay;
-        else if (found->OriginPrice == 0)
-            found->GetOriginPrice();
-        const double agio = found->Agio == 0 ? 1 : found->Agio;
-        const bool entered = price != 0 && price != board.Price;
-        found->Price = entered ? price : Vb::Round(found->OriginPrice * agio, 2);
-    }
+    if (found->GroupName != board.GroupName)
+        PriceOfOtherType(*found, board, price, moduleId);
     if (hotel) {
         if (found->GroupName == board.GroupName) {
             question = QStringLiteral("新") + placeWord + QStringLiteral("跟原") + placeWord +

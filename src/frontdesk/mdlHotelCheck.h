@@ -21,6 +21,12 @@ bool CheckTakeAway(DbAdo &db, clsHotel &work);
 // Merge: the cashier confirms that the main bill pays for the others.
 bool CheckMerge();
 
+// The price a change of place charges the new place found, of another type than board's: its
+// day price (hotel modules 21 and 29) or its list price at its discount, unless the cashier
+// entered a price of his own (not 0 and not the old place's price). Sets found's OriginPrice
+// and Price.
+void PriceOfOtherType(clsHotel &found, const clsHotel &board, double entered, int moduleId);
+
 // Change of place: newCode is the place typed in the header, price the price typed (0: none).
 // Looks the place up in source (a table or view of places), refuses the same, a missing or
 // an occupied place, asks for confirmation and fills work with the new place (its price set

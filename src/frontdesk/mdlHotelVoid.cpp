@@ -3,7 +3,6 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "Recordset.h"
-#include "RunValues.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
 #include "mdlHotel.h"
@@ -141,8 +140,7 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
         return FailDb(db, error);
     const QVariantMap paid = RowCopy(*rs);
     const QString member = paid.value(QStringLiteral("customercode")).toString();
-    const double refunded = Vb::Round(Vb::Val(paid.value(QStringLiteral("yjmoney")).toString()), 2);
-    const QString dept = gRun().CurDept.isEmpty() ? paid.value(QStringLiteral("outdepartment")).toString() : gRun().CurDept;
+    const QString dept = TillDepartment(paid.value(QStringLiteral("outdepartment")).toString());
 
     // The guest bills of the settlement.
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set VoidFlag=1, JSState=? Where Coalesce(VoidFlag,0)=0 And ") +
@@ -223,32 +221,18 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
     if (!RecountStock(moved, db))
         return FailDb(db, error);
 
-    // The deposit the settlement gave back is taken back: the deposits are held against the
-    // bill again, as before the settlement.
-    if (refunded < 0) {
-        rs = db.OpenRecordsetParams(QStringLiteral("Select ID, RelBillCode From Hotel_YJGL Where Coalesce(VoidFlag,0)=0 "
-                                                   "And TotalPrice<0 And Abs(TotalPrice-(?))<0.005 And RelBillCode In ") +
-                                        inBills + QStringLiteral(" Order By ID Desc"),
-                                    QVariantList{refunded} + billParams);
-        if (!rs)
-            return FailDb(db, error);
-        if (!rs->Eof()) {
-            const QVariant refundId = rs->Fields(0).Value();
-            HotelDeposit d;
-            d.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("ZF"));
-            d.Amount = -refunded;
-            d.SKMode = QStringLiteral("现金");
-            d.BillMan = ctx.BillMan;
-            d.OutDepartMent = dept;
-            if (d.BillCode.isEmpty())
-                return FailDb(db, error);
-            if (!HotelAddYJ(db, rs->Fields(1).Text(), d, nullptr, error, false))
-                return false;
-            if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_YJGL Set VoidFlag=1 Where ID=?"), {refundId}) ||
-                !db.ExecuteSqlParams(QStringLiteral("Update Hotel_YJGL Set VoidFlag=-1 Where BillCode=?"), {d.BillCode}))
-                return FailDb(db, error);
-        }
-    }
+    // The deposits the settlement kept as payment go back to the guest with the rest, in the
+    // modes they were taken in, from this till: the reversal records them as refunded, and a
+    // voided bill holds no deposit. A deposit the settlement already gave back stays given.
+    // They are marked with the bill, and their refunds as its reversal.
+    if (!bills.isEmpty() &&
+        !db.ExecuteSqlParams(QStringLiteral("Update Hotel_YJGL Set VoidFlag=1 Where Coalesce(VoidFlag,0)=0 And RelBillCode In ") +
+                                 inBills,
+                             billParams))
+        return FailDb(db, error);
+    for (const QString &bill : std::as_const(bills))
+        if (!RefundHeldDeposits(db, bill, ctx.BillMan, -1, error))
+            return false;
 
     // What the card paid goes back to it: the member's totals are counted from the payments.
     if (!member.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("hotel_sfb"), member, db, error))

@@ -529,6 +529,7 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
     const double card = CardPart(work);
     if (card > 0 && !DebitMemberCard(db, work.CustomerCode, card, error))
         return false;
+    work.OutDepartMent = TillDepartment(work.OutDepartMent);
     QVariantMap row = work.Values(db.TableColumns(QStringLiteral("Hotel_SFB")));
     row.insert(QStringLiteral("SSMoney"), work.SSMoney());
     row.insert(QStringLiteral("CZKMoney"), Vb::Round(card, 2));
@@ -551,6 +552,7 @@ bool HotelExpense(DbAdo &db, clsHotel &work, const QString &billMan, const QList
         return Fail(QStringLiteral("费用明细表名称不正确：") + lineTable, error);
     work.OrderCaption = QStringLiteral("费用开支");
     work.BillMan = billMan;
+    work.OutDepartMent = TillDepartment(work.OutDepartMent);
     if (work.BillDate.isEmpty())
         work.BillDate = Vb::DateText(Clock::Now());
     if (!lines.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "Recordset.h"
+#include "RunValues.h"
 #include "VbRuntime.h"
 #include "clsHotel.h"
 #include "mdlDataBase.h"
@@ -13,6 +14,12 @@
 namespace
 {
 const QString kCash = QStringLiteral("现金");
+}
+
+QString TillDepartment(const QString &fallback)
+{
+    const QString dept = gRun().CurDept.trimmed();
+    return dept.isEmpty() ? fallback : dept;
 }
 
 HotelDeposit HotelDeposit::From(const clsHotel &h)
@@ -46,6 +53,7 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
     // Always a new deposit row: one under the same code (another till's deposit, or one saved
     // before) is never replaced; the code gives way to the next free one.
     const QString mode = d.Amount < 0 || d.SKMode.isEmpty() ? kCash : d.SKMode;
+    const QString dept = TillDepartment(d.OutDepartMent);
     QString why;
     QVariantMap row{{QStringLiteral("BillCode"), d.BillCode},
                           {QStringLiteral("RelBillCode"), guestBill},
@@ -53,7 +61,7 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
                           {QStringLiteral("SKMode"), mode},
                           {QStringLiteral("BillMan"), d.BillMan.isEmpty() ? QVariant() : QVariant(d.BillMan)},
                           {QStringLiteral("BillDate"), Clock::Now()},
-                          {QStringLiteral("OutDepartMent"), d.OutDepartMent.isEmpty() ? QVariant() : QVariant(d.OutDepartMent)}};
+                          {QStringLiteral("OutDepartMent"), dept.isEmpty() ? QVariant() : QVariant(dept)}};
     QString code = d.BillCode;
     const int id = InsertWithCode(db, QStringLiteral("Hotel_YJGL"), code, [&](QString *refused) {
         row.insert(QStringLiteral("BillCode"), code);
@@ -73,6 +81,50 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
     d.BillCode = code;
     if (total)
         *total = sum;
+    return true;
+}
+
+bool RefundHeldDeposits(DbAdo &db, const QString &guestBill, const QString &billMan, int voidFlag, QString *error)
+{
+    const QString proc = QStringLiteral("RefundHeldDeposits");
+    RecordsetPtr deposits = db.OpenRecordsetParams(
+        QStringLiteral("Select SKMode, OutDepartMent, Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? "
+                       "Group By SKMode, OutDepartMent Order By SKMode, OutDepartMent"),
+        {guestBill});
+    if (!deposits)
+        return HotelFailDb(proc, db, error);
+    bool refunded = false;
+    for (; !deposits->Eof(); deposits->MoveNext()) {
+        const double held = Vb::Round(Vb::Val(deposits->Fields(2).Text()), 2);
+        if (held == 0)
+            continue;
+        QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
+        if (code.isEmpty())
+            return HotelFailDb(proc, db, error);
+        const QString mode = deposits->Fields(0).Text();
+        const QString dept = TillDepartment(deposits->Fields(1).Text());
+        QVariantMap refund{{QStringLiteral("RelBillCode"), guestBill},
+                           {QStringLiteral("TotalPrice"), -held},
+                           {QStringLiteral("SKMode"), mode.isEmpty() ? kCash : mode},
+                           {QStringLiteral("BillMan"), billMan.isEmpty() ? QVariant() : QVariant(billMan)},
+                           {QStringLiteral("BillDate"), Clock::Now()},
+                           {QStringLiteral("OutDepartMent"), dept.isEmpty() ? QVariant() : QVariant(dept)}};
+        if (voidFlag != 0)
+            refund.insert(QStringLiteral("VoidFlag"), voidFlag);
+        QString why;
+        const auto insert = [&](QString *refused) {
+            refund.insert(QStringLiteral("BillCode"), code);
+            return InsertNewIDRow(db, QStringLiteral("Hotel_YJGL"), refund, QString(), refused);
+        };
+        if (InsertWithCode(db, QStringLiteral("Hotel_YJGL"), code, insert, &why) == 0)
+            return HotelFail(proc, why, error);
+        refunded = true;
+    }
+    if (refunded &&
+        !db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set YJMoney=(Select Coalesce(Sum(TotalPrice),0) From Hotel_YJGL "
+                                            "Where RelBillCode=?) Where BillCode=?"),
+                             {guestBill, guestBill}))
+        return HotelFailDb(proc, db, error);
     return true;
 }
 

@@ -32,6 +32,18 @@ struct HotelDeposit
 bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *total = nullptr,
                 QString *error = nullptr, bool openOnly = true);
 
+// The department of this till (the setting "CurDept") when it has one, else fallback: money
+// taken or paid out at the desk belongs to the till whose drawer it went through, so that
+// each till's handover and takings count it.
+QString TillDepartment(const QString &fallback = QString());
+
+// Gives back what guestBill still holds as deposit, in each payment mode it was taken in, from
+// this till (TillDepartment, else the department that took it): one refund row per mode,
+// VoidFlag set to voidFlag when it is not 0, and the bill's YJMoney the sum of its deposits
+// (0). Inside the caller's transaction; false with *error.
+bool RefundHeldDeposits(DbAdo &db, const QString &guestBill, const QString &billMan, int voidFlag,
+                        QString *error = nullptr);
+
 // Takes amount from the stored value of the member card: only while the card is usable and
 // its balance covers the amount, so two tills never overdraw one card. False with *error.
 bool DebitMemberCard(DbAdo &db, const QString &code, double amount, QString *error = nullptr);

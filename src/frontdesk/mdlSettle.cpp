@@ -240,6 +240,8 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
         work.JSState = kSettled;
     }
     const double cardPart = CardPart(work);
+    // The payment and any deposit it gives back belong to this till.
+    work.OutDepartMent = TillDepartment(work.OutDepartMent);
     QString oldMember;  // a settlement done again: its member and what its card paid
     double oldCard = 0;
 

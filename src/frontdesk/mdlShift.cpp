@@ -161,7 +161,13 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
     QVariantList params{begin, end};
     // What was put on account and paid later counts as charged on the later payment only;
     // the settlement that put it there still shows what it left owing on its own date.
-    QString sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(Case When Coalesce(VoidFlag,0)=0 Then 1 Else 0 End), Sum(") +
+    // A receipt is a row that took money in by the mode: a settlement that collected some (or
+    // one put on account or given free, which the modes that take nothing count), a deposit, a
+    // top-up. Change given back and refunds are no receipts, and a voided bill counts nowhere:
+    // neither its payment and deposits nor what the void gave back.
+    QString sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(Case When Coalesce(VoidFlag,0)=0 And "
+                                          "(Coalesce(SSMoney,0)>0 Or Coalesce(SKMode,'') In ('挂账','免费')) "
+                                          "Then 1 Else 0 End), Sum(") +
                                HotelPaidOnceSql(QStringLiteral("TotalSumHK")) + QStringLiteral("), Sum(") +
                                HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
                                QStringLiteral("), Sum(Coalesce(SSMoney,0)), Sum(Coalesce(GZMoney,0)) From Hotel_SFB"
@@ -184,20 +190,24 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
 
     // Deposits (refunds negative) and members' top-ups, each by its payment mode.
     const struct {
-        const char *table, *amount, *date;
+        const char *table, *amount, *date, *receipt;
         double TakingsRow::*into;
-    } moneyIn[] = {{"Hotel_YJGL", "TotalPrice", "BillDate", &TakingsRow::deposits},
-                   {"Mem_Pay", "JFValue", "PayDate", &TakingsRow::topUps}};
+    } moneyIn[] = {{"Hotel_YJGL", "TotalPrice", "BillDate", "TotalPrice>0 And Coalesce(VoidFlag,0)=0", &TakingsRow::deposits},
+                   {"Mem_Pay", "JFValue", "PayDate", "JFValue>0", &TakingsRow::topUps}};
     for (const auto &m : moneyIn) {
         params = {begin, end};
         const QString date = QLatin1String(m.date);
         sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(") + QLatin1String(m.amount) +
-                           QStringLiteral(") From ") + QLatin1String(m.table) + QStringLiteral(" Where ") + date +
-                           QStringLiteral(">=? And ") + date + QStringLiteral("<?"),
+                           QStringLiteral("), Sum(Case When ") + QLatin1String(m.receipt) +
+                           QStringLiteral(" Then 1 Else 0 End) From ") + QLatin1String(m.table) + QStringLiteral(" Where ") +
+                           date + QStringLiteral(">=? And ") + date + QStringLiteral("<?"),
                        dept, params) +
               QStringLiteral(" Group By Coalesce(SKMode,'')");
-        if (!EachMode(db, sql, params, error,
-                      [&](const QString &mode, Recordset &rs) { RowOf(t, mode).*(m.into) += Num(rs, 1); }))
+        if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) {
+                TakingsRow &r = RowOf(t, mode);
+                r.*(m.into) += Num(rs, 1);
+                r.count += int(Num(rs, 2));
+            }))
             return false;
     }
     for (TakingsRow &r : t.rows) {
@@ -335,7 +345,10 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
 {
     HandoverResult r;
     const double handedIn = Vb::RoundMoney(in.handedIn), carried = Vb::RoundMoney(in.carried);
-    if (handedIn < 0 || carried < 0) {
+    // A shift that paid out more than it held (a void of an earlier shift's bill) is short:
+    // it hands in the shortfall, down to its total, for finance to make up; otherwise
+    // nothing below 0 is handed in or carried.
+    if (carried < 0 || handedIn < std::min(0.0, shown.total)) {
         r.kind = HandoverResult::BadAmounts;
         r.message = QStringLiteral("上交财务金额和转到下班金额都不能小于0，请重新输入！");
         return r;

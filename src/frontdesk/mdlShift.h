@@ -24,7 +24,8 @@ class DbAdo;
 struct TakingsRow
 {
     QString mode;              // payment mode; an empty one is cash
-    int count = 0;             // settlements (not voided) paid by it
+    int count = 0;             // receipts: settlements that collected money (or, for the modes
+                               // that take none, were settled by it), deposits and top-ups
     double listTotal = 0;      // the settled bills at list price (TotalSumHK)
     double charged = 0;        // the settled bills as charged (TotalPrice)
     double deposits = 0;       // deposits taken, less refunds
@@ -119,7 +120,9 @@ struct HandoverResult
 
 // Checks the amounts and the successor and writes the handover row, with its lines by
 // payment mode (Hotel_JBMode), in one transaction. An
-// amount below 0, or handed in and carried together beyond the shift's total, is refused
+// amount below 0 (handed in: below the total of a shift that is short, whose shortfall is
+// handed in as a negative amount), or handed in and carried together beyond the shift's
+// total, is refused
 // (BadAmounts) before anything else. The sums are read again up to now inside the
 // transaction; when they differ from shown (a bill settled or another handover saved
 // meanwhile) nothing is written and the result is Changed with the new amounts.

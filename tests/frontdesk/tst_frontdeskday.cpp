@@ -477,6 +477,13 @@ private slots:
         QVERIFY(UpdateMemberTotals(QStringLiteral("Mem_Pay"), 1, db, QStringLiteral("Member")));
         QCOMPARE(Money(db, "Select TotalJE From Member Where ID=1"), 2300.0);
         terminal += 300;
+        // Another member tops up 200 in cash at 12:10.
+        d.At(12, 10);
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag) Values (3, '55555', '会员丙', 0, '可用')"));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Mem_Pay (ID, ObjID, PayDate, JFValue, JF, SKMode, BillMan) "
+                                    "Values (5, 3, ?, 200, 0, '现金', 'Admin')",
+                                    {Clock::Now()}));
+        drawer += 200;
 
         // 6. Settling at 13:00: the room by cash (receipt printed), A01 by member card, A02 with
         // A03 by bank card, A04 on account.
@@ -597,14 +604,16 @@ private slots:
             CONFIRM(d, w, 0);
         }
         QCOMPARE(d.Payment(b3), (QStringList{"20", "0", "20", "0", "0", "银行卡", "已结账"}));
-        {
+        // A hand tag's settled guest bill voided by the operator on duty.
+        const auto voidBill = [&](const QString &bill) {
             HotelWriteContext ctx;
             ctx.BillMan = gUserName;
             ctx.PlaceTable = QStringLiteral("YL_SP");
             QString why;
-            const QString settlement = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {b3}).toString();
-            QVERIFY2(VoidSettledGuestBill(db, ctx, settlement, b3, &why), qPrintable(why));
-        }
+            const QString settlement = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString();
+            return VoidSettledGuestBill(db, ctx, settlement, bill, &why) || (qWarning("%s", qPrintable(why)), false);
+        };
+        QVERIFY(voidBill(b3));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'").toInt(), 0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 8);  // the void's reversal too
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where Coalesce(StopJS,0)<>1").toInt(), 0);
@@ -615,6 +624,52 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From v_HotelHistory").toInt(), 5);
         QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory"), 240.0 + 582 + 44 + 30.4);
         QCOMPARE(Money(db, "Select Sum(JZMoney) From v_HotelHistory Where KDBillCode In (?, ?)", {a2, a3}), 44.0);
+
+        // A guest on a hand tag from h:00: a cash deposit, a tea at price, settled by cash at
+        // h:30 with the deposit kept as payment; the drawer holds the price. The guest bill.
+        const auto cashStay = [&](const QString &code, int h, double deposit, double price, QString *bill) {
+            d.At(h, 0);
+            dlgOrder *w = d.Command(code, 1162, QStringLiteral("open-") + code);
+            QVERIFY(w);
+            Day::SetField(w, "Customer", QStringLiteral("郑先生"));
+            if (QCheckBox *follow = w->findChild<QCheckBox *>("chkRelOper"))
+                follow->setChecked(false);
+            CONFIRM(d, w, 0);
+            *bill = d.Bill(code);
+            d.At(h, 5);
+            w = d.Command(code, 1165, QStringLiteral("deposit-") + code);
+            QVERIFY(w);
+            Day::SetField(w, "YJMoney", Vb::NumToText(deposit));
+            CONFIRM(d, w, 0);
+            d.At(h, 10);
+            w = d.Command(code, 1164, QStringLiteral("consume-") + code);
+            QVERIFY(w);
+            w->LineEntry()->Lines().InsertMtl(Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, price), true);
+            CONFIRM(d, w, 0);
+            d.At(h, 30);
+            w = d.Command(code, 1166, QStringLiteral("settle-") + code);
+            QVERIFY(w);
+            CONFIRM(d, w, 0);
+            const QString rest = Vb::NumToText(price - deposit);
+            QCOMPARE(d.Payment(*bill), (QStringList{Vb::NumToText(price), Vb::NumToText(deposit), rest, "0", "0", "现金", "已结账"}));
+            drawer += price;
+        };
+        // B04 at 14:00: a deposit of 100 and a tea of 111, the guest pays the other 11.
+        QString b4;
+        cashStay(QStringLiteral("B04"), 14, 100, 111, &b4);
+        // A04 again at 15:00, the same, voided at 15:45: the guest gets back the 11 and the
+        // deposit of 100 the settlement kept, and the bill holds no deposit any more.
+        QString a4again;
+        if (!QTest::currentTestFailed())
+            cashStay(QStringLiteral("A04"), 15, 100, 111, &a4again);
+        if (QTest::currentTestFailed())
+            return;
+        d.At(15, 45);
+        QVERIFY(voidBill(a4again));
+        drawer -= 111;
+        QCOMPARE(Money(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {a4again}), 0.0);
+        QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {a4again}), 0.0);
+        CHECK_TOTALS(d);
 
         // The day's takings: the drawer's cash, the terminal's card money, the stored value
         // used and what is owed on account.
@@ -629,6 +684,17 @@ private slots:
             QCOMPARE(t.StoredValue(), 612.4);
             QCOMPARE(t.OnAccount(), 56.0);
             QCOMPARE(t.TakenBy(QStringLiteral("挂账")), 0.0);
+            // The receipts of each mode: in cash the deposits of 401 and B04, the two top-ups
+            // and B04's settlement (change given back, a bill put on account and the voided
+            // bill are none); by bank card A02's deposit and settlement and the top-up; the
+            // two card payments; the bill put on account by the mode.
+            const QList<std::pair<QString, int>> receipts = {
+                {QStringLiteral("现金"), 5}, {QStringLiteral("银行卡"), 3}, {QStringLiteral("储值卡扣除"), 2}, {QStringLiteral("挂账"), 1}};
+            for (const auto &[mode, count] : receipts) {
+                const TakingsRow *row = t.Find(mode);
+                QVERIFY2(row, qPrintable(mode));
+                QVERIFY2(row->count == count, qPrintable(mode + QStringLiteral(": ") + QString::number(row->count)));
+            }
         }
 
         // 8. The handover at 18:00 to 小李: its cash is the drawer's, and its list of the
@@ -675,31 +741,31 @@ private slots:
         QVERIFY(fullyShown);
         QVERIFY(!enterHandedOver);
         QCOMPARE(carriedIn, QStringLiteral("0.00"));  // the first shift starts from nothing
-        QCOMPARE(handedIn, QStringLiteral("1040.00"));
+        QCOMPARE(handedIn, QStringLiteral("1351.00"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 1);
         QCOMPARE(gUserName, QStringLiteral("小李"));
         QVERIFY(QFileInfo(d.handoverPdf).size() > 0);
 
-        // Cash of the shift: the deposit of 300 less the 60 given back, and the top-up of
-        // 1000; the cards and the account are not cash.
-        QCOMPARE(drawer, 1240.0);
+        // Cash of the shift: the deposit of 300 less the 60 given back, the top-ups of 1000 and
+        // 200, and B04's deposit of 100 with the 11 paid; the voided bill gave back all it took.
+        QCOMPARE(drawer, 1551.0);
         QCOMPARE(terminal, 344.0);
         RecordsetPtr jb = db.OpenRecordset("Select JBMan, BillMan, YJMoney, BBSKMoney, BBHJMoney, SJMoney, JJMoney From Hotel_JBGL");
         QVERIFY(jb && !jb->Eof());
         QStringList got;
         for (int i = 0; i < 7; ++i)
             got << (i < 2 ? jb->Fields(i).Text() : Vb::NumToText(Vb::Val(jb->Fields(i).Text())));
-        QCOMPARE(got, (QStringList{"Admin", "小李", "300", "1240", "1240", "1040", "200"}));
+        QCOMPARE(got, (QStringList{"Admin", "小李", "400", "1551", "1551", "1351", "200"}));
         // By mode: deposits, settled, top-ups, taken, stored value, on account.
-        QCOMPARE(takings, (QStringList{"现金,300.00,-60.00,1000.00,1240.00,0.00,40.00",
+        QCOMPARE(takings, (QStringList{"现金,400.00,-49.00,1200.00,1551.00,0.00,40.00",
                                        "银行卡,20.00,24.00,300.00,344.00,0.00,0.00",
                                        "储值卡扣除,0.00,0.00,0.00,0.00,612.40,0.00",
                                        "挂账,0.00,0.00,0.00,0.00,0.00,16.00",
-                                       "合计,320.00,-36.00,1300.00,1584.00,612.40,56.00"}));
+                                       "合计,420.00,-25.00,1500.00,1895.00,612.40,56.00"}));
         {
             // The printed handover carries the same table, each mode on a line of its own.
             const QString text = PdfText(d.handoverPdf);
-            for (const char *want : {"交班", "小李", "1240.00", "本班收款明细", "储值卡消费"})
+            for (const char *want : {"交班", "小李", "1551.00", "本班收款明细", "储值卡消费"})
                 QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
             const QStringList printed = text.split(QLatin1Char('\n'));
             for (const QString &row : std::as_const(takings)) {

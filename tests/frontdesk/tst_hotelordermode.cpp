@@ -1521,7 +1521,7 @@ private slots:
     void changeRoomOtherType_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("typed");   // the price field; empty: left at the old price
+        QTest::addColumn<QString>("typed");   // the price field; empty: left as shown
         QTest::addColumn<bool>("dropOld");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("agio");
@@ -1547,7 +1547,13 @@ private slots:
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "101"), 1171));
         QVERIFY(m.w->findChild<QLabel *>("lblTipMsg")->text().contains(QStringLiteral("按目标房间类型的房价")));
+        QCOMPARE(m.Field("Price"), QStringLiteral("168"));
+        // The new price shows what the room typed is charged: its own type's, or the old
+        // room's again for a room of the same type.
+        m.SetField("Code", "102");
+        QCOMPARE(m.Field("Price"), QStringLiteral("168"));
         m.SetField("Code", "201");                   // 豪华包间 at 388
+        QCOMPARE(m.Field("Price"), QStringLiteral("388"));
         if (!typed.isEmpty())
             m.SetField("Price", typed);
         msgs.Answer(MsgService::Yes);                // the change confirmed

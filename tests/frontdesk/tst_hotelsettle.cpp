@@ -356,6 +356,15 @@ private slots:
             QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("0"));
         }
         QVERIFY(msg.calls.isEmpty());
+        const bool onAccount = how == "account" || how == "mode";
+        if (onAccount) {
+            // Nobody named and a guest without a name: nothing goes on account.
+            QVERIFY(!pane.Settle());
+            QVERIFY(msg.Saw(QStringLiteral("请输入挂账单位/个人，挂账必须有人欠款！")));
+            QVERIFY(NothingWritten(db));
+            msg.calls.clear();
+            s.Debtor = QStringLiteral("大华公司");
+        }
         QVERIFY(pane.Settle());
         QVERIFY(msg.calls.isEmpty());
         QVERIFY(s.Settled());
@@ -371,7 +380,9 @@ private slots:
         QTEST(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), "balance");
         QTEST(Scalar(db, "Select GZMoney From Hotel_SFB").toDouble(), "owed");
         QTEST(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), "collected");
-        QCOMPARE(Count(db, "Select Count(*) From v_HotelGZ"), how == "account" || how == "mode" ? 1 : 0);
+        QCOMPARE(Count(db, "Select Count(*) From v_HotelGZ"), onAccount ? 1 : 0);
+        if (onAccount)
+            QCOMPARE(Scalar(db, "Select Customer From Hotel_SFB").toString(), QStringLiteral("大华公司"));
         QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
         QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
     }

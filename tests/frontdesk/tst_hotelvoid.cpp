@@ -224,9 +224,11 @@ private slots:
         QCOMPARE(Num(db, "Select Amount From JXC_CKCJB Where CKName=? And CLCode='D1'", {kDesk}), 20.0);
         QCOMPARE(Recounted(db, "D1"), 20.0);
 
-        // Deposits held against the bill again; the card holds what it held before.
-        QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_YJGL"), 50.0);
-        QCOMPARE(Num(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {guest}), 50.0);
+        // The deposit goes back to the guest with the rest (a deposit given back at the
+        // settlement stays given): the voided bill holds none. The card holds what it held before.
+        QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_YJGL"), 0.0);
+        QCOMPARE(Num(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {guest}), 0.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where BillDate=?", {kVoided}).toInt(), pay == FreeRefund ? 0 : 1);
         QCOMPARE(Num(db, "Select TotalJE From Member Where ID=1"), 500.0);
         QCOMPARE(Num(db, "Select TotalXF From Member Where ID=1"), 0.0);
         QCOMPARE(Num(db, "Select TotalXFCZK From Member Where ID=1"), 0.0);
@@ -241,7 +243,7 @@ private slots:
         ShiftSums now;
         QVERIFY2(LoadShift(db, QString(), kVoided.addSecs(60), &now, &error), qPrintable(error));
         const double cashBack = pay == Cash ? -cash : 0;
-        const double depositBack = pay == FreeRefund ? 50 : 0;
+        const double depositBack = pay == FreeRefund ? 0 : -50;
         QCOMPARE(now.settled, cashBack + depositBack);
     }
 

@@ -332,6 +332,39 @@ private slots:
         QCOMPARE(s.prevId, 0);
     }
 
+    // A shift that paid out more than it held (a bill of the shift before voided, its money
+    // given back from the 20 carried over) is short: it hands in the shortfall, never more,
+    // and the next shift starts from nothing.
+    void shortShift_data() { TestDb::AddKinds(); }
+    void shortShift()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        OnDuty(db);
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, OutDepartMent, BillDate, JJMoney) Values (1, '前台', #2024-03-10 08:00:00#, 20)"));
+        Settle(db, 1, -111, 0, "现金", "2024-03-10T09:00:00", "前台");
+        ShiftSums shown;
+        QVERIFY(LoadShift(db, "前台", kNow, &shown));
+        QCOMPARE(shown.total, -91.0);
+        HandoverInput in;
+        in.dept = QStringLiteral("前台");
+        in.oper = QStringLiteral("Admin");
+        in.successor = QStringLiteral("小李");
+        in.password = QStringLiteral("123");
+        for (const auto &[handedIn, carried] : {std::pair{-92.0, 0.0}, std::pair{-91.0, -1.0}, std::pair{-91.0, 1.0}}) {
+            in.handedIn = handedIn;
+            in.carried = carried;
+            QCOMPARE(int(SaveHandover(db, shown, in, kNow).kind), int(HandoverResult::BadAmounts));
+        }
+        in.handedIn = -91;
+        in.carried = 0;
+        const HandoverResult r = SaveHandover(db, shown, in, kNow);
+        QVERIFY2(r.kind == HandoverResult::Done, qPrintable(r.message));
+        QVERIFY(LoadShift(db, "前台", kNow.addSecs(60), &shown));
+        QCOMPARE(shown.total, 0.0);
+    }
+
     // The window: the field rule, a handover making the successor the operator, a second OK
     // writing nothing, and the sheet of the newest handover as a PDF.
     void window_data() { TestDb::AddKinds(); }

@@ -9,10 +9,12 @@
 #include "FrontdeskMoneyTest.h"
 #include "PasswordHash.h"
 #include "RunState.h"
+#include "RunValues.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
 #include "mdlDbKeys.h"
+#include "mdlHotelVoid.h"
 #include "mdlHotelWrite.h"
 #include "mdlSettle.h"
 #include "mdlShift.h"
@@ -59,6 +61,29 @@ int Press(const TestDb &env, bool together, DbAdo &till1, DbAdo &till2, const st
     if (together)
         return Race(env, action);
     return int(action(till1, 1)) + int(action(till2, 2));
+}
+
+// Settles the board's bill on place by cash, or puts all that is due on account; board is
+// the place as the board held it (for a bill on account its payment row). The payment as
+// written, ID 0 when it failed.
+clsHotel SettleAt(DbAdo &c, const clsHotel &board, bool onAccount)
+{
+    clsHotel work = board;
+    SettlePrep prep;
+    QString error;
+    if (!PrepareSettle(c, work, 27, QStringLiteral("收银员"), prep, &error))
+        qWarning("%s", qPrintable(error));
+    work.SKMode = QStringLiteral("现金");
+    if (onAccount) {
+        work.JSState = QStringLiteral("挂账");
+        work.GZMoney = Vb::Round(work.TotalPrice - work.YJMoney, 2);
+    }
+    work.BKZFMoney = work.SSMoney();
+    if (!SettleHotel(c, work, board, prep, QStringLiteral("收银员"), &error, QStringLiteral("大华公司"))) {
+        qWarning("%s", qPrintable(error));
+        work.ID = 0;
+    }
+    return work;
 }
 }  // namespace
 
@@ -317,6 +342,117 @@ private slots:
             QVERIFY(!result[loser].message.contains(QLatin1String("ERROR")));
         }
         QCOMPARE(Number(db, "Select Count(*) From Hotel_JBGL"), double(kRounds));
+    }
+
+    // Two tills of their own departments, each on its own connection, over a short month:
+    // every day each takes deposits and settles by cash, the first puts a bill on account
+    // that the second is paid the next day, and now one, now the other voids a settlement
+    // (its own or the other till's). Each evening each till hands over exactly what went
+    // through its drawer, and the takings of each department are that till's.
+    void tillsByDepartment_data() { TestDb::AddKinds(); }
+    void tillsByDepartment()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        DbAdoPtr c[2] = {env.Connect(), env.Connect()};
+        QVERIFY(c[0] && c[1]);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) Values (60, 1, 60, ?, ?, ?)",
+                                    {QStringLiteral("小李"), QStringLiteral("小李"), HashPassword("123")}));
+        const QString depts[2] = {QStringLiteral("前厅"), QStringLiteral("二楼")};
+        double carried[2] = {0, 0};
+        QString owed;   // the payment the first till put on account yesterday
+        for (int day = 0; day < 8; ++day) {
+            const QDate date = QDate(2024, 3, 1).addDays(day);
+            const auto at = [&](int h, int m) { Clock::SetFixed(QDateTime(date, QTime(h, m))); };
+            double drawer[2] = {0, 0};
+            QString settled[2], guest[2];   // each till's cash settlement of the day and its guest bill
+            for (int t : {0, 1}) {
+                gRun().CurDept = depts[t];
+                DbAdo &till = *c[t];
+                const QString room = t == 0 ? QStringLiteral("101") : QStringLiteral("102");
+                at(9 + t, 0);
+                guest[t] = OpenPlace(till, room);
+                QVERIFY(!guest[t].isEmpty());
+                at(9 + t, 10);
+                clsHotel board = Place(till, room);
+                clsHotel work = board;
+                work.BillCode = QStringLiteral("YJ%1-%2").arg(day).arg(t);
+                work.YJMoney = t == 0 ? 100 : 50;
+                work.SKMode = QStringLiteral("现金");
+                QString error;
+                QVERIFY2(HotelTakeDeposit(till, work, board, &error), qPrintable(error));
+                drawer[t] += work.YJMoney;
+                at(11 + t, 0);
+                const clsHotel paid = SettleAt(till, Place(till, room), false);
+                QVERIFY(paid.ID != 0);
+                settled[t] = paid.BillCode;
+                drawer[t] += Number(db, "Select SSMoney From Hotel_SFB Where ID=?", {paid.ID});
+            }
+            // The first till puts a stay on account; the second is paid the one of yesterday.
+            gRun().CurDept = depts[0];
+            at(13, 0);
+            QVERIFY(!OpenPlace(*c[0], QStringLiteral("201")).isEmpty());
+            at(13, 30);
+            const clsHotel onAccount = SettleAt(*c[0], Place(*c[0], QStringLiteral("201")), true);
+            QVERIFY(onAccount.ID != 0 && onAccount.GZMoney > 0);
+            if (!owed.isEmpty()) {
+                gRun().CurDept = depts[1];
+                at(14, 0);
+                RecordsetPtr rs = c[1]->OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {owed});
+                QVERIFY(rs && !rs->Eof());
+                clsHotel board;
+                board.Serial(true, *rs);
+                const clsHotel paid = SettleAt(*c[1], board, false);
+                QVERIFY(paid.ID != 0);
+                drawer[1] += Number(db, "Select SSMoney From Hotel_SFB Where ID=?", {paid.ID});
+            }
+            owed = onAccount.BillCode;
+            // A void, by the till whose drawer pays it back: the settlement and the deposit.
+            if (day % 2 == 1) {
+                const int voider = day % 4 == 1 ? 0 : 1;
+                const int owner = day % 4 == 3 ? 0 : 1;
+                gRun().CurDept = depts[voider];
+                at(15, 0);
+                const double back = Number(db, "Select SSMoney+YJMoney From Hotel_SFB Where BillCode=?", {settled[owner]});
+                HotelWriteContext ctx;
+                ctx.BillMan = QStringLiteral("经理");
+                QString error;
+                QVERIFY2(VoidSettledGuestBill(*c[voider], ctx, settled[owner], guest[owner], &error), qPrintable(error));
+                drawer[voider] -= back;
+            }
+            // Each till's evening: its handover holds its drawer, and so do its takings.
+            for (int t : {0, 1}) {
+                gRun().CurDept = depts[t];
+                at(20, t);
+                const QDateTime now = Clock::Now();
+                Takings takings;
+                QString error;
+                QVERIFY2(LoadTakings(*c[t], depts[t], now.addSecs(-12 * 3600), now, &takings, &error), qPrintable(error));
+                QCOMPARE(takings.TakenBy(QStringLiteral("现金")), Vb::Round(drawer[t], 2));
+                ShiftSums shown;
+                QVERIFY2(LoadShift(*c[t], depts[t], now, &shown, &error), qPrintable(error));
+                QCOMPARE(shown.carried, carried[t]);
+                QCOMPARE(shown.settled, Vb::Round(drawer[t], 2));
+                HandoverInput in;
+                in.dept = depts[t];
+                in.oper = QStringLiteral("Admin");
+                in.successor = QStringLiteral("小李");
+                in.password = QStringLiteral("123");
+                in.carried = 20;   // petty cash left in the drawer
+                in.handedIn = shown.total - in.carried;
+                const HandoverResult r = SaveHandover(*c[t], shown, in, now);
+                QVERIFY2(r.kind == HandoverResult::Done, qPrintable(r.message));
+                carried[t] = in.carried;
+            }
+            // All departments together: both drawers.
+            Takings all;
+            QVERIFY(LoadTakings(db, QString(), QDateTime(date, QTime(0, 0)), QDateTime(date.addDays(1), QTime(0, 0)), &all));
+            QCOMPARE(all.TakenBy(QStringLiteral("现金")), Vb::Round(drawer[0] + drawer[1], 2));
+        }
+        QCOMPARE(Number(db, "Select Count(*) From Hotel_JBGL"), 16.0);
+        QCOMPARE(Number(db, "Select Count(*) From Hotel_SFB Where Coalesce(OutDepartMent,'')=''"), 0.0);
+        QCOMPARE(Number(db, "Select Count(*) From Hotel_YJGL Where Coalesce(OutDepartMent,'')=''"), 0.0);
     }
 
     // An account set made before the code keys gets them when opened; one whose deposits

@@ -6,7 +6,7 @@
 // With the stay put on account paid later that day, its money counts once: in the rankings
 // as in the handover and in the member's consumption. A bank-card deposit and a member's
 // cash top-up are money taken: the rankings' cash row is the drawer as the handover counts
-// it, the card's row the terminal.
+// it, the card's row the terminal, also when the voided stay had a cash deposit.
 
 #include "Clock.h"
 #include "RunState.h"
@@ -173,16 +173,19 @@ private slots:
         QString error;
         At(9, 0);
         QVERIFY2(Open(db, "101", true, {Goods("D1", 2, 6), Goods("D2", 1, 15.5, 0.8)}, &error), qPrintable(error));
-        At(9, 15);
-        {
+        const auto takeDeposit = [&](const char *room, double amount, const QString &mode) {
             HotelDeposit deposit;
-            deposit.BillCode = QStringLiteral("YJ-101");
-            deposit.Amount = 50;
-            deposit.SKMode = QStringLiteral("银行卡");
-            QVERIFY2(HotelAddYJ(db, Place(db, "101").BillCode, deposit, nullptr, &error), qPrintable(error));
-        }
+            deposit.BillCode = QStringLiteral("YJ-") + QString::fromUtf8(room);
+            deposit.Amount = amount;
+            deposit.SKMode = mode;
+            return HotelAddYJ(db, Place(db, room).BillCode, deposit, nullptr, &error);
+        };
+        At(9, 15);
+        QVERIFY2(takeDeposit("101", 50, QStringLiteral("银行卡")), qPrintable(error));
         At(9, 30);
         QVERIFY2(Open(db, "102", true, {Goods("D1", 3, 6)}, &error), qPrintable(error));
+        At(9, 45);
+        QVERIFY2(takeDeposit("102", 10, QStringLiteral("现金")), qPrintable(error));
         At(10, 0);
         QVERIFY2(Open(db, "401", true, {Goods("D3", 1, 9.9)}, &error), qPrintable(error));
         At(10, 15);
@@ -250,7 +253,9 @@ private slots:
         // items as the lines do.
         const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), lines);
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1 + (paidLater ? 1 : 0)));
+        // The receipts: the card deposit, the cash top-up, the settlements that collected money
+        // (of 101, A01 and 102) and 102's cash deposit unless voided, and the later payment.
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 2 + (voided ? 0 : 1) + (paidLater ? 1 : 0)));
         if (!paidLater) {
             QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
             // A payment without a mode is cash.
@@ -271,11 +276,13 @@ private slots:
                                  QString::fromUtf8(mode) + "'");
         };
         const double cashPaid = Money(db, "Select Sum(SSMoney) From Hotel_SFB Where SKMode='现金' Or Coalesce(SKMode,'')=''");
-        QCOMPARE(taken("现金"), Vb::Round(cashPaid + 300, 2));
+        // 102's cash deposit paid for its stay, or went back with the void.
+        const double deposit102 = voided ? 0 : 10;
+        QCOMPARE(taken("现金"), Vb::Round(cashPaid + 300 + deposit102, 2));
         QCOMPARE(taken("现金"), Vb::Round(shift.settled, 2));
         QCOMPARE(taken("银行卡"), 50.0);
         QCOMPARE(taken("储值卡扣除"), 0.0);
-        QCOMPARE(taken("合计"), Vb::Round(cashPaid + 300 + 50, 2));
+        QCOMPARE(taken("合计"), Vb::Round(cashPaid + 300 + deposit102 + 50, 2));
         // What is still owed on account, and what the stored value paid.
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "GZMoney"), paidLater ? stay401 : Money(db, "Select Sum(GZMoney) From Hotel_SFB"));
         QCOMPARE(Money(db, "Select SSMoney From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Where Name='储值卡扣除'"),
