@@ -5,6 +5,10 @@
 
 #include <QDateTime>
 
+// Inside DbAdoText, so that these names (Tok among them) stay apart from other files' when
+// the folder is compiled in batches.
+namespace DbAdoText
+{
 namespace
 {
 bool readDigits(const char *t, int len, int &i, int minN, int maxN, int &out)
@@ -127,6 +131,7 @@ bool plainIdentifier(const QString &s)
             return false;
     }
     return true;
+}
 }
 }
 
