@@ -1,0 +1,206 @@
+// Many rows into one table at once (BulkInsert): one prepared insert on the local file, a
+// COPY stream on the server.
+
+#include "DbAdoEngine.h"
+#include "DbAdoPrivate.h"
+#include "DbErrors.h"
+#include "SqlDialect.h"
+
+#include <QSqlDriver>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+using namespace DbAdoEngine;
+
+bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QByteArray sql = (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                            + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'))
+                               .toUtf8();
+    QString err;
+    // The savepoint makes the load all or nothing, inside a transaction or not.
+    ++statements;
+    if (!sqliteExec(handle, "SAVEPOINT dbado_bulk", &err)) {
+        engineFailure(err, sqliteCode(handle));
+        if (transDepth > 0 && continueOnError == 0)
+            rollbackOnly = true;
+        return false;
+    }
+    ++statements;
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK;
+    QString code;
+    if (!ok) {
+        err = sqliteError(handle);
+        code = sqliteCode(handle);
+    }
+    for (qsizetype r = 0; ok && r < rows.size(); ++r) {
+        ok = bindSqlite(handle, st, rows.at(r), &err) && sqlite3_step(st) == SQLITE_DONE;
+        if (!ok) {
+            if (err.isEmpty())
+                err = sqliteError(handle);
+            code = sqliteCode(handle);
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ++statements;
+    if (ok && !sqliteExec(handle, "RELEASE dbado_bulk", &err)) {
+        ok = false;
+        code = sqliteCode(handle);
+    }
+    if (!ok) {
+        sqliteExec(handle, "ROLLBACK TO dbado_bulk");
+        sqliteExec(handle, "RELEASE dbado_bulk");
+        engineFailure(err, code);
+        if (transDepth > 0 && continueOnError == 0)
+            rollbackOnly = true;
+        return false;
+    }
+    rowsAffected = int(rows.size());
+    return true;
+}
+
+void AppendCopyValue(QByteArray &buf, const QVariant &value)
+{
+    const QVariant v = DbAdoText::BindValue(value, true);
+    if (!v.isValid() || v.isNull()) {
+        buf += "\\N";
+        return;
+    }
+    if (v.typeId() == QMetaType::QByteArray) {
+        buf += "\\\\x";
+        buf += v.toByteArray().toHex();
+        return;
+    }
+    const QByteArray text = v.toString().toUtf8();
+    for (const char c : text) {
+        switch (c) {
+        case '\\': buf += "\\\\"; break;
+        case '\t': buf += "\\t"; break;
+        case '\n': buf += "\\n"; break;
+        case '\r': buf += "\\r"; break;
+        default: buf += c;
+        }
+    }
+}
+
+namespace
+{
+void resultFailure(PGresult *res, PGconn *conn, QString *err, QString *code)
+{
+    const char *text = res ? PQresultErrorMessage(res) : nullptr;
+    *err = QString::fromUtf8(text && *text ? text : PQerrorMessage(conn)).trimmed();
+    const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    *code = state ? QString::fromLatin1(state) : QString();
+}
+}  // namespace
+
+bool DbAdo::Private::bulkServer(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    const QVariant hv = db.driver()->handle();
+    // The driver's handle is named by its typedef or by the struct under it.
+    if (!hv.isValid() || (qstrcmp(hv.typeName(), "PGconn*") != 0 && qstrcmp(hv.typeName(), "pg_conn*") != 0)) {
+        lastError = QStringLiteral("无法取得 PostgreSQL 连接");
+        return false;
+    }
+    PGconn *conn = *static_cast<PGconn *const *>(hv.constData());
+    // As runServer: under a savepoint only for a caller that goes on after a failure.
+    const bool sp = transDepth > 0 && continueOnError > 0;
+    if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp")))
+        return false;
+    ++statements;
+    const QByteArray copy = (QStringLiteral("COPY ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                             + QStringLiteral(") FROM STDIN"))
+                                .toUtf8();
+    QString err, code;
+    PGresult *res = PQexec(conn, copy.constData());
+    bool ok = PQresultStatus(res) == PGRES_COPY_IN;
+    if (!ok)
+        resultFailure(res, conn, &err, &code);
+    PQclear(res);
+    if (ok) {
+        constexpr qsizetype kChunk = 1 << 20;
+        QByteArray buf;
+        buf.reserve(kChunk + 4096);
+        bool sent = true;
+        for (const QVariantList &row : rows) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                if (i)
+                    buf += '\t';
+                AppendCopyValue(buf, row.at(i));
+            }
+            buf += '\n';
+            if (buf.size() >= kChunk) {
+                sent = sent && PQputCopyData(conn, buf.constData(), int(buf.size())) == 1;
+                buf.clear();
+            }
+        }
+        if (!buf.isEmpty())
+            sent = sent && PQputCopyData(conn, buf.constData(), int(buf.size())) == 1;
+        PQputCopyEnd(conn, sent ? nullptr : "the rows could not be sent");
+        while ((res = PQgetResult(conn)) != nullptr) {
+            if (ok && PQresultStatus(res) != PGRES_COMMAND_OK) {
+                ok = false;
+                resultFailure(res, conn, &err, &code);
+            }
+            PQclear(res);
+        }
+        if (ok && !sent) {
+            ok = false;
+            resultFailure(nullptr, conn, &err, &code);
+        }
+    }
+    if (!endServerStatement(sp, ok, err, code))
+        return false;
+    rowsAffected = int(rows.size());
+    return true;
+}
+
+bool DbAdo::BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    d->startCall();
+    if (!d->open) {
+        d->lastError = kNotOpen;
+        return false;
+    }
+    const QString name = SqlCheckedName(table);
+    QStringList names;
+    for (const QString &c : columns)
+        names << SqlCheckedName(c);
+    if (name.isEmpty() || names.isEmpty() || names.contains(QString())) {
+        d->lastError = QStringLiteral("表名或字段名无效：") + table;
+        return false;
+    }
+    bool nul = false;
+    for (const QVariantList &row : rows) {
+        if (row.size() != names.size()) {
+            d->lastError = QStringLiteral("参数个数不符：语句需要 %1 个，提供了 %2 个").arg(names.size()).arg(row.size());
+            return false;
+        }
+        for (const QVariant &v : row)
+            nul = nul || (v.typeId() == QMetaType::QString && HasNulText(v.toString()));
+    }
+    if (nul)
+        return d->refuseNul();
+    d->rowsAffected = 0;
+    if (rows.isEmpty())
+        return true;
+    if (g_observed) {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString one = QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                            + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        for (const QVariantList &row : rows) {
+            QVariantList values;
+            for (const QVariant &v : row)
+                values << DbAdoText::BindValue(v, d->isServer());
+            observe(d->connName, one, values);
+        }
+    }
+    return d->isServer() ? d->bulkServer(name, names, rows) : d->bulkSqlite(name, names, rows);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Helpers shared by the files of the database connection: the text of a call on a closed
+// connection, the statement observers, and the failure texts and plain calls of the two
+// engines; nothing outside the database component includes this header.
+
+#include "DbAdoObserver.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+class QSqlError;
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace DbAdoEngine
+{
+extern const QString kNotOpen;
+
+// The statement observers by connection (SetStatementObserver); g_observed spares every
+// statement the look-up while there is none.
+extern bool g_observed;
+QHash<QString, StatementObserver> &observers();
+void observe(const QString &conn, const QString &sql, const QVariantList &values);
+
+QString sqliteError(sqlite3 *h);
+// The code of a local file's failure, told apart from the server's five-character codes.
+QString sqliteCode(sqlite3 *h);
+QString queryError(const QSqlError &e);
+bool sqliteExec(sqlite3 *h, const char *sql, QString *err = nullptr);
+bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QString *err);
+}
