@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "FormHosts.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "OrderWindow.h"
@@ -28,9 +29,9 @@ namespace
 {
 constexpr int kSettleCommand = 1166;
 
-QString Money(double v)
+QString MoneyText(double v)
 {
-    return Vb::NumToText(Vb::Round(v, 2));
+    return Vb::NumToText(Money::Round(v));
 }
 
 void Warn(const QString &text)
@@ -77,9 +78,9 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     const double due = m_work.SSMoney();
     m_work.BKZFMoney = due >= 0 ? due : 0;
     m_work.ZLMoney = due >= 0 ? 0 : -due;
-    m_ss = Money(due);
-    m_paid = Money(m_work.BKZFMoney);
-    m_change = Money(m_work.GetZLMoney());
+    m_ss = MoneyText(due);
+    m_paid = MoneyText(m_work.BKZFMoney);
+    m_change = MoneyText(m_work.GetZLMoney());
 
     // A bill opened with a member's card is settled at the member's discount, as when the
     // card is given at the settlement.
@@ -135,14 +136,14 @@ void HotelSettle::SetPaidText(const QString &text)
         return;
     m_paid = text;
     m_work.BKZFMoney = Vb::Val(text);
-    m_change = Money(m_work.GetZLMoney());
+    m_change = MoneyText(m_work.GetZLMoney());
 }
 
 void HotelSettle::takeKindAmounts()
 {
-    m_ss = Money(m_kinds->HeaderSSMoney());
-    m_paid = Money(m_kinds->HeaderBKZFMoney());
-    m_change = Money(m_kinds->HeaderZLMoney());
+    m_ss = MoneyText(m_kinds->HeaderSSMoney());
+    m_paid = MoneyText(m_kinds->HeaderBKZFMoney());
+    m_change = MoneyText(m_kinds->HeaderZLMoney());
     SKMode = m_work.SKMode;
 }
 
@@ -273,12 +274,12 @@ void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
         return;
     const double due = m_work.SSMoney();
     // Money the cashier has not typed yet follows the amount due.
-    if (m_paid == Money(qMax(0.0, oldDue))) {
+    if (m_paid == MoneyText(qMax(0.0, oldDue))) {
         m_work.BKZFMoney = qMax(0.0, due);
-        m_paid = Money(m_work.BKZFMoney);
+        m_paid = MoneyText(m_work.BKZFMoney);
     }
-    m_ss = Money(due);
-    m_change = Money(m_work.GetZLMoney());
+    m_ss = MoneyText(due);
+    m_change = MoneyText(m_work.GetZLMoney());
 }
 
 void HotelSettle::TakeHeader(const clsHotel &typed)
@@ -449,8 +450,8 @@ bool LoadSettleReceipt(DbAdo &db, const clsHotel &paid, const SettlePrep &prep, 
     out.parms.insert(QStringLiteral("begindate"), first ? first->BeginDate : QString());
     out.parms.insert(QStringLiteral("enddate"), paid.EndDate);
     out.parms.insert(QStringLiteral("cuscount"), QString::number(first ? first->CusCount : paid.CusCount));
-    out.parms.insert(QStringLiteral("bkzfmoney"), Money(paid.BKZFMoney));
-    out.parms.insert(QStringLiteral("zlmoney"), Money(paid.ZLMoney));
+    out.parms.insert(QStringLiteral("bkzfmoney"), MoneyText(paid.BKZFMoney));
+    out.parms.insert(QStringLiteral("zlmoney"), MoneyText(paid.ZLMoney));
     out.parms.insert(QStringLiteral("billman"), paid.BillMan);
     return true;
 }

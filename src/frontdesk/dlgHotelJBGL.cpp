@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "MainWindowService.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "Recordset.h"
@@ -36,8 +37,6 @@ namespace
 {
 const char *const kLabels[7] = {"前班结余金额", "本班收取押金", "本班结算金额", "本班合计金额",
                                 "上交财务金额", "下放备用金", "转到下班金额"};
-
-QString Num(double v) { return QString::number(Vb::RoundMoney(v), 'f', 2); }
 }
 
 dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
@@ -163,10 +162,10 @@ void dlgHotelJBGL::ShowSums()
 {
     lblMsg->setText(ShiftMessage(m_sums, gUserName, m_dept).replace(QChar(13), QChar(10)));
     // A department's first shift has nothing carried over: 0.00, like every other amount.
-    txtField[0]->setText(Num(m_sums.hasPrev ? m_sums.carried : 0.0));
-    txtField[1]->setText(Num(m_sums.deposits));
-    txtField[2]->setText(Num(m_sums.settled));
-    txtField[3]->setText(Num(m_sums.total));
+    txtField[0]->setText(Money::Text(m_sums.hasPrev ? m_sums.carried : 0.0));
+    txtField[1]->setText(Money::Text(m_sums.deposits));
+    txtField[2]->setText(Money::Text(m_sums.settled));
+    txtField[3]->setText(Money::Text(m_sums.total));
     // Handed in starts at the total, with nothing carried; petty cash left to the next shift
     // is carried and not handed in.
     txtField[4]->setText(txtField[3]->text());
@@ -183,7 +182,7 @@ void dlgHotelJBGL::ShowTakings()
         grdTakings->insertRow(row);
         grdTakings->setItem(row, 0, new QTableWidgetItem(name));
         for (int i = 0; i < v.size(); ++i) {
-            auto *item = new QTableWidgetItem(Num(v[i]));
+            auto *item = new QTableWidgetItem(Money::Text(v[i]));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grdTakings->setItem(row, i + 1, item);
         }
@@ -200,7 +199,7 @@ void dlgHotelJBGL::ShowTakings()
 
 void dlgHotelJBGL::SetFieldText(int index, double value)
 {
-    const QString text = Num(value);
+    const QString text = Money::Text(value);
     if (txtField[index]->text() != text)
         txtField[index]->setText(text);
 }

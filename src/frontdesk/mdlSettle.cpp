@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "Money.h"
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -199,235 +200,319 @@ bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel
         sums[m->BillCode] += m->IsSaved ? stored->SumP : m->SumP();
     }
     // As the settlement adds them up: each bill to the cent, then the bills together.
-    double total = 0;
+    qint64 total = 0;
     for (const clsHotelPtr &b : prep.Bills) {
-        b->TotalPrice = Vb::Round(sums.value(b->BillCode), 2);
-        total += b->TotalPrice;
+        const qint64 cents = Money::Cents(sums.value(b->BillCode));
+        b->TotalPrice = Money::FromCents(cents);
+        total += cents;
     }
-    work.TotalPrice = Vb::Round(total, 2);
+    work.TotalPrice = Money::FromCents(total);
     return true;
+}
+
+namespace
+{
+// One settlement being written: what it was asked for and what its steps hand on.
+struct Settlement
+{
+    DbAdo &db;
+    clsHotel &work;
+    const clsHotel &board;
+    const SettlePrep &prep;
+    const QString &billMan;
+    const QString &debtor;
+    QString *error;
+    bool *stale;
+
+    bool wasOpen = false;          // the bills were still being consumed
+    bool payingOnAccount = false;  // what an earlier settlement put on account is paid now
+    bool returned = false;         // the board's bill is returned, its lines removed
+    QString now{};
+    QStringList bills{};
+    QVariantList billParams{};
+    QString inBills{};             // "(?,?,...)" for bills
+    double cardPart = 0;
+    QString oldMember{};           // a settlement done again: its member and what its card paid
+    double oldCard = 0;
+    QMap<QString, std::pair<qint64, qint64>> sums{};  // each bill's cents as settled and at list price
+
+    bool Fail(const QString &text) const { return HotelFail(QStringLiteral("SavePropEx"), text, error); }
+    bool FailDb() const { return HotelFailDb(QStringLiteral("SavePropEx"), db, error); }
+    // Another till changed the bills since the window listed them: it lists them again.
+    bool Changed(const QString &text) const
+    {
+        if (stale)
+            *stale = true;
+        return Fail(text);
+    }
+};
+
+// What is checked and decided before anything is written.
+bool BeginSettlement(Settlement &s)
+{
+    if (s.stale)
+        *s.stale = false;
+    clsHotel &work = s.work;
+    if (work.BillCode.isEmpty() || s.prep.Bills.isEmpty())
+        return s.Fail(QStringLiteral("没有可结账的账单！"));
+    if (work.JSState == kOnAccount && work.GZMoney <= 0)
+        return s.Fail(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
+    s.wasOpen = s.board.JSState.isEmpty();
+    s.payingOnAccount = s.board.JSState == kOnAccount;
+    s.now = Vb::DateText(Clock::Now());
+    for (const clsHotelPtr &b : s.prep.Bills) {
+        s.bills << b->BillCode;
+        s.billParams << b->BillCode;
+    }
+    s.inBills = Marks(s.bills.size());
+    if (work.JSState.isEmpty() || s.payingOnAccount)
+        work.JSState = kSettled;
+    s.returned = work.JSState == QStringLiteral("退单");
+    s.cardPart = CardPart(work);
+    // The payment and any deposit it gives back belong to this till.
+    work.OutDepartMent = TillDepartment(work.OutDepartMent);
+    return true;
+}
+
+// The guest bills still being consumed become this settlement's; the deposits are read
+// again, now that the bills are claimed: one taken at another till since the window opened
+// changes what the guest owes, so the cashier sees it first.
+bool ClaimOpenBills(Settlement &s)
+{
+    const clsHotel &work = s.work;
+    QVariantList p{work.CustomerCode.isEmpty() ? QVariant() : QVariant(work.CustomerCode),
+                   work.Customer.isEmpty() ? QVariant() : QVariant(work.Customer), work.BillCode, s.now, work.JSState};
+    p << s.billParams;
+    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set RZState='已经离店', CustomerCode=?, Customer=?, "
+                                              "RelBillCode=?, EndDate=?, JSState=? Where RZState='正在消费' And BillCode In ") +
+                                   s.inBills,
+                               p))
+        return s.FailDb();
+    if (s.db.RowsAffected() != s.bills.size())
+        return s.Changed(QStringLiteral("该账单已被其他收银台结账或更改，请刷新后再试！"));
+    if (!s.prep.DepositKnown)
+        return true;
+    RecordsetPtr dep = s.db.OpenRecordsetParams(
+        QStringLiteral("Select Coalesce(Sum(YJMoney),0) From Hotel_BKKD Where BillCode In ") + s.inBills, s.billParams);
+    if (!dep || dep->Eof())
+        return s.FailDb();
+    const double deposit = Money::Round(dep->Fields(0).Value());
+    if (!Money::Same(deposit, s.prep.Deposit))
+        return s.Changed(QStringLiteral("押金已变化（现为") + Vb::NumToText(deposit) + QStringLiteral("，打开结账窗口时为") +
+                         Vb::NumToText(Money::Round(s.prep.Deposit)) +
+                         QStringLiteral("），可能其他收银台刚收取或退还了押金，本次没有结账。窗口已重新读取该账单，请核对后再结账！"));
+    return true;
+}
+
+// A settled bill done again replaces its payment row; what its card paid goes back to the
+// card, which then pays its part of the new settlement like any other.
+bool ClaimSettledPayment(Settlement &s)
+{
+    RecordsetPtr old = s.db.OpenRecordsetParams(
+        QStringLiteral("Select CustomerCode, CZKMoney, SKMode From Hotel_SFB Where BillCode=?"), {s.work.BillCode});
+    if (!old)
+        return s.FailDb();
+    if (!old->Eof()) {
+        s.oldMember = Vb::CStr(old->Value(QStringLiteral("CustomerCode")));
+        if (PaidByCard(Vb::CStr(old->Value(QStringLiteral("SKMode")))))
+            s.oldCard = Money::Round(old->Value(QStringLiteral("CZKMoney")));
+    }
+    // A payment voided meanwhile (its reversal stands beside it) is never replaced.
+    if (!s.db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=? And Coalesce(VoidFlag,0)=0"),
+                               {s.work.BillCode}))
+        return s.FailDb();
+    if (s.db.RowsAffected() < 1)
+        return s.Fail(QStringLiteral("该结账单已被其他收银台更改或删除，请刷新后再试！"));
+    if (s.oldCard > 0 && !s.oldMember.isEmpty() &&
+        !s.db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE+?, TotalXFCZK=Coalesce(TotalXFCZK,0)-? "
+                                              "Where Code=?"),
+                               {s.oldCard, s.oldCard, s.oldMember}))
+        return s.FailDb();
+    return true;
+}
+
+// The first write, a conditional update: the guest bills still being consumed, the payment
+// still on account, or the settled payment not voided meanwhile.
+bool ClaimBill(Settlement &s)
+{
+    if (s.wasOpen)
+        return ClaimOpenBills(s);
+    if (!s.payingOnAccount)
+        return ClaimSettledPayment(s);
+    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set JSState='已结账', SKMode=? Where BillCode=? And JSState='挂账'"),
+                               {s.work.SKMode, s.board.BillCode}))
+        return s.FailDb();
+    if (s.db.RowsAffected() < 1)
+        return s.Fail(QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"));
+    return true;
+}
+
+// The lines as settled: edited ones take the values shown, all stop charging. Each bill's
+// totals are the sums of its lines as settled; together they are what is paid, or another
+// till added to the bills meanwhile. A returned bill's lines go.
+bool PriceLines(Settlement &s)
+{
+    for (const clsMtlPtr &m : s.prep.Lines) {
+        if (m->IsSaved)
+            continue;
+        if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, "
+                                                  "Price=?, SumP=? Where ID=? And BillCode=?"),
+                                   {m->Amount(), m->Agio(), m->OriginPrice(), m->CJPrice(), m->Price(), m->SumP(), m->ID,
+                                    m->BillCode}))
+            return s.FailDb();
+    }
+    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In ") + s.inBills, s.billParams))
+        return s.FailDb();
+    RecordsetPtr rs = s.db.OpenRecordsetParams(
+        QStringLiteral("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In ") + s.inBills +
+            QStringLiteral(" Group By BillCode"),
+        s.billParams);
+    if (!rs)
+        return s.FailDb();
+    qint64 total = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const qint64 p = Money::Cents(rs->Fields(1).Value());
+        s.sums[rs->Fields(0).Text()] = {p, Money::Cents(rs->Fields(2).Value())};
+        total += p;
+    }
+    if (total != Money::Cents(s.work.TotalPrice))
+        return s.Changed(QStringLiteral("账单消费已变化（") + Vb::NumToText(Money::FromCents(total)) +
+                         QStringLiteral("），可能其他收银台刚增加了消费，本次没有结账。窗口已重新读取该账单，请核对后再结账！"));
+    if (s.returned) {
+        if (!s.db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {s.board.BillCode}))
+            return s.FailDb();
+        s.sums.remove(s.board.BillCode);
+    }
+    return true;
+}
+
+// Goods whose quantity the window changed, and those of a returned bill, move stock.
+bool WriteStock(Settlement &s)
+{
+    StockPlaces moved;
+    for (const clsMtlPtr &m : s.prep.Lines)
+        if (!m->IsSaved || (s.returned && m->BillCode == s.board.BillCode))
+            AddHotelStockPlace(moved, *m);
+    return RecountStock(moved, s.db) || s.FailDb();
+}
+
+bool WriteBillTotals(Settlement &s)
+{
+    for (const QString &code : s.bills) {
+        const auto sum = s.sums.value(code, {0, 0});
+        if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?"),
+                                   {Money::FromCents(sum.first), Money::FromCents(sum.second), code}))
+            return s.FailDb();
+    }
+    return true;
+}
+
+// A deposit returned to the guest is a refund row, so the handover does not count it as cash
+// kept; the card pays exactly its part, only while the balance covers it.
+bool TakePayments(Settlement &s)
+{
+    clsHotel &work = s.work;
+    if (work.mbTYJ != 0 && work.YJMoney > 0 && !s.board.BillCode.isEmpty() && s.wasOpen) {
+        HotelDeposit d;
+        d.BillCode = NewFrontDeskCode(s.db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
+        d.Amount = -work.YJMoney;
+        d.BillMan = s.billMan;
+        d.OutDepartMent = work.OutDepartMent;
+        if (d.BillCode.isEmpty())
+            return s.FailDb();
+        if (!HotelAddYJ(s.db, s.board.BillCode, d, nullptr, s.error, false))
+            return false;
+        work.YJMoney = -work.YJMoney;
+    }
+    return s.cardPart <= 0 || DebitMemberCard(s.db, work.CustomerCode, s.cardPart, s.error);
+}
+
+// The payment row, new under a code of its own: the next free one when another till stored
+// the proposed code meanwhile.
+bool WritePayment(Settlement &s)
+{
+    clsHotel &work = s.work;
+    work.BillMan = s.billMan;
+    work.BillDate = s.now;
+    QVariantMap row = work.Values(PaymentColumns(s.db));
+    row.insert(QStringLiteral("SSMoney"), work.SSMoney());
+    row.insert(QStringLiteral("CZKMoney"), Money::Round(s.cardPart));
+    if (work.JSState == kOnAccount && !s.debtor.trimmed().isEmpty())
+        row.insert(QStringLiteral("Customer"), s.debtor.trimmed());
+    QString code = work.BillCode;
+    const auto insert = [&](QString *refused) {
+        row.insert(QStringLiteral("BillCode"), code);
+        return InsertNewIDRow(s.db, QStringLiteral("Hotel_SFB"), row, QString(), refused);
+    };
+    QString why;
+    work.ID = s.wasOpen ? InsertWithCode(s.db, QStringLiteral("Hotel_SFB"), code, insert, &why) : insert(&why);
+    if (work.ID == 0)
+        return s.Fail(why);
+    work.BillCode = code;
+    return true;
+}
+
+// The settled places in whichever place table holds them, and the technicians of the
+// service lines, are free again.
+bool FreePlaces(Settlement &s)
+{
+    const int state = SettledPlaceState();
+    for (const SqlName &t : PlaceTables(s.db)) {
+        QVariantList p{state};
+        p << s.billParams;
+        if (!s.db.ExecuteSqlParams(QStringLiteral("Update ") + t.text() +
+                                       QStringLiteral(" Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? "
+                                                      "Where State=1 And BillCode In ") + s.inBills,
+                                   p))
+            return s.FailDb();
+    }
+    QSet<QString> idle;
+    for (const clsMtlPtr &m : s.prep.Lines)
+        if (m->MtlType == clsMtl::mtService && !m->CodeEx.isEmpty() && !idle.contains(m->CodeEx)) {
+            idle.insert(m->CodeEx);
+            if (!SetJSIdle(s.db, m->CodeEx))
+                return s.FailDb();
+        }
+    return true;
+}
+
+// The member's totals, and those of the member a settlement done again paid for before.
+bool RecordMembers(Settlement &s)
+{
+    const QString &member = s.work.CustomerCode;
+    if (!member.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), member, s.db, s.error))
+        return false;
+    return s.oldMember.isEmpty() || s.oldMember == member ||
+           UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), s.oldMember, s.db, s.error);
+}
 }
 
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep, const QString &billMan,
                  QString *error, const QString &debtor, bool *stale)
 {
-    const QString proc = QStringLiteral("SavePropEx");
-    if (stale)
-        *stale = false;
-    const auto changed = [&](const QString &text) {
-        if (stale)
-            *stale = true;
-        return HotelFail(proc, text, error);
-    };
-    if (work.BillCode.isEmpty() || prep.Bills.isEmpty())
-        return HotelFail(proc, QStringLiteral("没有可结账的账单！"), error);
-    if (work.JSState == kOnAccount && work.GZMoney <= 0)
-        return HotelFail(proc, QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"), error);
-    const bool wasOpen = board.JSState.isEmpty();
-    const bool payingOnAccount = board.JSState == kOnAccount;
-    const QString now = Vb::DateText(Clock::Now());
-    QStringList bills;
-    QVariantList billParams;
-    for (const clsHotelPtr &b : prep.Bills) {
-        bills << b->BillCode;
-        billParams << b->BillCode;
-    }
-    const QString inBills = Marks(bills.size());
-
-    if (work.JSState.isEmpty())
-        work.JSState = kSettled;
-    if (payingOnAccount) {
-        work.JSState = kSettled;
-    }
-    const double cardPart = CardPart(work);
-    // The payment and any deposit it gives back belong to this till.
-    work.OutDepartMent = TillDepartment(work.OutDepartMent);
-    QString oldMember;  // a settlement done again: its member and what its card paid
-    double oldCard = 0;
-
+    Settlement s{db, work, board, prep, billMan, debtor, error, stale};
+    if (!BeginSettlement(s))
+        return false;
     DbTransaction tx(db);
     if (!tx.IsActive())
-        return HotelFailDb(proc, db, error);
-
-    // The claim: the guest bills still being consumed, or the payment still on account.
-    if (wasOpen) {
-        QVariantList p{work.CustomerCode.isEmpty() ? QVariant() : QVariant(work.CustomerCode),
-                       work.Customer.isEmpty() ? QVariant() : QVariant(work.Customer), work.BillCode, now, work.JSState};
-        p << billParams;
-        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set RZState='已经离店', CustomerCode=?, Customer=?, "
-                                                "RelBillCode=?, EndDate=?, JSState=? Where RZState='正在消费' And BillCode In ") +
-                                     inBills,
-                                 p))
-            return HotelFailDb(proc, db, error);
-        if (db.RowsAffected() != bills.size())
-            return changed(QStringLiteral("该账单已被其他收银台结账或更改，请刷新后再试！"));
-        // The deposits again, now that the bills are claimed: one taken at another till since
-        // the window opened changes what the guest owes, so the cashier sees it first.
-        if (prep.DepositKnown) {
-            RecordsetPtr dep = db.OpenRecordsetParams(
-                QStringLiteral("Select Coalesce(Sum(YJMoney),0) From Hotel_BKKD Where BillCode In ") + inBills, billParams);
-            if (!dep || dep->Eof())
-                return HotelFailDb(proc, db, error);
-            const double deposit = Vb::Round(Vb::Val(dep->Fields(0).Text()), 2);
-            if (std::abs(deposit - Vb::Round(prep.Deposit, 2)) >= 0.005)
-                return changed(QStringLiteral("押金已变化（现为") + Vb::NumToText(deposit) + QStringLiteral("，打开结账窗口时为") +
-                               Vb::NumToText(Vb::Round(prep.Deposit, 2)) +
-                               QStringLiteral("），可能其他收银台刚收取或退还了押金，本次没有结账。窗口已重新读取该账单，请核对后再结账！"));
-        }
-    } else if (payingOnAccount) {
-        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set JSState='已结账', SKMode=? Where BillCode=? And JSState='挂账'"),
-                                 {work.SKMode, board.BillCode}))
-            return HotelFailDb(proc, db, error);
-        if (db.RowsAffected() < 1)
-            return HotelFail(proc, QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"), error);
-    } else {
-        // A settled bill done again replaces its payment row; what its card paid goes back to
-        // the card, which then pays its part of the new settlement like any other.
-        RecordsetPtr old = db.OpenRecordsetParams(
-            QStringLiteral("Select CustomerCode, CZKMoney, SKMode From Hotel_SFB Where BillCode=?"), {work.BillCode});
-        if (!old)
-            return HotelFailDb(proc, db, error);
-        if (!old->Eof()) {
-            oldMember = Vb::CStr(old->Value(QStringLiteral("CustomerCode")));
-            if (PaidByCard(Vb::CStr(old->Value(QStringLiteral("SKMode")))))
-                oldCard = Vb::Round(Vb::Val(Vb::CStr(old->Value(QStringLiteral("CZKMoney")))), 2);
-        }
-        // A payment voided meanwhile (its reversal stands beside it) is never replaced.
-        if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=? And Coalesce(VoidFlag,0)=0"),
-                                 {work.BillCode}))
-            return HotelFailDb(proc, db, error);
-        if (db.RowsAffected() < 1)
-            return HotelFail(proc, QStringLiteral("该结账单已被其他收银台更改或删除，请刷新后再试！"), error);
-        if (oldCard > 0 && !oldMember.isEmpty() &&
-            !db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE+?, TotalXFCZK=Coalesce(TotalXFCZK,0)-? "
-                                                "Where Code=?"),
-                                 {oldCard, oldCard, oldMember}))
-            return HotelFailDb(proc, db, error);
-    }
+        return s.FailDb();
+    if (!ClaimBill(s))
+        return false;
     Step("claimed");
-
-    if (wasOpen) {
-        // The lines as settled: edited ones take the values shown, all stop charging.
-        for (const clsMtlPtr &m : prep.Lines) {
-            if (m->IsSaved)
-                continue;
-            if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, "
-                                                    "Price=?, SumP=? Where ID=? And BillCode=?"),
-                                     {m->Amount(), m->Agio(), m->OriginPrice(), m->CJPrice(), m->Price(), m->SumP(), m->ID,
-                                      m->BillCode}))
-                return HotelFailDb(proc, db, error);
-        }
-        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In ") + inBills, billParams))
-            return HotelFailDb(proc, db, error);
-        // Each bill's totals are the sums of its lines as settled; together they are what is paid.
-        RecordsetPtr rs = db.OpenRecordsetParams(
-            QStringLiteral("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In ") + inBills +
-                QStringLiteral(" Group By BillCode"),
-            billParams);
-        if (!rs)
-            return HotelFailDb(proc, db, error);
-        QMap<QString, std::pair<double, double>> sums;
-        double total = 0;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const double p = Vb::Round(Vb::Val(rs->Fields(1).Text()), 2);
-            sums[rs->Fields(0).Text()] = {p, Vb::Round(Vb::Val(rs->Fields(2).Text()), 2)};
-            total += p;
-        }
-        if (std::abs(Vb::Round(total, 2) - Vb::Round(work.TotalPrice, 2)) >= 0.005)
-            return changed(QStringLiteral("账单消费已变化（") + Vb::NumToText(Vb::Round(total, 2)) +
-                           QStringLiteral("），可能其他收银台刚增加了消费，本次没有结账。窗口已重新读取该账单，请核对后再结账！"));
-        const bool returned = work.JSState == QStringLiteral("退单");
-        if (returned) {
-            if (!db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {board.BillCode}))
-                return HotelFailDb(proc, db, error);
-            sums.remove(board.BillCode);
-        }
-        // Goods whose quantity the window changed, and those of a returned bill, move stock.
-        StockPlaces moved;
-        for (const clsMtlPtr &m : prep.Lines)
-            if (!m->IsSaved || (returned && m->BillCode == board.BillCode))
-                AddHotelStockPlace(moved, *m);
-        if (!RecountStock(moved, db))
-            return HotelFailDb(proc, db, error);
-        for (const QString &code : bills) {
-            const auto s = sums.value(code, {0.0, 0.0});
-            if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?"),
-                                     {s.first, s.second, code}))
-                return HotelFailDb(proc, db, error);
-        }
-    }
+    if (s.wasOpen && !(PriceLines(s) && WriteStock(s) && WriteBillTotals(s)))
+        return false;
     Step("lines");
-
-    // A deposit returned to the guest is a refund row, so the handover does not count it as cash kept.
-    if (work.mbTYJ != 0 && work.YJMoney > 0 && !board.BillCode.isEmpty() && wasOpen) {
-        HotelDeposit d;
-        d.BillCode = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
-        d.Amount = -work.YJMoney;
-        d.BillMan = billMan;
-        d.OutDepartMent = work.OutDepartMent;
-        if (d.BillCode.isEmpty())
-            return HotelFailDb(proc, db, error);
-        if (!HotelAddYJ(db, board.BillCode, d, nullptr, error, false))
-            return false;
-        work.YJMoney = -work.YJMoney;
-    }
-
-    // The card pays exactly its part, only while the balance covers it.
-    if (cardPart > 0 && !DebitMemberCard(db, work.CustomerCode, cardPart, error))
+    if (!TakePayments(s))
         return false;
     Step("card");
-
-    work.BillMan = billMan;
-    work.BillDate = now;
-    QString why;
-    {
-        QVariantMap row = work.Values(PaymentColumns(db));
-        row.insert(QStringLiteral("SSMoney"), work.SSMoney());
-        row.insert(QStringLiteral("CZKMoney"), Vb::Round(cardPart, 2));
-        if (work.JSState == kOnAccount && !debtor.trimmed().isEmpty())
-            row.insert(QStringLiteral("Customer"), debtor.trimmed());
-        // A new payment row under a code of its own: the next free one when another till
-        // stored the proposed code meanwhile.
-        QString code = work.BillCode;
-        const auto insert = [&](QString *refused) {
-            row.insert(QStringLiteral("BillCode"), code);
-            return InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), refused);
-        };
-        work.ID = wasOpen ? InsertWithCode(db, QStringLiteral("Hotel_SFB"), code, insert, &why) : insert(&why);
-        if (work.ID == 0)
-            return HotelFail(proc, why, error);
-        work.BillCode = code;
-    }
-    Step("payment");
-
-    if (wasOpen) {
-        const int state = SettledPlaceState();
-        for (const SqlName &t : PlaceTables(db)) {
-            QVariantList p{state};
-            p << billParams;
-            if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t.text() +
-                                         QStringLiteral(" Set ParentID=0, ParentCode=NULL, BillCode=NULL, State=? "
-                                                        "Where State=1 And BillCode In ") + inBills,
-                                     p))
-                return HotelFailDb(proc, db, error);
-        }
-        QSet<QString> idle;
-        for (const clsMtlPtr &m : prep.Lines)
-            if (m->MtlType == clsMtl::mtService && !m->CodeEx.isEmpty() && !idle.contains(m->CodeEx)) {
-                idle.insert(m->CodeEx);
-                if (!SetJSIdle(db, m->CodeEx))
-                    return HotelFailDb(proc, db, error);
-            }
-    }
-    Step("places");
-
-    if (!work.CustomerCode.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), work.CustomerCode, db, error))
+    if (!WritePayment(s))
         return false;
-    if (!oldMember.isEmpty() && oldMember != work.CustomerCode &&
-        !UpdateMemberTotalsByCode(QStringLiteral("jxc_iock"), oldMember, db, error))
+    Step("payment");
+    if (s.wasOpen && !FreePlaces(s))
+        return false;
+    Step("places");
+    if (!RecordMembers(s))
         return false;
     Step("member");
-    if (!tx.Commit())
-        return HotelFailDb(proc, db, error);
-    return true;
+    return tx.Commit() || s.FailDb();
 }

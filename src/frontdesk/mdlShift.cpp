@@ -2,6 +2,7 @@
 
 #include "DbAdo.h"
 #include "DbErrors.h"
+#include "Money.h"
 #include "PasswordHash.h"
 #include "clsPayKinds.h"
 #include "mdlOrderTotals.h"
@@ -33,10 +34,6 @@ bool Fail(DbAdo &db, QString *error)
         *error = UserDbMessage(db);
     return false;
 }
-
-double Money(const QVariant &v) { return Vb::RoundMoney(Vb::Val(Vb::CStr(v))); }
-
-QString Two(double v) { return QString::number(Vb::RoundMoney(v), 'f', 2); }
 
 // The first shift starts at the account set's first business: the earliest guest bill,
 // deposit, payment or member's top-up (of the department when one is set); with none yet,
@@ -78,7 +75,7 @@ bool IsCashMode(const QString &mode)
 
 double TakingsRow::Taken() const
 {
-    return takesMoney ? Vb::RoundMoney(deposits + settled + topUps) : 0.0;
+    return takesMoney ? Money::Round(deposits + settled + topUps) : 0.0;
 }
 
 const TakingsRow *Takings::Find(const QString &mode) const
@@ -101,7 +98,7 @@ double Takings::Taken() const
     double sum = 0;
     for (const TakingsRow &r : rows)
         sum += r.Taken();
-    return Vb::RoundMoney(sum);
+    return Money::Round(sum);
 }
 
 double Takings::StoredValue() const
@@ -110,7 +107,7 @@ double Takings::StoredValue() const
     for (const TakingsRow &r : rows)
         if (PaidByCard(r.mode))
             sum += r.settled + r.deposits;
-    return Vb::RoundMoney(sum);
+    return Money::Round(sum);
 }
 
 double Takings::OnAccount() const
@@ -118,7 +115,7 @@ double Takings::OnAccount() const
     double sum = 0;
     for (const TakingsRow &r : rows)
         sum += r.onAccount;
-    return Vb::RoundMoney(sum);
+    return Money::Round(sum);
 }
 
 namespace
@@ -212,7 +209,7 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
     }
     for (TakingsRow &r : t.rows) {
         for (double *v : {&r.listTotal, &r.charged, &r.deposits, &r.settled, &r.topUps, &r.onAccount})
-            *v = Vb::RoundMoney(*v);
+            *v = Money::Round(*v);
     }
     // Cash first, the rest by name, the modes that take no money last.
     std::stable_sort(t.rows.begin(), t.rows.end(), [](const TakingsRow &a, const TakingsRow &b) {
@@ -254,7 +251,7 @@ bool LoadShift(DbAdo &db, const QString &dept, const QDateTime &end, ShiftSums *
     } else {
         s.hasPrev = true;
         s.prevId = Vb::CInt(rs->Fields(QStringLiteral("ID")).Value());
-        s.carried = Money(rs->Fields(QStringLiteral("JJMoney")).Value());
+        s.carried = Money::Round(rs->Fields(QStringLiteral("JJMoney")).Value());
         s.begin = Vb::CStr(rs->Fields(QStringLiteral("BillDate")).Value());
     }
     bool ok = false;
@@ -276,8 +273,8 @@ bool LoadShift(DbAdo &db, const QString &dept, const QDateTime &end, ShiftSums *
     rs = db.OpenRecordsetParams(sql, params);
     if (!rs)
         return Fail(db, error);
-    s.signedSum = rs->Eof() ? 0 : Money(rs->Fields(0).Value());
-    s.total = Vb::RoundMoney(s.carried + s.settled);
+    s.signedSum = rs->Eof() ? 0 : Money::Round(rs->Fields(0).Value());
+    s.total = Money::Round(s.carried + s.settled);
     *sums = s;
     return true;
 }
@@ -291,9 +288,9 @@ QString ShiftMessage(const ShiftSums &sums, const QString &oper, const QString &
     return text;
 }
 
-double CarriedToNext(double total, double handedIn) { return Vb::RoundMoney(total - handedIn); }
+double CarriedToNext(double total, double handedIn) { return Money::Round(total - handedIn); }
 
-double HandedInFor(double total, double carried) { return Vb::RoundMoney(total - carried); }
+double HandedInFor(double total, double carried) { return Money::Round(total - carried); }
 
 QList<HandoverModeLine> HandoverModeLines(const Takings &takings)
 {
@@ -308,8 +305,8 @@ QList<HandoverModeLine> HandoverModeLines(const Takings &takings)
         HandoverModeLine line;
         line.mode = r.mode;
         for (int i = 0; i < 6; ++i) {
-            line.values[i] = Vb::RoundMoney(v[i]);
-            total.values[i] = Vb::RoundMoney(total.values[i] + v[i]);
+            line.values[i] = Money::Round(v[i]);
+            total.values[i] = Money::Round(total.values[i] + v[i]);
         }
         lines << line;
     }
@@ -344,7 +341,7 @@ bool writeModeLines(DbAdo &db, int handoverId, const Takings &takings, QString *
 HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInput &in, const QDateTime &now)
 {
     HandoverResult r;
-    const double handedIn = Vb::RoundMoney(in.handedIn), carried = Vb::RoundMoney(in.carried);
+    const double handedIn = Money::Round(in.handedIn), carried = Money::Round(in.carried);
     // A shift that paid out more than it held (a void of an earlier shift's bill) is short:
     // it hands in the shortfall, down to its total, for finance to make up; otherwise
     // nothing below 0 is handed in or carried.
@@ -353,10 +350,10 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
         r.message = QStringLiteral("上交财务金额和转到下班金额都不能小于0，请重新输入！");
         return r;
     }
-    if (Vb::RoundMoney(handedIn + carried) > shown.total + 0.001) {
+    if (Money::Round(handedIn + carried) > shown.total + 0.001) {
         r.kind = HandoverResult::BadAmounts;
-        r.message = QStringLiteral("上交财务金额（") + Two(handedIn) + QStringLiteral("）加转到下班金额（") +
-                    Two(carried) + QStringLiteral("）超过了本班合计金额（") + Two(shown.total) +
+        r.message = QStringLiteral("上交财务金额（") + Money::Text(handedIn) + QStringLiteral("）加转到下班金额（") +
+                    Money::Text(carried) + QStringLiteral("）超过了本班合计金额（") + Money::Text(shown.total) +
                     QStringLiteral("），请重新输入！");
         return r;
     }

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "FlexGrid.h"
+#include "Money.h"
 #include "VbRuntime.h"
 #include "mdlOrderTotals.h"
 #include "mdlShift.h"
@@ -375,7 +376,7 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
         const QString insert = QStringLiteral("Insert Into ") + t[1] + modeCols +
                                QStringLiteral("Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         auto add = [&](int orderNo, const QString &name, const TakingsRow &r) {
-            const QVariantList v{orderNo, name, r.count, r.listTotal, Vb::RoundMoney(r.listTotal - r.charged), r.charged,
+            const QVariantList v{orderNo, name, r.count, r.listTotal, Money::Round(r.listTotal - r.charged), r.charged,
                                  r.deposits, r.settled, r.topUps, r.onAccount, r.Taken()};
             if (db.ExecuteSqlParams(insert, v))
                 return true;
@@ -396,7 +397,7 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
             ++orderNo;
         }
         for (double *v : {&total.listTotal, &total.charged, &total.deposits, &total.settled, &total.topUps, &total.onAccount})
-            *v = Vb::RoundMoney(*v);
+            *v = Money::Round(*v);
         if (!add(orderNo, QStringLiteral("合计"), total))
             return false;
         if (!tx.Commit())

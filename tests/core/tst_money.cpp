@@ -1,0 +1,75 @@
+// Money to the cent: one rounding rule, half away from zero on the decimal value.
+
+#include "Money.h"
+
+#include <QtTest>
+
+#include <limits>
+
+class TestMoney : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("zero") << 0.0 << qint64(0);
+        QTest::newRow("whole cents") << 12.3 << qint64(1230);
+        QTest::newRow("binary sum") << 0.1 + 0.2 << qint64(30);
+        // 2.675 is 2.67499999... as a double: decided on the decimal, it is a tie.
+        QTest::newRow("2.675 up") << 2.675 << qint64(268);
+        QTest::newRow("2.665 away, not to even") << 2.665 << qint64(267);
+        QTest::newRow("1.005 up") << 1.005 << qint64(101);
+        QTest::newRow("half a cent") << 0.005 << qint64(1);
+        QTest::newRow("under half a cent") << 0.0049 << qint64(0);
+        QTest::newRow("negative half a cent") << -0.005 << qint64(-1);
+        QTest::newRow("negative tie") << -2.675 << qint64(-268);
+        QTest::newRow("negative down") << -19.994 << qint64(-1999);
+        QTest::newRow("large") << 123456789012.345 << qint64(12345678901235);
+        QTest::newRow("large carry") << -99999999999.995 << qint64(-10000000000000);
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << qint64(0);
+    }
+    void cents()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, cents);
+        QCOMPARE(Money::Cents(value), cents);
+        // The rounded amount is the double nearest those cents, exactly.
+        QCOMPARE(Money::Round(value), double(cents) / 100.0);
+    }
+
+    // Values as a database hands them back: numbers, decimal texts, null.
+    void storedValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("null") << QVariant() << qint64(0);
+        QTest::newRow("whole number") << QVariant(qlonglong(5)) << qint64(500);
+        QTest::newRow("double") << QVariant(19.995) << qint64(2000);
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("12.345")) << qint64(1235);
+        QTest::newRow("negative text") << QVariant(QStringLiteral("-0.005")) << qint64(-1);
+        QTest::newRow("leading number") << QVariant(QStringLiteral("2.675abc")) << qint64(268);
+        QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << qint64(0);
+    }
+    void storedValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(qint64, cents);
+        QCOMPARE(Money::Cents(value), cents);
+    }
+
+    void textAndComparison()
+    {
+        QCOMPARE(Money::Text(2.675), QStringLiteral("2.68"));
+        QCOMPARE(Money::Text(-3), QStringLiteral("-3.00"));
+        QCOMPARE(Money::Text(-0.001), QStringLiteral("0.00"));
+        QVERIFY(Money::Same(0.1 + 0.2, 0.3));
+        QVERIFY(Money::Same(2.675, 2.68));
+        QVERIFY(!Money::Same(1.004, 1.006));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMoney)
+#include "tst_money.moc"
