@@ -1193,8 +1193,7 @@ private slots:
         QCOMPARE(m.w && m.w->isVisible(), !closes);
         if (!said.isEmpty())
             QVERIFY2(msgs.Saw(said), qPrintable(msgs.LastText()));
-        QTest::qWait(0);
-        QCOMPARE(m.followUps, next);
+        QTRY_COMPARE(m.followUps, next);
         if (m.w)
             m.w->Logic().mbChanged = false;
     }
