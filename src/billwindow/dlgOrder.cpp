@@ -378,7 +378,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
         // The fee lines' money is the bill's total, whatever a header field shows.
         const double fees = o.TotalPrice;
-        const bool ok = o.SaveControls(&m_form->Items());
+        const bool ok = o.SaveControls(&m_form->Items(), m_logic.SavingHeader);
         if (m_logic.mlngPropType == 2)
             o.TotalPrice = fees;
         if (m_logic.mlngPropType == 1) {
