@@ -196,7 +196,8 @@ private slots:
         ControlItem *vender = items.GetItem(QStringLiteral("Vender"));
         ControlItem *store = items.GetItem(QStringLiteral("InCK"));
         QVERIFY(vender && vender->cmbBox && store && store->cmbBox);
-        QVERIFY(env.Db()->ExecuteSql(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (901, 'V901', '乙供应商')")));
+        QVERIFY(env.Db()->ExecuteSql(
+            QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (901, 'V901', '乙供应商')")));
         // The vendor chosen from its list, as a click there does.
         vender->SetText(QStringLiteral("乙供应商"));
         items.RaiseClick(*vender);

@@ -76,13 +76,13 @@ private slots:
 
         QTRY_COMPARE(commandOf(frontBill(main)), 1162);
         dlgOrder *open = frontBill(main);
-        QVERIFY2(hasKeys(open), QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        QVERIFY(hasKeys(open));
         auto *follow = open->findChild<QCheckBox *>(QStringLiteral("chkRelOper"));
         QVERIFY(follow);
         follow->setChecked(true);
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
-        QTRY_VERIFY2(commandOf(frontBill(main)) == 1164, qPrintable(msgs.LastText() + QLatin1Char(' ') + QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())));
+        QTRY_VERIFY2(commandOf(frontBill(main)) == 1164, qPrintable(msgs.LastText()));
         // Adding consumption follows only an opening that was stored.
         QCOMPARE(frontBill(main)->Logic().HotelMode->PlaceValue(QStringLiteral("Code")).toString(), code);
         dlgOrder *add = frontBill(main);
