@@ -156,8 +156,10 @@ public:
     // the read after a warning with the focus on the item (false). Codes of the employee,
     // vendor and customer come from the entry chosen in their list, else from the one row
     // of that name (no code when several rows share it); BillMan is the logged-in operator.
-    // The rules of bill types 47, 55, 57, 58 and 62 follow the last item.
-    bool SaveControls(ControlItems *items);
+    // The rules of bill types 47, 55, 57, 58 and 62 follow the last item. Without
+    // checkChoices the form is only read (what it shows, empty choices included), as while
+    // the user is still filling it in; the save checks.
+    bool SaveControls(ControlItems *items, bool checkChoices = true);
 
 private:
     void showMemGrade(ControlItems &items, ControlItem &item);

@@ -268,7 +268,7 @@ qint32 wholeOf(const QString &text)
 }
 }  // namespace
 
-bool clsOrder::SaveControls(ControlItems *items)
+bool clsOrder::SaveControls(ControlItems *items, bool checkChoices)
 {
     if (!items)
         return false;
@@ -293,12 +293,12 @@ bool clsOrder::SaveControls(ControlItems *items)
         else if (key == QLatin1String("moneytype")) field = &MoneyType;
         else if (key == QLatin1String("inaccount")) {
             InAccount = text;
-            if (InAccount.isEmpty() && TKType != 0)
+            if (checkChoices && InAccount.isEmpty() && TKType != 0)
                 return refuse(item, QStringLiteral("请选择收款帐户！"));
             continue;
         } else if (key == QLatin1String("outaccount")) {
             OutAccount = text;
-            if (OutAccount.isEmpty() && TKType != 0)
+            if (checkChoices && OutAccount.isEmpty() && TKType != 0)
                 return refuse(item, QStringLiteral("请选择付款帐户！"));
             continue;
         } else if (key == QLatin1String("skmode")) field = &SKMode;
@@ -356,7 +356,7 @@ bool clsOrder::SaveControls(ControlItems *items)
             continue;
         } else if (key == QLatin1String("customercode")) field = &CustomerCode;
         else if (key == QLatin1String("customer")) {
-            if (text.isEmpty())
+            if (checkChoices && text.isEmpty())
                 return refuse(item, QStringLiteral("请选择客户！"));
             Customer = text;
             if (CustomerCode.isEmpty())
@@ -374,12 +374,12 @@ bool clsOrder::SaveControls(ControlItems *items)
         else if (key == QLatin1String("outdepartment")) field = &OutDepartMent;
         else if (key == QLatin1String("sfktimelimit")) { SFKTimeLimit = wholeOf(text); continue; }
         else if (key == QLatin1String("inck")) {
-            if (text.isEmpty())
+            if (checkChoices && text.isEmpty())
                 return refuse(item, QStringLiteral("请选择仓库！"));
             InCK = text;
             continue;
         } else if (key == QLatin1String("outck")) {
-            if (text.isEmpty())
+            if (checkChoices && text.isEmpty())
                 return refuse(item, QStringLiteral("请选择仓库！"));
             OutCK = text;
             continue;

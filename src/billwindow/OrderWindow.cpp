@@ -436,7 +436,9 @@ bool OrderWindow::serialOrder(clsOrder &cOrder)
     cOrder.BillMan = gUserName;
     cOrder.Branch.clear();
     cOrder.OrderCaption = mstrCaption;
+    SavingHeader = true;
     bool ok = (!CheckHeaderFields || CheckHeaderFields()) && (!TakeHeaderFields || TakeHeaderFields(cOrder));
+    SavingHeader = false;
     cOrder.RealSFMoney = cOrder.TotalPrice * (cOrder.Agio == 0 ? 1 : cOrder.Agio);
     if (cOrder.TotalPrice == 0 && ok) {
         if (mlngOrderType == 71) {

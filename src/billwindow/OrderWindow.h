@@ -101,6 +101,9 @@ public:
     QList<AntiCodeRow> AntiCodes;     // detail grid, anti-counterfeit code lines
     // Copies the generated header fields into the bill; false when they do not convert.
     std::function<bool(clsOrder &)> TakeHeaderFields;
+    // Set while a save takes the header: only then does an empty warehouse, customer or
+    // account refuse (a choice made while filling the header in merely reads it).
+    bool SavingHeader = false;
     // Before a save takes the header: false (the user told which field) refuses it. Header
     // actions that only read the typed fields do not ask it.
     std::function<bool()> CheckHeaderFields;

@@ -330,7 +330,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     {
         QKeyCombination key;
         int id;
-    } keys[] = {{Qt::Key_F3, 5},  {Qt::Key_F4, 6},  {Qt::Key_F5, 1},  {Qt::Key_F7, 1},
+    } keys[] = {{Qt::Key_F3, 5},  {Qt::Key_F4, 6},  {Qt::Key_F5, 1},  {Qt::Key_F7, 4},
                 {Qt::Key_F8, 1},  {Qt::Key_F9, 2},  {Qt::Key_F10, 3}, {Qt::CTRL | Qt::Key_P, 8}};
     for (const auto &k : keys) {
         auto *shortcut = new QShortcut(QKeySequence(k.key), this);
@@ -379,7 +379,7 @@ dlgOrder::dlgOrder(QWidget *parent) : QDialog(parent)
     m_logic.TakeHeaderFields = [this](clsOrder &o) {
         // The fee lines' money is the bill's total, whatever a header field shows.
         const double fees = o.TotalPrice;
-        const bool ok = o.SaveControls(&m_form->Items());
+        const bool ok = o.SaveControls(&m_form->Items(), m_logic.SavingHeader);
         if (m_logic.mlngPropType == 2)
             o.TotalPrice = fees;
         if (m_logic.mlngPropType == 1) {
@@ -1267,6 +1267,16 @@ void dlgOrder::RunCommand(int id)
         if (savedForPrint())
             print(0, m_printDirect->isChecked() ? 1 : 0);
         break;
+    case 4: {
+        // F7 starts settling where the window offers it (the 结账 button of adding
+        // consumption: confirm, then settle); elsewhere it confirms like F8.
+        QAction *settle = m_saveBar ? m_saveBar->findChild<QAction *>(QStringLiteral("JZ")) : nullptr;
+        if (settle && settle->isVisible() && settle->isEnabled())
+            settle->trigger();
+        else
+            Button(QStringLiteral("OK"));
+        break;
+    }
     case 5:
     case 6:
         if (!m_lineEntry)

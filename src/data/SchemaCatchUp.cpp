@@ -239,11 +239,39 @@ QString backupFolder()
 
 const char kAccountTemplate[] = "tmpzq.sys";
 const char kConfigFile[] = "zqcfg.sys";
+
+// The shipped operators' group "收银员" and its rights rows carry the key 90001. An account set
+// made before the group gets the group under the set's next key (operators are matched by
+// name), so its shipped rights rows are handed to it, once: only while no operator has that
+// key and the group named so has no rights of its own.
+void attachShippedGroupRights(DbAdo &db)
+{
+    const int shipped = 90001;
+    RecordsetPtr taken = db.OpenRecordsetParams(QStringLiteral("Select ID From Sys_Users Where ID=?"), {shipped});
+    RecordsetPtr group = db.OpenRecordsetParams(
+        QStringLiteral("Select ID From Sys_Users Where Name=? And ParentID=0 And IsGroup=1"), {QStringLiteral("收银员")});
+    if (!taken || !taken->Eof() || !group || group->Eof())
+        return;
+    const int id = group->Value(0).toInt();
+    RecordsetPtr own = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Sys_Permission Where UserID=?"), {id});
+    if (!own || own->Eof() || own->Value(0).toInt() != 0)
+        return;
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set UserID=? Where UserID=?"), {id, shipped}))
+        logUpgrade(db.DataSource(), QStringLiteral("未能升级：收银员的权限 ") + db.LastError());
+}
+
+bool upgradeAccount(DbAdo &db, QString *error)
+{
+    const bool ok = upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::AddNew, error);
+    if (ok)
+        attachShippedGroupRights(db);
+    return ok;
+}
 } // namespace
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)
 {
-    return upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::AddNew, error);
+    return upgradeAccount(db, error);
 }
 
 AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
@@ -261,7 +289,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
                 QStringLiteral("帐套需要升级到本版本，但升级前的备份未能完成，帐套未升级（详见错误日志）。");
         return AccountUpgrade::Failed;
     }
-    if (!upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::AddNew, nullptr)) {
+    if (!upgradeAccount(db, nullptr)) {
         if (notice)
             *notice =
                 QStringLiteral("帐套未能升级到本版本，保持原样（详见错误日志），升级前的备份：") + backup;

@@ -44,7 +44,10 @@ public:
             }
             return false;
         case QEvent::FocusIn:
-            if (m_item->ControlType == FieldKind::Combo)
+            // Coming back from its own open list is no new visit: the list a click just chose
+            // from must not be filled again under that choice (which would drop it).
+            if (m_item->ControlType == FieldKind::Combo &&
+                static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
                 owner->RaiseGotFocus(*m_item);
             return false;
         case QEvent::FocusOut:

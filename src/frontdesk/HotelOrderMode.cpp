@@ -37,6 +37,7 @@
 #include "FrontdeskNavPickers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1040,7 +1041,13 @@ void HotelOrderMode::afterOk(dlgOrder &window)
             }
         }
         auto open = OpenFollowUp;
-        QTimer::singleShot(0, [open, place, next] { open(place, next); });
+        auto later = [open, place, next] { QTimer::singleShot(0, [open, place, next] { open(place, next); }); };
+        // A workspace window goes only when its tab is gone: the next window opens after
+        // that, or the tab bar hands the front back to the board over it.
+        if (window.testAttribute(Qt::WA_DeleteOnClose))
+            QObject::connect(&window, &QObject::destroyed, qApp, later);
+        else
+            later();
     }
     // The window is done.
     MainWindow::CloseWindow(&window);

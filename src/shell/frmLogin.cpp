@@ -103,6 +103,12 @@ frmLogin::frmLogin(QWidget *parent) : QDialog(parent)
 
     connect(chkLoadDB, &QCheckBox::clicked, this, [this] { chkLoadDB_Click(); });
     connect(cmbUserID, &QComboBox::activated, this, &frmLogin::cmbUserID_Click);
+    // A name typed over the shown one takes that name's remembered password (or none), as a
+    // name picked from the list does: the previous operator's password is not offered for it.
+    connect(cmbUserID->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &name) {
+        if (m_loaded == 1 && chkIsSave->isChecked())
+            txtPwd->setText(LoginLogic::RememberedPassword(name));
+    });
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
     Form_Load();

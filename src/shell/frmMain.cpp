@@ -270,7 +270,24 @@ QMdiSubWindow *frmMain::AddChildWindow(QWidget *w)
     connect(w, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
     sub->show();
     sub->showMaximized();
+    BringForward(sub);
     return sub;
+}
+
+void frmMain::BringForward(QMdiSubWindow *sub)
+{
+    // A window just opened is the one the user works in next: its tab comes to the front
+    // and the keyboard goes into it, so that its own keys (F8 and the like) act at once
+    // instead of going on to the window the command came from.
+    m_mdi->setActiveSubWindow(sub);
+    QWidget *w = sub->widget();
+    if (!w || w->isAncestorOf(QApplication::focusWidget()))
+        return;
+    QWidget *first = w->focusWidget();
+    for (QWidget *next = w->nextInFocusChain(); !first && next && next != w; next = next->nextInFocusChain())
+        if (w->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(w))
+            first = next;
+    (first ? first : w)->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QWidget *> frmMain::LoadedForms() const

@@ -62,6 +62,8 @@ public:
     // ---- windows ----
     // Adds a window to the workspace and shows it; the workspace owns it.
     QMdiSubWindow *AddChildWindow(QWidget *w);
+    // Makes a workspace window the active one, with the keyboard in it.
+    void BringForward(QMdiSubWindow *sub);
     QWidget *ActiveForm() const;
     QWidget *GetActiveDoc() const;
     QWidget *GetActiveDocEx(int lngSoftID) const;

@@ -22,7 +22,9 @@
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QPointer>
 #include <QtTest>
 
@@ -533,7 +535,7 @@ private slots:
         doc->show();
         QVERIFY(doc->Logic().mbLoaded);
         int discountTypes = -1;
-        QString shownAgio;
+        QString shownAgio, clickedText, chosenText;
         auto choose = [](ControlItems &items, const char *field, const QString &text) {
             ControlItem *c = items.GetItem(QLatin1String(field));
             if (!c || !c->cmbBox)
@@ -557,12 +559,27 @@ private slots:
                 ControlItem *types = items.GetItem(QStringLiteral("YHType"));
                 items.RaiseGotFocus(*types);
                 discountTypes = types->cmbBox->count();
+                // A click in the open list chooses, as the keys do.
+                QComboBox *box = types->cmbBox;
+                dlg.show();
+                QApplication::setActiveWindow(&dlg);
+                box->setFocus(Qt::MouseFocusReason);
+                box->showPopup();
+                QAbstractItemView *open = box->view();
+                const int shown = qMax(0, box->currentIndex());
+                const QModelIndex last = open->model()->index(shown, 0);
+                clickedText = last.data().toString();
+                QTest::mouseClick(open->viewport(), Qt::LeftButton, {}, open->visualRect(last).center());
+                QTRY_VERIFY(!open->isVisible());
+                chosenText = box->currentText();
                 shownAgio = items.GetItem(QStringLiteral("YHAgio"))->Text();
             }
             dlg.RunCommand(QStringLiteral("OK"));
         });
         doc->WinCmdMsg(1134);
         QCOMPARE(discountTypes, 2);
+        QVERIFY(!clickedText.isEmpty());
+        QCOMPARE(chosenText, clickedText);
         QCOMPARE(shownAgio, QStringLiteral("0.8"));
         QCOMPARE(value(db, "Select MemGrade From Member Where Code='K01'"), QStringLiteral("金卡会员"));
         QCOMPARE(value(db, "Select YHAgio From Member Where Code='K01'").toDouble(), 0.8);

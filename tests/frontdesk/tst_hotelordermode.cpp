@@ -1194,20 +1194,22 @@ private slots:
     }
 
     // The keys the front-desk window's caption advertises ("F5增加消费 F7开始结账 F8确定 F9保存
-    // F10打印") are the window's own: F5, F7 and F8 confirm the command, F9 stores it and
-    // says so, F10 asks to store changed lines before it prints.
+    // F10打印") are the window's own: F5 and F8 confirm the command, F7 confirms it and goes
+    // on to settle the place, F9 stores it and says so, F10 asks to store changed lines
+    // before it prints.
     void frontDeskKeys_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("said");
-        QTest::newRow("F5") << int(Qt::Key_F5) << true << 1 << QString();
-        QTest::newRow("F7") << int(Qt::Key_F7) << true << 1 << QString();
-        QTest::newRow("F8") << int(Qt::Key_F8) << true << 1 << QString();
-        QTest::newRow("F9") << int(Qt::Key_F9) << false << 1 << QStringLiteral("已经成功保存到数据库中!");
+        QTest::addColumn<QList<int>>("next");
+        QTest::newRow("F5") << int(Qt::Key_F5) << true << 1 << QString() << QList<int>{};
+        QTest::newRow("F7") << int(Qt::Key_F7) << true << 1 << QString() << QList<int>{1166};
+        QTest::newRow("F8") << int(Qt::Key_F8) << true << 1 << QString() << QList<int>{};
+        QTest::newRow("F9") << int(Qt::Key_F9) << false << 1 << QStringLiteral("已经成功保存到数据库中!") << QList<int>{};
         QTest::newRow("F10") << int(Qt::Key_F10) << false << 0
-                             << QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?");
+                             << QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?") << QList<int>{};
     }
     void frontDeskKeys()
     {
@@ -1215,6 +1217,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, stored);
         QFETCH(QString, said);
+        QFETCH(QList<int>, next);
         TESTDB_OPEN(env, TestDb::Local);
         setUp();
         Layouts();
@@ -1234,6 +1237,7 @@ private slots:
         QCOMPARE(m.w && m.w->isVisible(), !closes);
         if (!said.isEmpty())
             QVERIFY2(msgs.Saw(said), qPrintable(msgs.LastText()));
+        QTRY_COMPARE(m.followUps, next);
         if (m.w)
             m.w->Logic().mbChanged = false;
     }

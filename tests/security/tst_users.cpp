@@ -10,6 +10,7 @@
 #include "mdlRights.h"
 #include "mdlString.h"
 #include "mdlUsers.h"
+#include "SchemaCatchUp.h"
 
 #include <QtTest>
 
@@ -63,6 +64,8 @@ private slots:
 
     void shippedAdministrator_data() { TestDb::AddKinds(); }
     void shippedAdministrator();
+    void shippedCashierGroup_data() { TestDb::AddKinds(); }
+    void shippedCashierGroup();
     void supervisorCheck_data() { TestDb::AddKinds(); }
     void supervisorCheck();
     void changePassword_data();
@@ -113,13 +116,51 @@ void TestUsers::shippedAdministrator()
 
     // A new operator without rows of his own runs the front desk but is no administrator.
     DbAdo &db = *env.Db();
-    const int id = AddUser(db, 1, QStringLiteral("收银员"), QString(), QString());
+    const int id = AddUser(db, 1, QStringLiteral("小李"), QString(), QString());
     QVERIFY(id > 2);
-    Login(id, QStringLiteral("收银员"));
+    Login(id, QStringLiteral("小李"));
     QVERIFY(!IsAdministrator());
     QVERIFY(IsPermDenied(1073, 1));
     QVERIFY(IsPermDenied(1186, 1));
     QVERIFY(!IsPermDenied(1162, 2));
+}
+
+// The shipped group 收银员 to start cashiers from: an operator added to it runs the front desk
+// and its bills, changes his own password and hands over, but is refused base data, reports
+// and administration. An account set made before the group gets it, rights and all.
+void TestUsers::shippedCashierGroup()
+{
+    QFETCH(int, kind);
+    TESTDB_OPEN(env, kind);
+    DbAdo &db = *env.Db();
+    gSoftID = 27;
+    gSoftParm().RoleStrIndex = QStringLiteral("1");
+    const QString groupOf = QStringLiteral("Select ID From Sys_Users Where Name='收银员' And ParentID=0 And IsGroup=1");
+    for (int older = 0; older < 2; ++older) {
+        if (older == 1) {
+            const int group = countRows(db, groupOf);
+            QVERIFY(db.ExecuteSqlParams(QStringLiteral("Delete From Sys_Permission Where UserID=?"), {group}));
+            QVERIFY(db.ExecuteSqlParams(QStringLiteral("Delete From Sys_Users Where ID=?"), {group}));
+            // Such a set kept no record of the rows it was shipped with.
+            QVERIFY(db.ExecuteSql(QStringLiteral("Drop Table Sys_Shipped")));
+            QString error;
+            QVERIFY2(CatchUpAccountSchema(db, &error), qPrintable(error));
+        }
+        const int group = countRows(db, groupOf);
+        QVERIFY2(group > 2, qPrintable(QString::number(older)));
+        const QString name = QStringLiteral("小王%1").arg(older);
+        const int id = AddUser(db, group, name, QString(), QString());
+        QVERIFY(id > 2);
+        QString error;
+        QVERIFY2(CopyGroupPermissions(db, group, id, &error), qPrintable(error));
+        Login(id, name);
+        QVERIFY(!IsAdministrator());
+        for (int right : {1162, 1164, 1166, 1171, 1179, 1172, 1183, 1078, 1077})
+            QVERIFY2(!IsPermDenied(right, 1), qPrintable(QString::number(right)));
+        QVERIFY(!IsPermDenied(1074, 1));  // his own password
+        for (int right : {1073, 1249, 1174, 1176, 1175, 1189, 1181, 1177, 1186, 1029})
+            QVERIFY2(IsPermDenied(right, 1), qPrintable(QString::number(right)));
+    }
 }
 
 void TestUsers::supervisorCheck()
@@ -262,6 +303,7 @@ void TestUsers::addUser()
     TreeCtl tree;
     QVERIFY(LoadSelfTree(tree, db, QStringLiteral("Sys_Users")));
     const int before = tree.Nodes().Count();
+    const int users = countRows(db, QStringLiteral("Select Count(*) From Sys_Users"));
     tree.SetSelectedItem(tree.Nodes().Item(QStringLiteral("4K")));
     const bool added = ProcUserAdd(tree, false, [&](int parentID, QString &addedName) {
         return AddUser(db, parentID, name, pwd, check, &addedName);
@@ -280,7 +322,7 @@ void TestUsers::addUser()
         QVERIFY(storedIs(db, name.trimmed(), pwd));
     } else {
         QCOMPARE(env.msg.LastText(), message);
-        QCOMPARE(countRows(db, QStringLiteral("Select Count(*) From Sys_Users")), 5);
+        QCOMPARE(countRows(db, QStringLiteral("Select Count(*) From Sys_Users")), users);
     }
 
     // A group goes to the top level whatever is selected.

@@ -24,9 +24,11 @@
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -229,6 +231,40 @@ private slots:
         QCOMPARE(billWindows(), 0);
         QCOMPARE(bills(*env.Db()), 0);
         closeFinders();
+    }
+
+    // A vendor chosen, then a click on the warehouse's arrow: the list opens and nothing asks
+    // for the warehouse yet; the save still does.
+    void warehouseListOpensWhileFillingIn_data() { TestDb::AddKinds(); }
+    void warehouseListOpensWhileFillingIn()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Desk desk;
+        dlgOrder *w = desk.Open();
+        QVERIFY(w);
+        ControlItems &items = w->Header().Items();
+        ControlItem *vender = items.GetItem(QStringLiteral("Vender"));
+        ControlItem *store = items.GetItem(QStringLiteral("InCK"));
+        QVERIFY(vender && vender->cmbBox && store && store->cmbBox);
+        QVERIFY(env.Db()->ExecuteSql(
+            QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (901, 'V901', '乙供应商')")));
+        // The vendor chosen from its list, as a click there does.
+        vender->SetText(QStringLiteral("乙供应商"));
+        items.RaiseClick(*vender);
+        QComboBox *box = store->cmbBox;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+        QVERIFY2(desk.msgs.calls.isEmpty(), qPrintable(desk.msgs.LastText()));
+        QCOMPARE(w->Logic().Order().Vender, QStringLiteral("乙供应商"));
+        QTRY_VERIFY(box->view()->isVisible());
+        box->hidePopup();
+        typeBill(w);
+        store->SetText(QString());
+        w->Button(QStringLiteral("Save"));
+        QVERIFY2(desk.msgs.Saw(QStringLiteral("入库仓库不能为空")), qPrintable(desk.msgs.LastText()));
+        QCOMPARE(bills(*env.Db()), 0);
+        w->Logic().mbChanged = false;
+        QVERIFY(w->CloseWindow());
     }
 
     // 是 saves and closes; a save that is refused keeps the window open as typed.

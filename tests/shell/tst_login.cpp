@@ -141,6 +141,34 @@ private slots:
         QCOMPARE(again.txtPwd->text(), QStringLiteral(" pw 1"));
     }
 
+    // After another operator's login the box shows that operator's remembered password;
+    // typing Admin over the name empties it, so Admin's empty password logs in at once.
+    void typedNameTakesItsOwnPassword_data() { TestDb::AddKinds(); }
+    void typedNameTakesItsOwnPassword()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        addUsers(*gDbAdo);
+        LoginLogic::StoreLoginSettings(QStringLiteral("O'Brien"), QStringLiteral("pw 1"), true);
+        frmLogin dlg;
+        QCOMPARE(dlg.txtPwd->text(), QStringLiteral("pw 1"));
+        QLineEdit *name = dlg.cmbUserID->lineEdit();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Admin"));
+        QCOMPARE(dlg.cmbUserID->currentText(), QStringLiteral("Admin"));
+        QCOMPARE(dlg.txtPwd->text(), QString());
+        dlg.cmdOK_Click();
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(dlg.mstrUserName, QStringLiteral("Admin"));
+
+        // Typed back, the name offers its own remembered password again.
+        frmLogin again;
+        again.cmbUserID->lineEdit()->selectAll();
+        QTest::keyClicks(again.cmbUserID->lineEdit(), QStringLiteral("O'Brien"));
+        QCOMPARE(again.txtPwd->text(), QStringLiteral("pw 1"));
+    }
+
     void forgetsPasswordsWhenAsked_data() { TestDb::AddKinds(); }
     void forgetsPasswordsWhenAsked()
     {

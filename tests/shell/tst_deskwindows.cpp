@@ -1,0 +1,95 @@
+// The front desk as a cashier meets it in the started program: a window a board command opens
+// comes to the front with the keyboard in it, so that its own keys work at once, and so does
+// the window that follows it (opening a room, then adding consumption), on both engines.
+
+#include "FlexGrid.h"
+#include "FlexGridView.h"
+#include "OrderHotelMode.h"
+#include "WalkHarness.h"
+#include "dlgOrder.h"
+#include "frmHotel.h"
+#include "mdlGrid.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTest>
+
+namespace
+{
+// The bill window in front of the workspace, when there is one.
+dlgOrder *frontBill(frmMain &main)
+{
+    QMdiSubWindow *sub = main.Workspace()->activeSubWindow();
+    return sub ? qobject_cast<dlgOrder *>(sub->widget()) : nullptr;
+}
+
+int commandOf(dlgOrder *w) { return w && w->Logic().HotelMode ? w->Logic().HotelMode->Command() : 0; }
+
+bool hasKeys(QWidget *w) { return w && w->isAncestorOf(QApplication::focusWidget()); }
+}  // namespace
+
+class TestDeskWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
+
+    // A double-click on a free room opens it in front; F8 pressed at once confirms the
+    // opening, and the add-consumption window that follows comes forward in its turn.
+    void openedWindowsComeForward_data() { TestDb::AddKinds(); }
+    void openedWindowsComeForward()
+    {
+        QFETCH(int, kind);
+        Walk::Harness walk(kind);
+        WALK_READY(walk);
+        frmMain &main = walk.Main();
+        // The grid layouts of the module, as the program's start-up reads them.
+        InitSoftParm();
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *board = qobject_cast<frmHotel *>(walk.Board());
+        QVERIFY(board);
+        // The first free room of the rooms' page.
+        auto *pages = board->findChild<QTabWidget *>();
+        QVERIFY(pages);
+        pages->setCurrentIndex(1);
+        FlexGridView *view = board->TileView(1);
+        FlexGrid *tiles = board->TileGrid(1);
+        QPoint at;
+        QString code;
+        for (int r = 0; r < tiles->Rows() && code.isEmpty(); ++r)
+            for (int c = 0; c < tiles->Cols() && code.isEmpty(); ++c)
+                if (tiles->TextMatrix(r, c).contains(QStringLiteral("可供"))) {
+                    code = tiles->TextMatrix(r, c).section(QLatin1Char('\n'), 0, 0);
+                    at = view->visualRect(view->model()->index(r, c)).center();
+                }
+        QVERIFY(!code.isEmpty());
+        view->setFocus();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+
+        QTRY_COMPARE(commandOf(frontBill(main)), 1162);
+        dlgOrder *open = frontBill(main);
+        QVERIFY(hasKeys(open));
+        auto *follow = open->findChild<QCheckBox *>(QStringLiteral("chkRelOper"));
+        QVERIFY(follow);
+        follow->setChecked(true);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QTRY_VERIFY2(commandOf(frontBill(main)) == 1164, qPrintable(msgs.LastText()));
+        // Adding consumption follows only an opening that was stored.
+        QCOMPARE(frontBill(main)->Logic().HotelMode->PlaceValue(QStringLiteral("Code")).toString(), code);
+        dlgOrder *add = frontBill(main);
+        QVERIFY(hasKeys(add));
+        QVERIFY(add->CloseWindow());
+    }
+};
+
+QTEST_MAIN(TestDeskWindows)
+#include "tst_deskwindows.moc"
