@@ -1,7 +1,7 @@
 # The precompiled header is built once for the program's targets and once for the tests (whose
 # Qt Test macros differ) by a small target of its own, and every other target reuses it: a
 # reused header must be built with the same compiler options, which all targets of each kind
-# share. `deps` gives the donor the same compile definitions as its users.
+# share. DEPS gives the donor the same compile definitions as its users.
 function(spadesk_pch_donor name)
   cmake_parse_arguments(ARG "" "" "DEPS;HEADERS" ${ARGN})
   if(NOT SPADESK_PCH)
