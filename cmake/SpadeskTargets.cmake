@@ -1,3 +1,28 @@
+# The precompiled header is built once for the program's targets and once for the tests (whose
+# Qt Test macros differ) by a small target of its own, and every other target reuses it: a
+# reused header must be built with the same compiler options, which all targets of each kind
+# share. DEPS gives the donor the same compile definitions as its users.
+function(spadesk_pch_donor name)
+  cmake_parse_arguments(ARG "" "" "DEPS;HEADERS" ${ARGN})
+  if(NOT SPADESK_PCH)
+    return()
+  endif()
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// Holds the precompiled header that the other targets reuse.\n")
+  endif()
+  add_library(${name} OBJECT ${src})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h ${ARG_HEADERS})
+endfunction()
+
+function(spadesk_use_pch target donor)
+  if(SPADESK_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
+endfunction()
+
 # One static library per source folder. Each folder links the folder below it, so that a
 # lower folder can never reach a higher one.
 function(spadesk_folder_library name)
@@ -10,6 +35,7 @@ function(spadesk_folder_library name)
   add_library(${target} STATIC ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/.folder.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  spadesk_use_pch(${target} spadesk_pch)
   if(SPADESK_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
@@ -38,6 +64,7 @@ function(spadesk_folder_tests folder)
     set(exe ${folder}_${base})
     add_executable(${exe} ${t} ${helpers})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
+    spadesk_use_pch(${exe} spadesk_test_pch)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${exe} COMMAND ${exe})
     # One limit for a whole test program: Qt's own limit of five minutes per test function
