@@ -1,0 +1,177 @@
+// An installation laid out by the previous release, its layout rows stored as that layout
+// stored them ('' and 0 where this version ships NULL), follows this version's layout rows at
+// its start, while the row the user changed stays the user's (moved out of a cell this
+// version gives another field). An account set whose backup fails before its upgrade is not
+// opened and not changed.
+
+#include "DbAccessTestUtil.h"
+#include "RunState.h"
+#include "SchemaUpgrade.h"
+#include "mdlDbSys.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace DbAccessTest;
+
+namespace
+{
+const char *const kLayoutTables[] = {"DBTblField", "OrderField", "OrderList", "DBTblList"};
+
+QStringList column(DbAdo &db, const QString &sql)
+{
+    QStringList out;
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        out << (rs->Value(0).isNull() ? QStringLiteral("<null>") : rs->Value(0).toString());
+    return out;
+}
+
+// Every empty value of the layout tables as the earlier layout stored it: '' in a text
+// column, 0 in any other.
+bool storeEmptiesAsEarlierLayout(DbAdo &db, QString *error)
+{
+    for (const char *t : kLayoutTables) {
+        QSqlQuery info(db.Database());
+        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QString::fromLatin1(t)))) {
+            *error = info.lastError().text();
+            return false;
+        }
+        QStringList sets;
+        while (info.next()) {
+            const QString name = info.value(1).toString();
+            if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                continue;
+            const bool text = info.value(2).toString().contains(QRegularExpression(QStringLiteral("TEXT|CHAR|CLOB"),
+                                                                                   QRegularExpression::CaseInsensitiveOption));
+            sets << QStringLiteral("\"%1\" = Coalesce(\"%1\", %2)").arg(name, text ? QStringLiteral("''") : QStringLiteral("0"));
+        }
+        QSqlQuery q(db.Database());
+        if (!q.exec(QStringLiteral("UPDATE %1 SET ").arg(QString::fromLatin1(t)) + sets.join(QStringLiteral(", ")))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows of a table by their upgrade key, each as "column=value" texts (ID left out where
+// it is not the key).
+QHash<QString, QStringList> rowsByKey(DbAdo &db, const QString &table, const QStringList &keys,
+                                      const QSet<QString> &columns)
+{
+    QHash<QString, QStringList> out;
+    QSqlQuery q(db.Database());
+    q.exec(QStringLiteral("SELECT * FROM ") + table);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList key, values;
+        for (const QString &k : keys)
+            key << r.value(k).toString().toLower();
+        for (int i = 0; i < r.count(); ++i) {
+            const QString name = r.fieldName(i).toLower();
+            if ((name == QLatin1String("id") && !keys.contains(name)) || !columns.contains(name))
+                continue;
+            values << name + QLatin1Char('=') + (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+        }
+        values.sort();
+        out.insert(key.join(QLatin1Char('/')), values);
+    }
+    return out;
+}
+} // namespace
+
+class TestLayoutUpgrade : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void earlierLayoutFollowsTheVersionUsersRowKept()
+    {
+        TestDb env(TestDb::Local, TestDb::PreviousReleaseFolder());
+        QVERIFY2(env.Ready(), qPrintable(env.Error()));
+        EnableLog();
+        DbAdo &db = *gDbSys;
+        QString error;
+        QVERIFY2(storeEmptiesAsEarlierLayout(db, &error), qPrintable(error));
+        // The previous release placed the ID card in row 5, column 4 of the member form, where
+        // this version puts the member discount; the user renamed it.
+        QCOMPARE(column(db, "Select Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'IDCard'"),
+                 QStringList("5,4"));
+        QVERIFY(db.ExecuteSql("Update DBTblField Set Title = '身份证' Where ObjID = 3001 And Code = 'IDCard'"));
+
+        UpgradeDbSys(db);
+
+        const QString sources = env.DataFolder() + QStringLiteral("/db");
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(sources, "zqcfg.sys");
+        DbAdo ref;
+        ref.SetDataSource(SchemaUpgrade::ReferencePath(sources, def));
+        QVERIFY(ref.OpenConnection());
+        for (const char *table : kLayoutTables) {
+            const QString t = QString::fromLatin1(table);
+            QSet<QString> columns;
+            for (const QString &c : ref.TableColumns(t))
+                columns.insert(c.toLower());
+            const QStringList keys = SchemaUpgrade::KeyColumns(ref, t);
+            const QHash<QString, QStringList> shipped = rowsByKey(ref, t, keys, columns);
+            const QHash<QString, QStringList> upgraded = rowsByKey(db, t, keys, columns);
+            QStringList differ;
+            for (auto it = shipped.constBegin(); it != shipped.constEnd(); ++it)
+                if (upgraded.value(it.key()) != it.value())
+                    differ << it.key();
+            const QStringList expected = t == QLatin1String("DBTblField") ? QStringList("3001/idcard") : QStringList();
+            QVERIFY2(differ == expected, qPrintable(t + QStringLiteral(": ") + differ.join(QLatin1Char(' '))));
+        }
+        // The user's title stays; the field takes this version's cell, so no two fields of the
+        // member form share one; the log says what was kept and why.
+        QCOMPARE(column(db, "Select Title || ':' || Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'IDCard'"),
+                 QStringList("身份证:7,4"));
+        QCOMPARE(column(db, "Select Count(*) From DBTblField Where ObjID = 3001 Group By Row, Col Having Count(*) > 1"),
+                 QStringList());
+        QCOMPARE(column(db, "Select Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'YHAgio'"),
+                 QStringList("5,4"));
+        const QString log = QString::fromUtf8(QFile(ErrLogPath()).exists() ? [] {
+            QFile f(ErrLogPath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }() : QByteArray());
+        QVERIFY2(log.contains(QStringLiteral("UpgradeKept")) && log.contains(QStringLiteral("3001")), qPrintable(log));
+    }
+
+    // The backup before the upgrade of an older set fails (its folder cannot be made): the set
+    // is not opened, the user is told why, and nothing of it changed.
+    void failedBackupLeavesTheSetClosed_data() { TestDb::AddKinds(); }
+    void failedBackupLeavesTheSetClosed()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN_MADE_BY(env, kind, TestDb::PreviousReleaseFolder());
+        const QString folder = env.DataFolder() + QStringLiteral("/Backup");
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DbAdo &old = *env.Db();
+        const QStringList tables = column(old, kind == TestDb::Local
+                                                   ? "Select name From sqlite_master Order By name"
+                                                   : "Select table_name From information_schema.tables "
+                                                     "Where table_schema = 'public' Order By table_name");
+
+        DbAdoPtr opened;
+        QVERIFY(!DBAdoConnect(opened));
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("升级前的备份未能完成：备份文件夹不存在")),
+                 qPrintable(env.msg.LastText()));
+        QVERIFY(!opened || !opened->IsOpen());
+        QCOMPARE(column(old, kind == TestDb::Local ? "Select name From sqlite_master Order By name"
+                                                   : "Select table_name From information_schema.tables "
+                                                     "Where table_schema = 'public' Order By table_name"),
+                 tables);
+        QCOMPARE(column(old, "Select Count(*) From Sys_Roles Where Code = '1253'"), QStringList("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayoutUpgrade)
+#include "tst_layoutupgrade.moc"
