@@ -847,7 +847,7 @@ bool Upgrader::rows(QString *error)
             const bool onlyEmpties = cur->normal == hash;
             if (!onlyEmpties && !known.contains(cur->exact) && !known.contains(cur->normal)) {
                 if (m_rows == SchemaUpgrade::Rows::MergeShipped) {
-                    m_report.kept << t + QLatin1Char(' ') + key + QStringLiteral(": changed by the user, kept");
+                    m_report.kept << t + QLatin1Char(' ') + key + QStringLiteral(": not as any version shipped it (the user's), kept");
                     m_userRows[t].insert(key);
                 }
                 continue; // changed by the user: kept, and its record with it

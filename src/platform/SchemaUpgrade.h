@@ -70,6 +70,11 @@ QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);
 bool RecordShipped(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def,
                    QString *error = nullptr);
 
+// Records the rows of the tables, as they are now, as shipped: the definitions import of an
+// installation's first start lays its layout rows out again, and an upgrade must take them for
+// the version's, not for the user's. Nothing happens on a database that keeps no records.
+bool RecordRowsShipped(DbAdo &db, const QStringList &tables, QString *error = nullptr);
+
 // After the rows are merged: a form field the user changed (its ObjID and Code) that now
 // shares its cell with another field of the form takes this version's cell, where this version
 // ships the field; otherwise it stays where the user put it. One line per field says which.

@@ -105,6 +105,18 @@ private:
     DbSchema::ServerLogin m_login;
     DbAdoPtr m_db;
 };
+// Copies a folder with everything under it (a version's sources to change for a test).
+inline bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString dest = to + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir() ? !copyTree(fi.absoluteFilePath(), dest) : !QFile::copy(fi.absoluteFilePath(), dest))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace DbAccessTest
 
 #define CONFIGDB_OPEN(var, env)                        \

@@ -22,17 +22,6 @@ using namespace DbAccessTest;
 
 namespace
 {
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString dest = to + QLatin1Char('/') + fi.fileName();
-        if (fi.isDir() ? !copyTree(fi.absoluteFilePath(), dest) : !QFile::copy(fi.absoluteFilePath(), dest))
-            return false;
-    }
-    return true;
-}
-
 bool appendTo(const QString &path, const char *text)
 {
     QFile f(path);

@@ -8,10 +8,12 @@
 #include "RunState.h"
 #include "SchemaUpgrade.h"
 #include "mdlDbSys.h"
+#include "mdlSoftParm.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace DbAccessTest;
@@ -139,6 +141,35 @@ private slots:
             return f.readAll();
         }() : QByteArray());
         QVERIFY2(log.contains(QStringLiteral("UpgradeKept")) && log.contains(QStringLiteral("3001")), qPrintable(log));
+    }
+
+    // A new installation's first start imports the layout rows of its definitions file, which
+    // stores '' and 0 where the configuration ships NULL or a value: the next version still
+    // takes those rows for shipped ones, changes them as it ships them and keeps nothing.
+    void importedLayoutFollowsTheNextVersion()
+    {
+        TestDb env(TestDb::Local);
+        QVERIFY2(env.Ready(), qPrintable(env.Error()));
+        gSoftID = 27;
+        InitSoftParm();
+        DBSysInit();
+        DbAdo &db = *gDbSys;
+        QCOMPARE(column(db, "Select Coalesce(GridType, 0) From DBTblField Where ObjID = 4 And Code = 'Code'"),
+                 QStringList("0"));
+        QTemporaryDir later;
+        QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
+        QFile rows(later.filePath("definitions/rows/55_forms.sql"));
+        QVERIFY(rows.open(QIODevice::Append));
+        rows.write("UPDATE DBTblField SET Title = '商品编码' WHERE ObjID = 4 AND Code = 'Code';\n");
+        rows.close();
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(later.path(), "zqcfg.sys");
+
+        const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        // Only the import's own flag is kept (the import must not run again).
+        QCOMPARE(r.kept, QStringList("sysinfo 1: not as any version shipped it (the user's), kept"));
+        QCOMPARE(column(db, "Select Title || ':' || GridType From DBTblField Where ObjID = 4 And Code = 'Code'"),
+                 QStringList("商品编码:4"));
     }
 
     // The backup before the upgrade of an older set fails (its folder cannot be made): the set
