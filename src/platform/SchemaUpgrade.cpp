@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "DbAdo.h"
+#include "SchemaUpgradeSql.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -135,24 +136,8 @@ QString norm(const QVariant &v)
 // stored '' or 0 where later ones store NULL; the program reads them alike.
 bool isEmptyValue(const QVariant &v, const QString &text)
 {
-    if (text.isEmpty())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return text == QLatin1String("0");
-    default:
-        return false;
-    }
+    // A number's or a flag's zero; a text "0" is a value.
+    return text.isEmpty() || (text == QLatin1String("0") && v.typeId() != QMetaType::QString);
 }
 
 // The hash of a row's values. The exact one (kept in records of earlier versions) leaves out
@@ -275,60 +260,6 @@ QHash<QString, QSet<QString>> shippedBefore(const QString &dbDir)
         r[slot(p[0], key)].insert(p[2]);
     }
     return r;
-}
-
-// The column definitions of a CREATE TABLE text, by lower-case name (constraints left out).
-QList<QPair<QString, QString>> columnDefs(const QString &statement)
-{
-    QList<QPair<QString, QString>> r;
-    const int open = statement.indexOf(QLatin1Char('('));
-    const int close = statement.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close <= open)
-        return r;
-    const QString body = statement.mid(open + 1, close - open - 1);
-    int depth = 0;
-    bool quoted = false;
-    QString part;
-    auto flush = [&] {
-        const QString d = part.trimmed();
-        part.clear();
-        static const QRegularExpression constraint = pattern("^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b");
-        if (d.isEmpty() || constraint.match(d).hasMatch())
-            return;
-        r << qMakePair(
-            d.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove(QLatin1Char('"')).toLower(),
-            d);
-    };
-    for (const QChar c : body) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted) {
-            if (c == QLatin1Char('('))
-                ++depth;
-            else if (c == QLatin1Char(')'))
-                --depth;
-            else if (c == QLatin1Char(',') && depth == 0) {
-                flush();
-                continue;
-            }
-        }
-        part += c;
-    }
-    flush();
-    return r;
-}
-
-// A column definition as an added column can take it: a column added to rows that are
-// there cannot insist on a value or on the time of its insert.
-QString addableColumn(QString def)
-{
-    static const QRegularExpression defaultNow = pattern("\\s+DEFAULT\\s+NOW\\b");
-    static const QRegularExpression hasDefault = pattern("\\bDEFAULT\\b");
-    static const QRegularExpression notNull = pattern("\\s+NOT\\s+NULL\\b");
-    def.remove(defaultNow);
-    if (!hasDefault.match(def).hasMatch())
-        def.remove(notNull);
-    return def;
 }
 
 class Upgrader
@@ -558,7 +489,7 @@ void Upgrader::snapshot()
 bool Upgrader::addColumn(const QString &table, const QString &def, QString *error)
 {
     const QString text =
-        QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + addableColumn(def);
+        QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + SchemaUpgradeSql::AddableColumn(def);
     const QStringList mapped = DbSchema::MapStatement(text, engineOf(m_db), error);
     if (mapped.isEmpty())
         return false;
@@ -620,7 +551,7 @@ bool Upgrader::schema(QString *error)
                 loadColumns(table);
                 continue;
             }
-            for (const auto &[name, def] : columnDefs(s)) {
+            for (const auto &[name, def] : SchemaUpgradeSql::ColumnDefs(s)) {
                 static const QRegularExpression counter = pattern("\\bCOUNTER\\b|\\bPRIMARY\\s+KEY\\b");
                 if (!hasColumn(table, name) && !counter.match(def).hasMatch() &&
                     !addColumn(table, def, error))
