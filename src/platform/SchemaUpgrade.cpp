@@ -663,8 +663,9 @@ bool Upgrader::mergeRightsList(const QString &table, const QSqlRecord &ref, cons
 bool Upgrader::rows(QString *error)
 {
     const QHash<QString, QString> recorded = recordedRows(m_db);
-    const QHash<QString, QSet<QString>> before =
-        recorded.isEmpty() ? shippedBefore(m_dbDir) : QHash<QString, QSet<QString>>();
+    // What earlier versions shipped counts also where records are kept: an upgrade that took
+    // such rows for the user's left them without a record.
+    const QHash<QString, QSet<QString>> before = shippedBefore(m_dbDir);
     // The records afterwards: every earlier record (rows no longer shipped keep theirs), then
     // this version's rows as below.
     QHash<QString, QString> records = recorded;

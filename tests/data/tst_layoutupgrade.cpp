@@ -91,14 +91,28 @@ class TestLayoutUpgrade : public QObject
 private slots:
     void init() { ResetRunState(); }
 
+    // Also where an upgrade of the version before this one already ran and, taking the layout
+    // rows for the user's, left them without a record of what was shipped.
+    void earlierLayoutFollowsTheVersionUsersRowKept_data()
+    {
+        QTest::addColumn<bool>("upgradedBefore");
+        QTest::newRow("never upgraded") << false;
+        QTest::newRow("upgraded, layout rows unrecorded") << true;
+    }
     void earlierLayoutFollowsTheVersionUsersRowKept()
     {
+        QFETCH(bool, upgradedBefore);
         TestDb env(TestDb::Local, TestDb::PreviousReleaseFolder());
         QVERIFY2(env.Ready(), qPrintable(env.Error()));
         EnableLog();
         DbAdo &db = *gDbSys;
         QString error;
         QVERIFY2(storeEmptiesAsEarlierLayout(db, &error), qPrintable(error));
+        if (upgradedBefore) {
+            QSqlQuery q(db.Database());
+            QVERIFY(q.exec("CREATE TABLE Sys_Shipped (TableName TEXT, RowKey TEXT, RowHash TEXT)"));
+            QVERIFY(q.exec("INSERT INTO Sys_Shipped VALUES ('anlylist', '1', 'n:0')"));
+        }
         // The previous release placed the ID card in row 5, column 4 of the member form, where
         // this version puts the member discount; the user renamed it.
         QCOMPARE(column(db, "Select Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'IDCard'"),
