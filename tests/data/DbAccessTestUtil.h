@@ -105,6 +105,16 @@ private:
     DbSchema::ServerLogin m_login;
     DbAdoPtr m_db;
 };
+// The first column of a query's rows as texts, NULL as "<null>".
+inline QStringList ColumnTexts(DbAdo &db, const QString &sql)
+{
+    QStringList out;
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        out << (rs->Value(0).isNull() ? QStringLiteral("<null>") : rs->Value(0).toString());
+    return out;
+}
+
 // Copies a folder with everything under it (a version's sources to change for a test).
 inline bool copyTree(const QString &from, const QString &to)
 {

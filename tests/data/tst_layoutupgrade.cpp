@@ -22,15 +22,6 @@ namespace
 {
 const char *const kLayoutTables[] = {"DBTblField", "OrderField", "OrderList", "DBTblList"};
 
-QStringList column(DbAdo &db, const QString &sql)
-{
-    QStringList out;
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        out << (rs->Value(0).isNull() ? QStringLiteral("<null>") : rs->Value(0).toString());
-    return out;
-}
-
 // Every empty value of the layout tables as the earlier layout stored it: '' in a text
 // column, 0 in any other.
 bool storeEmptiesAsEarlierLayout(DbAdo &db, QString *error)
@@ -115,7 +106,7 @@ private slots:
         }
         // The previous release placed the ID card in row 5, column 4 of the member form, where
         // this version puts the member discount; the user renamed it.
-        QCOMPARE(column(db, "Select Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'IDCard'"),
+        QCOMPARE(ColumnTexts(db, "Select Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'IDCard'"),
                  QStringList("5,4"));
         QVERIFY(db.ExecuteSql("Update DBTblField Set Title = '身份证' Where ObjID = 3001 And Code = 'IDCard'"));
 
@@ -143,17 +134,13 @@ private slots:
         }
         // The user's title stays; the field takes this version's cell, so no two fields of the
         // member form share one; the log says what was kept and why.
-        QCOMPARE(column(db, "Select Title || ':' || Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'IDCard'"),
+        QCOMPARE(ColumnTexts(db, "Select Title || ':' || Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'IDCard'"),
                  QStringList("身份证:7,4"));
-        QCOMPARE(column(db, "Select Count(*) From DBTblField Where ObjID = 3001 Group By Row, Col Having Count(*) > 1"),
+        QCOMPARE(ColumnTexts(db, "Select Count(*) From DBTblField Where ObjID = 3001 Group By Row, Col Having Count(*) > 1"),
                  QStringList());
-        QCOMPARE(column(db, "Select Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'YHAgio'"),
+        QCOMPARE(ColumnTexts(db, "Select Row || ',' || Col From DBTblField Where ObjID = 3001 And Code = 'YHAgio'"),
                  QStringList("5,4"));
-        const QString log = QString::fromUtf8(QFile(ErrLogPath()).exists() ? [] {
-            QFile f(ErrLogPath());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }() : QByteArray());
+        const QString log = LogText();
         QVERIFY2(log.contains(QStringLiteral("UpgradeKept")) && log.contains(QStringLiteral("3001")), qPrintable(log));
     }
 
@@ -168,7 +155,7 @@ private slots:
         InitSoftParm();
         DBSysInit();
         DbAdo &db = *gDbSys;
-        QCOMPARE(column(db, "Select Coalesce(GridType, 0) From DBTblField Where ObjID = 4 And Code = 'Code'"),
+        QCOMPARE(ColumnTexts(db, "Select Coalesce(GridType, 0) From DBTblField Where ObjID = 4 And Code = 'Code'"),
                  QStringList("0"));
         QTemporaryDir later;
         QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
@@ -182,7 +169,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         // Only the import's own flag is kept (the import must not run again).
         QCOMPARE(r.kept, QStringList("sysinfo 1: not as any version shipped it (the user's), kept"));
-        QCOMPARE(column(db, "Select Title || ':' || GridType From DBTblField Where ObjID = 4 And Code = 'Code'"),
+        QCOMPARE(ColumnTexts(db, "Select Title || ':' || GridType From DBTblField Where ObjID = 4 And Code = 'Code'"),
                  QStringList("商品编码:4"));
     }
 
@@ -199,7 +186,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         DbAdo &old = *env.Db();
-        const QStringList tables = column(old, kind == TestDb::Local
+        const QStringList tables = ColumnTexts(old, kind == TestDb::Local
                                                    ? "Select name From sqlite_master Order By name"
                                                    : "Select table_name From information_schema.tables "
                                                      "Where table_schema = 'public' Order By table_name");
@@ -210,11 +197,11 @@ private slots:
         QVERIFY2(env.msg.LastText().contains(QStringLiteral("升级前的备份未能完成：备份文件夹不存在")),
                  qPrintable(env.msg.LastText()));
         QVERIFY(!opened || !opened->IsOpen());
-        QCOMPARE(column(old, kind == TestDb::Local ? "Select name From sqlite_master Order By name"
+        QCOMPARE(ColumnTexts(old, kind == TestDb::Local ? "Select name From sqlite_master Order By name"
                                                    : "Select table_name From information_schema.tables "
                                                      "Where table_schema = 'public' Order By table_name"),
                  tables);
-        QCOMPARE(column(old, "Select Count(*) From Sys_Roles Where Code = '1253'"), QStringList("0"));
+        QCOMPARE(ColumnTexts(old, "Select Count(*) From Sys_Roles Where Code = '1253'"), QStringList("0"));
     }
 };
 
