@@ -1,6 +1,7 @@
 #include "SchemaCatchUp.h"
 
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "DbSchema.h"
 #include "RunValues.h"
 #include "SchemaUpgrade.h"
@@ -209,6 +210,10 @@ bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QStri
     const QString where = db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource();
     for (const QString &s : std::as_const(r.skipped))
         logUpgrade(where, QStringLiteral("未能升级：") + s);
+    if (r.ok)
+        for (const QString &s : std::as_const(r.kept))
+            WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("UpgradeKept"), where,
+                        QStringLiteral("保留用户的修改：") + s);
     if (!r.ok)
         logUpgrade(where, QStringLiteral("数据库结构未能更新：") + r.error);
     if (error)
@@ -285,9 +290,10 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
     if (!backupError.isEmpty()) {
         logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + backupError);
         if (notice)
-            *notice =
-                QStringLiteral("帐套需要升级到本版本，但升级前的备份未能完成，帐套未升级（详见错误日志）。");
-        return AccountUpgrade::Failed;
+            *notice = QStringLiteral("帐套需要升级到本版本，但升级前的备份未能完成：") +
+                      UserDbMessage(backupError) +
+                      QStringLiteral("\n帐套没有打开，也没有任何改动。请检查备份文件夹后再打开。");
+        return AccountUpgrade::BackupFailed;
     }
     if (!upgradeAccount(db, nullptr)) {
         if (notice)

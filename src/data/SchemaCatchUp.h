@@ -30,11 +30,12 @@ bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error = nullptr)
 // shipped rows added), whether or not it is recorded as current.
 bool CatchUpAccountSchema(DbAdo &db, QString *error = nullptr);
 
-enum class AccountUpgrade { Current, Upgraded, Failed };
+enum class AccountUpgrade { Current, Upgraded, Failed, BackupFailed };
 // The step of opening an account set: a set made or last opened by another version is
 // backed up (to the backup folder of the settings, else Data/Backup) and then upgraded as
 // CatchUpAccountSchema does. *notice gets the one line that tells the user (empty when the
-// set was current). A failed backup leaves the set as it was.
+// set was current). A failed backup leaves the set as it was and gives BackupFailed, with
+// the reason in *notice: the set must not be opened, the program would work on the old schema.
 AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice = nullptr);
 
 // Start-up: the configuration database and the account-set template follow the version:

@@ -178,13 +178,18 @@ bool DBAdoConnect(DbAdoPtr &db)
                 MsgBox(QStringLiteral("连接失败！") + problem, MsgService::OKOnly, MsgService::Exclamation);
                 return false;
             }
+            // A set made or last opened by another version is backed up and brought to this
+            // one; the user is told in one line. Nothing changes the set before its backup:
+            // when the backup fails, the set is not opened.
+            QString notice;
+            if (UpgradeAccountSet(*db, &notice) == AccountUpgrade::BackupFailed) {
+                db->CloseConnection();
+                MsgBox(notice, MsgService::OKOnly, MsgService::Exclamation);
+                return false;
+            }
             // Sets made before the unique keys and password hashes get them now (logged when
             // they cannot).
             EnsureAccountKeys(*db);
-            // A set made or last opened by another version is backed up and brought to this
-            // one; the user is told in one line.
-            QString notice;
-            UpgradeAccountSet(*db, &notice);
             MendAccountData(*db);
             UpgradeScrambledPasswords(*db);
             if (!notice.isEmpty())

@@ -1,10 +1,13 @@
 #include "mdlDbSys.h"
 
+#include "SchemaUpgrade.h"
+
 #include "AppInfo.h"
 #include "Launcher.h"
 #include "MsgService.h"
 #include "MainWindowService.h"
 #include "SchemaCatchUp.h"
+#include "SchemaUpgrade.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -190,6 +193,14 @@ void DBSysInit()
                                      QString::fromLatin1(k.keyField), defs);
             }
         }
+        // The rows just imported are what this installation was laid out with: an upgrade
+        // takes them for shipped rows, not for the user's changes.
+        QStringList imported;
+        for (const DefinitionKind &k : kDefinitionKinds)
+            imported << QString::fromLatin1(k.listTable) << QString::fromLatin1(k.detailTable);
+        QString why;
+        if (!SchemaUpgrade::RecordRowsShipped(*gDbSys, imported, &why))
+            logSys("DBSysInit", QStringLiteral("Sys_Shipped"), why);
         if (!writeImportFlag(*gDbSys, flagRowId))
             logSys("DBSysInit", QStringLiteral("SysInfo"), gDbSys->LastError());
         defs.CloseConnection();

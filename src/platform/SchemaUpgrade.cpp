@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "DbAdo.h"
+#include "SchemaUpgradeSql.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -131,7 +132,18 @@ QString norm(const QVariant &v)
     }
 }
 
-QString hashOf(const QSqlRecord &r, bool withId)
+// True for a value that says "nothing": NULL, an empty text, a zero or false. Earlier layouts
+// stored '' or 0 where later ones store NULL; the program reads them alike.
+bool isEmptyValue(const QVariant &v, const QString &text)
+{
+    // A number's or a flag's zero; a text "0" is a value.
+    return text.isEmpty() || (text == QLatin1String("0") && v.typeId() != QMetaType::QString);
+}
+
+// The hash of a row's values. The exact one (kept in records of earlier versions) leaves out
+// NULLs only; the normalised one, which versions record now, leaves out every empty value and
+// is told apart by its prefix.
+QString hashOf(const QSqlRecord &r, bool withId, bool normalised = true)
 {
     QStringList parts;
     for (int i = 0; i < r.count(); ++i) {
@@ -139,18 +151,23 @@ QString hashOf(const QSqlRecord &r, bool withId)
         if (!withId && name == QLatin1String("id"))
             continue;
         const QString value = norm(r.value(i));
-        if (!value.isNull())
-            parts << name + QLatin1Char('=') + value;
+        if (value.isNull() || (normalised && isEmptyValue(r.value(i), value)))
+            continue;
+        parts << name + QLatin1Char('=') + value;
     }
     parts.sort();
-    return QString::fromLatin1(
+    const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(parts.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(24));
+    return normalised ? QStringLiteral("n:") + hash : hash;
 }
 
-QString keyOf(const QSqlRecord &r, const QStringList &keys, const QString &hash)
+// A row's key; a table without key columns keys its rows by their exact hash, as records of
+// earlier versions do.
+QString keyOf(const QSqlRecord &r, const QStringList &keys, bool withId)
 {
+    const QString hash = keys.isEmpty() ? hashOf(r, withId, false) : QString();
     if (keys.isEmpty())
         return hash;
     QStringList parts;
@@ -245,60 +262,6 @@ QHash<QString, QSet<QString>> shippedBefore(const QString &dbDir)
     return r;
 }
 
-// The column definitions of a CREATE TABLE text, by lower-case name (constraints left out).
-QList<QPair<QString, QString>> columnDefs(const QString &statement)
-{
-    QList<QPair<QString, QString>> r;
-    const int open = statement.indexOf(QLatin1Char('('));
-    const int close = statement.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close <= open)
-        return r;
-    const QString body = statement.mid(open + 1, close - open - 1);
-    int depth = 0;
-    bool quoted = false;
-    QString part;
-    auto flush = [&] {
-        const QString d = part.trimmed();
-        part.clear();
-        static const QRegularExpression constraint = pattern("^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b");
-        if (d.isEmpty() || constraint.match(d).hasMatch())
-            return;
-        r << qMakePair(
-            d.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove(QLatin1Char('"')).toLower(),
-            d);
-    };
-    for (const QChar c : body) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted) {
-            if (c == QLatin1Char('('))
-                ++depth;
-            else if (c == QLatin1Char(')'))
-                --depth;
-            else if (c == QLatin1Char(',') && depth == 0) {
-                flush();
-                continue;
-            }
-        }
-        part += c;
-    }
-    flush();
-    return r;
-}
-
-// A column definition as an added column can take it: a column added to rows that are
-// there cannot insist on a value or on the time of its insert.
-QString addableColumn(QString def)
-{
-    static const QRegularExpression defaultNow = pattern("\\s+DEFAULT\\s+NOW\\b");
-    static const QRegularExpression hasDefault = pattern("\\bDEFAULT\\b");
-    static const QRegularExpression notNull = pattern("\\s+NOT\\s+NULL\\b");
-    def.remove(defaultNow);
-    if (!hasDefault.match(def).hasMatch())
-        def.remove(notNull);
-    return def;
-}
-
 class Upgrader
 {
   public:
@@ -335,12 +298,18 @@ class Upgrader
     DbAdo m_ref;
     QStringList m_refTables;
     QHash<QString, QStringList> m_keys;                       // ref table -> key columns
-    QHash<QString, QHash<QString, QString>> m_current;        // table -> key -> hash, before the upgrade
+    struct Hashes {
+        QString exact;  // as records of earlier versions hashed it
+        QString normal; // as records hash it now
+        bool operator==(const QString &h) const { return h == exact || h == normal; }
+    };
+    QHash<QString, QHash<QString, Hashes>> m_current;         // table -> key -> hashes, before the upgrade
     QHash<QString, QHash<QString, QVariantList>> m_keyValues; // table -> key -> its column values
     QSet<QString> m_unkeyed;                                  // tables whose key columns the database lacks
     QHash<QString, QSet<QString>> m_columns;                  // target tables' columns, lower case
     bool m_catalogued = false;                                // m_columns holds every table
     QSet<QString> m_indexes;                                  // target index names, lower case
+    QHash<QString, QSet<QString>> m_userRows;                 // table -> keys of rows the user changed
 };
 
 // A reference file of the cache is taken only when it opens sound and records exactly the
@@ -502,16 +471,15 @@ void Upgrader::snapshot()
             continue;
         }
         const bool withId = keys.contains(QStringLiteral("id"));
-        QHash<QString, QString> &rows = m_current[t];
+        QHash<QString, Hashes> &rows = m_current[t];
         QSqlQuery q(m_db.Database());
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT * FROM ") + ident(m_db, t)))
             continue;
         while (q.next()) {
             const QSqlRecord r = q.record();
-            const QString hash = hashOf(r, withId);
-            const QString key = keyOf(r, keys, hash);
-            rows.insert(key, hash);
+            const QString key = keyOf(r, keys, withId);
+            rows.insert(key, Hashes{hashOf(r, withId, false), hashOf(r, withId)});
             if (!keys.isEmpty())
                 m_keyValues[t].insert(key, keyValues(r, keys));
         }
@@ -521,7 +489,7 @@ void Upgrader::snapshot()
 bool Upgrader::addColumn(const QString &table, const QString &def, QString *error)
 {
     const QString text =
-        QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + addableColumn(def);
+        QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + SchemaUpgradeSql::AddableColumn(def);
     const QStringList mapped = DbSchema::MapStatement(text, engineOf(m_db), error);
     if (mapped.isEmpty())
         return false;
@@ -583,7 +551,7 @@ bool Upgrader::schema(QString *error)
                 loadColumns(table);
                 continue;
             }
-            for (const auto &[name, def] : columnDefs(s)) {
+            for (const auto &[name, def] : SchemaUpgradeSql::ColumnDefs(s)) {
                 static const QRegularExpression counter = pattern("\\bCOUNTER\\b|\\bPRIMARY\\s+KEY\\b");
                 if (!hasColumn(table, name) && !counter.match(def).hasMatch() &&
                     !addColumn(table, def, error))
@@ -695,8 +663,9 @@ bool Upgrader::mergeRightsList(const QString &table, const QSqlRecord &ref, cons
 bool Upgrader::rows(QString *error)
 {
     const QHash<QString, QString> recorded = recordedRows(m_db);
-    const QHash<QString, QSet<QString>> before =
-        recorded.isEmpty() ? shippedBefore(m_dbDir) : QHash<QString, QSet<QString>>();
+    // What earlier versions shipped counts also where records are kept: an upgrade that took
+    // such rows for the user's left them without a record.
+    const QHash<QString, QSet<QString>> before = shippedBefore(m_dbDir);
     // The records afterwards: every earlier record (rows no longer shipped keep theirs), then
     // this version's rows as below.
     QHash<QString, QString> records = recorded;
@@ -707,7 +676,7 @@ bool Upgrader::rows(QString *error)
         }
         const QStringList keys = m_keys.value(t);
         const bool withId = keys.contains(QStringLiteral("id"));
-        const QHash<QString, QString> current = m_current.value(t);
+        const QHash<QString, Hashes> current = m_current.value(t);
         // A counter ID not part of the key is the database's own: an added row takes a new one.
         QSqlQuery info(m_ref.Database());
         bool counterId = false;
@@ -726,13 +695,15 @@ bool Upgrader::rows(QString *error)
             QSqlRecord record;
             QString hash;
             QString key;
+            QString exact;
         };
         QList<RefRow> refRows;
         QSet<QString> refKeys;
         while (q.next()) {
-            RefRow row{q.record(), QString(), QString()};
+            RefRow row{q.record(), QString(), QString(), QString()};
             row.hash = hashOf(row.record, withId);
-            row.key = keyOf(row.record, keys, row.hash);
+            row.exact = hashOf(row.record, withId, false);
+            row.key = keyOf(row.record, keys, withId);
             refKeys.insert(row.key);
             refRows << row;
         }
@@ -797,16 +768,24 @@ bool Upgrader::rows(QString *error)
                 }
                 continue;
             }
-            if (*cur == hash) {
+            if (cur->exact == row.exact) {
                 records.insert(s, hash);
                 continue;
             }
             if (mergeRightsList(t, r, keys))
                 continue;
-            if (!known.contains(*cur))
+            // A row that differs from this version's in empty values alone ('' or 0 where it
+            // holds NULL) is no change of the user's.
+            const bool onlyEmpties = cur->normal == hash;
+            if (!onlyEmpties && !known.contains(cur->exact) && !known.contains(cur->normal)) {
+                if (m_rows == SchemaUpgrade::Rows::MergeShipped) {
+                    m_report.kept << t + QLatin1Char(' ') + key + QStringLiteral(": not as any version shipped it (the user's), kept");
+                    m_userRows[t].insert(key);
+                }
                 continue; // changed by the user: kept, and its record with it
+            }
             if (m_rows == SchemaUpgrade::Rows::AddNew) {
-                records.insert(s, *cur);
+                records.insert(s, onlyEmpties ? hash : cur->normal);
                 continue;
             }
             QStringList sets;
@@ -842,13 +821,14 @@ void Upgrader::dropUnshipped(const QString &t, const QStringList &keys, const QS
                              const QHash<QString, QString> &recorded,
                              const QHash<QString, QSet<QString>> &before, QHash<QString, QString> &records)
 {
-    const QHash<QString, QString> current = m_current.value(t);
+    const QHash<QString, Hashes> current = m_current.value(t);
     for (auto it = current.constBegin(); it != current.constEnd(); ++it) {
         const QString s = slot(t, it.key());
         if (refKeys.contains(it.key()))
             continue;
-        const bool shipped =
-            recorded.isEmpty() ? before.value(s).contains(it.value()) : recorded.value(s) == it.value();
+        const bool shipped = recorded.isEmpty() ? before.value(s).contains(it.value().exact) ||
+                                                      before.value(s).contains(it.value().normal)
+                                                : it.value() == recorded.value(s);
         if (!shipped)
             continue;
         QString why;
@@ -883,6 +863,13 @@ SchemaUpgrade::Report Upgrader::Run()
         m_report = SchemaUpgrade::Report();
         m_report.error = error;
         return m_report;
+    }
+    if (m_rows == SchemaUpgrade::Rows::MergeShipped && hasColumn(QStringLiteral("dbtblfield"), QStringLiteral("row")) &&
+        hasColumn(QStringLiteral("dbtblfield"), QStringLiteral("col"))) {
+        QList<QVariantList> fields;
+        for (const QString &key : m_userRows.value(QStringLiteral("dbtblfield")))
+            fields << m_keyValues.value(QStringLiteral("dbtblfield")).value(key);
+        m_report.kept << SchemaUpgrade::MoveCrowdedFields(m_db, m_ref, fields);
     }
     if (!m_db.CommitTrans()) {
         m_report = SchemaUpgrade::Report();
@@ -992,8 +979,7 @@ QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error
         }
         while (q.next()) {
             const QSqlRecord r = q.record();
-            const QString hash = hashOf(r, withId);
-            out << ShippedRow{t, keyOf(r, keys, hash), hash};
+            out << ShippedRow{t, keyOf(r, keys, withId), hashOf(r, withId)};
         }
     }
     return out;

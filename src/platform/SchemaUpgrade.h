@@ -18,7 +18,9 @@
 //
 // A row's key: for the layout tables that the definitions import renumbers, their natural
 // key; else the table's first unique index; else its ID; else the whole row. Its hash covers
-// its non-empty values, without a surrogate ID, engine-neutral.
+// its non-empty values (NULL, '', 0 and false alike left out: earlier layouts stored '' or 0
+// where later ones store NULL), without a surrogate ID, engine-neutral; records of earlier
+// versions that hashed '' and 0 as values are still recognised.
 
 #include "DbSchema.h"
 
@@ -41,6 +43,7 @@ struct Report {
     bool changed = false; // something was written
     QString error;        // the failure that rolled everything back
     QStringList skipped;  // indexes and rows that could not be applied (the rest went in)
+    QStringList kept;     // shipped rows the user changed, kept or put back, and why
     int tablesMade = 0;
     int columnsAdded = 0;
     int viewsMade = 0;
@@ -66,6 +69,16 @@ QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);
 // from def's sources.
 bool RecordShipped(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def,
                    QString *error = nullptr);
+
+// Records the rows of the tables, as they are now, as shipped: the definitions import of an
+// installation's first start lays its layout rows out again, and an upgrade must take them for
+// the version's, not for the user's. Nothing happens on a database that keeps no records.
+bool RecordRowsShipped(DbAdo &db, const QStringList &tables, QString *error = nullptr);
+
+// After the rows are merged: a form field the user changed (its ObjID and Code) that now
+// shares its cell with another field of the form takes this version's cell, where this version
+// ships the field; otherwise it stays where the user put it. One line per field says which.
+QStringList MoveCrowdedFields(DbAdo &db, DbAdo &ref, const QList<QVariantList> &userFields);
 
 // A shipped row: its table (lower case), key text and hash.
 struct ShippedRow {

@@ -105,6 +105,28 @@ private:
     DbSchema::ServerLogin m_login;
     DbAdoPtr m_db;
 };
+// The first column of a query's rows as texts, NULL as "<null>".
+inline QStringList ColumnTexts(DbAdo &db, const QString &sql)
+{
+    QStringList out;
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        out << (rs->Value(0).isNull() ? QStringLiteral("<null>") : rs->Value(0).toString());
+    return out;
+}
+
+// Copies a folder with everything under it (a version's sources to change for a test).
+inline bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString dest = to + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir() ? !copyTree(fi.absoluteFilePath(), dest) : !QFile::copy(fi.absoluteFilePath(), dest))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace DbAccessTest
 
 #define CONFIGDB_OPEN(var, env)                        \

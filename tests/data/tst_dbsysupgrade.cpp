@@ -22,17 +22,6 @@ using namespace DbAccessTest;
 
 namespace
 {
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString dest = to + QLatin1Char('/') + fi.fileName();
-        if (fi.isDir() ? !copyTree(fi.absoluteFilePath(), dest) : !QFile::copy(fi.absoluteFilePath(), dest))
-            return false;
-    }
-    return true;
-}
-
 bool appendTo(const QString &path, const char *text)
 {
     QFile f(path);
@@ -53,14 +42,6 @@ bool dropLine(const QString &path, const char *text)
         && f.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0;
 }
 
-QStringList column(DbAdo &db, const QString &sql)
-{
-    QStringList out;
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        out << (rs->Value(0).isNull() ? QStringLiteral("<null>") : rs->Value(0).toString());
-    return out;
-}
 }  // namespace
 
 class TestDbSysUpgrade : public QObject
@@ -101,18 +82,18 @@ private slots:
         QCOMPARE(GetDBSysVer(db), 2);
         QCOMPARE(gSysVer, 1);
         // Only the row of the largest DBVer is raised.
-        QCOMPARE(column(db, "Select DBSysVer From DBInfo Order By ID"), QStringList({"2", "1"}));
-        const QStringList names = column(db, "Select Name From GridDisp Where ID<>2 Order By ID");
-        QCOMPARE(names, column(db, "Select Caption From GridDisp Where ID<>2 Order By ID"));
+        QCOMPARE(ColumnTexts(db, "Select DBSysVer From DBInfo Order By ID"), QStringList({"2", "1"}));
+        const QStringList names = ColumnTexts(db, "Select Name From GridDisp Where ID<>2 Order By ID");
+        QCOMPARE(names, ColumnTexts(db, "Select Caption From GridDisp Where ID<>2 Order By ID"));
         QVERIFY(!names.isEmpty());
-        QCOMPARE(column(db, "Select Name From GridDisp Where ID=2"),
+        QCOMPARE(ColumnTexts(db, "Select Name From GridDisp Where ID=2"),
                  QStringList(columnThere ? QStringLiteral("自定义") : QStringLiteral("时间")));
 
         // Later starts leave the names alone.
         QVERIFY(db.ExecuteSql("Update GridDisp Set Name='改过' Where ID=1"));
         UpgradeDbSys(db);
         QCOMPARE(gDBSysVer, 2);
-        QCOMPARE(column(db, "Select Name From GridDisp Where ID=1"), QStringList("改过"));
+        QCOMPARE(ColumnTexts(db, "Select Name From GridDisp Where ID=1"), QStringList("改过"));
     }
 
     void version0GetsIsHide_data() { TestDb::AddKinds(); }
@@ -131,14 +112,14 @@ private slots:
 
         UpgradeDbSys(db);
         QCOMPARE(gDBSysVer, 0);
-        QCOMPARE(column(db, "Select IsHide From AnlyList Order By ID"), QStringList({"0", "0"}));
+        QCOMPARE(ColumnTexts(db, "Select IsHide From AnlyList Order By ID"), QStringList({"0", "0"}));
 
         // Every start fills empty values again; hidden rows stay hidden; no failing ALTER.
         QVERIFY(db.ExecuteSql("Update AnlyList Set IsHide=1 Where ID=1"));
         QVERIFY(db.ExecuteSql("Update AnlyList Set IsHide=Null Where ID=2"));
         UpgradeDbSys(db);
         QCOMPARE(gDBSysVer, 0);
-        QCOMPARE(column(db, "Select IsHide From AnlyList Order By ID"), QStringList({"1", "0"}));
+        QCOMPARE(ColumnTexts(db, "Select IsHide From AnlyList Order By ID"), QStringList({"1", "0"}));
         QVERIFY(!LogText().contains("InitDbSys"));
     }
 
@@ -154,8 +135,8 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into AnlyList (ID, Name, IsHide) Values (1, 'a', Null)"));
         UpgradeDbSys(db);
         QCOMPARE(gDBSysVer, 2);
-        QCOMPARE(column(db, "Select Name From GridDisp Where ID=1"), QStringList("<null>"));
-        QCOMPARE(column(db, "Select IsHide From AnlyList"), QStringList("0"));
+        QCOMPARE(ColumnTexts(db, "Select Name From GridDisp Where ID=1"), QStringList("<null>"));
+        QCOMPARE(ColumnTexts(db, "Select IsHide From AnlyList"), QStringList("0"));
     }
 
     // A configuration made before the navigator's module pages gets them at start-up; the
@@ -169,8 +150,8 @@ private slots:
         EnableLog();
         DbAdo &db = cfg.Db();
         const QString pages = QStringLiteral("Select CurPage From %1 Order By CurPage, No");
-        const QStringList icons = column(db, pages.arg(QStringLiteral("ListViewPos")));
-        const QStringList related = column(db, pages.arg(QStringLiteral("ListRelViewPos")));
+        const QStringList icons = ColumnTexts(db, pages.arg(QStringLiteral("ListViewPos")));
+        const QStringList related = ColumnTexts(db, pages.arg(QStringLiteral("ListRelViewPos")));
         QVERIFY(icons.contains(QStringLiteral("10")) && related.contains(QStringLiteral("10")));
         QVERIFY(db.ExecuteSql("Delete From ListViewPos Where CurPage<>16"));
         QVERIFY(db.ExecuteSql("Delete From ListRelViewPos Where CurPage<>16"));
@@ -178,8 +159,8 @@ private slots:
         QVERIFY(db.ExecuteSql("Drop Table Sys_Shipped"));
         QVERIFY(db.ExecuteSql("Drop Table Sys_Upgrade"));
         UpgradeDbSys(db);
-        QCOMPARE(column(db, pages.arg(QStringLiteral("ListViewPos"))), icons);
-        QCOMPARE(column(db, pages.arg(QStringLiteral("ListRelViewPos"))), related);
+        QCOMPARE(ColumnTexts(db, pages.arg(QStringLiteral("ListViewPos"))), icons);
+        QCOMPARE(ColumnTexts(db, pages.arg(QStringLiteral("ListRelViewPos"))), related);
         QVERIFY(!LogText().contains("InitDbSys"));
     }
 
@@ -209,17 +190,17 @@ private slots:
 
         SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(column(db, "Select Name From ListViewPos Where ID In (1, 2, 3, 4, 900) Order By ID"),
+        QCOMPARE(ColumnTexts(db, "Select Name From ListViewPos Where ID In (1, 2, 3, 4, 900) Order By ID"),
                  QStringList({"新名称", "我的", "新图标"}));
-        QCOMPARE(column(db, "Select Count(*) From v_NewIcons Where Tip = ''"),
-                 column(db, "Select Count(*) From ListViewPos"));
+        QCOMPARE(ColumnTexts(db, "Select Count(*) From v_NewIcons Where Tip = ''"),
+                 ColumnTexts(db, "Select Count(*) From ListViewPos"));
         QVERIFY(SchemaUpgrade::IsCurrent(db, later.path(), def));
 
         // The same sources again: nothing changes; the user's deletion is remembered.
         r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.rowsAdded + r.rowsUpdated + r.columnsAdded + r.tablesMade, 0);
-        QCOMPARE(column(db, "Select Count(*) From ListViewPos Where ID In (3, 4)"), QStringList("0"));
+        QCOMPARE(ColumnTexts(db, "Select Count(*) From ListViewPos Where ID In (3, 4)"), QStringList("0"));
     }
 
     // The database the sources build, which an upgrade compares with, is built with the
@@ -281,7 +262,7 @@ private slots:
         }
         r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(column(db, "Select Name From ListViewPos Where ID = 900"), QStringList("新图标"));
+        QCOMPARE(ColumnTexts(db, "Select Name From ListViewPos Where ID = 900"), QStringList("新图标"));
         QCOMPARE(QDir(later.filePath("reference")).entryList({"zqcfg.*"}), QStringList(QFileInfo(reference).fileName()));
 
         QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
@@ -311,7 +292,7 @@ private slots:
         const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY(!r.ok);
         QVERIFY(!db.TableColumns("ListViewPos").contains("Tip", Qt::CaseInsensitive));
-        QCOMPARE(column(db, "Select Name From ListViewPos Where ID = 1"), QStringList("采购订单"));
+        QCOMPARE(ColumnTexts(db, "Select Name From ListViewPos Where ID = 1"), QStringList("采购订单"));
         QVERIFY(!SchemaUpgrade::IsCurrent(db, later.path(), def));
         QVERIFY(db.ViewExists("OrderListField"));
         QVERIFY(db.TableExists("ListRelViewPos"));
@@ -326,37 +307,37 @@ private slots:
         QVERIFY2(env.Ready(), qPrintable(env.Error()));
         EnableLog();
         DbAdo &db = *gDbSys;
-        QCOMPARE(column(db, "Select Key From ListViewPos Where ID = 4"), QStringList("1079K"));
+        QCOMPARE(ColumnTexts(db, "Select Key From ListViewPos Where ID = 4"), QStringList("1079K"));
         QVERIFY(db.ExecuteSql("Update ListViewPos Set Left = 999 Where ID = 5"));
         QVERIFY(!db.TableExists("AnlyListEx"));
         const char *lists = "Select L.ID || ':' || G.TblName From TypeList L Join GridList G On G.GridType = L.GridType "
                             "Where L.ID In (28, 263) Order By L.ID";
-        QCOMPARE(column(db, lists), QStringList());
+        QCOMPARE(ColumnTexts(db, lists), QStringList());
 
         UpgradeDbSys(db);
         QVERIFY(UpgradeAccountTemplate());
-        QCOMPARE(column(db, "Select Key || ':' || Left From ListViewPos Where ID In (4, 5, 12) Order By ID"),
+        QCOMPARE(ColumnTexts(db, "Select Key || ':' || Left From ListViewPos Where ID In (4, 5, 12) Order By ID"),
                  QStringList({"1405K:4620", "1081K:999"}));
         QVERIFY(db.TableExists("AnlyListEx"));
-        QCOMPARE(column(db, "Select Name From AnlyListEx Where ID = 11"), QStringList("低于库存下限的商品"));
-        QCOMPARE(column(db, "Select ChineseName From GridList Where GridType = 9340"), QStringList("预订列表"));
+        QCOMPARE(ColumnTexts(db, "Select Name From AnlyListEx Where ID = 11"), QStringList("低于库存下限的商品"));
+        QCOMPARE(ColumnTexts(db, "Select ChineseName From GridList Where GridType = 9340"), QStringList("预订列表"));
         // The lists of the charging settings and of the report templates, and the equipment
         // picked into the equipment documents, with the record form of the rate types.
-        QCOMPARE(column(db, lists), QStringList({"28:AnlyDftRptFile", "263:YL_RateList"}));
-        QCOMPARE(column(db, "Select TableName From SoftParm Where SoftID = 38"), QStringList("EquipMent"));
-        QCOMPARE(column(db, "Select TableName From DBTblList Where ID = 26301"), QStringList("YL_RateList"));
+        QCOMPARE(ColumnTexts(db, lists), QStringList({"28:AnlyDftRptFile", "263:YL_RateList"}));
+        QCOMPARE(ColumnTexts(db, "Select TableName From SoftParm Where SoftID = 38"), QStringList("EquipMent"));
+        QCOMPARE(ColumnTexts(db, "Select TableName From DBTblList Where ID = 26301"), QStringList("YL_RateList"));
         // The goods form's size group; the member consumption bill, which the member's
         // consumption page now lists and adds.
-        QCOMPARE(column(db, "Select Title From DBTblField Where ObjID = 4 And Code = 'SizeGroupID'"), QStringList("尺码组"));
-        QCOMPARE(column(db, "Select Name From OrderList Where ID = 46"), QStringList("会员消费单"));
-        QCOMPARE(column(db, "Select OrderType From TabPropInfo Where ID = 30101"), QStringList("46"));
+        QCOMPARE(ColumnTexts(db, "Select Title From DBTblField Where ObjID = 4 And Code = 'SizeGroupID'"), QStringList("尺码组"));
+        QCOMPARE(ColumnTexts(db, "Select Name From OrderList Where ID = 46"), QStringList("会员消费单"));
+        QCOMPARE(ColumnTexts(db, "Select OrderType From TabPropInfo Where ID = 30101"), QStringList("46"));
         // The print templates of the record forms and of the bill lists' batch print, and the
         // room use counted over the period chosen.
-        QCOMPARE(column(db, "Select RptFileName From DBTblList Where ID = 3001"), QStringList("会员"));
-        QCOMPARE(column(db, "Select FileName From DBTblDftRpt Where ObjID = 3001"), QStringList("会员"));
-        QCOMPARE(column(db, "Select FileName From OrderDftRpt Where ObjID = 41 Order By OrderNo"),
+        QCOMPARE(ColumnTexts(db, "Select RptFileName From DBTblList Where ID = 3001"), QStringList("会员"));
+        QCOMPARE(ColumnTexts(db, "Select FileName From DBTblDftRpt Where ObjID = 3001"), QStringList("会员"));
+        QCOMPARE(ColumnTexts(db, "Select FileName From OrderDftRpt Where ObjID = 41 Order By OrderNo"),
                  QStringList({"销售单", "销售单据套打"}));
-        QCOMPARE(column(db, "Select DateCode From AnlyList Where ID = 2161"), QStringList("X.EndDate"));
+        QCOMPARE(ColumnTexts(db, "Select DateCode From AnlyList Where ID = 2161"), QStringList("X.EndDate"));
         // Backed up first, into the installation's backup folder.
         QCOMPARE(QDir(env.DataFolder() + "/Backup").entryList({"zqcfg.sys*.bak"}).size(), 1);
 
@@ -366,7 +347,7 @@ private slots:
         QVERIFY(tmpl.OpenConnection());
         QVERIFY(tmpl.TableColumns("v_cjkc").contains("BillID", Qt::CaseInsensitive));
         QVERIFY(tmpl.TableColumns("v_PubCJB").contains("SizeGroupID", Qt::CaseInsensitive));
-        QCOMPARE(column(tmpl, "Select Name From Sys_Roles Where Code = '1253'").size(), 1);
+        QCOMPARE(ColumnTexts(tmpl, "Select Name From Sys_Roles Where Code = '1253'").size(), 1);
         QVERIFY2(!LogText().contains("SchemaUpgrade"), qPrintable(LogText()));
     }
 
