@@ -43,11 +43,9 @@
 #include "mdlSoftParm.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -55,7 +53,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>

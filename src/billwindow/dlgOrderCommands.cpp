@@ -44,20 +44,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QInputDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QRadioButton>
-#include <QShortcut>
-#include <QSplitter>
-#include <QToolBar>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <utility>
 
 namespace
