@@ -39,17 +39,7 @@
 #include "FrontdeskNavPickers.h"
 #include "HotelOrderModePrivate.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QBoxLayout>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSplitter>
 #include <QTimer>
-#include <QToolBar>
 
 using namespace HotelOrderModeShared;
 
