@@ -41,9 +41,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTabBar>
-#include <QCursor>
 #include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>

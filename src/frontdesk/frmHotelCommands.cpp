@@ -37,23 +37,8 @@
 #include "mdlReg.h"
 #include "mdlSoftParm.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QTabBar>
 #include <QCursor>
-#include <QEvent>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
-#include <QSplitter>
-#include <QTabWidget>
-#include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace HotelBoardShared;
 
