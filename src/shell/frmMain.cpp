@@ -519,14 +519,20 @@ void frmMain::EndRun(const QString &source, const QString &procedure, int id, co
 
 QDockWidget *frmMain::CreateNavigationPane()
 {
-    if (auto *dock = findChild<QDockWidget *>(QStringLiteral("pane2")))
+    // A cashier may close it to give the board the whole width; opening an account set shows
+    // it again, as no menu command does.
+    if (auto *dock = findChild<QDockWidget *>(QStringLiteral("pane2"))) {
+        dock->show();
         return dock;
+    }
     auto *dock = new QDockWidget(QStringLiteral("导航"), this);
     dock->setObjectName(QStringLiteral("pane2"));
-    // It cannot be closed: the main window offers no command to show it again.
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                      | QDockWidget::DockWidgetFloatable);
     dock->setWidget(new paneDoc(dock));
     addDockWidget(Qt::LeftDockWidgetArea, dock);
+    // Narrow enough to leave the board its columns; the group buttons still read whole.
+    resizeDocks({dock}, {170}, Qt::Horizontal);
     return dock;
 }
 
