@@ -1,11 +1,67 @@
-// Rows an installation lays out itself after it was built, recorded as shipped.
+// How shipped rows are told apart (their key columns), and the rows an installation lays out
+// itself after it was built, recorded as shipped.
 
 #include "SchemaUpgrade.h"
 
 #include "DbAdo.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+
+QStringList SchemaUpgrade::KeyColumns(DbAdo &db, const QString &table)
+{
+    const QString t = table.toLower();
+    // The layout rows the definitions import writes again under new IDs.
+    static const QHash<QString, QStringList> natural{
+        {QStringLiteral("griddisp"), {QStringLiteral("gridtype"), QStringLiteral("key")}},
+        {QStringLiteral("orderfield"), {QStringLiteral("objid"), QStringLiteral("code")}},
+        {QStringLiteral("dbtblfield"), {QStringLiteral("objid"), QStringLiteral("code")}},
+    };
+    if (natural.contains(t))
+        return natural.value(t);
+    QList<QPair<QString, QStringList>> unique;
+    QSqlQuery q(db.Database());
+    if (db.DbKind() == DbAdo::KindServer) {
+        q.prepare(QStringLiteral(
+            "SELECT i.relname, a.attname FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
+            "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(x.indkey) "
+            "WHERE n.nspname = 'public' AND c.relname = ? AND x.indisunique AND NOT x.indisprimary "
+            "ORDER BY i.relname, array_position(x.indkey::int2[], a.attnum)"));
+        q.addBindValue(t);
+        if (q.exec())
+            while (q.next()) {
+                const QString name = q.value(0).toString().toLower();
+                if (unique.isEmpty() || unique.last().first != name)
+                    unique << qMakePair(name, QStringList());
+                unique.last().second << q.value(1).toString().toLower();
+            }
+    } else if (q.exec(QStringLiteral("PRAGMA index_list(\"%1\")").arg(table))) {
+        QStringList names;
+        while (q.next())
+            if (q.value(2).toInt() == 1 && q.value(3).toString() == QLatin1String("c"))
+                names << q.value(1).toString();
+        std::sort(names.begin(), names.end(),
+                  [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+        for (const QString &n : std::as_const(names)) {
+            QSqlQuery c(db.Database());
+            QStringList cols;
+            if (c.exec(QStringLiteral("PRAGMA index_info(\"%1\")").arg(n)))
+                while (c.next())
+                    cols << c.value(2).toString().toLower();
+            unique << qMakePair(n.toLower(), cols);
+        }
+    }
+    if (!unique.isEmpty())
+        return unique.first().second;
+    for (const QString &c : db.TableColumns(table))
+        if (c.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            return {QStringLiteral("id")};
+    return {};
+}
 
 bool SchemaUpgrade::RecordRowsShipped(DbAdo &db, const QStringList &tables, QString *error)
 {
