@@ -4,9 +4,9 @@
 
 #include "Clock.h"
 #include "OrderWindow.h"
+#include "QueryValue.h"
 #include "RunValues.h"
 #include "TestDb.h"
-#include "VbRuntime.h"
 
 #include <QtTest>
 
@@ -19,12 +19,6 @@ inline void login()
 }
 
 inline const QString kCK = QStringLiteral("总仓");
-
-inline double value(DbAdo &db, const QString &sql, const QVariantList &args = {})
-{
-    RecordsetPtr rs = db.OpenRecordsetParams(sql, args);
-    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -999;
-}
 
 inline double stockOf(DbAdo &db, const QString &code)
 {

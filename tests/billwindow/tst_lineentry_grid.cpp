@@ -1,128 +1,37 @@
-// Line entry of the bill window without a display, on both engines: lines inserted by
-// picker, by the window's own entries and by quick entry, their prices and discounts;
-// stored front-desk lines that stay protected; returns and gifts; cell edits; the totals of
-// goods and fee lines; bar-code scans and scale labels; the bar-code list import.
+// Line entry of the bill window without a display, on both engines, in the line grid: lines
+// inserted by picker and by the window's own entries, their prices and discounts; size
+// columns; stored front-desk lines that stay protected; returns and gifts; cell edits and
+// number cells; the totals of goods and fee lines; batch edits; the left list and the
+// context menu.
 
-#include "Clock.h"
 #include "FlexGrid.h"
+#include "LineEntryFixture.h"
 #include "LineGridFixture.h"
-#include "OrderBarcode.h"
+#include "MsgService.h"
+#include "OperRights.h"
 #include "OrderBatch.h"
-#include "OrderCodeLines.h"
-#include "OrderFeeGrid.h"
 #include "OrderGridEvents.h"
 #include "OrderLeftList.h"
-#include "OrderLineMenu.h"
 #include "OrderLineEdit.h"
+#include "OrderLineMenu.h"
 #include "OrderLines.h"
 #include "OrderSizeCols.h"
-#include "OrderRelLines.h"
 #include "OrderTotals.h"
-#include "OperRights.h"
-#include "clsPerm.h"
-#include "mdlRights.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "SqlName.h"
 #include "TestDb.h"
-#include "VbRuntime.h"
-#include "mdlGrid.h"
+#include "clsPerm.h"
 #include "mdlGridOutline.h"
 #include "mdlGridRow.h"
-#include "mdlParmSet.h"
+#include "mdlRights.h"
 
-#include <QFile>
 #include <QtTest>
+
+using namespace LineEntryTest;
 
 namespace
 {
-// A bill window of one bill type over its line grid, every right granted.
-struct Bill
-{
-    Bill(DbAdo &db, int type)
-        : ctl(OrderWindowServices{&db, [](int, int) { return false; }, [](int, int) { return false; }, {}, {}, {}})
-    {
-        ok = ctl.Init(nullptr, type);
-        ctl.SetMsgID(type);
-        ctl.InitOrderData();
-        InitGridByType(grid, ctl.mlGridType, true, type);
-        grid.SetEditable(FlexGrid::edKbdMouse);
-        OrderLineServices s;
-        s.db = &db;
-        s.permDenied = [](int) { return false; };
-        s.askGiftUser = [this](QString &user, QString &pwd) {
-            user = giftUser;
-            pwd = giftPwd;
-            return giftAsked;
-        };
-        s.checkUserPwd = [](const QString &user, const QString &pwd, bool &allowed) {
-            allowed = user == QStringLiteral("店长");
-            return pwd == QLatin1String("ok");
-        };
-        s.popCodeList = [this](QString &code) {
-            code = popAnswer;
-            return !popAnswer.isEmpty();
-        };
-        s.openFile = [this](const QString &path) { opened << path; };
-        lines = std::make_unique<OrderLines>(ctl, grid, s);
-        lines->SumGrid = &sum;
-        lines->Header.has = [this](const QString &f) { return header.contains(f); };
-        lines->Header.text = [this](const QString &f) { return header.value(f); };
-        lines->Header.setText = [this](const QString &f, const QString &t) { header[f] = t; };
-        QObject::connect(&grid, &FlexGrid::BeforeEdit,
-                         [this](int r, int c, bool &cancel) { LineBeforeEdit(*lines, r, c, cancel); });
-        QObject::connect(&grid, &FlexGrid::ValidateEdit,
-                         [this](int r, int c, bool &cancel) { LineValidateEdit(*lines, r, c, cancel); });
-    }
-    // The i-th line of the grid and its row (the grid may start with an empty row).
-    clsMtlPtr at(int i) const { return lines->GridLines().value(i); }
-    int count() const { return int(lines->GridLines().size()); }
-    int row(int i) const
-    {
-        const clsMtlPtr m = at(i);
-        for (int r = grid.FixedRows(); m && r < grid.Rows(); ++r)
-            if (lines->LineAt(r) == m)
-                return r;
-        return -1;
-    }
-    // Types text into the line's cell; true when the grid took it.
-    bool type(int i, const QString &key, const QString &text)
-    {
-        const int col = grid.ColIndex(key);
-        if (col < 0 || !grid.BeginEdit(row(i), col))
-            return false;
-        grid.SetEditText(text);
-        return grid.CommitEdit();
-    }
-    QString cell(int i, const QString &key) const { return grid.TextMatrix(row(i), grid.ColIndex(key)); }
-    double total() const { return ctl.Order().TotalPrice; }
-
-    OrderWindow ctl;
-    FlexGrid grid, sum;
-    std::unique_ptr<OrderLines> lines;
-    QMap<QString, QString> header{{QStringLiteral("TotalPrice"), QString()}};
-    QString giftUser, giftPwd, popAnswer;
-    bool giftAsked = false;
-    QStringList opened;
-    bool ok = false;
-};
-
-// The first value of the query as a number; -999 when it gives no row.
-double value(DbAdo &db, const QString &sql, const QVariantList &args = {})
-{
-    RecordsetPtr rs = db.OpenRecordsetParams(sql, args);
-    return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -999;
-}
-
-clsMtlPtr goods(DbAdo &db, const QString &code)
-{
-    clsMtlPtr m = clsMtl::New();
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From v_PubCJB Where Code = ?"), {code});
-    if (rs && !rs->Eof())
-        m->Serial(true, *rs);
-    m->SetAmount(1);  // as the picker hands it over
-    return m;
-}
-
 // A stored line of a guest bill, as the front desk loads it.
 clsMtlPtr storedLine(int id, const QString &code, double amount, double price)
 {
@@ -138,34 +47,11 @@ clsMtlPtr storedLine(int id, const QString &code, double amount, double price)
 }
 }  // namespace
 
-// The account set of the row's engine with goods G1 (cost 6, sale 10, price 1 8, takes the
-// discount, bar code 6900000000011), G2 (cost 3, sale 5, no discount) and scale goods 12345
-// (sale 20).
-#define OPEN_ACCOUNT(env, db)                                                                                       \
-    QFETCH(int, kind);                                                                                              \
-    TESTDB_OPEN(env, kind);                                                                                         \
-    DbAdo &db = *env.Db();                                                                                          \
-    login();                                                                                                        \
-    QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, Price1, AgioFlag) " \
-                          "Values (1, 'G1', '毛巾', '条', '6900000000011', 6, 10, 8, 1)"));                            \
-    QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, Price1, AgioFlag) " \
-                          "Values (2, 'G2', '拖鞋', '双', '6900000000028', 3, 5, 5, 0)"));                             \
-    QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "                \
-                          "Values (3, '12345', '散装茶', '斤', 12, 20, 1)"))
-
-class TestLineEntry : public QObject
+class TestLineEntryGrid : public QObject
 {
     Q_OBJECT
 private slots:
     void init() { ResetRunState(); }
-
-    static void login()
-    {
-        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
-        gRun().OperatorName = QStringLiteral("张三");
-        gParmSet().MoneyLen = 2;
-        InitGridDispFromDB();
-    }
 
     // Picker insertions land at the cursor and never twice; the window's own entries land
     // below it and may repeat. Sales bills take the list price by the price level, other
@@ -248,8 +134,6 @@ private slots:
         QVERIFY(msgs.Saw(QStringLiteral("没有可供替换的行！")));
     }
 
-    // At the front desk the place's discount applies (room lines always take it); a stored
-    // consumption line stays protected after an edit: it cannot be deleted or re-priced.
     // "尺码显示" shows the sizes of the cursor line's size group, as the account set keeps
     // them, as columns of the line grid (headed) and of the sum grid (not headed); a line of
     // another group shows that group's instead; without a line nothing changes.
@@ -299,6 +183,8 @@ private slots:
         QCOMPARE(sale.grid.TextMatrix(0, c38), QStringLiteral("尺码\r38码"));
     }
 
+    // At the front desk the place's discount applies (room lines always take it); a stored
+    // consumption line stays protected after an edit: it cannot be deleted or re-priced.
     void frontDeskStoredLines_data() { TestDb::AddKinds(); }
     void frontDeskStoredLines()
     {
@@ -600,98 +486,6 @@ private slots:
         QCOMPARE(f.ctl.Order().TotalPrice, 180.0);
     }
 
-    // Quick entry and scans: a typed code, quantity and price; a repeated bar code counts on
-    // its open line (never on a returned one); scale labels by quantity and by money (the
-    // money kept under the bill's discount); an unknown code stays in the box.
-    void quickEntryAndScans_data() { TestDb::AddKinds(); }
-    void quickEntryAndScans()
-    {
-        OPEN_ACCOUNT(env, db);
-        RecordingMsgService msgs;
-        Bill b(db, 41);
-        b.ctl.Order().Agio = 0.5;
-        b.lines->Quick.CLCode = QStringLiteral("G2");
-        QVERIFY(QuickCodeEnter(*b.lines));
-        QCOMPARE(b.lines->Quick.CLName, QStringLiteral("拖鞋"));
-        QCOMPARE(b.lines->Quick.Price, QStringLiteral("5"));
-        b.lines->Quick.Amount = QStringLiteral("3");
-        QVERIFY(!QuickAmountEnter(*b.lines));
-        QCOMPARE(b.count(), 1);
-        QCOMPARE(b.total(), 15.0);
-        QVERIFY(b.lines->Quick.CLCode.isEmpty());
-
-        b.lines->Quick.BarCode = QStringLiteral("6900000000011");
-        QVERIFY(InsertMtlByCode(*b.lines));
-        b.lines->Quick.BarCode = QStringLiteral("6900000000011");
-        QVERIFY(InsertMtlByCode(*b.lines));
-        QCOMPARE(b.count(), 2);
-        QCOMPARE(b.at(1)->Amount(), 2.0);
-        QCOMPARE(b.total(), 15.0 + 10.0);  // 2 x 10 at the bill's 0.5
-        // Returned: the next scan makes a new line.
-        b.grid.SetRow(b.row(1));
-        b.lines->ProcReturnMtl();
-        b.lines->Quick.BarCode = QStringLiteral("6900000000011");
-        QVERIFY(InsertMtlByCode(*b.lines));
-        QCOMPARE(b.count(), 4);
-        QCOMPARE(b.at(3)->Amount(), 1.0);
-        QCOMPARE(b.total(), 15.0 + 5.0);
-
-        // Scale labels: FF 12345 00250 C gives 2.5 of 12345; by money (E digits) the line
-        // charges the label's money.
-        b.lines->Quick.BarCode = QStringLiteral("2112345002507");
-        QVERIFY(InsertMtlByCode(*b.lines));
-        QCOMPARE(b.at(4)->Amount(), 2.5);
-        QCOMPARE(b.at(4)->SumP(), 25.0);
-        gParmSet().StrBarCodeMode = QStringLiteral("FFWWWWWNNNNEEEEC");
-        b.lines->Quick.BarCode = QStringLiteral("2112345015033337");
-        QVERIFY(InsertMtlByCode(*b.lines));
-        QCOMPARE(b.at(5)->Amount(), 1.5);
-        QCOMPARE(b.at(5)->SumP(), 33.33);
-        QCOMPARE(b.total(), 15.0 + 5.0 + 25.0 + 33.33);
-
-        b.lines->Quick.BarCode = QStringLiteral("0000000000000");
-        QVERIFY(!InsertMtlByCode(*b.lines));
-        QCOMPARE(b.lines->Quick.BarCode, QStringLiteral("0000000000000"));
-        QCOMPARE(b.count(), 6);
-    }
-
-    // A price typed into the quick-entry boxes is the line's list price on every side of
-    // business: purchase returns and material issues (out-bills of the purchase side), and
-    // sales at either extra price level.
-    void quickEntryTypedPrice_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("priceLevel");
-        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
-            QTest::addRow("%s purchase return", engine) << kind << 33 << 0;
-            QTest::addRow("%s material issue", engine) << kind << 51 << 0;
-            QTest::addRow("%s sales, price 1", engine) << kind << 41 << 1;
-            QTest::addRow("%s sales, price 2", engine) << kind << 41 << 2;
-            QTest::addRow("%s purchase order", engine) << kind << 1 << 0;
-        }
-    }
-    void quickEntryTypedPrice()
-    {
-        OPEN_ACCOUNT(env, db);
-        QFETCH(int, type);
-        QFETCH(int, priceLevel);
-        RecordingMsgService msgs;
-        gRun().DftPriceType = priceLevel;
-        Bill b(db, type);
-        QVERIFY(b.ok);
-        b.lines->Quick.CLCode = QStringLiteral("G1");
-        QVERIFY(QuickCodeEnter(*b.lines));
-        b.lines->Quick.Amount = QStringLiteral("2");
-        b.lines->Quick.Price = QStringLiteral("7.5");
-        QuickPriceEnter(*b.lines);
-        QCOMPARE(b.count(), 1);
-        QCOMPARE(b.at(0)->OriginPrice(), 7.5);
-        QCOMPARE(b.at(0)->SumHK(), 15.0);
-        QCOMPARE(Vb::Val(b.cell(0, QStringLiteral("OriginPrice"))), 7.5);
-    }
-
     // A group's discount from the list: whole group names, the first entry of the name.
     void groupDiscount_data()
     {
@@ -716,9 +510,6 @@ private slots:
         QCOMPARE(m.CJPrice(), 10 * agio);
     }
 
-    // Header values reach the open lines (a goods without the discount flag keeps its own),
-    // never a stored consumption line; the batch discount needs a selection and a rate in
-    // (0, 1]; batch numbers go on from the other bills' highest number.
     // Without the change right of the window's command the batch discount is refused first:
     // before it asks for lines or for the rate, and nothing changes.
     void batchDiscountFollowsChangeRight_data() { TestDb::AddKinds(); }
@@ -749,6 +540,9 @@ private slots:
         gPermDict.clear();
     }
 
+    // Header values reach the open lines (a goods without the discount flag keeps its own),
+    // never a stored consumption line; the batch discount needs a selection and a rate in
+    // (0, 1]; batch numbers go on from the other bills' highest number.
     void batchOperations_data() { TestDb::AddKinds(); }
     void batchOperations()
     {
@@ -788,245 +582,6 @@ private slots:
         QVERIFY(ProcAutoPiHao(*b.lines));
         QCOMPARE(b.at(0)->PiHao, QStringLiteral("00000042"));
         QCOMPARE(b.at(2)->PiHao, QStringLiteral("00000044"));
-    }
-
-    // Taking over an order's open quantities (once per bill, once per goods of a bill) and a
-    // bill's open money as a fee line.
-    void relatedBills_data() { TestDb::AddKinds(); }
-    void relatedBills()
-    {
-        OPEN_ACCOUNT(env, db);
-        RecordingMsgService msgs;
-        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, "
-                              "CJPrice, Agio) Values (31, 'XD1', 'G1', '毛巾', 10, 4, 10, 10, 1), "
-                              "(32, 'XD1', 'G2', '拖鞋', 5, 5, 5, 5, 1)"));
-        Bill b(db, 41);
-        QVERIFY(InsertMtlByRelOrder(*b.lines, QStringLiteral("XD1"), 2));
-        QCOMPARE(b.count(), 1);
-        QCOMPARE(b.at(0)->Amount(), 6.0);
-        QCOMPARE(b.at(0)->UnAmountExec, 6.0);
-        QCOMPARE(b.at(0)->RelOrderType, 2);
-        QCOMPARE(b.at(0)->RelBillCode, QStringLiteral("XD1"));
-        QCOMPARE(b.at(0)->ID, 0);
-        QCOMPARE(b.total(), 60.0);
-        QVERIFY(b.ctl.Order().HasRelOrder);
-        QVERIFY(!InsertMtlByRelOrder(*b.lines, QStringLiteral("XD1"), 2));
-        QVERIFY(msgs.Saw(QStringLiteral("不能重复引用单据！")));
-        QVERIFY(!InsertMtlByRelOrder(*b.lines, QStringLiteral("XD1"), 2, QStringLiteral("G1"), 31));
-        QVERIFY(msgs.Saw(QStringLiteral("不能重复引用商品资料！")));
-        QCOMPARE(b.count(), 1);
-
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, TotalPrice, YSFMoney, YTMoney) "
-                              "Values (5, 'CR9', 31, 1000, 300, 0)"));
-        Bill f(db, 41);
-        f.ctl.mlngPropType = 2;
-        FlexGrid fees;
-        keyedGrid(fees, {"ID ", "RelBillCode", "RelTotalPrice", "YSFMoney", "YTMoney", "WSFMoney", "BCSFMoney"});
-        for (int c = 2; c <= 6; ++c)
-            fees.SetColDataType(c, FlexGrid::dtDouble);
-        fees.SetRows(2);  // the blank row a new bill offers for typing
-        OrderLines fl(f.ctl, fees, OrderLineServices{&db, {}, {}, {}, {}, {}});
-        FlexGrid feeSum;
-        fl.SumGrid = &feeSum;
-        QVERIFY(InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
-        // The quoted bill takes the blank row; what it has open is settled now unless changed.
-        QCOMPARE(fees.Rows(), 2);
-        QCOMPARE(Vb::Val(fees.TextMatrix(1, 2)), 1000.0);
-        QCOMPARE(Vb::Val(fees.TextMatrix(1, 5)), 700.0);
-        QCOMPARE(fees.TextMatrix(1, 6), QStringLiteral("700"));
-        QCOMPARE(fl.FeeAt(1)->fee.WSFMoney, 700.0);
-        QCOMPARE(fl.FeeAt(1)->fee.BCSFMoney, 700.0);
-        QCOMPARE(fl.FeeAt(1)->fee.RelOrderType, 31);
-        QCOMPARE(f.ctl.Order().TotalPrice, 700.0);
-        QCOMPARE(Vb::Val(feeSum.TextMatrix(0, 6)), 700.0);
-        QVERIFY(!InsertFeeByRelOrder(fl, QStringLiteral("CR9"), 31));
-        QCOMPARE(fees.Rows(), 2);
-        // A second bill goes below the first; one settled in full offers nothing to settle.
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, TotalPrice, YSFMoney, YTMoney) "
-                              "Values (6, 'CR8', 31, 50, 50, 0)"));
-        QVERIFY(InsertFeeByRelOrder(fl, QStringLiteral("CR8"), 31));
-        QCOMPARE(fees.Rows(), 3);
-        QCOMPARE(fees.TextMatrix(2, 1), QStringLiteral("CR8"));
-        QCOMPARE(fees.TextMatrix(2, 6), QString());
-    }
-
-    // Each quoting pair: the lines or the money taken over from the quoted bill are saved by
-    // the window, and the quoted bill shows what was executed, returned or settled against it
-    // and whether it is still open; quoted again it offers only what is left.
-    void quotingPairs_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("quoting");
-        QTest::addColumn<int>("quoted");
-        QTest::addColumn<double>("taken");    // quantity of 10 taken over, or money settled
-        QTest::addColumn<int>("flagF");       // the quoted bill's open flag afterwards
-        QTest::addColumn<QString>("money");   // the quoted bill's money column that follows
-        QTest::addColumn<double>("moneyValue");
-        const struct
-        {
-            int quoting, quoted;
-            double taken;
-            int flagF;
-            const char *money;
-            double moneyValue;
-        } pairs[] = {
-            {31, 1, 8, 0, "", 0},          // a receipt against a purchase order
-            {41, 2, 10, 1, "", 0},         // a delivery against a sales order, in full
-            {33, 31, 3, 0, "YTMoney", 15},  // a purchase return against a receipt
-            {42, 41, 3, 0, "YTMoney", 15},  // a sales return against a delivery
-            {71, 31, 20, 0, "YSFMoney", 20},  // a payment settling a receipt
-            {81, 41, 20, 0, "YSFMoney", 20},  // a receipt settling a delivery
-        };
-        for (const auto &p : pairs)
-            for (int kind : {int(TestDb::Local), int(TestDb::Server)})
-                QTest::addRow("%d on %d, %s", p.quoting, p.quoted, kind == TestDb::Local ? "local" : "server")
-                    << kind << p.quoting << p.quoted << p.taken << p.flagF << QString::fromLatin1(p.money) << p.moneyValue;
-    }
-    void quotingPairs()
-    {
-        OPEN_ACCOUNT(env, db);
-        QFETCH(int, quoting);
-        QFETCH(int, quoted);
-        QFETCH(double, taken);
-        QFETCH(int, flagF);
-        QFETCH(QString, money);
-        QFETCH(double, moneyValue);
-        RecordingMsgService msgs;
-        gParmSet().AllowZeroKC = 1;
-        clsBill source;
-        source.Header.SetOrderType(quoted);
-        source.Header.BillDate = QStringLiteral("2024-05-01 10:00:00");
-        source.Header.InCK = source.Header.OutCK = QStringLiteral("总仓");
-        source.Header.TotalPrice = 50;
-        source.CodePrefix = QStringLiteral("Q");
-        auto m = clsMtl::New();
-        m->Code = m->name = QStringLiteral("G1");
-        m->SetAmount(10);
-        m->SetAgio(1);
-        m->SetOriginPrice(5);
-        source.Lines = {m};
-        QVERIFY2(source.Save(&db), qPrintable(source.LastError()));
-        const QString code = source.Header.Code;
-
-        Bill b(db, quoting);
-        QVERIFY(b.ok);
-        b.ctl.TakeHeaderFields = [taken](clsOrder &o) {
-            o.InCK = o.OutCK = QStringLiteral("总仓");
-            if (o.TotalPrice == 0)
-                o.TotalPrice = taken;
-            return true;
-        };
-        const bool fees = GetPropType(quoting) == 2;
-        if (fees) {
-            QVERIFY(InsertFeeByRelOrder(*b.lines, code, quoted));
-            const int row = b.grid.Rows() - 1;
-            b.grid.SetTextMatrix(row, b.grid.ColIndex(QStringLiteral("BCSFMoney")), Vb::NumToText(taken));
-            b.ctl.Fees = TakeFeeLines(b.grid);
-            QCOMPARE(b.ctl.Fees.size(), 1);
-        } else {
-            QVERIFY(InsertMtlByRelOrder(*b.lines, code, quoted));
-            QCOMPARE(b.count(), 1);
-            b.at(0)->SetAmount(taken);
-            b.lines->LinesChanged();
-            b.lines->TakeLines();
-        }
-        b.ctl.MarkChanged();
-        QVERIFY2(b.ctl.ProcSaveOrder(false), qPrintable(msgs.LastText()));
-        QVERIFY(!b.ctl.mbChanged);
-
-        const QString head = GetOrderTable(quoted), detail = GetOrderDetailTable(quoted);
-        if (!fees) {
-            QCOMPARE(value(db, "Select AmountExec From " + detail + " Where BillCode = ?", {code}), taken);
-            QCOMPARE(value(db, "Select Count(*) From " + GetOrderDetailTable(quoting) + " Where RelBillCode = ? And RelOrderType = ?",
-                           {code, quoted}),
-                     1.0);
-        }
-        QCOMPARE(value(db, "Select FlagF From " + head + " Where Code = ?", {code}), double(flagF));
-        if (quoted == 1)
-            QCOMPARE(value(db, "Select Count(*) From JXC_OrderCJB Where BillCode = ? And SJJHDate Is Not Null", {code}), 1.0);
-        if (!money.isEmpty())
-            QCOMPARE(value(db, "Select " + money + " From " + head + " Where Code = ?", {code}), moneyValue);
-        if (!fees) {
-            // Quoted again, only what is left is offered.
-            Bill again(db, quoting);
-            QVERIFY(InsertMtlByRelOrder(*again.lines, code, quoted));
-            QCOMPARE(again.count(), taken < 10 ? 1 : 0);
-            if (taken < 10)
-                QCOMPARE(again.at(0)->Amount(), 10 - taken);
-        }
-    }
-
-    // Anti-counterfeit codes: pieces by mode and length; in an in-bill a scanned goods bar
-    // code chooses the line and each new code adds its pieces once; in another bill a code
-    // received for other goods never joins the current line; typed code-line amounts flow
-    // into the goods line.
-    void antiCodes_data() { TestDb::AddKinds(); }
-    void antiCodes()
-    {
-        OPEN_ACCOUNT(env, db);
-        RecordingMsgService msgs;
-        QCOMPARE(AntiCodePieces(0, true, "12345678"), 48);
-        QCOMPARE(AntiCodePieces(0, false, "123456789"), 96);
-        QCOMPARE(AntiCodePieces(0, true, "1234567"), 0);
-        QCOMPARE(AntiCodePieces(1, true, "1234567890"), 24);
-        QCOMPARE(AntiCodePieces(1, false, "2134567890"), 36);
-        QCOMPARE(AntiCodePieces(1, false, "3334567890"), 12);
-        QCOMPARE(AntiCodePieces(1, true, "9234567800"), 12);
-        QCOMPARE(AntiCodePieces(1, true, "923456789000"), 5);
-        QCOMPARE(AntiCodePieces(1, true, "923456789012"), 1);
-        QCOMPARE(AntiCodePieces(1, true, "92345678"), 20);
-        QCOMPARE(AntiCodePieces(1, false, "92345678"), 48);
-        QCOMPARE(AntiCodePieces(1, false, "82345678"), 20);
-
-        FlexGrid detail;
-        const QStringList keys{"BillCode", "CLCode", "AntiCode", "BarCode", "Amount"};
-        keyedGrid(detail, keys);
-
-        Bill in(db, 31);
-        in.lines->DetailGrid = &detail;
-        in.lines->BarCodeMode = true;
-        in.lines->Quick.BarCode = QStringLiteral("12345678");
-        QVERIFY(InsertMtlByCode(*in.lines));  // no goods line chosen yet: nothing
-        QCOMPARE(detail.Rows(), 1);
-        for (const char *code : {"6900000000011", "11111111", "22222222", "22222222", "33333333"}) {
-            in.lines->Quick.BarCode = QString::fromLatin1(code);
-            QVERIFY(InsertMtlByCode(*in.lines));
-        }
-        QCOMPARE(in.count(), 1);
-        QCOMPARE(in.at(0)->Amount(), 144.0);
-        QCOMPARE(detail.Rows(), 4);
-        QCOMPARE(in.total(), 144.0 * 6);
-        // A typed amount of a code line counts in its goods line.
-        detail.SetEditable(FlexGrid::edKbdMouse);
-        QObject::connect(&detail, &FlexGrid::ValidateEdit,
-                         [&](int r, int c, bool &cancel) { DetailValidateEdit(*in.lines, r, c, cancel); });
-        QVERIFY(detail.BeginEdit(1, 4));
-        detail.SetEditText(QStringLiteral("3x"));
-        QVERIFY(detail.CommitEdit());
-        QCOMPARE(in.at(0)->Amount(), 99.0);
-        QCOMPARE(in.total(), 99.0 * 6);
-
-        // Another bill, mode 1: codes join the current line unless received for other goods.
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CLCode, BarCode, Amount) "
-                              "Values (1, 'R1', 1, 'G2', '6900000000028', 48)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJBAnti (ID, BillCode, CLCode, AntiCode, Amount) "
-                              "Values (1, 'R1', 'G2', '82345678', 20)"));
-        FlexGrid detail2;
-        keyedGrid(detail2, keys);
-        Bill out(db, 41);
-        out.lines->DetailGrid = &detail2;
-        out.lines->BarCodeMode = true;
-        out.lines->AnitCodeMode = 1;
-        out.lines->InsertMtl(goods(db, "G1"), true);
-        out.lines->Quick.BarCode = QStringLiteral("82345678");
-        InsertMtlByCode(*out.lines);
-        QVERIFY(msgs.LastText().contains(QStringLiteral("不是当前行的商品")));
-        out.lines->Quick.BarCode = QStringLiteral("81111111");
-        InsertMtlByCode(*out.lines);
-        out.lines->Quick.BarCode = QStringLiteral("91111111");
-        InsertMtlByCode(*out.lines);
-        QCOMPARE(out.at(0)->Amount(), 20.0 + 48.0);
-        QCOMPARE(detail2.Rows(), 3);
     }
 
     // The left list: choosing a place of the settled group shows only its guest bill's lines
@@ -1136,68 +691,7 @@ private slots:
         QVERIFY(ExecLineCommand(*take.lines, 34));
         QCOMPARE(msgs.LastText(), QStringLiteral("请选择要盘点的仓库！"));
     }
-
-    // The import of a list of codes: in-bills copy the typed goods and refuse empty,
-    // repeated and already received codes; out-bills copy the receiving line and refuse
-    // codes never received or already shipped. Refusals go to the problem file.
-    void barCodeImport_data() { TestDb::AddKinds(); }
-    void barCodeImport()
-    {
-        OPEN_ACCOUNT(env, db);
-        RecordingMsgService msgs;
-        gRun().DftPathLog = env.Root() + QStringLiteral("/Log");
-        QDir().mkpath(gRun().DftPathLog);
-        // Card C1 received at 9 and shipped; C2 received; c3 (stored in lower case) received.
-        QVERIFY(db.ExecuteSql(
-            "Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CLCode, CLName, BarCode, Amount, OriginPrice, CJPrice, Agio) Values "
-            "(1, 'R1', 1, 'G1', '毛巾', 'C1', 1, 9, 9, 1), (2, 'S1', -1, 'G1', '毛巾', 'C1', 1, 10, 10, 1), "
-            "(3, 'R1', 1, 'G1', '毛巾', 'C2', 1, 9, 9, 1), (4, 'R1', 1, 'G2', '拖鞋', 'c3', 1, 4, 4, 1)"));
-
-        Bill in(db, 31);
-        QCOMPARE(in.ctl.mlngInOutType, 1);
-        FlexGrid src;
-        keyedGrid(src, {"N", "BarCode"});
-        const QStringList codes{"A", "", "A", "C2"};
-        src.SetRows(1 + int(codes.size()));
-        for (int i = 0; i < codes.size(); ++i)
-            src.SetTextMatrix(1 + i, 1, codes[i]);
-        src.Select(1, 1, int(codes.size()), 1);
-        GridImpMtlByBarCode(*in.lines, src);
-        QVERIFY(msgs.Saw(QStringLiteral("请先选择商品，再扫描条码！")));
-        QCOMPARE(in.count(), 0);
-        in.lines->Quick.CLCode = QStringLiteral("G1");
-        in.lines->Quick.Amount = QStringLiteral("1");
-        in.lines->Quick.Price = QStringLiteral("7");
-        GridImpMtlByBarCode(*in.lines, src);
-        QVERIFY(msgs.Saw(QStringLiteral("成功导入1条记录!")));
-        QCOMPARE(in.count(), 1);
-        QCOMPARE(in.at(0)->BarCode, QStringLiteral("A"));
-        QCOMPARE(in.at(0)->CJPrice(), 7.0);
-        QCOMPARE(in.total(), 7.0);
-        QCOMPARE(in.opened.size(), 1);
-        QFile f(in.opened.value(0));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString problems = QString::fromUtf8(f.readAll());
-        QVERIFY2(problems.contains(QStringLiteral("行号[2]条码为空！")), qPrintable(problems));
-        QVERIFY(problems.contains(QStringLiteral("已经扫描过该条码[A]，请勿重复扫描！")));
-        QVERIFY(problems.contains(QStringLiteral("已经扫描过该条码[C2]，请勿重复扫描！")));
-
-        Bill out(db, 41);
-        QCOMPARE(out.ctl.mlngInOutType, -1);
-        const BarCodeImportResult r =
-            ImportBarCodes(*out.lines, {{1, "C1"}, {2, "C2"}, {3, "C3"}, {4, "Z9"}});
-        QVERIFY(!r.failed);
-        QCOMPARE(r.imported, 2);
-        QVERIFY(r.problems.contains(QStringLiteral("条码C1已经扫描出库或者还未扫描入库！")));
-        QVERIFY(r.problems.contains(QStringLiteral("条码Z9还未入库，请先做入库操作，再出库!")));
-        QCOMPARE(out.at(0)->Code, QStringLiteral("G1"));
-        QCOMPARE(out.at(0)->CJPrice(), 9.0);
-        QCOMPARE(out.at(0)->ID, 0);
-        QCOMPARE(out.at(1)->Code, QStringLiteral("G2"));
-        QCOMPARE(out.total(), 13.0);
-        QVERIFY(QFile::exists(r.problemFile));
-    }
 };
 
-QTEST_MAIN(TestLineEntry)
-#include "tst_lineentry.moc"
+QTEST_MAIN(TestLineEntryGrid)
+#include "tst_lineentry_grid.moc"
