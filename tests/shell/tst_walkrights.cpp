@@ -3,7 +3,7 @@
 // offer them are opened and every toolbar button, menu entry and context-menu entry of each
 // is run (WalkHarness.h). Each must be refused with the rights message, before any question
 // or window; with the rights back they go on. On both engines. (The discount cells of the
-// front-desk bill windows: tst_hotelordermode.)
+// front-desk bill windows: tst_hotelorderlines.)
 
 #include "WalkHarness.h"
 #include "frmHotel.h"
