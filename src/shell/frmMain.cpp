@@ -112,6 +112,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_mdi->setTabsClosable(true);
     m_mdi->setTabsMovable(true);
     m_mdi->setDocumentMode(true);
+    // A window closed gives the front back to the one the user worked in before it (a bill
+    // opened from a list returns to that list), not to the first window opened.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdi);
     // Without a stored placement the window takes most of the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -1,6 +1,7 @@
 // The front desk as a cashier meets it in the started program: a window a board command opens
 // comes to the front with the keyboard in it, so that its own keys work at once, and so does
-// the window that follows it (opening a room, then adding consumption), on both engines.
+// the window that follows it (opening a room, then adding consumption); a window closed gives
+// the front back to the window the user came from; on both engines.
 
 #include "FlexGrid.h"
 #include "FlexGridView.h"
@@ -88,6 +89,42 @@ private slots:
         dlgOrder *add = frontBill(main);
         QVERIFY(hasKeys(add));
         QVERIFY(add->CloseWindow());
+    }
+
+    // A bill opened from the reservations list and closed again leaves the user in that list,
+    // not on the board that happens to be the first window of the workspace.
+    void closedWindowGivesBackItsOpener_data() { TestDb::AddKinds(); }
+    void closedWindowGivesBackItsOpener()
+    {
+        QFETCH(int, kind);
+        Walk::Harness walk(kind);
+        WALK_READY(walk);
+        frmMain &main = walk.Main();
+        InitSoftParm();
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        QVERIFY(walk.Board());
+        QAction *bookings = nullptr;
+        for (QAction *a : main.findChildren<QAction *>())
+            if (a->text() == QStringLiteral("预订管理") && !a->menu())
+                bookings = a;
+        QVERIFY(bookings);
+        bookings->trigger();
+        QTRY_VERIFY(main.Workspace()->activeSubWindow());
+        QWidget *list = main.Workspace()->activeSubWindow()->widget();
+        QCOMPARE(list->objectName(), QStringLiteral("dlgOrderMng"));
+        QAction *add = nullptr;
+        for (QAction *a : list->findChildren<QAction *>())
+            if (a->text() == QStringLiteral("增加"))
+                add = a;
+        QVERIFY(add);
+        add->trigger();
+        QTRY_COMPARE(commandOf(frontBill(main)), 1163);
+        QVERIFY(frontBill(main)->CloseWindow());
+        QTRY_VERIFY(!frontBill(main));
+        QVERIFY(main.Workspace()->activeSubWindow());
+        QCOMPARE(main.Workspace()->activeSubWindow()->widget(), list);
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
     }
 };
 
