@@ -42,6 +42,19 @@ bool dropLine(const QString &path, const char *text)
         && f.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0;
 }
 
+// A copy of this version's sources with the database the installation built from them, kept
+// beside them as an installation keeps it: an upgrade from the copy takes that database as it
+// is instead of building it again.
+bool copySourcesWithReference(const TestEnv &env, const QString &to)
+{
+    const DbSchema::DatabaseDef def = DbSchema::FindDatabase(TestDb::SourceDbFolder(), "zqcfg.sys");
+    if (!copyTree(TestDb::SourceDbFolder(), to))
+        return false;
+    const QString kept = SchemaUpgrade::ReferencePath(to, def);
+    return QDir().mkpath(QFileInfo(kept).absolutePath())
+        && QFile::copy(SchemaUpgrade::ReferencePath(env.DataFolder() + QStringLiteral("/db"), def), kept);
+}
+
 }  // namespace
 
 class TestDbSysUpgrade : public QObject
@@ -174,15 +187,19 @@ private slots:
         TESTDB_OPEN(env, kind);
         CONFIGDB_OPEN(cfg, env);
         DbAdo &db = cfg.Db();
-        QTemporaryDir later;
-        QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
-        QVERIFY(appendTo(later.filePath("config/rows/60_navigator.sql"),
-                         "UPDATE ListViewPos SET Name = '新名称' WHERE ID IN (1, 2, 3);\n"
-                         "INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (900, 16, 90, '1999K', '新图标', 1, 1);\n"));
-        QVERIFY(dropLine(later.filePath("config/rows/60_navigator.sql"), "VALUES (4, 16, 4, '1405K'"));
-        QVERIFY(appendTo(later.filePath("config/schema/60_navigator.sql"),
-                         "ALTER TABLE ListViewPos ADD Tip TEXT(50) DEFAULT '';\n"
-                         "CREATE VIEW v_NewIcons AS SELECT ID, Name, Tip FROM ListViewPos;\n"));
+        // The first engine's row makes these sources; the database its upgrade builds from them
+        // is kept beside them, as an installation keeps it, for the next row.
+        QTemporaryDir &later = m_laterVersion;
+        if (!QFileInfo::exists(later.filePath("databases.txt"))) {
+            QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
+            QVERIFY(appendTo(later.filePath("config/rows/60_navigator.sql"),
+                             "UPDATE ListViewPos SET Name = '新名称' WHERE ID IN (1, 2, 3);\n"
+                             "INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (900, 16, 90, '1999K', '新图标', 1, 1);\n"));
+            QVERIFY(dropLine(later.filePath("config/rows/60_navigator.sql"), "VALUES (4, 16, 4, '1405K'"));
+            QVERIFY(appendTo(later.filePath("config/schema/60_navigator.sql"),
+                             "ALTER TABLE ListViewPos ADD Tip TEXT(50) DEFAULT '';\n"
+                             "CREATE VIEW v_NewIcons AS SELECT ID, Name, Tip FROM ListViewPos;\n"));
+        }
         const DbSchema::DatabaseDef def = DbSchema::FindDatabase(later.path(), "zqcfg.sys");
         QVERIFY(!SchemaUpgrade::IsCurrent(db, later.path(), def));
         QVERIFY(db.ExecuteSql("Update ListViewPos Set Name = '我的' Where ID = 2"));  // the user's layout
@@ -243,7 +260,7 @@ private slots:
         CONFIGDB_OPEN(cfg, env);
         DbAdo &db = cfg.Db();
         QTemporaryDir later;
-        QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
+        QVERIFY(copySourcesWithReference(env, later.path()));
         const DbSchema::DatabaseDef def = DbSchema::FindDatabase(later.path(), "zqcfg.sys");
         SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -401,6 +418,9 @@ private slots:
         QVERIFY(Launcher::RecordedCalls().join('\n').contains(env.ProgramFolder()));
         ResetDbConnSettings();
     }
+
+private:
+    QTemporaryDir m_laterVersion;
 };
 
 QTEST_GUILESS_MAIN(TestDbSysUpgrade)
