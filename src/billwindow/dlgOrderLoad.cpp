@@ -165,8 +165,13 @@ void dlgOrder::showBill()
         m_grid->SetRows(fixed + w.Lines.size() + (w.mbLocked ? 0 : 1));
         for (int i = 0; i < w.Lines.size(); ++i)
             UpdateMtlToGrid(*m_grid, w.Lines[i], fixed + i, true);
-        for (int c = 0; c < m_grid->Cols() && !w.mbLocked; ++c)
-            m_grid->SetTextMatrix(m_grid->Rows() - 1, c, QString());
+        // The empty entry row may be a row of the bill shown before: it gives up that bill's
+        // line too, which the totals and the save would read as this bill's.
+        if (!w.mbLocked) {
+            for (int c = 0; c < m_grid->Cols(); ++c)
+                m_grid->SetTextMatrix(m_grid->Rows() - 1, c, QString());
+            m_grid->SetRowData(m_grid->Rows() - 1, QVariant());
+        }
         m_grid->SetEditable(w.mbLocked ? FlexGrid::edNone : FlexGrid::edKbdMouse);
         if (m_lineEntry) {
             // The header goods are the current goods item: quantities typed in the header

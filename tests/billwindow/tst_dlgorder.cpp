@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
@@ -38,8 +39,8 @@
 
 namespace
 {
-// The header and one line as the user types them.
-void type(dlgOrder *w, const QString &party, double amount, double price)
+// The header's party and warehouses as the user types them.
+void typeHeader(dlgOrder *w, const QString &party)
 {
     ControlItems &items = w->Header().Items();
     items.GetItem(QStringLiteral("InCK")) ? items.GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("总仓")) : void();
@@ -48,15 +49,40 @@ void type(dlgOrder *w, const QString &party, double amount, double price)
         v->SetText(party);
     if (ControlItem *c = items.GetItem(QStringLiteral("Customer")))
         c->SetText(party);
+}
+
+// A line of goods typed into the grid's row (counted from the first line), the row added
+// when the grid has none there yet.
+void typeLine(dlgOrder *w, int line, const QString &code, double amount, double price)
+{
     FlexGrid &g = w->LineGrid();
+    if (g.Rows() <= g.FixedRows() + line)
+        g.SetRows(g.FixedRows() + line + 1);
     auto m = clsMtl::New();
-    m->Code = QStringLiteral("G1");
+    m->Code = code;
     m->name = QStringLiteral("毛巾");
     m->Unit = QStringLiteral("条");
     m->SetAmount(amount);
     m->SetAgio(1);
     m->SetCJPrice(price);
-    UpdateMtlToGrid(g, m, g.FixedRows(), true);
+    UpdateMtlToGrid(g, m, g.FixedRows() + line, true);
+}
+
+// The header and one line as the user types them.
+void type(dlgOrder *w, const QString &party, double amount, double price)
+{
+    typeHeader(w, party);
+    typeLine(w, 0, QStringLiteral("G1"), amount, price);
+}
+
+// The header's label that shows one of the texts (the owed money, the audit or the quote flag).
+QLabel *labelShowing(dlgOrder *w, const QStringList &texts)
+{
+    for (QLabel *l : w->findChildren<QLabel *>())
+        for (const QString &t : texts)
+            if (l->text().startsWith(t))
+                return l;
+    return nullptr;
 }
 
 double stock(DbAdo &db)
@@ -141,6 +167,82 @@ private slots:
         // The close asks nothing for an unchanged bill and stores the options.
         sell->close();
         buy->close();
+    }
+
+    // The header's labels show the bill in view: a new bill after a saved one owes nothing
+    // and carries none of its lines, paging shows each bill's own money and flags, and so
+    // does the empty window the last delete leaves.
+    void statusLabelsFollowTheBill_data() { TestDb::AddKinds(); }
+    void statusLabelsFollowTheBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (1, 'G1', '毛巾', 0)"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (2, 'G2', '浴巾', 0)"));
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(31);
+        QVERIFY(w);
+        const auto bills = [&db, w] {
+            const QString sql = "Select Count(*) From " + w->Logic().mstrTable + " Where OrderType = 31";
+            return Vb::Val(Vb::CStr(db.OpenRecordset(sql)->Value(0)));
+        };
+
+        type(w, QStringLiteral("甲供应商"), 24, 4);
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QLabel *owed = labelShowing(w, {QStringLiteral("未收付款")});
+        QVERIFY(owed);
+        QCOMPARE(owed->text(), QStringLiteral("未收付款：96"));
+        QLabel *audit = w->FlagLabel();
+        QLabel *quote = labelShowing(w, {QStringLiteral("未引用")});
+        QVERIFY(quote);
+
+        // 增加: a new bill with nothing of the saved one, not even in its empty entry row.
+        w->Button(QStringLiteral("Add"));
+        QCOMPARE(w->Logic().Order().ID, 0);
+        QCOMPARE(owed->text(), QStringLiteral("无欠款"));
+        QCOMPARE(owed->styleSheet(), QString());
+        QCOMPARE(w->Logic().Order().TotalPrice, 0.0);
+        QCOMPARE(audit->text(), QStringLiteral("未审核"));
+        QCOMPARE(quote->text(), QStringLiteral("未引用"));
+        typeHeader(w, QStringLiteral("甲供应商"));
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("单据没有数据，将无法保存！"));
+        QCOMPARE(bills(), 1.0);
+
+        // A second bill of two lines, audited; paging shows each bill's own.
+        typeLine(w, 0, QStringLiteral("G1"), 1, 10);
+        typeLine(w, 1, QStringLiteral("G2"), 2, 5);
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(owed->text(), QStringLiteral("未收付款：20"));
+        w->Button(QStringLiteral("Audit"));
+        QCOMPARE(audit->text(), QStringLiteral("已审核"));
+        for (const char *key : {"Pre", "First"}) {
+            w->Button(QString::fromLatin1(key));
+            QCOMPARE(owed->text(), QStringLiteral("未收付款：96"));
+            QCOMPARE(w->Logic().Order().TotalPrice, 96.0);
+            QCOMPARE(audit->text(), QStringLiteral("未审核"));
+            w->Button(QStringLiteral("Last"));
+            QCOMPARE(owed->text(), QStringLiteral("未收付款：20"));
+            QCOMPARE(audit->text(), QStringLiteral("已审核"));
+        }
+
+        // Deleting the first bill shows the next one; deleting that leaves an empty window.
+        w->Button(QStringLiteral("First"));
+        w->Button(QStringLiteral("Delete"));
+        QCOMPARE(owed->text(), QStringLiteral("未收付款：20"));
+        QCOMPARE(audit->text(), QStringLiteral("已审核"));
+        w->Button(QStringLiteral("Audit"));
+        w->Button(QStringLiteral("Delete"));
+        QCOMPARE(bills(), 0.0);
+        QVERIFY(!w->Logic().HasOrder());
+        QCOMPARE(owed->text(), QStringLiteral("无欠款"));
+        QCOMPARE(audit->text(), QStringLiteral("未审核"));
+        QCOMPARE(quote->text(), QStringLiteral("未引用"));
+        w->close();
     }
 
     // "导出单价" writes the lines' prices into a price file, "导入单价" gives them to another
