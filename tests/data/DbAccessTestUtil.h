@@ -127,6 +127,13 @@ inline bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+// Adds statements at the end of a file of such sources.
+inline bool appendTo(const QString &path, const char *text)
+{
+    QFile f(path);
+    return f.open(QIODevice::Append) && f.write(text) > 0;
+}
+
 }  // namespace DbAccessTest
 
 #define CONFIGDB_OPEN(var, env)                        \
