@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -565,32 +564,33 @@ QString Write(DbAdo &db, const QString &path)
         buf.clear();
         return ok;
     };
+    // Each table's rows come as COPY text from the connection and go to the file as they
+    // come, after the block's header (written once the table's columns are known).
     for (const QString &table : tables) {
-        QSqlQuery q(db.Database());
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT * FROM ") + quoted(table))) {
-            logRaw(table, q.lastError().text());
-            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
-        }
-        const QSqlRecord rec = q.record();
         QStringList columns;
-        for (int i = 0; i < rec.count(); ++i)
-            columns << quoted(rec.fieldName(i));
-        buf += QStringLiteral("COPY %1 (%2) FROM stdin;\n").arg(quoted(table), columns.join(QStringLiteral(", "))).toUtf8();
-        while (q.next()) {
-            for (int i = 0; i < rec.count(); ++i) {
-                if (i)
-                    buf += '\t';
-                AppendCopyValue(buf, q.value(i));
-            }
-            buf += '\n';
-            if (!flush(false))
-                return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
-        }
-        if (q.lastError().isValid()) {
-            logRaw(table, q.lastError().text());
+        bool headed = false, written = true;
+        const auto head = [&] {
+            if (headed)
+                return;
+            headed = true;
+            QStringList names;
+            for (const QString &c : std::as_const(columns))
+                names << quoted(c);
+            buf += QStringLiteral("COPY %1 (%2) FROM stdin;\n").arg(quoted(table), names.join(QStringLiteral(", "))).toUtf8();
+        };
+        const bool read = db.CopyOut(table, &columns, [&](const QByteArray &lines) {
+            head();
+            buf += lines;
+            written = flush(false);
+            return written;
+        });
+        if (!written)
+            return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
+        if (!read) {
+            logRaw(table, db.LastError());
             return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
         }
+        head();
         buf += "\\.\n\n";
     }
     buf += kEnd + '\n';

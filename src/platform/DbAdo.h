@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class DbAdo
@@ -90,6 +91,13 @@ public:
     // a DbContinueOnError is held). Table and column names hold only letters, digits and "_";
     // a statement observer is handed the one-row insert of every row.
     bool BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    // Reads every row of table in the text form of a COPY block: a line per row, each value
+    // exactly as AppendCopyValue writes what a query of this connection reads for it. The
+    // table's column names, in order, go to *columns first; then the lines go to out in
+    // pieces of whole lines as they are read (one COPY stream on the server, the file's own
+    // statement on a local file; no value passes through a QVariant). False with LastError
+    // set when the table cannot be read, or when out returns false.
+    bool CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out);
 
     bool ClearTable(const QString &table, int timeoutSeconds = 600);
     bool TableExists(const QString &name);

@@ -5,6 +5,7 @@
 
 #include "DbAdoObserver.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -29,4 +30,9 @@ QString sqliteCode(sqlite3 *h);
 QString queryError(const QSqlError &e);
 bool sqliteExec(sqlite3 *h, const char *sql, QString *err = nullptr);
 bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QString *err);
+
+// A text value of a COPY block's row: its backslashes, tabs and line ends escaped. The
+// first writes at out (room for twice size) and gives the end of what it wrote.
+char *escapeCopyText(char *out, const char *text, qsizetype size);
+void appendCopyText(QByteArray &buf, const char *text, qsizetype size);
 }

@@ -64,6 +64,9 @@ struct DbAdo::Private
     // The rows of BulkInsert (names checked, values counted, no NUL text) on each engine.
     bool bulkSqlite(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     bool bulkServer(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    // The rows of CopyOut on each engine.
+    bool copyOutSqlite(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out);
+    bool copyOutServer(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out);
     // A text holding a NUL character, refused as a failed statement: false.
     bool refuseNul();
 

@@ -2,6 +2,7 @@
 // commands and their failures. Restores of backup files from elsewhere (hostile, damaged, text,
 // the previous release's) are in tst_backupfiles.cpp.
 
+#include "BackupFile.h"
 #include "BackupTestUtil.h"
 #include "DbSchema.h"
 #include "DbShellHooks.h"
@@ -18,6 +19,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSysInfo>
 #include <QtTest>
 
@@ -36,6 +38,26 @@ bool writeStaleLock(const QString &path)
     gone.waitForFinished(10000);
     return writeFile(path, QByteArray::number(pid) + "\nspadesk\n" + QSysInfo::machineHostName().toUtf8() + "\n" +
                                QSysInfo::machineUniqueId() + "\n");
+}
+
+// A table's rows as a backup wrote them a value at a time: each value the driver reads, in
+// the text AppendCopyValue gives it.
+QByteArray perCellRows(DbAdo &db, const QString &table)
+{
+    QSqlQuery q(db.Database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM ") + table))
+        return "failed: " + q.lastError().text().toUtf8();
+    QByteArray rows;
+    while (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i) {
+            if (i)
+                rows += '\t';
+            AppendCopyValue(rows, q.value(i));
+        }
+        rows += '\n';
+    }
+    return rows;
 }
 }  // namespace
 
@@ -453,6 +475,64 @@ private slots:
         QVERIFY(env.msg.LastText().contains(QStringLiteral("帐套不能重新打开，现在没有打开帐套")));
         QCOMPARE(env.msg.calls[0].icon, int(MsgService::Exclamation));
         QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("missing.sys"))));
+    }
+
+    // The rows of a backup are read as the engine gives them, not a value at a time: every
+    // kind of value the schema has is written byte for byte as the driver's values were, and
+    // comes back the same from the file.
+    void backupWritesEveryValueAsTheDriverReadsIt_data() { TestDb::AddKinds(); }
+    void backupWritesEveryValueAsTheDriverReadsIt()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const bool server = kind == TestDb::Server;
+        // On the server also a boolean and a numeric column (the driver reads them as a bool
+        // and a double); on the file a column without a type, which keeps any storage class.
+        QVERIFY(gDbAdo->ExecuteSql(
+            server ? QStringLiteral("CREATE TABLE zz_values (id integer, n bigint, d double precision, t citext, "
+                                    "dt timestamp(0), bin bytea, flag boolean, num numeric(14,2))")
+                   : QStringLiteral("CREATE TABLE zz_values (id INTEGER, n INTEGER, d REAL, t TEXT COLLATE NOCASE, "
+                                    "dt DATETIME, bin BLOB, x)")));
+        const QString insert = server ? QStringLiteral("INSERT INTO zz_values VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                                      : QStringLiteral("INSERT INTO zz_values VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const QStringList texts{QString(), QString(""), QStringLiteral("plain 中文"), QStringLiteral("tab\there"),
+                                QStringLiteral("line\nfeed\r\nend"), QStringLiteral("back\\slash \\N \\x41"),
+                                QStringLiteral("\\"), QStringLiteral("ctl \b\f\v\x01 end")};
+        const QList<double> doubles{0.0, 4.0, 0.1, -2.5, 1e6, 1200000.0, 1e-5, 0.000123, 1.0 / 3,
+                                    123456789012345678.0, 1e300, 12345678.25};
+        const QList<QVariant> xs{QVariant(qint64(7)), QVariant(2.5), QVariant(QStringLiteral("12")), QVariant()};
+        const int rows = int(qMax(texts.size(), doubles.size()));
+        for (int r = 0; r < rows; ++r) {
+            QVariantList v{r, qint64(1) << (r * 5), r == 1 ? QVariant() : QVariant(doubles.value(r % doubles.size())),
+                           r < texts.size() ? QVariant(texts.at(r)) : QVariant(QStringLiteral("t%1").arg(r)),
+                           r == 2 ? QVariant() : QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, r))),
+                           r == 3 ? QVariant() : QVariant(QByteArray(r, char(0xF0 + r)) + QByteArray("\0\t\\", 3))};
+            if (server)
+                v << QVariant(r % 2 == 0) << (r == 5 ? QVariant() : QVariant(r * 1000.5));
+            else
+                v << xs.at(r % xs.size());
+            QVERIFY2(gDbAdo->ExecuteSqlParams(insert, v), qPrintable(gDbAdo->LastError()));
+        }
+        const QByteArray expected = perCellRows(*gDbAdo, QStringLiteral("zz_values"));
+        QVERIFY(expected.count('\n') == rows);
+        const QByteArray header = server ? "COPY \"zz_values\" (\"id\", \"n\", \"d\", \"t\", \"dt\", \"bin\", \"flag\", \"num\") FROM stdin;\n"
+                                         : "COPY \"zz_values\" (\"id\", \"n\", \"d\", \"t\", \"dt\", \"bin\", \"x\") FROM stdin;\n";
+
+        const QString file = db.Path(QStringLiteral("values.bak"));
+        QCOMPARE(BackupFile::Write(*gDbAdo, file), QString());
+        const QByteArray written = readFile(file);
+        const qsizetype at = written.indexOf(header);
+        QVERIFY(at > 0);
+        const qsizetype end = written.indexOf("\n\\.\n", at);
+        QVERIFY(end > at);
+        QCOMPARE(written.mid(at + header.size(), end + 1 - at - header.size()), expected);
+
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("DELETE FROM zz_values")));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO zz_values (id) VALUES (99)")));
+        const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(loaded.rows.value(QStringLiteral("zz_values")), qint64(rows));
+        QCOMPARE(perCellRows(*gDbAdo, QStringLiteral("zz_values ORDER BY id")), expected);
     }
 };
 
