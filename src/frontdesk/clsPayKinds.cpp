@@ -98,7 +98,10 @@ void clsPayKinds::SetGZText(const QString &text)
         return;
     m_gzText = text;
     m_h.GZMoney = Vb::Val(text);
-    const double rest = Vb::Round(m_h.TotalPrice - m_h.YJMoney - m_h.GZMoney, 2);
+    // A deposit given back (退押金) pays nothing of the bill: the rest is due without it, as
+    // the amount due and the settlement's change test count it.
+    const double deposit = m_h.mbTYJ != 0 ? 0 : m_h.YJMoney;
+    const double rest = Vb::Round(m_h.TotalPrice - deposit - m_h.GZMoney, 2);
     m_bkzfMoney = rest;
     m_ssMoney = rest;
     if (m_h.mbTYJ != 0)

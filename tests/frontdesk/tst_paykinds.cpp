@@ -96,6 +96,29 @@ private slots:
         QCOMPARE(f.SSMoney(), 0.0);
     }
 
+    // The whole bill on account and the deposit given back: nothing is left to pay, so the
+    // header proposes 0 and the settlement's own change test accepts what the window shows.
+    void onAccountWithDepositBack()
+    {
+        clsHotel h = Bill(183, 200);
+        clsPayKinds k(h);
+        k.SetTick(clsPayKinds::GZ, true);
+        k.SetTick(clsPayKinds::TYJ, true);
+        k.SetGZText("183");
+        QCOMPARE(k.HeaderSSMoney(), 0.0);
+        QCOMPARE(k.HeaderBKZFMoney(), 0.0);
+        h.BKZFMoney = k.HeaderBKZFMoney();
+        QCOMPARE(h.SSMoney(), 0.0);
+        QCOMPARE(h.GetZLMoney(), 0.0);
+        // Keeping the deposit, the rest of the bill is still what the guest pays.
+        clsHotel kept = Bill(183, 100);
+        clsPayKinds kk(kept);
+        kk.SetTick(clsPayKinds::GZ, true);
+        kk.SetGZText("50");
+        QCOMPARE(kk.HeaderBKZFMoney(), 33.0);
+        QCOMPARE(kk.HeaderSSMoney(), 33.0);
+    }
+
     void keys()
     {
         clsHotel h = Bill(100, 0);
