@@ -8,8 +8,9 @@
 // round the set is marked as made by an earlier version and the backup of the
 // round before is removed, outside the timing. On the local file and, when SPADESK_PG_HOST is
 // set, on the PostgreSQL server. Goal: at most 1.5. The backup is most of either time (the
-// upgrade after it takes about a tenth of the file's backup and a sixteenth of pg_dump's), so
-// the ratio sits a little above 1 and a loaded machine moves it to either side.
+// upgrade after it takes about a fifth of the file's backup and a sixteenth of pg_dump's). The
+// file's backup reads its large tables on one connection per processor, a few at most, where
+// VACUUM INTO copies pages on one: on two processors the ratio is about 1.2, on four about 0.8.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 

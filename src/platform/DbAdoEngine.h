@@ -10,7 +10,10 @@
 #include <QString>
 #include <QVariantList>
 
+class QSqlDatabase;
 class QSqlError;
+struct pg_conn;
+struct pg_result;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -35,4 +38,9 @@ bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QStrin
 // first writes at out (room for twice size) and gives the end of what it wrote.
 char *escapeCopyText(char *out, const char *text, qsizetype size);
 void appendCopyText(QByteArray &buf, const char *text, qsizetype size);
+
+// The server connection under db; null when the driver gives none.
+pg_conn *pgConnection(const QSqlDatabase &db);
+// The text and code of a server failure: of res when it has one, else of the connection.
+void resultFailure(pg_result *res, pg_conn *conn, QString *err, QString *code);
 }

@@ -1,0 +1,628 @@
+// Rows out of one table (CopyOut) as the text of a COPY block, byte for byte what
+// AppendCopyValue writes for the values a query of the connection reads (the driver gives a
+// local file's REAL and the server's float and numeric columns as doubles, a server boolean
+// as a bool, its dates and times as dates), without a QVariant per value: the file's own
+// statement, read on several connections at once for a large table inside a read
+// transaction; a COPY stream on the server.
+
+#include "DbAdoEngine.h"
+#include "DbAdoPrivate.h"
+
+#include <QBitArray>
+#include <QThread>
+#include <libpq-fe.h>
+#include <sched.h>
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+using namespace DbAdoEngine;
+
+namespace
+{
+constexpr qsizetype kCopyChunk = 1 << 20;
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// A double as QVariant::toString gives it: the shortest text that reads back as the same
+// number, in decimal or exponent form, whichever is shorter. std::to_chars makes the same
+// choice, but writes every digit of a large whole number where Qt rounds to the shortest
+// digits and pads with zeros, and keeps the sign of zero; those, infinities and NaN take
+// Qt's own path. out has room for kDoubleRoom bytes.
+constexpr int kDoubleRoom = 64;
+int doubleText(char *out, double v)
+{
+    if (v == 0) {
+        *out = '0';
+        return 1;
+    }
+    const auto r = std::to_chars(out, out + kDoubleRoom, v);
+    const int n = int(r.ptr - out);
+    if (std::isfinite(v) && (n <= 15 || std::memchr(out, 'e', n) || std::memchr(out, '.', n)))
+        return n;
+    const QByteArray qt = QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1();
+    std::memcpy(out, qt.constData(), qt.size());
+    return int(qt.size());
+}
+
+// The lines of CopyOut as they are made, written in place: a value at a time through
+// QByteArray's appends costs more than reading it.
+class Lines
+{
+  public:
+    Lines() { m_buf.resize(kCopyChunk + 64 * 1024); }
+    // Room for n more bytes at the returned place; done(end) takes what was written there.
+    char *room(qsizetype n)
+    {
+        if (m_used + n > m_buf.size())
+            m_buf.resize(qMax(m_buf.size() * 2, m_used + n));
+        return m_buf.data() + m_used;
+    }
+    void done(const char *end) { m_used = end - m_buf.constData(); }
+    void put(const char *text, qsizetype n)
+    {
+        std::memcpy(room(n), text, n);
+        m_used += n;
+    }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+    qsizetype size() const { return m_used; }
+    // The lines so far as a value of their own; then nothing is left to write to.
+    QByteArray release()
+    {
+        QByteArray lines = std::move(m_buf);
+        lines.truncate(m_used);
+        m_buf = QByteArray();
+        m_used = 0;
+        return lines;
+    }
+    // The lines so far, valid until the next write; then empty again.
+    QByteArray take()
+    {
+        const QByteArray lines = QByteArray::fromRawData(m_buf.constData(), m_used);
+        m_used = 0;
+        return lines;
+    }
+
+  private:
+    QByteArray m_buf;
+    qsizetype m_used = 0;
+};
+
+// One value of a local file's row, by its storage class.
+void putSqliteValue(Lines &lines, sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        char *at = lines.room(24);
+        lines.done(std::to_chars(at, at + 24, sqlite3_value_int64(v)).ptr);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        char *at = lines.room(kDoubleRoom);
+        lines.done(at + doubleText(at, sqlite3_value_double(v)));
+        break;
+    }
+    case SQLITE_BLOB: {
+        static const char digits[] = "0123456789abcdef";
+        const auto *data = static_cast<const unsigned char *>(sqlite3_value_blob(v));
+        const int n = sqlite3_value_bytes(v);
+        char *at = lines.room(3 + 2 * qsizetype(n));
+        *at++ = '\\';
+        *at++ = '\\';
+        *at++ = 'x';
+        for (int i = 0; i < n; ++i) {
+            *at++ = digits[data[i] >> 4];
+            *at++ = digits[data[i] & 15];
+        }
+        lines.done(at);
+        break;
+    }
+    case SQLITE_NULL: lines.put("\\N", 2); break;
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        if (QByteArrayView(text, n).isValidUtf8()) {
+            lines.done(escapeCopyText(lines.room(2 * qsizetype(n)), text, n));
+        } else {
+            // The driver reads text as UTF-16 (the engine's conversion), and it is written
+            // back as UTF-8.
+            const QByteArray u8 = QString(static_cast<const QChar *>(sqlite3_value_text16(v)),
+                                          sqlite3_value_bytes16(v) / int(sizeof(QChar)))
+                                      .toUtf8();
+            lines.done(escapeCopyText(lines.room(2 * u8.size()), u8.constData(), u8.size()));
+        }
+    }
+    }
+}
+
+// A local file's row: its values, tab-separated, and the line end.
+void putSqliteRow(Lines &lines, sqlite3_stmt *st, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            lines.put('\t');
+        putSqliteValue(lines, sqlite3_column_value(st, i));
+    }
+    lines.put('\n');
+}
+
+// ---------------------------------------------------------------------------------------
+// A large table of a local file read on several connections at once: its rowids cut into
+// spans, each span read by one statement on whichever connection is free, and the spans
+// written in rowid order, so that the lines are those one "SELECT *" in rowid order gives.
+// It holds only inside a read transaction of a file with a rollback journal: the shared lock
+// the transaction holds keeps every writer from changing the file, so the other connections,
+// opened read-only on the same file, read exactly what the transaction reads.
+
+constexpr quint64 kSpanRows = 16384;  // rowids a span covers at most, as a rule
+constexpr quint64 kMaxSpans = 4096;
+constexpr int kMaxReaders = 8;
+
+// Connections worth reading on: the processors this program may run on, a few at most.
+int readersWanted()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
+    return qBound(1, n, kMaxReaders);
+}
+
+// The rowids of a table cut into spans: span k runs from first + k * step, the last to last.
+struct Spans
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    quint64 step = 0;
+    int count = 0;
+
+    qint64 from(int k) const { return qint64(quint64(first) + quint64(k) * step); }
+    qint64 to(int k) const { return k + 1 == count ? last : qint64(quint64(from(k)) + step - 1); }
+};
+
+// A text of one row of a statement's result; empty when it failed or gave nothing.
+QByteArray firstText(sqlite3 *h, const QByteArray &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    QByteArray out;
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The spans of the table quoted as name on h, when it is worth reading so and the reading
+// holds (see above); false to read it with one statement.
+bool planSpans(sqlite3 *h, const QByteArray &name, const QStringList &columns, Spans *spans)
+{
+    const char *file = sqlite3_db_filename(h, "main");
+    if (sqlite3_get_autocommit(h) || !file || !*file || readersWanted() < 2
+        || columns.contains(QStringLiteral("rowid"), Qt::CaseInsensitive)
+        || firstText(h, "PRAGMA main.journal_mode").toLower() == "wal")
+        return false;
+    // Fails on a table without rowids. The first read of the transaction takes its shared lock.
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = "SELECT min(rowid), max(rowid) FROM " + name;
+    bool ok = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK
+              && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER;
+    if (ok) {
+        spans->first = sqlite3_column_int64(st, 0);
+        spans->last = sqlite3_column_int64(st, 1);
+    }
+    sqlite3_finalize(st);
+    // Rows this connection wrote and did not commit would be missing on the others.
+    if (!ok || sqlite3_txn_state(h, "main") != SQLITE_TXN_READ)
+        return false;
+    const quint64 range = quint64(spans->last) - quint64(spans->first);
+    if (range < 4 * kSpanRows)
+        return false;
+    spans->count = int(qMin(range / kSpanRows + 1, kMaxSpans));
+    spans->step = range / quint64(spans->count) + 1;
+    return true;
+}
+
+// One statement reading the rows of a span, on the transaction's connection or on a
+// read-only connection of its own to the same file.
+class SpanReader
+{
+  public:
+    SpanReader() = default;
+    SpanReader(const SpanReader &) = delete;
+    SpanReader &operator=(const SpanReader &) = delete;
+    ~SpanReader()
+    {
+        sqlite3_finalize(m_st);
+        if (m_own) {
+            sqliteExec(m_db, "ROLLBACK");
+            sqlite3_close(m_db);
+        }
+    }
+
+    // On the transaction's connection.
+    bool use(sqlite3 *h, const QByteArray &sql)
+    {
+        m_db = h;
+        return prepare(sql);
+    }
+    // On a connection of its own. A writer waiting for the transaction to end keeps new
+    // readers out; then this one gives up at once and its spans are read on the transaction's
+    // connection.
+    bool open(const char *file, const QByteArray &sql)
+    {
+        m_own = true;
+        if (sqlite3_open_v2(file, &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE, nullptr)
+            != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(m_db, 0);
+        return sqliteExec(m_db, "BEGIN") && prepare(sql);
+    }
+
+    // The lines of span k; false when the engine failed (its text in error()).
+    bool read(const Spans &spans, int k, int columns, Lines &lines)
+    {
+        sqlite3_bind_int64(m_st, 1, spans.from(k));
+        sqlite3_bind_int64(m_st, 2, spans.to(k));
+        int step;
+        while ((step = sqlite3_step(m_st)) == SQLITE_ROW)
+            putSqliteRow(lines, m_st, columns);
+        const bool ok = step == SQLITE_DONE;
+        if (!ok) {
+            m_error = sqliteError(m_db);
+            m_code = sqliteCode(m_db);
+        }
+        sqlite3_reset(m_st);
+        return ok;
+    }
+    QString error() const { return m_error; }
+    QString code() const { return m_code; }
+
+  private:
+    bool prepare(const QByteArray &sql)
+    {
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_st, nullptr) == SQLITE_OK)
+            return true;
+        m_error = sqliteError(m_db);
+        m_code = sqliteCode(m_db);
+        return false;
+    }
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+    bool m_own = false;
+    QString m_error, m_code;
+};
+
+// The spans of one table, shared by the connections reading them and the writer.
+class SpanCopy
+{
+  public:
+    enum State : char { Open, Claimed, Ready, HandedBack };
+
+    SpanCopy(const Spans &spans, int readers) : m_spans(spans), m_window(2 * readers)
+    {
+        m_text.resize(spans.count);
+        m_state.resize(spans.count, Open);
+    }
+
+    // A connection of its own: reads the next spans until none is left or the writer stops.
+    void readOwn(const char *file, const QByteArray &sql, int columns)
+    {
+        SpanReader reader;
+        if (!reader.open(file, sql))
+            return;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || m_next >= m_spans.count || m_next < m_written + m_window; });
+            if (m_stop || m_next >= m_spans.count)
+                return;
+            const int k = m_next++;
+            m_state[k] = Claimed;
+            lock.unlock();
+            Lines lines;
+            const bool ok = reader.read(m_spans, k, columns, lines);
+            lock.lock();
+            m_state[k] = ok ? Ready : HandedBack;
+            if (ok)
+                m_text[k] = lines.release();
+            m_wake.notify_all();
+            if (!ok)
+                return;
+        }
+    }
+
+    // The transaction's connection: gives the spans to out in order, reading those that are
+    // next and unclaimed, or handed back, itself. False when its reading failed (error set)
+    // or out did (written false).
+    bool write(SpanReader &reader, int columns, const std::function<bool(const QByteArray &)> &out, bool *written)
+    {
+        std::unique_lock lock(m_mutex);
+        for (int w = 0; w < m_spans.count; ++w) {
+            while (m_state[w] != Ready) {
+                int k = -1;
+                if (m_state[w] == HandedBack)
+                    k = w;
+                else if (m_next < m_spans.count && m_next < m_written + m_window)
+                    k = m_next++;
+                if (k < 0) {
+                    m_wake.wait(lock);
+                    continue;
+                }
+                m_state[k] = Claimed;
+                lock.unlock();
+                Lines lines;
+                const bool ok = reader.read(m_spans, k, columns, lines);
+                lock.lock();
+                if (!ok)
+                    return stop();
+                m_state[k] = Ready;
+                m_text[k] = lines.release();
+                m_wake.notify_all();
+            }
+            const QByteArray text = std::move(m_text[w]);
+            m_text[w] = QByteArray();
+            lock.unlock();
+            *written = text.isEmpty() || out(text);
+            lock.lock();
+            if (!*written)
+                return stop();
+            m_written = w + 1;
+            m_wake.notify_all();
+        }
+        return true;
+    }
+
+  private:
+    bool stop()
+    {
+        m_stop = true;
+        m_wake.notify_all();
+        return false;
+    }
+
+    const Spans m_spans;
+    const int m_window;  // spans read ahead of the writer at most
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    QList<QByteArray> m_text;
+    std::vector<State> m_state;
+    int m_next = 0;      // the first span nobody has claimed
+    int m_written = 0;   // the spans given to out
+    bool m_stop = false;
+};
+
+// A row of the server's COPY text made the same as ours: the columns the driver reads as
+// doubles in Qt's text of the number, and the control characters the server escapes
+// (\b, \f, \v) as they are (ours escapes only backslash, tab, line feed and return).
+void appendServerRow(QByteArray &buf, const char *row, qsizetype size, const QBitArray &doubles)
+{
+    if (size > 0 && row[size - 1] == '\n')
+        --size;
+    int column = 0;
+    qsizetype at = 0;
+    while (at <= size) {
+        const char *tab = static_cast<const char *>(std::memchr(row + at, '\t', size - at));
+        const qsizetype end = tab ? tab - row : size;
+        const char *field = row + at;
+        const qsizetype n = end - at;
+        double v = 0;
+        if (column < doubles.size() && doubles.testBit(column) && !(n == 2 && field[0] == '\\' && field[1] == 'N')
+            && std::from_chars(field, field + n, v).ptr == field + n) {
+            char text[kDoubleRoom];
+            buf.append(text, doubleText(text, v));
+        } else {
+            for (qsizetype i = 0; i < n; ++i) {
+                if (field[i] != '\\' || i + 1 == n) {
+                    buf += field[i];
+                    continue;
+                }
+                const char e = field[++i];
+                if (e == 'b' || e == 'f' || e == 'v') {
+                    buf += e == 'b' ? '\b' : e == 'f' ? '\f' : '\v';
+                } else {
+                    buf += '\\';
+                    buf += e;
+                }
+            }
+        }
+        if (!tab)
+            break;
+        buf += '\t';
+        at = end + 1;
+        ++column;
+    }
+    buf += '\n';
+}
+// The spans read on the transaction's connection h and on connections of their own; false
+// when reading on h failed (its text and code in err and code) or out did (written false).
+bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int columns,
+               const std::function<bool(const QByteArray &)> &out, bool *written, QString *err, QString *code)
+{
+    SpanReader reader;
+    bool ok = reader.use(h, sql);
+    if (ok) {
+        const int readers = qMin(readersWanted(), spans.count);
+        SpanCopy copy(spans, readers);
+        const QByteArray file = sqlite3_db_filename(h, "main");
+        std::vector<std::thread> others;
+        for (int i = 1; i < readers; ++i)
+            others.emplace_back([&] { copy.readOwn(file.constData(), sql, columns); });
+        ok = copy.write(reader, columns, out, written) || !*written;
+        for (std::thread &t : others)
+            t.join();
+    }
+    if (!ok && *written) {
+        *err = reader.error();
+        *code = reader.code();
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
+                                   const std::function<bool(const QByteArray &)> &out)
+{
+    const QByteArray name = quotedName(table).toUtf8();
+    const QByteArray sql = "SELECT * FROM " + name;
+    ++statements;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        engineFailure(sqliteError(handle), sqliteCode(handle));
+        sqlite3_finalize(st);
+        return false;
+    }
+    const int count = sqlite3_column_count(st);
+    columns->clear();
+    for (int i = 0; i < count; ++i)
+        *columns << QString::fromUtf8(sqlite3_column_name(st, i));
+    bool ok = true, written = true;
+    Spans spans;
+    if (planSpans(handle, name, *columns, &spans)) {
+        sqlite3_finalize(st);
+        ++statements;
+        QString err, code;
+        ok = copySpans(handle, spans, sql + " WHERE rowid BETWEEN ?1 AND ?2", count, out, &written, &err, &code);
+        if (!ok && written)
+            engineFailure(err, code);
+    } else {
+        Lines lines;
+        int step;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+            putSqliteRow(lines, st, count);
+            if (lines.size() >= kCopyChunk && !(written = out(lines.take())))
+                break;
+        }
+        if (written && step != SQLITE_DONE) {
+            ok = false;
+            engineFailure(sqliteError(handle), sqliteCode(handle));
+        }
+        sqlite3_finalize(st);
+        if (ok && written && lines.size() > 0)
+            written = out(lines.take());
+    }
+    if (ok && !written)
+        lastError = QStringLiteral("数据未能写出：") + table;
+    return ok && written;
+}
+
+bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
+                                   const std::function<bool(const QByteArray &)> &out)
+{
+    PGconn *conn = pgConnection(db);
+    if (!conn) {
+        lastError = QStringLiteral("无法取得 PostgreSQL 连接");
+        return false;
+    }
+    // The columns in order, with the type under a domain as the driver sees it.
+    ++statements;
+    const QByteArray name = quotedName(table).toUtf8();
+    const char *params[] = {name.constData()};
+    PGresult *res = PQexecParams(
+        conn,
+        "SELECT a.attname, coalesce(b.typname, t.typname) FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+        "LEFT JOIN pg_type b ON b.oid = t.typbasetype WHERE a.attrelid = $1::regclass AND a.attnum > 0 "
+        "AND NOT a.attisdropped ORDER BY a.attnum",
+        1, nullptr, params, nullptr, nullptr, 0);
+    QString err, code;
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        resultFailure(res, conn, &err, &code);
+        PQclear(res);
+        return endServerStatement(false, false, err, code);
+    }
+    // The driver reads a boolean as a bool (written 1 or 0), dates and times as QDate,
+    // QDateTime and QTime (written to the second) and a binary value as bytes (written "\x"
+    // and hex digits): the select gives the server's text in those forms. Float and numeric
+    // columns are read as doubles and written as Qt writes them, from the server's text.
+    QStringList select;
+    QBitArray doubles(PQntuples(res));
+    columns->clear();
+    for (int r = 0; r < PQntuples(res); ++r) {
+        const QString column = QString::fromUtf8(PQgetvalue(res, r, 0));
+        const QByteArray type = PQgetvalue(res, r, 1);
+        const QString c = quotedName(column);
+        *columns << column;
+        if (type == "bool")
+            select << c + QStringLiteral("::int");
+        else if (type == "timestamp" || type == "timestamptz" || type == "date")
+            select << QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(c);
+        else if (type == "time")
+            select << QStringLiteral("to_char(date '2000-01-01' + %1, 'HH24:MI:SS')").arg(c);
+        else if (type == "bytea")
+            select << QStringLiteral("E'\\\\x' || encode(%1, 'hex')").arg(c);
+        else
+            select << c;
+        doubles.setBit(r, type == "float4" || type == "float8" || type == "numeric");
+    }
+    PQclear(res);
+    ++statements;
+    const QByteArray copy = (QStringLiteral("COPY (SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                             + quotedName(table) + QStringLiteral(") TO STDOUT"))
+                                .toUtf8();
+    res = PQexec(conn, copy.constData());
+    bool ok = PQresultStatus(res) == PGRES_COPY_OUT;
+    if (!ok)
+        resultFailure(res, conn, &err, &code);
+    PQclear(res);
+    bool written = true;
+    if (ok) {
+        const bool plain = doubles.count(true) == 0;
+        QByteArray buf;
+        buf.reserve(kCopyChunk + 4096);
+        char *row = nullptr;
+        int n;
+        // Each call gives one row; after a failed write the rest is read and dropped, so
+        // that the connection is free again.
+        while ((n = PQgetCopyData(conn, &row, 0)) > 0) {
+            if (written) {
+                if (plain && !std::memchr(row, '\\', n))
+                    buf.append(row, n);
+                else
+                    appendServerRow(buf, row, n, doubles);
+                if (buf.size() >= kCopyChunk) {
+                    written = out(buf);
+                    buf.clear();
+                }
+            }
+            PQfreemem(row);
+        }
+        if (n == -2) {
+            ok = false;
+            resultFailure(nullptr, conn, &err, &code);
+        }
+        while ((res = PQgetResult(conn)) != nullptr) {
+            if (ok && PQresultStatus(res) != PGRES_COMMAND_OK) {
+                ok = false;
+                resultFailure(res, conn, &err, &code);
+            }
+            PQclear(res);
+        }
+        if (ok && written && !buf.isEmpty())
+            written = out(buf);
+    }
+    if (!endServerStatement(false, ok, err, code))
+        return false;
+    if (!written)
+        lastError = QStringLiteral("数据未能写出：") + table;
+    return written;
+}
+
+bool DbAdo::CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out)
+{
+    d->startCall();
+    if (!d->open) {
+        d->lastError = kNotOpen;
+        return false;
+    }
+    return d->isServer() ? d->copyOutServer(table, columns, out) : d->copyOutSqlite(table, columns, out);
+}
