@@ -227,6 +227,23 @@ namespace
 {
 const char *kTmp = "tmp_ImpBarCode";
 
+// The key a code is matched by, letter case ignored: QString::toLower, without its look-ups
+// for a code of plain ASCII (nearly every bar code), which cost more than the rest of the
+// check of a code.
+QString codeKey(const QString &code)
+{
+    const qsizetype n = code.size();
+    const char16_t *in = reinterpret_cast<const char16_t *>(code.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (in[i] >= 0x80)
+            return code.toLower();
+    QString key(n, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
+    return key;
+}
+
 bool rawExec(DbAdo &db, const QString &sql)
 {
     QSqlQuery q(db.Database());
@@ -307,7 +324,7 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
                 QStringLiteral(" D On D.BarCode = I.Code Where D.IOType = 1 Group By I.Code"));
             read = rs != nullptr;
             for (; rs && !rs->Eof(); rs->MoveNext())
-                received.insert(Vb::CStr(rs->Value(QStringLiteral("ImpCode"))).toLower(),
+                received.insert(codeKey(Vb::CStr(rs->Value(QStringLiteral("ImpCode")))),
                                 Vb::Val(Vb::CStr(rs->Value(QStringLiteral("ImpSum")))));
         } else {
             RecordsetPtr rs = db->OpenRecordset(
@@ -318,7 +335,7 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
                 QStringLiteral(" D On D.ID = S.ImpID"));
             read = rs != nullptr;
             for (; rs && !rs->Eof(); rs->MoveNext()) {
-                const QString code = Vb::CStr(rs->Value(QStringLiteral("ImpCode"))).toLower();
+                const QString code = codeKey(Vb::CStr(rs->Value(QStringLiteral("ImpCode"))));
                 balance.insert(code, Vb::Val(Vb::CStr(rs->Value(QStringLiteral("ImpSum")))));
                 if (Vb::CStr(rs->Value(QStringLiteral("CLCode"))).isEmpty())
                     continue;
@@ -340,7 +357,7 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
     QSet<QString> inBill;
     for (const clsMtlPtr &m : lines.GridLines())
         if (!m->BarCode.isEmpty())
-            inBill.insert(m->BarCode.toLower());
+            inBill.insert(codeKey(m->BarCode));
     inBill.reserve(inBill.size() + rows.size());
     QList<clsMtlPtr> accepted;
     accepted.reserve(rows.size());
@@ -351,7 +368,7 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
             res.problems += QStringLiteral("行号[") + QString::number(rows[i].row) + QStringLiteral("]条码为空！") + nl;
             continue;
         }
-        const QString key = code.toLower();
+        const QString key = codeKey(code);
         if (inBill.contains(key) || (io == 1 && received.value(key) > 0)) {
             res.problems += QStringLiteral("已经扫描过该条码[") + code + QStringLiteral("]，请勿重复扫描！") + nl;
             continue;

@@ -211,7 +211,8 @@ private slots:
         QCOMPARE(in.ctl.mlngInOutType, 1);
         FlexGrid src;
         keyedGrid(src, {"N", "BarCode"});
-        const QStringList codes{"A", "", "A", "C2"};
+        // Codes beyond ASCII are matched with their letter case ignored too.
+        const QStringList codes{"A", "", "A", "C2", QStringLiteral("Äx"), QStringLiteral("äX")};
         src.SetRows(1 + int(codes.size()));
         for (int i = 0; i < codes.size(); ++i)
             src.SetTextMatrix(1 + i, 1, codes[i]);
@@ -223,11 +224,12 @@ private slots:
         in.lines->Quick.Amount = QStringLiteral("1");
         in.lines->Quick.Price = QStringLiteral("7");
         GridImpMtlByBarCode(*in.lines, src);
-        QVERIFY(msgs.Saw(QStringLiteral("成功导入1条记录!")));
-        QCOMPARE(in.count(), 1);
+        QVERIFY(msgs.Saw(QStringLiteral("成功导入2条记录!")));
+        QCOMPARE(in.count(), 2);
         QCOMPARE(in.at(0)->BarCode, QStringLiteral("A"));
+        QCOMPARE(in.at(1)->BarCode, QStringLiteral("Äx"));
         QCOMPARE(in.at(0)->CJPrice(), 7.0);
-        QCOMPARE(in.total(), 7.0);
+        QCOMPARE(in.total(), 14.0);
         QCOMPARE(in.opened.size(), 1);
         QFile f(in.opened.value(0));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -235,6 +237,7 @@ private slots:
         QVERIFY2(problems.contains(QStringLiteral("行号[2]条码为空！")), qPrintable(problems));
         QVERIFY(problems.contains(QStringLiteral("已经扫描过该条码[A]，请勿重复扫描！")));
         QVERIFY(problems.contains(QStringLiteral("已经扫描过该条码[C2]，请勿重复扫描！")));
+        QVERIFY(problems.contains(QStringLiteral("已经扫描过该条码[äX]，请勿重复扫描！")));
 
         Bill out(db, 41);
         QCOMPARE(out.ctl.mlngInOutType, -1);
