@@ -438,7 +438,7 @@ RecordsetPtr DbAdo::OpenRecordsetParams(const QString &sql, const QVariantList &
     p->alive = d->alive;
     p->open = true;
     p->pos = 0;
-    p->sourceTable = DbAdoText::SourceTableOf(sql);
+    p->sql = sql;
     return rs;
 }
 

@@ -120,8 +120,12 @@ struct Recordset::Private
     QBitArray dirty;
     int posBeforeAdd = 0;
 
-    // The table that added and changed rows go back to.
-    QString sourceTable;      // as the query names it; empty when not updatable
+    // The table that added and changed rows go back to, as the query (sql) names it; empty
+    // when not updatable. Found on first use: most record sets are only read.
+    QString sql;
+    const QString &source() const;
+    mutable QString sourceTable;
+    mutable bool sourceFound = false;
     bool sourceResolved = false;
     QString tableName;        // as the engine knows it
     QVector<QString> fieldColumn;  // per field: the table column it writes, or empty

@@ -398,14 +398,14 @@ bool resolveSource(Recordset::Private *p, DbAdo::Private *dp)
 {
     if (p->sourceResolved)
         return true;
-    if (p->sourceTable.isEmpty()) {
+    if (p->source().isEmpty()) {
         p->lastError = QStringLiteral("记录集不是单表查询，不能写回");
         return false;
     }
     QString real;
     QStringList columns;
-    if (!dp->tableInfo(p->sourceTable, &real, &columns)) {
-        p->lastError = QStringLiteral("找不到要写回的表：") + p->sourceTable;
+    if (!dp->tableInfo(p->source(), &real, &columns)) {
+        p->lastError = QStringLiteral("找不到要写回的表：") + p->source();
         return false;
     }
     p->tableName = real;
@@ -551,7 +551,16 @@ bool Recordset::Delete()
     return true;
 }
 
-QString Recordset::SourceTable() const { return m_d->sourceTable; }
+QString Recordset::SourceTable() const { return m_d->source(); }
+
+const QString &Recordset::Private::source() const
+{
+    if (!sourceFound) {
+        sourceTable = DbAdoText::SourceTableOf(sql);
+        sourceFound = true;
+    }
+    return sourceTable;
+}
 QString Recordset::LastError() const { return m_d->lastError; }
 
 void Recordset::Close()
