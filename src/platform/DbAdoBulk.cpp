@@ -7,9 +7,11 @@
 #include "SqlDialect.h"
 
 #include <QSqlDriver>
+#include <QVarLengthArray>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstring>
 
 using namespace DbAdoEngine;
@@ -68,6 +70,30 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
 
 void AppendCopyValue(QByteArray &buf, const QVariant &value)
 {
+    // Whole numbers and texts, most of what is loaded, straight into the line: the same text
+    // as through QVariant::toString and toUtf8, without their copies.
+    const bool null = value.isNull();
+    if (!null && (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)) {
+        char text[24];
+        buf.append(text, std::to_chars(text, text + sizeof text, value.toLongLong()).ptr - text);
+        return;
+    }
+    if (!null && value.typeId() == QMetaType::QString) {
+        const QString &s = *static_cast<const QString *>(value.constData());
+        const char16_t *in = reinterpret_cast<const char16_t *>(s.constData());
+        const qsizetype n = s.size();
+        QVarLengthArray<char, 256> narrow(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (in[i] >= 0x80) {
+                const QByteArray text = s.toUtf8();
+                appendCopyText(buf, text.constData(), text.size());
+                return;
+            }
+            narrow[i] = char(in[i]);
+        }
+        appendCopyText(buf, narrow.constData(), n);
+        return;
+    }
     const QVariant v = DbAdoText::BindValue(value, true);
     if (!v.isValid() || v.isNull()) {
         buf += "\\N";
