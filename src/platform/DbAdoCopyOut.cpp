@@ -179,13 +179,15 @@ int readersWanted()
     return qBound(1, n, kMaxReaders);
 }
 
-// The rowids of a table cut into spans: span k runs from first + k * step, the last to last.
+// The rowids of a table cut into spans: span k runs from first + k * step, the last to last;
+// readers is how many connections read them.
 struct Spans
 {
     qint64 first = 0;
     qint64 last = 0;
     quint64 step = 0;
     int count = 0;
+    int readers = 0;
 
     qint64 from(int k) const { return qint64(quint64(first) + quint64(k) * step); }
     qint64 to(int k) const { return k + 1 == count ? last : qint64(quint64(from(k)) + step - 1); }
@@ -207,7 +209,8 @@ QByteArray firstText(sqlite3 *h, const QByteArray &sql)
 bool planSpans(sqlite3 *h, const QByteArray &name, const QStringList &columns, Spans *spans)
 {
     const char *file = sqlite3_db_filename(h, "main");
-    if (sqlite3_get_autocommit(h) || !file || !*file || readersWanted() < 2
+    spans->readers = readersWanted();
+    if (sqlite3_get_autocommit(h) || !file || !*file || spans->readers < 2
         || columns.contains(QStringLiteral("rowid"), Qt::CaseInsensitive)
         || firstText(h, "PRAGMA main.journal_mode").toLower() == "wal")
         return false;
@@ -229,6 +232,7 @@ bool planSpans(sqlite3 *h, const QByteArray &name, const QStringList &columns, S
         return false;
     spans->count = int(qMin(range / kSpanRows + 1, kMaxSpans));
     spans->step = range / quint64(spans->count) + 1;
+    spans->readers = qMin(spans->readers, spans->count);
     return true;
 }
 
@@ -309,7 +313,7 @@ class SpanCopy
   public:
     enum State : char { Open, Claimed, Ready, HandedBack };
 
-    SpanCopy(const Spans &spans, int readers) : m_spans(spans), m_window(2 * readers)
+    explicit SpanCopy(const Spans &spans) : m_spans(spans), m_window(2 * spans.readers)
     {
         m_text.resize(spans.count);
         m_state.resize(spans.count, Open);
@@ -443,6 +447,7 @@ void appendServerRow(QByteArray &buf, const char *row, qsizetype size, const QBi
     }
     buf += '\n';
 }
+
 // The spans read on the transaction's connection h and on connections of their own; false
 // when reading on h failed (its text and code in err and code) or out did (written false).
 bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int columns,
@@ -451,11 +456,10 @@ bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int column
     SpanReader reader;
     bool ok = reader.use(h, sql);
     if (ok) {
-        const int readers = qMin(readersWanted(), spans.count);
-        SpanCopy copy(spans, readers);
+        SpanCopy copy(spans);
         const QByteArray file = sqlite3_db_filename(h, "main");
         std::vector<std::thread> others;
-        for (int i = 1; i < readers; ++i)
+        for (int i = 1; i < spans.readers; ++i)
             others.emplace_back([&] { copy.readOwn(file.constData(), sql, columns); });
         ok = copy.write(reader, columns, out, written) || !*written;
         for (std::thread &t : others)

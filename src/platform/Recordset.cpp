@@ -383,6 +383,15 @@ void Recordset::CancelUpdate()
 
 bool Recordset::IsEditing() const { return m_d->editMode != 0; }
 
+const QString &Recordset::Private::source() const
+{
+    if (!sourceFound) {
+        sourceTable = DbAdoText::SourceTableOf(sql);
+        sourceFound = true;
+    }
+    return sourceTable;
+}
+
 namespace
 {
 DbAdo::Private *liveDb(Recordset::Private *p, DbAdo::Private *dp)
@@ -553,14 +562,6 @@ bool Recordset::Delete()
 
 QString Recordset::SourceTable() const { return m_d->source(); }
 
-const QString &Recordset::Private::source() const
-{
-    if (!sourceFound) {
-        sourceTable = DbAdoText::SourceTableOf(sql);
-        sourceFound = true;
-    }
-    return sourceTable;
-}
 QString Recordset::LastError() const { return m_d->lastError; }
 
 void Recordset::Close()
