@@ -528,6 +528,7 @@ private slots:
         const QString file = writeFile(dir, "lines.csv", "G1,3\nG1,2\n");
         QPointer<dlgImpData> window;
         bool modalOverBill = false, imported = false;
+        QList<double> amounts;
         QTimer::singleShot(0, bill.data(), [&] {
             bill->Action(QStringLiteral("import"))->trigger();
             window = shownImportWindow();
@@ -542,21 +543,25 @@ private slots:
                 imported = window->Import();
                 window->hide();
             }
-            bill->done(QDialog::Rejected);
+            for (const auto &line : bill->Lines()->GridLines())
+                amounts << line->Amount();
+            // Hidden, the bill leaves its modal loop (and goes, as a closed bill does).
+            bill->Logic().mbChanged = false;
+            bill->hide();
         });
         bill->exec();
         QVERIFY(modalOverBill);
         QVERIFY(imported);
-        QCOMPARE(bill->Lines()->GridLines().size(), 2);
-        QCOMPARE(bill->Lines()->GridLines().at(0)->Amount(), 3.0);
+        QCOMPARE(amounts, (QList<double>{3, 2}));
 
-        bill->show();
+        QPointer<dlgOrder> other = openReceipt();
+        QVERIFY(other);
         QVERIFY(!QApplication::activeModalWidget());
-        bill->Action(QStringLiteral("import"))->trigger();
+        other->Action(QStringLiteral("import"))->trigger();
         QVERIFY(shownImportWindow());
         QCOMPARE(shownImportWindow()->windowModality(), Qt::NonModal);
-        bill->Logic().mbChanged = false;
-        delete bill.data();
+        other->Logic().mbChanged = false;
+        delete other.data();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "MsgService.h"
 #include "PropertyPane.h"
 #include "RunState.h"
+#include "RunValues.h"
 #include "SecurityGrids.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
@@ -84,8 +85,11 @@ private slots:
     void consumptionPageListsImport()
     {
         QFETCH(int, kind);
-        TESTDB_OPEN(env, kind);
+        // Operator 1, who may see every page, logged in.
         ResetRunState();
+        gUserName = QStringLiteral("张三");
+        gUserID = 1;
+        TESTDB_OPEN(env, kind);
         WindowFinder main;
         InitGridDispFromDB();
         RegisterDocumentOpeners();
