@@ -84,7 +84,7 @@ bool ReportSource::Read(const ReportSource &source, ReportTable *rows, QString *
 {
     if (const QString why = source.Refusal(); !why.isEmpty() || !InstalledReader()) {
         if (error)
-            *error = why.isEmpty() ? QStringLiteral("报表数据源【%1】无法读取：没有打开的帐套").arg(source.table) : why;
+            *error = why.isEmpty() ? QStringLiteral("报表数据源【%1】在这里不能读取").arg(source.table) : why;
         return false;
     }
     return InstalledReader()(source, rows, error);

@@ -77,9 +77,6 @@ const char *const kClearItems[] = {"所有表线", "外框线", "上表格线", 
 
 RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
 {
-    // Every print job's sheet is filled after its window made this page: self-reading
-    // templates read their source from the open account set from then on.
-    ReportSource::SetReader(&RptDataSource::ReadRows);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QToolBar(this);

@@ -15,6 +15,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace
+{
+// Self-reading templates read from the open account set wherever the program fills them.
+[[maybe_unused]] const bool kReaderInstalled = [] {
+    ReportSource::SetReader(&RptDataSource::ReadRows);
+    return true;
+}();
+}  // namespace
+
 QStringList RptDataSource::Columns(const QString &table)
 {
     if (!ReportSource::IsName(table) || !gDbAdo || !gDbAdo->IsOpen())
