@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -169,6 +170,16 @@ private slots:
         const ReportChartData data = ReportChartData::Of(job.Sheet(), job.Sheet().Charts().first());
         QCOMPARE(data.categories, (QStringList{"茶水", "果盘", "毛巾"}));
         QCOMPARE(data.series, QStringList{"金额"});
+
+        // On screen, the preview page draws it over the filled cells.
+        auto *scroll = job.findChild<QScrollArea *>();
+        QVERIFY(scroll && scroll->widget());
+        const QImage screen = scroll->widget()->grab().toImage();
+        int bluePixels = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                bluePixels += screen.pixelColor(x, y) == QColor(0x2F, 0x6E, 0xBA) ? 1 : 0;
+        QVERIFY2(bluePixels > 1000, qPrintable(QString::number(bluePixels)));
 
         const QString pdf = QDir(dir.path()).filePath(QStringLiteral("chart.pdf"));
         QString why;
