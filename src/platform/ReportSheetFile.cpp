@@ -166,8 +166,10 @@ QByteArray ReportSheet::ToBytes() const
         withPictures.insert(QStringLiteral("pictures"), pictures);
     // Charts and a data source are optional records: a template without them reads as before.
     QJsonArray charts;
+    // A chart whose cells the sheet no longer has (it was made smaller) cannot show.
     for (const ReportChart &c : m_charts)
-        charts.append(c.ToJson());
+        if (qMax(c.place.row2, c.data.row2) <= m_rows && qMax(c.place.col2, c.data.col2) <= m_cols)
+            charts.append(c.ToJson());
     if (!charts.isEmpty())
         withPictures.insert(QStringLiteral("charts"), charts);
     if (!m_source.IsEmpty())

@@ -247,6 +247,12 @@ private slots:
         QCOMPARE(ReportChart::RangeText(s.Charts().first().data), QStringLiteral("A1:B5"));
         s.DeleteRows(8, 9);
         QCOMPARE(ReportChart::RangeText(s.Charts().first().place), QStringLiteral("B7:D9"));
+        // A sheet made smaller than a chart writes a template that still reads.
+        ReportSheet cut = s;
+        cut.SetRows(8);
+        ReportSheet reread;
+        QVERIFY(reread.LoadFromBytes(cut.ToBytes()));
+        QVERIFY(reread.Charts().isEmpty());
         s.DeleteRows(6, 12);
         QVERIFY(s.Charts().isEmpty());
 
