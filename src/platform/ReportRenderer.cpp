@@ -263,6 +263,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
         if (!image.isNull())
             painter.drawImage(QRectF(ColLeft(sheet, p.col) + p.x, top[p.row] + p.y, p.width, p.height), image);
     }
+    ReportChartPainter::PaintOverRows(painter, sheet, firstRow, lastRow, firstCol, lastCol);
     painter.restore();
 }
 

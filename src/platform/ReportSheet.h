@@ -19,6 +19,9 @@
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
 
+#include "ReportSheetChart.h"
+#include "ReportSheetSource.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -210,6 +213,13 @@ public:
     QVector<ReportPicture> Pictures() const { return m_pictures; }
     void AddPicture(const ReportPicture &p) { m_pictures.append(p); }
 
+    // Charts over the cells (ReportSheetChart.h), moved with rows and columns like joins.
+    QVector<ReportChart> Charts() const { return m_charts; }
+    void SetCharts(const QVector<ReportChart> &charts) { m_charts = charts; }
+    // Where a self-reading template reads its rows (ReportSheetSource.h); empty: nowhere.
+    ReportSource Source() const { return m_source; }
+    void SetSource(const ReportSource &source) { m_source = source; }
+
     QVector<ReportMerge> Merges() const { return m_merges; }
     void Join(int row1, int row2, int col1, int col2);
     // Removes the joins that overlap the range.
@@ -281,6 +291,8 @@ private:
     QHash<int, int> m_rowHeights;
     QVector<ReportMerge> m_merges;
     QVector<ReportPicture> m_pictures;
+    QVector<ReportChart> m_charts;
+    ReportSource m_source;
     ReportPage m_page;
     ReportFont m_font{QStringLiteral("Noto Sans CJK SC"), 10};
 

@@ -164,6 +164,16 @@ QByteArray ReportSheet::ToBytes() const
     QJsonObject withPictures = root;
     if (!pictures.isEmpty())
         withPictures.insert(QStringLiteral("pictures"), pictures);
+    // Charts and a data source are optional records: a template without them reads as before.
+    QJsonArray charts;
+    // A chart whose cells the sheet no longer has (it was made smaller) cannot show.
+    for (const ReportChart &c : m_charts)
+        if (qMax(c.place.row2, c.data.row2) <= m_rows && qMax(c.place.col2, c.data.col2) <= m_cols)
+            charts.append(c.ToJson());
+    if (!charts.isEmpty())
+        withPictures.insert(QStringLiteral("charts"), charts);
+    if (!m_source.IsEmpty())
+        withPictures.insert(QStringLiteral("source"), m_source.ToJson());
     return QJsonDocument(withPictures).toJson(QJsonDocument::Indented);
 }
 
@@ -307,6 +317,23 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
         p.height = qBound(1, o.value(QStringLiteral("height")).toInt(1), 4000);
         if (p.col >= 1 && p.col <= s.m_cols && p.row >= 1 && p.row <= s.m_rows)
             s.m_pictures.append(p);
+    }
+    const QJsonArray charts = root.value(QStringLiteral("charts")).toArray();
+    if (charts.size() > ReportChart::MaxCharts)
+        return fail(QStringLiteral("报表模板的图表太多（%1个），最多%2个").arg(charts.size()).arg(ReportChart::MaxCharts));
+    for (const QJsonValue &v : charts) {
+        QString why;
+        const std::optional<ReportChart> c = ReportChart::FromJson(v.toObject(), s.m_rows, s.m_cols, &why);
+        if (!c)
+            return fail(why);
+        s.m_charts.append(*c);
+    }
+    if (root.contains(QStringLiteral("source"))) {
+        QString why;
+        const std::optional<ReportSource> source = ReportSource::FromJson(root.value(QStringLiteral("source")).toObject(), &why);
+        if (!source)
+            return fail(why);
+        s.m_source = *source;
     }
     *this = std::move(s);
     return true;

@@ -271,6 +271,8 @@ void ReportSheet::InsertRows(int before, int count)
             m.row2 += count;
         }
     }
+    for (ReportChart &c : m_charts)
+        c.FillRowsInserted(before, count);
     m_rows += count;
 }
 
@@ -351,6 +353,11 @@ void ReportSheet::ShiftLines(bool rows, int at, int delta)
             pictures.append(p);
     }
     m_pictures = pictures;
+    QVector<ReportChart> charts;
+    for (ReportChart c : std::as_const(m_charts))
+        if (c.Shift(rows, at, delta))
+            charts.append(c);
+    m_charts = charts;
     int &count = rows ? m_rows : m_cols;
     count = qMax(1, count + (delta > 0 ? delta : -qMax(0, qMin(gone2, count) - at + 1)));
 }
@@ -522,6 +529,16 @@ bool ReportSheet::Fill(const ReportTable *main, const ReportTable *detail, const
     m_bound = false;
     switch (BindingKind()) {
     case BindingNone:
+        // A self-reading template with a data source reads its own rows.
+        if (!m_source.IsEmpty()) {
+            ReportTable rows;
+            if (!ReportSource::Read(m_source, &rows, error))
+                return false;
+            m_bound = true;
+            m_main = {};
+            m_hasMain = false;
+            m_detail = rows;
+        }
         break;
     case BindingGrid:
         if (!BuildFromGrid(grid, title, params)) {

@@ -3,6 +3,8 @@
 #include "FileDialogService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "RptDesignSource.h"
+#include "RptWizardChart.h"
 #include "RunValues.h"
 #include "WindowOpeners.h"
 #include "mdlFile.h"
@@ -123,6 +125,7 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     bar->addWidget(cmbLineStyle);
     add(bar, QStringLiteral("Line Style"), QStringLiteral("线型设置"));
     add(bar, QStringLiteral("SlashLine"), QStringLiteral("斜线设置"));
+    add(bar, QStringLiteral("ChartWizard"), QStringLiteral("图表向导"));
     borderMenu(QStringLiteral("DrawLine"), QStringLiteral("画边框线"), kBorderItems);
     borderMenu(QStringLiteral("ClearCellBorder"), QStringLiteral("清除画线"), kClearItems);
     layout->addWidget(bar);
@@ -164,6 +167,7 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     add(ex, QStringLiteral("function"), QStringLiteral("函数列表"));
     add(ex, QStringLiteral("CellSet"), QStringLiteral("单元设置"));
     add(ex, QStringLiteral("databasewizard"), QStringLiteral("数据库向导"));
+    add(ex, QStringLiteral("DatabaseSource"), QStringLiteral("数据源"));
     // These show the current cell's formatting, and whether the sheet has header rows.
     for (const char *key : {"Bold", "Italic", "Underline", "AutoWrap", "Horz Left", "Horz Center", "Horz Right",
                             "Vert Top", "Vert Center", "Vert Bottom", "SetRowLabel"})
@@ -198,6 +202,7 @@ RptDesign::RptDesign(QWidget *parent) : QWidget(parent)
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("ExcelRpt"));
     layout->addWidget(m_grid, 1);
+    m_chartLayer = new RptChartLayer(m_grid);
     connect(m_grid, &QTableWidget::cellChanged, this, &RptDesign::CellEdited);
     connect(m_grid, &QTableWidget::currentCellChanged, this, &RptDesign::UpdateToolbar);
 }
@@ -300,6 +305,7 @@ void RptDesign::Refresh()
     for (const ReportMerge &m : m_sheet ? m_sheet->Merges() : QVector<ReportMerge>())
         m_grid->setSpan(m.row1 - 1, m.col1 - 1, m.row2 - m.row1 + 1, m.col2 - m.col1 + 1);
     m_refreshing = false;
+    m_chartLayer->SetSheet(m_sheet);
     if (hadCells && keep.row2 <= rows && keep.col2 <= cols)
         SetSelection(keep.row1, keep.col1, keep.row2, keep.col2);
     UpdateToolbar();
@@ -479,6 +485,12 @@ void RptDesign::ButtonClick(const QString &key)
         SetLineStyle();
     } else if (key == QLatin1String("databasewizard")) {
         DataWizard();
+        return;
+    } else if (key == QLatin1String("ChartWizard")) {
+        ChartWizard();
+        return;
+    } else if (key == QLatin1String("DatabaseSource")) {
+        DataSource();
         return;
     } else if (key == QLatin1String("SlashLine")) {
         ToggleSlash();

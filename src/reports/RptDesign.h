@@ -22,6 +22,7 @@ class QRadioButton;
 class QFontComboBox;
 class QTableWidget;
 class QToolBar;
+class RptChartLayer;
 
 // The page set-up of a template: paper, orientation and the four margins in millimetres.
 class RptPageSetup : public QDialog
@@ -141,6 +142,11 @@ private:
     void SetLineStyle();
     // "数据库向导", "设置取数向导": lays chosen fields at the current cell (RptWizard).
     void DataWizard();
+    // "图表向导": lays a chart over cells, or changes or removes the one under the current
+    // cell (RptWizardChart).
+    void ChartWizard();
+    // "数据源": where a self-reading template reads its rows (RptDesignSource).
+    void DataSource();
     // Diagonals of the selection: none, then top-left to bottom-right, then the other way.
     void ToggleSlash();
     // Sums of the selected columns, each in the cell below the selection.
@@ -155,6 +161,7 @@ private:
     ReportSheet *m_sheet = nullptr;
     QString m_path;
     QTableWidget *m_grid = nullptr;
+    RptChartLayer *m_chartLayer = nullptr;
     QFontComboBox *cmbFontName = nullptr;
     QComboBox *cmbFontSize = nullptr;
     QComboBox *cmbLineStyle = nullptr;

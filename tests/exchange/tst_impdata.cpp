@@ -3,7 +3,7 @@
 // rows (else all) handed over; on both engines the "导入卡号" road from a purchase receipt
 // makes one line per code.
 
-#include "FakeMainWindow.h"
+#include "ImportWindowFinder.h"
 #include "FlexGrid.h"
 #include "LineGridFixture.h"
 #include "OrderImpBarCode.h"
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <QtTest>
 
@@ -58,20 +59,6 @@ struct ReceiptLines
     std::unique_ptr<OrderLines> lines;
     bool ok = false;
 };
-// A main window that shows windows on their own and finds an open one by its name, as the
-// program's main window finds its windows.
-struct WindowFinder : FakeMainWindow
-{
-    void ShowInWorkspace(QWidget *w) override { w->show(); }
-    QWidget *FindWindow(const QString &name) const override
-    {
-        for (QWidget *w : QApplication::allWidgets())
-            if (w->objectName() == name && w->isVisible())
-                return w;
-        return nullptr;
-    }
-};
-
 // A new purchase receipt in its bill window, opened as the user opens it.
 dlgOrder *openReceipt()
 {
@@ -84,13 +71,16 @@ dlgOrder *openReceipt()
     return nullptr;
 }
 
-// The import window shown for the window that asked last (there is one at a time).
-dlgImpData *shownImportWindow()
+// The goods G1 in the account set, and the bill and import windows opened as the program
+// opens them.
+bool prepareReceipts(DbAdo &db)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<dlgImpData *>(w); d && d->isVisible())
-            return d;
-    return nullptr;
+    gSoftID = 0;
+    InitGridDispFromDB();
+    RegisterBillWindowOpeners();
+    RegisterImportDataWindow();
+    return db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
+                         "Values (1, 'G1', '毛巾', '条', 5, 10, 1)");
 }
 }  // namespace
 
@@ -482,13 +472,8 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
-        QVERIFY(env.Db()->ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
-                                     "Values (1, 'G1', '毛巾', '条', 5, 10, 1)"));
         WindowFinder main;
-        gSoftID = 0;
-        InitGridDispFromDB();
-        RegisterBillWindowOpeners();
-        RegisterImportDataWindow();
+        QVERIFY(prepareReceipts(*env.Db()));
         QPointer<dlgOrder> first = openReceipt();
         QPointer<dlgOrder> second = openReceipt();
         QVERIFY(first && second && first != second);
@@ -524,6 +509,59 @@ private slots:
         delete second.data();
         QTRY_VERIFY(window.isNull());
         QVERIFY2(!env.msg.LastText().contains(QStringLiteral("预览中修改的内容")), qPrintable(env.msg.LastText()));
+    }
+
+    // A bill shown modally (as one opened from a record's page) gets the import window shown
+    // modally over it, the one window that takes input then, and the rows reach that bill.
+    // A later import from a bill that is not modal shows the window without blocking.
+    void importOverModalBill_data() { TestDb::AddKinds(); }
+    void importOverModalBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        WindowFinder main;
+        QVERIFY(prepareReceipts(*env.Db()));
+        QPointer<dlgOrder> bill = openReceipt();
+        QVERIFY(bill);
+        bill->hide();
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "lines.csv", "G1,3\nG1,2\n");
+        QPointer<dlgImpData> window;
+        bool modalOverBill = false, imported = false;
+        QList<double> amounts;
+        QTimer::singleShot(0, bill.data(), [&] {
+            bill->Action(QStringLiteral("import"))->trigger();
+            window = shownImportWindow();
+            modalOverBill = window && window->windowModality() == Qt::ApplicationModal
+                            && QApplication::activeModalWidget() == window.data() && window->Owner() == bill.data();
+            if (window && window->LoadFile(file)) {
+                FlexGrid &t = window->Table();
+                t.SetTextMatrix(1, 1, QStringLiteral("CLCode"));
+                emit t.AfterEdit(1, 1);
+                t.SetTextMatrix(1, 2, QStringLiteral("Amount"));
+                emit t.AfterEdit(1, 2);
+                imported = window->Import();
+                window->hide();
+            }
+            for (const auto &line : bill->Lines()->GridLines())
+                amounts << line->Amount();
+            // Hidden, the bill leaves its modal loop (and goes, as a closed bill does).
+            bill->Logic().mbChanged = false;
+            bill->hide();
+        });
+        bill->exec();
+        QVERIFY(modalOverBill);
+        QVERIFY(imported);
+        QCOMPARE(amounts, (QList<double>{3, 2}));
+
+        QPointer<dlgOrder> other = openReceipt();
+        QVERIFY(other);
+        QVERIFY(!QApplication::activeModalWidget());
+        other->Action(QStringLiteral("import"))->trigger();
+        QVERIFY(shownImportWindow());
+        QCOMPARE(shownImportWindow()->windowModality(), Qt::NonModal);
+        other->Logic().mbChanged = false;
+        delete other.data();
     }
 };
 
