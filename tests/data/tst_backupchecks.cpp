@@ -12,6 +12,8 @@
 #include "mdlBackRestore.h"
 
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace BackupTest;
@@ -119,6 +121,46 @@ private slots:
             QVERIFY2(loaded.error.contains(QString::fromUtf8(expected), Qt::CaseInsensitive),
                      qPrintable(name + (": " + loaded.error)));
             QVERIFY2(loaded.error.startsWith(QStringLiteral("备份文件中表【")), qPrintable(loaded.error));
+            QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("T1")});
+        }
+    }
+
+    // A local database file of an earlier version is checked the same way, its values as
+    // they are typed in the file: a text or a fraction in an integer column, bytes that are
+    // not UTF-8 in a text column.
+    void localFileValuesAreChecked_data() { TestDb::AddKinds(); }
+    void localFileValuesAreChecked()
+    {
+        QFETCH(int, kind);
+        const QList<std::pair<const char *, const char *>> cases{
+            {"'abc', 'T9', 'x'", "【abc】不是整数"},
+            {"2.5, 'T9', 'x'", "【2.5】不是整数"},
+            {"1e20, 'T9', 'x'", "不是整数"},
+            {"9, 'T9', CAST(X'61FF' AS TEXT)", "的【Name】列：不是有效的 UTF-8 文字"},
+            {"9, 'T9', 'a' || char(55296) || 'b'", "不是有效的 UTF-8 文字"},
+        };
+        TESTDB_OPEN(db, kind);
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        int n = 0;
+        for (const auto &[values, expected] : cases) {
+            const QString file = db.Path(QStringLiteral("old%1.sys").arg(++n));
+            QString err;
+            QVERIFY2(DbAdo::CreateLocalFile(file, &err), qPrintable(err));
+            {
+                DbAdo f;
+                f.SetDataSource(file);
+                QVERIFY(f.OpenConnection());
+                QSqlQuery q(f.Database());
+                QVERIFY(q.exec(QStringLiteral("CREATE TABLE Sys_Info (ID INT PRIMARY KEY, Code TEXT, Name TEXT)")));
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO Sys_Info VALUES (5001, 'T5', 'sound')")));
+                QVERIFY2(q.exec(QStringLiteral("INSERT INTO Sys_Info VALUES (%1)").arg(QLatin1String(values))),
+                         qPrintable(q.lastError().text()));
+                f.CloseConnection();
+            }
+            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+            QVERIFY2(loaded.error.contains(QString::fromUtf8(expected), Qt::CaseInsensitive),
+                     qPrintable(values + (": " + loaded.error)));
+            QVERIFY2(loaded.error.contains(QStringLiteral("第 2 行")), qPrintable(loaded.error));
             QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("T1")});
         }
     }
