@@ -363,10 +363,17 @@ bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Records
 QString DbAdo::Private::textRefusal(const QString &sql, const QVariantList *params)
 {
     QString why = StoredValueRefusal(QVariant(sql));
-    if (params)
-        for (qsizetype i = 0; why.isEmpty() && i < params->size(); ++i)
-            if (params->at(i).typeId() == QMetaType::QString)
-                why = StoredValueRefusal(params->at(i));
+    if (!params || !why.isEmpty())
+        return why;
+    // Dates only where they are stored: a query may compare finer times.
+    const QString head = sql.trimmed().left(6);
+    const bool writes = head.compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0
+                        || head.compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
+    for (qsizetype i = 0; why.isEmpty() && i < params->size(); ++i) {
+        const int type = params->at(i).typeId();
+        if (type == QMetaType::QString || (writes && (type == QMetaType::QDateTime || type == QMetaType::QTime)))
+            why = StoredValueRefusal(params->at(i));
+    }
     return why;
 }
 

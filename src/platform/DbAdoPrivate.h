@@ -71,7 +71,7 @@ struct DbAdo::Private
     // before it reaches SQL: false. A NUL has code "NUL", anything else "EXACT".
     bool refuseValue(const QString &why);
     // The refusal of the first value of the statement or its parameters that cannot be
-    // stored exactly; dates are left to the caller (a query may compare finer times).
+    // stored exactly (dates only in a statement that writes).
     static QString textRefusal(const QString &sql, const QVariantList *params);
 
     // A call starts: forgets the last failure (its code only while no transaction is marked

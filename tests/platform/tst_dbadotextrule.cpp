@@ -100,6 +100,26 @@ private slots:
         }
     }
 
+    // A statement that writes follows the rule too; a query may compare finer times.
+    void statementsFollowTheRule_data() { engineRows(); }
+    void statementsFollowTheRule()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeTable(e));
+        const QDateTime fine(QDate(2025, 3, 4), QTime(5, 6, 7, 250));
+        QVERIFY(!e.db.ExecuteSqlParams(QStringLiteral("Insert Into Notes (ID, At) Values (?, ?)"), {1, fine}));
+        QVERIFY2(e.db.LastError().contains(QStringLiteral("毫秒")), qPrintable(e.db.LastError()));
+        QCOMPARE(e.db.LastErrorCode(), QStringLiteral("EXACT"));
+        QVERIFY(!e.db.ExecuteSqlParams(QStringLiteral("Insert Into Notes (ID, Body) Values (?, ?)"),
+                                       {1, QStringLiteral("x") + QChar(0xD83D)}));
+        QVERIFY2(e.db.LastError().contains(QStringLiteral("U+D83D")), qPrintable(e.db.LastError()));
+        QCOMPARE(UserDbMessage(e.db), e.db.LastError());
+        QCOMPARE(stored(e, 1), QStringList{QStringLiteral("(none)")});
+        QVERIFY(e.db.ExecuteSqlParams(QStringLiteral("Insert Into Notes (ID, At) Values (?, ?)"), {1, fine.addMSecs(-250)}));
+        RecordsetPtr rs = e.db.OpenRecordsetParams(QStringLiteral("Select ID From Notes Where At <= ?"), {fine});
+        QVERIFY2(rs && !rs->Eof(), qPrintable(e.db.LastError()));
+    }
+
     // A stored row changed through the save: the same rule.
     void changedValuesFollowTheRule_data() { engineRows(); }
     void changedValuesFollowTheRule()
