@@ -4,6 +4,7 @@
 #include "dlgFindOrderPrivate.h"
 
 #include "AppInfo.h"
+#include "Clock.h"
 #include "DbAdo.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
@@ -104,7 +105,7 @@ void dlgFindOrder::AuditRow()
                                     : MsgService::Instance().Input(QStringLiteral("请输入评审意见"), QString(), result);
     if (!answered)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::Now();  // whole seconds, as the audit row keeps them
     QString why;
     if (!gDbAdo
         || !::AuditRow(*gDbAdo, int(Vb::Val(cell("ID"))), cell("TableName"), int(Vb::Val(cell("OrderID"))), result,

@@ -1,5 +1,6 @@
 #include "BackupFile.h"
 
+#include "BackupCheck.h"
 #include "DbAdo.h"
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
@@ -19,6 +20,7 @@ namespace BackupFile
 {
 namespace
 {
+// What Write puts first and last (BackupCheck reads them).
 const QByteArray kSignature = "-- spadesk data backup 1";
 const QByteArray kEnd = "-- end of backup";
 // The longest header of a block of rows read (a table of the program's has a few hundred
@@ -65,7 +67,7 @@ QStringList tablesOf(DbAdo &db, QString *error)
 
 struct Column {
     QString name;
-    bool blob = false;
+    BackupCheck::Kind kind = BackupCheck::Kind::Any;
 };
 struct Table {
     QString name;
@@ -88,7 +90,7 @@ QHash<QString, Table> knownTables(DbAdo &db, QString *error)
             Table &t = tables[q.value(0).toString().toLower()];
             t.name = q.value(0).toString();
             t.columns.insert(q.value(1).toString().toLower(),
-                             {q.value(1).toString(), q.value(2).toString() == QLatin1String("bytea")});
+                             {q.value(1).toString(), BackupCheck::KindOfColumn(q.value(2).toString(), true)});
         }
     } else {
         QString err;
@@ -102,8 +104,7 @@ QHash<QString, Table> knownTables(DbAdo &db, QString *error)
             t.name = name;
             while (info.next())
                 t.columns.insert(info.value(1).toString().toLower(),
-                                 {info.value(1).toString(), info.value(2).toString().contains(
-                                                                QLatin1String("BLOB"), Qt::CaseInsensitive)});
+                                 {info.value(1).toString(), BackupCheck::KindOfColumn(info.value(2).toString(), false)});
         }
         if (!err.isEmpty())
             *error = err;
@@ -163,7 +164,7 @@ class Loader
                 return false;
             }
             seen.insert(c);
-            m_map.append({i, col->blob});
+            m_map.append({i, col->kind});
             m_names << col->name;
         }
         m_skip = m_map.isEmpty();
@@ -182,27 +183,34 @@ class Loader
         return false;
     }
 
-    // One row of the block; false with the error set.
-    bool Row(const QVariantList &values)
+    // One row of the block, line its line in the file (0: a local file's row); false with the
+    // error set. Every value is checked as the server checks it for its column: those of a
+    // text block are its bytes (escapes undone), those of a local file as typed.
+    bool Row(const QVariantList &values, qint64 line = 0)
     {
         if (!Width(values.size()))
             return false;
         if (m_skip)
             return true;
-        const bool local = m_db.DbKind() != DbAdo::KindServer;
+        const bool server = m_db.DbKind() == DbAdo::KindServer;
+        const qint64 rowNo = ++m_out.rows[m_table.toLower()];
         QVariantList row;
         row.reserve(m_map.size());
-        for (const auto &[index, blob] : std::as_const(m_map)) {
-            QVariant v = values.at(index);
-            // A binary value of a text block is "\x" and hex digits; the server reads that
-            // form itself, a local file is given the bytes.
-            if (local && blob && v.typeId() == QMetaType::QString && v.toString().startsWith(QLatin1String("\\x")))
-                v = QByteArray::fromHex(v.toString().mid(2).toLatin1());
+        for (qsizetype c = 0; c < m_map.size(); ++c) {
+            const auto &[index, kind] = m_map.at(c);
+            const QVariant &in = values.at(index);
+            QVariant v;
+            const QString why = !in.isValid() ? QString()
+                                : line > 0  ? BackupCheck::CheckField(kind, in.toByteArray(), server, &v)
+                                            : BackupCheck::CheckValue(kind, in, false, server, &v);
+            if (!why.isEmpty()) {
+                m_out.error = BackupCheck::ValuePlace(m_table, rowNo, m_names.at(c), line) + why + QStringLiteral("，不能恢复");
+                return false;
+            }
             m_batchBytes += v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : v.toString().size() * 2;
             row.append(std::move(v));
         }
         m_batch.append(std::move(row));
-        ++m_out.rows[m_table.toLower()];
         return m_batch.size() < 1000 && m_batchBytes < (8 << 20) ? true : flush();
     }
 
@@ -249,7 +257,7 @@ class Loader
     QStringList m_names;
     int m_columns = 0;
     bool m_skip = true;
-    QList<QPair<int, bool>> m_map; // the block's column index, and whether it is binary
+    QList<QPair<int, BackupCheck::Kind>> m_map; // the block's column index, and the kind of its values
     QList<QVariantList> m_batch;
     qint64 m_batchBytes = 0;
 };
@@ -349,58 +357,56 @@ bool readLine(QIODevice &in, QByteArray &line, qint64 max)
     }
 }
 
-QString readText(QFile &in, Loader &loader, bool *sawBlock)
+// Reads a text backup of format (this version's, or a plain dump) whole, checking its
+// structure as it goes (BackupCheck::TextStructure): its blocks of rows go to the loader, the
+// rest is passed over unread; nothing of a file is ever run.
+QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool *sawBlock)
 {
-    bool ours = false, ended = false, inData = false;
+    BackupCheck::TextStructure structure(format);
     qint64 lineNo = 0;
+    QString err;
     while (!in.atEnd()) {
         QByteArray line;
         ++lineNo;
         if (!readLine(in, line, kMaxLine))
             return QStringLiteral("备份文件无法读取：第 %1 行过长").arg(lineNo);
+        if (line.isEmpty())
+            break; // the stream ended (a packed one may not know before)
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        if (inData) {
-            if (line == "\\.") {
-                inData = false;
-                continue;
-            }
+        const auto kind = structure.Next(line, lineNo, &err);
+        if (!err.isEmpty())
+            return err;
+        if (kind == BackupCheck::TextStructure::Line::Row) {
             // The width is counted before the line is taken apart.
             if (!loader.Width(line.count('\t') + 1))
                 return QString();
             QVariantList values;
             for (const QByteArray &field : line.split('\t'))
-                values << (field == "\\N" ? QVariant() : QVariant(QString::fromUtf8(unescape(field))));
-            if (!loader.Row(values))
+                values << (field == "\\N" ? QVariant() : QVariant(unescape(field)));
+            if (!loader.Row(values, lineNo))
                 return QString(); // the loader said why
             continue;
         }
-        if (lineNo == 1 && line == kSignature) {
-            ours = true;
-            continue;
-        }
-        if (line == kEnd) {
-            ended = true;
-            continue;
-        }
-        // Everything but the header of a block of rows is passed over: nothing of a file
-        // is ever run.
-        if ((!line.startsWith("COPY ") && !line.startsWith("copy ")) || line.size() > kMaxHeader)
+        if (kind != BackupCheck::TextStructure::Line::Header)
             continue;
         QString table;
         QStringList columns;
-        if (!copyHeader(QString::fromUtf8(line), &table, &columns))
+        if (line.size() > kMaxHeader || !copyHeader(QString::fromUtf8(line), &table, &columns)) {
+            if (format == BackupCheck::Format::Ours)
+                return QStringLiteral("备份文件格式不正确：第 %1 行不是表的数据头，不能恢复").arg(lineNo);
+            structure.NotAHeader(); // a statement of a dump that starts with the word
             continue;
+        }
         *sawBlock = true;
         if (!loader.Begin(table, columns))
             return QString();
-        inData = true;
     }
-    if (inData || (ours && !ended))
+    if (!BackupCheck::ReadWhole(in))
         return QStringLiteral("备份文件不完整，不能恢复！");
-    return QString();
+    return structure.Finish();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -508,10 +514,23 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
         if (!rows)
             return unreadable();
         int step;
+        qint64 rowNo = 0;
         while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            ++rowNo;
             QVariantList values;
-            for (int i = 0; i < columns.size(); ++i)
-                values << valueOf(rows.get(), i);
+            for (int i = 0; i < columns.size(); ++i) {
+                if (sqlite3_column_type(rows.get(), i) != SQLITE_TEXT) {
+                    values << valueOf(rows.get(), i);
+                    continue;
+                }
+                // A text is read exactly: bytes that are no UTF-8 are refused, not replaced.
+                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(rows.get(), i));
+                QString text;
+                if (!BackupCheck::Utf8Text(QByteArray(p, sqlite3_column_bytes(rows.get(), i)), &text))
+                    return BackupCheck::ValuePlace(t.name, rowNo, columns.at(i)) +
+                           QStringLiteral("不是有效的 UTF-8 文字，不能恢复");
+                values << text;
+            }
             if (!loader.Row(values))
                 return QString();
         }
@@ -603,12 +622,13 @@ QString Write(DbAdo &db, const QString &path)
 Loaded Load(const QString &file, DbAdo &target, const QString &work)
 {
     Loaded out;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        out.error = QStringLiteral("备份文件无法读取：") + in.errorString();
+    // What the file is, by its structure (BackupCheck): nothing is read into the target
+    // from a file that is none of the known formats.
+    BackupCheck::Source source = BackupCheck::Open(file);
+    if (!source.in || source.format == BackupCheck::Format::Unknown) {
+        out.error = source.error;
         return out;
     }
-    const QByteArray head = in.peek(16);
     QString err;
     const QHash<QString, Table> known = knownTables(target, &err);
     if (!err.isEmpty() || known.isEmpty()) {
@@ -623,28 +643,31 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
     }
     Loader loader(target, known, out);
     bool sawBlock = false;
-    if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
-        in.close();
+    switch (source.format) {
+    case BackupCheck::Format::Sqlite:
+        source.in.reset();
         err = readSqlite(file, known, loader, &sawBlock);
-    } else if (head.startsWith("PGDMP")) {
-        in.close();
+        break;
+    case BackupCheck::Format::CustomDump: {
+        source.in.reset();
         const QString text = work + QStringLiteral("/data.sql");
         err = customToText(file, text);
         if (err.isEmpty()) {
-            QFile plain(text);
-            if (!plain.open(QIODevice::ReadOnly))
-                err = QStringLiteral("备份文件无法读取：") + plain.errorString();
+            BackupCheck::Source plain = BackupCheck::Open(text);
+            if (!plain.in || plain.format != BackupCheck::Format::PlainDump)
+                err = plain.error.isEmpty() ? QStringLiteral("备份文件无法读取：文件已损坏") : plain.error;
             else
-                err = readText(plain, loader, &sawBlock);
-            plain.close();
+                err = readText(*plain.in, plain.format, loader, &sawBlock);
+            plain.in.reset();
             QFile::remove(text);
         }
-    } else {
-        err = readText(in, loader, &sawBlock);
+        break;
+    }
+    default: err = readText(*source.in, source.format, loader, &sawBlock); break;
     }
     // A text without a single block of rows is no backup (a database file without one of
     // the program's tables is told apart by the caller: it is not an account set).
-    if (err.isEmpty() && out.error.isEmpty() && !sawBlock && !head.startsWith("SQLite format 3"))
+    if (err.isEmpty() && out.error.isEmpty() && !sawBlock && source.format != BackupCheck::Format::Sqlite)
         err = QStringLiteral("备份文件无法读取：文件不是本系统的备份文件");
     if (err.isEmpty() && out.error.isEmpty())
         loader.Finish();

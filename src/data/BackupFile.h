@@ -13,7 +13,8 @@
 // one block per table, a row per line, its values separated by tabs, "\N" for NULL and
 // backslash escapes for backslash, tab, line feed and carriage return; a binary value is
 // written as "\x" and its hex digits. A file without its last line was cut short and is
-// refused.
+// refused. What a file is, how it must end and which values it may hold are BackupCheck's:
+// a file is read whole and checked before its load is committed.
 //
 // Loading reads a backup as data only: the rows of the tables and columns the target
 // database has (it was just made from the program's own schema) are inserted through

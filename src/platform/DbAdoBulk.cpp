@@ -5,6 +5,7 @@
 #include "DbAdoPrivate.h"
 #include "DbErrors.h"
 #include "SqlDialect.h"
+#include "StoredValue.h"
 
 #include <QSqlDriver>
 #include <QVarLengthArray>
@@ -225,17 +226,17 @@ bool DbAdo::BulkInsert(const QString &table, const QStringList &columns, const Q
         d->lastError = QStringLiteral("表名或字段名无效：") + table;
         return false;
     }
-    bool nul = false;
+    // Every value as the save writes it (StoredValue.h): exactly, or the load is refused.
     for (const QVariantList &row : rows) {
         if (row.size() != names.size()) {
             d->lastError = QStringLiteral("参数个数不符：语句需要 %1 个，提供了 %2 个").arg(names.size()).arg(row.size());
             return false;
         }
-        for (const QVariant &v : row)
-            nul = nul || (v.typeId() == QMetaType::QString && HasNulText(v.toString()));
     }
-    if (nul)
-        return d->refuseNul();
+    for (const QVariantList &row : rows)
+        for (const QVariant &v : row)
+            if (const QString why = StoredValueRefusal(v); !why.isEmpty())
+                return d->refuseValue(why);
     d->rowsAffected = 0;
     if (rows.isEmpty())
         return true;

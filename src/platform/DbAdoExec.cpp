@@ -3,13 +3,18 @@
 
 #include "DbAdoEngine.h"
 #include "DbAdoPrivate.h"
+#include "StoredValue.h"
 #include "DbErrors.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <cstring>
 
 using namespace DbAdoEngine;
 
@@ -224,6 +229,34 @@ int adoTypeOfServer(const QSqlField &f)
 
 }
 
+namespace
+{
+// The driver reads a text through QString::fromUtf8, which drops a leading byte-order mark:
+// the text keeps it, as stored (the result's bytes are the server's). res is the result of the
+// query's current row, looked up once per row (null until then).
+const PGresult *serverResult(const QSqlQuery &q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGresult*") != 0 && qstrcmp(h.typeName(), "pg_result*") != 0))
+        return nullptr;
+    return *static_cast<PGresult *const *>(h.constData());
+}
+
+void keepServerBom(const QSqlQuery &q, const PGresult *&res, int column, QVariant &v)
+{
+    if (!res)
+        res = serverResult(q);
+    if (!res)
+        return;
+    // A forward-only query reads a row at a time: its result holds the current row alone.
+    const int row = PQntuples(res) == 1 ? 0 : q.at();
+    if (row < 0 || row >= PQntuples(res) || PQgetlength(res, row, column) < 3
+        || std::memcmp(PQgetvalue(res, row, column), "\xEF\xBB\xBF", 3) != 0)
+        return;
+    v = QVariant(QString(QChar(0xFEFF)) + v.toString());
+}
+}  // namespace
+
 namespace DbAdoEngine
 {
 bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QString *err)
@@ -313,13 +346,10 @@ bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Records
         return false;
     }
     // A NUL character ends a text on the server (the statement breaks) and cuts it short in
-    // a file: it never reaches SQL. The statement fails as a failed statement would.
-    bool nul = HasNulText(sql);
-    if (params)
-        for (const QVariant &v : *params)
-            nul = nul || (v.typeId() == QMetaType::QString && HasNulText(v.toString()));
-    if (nul)
-        return refuseNul();
+    // a file, half a surrogate pair turns into "?": neither reaches SQL. The statement fails
+    // as a failed statement would.
+    if (const QString why = textRefusal(sql, params); !why.isEmpty())
+        return refuseValue(why);
     if (g_observed) {
         QVariantList values;
         if (params)
@@ -330,11 +360,29 @@ bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Records
     return isServer() ? runServer(sql, params, rs) : runSqlite(sql, params, rs);
 }
 
-bool DbAdo::Private::refuseNul()
+QString DbAdo::Private::textRefusal(const QString &sql, const QVariantList *params)
 {
-    lastError = kDbNulTextMessage;
+    QString why = StoredValueRefusal(QVariant(sql));
+    if (!params || !why.isEmpty())
+        return why;
+    // Dates only where they are stored: a query may compare finer times.
+    const QString head = sql.trimmed().left(6);
+    const bool writes = head.compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0
+                        || head.compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
+    for (qsizetype i = 0; why.isEmpty() && i < params->size(); ++i) {
+        const int type = params->at(i).typeId();
+        if (type == QMetaType::QString || (writes && (type == QMetaType::QDateTime || type == QMetaType::QTime)))
+            why = StoredValueRefusal(params->at(i));
+    }
+    return why;
+}
+
+bool DbAdo::Private::refuseValue(const QString &why)
+{
+    const bool nul = why.contains(QLatin1String("NUL"));
+    lastError = nul ? kDbNulTextMessage : why;
     if (transDepth == 0 || !rollbackOnly || errorCode.isEmpty())
-        errorCode = QStringLiteral("NUL");
+        errorCode = nul ? QStringLiteral("NUL") : QStringLiteral("EXACT");
     if (transDepth > 0 && continueOnError == 0)
         rollbackOnly = true;
     return false;
@@ -545,8 +593,11 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         }
         while (q.next()) {
             RsCell *row = rs->appendRow();
+            const PGresult *res = nullptr;
             for (int c = 0; c < cols; ++c) {
-                const QVariant v = q.value(c);
+                QVariant v = q.value(c);
+                if (v.typeId() == QMetaType::QString)
+                    keepServerBom(q, res, c, v);
                 if (isDate[c] && !v.isNull())
                     row[c] = rs->encode(QVariant(QDateTime(v.toDate(), QTime(0, 0))), true);
                 else

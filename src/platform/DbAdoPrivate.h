@@ -67,8 +67,12 @@ struct DbAdo::Private
     // The rows of CopyOut on each engine.
     bool copyOutSqlite(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out);
     bool copyOutServer(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out);
-    // A text holding a NUL character, refused as a failed statement: false.
-    bool refuseNul();
+    // A value that cannot be stored exactly (StoredValue.h), refused as a failed statement
+    // before it reaches SQL: false. A NUL has code "NUL", anything else "EXACT".
+    bool refuseValue(const QString &why);
+    // The refusal of the first value of the statement or its parameters that cannot be
+    // stored exactly (dates only in a statement that writes).
+    static QString textRefusal(const QString &sql, const QVariantList *params);
 
     // A call starts: forgets the last failure (its code only while no transaction is marked
     // for rollback). An engine failure: its text and code, noted for the message guard.

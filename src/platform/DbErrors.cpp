@@ -151,6 +151,8 @@ QString UserDbMessage(const QString &raw, const QString &code)
 {
     if (code == QLatin1String("NUL"))
         return kDbNulTextMessage;
+    if (code == QLatin1String("EXACT"))  // the program's own words, naming the value
+        return raw;
     const Kind kind = code.isEmpty() ? KindOfText(raw) : KindOfCode(code);
     // The program's own texts (a closed connection, an undone transaction) pass unchanged.
     if (kind == Kind::Other && !code.isEmpty() && KindOfText(raw) == Kind::Own)
@@ -175,8 +177,6 @@ bool IsDbConflict(const QString &code)
     const int n = code.mid(7).toInt();
     return (n & 0xff) == 5 || (n & 0xff) == 6;
 }
-
-bool HasNulText(const QString &text) { return text.contains(QChar(0)); }
 
 void NoteDbFailure(const QString &raw, const QString &code)
 {

@@ -25,8 +25,9 @@ QString UserDbMessage(const QSqlError &error);
 // transaction run again may well succeed.
 bool IsDbConflict(const QString &code);
 
-// Text that DbAdo refuses before it reaches SQL: it holds a NUL character.
-bool HasNulText(const QString &text);
+// The message of a text DbAdo refuses before it reaches SQL because it holds a NUL
+// character (code "NUL"); other values it cannot store exactly have code "EXACT" and a
+// message of their own (StoredValue.h).
 extern const QString kDbNulTextMessage;
 
 // Remembers an engine's raw text with its code (DbAdo does this on every failure), so that

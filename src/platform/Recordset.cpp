@@ -1,4 +1,5 @@
 #include "DbAdoPrivate.h"
+#include "StoredValue.h"
 
 #include <QDateTime>
 #include <cstring>
@@ -454,6 +455,15 @@ bool Recordset::Update()
     if (!dp || !resolveSource(p, dp))
         return false;
     const int pos = p->pos;
+    // What is written is what was given (StoredValue.h), or nothing is.
+    for (int i = 0; i < p->cols; ++i) {
+        if (p->fieldColumn[i].isEmpty() || (p->editMode != 2 && !p->dirty.testBit(i)))
+            continue;
+        if (const QString why = StoredValueRefusal(p->value(pos, i)); !why.isEmpty()) {
+            p->lastError = QStringLiteral("字段【%1】的").arg(p->fields[i].name) + why;
+            return false;
+        }
+    }
 
     if (p->editMode == 2) {
         QStringList cols;

@@ -2,6 +2,7 @@
 // heap, and values encoded into and decoded from cells.
 
 #include "DbAdoPrivate.h"
+#include "StoredValue.h"
 
 #include <QDateTime>
 #include <cstring>
@@ -136,7 +137,7 @@ QVariant Recordset::Private::decode(const RsCell &c) const
     case RsCell::Double: return QVariant(c.d);
     case RsCell::Bool: return QVariant(c.i != 0);
     case RsCell::Utf8:
-        return QVariant(c.len ? QString::fromUtf8(heapAt(c.i), c.len) : QString(QLatin1String("")));
+        return QVariant(c.len ? Utf8Exact(heapAt(c.i), c.len) : QString(QLatin1String("")));
     case RsCell::Utf16:
         return QVariant(c.len ? QString(reinterpret_cast<const QChar *>(heapAt(c.i)), c.len) : QString(QLatin1String("")));
     case RsCell::Blob: return QVariant(c.len ? QByteArray(heapAt(c.i), c.len) : QByteArray(""));

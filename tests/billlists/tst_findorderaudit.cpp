@@ -103,13 +103,13 @@ private slots:
         QVERIFY(seed(db, ""));
         QVERIFY(RefuseWrites(db, "HT_Auth", "UPDATE", "NEW.ID = 21"));
         QString error;
-        QVERIFY(!AuditRow(db, 21, "Equip_DBM", 7, "同意", "张三", QDateTime::currentDateTime(), &error));
+        QVERIFY(!AuditRow(db, 21, "Equip_DBM", 7, "同意", "张三", QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(text(db, "Select Coalesce(AuthResult,'') From Equip_DBM Where ID = 7"), QString());
         // A document that is gone: nothing written either.
-        QVERIFY(!AuditRow(db, 22, "Equip_DBM", 99, "同意", "张三", QDateTime::currentDateTime(), &error));
+        QVERIFY(!AuditRow(db, 22, "Equip_DBM", 99, "同意", "张三", QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()), &error));
         QCOMPARE(text(db, "Select Coalesce(AuthResult,'') From HT_Auth Where ID = 22"), QString());
-        QVERIFY(!AuditRow(db, 22, "Equip_DBM;x", 8, "同意", "张三", QDateTime::currentDateTime(), &error));
+        QVERIFY(!AuditRow(db, 22, "Equip_DBM;x", 8, "同意", "张三", QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()), &error));
     }
 
     // The audit mode of the finder: a review goes into the list row; a failed one is reported

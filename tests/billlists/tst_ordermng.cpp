@@ -219,7 +219,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         QVERIFY(addPlace(db, 9001, "T1", 2, "YD1"));
         QVERIFY(addPlace(db, 9002, "T2", 2, "YD2"));
         QVERIFY(addPlace(db, 9003, "T3", 1, "KD3"));
@@ -262,7 +262,7 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         QVERIFY(addPlace(db, 9001, "T1", 2, "YD1"));
         QVERIFY(addPlace(db, 9002, "T2", 2, "YD2"));
         // Two self-cancelling reservations that ran out an hour ago.
@@ -288,8 +288,8 @@ private slots:
         DbAdo &db = *env.Db();
         QVERIFY(addPlace(db, 9001, "T1", 1, "KD1"));
         QVERIFY(addPlace(db, 9002, "T2", 2, "YD2"));
-        QVERIFY(addBooking(db, 9001, "T1", "YD1", QDateTime::currentDateTime()));
-        QVERIFY(addBooking(db, 9002, "T2", "YD2", QDateTime::currentDateTime()));
+        QVERIFY(addBooking(db, 9001, "T1", "YD1", QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch())));
+        QVERIFY(addBooking(db, 9002, "T2", "YD2", QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch())));
         QString why;
         QVERIFY(!OrderMngPlace(db, "Hotel", "Hotel_Order", "T1", "YD1", {}, 1162, 0, &why));
         QCOMPARE(why, QStringLiteral("T1已经开单,不能重复开单！"));

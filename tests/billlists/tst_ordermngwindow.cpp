@@ -52,7 +52,7 @@ int count(DbAdo &db, const QString &sql)
 // A settled guest bill KD1 of place T1 with one line, paid by JZ1.
 bool addSettled(DbAdo &db)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     return db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, RelBillCode, Code, Name, RZState, BillDate, "
                                               "EndDate, TotalPrice, JSState) Values (9101, 'KD1', 'JZ1', 'T1', 'T1', '已经离店', ?, ?, 30, '已结账')"),
                                {now, now}) &&
@@ -297,7 +297,7 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         InitGridDispFromDB();
         DbAdo &db = *env.Db();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, TotalPrice, GZMoney, BillDate, JSState) "
                                                    "Values (9201, 'JZ2', 80, 80, ?, '挂账')"),
                                     {now}));
@@ -385,7 +385,7 @@ private slots:
         InitGridDispFromDB();
         DbAdo &db = *env.Db();
         QVERIFY(addSettled(db));
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         for (const auto &[id, bill, place, total] : {std::tuple{9102, "KD2", "A02", 24}, std::tuple{9103, "KD3", "A03", 18}})
             QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, RelBillCode, Code, Name, RZState, "
                                                        "BillDate, EndDate, TotalPrice, JSState) Values (?, ?, 'JZ2', ?, ?, "

@@ -295,8 +295,9 @@ private slots:
     }
 
     // A backup of this version with statements put between its blocks of rows: they are never
-    // run, on either engine. A file cut short, a block without its end or a row of the wrong
-    // width is refused, and nothing changes.
+    // run, on either engine, and the file is refused (nothing but blank lines stands between
+    // blocks). A file cut short, a block without its end or a row of the wrong width is
+    // refused, and nothing changes.
     void textBackupIsReadAsData_data()
     {
         QTest::addColumn<int>("kind");
@@ -304,7 +305,8 @@ private slots:
         QTest::addColumn<QString>("error");
         for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
             const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
-            QTest::addRow("%s: statements between blocks", engine) << kind << 0 << QString();
+            QTest::addRow("%s: statements between blocks", engine)
+                << kind << 0 << QStringLiteral("备份文件格式不正确：第");
             QTest::addRow("%s: a block without its end", engine) << kind << 1 << QStringLiteral("备份文件格式不正确");
             QTest::addRow("%s: cut short", engine) << kind << 2 << QStringLiteral("备份文件不完整，不能恢复！");
             QTest::addRow("%s: a row too wide", engine) << kind << 3 << QStringLiteral("备份文件格式不正确");

@@ -1,0 +1,45 @@
+#include "StoredValue.h"
+
+#include "DbAdoPrivate.h"
+#include "ImportLimits.h"
+
+#include <QDateTime>
+
+#include <cstring>
+
+QString StoredValueRefusal(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString why = UnstorableText(*static_cast<const QString *>(value.constData()));
+        return why.isEmpty() ? why : QStringLiteral("文字") + why + QStringLiteral("，不能保存");
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.isValid() && dt.time().msec() != 0)
+            return QStringLiteral("日期时间【%1】含有毫秒，数据库只保存到秒，不能保存")
+                .arg(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        return {};
+    }
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        if (t.isValid() && t.msec() != 0)
+            return QStringLiteral("时间【%1】含有毫秒，数据库只保存到秒，不能保存").arg(t.toString(QStringLiteral("HH:mm:ss.zzz")));
+        return {};
+    }
+    default: return {};
+    }
+}
+
+QString Utf8Exact(const char *bytes, qsizetype size)
+{
+    QString s = QString::fromUtf8(bytes, size);
+    if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+        s.prepend(QChar(0xFEFF));
+    return s;
+}
+
+bool ParseStoredDateTime(const QByteArray &text, QDate *date, QTime *time)
+{
+    return DbAdoText::ParseDateParts(text.constData(), int(text.size()), date, time);
+}
