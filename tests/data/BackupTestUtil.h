@@ -2,6 +2,8 @@
 // Small helpers shared by the backup and restore tests: the files a test writes and reads back,
 // and the temporary files a backup or restore must not leave behind.
 
+#include "Gzip.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -28,5 +30,17 @@ inline QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The text a backup file holds: uncompressed when it is compressed (as backups are written).
+inline QByteArray readBackupText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    if (!Gzip::IsGzip(f.peek(2)))
+        return f.readAll();
+    Gzip::Reader text(f);
+    return text.readAll();
 }
 }  // namespace BackupTest

@@ -332,7 +332,7 @@ private slots:
                 : QByteArray("CREATE TRIGGER wipe AFTER INSERT ON Sys_Log BEGIN DELETE FROM Sys_Users; END;\n"
                              "CREATE TABLE Evil (X TEXT);\n");
         const QByteArray end("-- end of backup\n");
-        QByteArray data = readFile(file);
+        QByteArray data = readBackupText(file);
         QVERIFY(data.endsWith(end));
         switch (change) {
         case 0: // after the first block of rows
