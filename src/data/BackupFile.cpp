@@ -22,8 +22,10 @@ namespace
 {
 const QByteArray kSignature = "-- spadesk data backup 1";
 const QByteArray kEnd = "-- end of backup";
-// zlib's level for backups: its default, the level the server's own dumps use.
-constexpr int kLevel = 6;
+// zlib's level for backups: its fastest. A backup is made before every upgrade, while the
+// user waits; on the rows of a set (many alike values) the fastest level takes less than half
+// the time of zlib's default and its file is about a tenth larger.
+constexpr int kLevel = 1;
 // The longest header of a block of rows read (a table of the program's has a few hundred
 // columns at most).
 const qsizetype kMaxHeader = 64 * 1024;

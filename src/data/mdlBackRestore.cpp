@@ -213,7 +213,7 @@ QString serverBackup(const QString &file, const QString &database, DbAdo &db)
     if (SqlCheckedName(wanted).isEmpty())
         return QStringLiteral("数据库名称不合法：") + wanted;
     if (!db.IsOpen() && !db.OpenConnection())
-        return db.LastError();
+        return logged(QStringLiteral("DBBackupDatabase"), wanted, db.LastError(), QStringLiteral("不能连接数据库服务器"));
     const QString real = serverDatabaseName(db, wanted);
     if (real.isEmpty())
         return QStringLiteral("数据库不存在：") + wanted;
@@ -412,7 +412,7 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
 
     DbAdo admin;
     if (!openServerAdmin(admin, &err))
-        return err;
+        return logged(QStringLiteral("DBRestoreDatabase"), name, err, QStringLiteral("不能连接数据库服务器"));
     if (!tryRestoreLock(admin, name))
         return QStringLiteral("数据库【%1】正在由另一个工作站恢复，请稍后再试").arg(name);
     // What killed restores left goes first.
@@ -598,7 +598,7 @@ QString restore(const QString &file, const QString &database, const QString &def
         return DBType == DbAdo::KindServer ? serverRestore(file, database, defFile, replace)
                                            : localRestore(file, database, defFile, replace);
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return logged(QStringLiteral("DBRestoreDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("恢复失败"));
     }
 }
 }  // namespace
@@ -662,9 +662,7 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
             WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), file, err);
         return err;
     } catch (const std::exception &e) {
-        const QString err = QString::fromUtf8(e.what());
-        WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), err, err);
-        return err;
+        return logged(QStringLiteral("DBBackupDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("备份失败"));
     }
 }
 

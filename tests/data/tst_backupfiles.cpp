@@ -349,10 +349,20 @@ private slots:
             data.insert(data.size() - end.size(), "COPY \"sys_info\" (\"id\", \"code\") FROM stdin;\n5002\tT8\tx\n\\.\n");
             break;
         case 4: // refused once it is longer than a line may be, not read whole
-            data.insert(data.indexOf("\n\\.\n") + 4, QByteArray(BackupFile::kMaxLine + 1, '\t') + '\n');
             break;
         }
-        QVERIFY(writeFile(file, data));
+        if (change == 4) { // written as it goes: the line alone is larger than the rest of the test
+            const qsizetype at = data.indexOf("\n\\.\n") + 4;
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray tabs(1 << 20, '\t');
+            QVERIFY(out.write(data.left(at)) == at);
+            for (qint64 left = BackupFile::kMaxLine + 1; left > 0; left -= tabs.size())
+                QVERIFY(out.write(tabs.constData(), qMin<qint64>(left, tabs.size())) > 0);
+            QVERIFY(out.write("\n" + data.mid(at)) > 0);
+        } else {
+            QVERIFY(writeFile(file, data));
+        }
 
         std::unique_ptr<Admin> admin;
         QString settingsBefore;
