@@ -23,7 +23,8 @@ bool lockByte(int fd, short type)
 
 QString FileUsers::UsersFile(const QString &databaseFile)
 {
-    return QFileInfo(databaseFile).absoluteFilePath() + QStringLiteral("-users");
+    const QFileInfo fi(databaseFile);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral("-users");
 }
 
 FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)

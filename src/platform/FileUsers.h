@@ -2,11 +2,11 @@
 // Who has a local database file open. SQLite holds no lock while a connection is idle, so a
 // file can be replaced under a workstation that goes on reading the old one; a restore must
 // know that nobody has the file open. Every connection to a file holds a shared lock on its
-// users file ("<file>-users" beside it) while it is open, and a restore holds it exclusively
-// while it replaces the file: neither gets in while the other holds it. The locks are the
-// system's open file description locks, so that connections of one process count one by one
-// and one closing does not drop another's; a lock ends with its process. The users file is
-// removed by the last one to let go.
+// users file (".<file name>-users", hidden beside it) while it is open, and a restore holds
+// it exclusively while it replaces the file: neither gets in while the other holds it. The
+// locks are the system's open file description locks, so that connections of one process
+// count one by one and one closing does not drop another's; a lock ends with its process.
+// The users file is removed by the last one to let go.
 
 #include <QString>
 
