@@ -27,40 +27,6 @@ using namespace BackupTest;
 
 namespace
 {
-// A connection to the server's maintenance database as the test cluster's login.
-struct Admin {
-    DbAdo db;
-    Admin()
-    {
-        db.SetDbKind(DbAdo::KindServer);
-        db.SetDataSource(DBSource);
-        db.SetLoginUser(DBUser);
-        db.SetPassword(DBPwd);
-        db.SetDatabaseName(QStringLiteral("master"));
-        db.OpenConnection();
-    }
-    bool Exec(const QString &sql)
-    {
-        QSqlQuery q(db.Database());
-        if (q.exec(sql))
-            return true;
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    // The databases whose names start with prefix.
-    QStringList Databases(const QString &prefix)
-    {
-        QStringList r;
-        QSqlQuery q(db.Database());
-        q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, %1) = '%2' ORDER BY 1")
-                   .arg(prefix.size())
-                   .arg(prefix));
-        while (q.next())
-            r << q.value(0).toString();
-        return r;
-    }
-};
-
 // A staging database as a killed restore of name leaves it.
 bool leaveStaging(Admin &admin, const QString &staging, const QString &name)
 {

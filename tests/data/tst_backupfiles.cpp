@@ -24,37 +24,6 @@ using namespace BackupTest;
 
 namespace
 {
-// The server's maintenance database, for what the tests look at beside the account set.
-struct Admin {
-    DbAdo db;
-    Admin()
-    {
-        db.SetDbKind(DbAdo::KindServer);
-        db.SetDataSource(DBSource);
-        db.SetLoginUser(DBUser);
-        db.SetPassword(DBPwd);
-        db.SetDatabaseName(QStringLiteral("master"));
-        db.OpenConnection();
-    }
-    bool Exec(const QString &sql) { return QSqlQuery(db.Database()).exec(sql); }
-    QString Value(const QString &sql)
-    {
-        QSqlQuery r(db.Database());
-        return r.exec(sql) && r.next() ? r.value(0).toString() : QStringLiteral("?");
-    }
-    // The login's own settings (ALTER ROLE ... SET).
-    QString RoleConfig()
-    {
-        return Value(QStringLiteral("SELECT coalesce(array_to_string(rolconfig, ','), '') FROM pg_roles "
-                                    "WHERE rolname = current_user"));
-    }
-    // The databases whose names start with name and an underscore (scratch copies).
-    QString Scratch(const QString &name)
-    {
-        return Value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE '%1\\_%'").arg(name));
-    }
-};
-
 // Every schema object of the database: tables, views, indexes, triggers and functions, so
 // that a restore is seen to leave exactly the program's own.
 QString schemaOf(DbAdo &db)
