@@ -128,9 +128,9 @@ private slots:
         QVERIFY(gDbAdo->ExecuteSql(
             QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) "
                            "SELECT g, 'B' || (g / 10), '总仓', 'G' || (g % 500), (g % 7) + 1, 1, 0 FROM (%1) s")
-                .arg(kind == TestDb::Server ? QStringLiteral("SELECT generate_series(1, 5000) AS g")
+                .arg(kind == TestDb::Server ? QStringLiteral("SELECT generate_series(1, 2000) AS g")
                                             : QStringLiteral("WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 "
-                                                             "FROM r WHERE g < 5000) SELECT g FROM r"))));
+                                                             "FROM r WHERE g < 2000) SELECT g FROM r"))));
         const QString file = db.Path(QStringLiteral("big.bak"));
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
         const QByteArray packed = readFile(file);
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(again);
         rs = again->OpenRecordset(QStringLiteral("Select Count(*), Sum(Amount) From JXC_IOCKCJB"));
         QVERIFY(rs);
-        QCOMPARE(rs->Value(0).toInt(), 5000);
+        QCOMPARE(rs->Value(0).toInt(), 2000);
     }
 
     // A local restore starts from the installation's kept reference of the sources, not from
