@@ -11,6 +11,9 @@
 // upgrade after it takes about a fifth of the file's backup and a sixteenth of pg_dump's). The
 // file's backup reads its large tables on one connection per processor, a few at most, where
 // VACUUM INTO copies pages on one: on two processors the ratio is about 1.2, on four about 0.8.
+// The floor is the previous release's way: the time is to be no more than its, and the
+// backup (compressed) at most 1.5 times the size of its backup (a pg_dump custom archive on the
+// server, a copy of the file on the local file).
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
@@ -20,6 +23,7 @@
 #include "mdlBackRestore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -29,6 +33,18 @@ constexpr int kMovements = 1000000;
 
 std::unique_ptr<TestDb> g_db[2];
 std::unique_ptr<QTemporaryDir> g_backups;
+// The size of the last backup of each engine: the program's and its floor's.
+qint64 g_size[2][2] = {};
+
+// The size of the backup of the round in the backup folder (the floor's, or the program's).
+qint64 backupSize(bool floor)
+{
+    qint64 size = 0;
+    for (const QFileInfo &f : QDir(g_backups->path()).entryInfoList(QDir::Files))
+        if ((f.fileName() == QLatin1String("floor.bak")) == floor)
+            size += f.size();
+    return size;
+}
 
 bool makeData(DbAdo &db)
 {
@@ -64,6 +80,7 @@ void upgradeRun(benchmark::State &state, int kind)
             return;
         }
     }
+    g_size[kind][0] = backupSize(false);
 }
 
 // The views of the set as stored: name and the statement that makes it.
@@ -128,6 +145,7 @@ void floorRun(benchmark::State &state, int kind)
         }
     }
     state.counters["views"] = double(views.size());
+    g_size[kind][1] = backupSize(true);
 }
 
 void BM_Upgrade_Local(benchmark::State &s) { upgradeRun(s, TestDb::Local); }
@@ -153,9 +171,21 @@ int main(int argc, char **argv)
     Bench::MedianReporter reporter;
     Bench::RunRounds(reporter);
     benchmark::Shutdown();
+    // The floor is what the previous release did (its backup a copy of the file, a pg_dump
+    // archive on the server): opening is to be no slower, the backup at most half as large
+    // again.
     for (const char *engine : {"Local", "Server"})
         reporter.Goal("opening a set that needs an upgrade", engine, QStringLiteral("BM_Upgrade_%1").arg(QLatin1String(engine)),
-                      QStringLiteral("BM_Floor_%1").arg(QLatin1String(engine)), 1.5);
+                      QStringLiteral("BM_Floor_%1").arg(QLatin1String(engine)), 1.0);
+    for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+        const char *engine = kind == TestDb::Local ? "Local" : "Server";
+        const qint64 ours = g_size[kind][0], floor = g_size[kind][1];
+        if (ours > 0 && floor > 0)
+            std::printf("backup size %s: %lld bytes / floor %lld bytes\n", engine, static_cast<long long>(ours),
+                        static_cast<long long>(floor));
+        Bench::MedianReporter::GoalRow("backup size over the previous release's", engine,
+                                       ours > 0 && floor > 0 ? double(ours) / double(floor) : -1, 1.5);
+    }
     g_db[1].reset();
     g_db[0].reset();
     g_backups.reset();

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <zlib.h>
+#include "Gzip.h"
 
 #include <cerrno>
 #include <cmath>
@@ -33,73 +33,14 @@ QString badLine(qint64 lineNo, const QString &why)
     return QStringLiteral("备份文件格式不正确：第 %1 行%2，不能恢复").arg(lineNo).arg(why);
 }
 
-// A gzip stream unpacked as it is read (members one after another, as gzip writes them). It
-// knows whether the stream was whole: a file cut short or damaged ends early, and says so.
-class GzipDevice : public QIODevice
+// A packed file unpacked as it is read; it owns the file the reader reads.
+class PackedFile : public Gzip::Reader
 {
   public:
-    explicit GzipDevice(std::unique_ptr<QFile> file) : m_file(std::move(file))
-    {
-        m_ok = inflateInit2(&m_z, 15 + 16) == Z_OK;
-        open(QIODevice::ReadOnly);
-    }
-    ~GzipDevice() override { inflateEnd(&m_z); }
-    bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_finished && QIODevice::bytesAvailable() == 0; }
-    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + (m_finished ? 0 : 1); }
-    bool Whole() const { return m_whole; }
-
-  protected:
-    qint64 readData(char *data, qint64 max) override
-    {
-        qint64 made = 0;
-        while (made < max && !m_finished) {
-            if (!m_ok) {
-                m_finished = true;
-                break;
-            }
-            if (m_z.avail_in == 0) {
-                const qint64 n = m_file->read(m_in, sizeof m_in);
-                if (n <= 0) {
-                    // The input ended inside a member: cut short.
-                    m_finished = true;
-                    m_whole = m_between;
-                    break;
-                }
-                m_z.next_in = reinterpret_cast<Bytef *>(m_in);
-                m_z.avail_in = uInt(n);
-            }
-            m_between = false;
-            m_z.next_out = reinterpret_cast<Bytef *>(data + made);
-            m_z.avail_out = uInt(qMin<qint64>(max - made, 1 << 20));
-            const uInt before = m_z.avail_out;
-            const int rc = inflate(&m_z, Z_NO_FLUSH);
-            made += before - m_z.avail_out;
-            if (rc == Z_STREAM_END) {
-                // Another member may follow; the stream is whole if nothing else does.
-                m_between = true;
-                if (m_z.avail_in == 0 && m_file->atEnd()) {
-                    m_finished = true;
-                    m_whole = true;
-                } else if (inflateReset(&m_z) != Z_OK) {
-                    m_ok = false;
-                }
-            } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-                m_ok = false;
-            }
-        }
-        return made;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
+    explicit PackedFile(std::unique_ptr<QFile> file) : Gzip::Reader(*file), m_file(std::move(file)) {}
 
   private:
     std::unique_ptr<QFile> m_file;
-    z_stream m_z{};
-    char m_in[64 * 1024];
-    bool m_ok = false;
-    bool m_finished = false;
-    bool m_whole = false;
-    bool m_between = false;
 };
 
 // "-- spadesk data backup N" (after a byte-order mark an editor may have put in front).
@@ -247,9 +188,9 @@ Source Open(const QString &path)
         s.error = QStringLiteral("备份文件无法读取：") + file->errorString();
         return s;
     }
-    if (file->peek(2) == QByteArray("\x1f\x8b", 2)) {
+    if (Gzip::IsGzip(file->peek(2))) {
         s.packed = true;
-        s.in = std::make_unique<GzipDevice>(std::move(file));
+        s.in = std::make_unique<PackedFile>(std::move(file));
     } else {
         s.in = std::move(file);
     }
@@ -270,8 +211,8 @@ Source Open(const QString &path)
 
 bool ReadWhole(QIODevice &in)
 {
-    const auto *gz = dynamic_cast<const GzipDevice *>(&in);
-    return !gz || gz->Whole();
+    const auto *gz = dynamic_cast<const Gzip::Reader *>(&in);
+    return !gz || (gz->atEnd() && !gz->Failed());
 }
 
 TextStructure::Line TextStructure::Next(const QByteArray &line, qint64 lineNo, QString *error)

@@ -2,6 +2,7 @@
 
 #include "BackupCheck.h"
 #include "DbAdo.h"
+#include "Gzip.h"
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
 
@@ -23,6 +24,10 @@ namespace
 // What Write puts first and last (BackupCheck reads them).
 const QByteArray kSignature = "-- spadesk data backup 1";
 const QByteArray kEnd = "-- end of backup";
+// zlib's level for backups: its fastest. A backup is made before every upgrade, while the
+// user waits; on the rows of a set (many alike values) the fastest level takes less than half
+// the time of zlib's default and its file is about a tenth larger.
+constexpr int kLevel = 1;
 // The longest header of a block of rows read (a table of the program's has a few hundred
 // columns at most).
 const qsizetype kMaxHeader = 64 * 1024;
@@ -452,10 +457,10 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     std::unique_ptr<sqlite3, SqliteCloser> h(raw);
+    // The engine's text goes to the log; the user is told in the program's words.
     const auto unreadable = [&]() {
-        const QString why = h ? QString::fromUtf8(sqlite3_errmsg(h.get())) : QStringLiteral("无法打开");
-        logRaw(file, why);
-        return QStringLiteral("备份文件无法读取：") + why;
+        logRaw(file, h ? QString::fromUtf8(sqlite3_errmsg(h.get())) : QStringLiteral("sqlite3_open_v2"));
+        return QStringLiteral("备份文件无法读取：文件已损坏或不是本系统的备份文件");
     };
     if (rc != SQLITE_OK)
         return unreadable();
@@ -575,14 +580,21 @@ QString Write(DbAdo &db, const QString &path)
         logRaw(path, err);
         return QStringLiteral("不能读取数据库的表（详见错误日志）");
     }
-    QByteArray buf = kSignature + '\n';
+    // The file is one gzip stream in members: the rows of a table come compressed from the
+    // threads that read them, the few lines around them are compressed here.
+    QByteArray buf, plain = kSignature + '\n';
     const auto flush = [&](bool always) {
+        if (!plain.isEmpty()) {
+            buf += Gzip::Member(plain, kLevel);
+            plain.clear();
+        }
         if (!always && buf.size() < (1 << 20))
             return true;
         const bool ok = out.write(buf) == buf.size();
         buf.clear();
         return ok;
     };
+    const auto pack = [](const QByteArray &lines) { return Gzip::Member(lines, kLevel); };
     // Each table's rows come as COPY text from the connection and go to the file as they
     // come, after the block's header (written once the table's columns are known).
     for (const QString &table : tables) {
@@ -595,14 +607,18 @@ QString Write(DbAdo &db, const QString &path)
             QStringList names;
             for (const QString &c : std::as_const(columns))
                 names << quoted(c);
-            buf += QStringLiteral("COPY %1 (%2) FROM stdin;\n").arg(quoted(table), names.join(QStringLiteral(", "))).toUtf8();
+            plain += QStringLiteral("COPY %1 (%2) FROM stdin;\n").arg(quoted(table), names.join(QStringLiteral(", "))).toUtf8();
         };
-        const bool read = db.CopyOut(table, &columns, [&](const QByteArray &lines) {
-            head();
-            buf += lines;
-            written = flush(false);
-            return written;
-        });
+        const bool read = db.CopyOut(
+            table, &columns,
+            [&](const QByteArray &packed) {
+                head();
+                written = flush(false);
+                buf += packed;
+                written = written && flush(false);
+                return written;
+            },
+            pack);
         if (!written)
             return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
         if (!read) {
@@ -610,9 +626,9 @@ QString Write(DbAdo &db, const QString &path)
             return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
         }
         head();
-        buf += "\\.\n\n";
+        plain += "\\.\n\n";
     }
-    buf += kEnd + '\n';
+    plain += kEnd + '\n';
     if (!flush(true) || !out.flush())
         return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
     out.close();

@@ -1,7 +1,8 @@
 #pragma once
 // What a backup file holds: the rows of a database's tables, as data and nothing else.
 //
-// A backup is a UTF-8 text file in the data format of a COPY block:
+// A backup is a gzip stream (a series of members, as gzip reads it) of a UTF-8 text in the
+// data format of a COPY block:
 //
 //   -- spadesk data backup 1
 //   COPY "sys_info" ("id", "code", "name") FROM stdin;
@@ -13,7 +14,8 @@
 // one block per table, a row per line, its values separated by tabs, "\N" for NULL and
 // backslash escapes for backslash, tab, line feed and carriage return; a binary value is
 // written as "\x" and its hex digits. A file without its last line was cut short and is
-// refused. What a file is, how it must end and which values it may hold are BackupCheck's:
+// refused; the file is written gzip-compressed, and backups of earlier versions, the same text
+// uncompressed, are read as well. What a file is, how it must end and which values it may hold are BackupCheck's:
 // a file is read whole and checked before its load is committed.
 //
 // Loading reads a backup as data only: the rows of the tables and columns the target

@@ -5,9 +5,11 @@
 #include "AppInfo.h"
 #include "Clock.h"
 #include "DbShellHooks.h"
+#include "FileUsers.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "RunValues.h"
+#include "SchemaUpgrade.h"
 #include "SqlDialect.h"
 #include "mdlFile.h"
 
@@ -128,6 +130,17 @@ void clearLeftoverParts(const QString &folder)
     } // the lock file goes with the unlock
 }
 
+// Why the lock of a backup to file was not had, in the user's words.
+QString lockProblem(const QLockFile &lock, const QString &file)
+{
+    switch (lock.error()) {
+    case QLockFile::LockFailedError: return QStringLiteral("文件【%1】正在被另一个备份写入").arg(file);
+    case QLockFile::PermissionError:
+        return QStringLiteral("备份文件夹【%1】不能写入，请检查文件夹的权限").arg(QFileInfo(file).absolutePath());
+    default: return QStringLiteral("不能在备份文件夹【%1】建立锁文件").arg(QFileInfo(file).absolutePath());
+    }
+}
+
 // Writes a backup to file through write (given the temporary name to write), under the
 // lock of its temporary file, after clearing the leftovers of the folder.
 QString writeBackup(const QString &file, const std::function<QString(const QString &part)> &write)
@@ -137,7 +150,7 @@ QString writeBackup(const QString &file, const std::function<QString(const QStri
     QLockFile lock(partLockName(part));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
-        return QStringLiteral("文件【%1】正在被另一个备份写入").arg(file);
+        return lockProblem(lock, file);
     QFile::remove(part);
     return completePart(part, file, write(part));
 }
@@ -200,7 +213,7 @@ QString serverBackup(const QString &file, const QString &database, DbAdo &db)
     if (SqlCheckedName(wanted).isEmpty())
         return QStringLiteral("数据库名称不合法：") + wanted;
     if (!db.IsOpen() && !db.OpenConnection())
-        return db.LastError();
+        return logged(QStringLiteral("DBBackupDatabase"), wanted, db.LastError(), QStringLiteral("不能连接数据库服务器"));
     const QString real = serverDatabaseName(db, wanted);
     if (real.isEmpty())
         return QStringLiteral("数据库不存在：") + wanted;
@@ -258,6 +271,71 @@ void setServerProbe(DbAdo &probe, const QString &database)
     probe.SetLoginUser(DBUser);
     probe.SetPassword(DBPwd);
     probe.SetDatabaseName(database);
+}
+
+// Restores of one database hold a lock of the server while they run, on the maintenance
+// database's connection (a lock of the session: a killed restore's goes with it). Whatever
+// finds a restore's scratch databases leaves them alone while their restore holds it.
+const char kRestoreLock[] = "SELECT pg_try_advisory_lock(7301, hashtext(?))";
+
+// Takes the lock of restores of name on admin (the maintenance database); false while
+// another restore of it runs.
+bool tryRestoreLock(DbAdo &admin, const QString &name)
+{
+    QVariantList row;
+    return rawExec(admin, QString::fromLatin1(kRestoreLock), {name}, &row).isEmpty() && row.value(0).toBool();
+}
+
+// What a restore's staging database is marked with, so that it is known as such when its
+// restore was killed.
+QString stagingMark(const QString &name) { return QStringLiteral("spadesk restore of ") + name; }
+
+// Drops the staging databases of killed restores of any database of the server (those no
+// running restore holds); admin is connected to the maintenance database.
+void dropKilledStaging(DbAdo &admin)
+{
+    QSqlQuery q(admin.Database());
+    if (!q.exec(QStringLiteral("SELECT d.datname, substr(s.description, 20) FROM pg_database d "
+                               "JOIN pg_shdescription s ON s.objoid = d.oid AND s.classoid = 'pg_database'::regclass "
+                               "WHERE s.description LIKE 'spadesk restore of %' ORDER BY d.oid")))
+        return;
+    QList<std::pair<QString, QString>> staging;
+    while (q.next())
+        staging.append({q.value(0).toString(), q.value(1).toString()});
+    static const QRegularExpression scratch(QStringLiteral("_rst[0-9a-f]{6}\\z"));
+    for (const auto &[db, of] : staging) {
+        if (!scratch.match(db).hasMatch() || !tryRestoreLock(admin, of))
+            continue; // its restore is running
+        // One still in use refuses to go and is left alone.
+        const QString err = rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
+        WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), db, err.isEmpty() ? QStringLiteral("已删除中断的恢复留下的数据库") : err);
+        rawExec(admin, QStringLiteral("SELECT pg_advisory_unlock(7301, hashtext(?))"), {of});
+    }
+}
+
+// Puts name in order after an interrupted restore (see RecoverServerRestore), holding the
+// lock of its restores on admin. True when the database is there afterwards.
+bool recoverScratch(DbAdo &admin, const QString &name)
+{
+    const QStringList scratch = scratchDatabases(admin, name);
+    bool present = !serverDatabaseName(admin, name).isEmpty();
+    QStringList olds = scratch.filter(QRegularExpression(QStringLiteral("_old[0-9a-f]{6}$")));
+    if (!present && !olds.isEmpty()) {
+        // Interrupted between moving the old database aside and putting the restored one in
+        // its place: the account set goes on as it was before the restore.
+        const QString back = olds.takeFirst();
+        const QString err =
+            rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(back), quotedIdent(name)));
+        WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), back + QStringLiteral(" -> ") + name,
+                    err.isEmpty() ? QStringLiteral("中断的恢复已撤销") : err);
+        present = err.isEmpty();
+    }
+    // What is left are copies no longer needed; one still in use refuses to go and is left
+    // alone.
+    for (const QString &db : scratch)
+        if (db != name && (present || !olds.contains(db)) && serverDatabaseName(admin, db) == db)
+            rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
+    return present;
 }
 
 // The database a restore loads into, dropped when it goes out of scope unless it was put
@@ -334,7 +412,12 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
 
     DbAdo admin;
     if (!openServerAdmin(admin, &err))
-        return err;
+        return logged(QStringLiteral("DBRestoreDatabase"), name, err, QStringLiteral("不能连接数据库服务器"));
+    if (!tryRestoreLock(admin, name))
+        return QStringLiteral("数据库【%1】正在由另一个工作站恢复，请稍后再试").arg(name);
+    // What killed restores left goes first.
+    dropKilledStaging(admin);
+    recoverScratch(admin, name);
     const QString existing = serverDatabaseName(admin, name);
     if (!replace && !existing.isEmpty())
         return QStringLiteral("数据库已经存在!");
@@ -347,6 +430,7 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
     StagingDatabase staging(admin, scratchName(name, QStringLiteral("rst")));
     if (!DbSchema::CreateServerDatabase(ServerLoginOf(DBSource, DBUser, DBPwd), dbDir, def, staging.Name(), &err))
         return logged(QStringLiteral("DBRestoreDatabase"), staging.Name(), err, QStringLiteral("不能建立恢复用的数据库"));
+    rawExec(admin, QStringLiteral("COMMENT ON DATABASE %1 IS %2").arg(quotedIdent(staging.Name()), SqlText(stagingMark(name))));
     {
         DbAdo target;
         setServerProbe(target, staging.Name());
@@ -392,6 +476,8 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
         if (!err.isEmpty())
             return logged(QStringLiteral("DBRestoreDatabase"), existing, err, QStringLiteral("不能替换数据库【%1】").arg(existing));
     }
+    // In its place it is the account set, no longer a staging database.
+    rawExec(admin, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(quotedIdent(staging.Name())));
     err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(staging.Name()), quotedIdent(name)));
     if (!err.isEmpty()) {
         if (!old.isEmpty())
@@ -418,6 +504,32 @@ QString localBackup(const QString &file, DbAdo &db)
     return dataBackup(file, QString(), db);
 }
 
+// Makes part a database of def as its sources build it: a copy of the installation's kept
+// reference (the database the upgrade compares with, built once for these sources), with
+// def's password; where there is no sound one it is built from the sources, and kept as the
+// reference for the next time.
+bool freshLocalFile(const QString &dbDir, const DbSchema::DatabaseDef &def, const QString &part, QString *err)
+{
+    const QString reference = SchemaUpgrade::ReferencePath(dbDir, def);
+    if (QFileInfo(reference).isFile() && QFile::copy(reference, part)) {
+        QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
+        DbAdo t;
+        t.SetDbKind(DbAdo::KindLocal);
+        t.SetDataSource(part);
+        QVariantList check;
+        const bool sound = t.OpenConnection() && rawExec(t, QStringLiteral("PRAGMA quick_check"), {}, &check).isEmpty()
+                           && check.value(0).toString() == QLatin1String("ok") && SchemaUpgrade::IsCurrent(t, dbDir, def)
+                           && (def.password.isEmpty() || t.SetFilePassword(def.password));
+        t.CloseConnection();
+        if (sound)
+            return true;
+        WriteErrLog(owner(), QStringLiteral("DBRestoreDatabase"), reference, QStringLiteral("参照数据库不可用，从源文件重建"));
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+    }
+    return DbSchema::BuildLocalFile(dbDir, def, part, err, reference);
+}
+
 QString localRestore(const QString &file, const QString &target, const QString &defFile, bool replace)
 {
     if (target.trimmed().isEmpty())
@@ -428,6 +540,12 @@ QString localRestore(const QString &file, const QString &target, const QString &
         return QStringLiteral("备份文件不能是数据库文件本身");
     if (!replace && QFileInfo::exists(target))
         return QStringLiteral("数据库已经存在!");
+    // A workstation that has the set open would go on with the file it opened, its rows
+    // gone from the set: none may have it open, and none opens it until the new one is in
+    // place.
+    FileUsers users;
+    if (users.Take(target, true) == FileUsers::Busy)
+        return QStringLiteral("帐套【%1】正在被其他工作站使用，请其他工作站退出帐套后再恢复！").arg(target);
     QString dbDir;
     DbSchema::DatabaseDef def;
     QString err;
@@ -445,7 +563,7 @@ QString localRestore(const QString &file, const QString &target, const QString &
             QFile::remove(f);
     };
     dropPart();
-    if (!DbSchema::BuildLocalFile(dbDir, def, part, &err)) {
+    if (!freshLocalFile(dbDir, def, part, &err)) {
         dropPart();
         return logged(QStringLiteral("DBRestoreDatabase"), part, err, QStringLiteral("不能建立恢复用的数据库文件"));
     }
@@ -480,7 +598,7 @@ QString restore(const QString &file, const QString &database, const QString &def
         return DBType == DbAdo::KindServer ? serverRestore(file, database, defFile, replace)
                                            : localRestore(file, database, defFile, replace);
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return logged(QStringLiteral("DBRestoreDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("恢复失败"));
     }
 }
 }  // namespace
@@ -544,9 +662,7 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
             WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), file, err);
         return err;
     } catch (const std::exception &e) {
-        const QString err = QString::fromUtf8(e.what());
-        WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), err, err);
-        return err;
+        return logged(QStringLiteral("DBBackupDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("备份失败"));
     }
 }
 
@@ -562,28 +678,37 @@ bool RecoverServerRestore(const QString &database)
             WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), name, err);
             return false;
         }
-        const QStringList scratch = scratchDatabases(admin, name);
-        bool present = !serverDatabaseName(admin, name).isEmpty();
-        QStringList olds = scratch.filter(QRegularExpression(QStringLiteral("_old[0-9a-f]{6}$")));
-        if (!present && !olds.isEmpty()) {
-            // Interrupted between moving the old database aside and putting the restored one
-            // in its place: the account set goes on as it was before the restore.
-            const QString back = olds.takeFirst();
-            err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(back), quotedIdent(name)));
-            WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), back + QStringLiteral(" -> ") + name,
-                        err.isEmpty() ? QStringLiteral("中断的恢复已撤销") : err);
-            present = err.isEmpty();
-        }
-        // What is left are copies no longer needed; one still in use (a restore running on
-        // another workstation) refuses to go and is left alone.
-        for (const QString &db : scratch)
-            if (db != name && (present || !olds.contains(db)) && serverDatabaseName(admin, db) == db)
-                rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
+        // A restore running on another workstation is left to finish.
+        const bool present = tryRestoreLock(admin, name) ? recoverScratch(admin, name)
+                                                         : !serverDatabaseName(admin, name).isEmpty();
         admin.CloseConnection();
         return present;
     } catch (const std::exception &e) {
         WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), name, QString::fromUtf8(e.what()));
         return false;
+    }
+}
+
+void ClearRestoreLeftovers(DbAdo &db)
+{
+    try {
+        QVariantList row;
+        if (!rawExec(db, QStringLiteral("SELECT count(*) FROM pg_shdescription WHERE classoid = 'pg_database'::regclass "
+                                        "AND description LIKE 'spadesk restore of %'"),
+                     {}, &row)
+                 .isEmpty()
+            || row.value(0).toInt() == 0)
+            return;
+        DbAdo admin;
+        QString err;
+        if (!openServerAdmin(admin, &err)) {
+            WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), QString(), err);
+            return;
+        }
+        dropKilledStaging(admin);
+        admin.CloseConnection();
+    } catch (const std::exception &e) {
+        WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), QString(), QString::fromUtf8(e.what()));
     }
 }
 

@@ -67,6 +67,9 @@ void ClearBackupLeftovers(const QString &folder);
 // there, the old copy gets the name back; copies no longer needed are dropped (one still in
 // use is left alone). Logs what it did. True when the database is there afterwards.
 bool RecoverServerRestore(const QString &database);
+// Drops the staging databases that killed restores of any account set left on the server db
+// is connected to (those whose restore is not running); at start.
+void ClearRestoreLeftovers(DbAdo &db);
 // Whether the server db is connected to holds such copies of database.
 bool HasRestoreLeftovers(DbAdo &db, const QString &database);
 

@@ -170,6 +170,9 @@ bool DBAdoConnect(DbAdoPtr &db)
                 opened = db->OpenConnection();
             else if (opened && HasRestoreLeftovers(*db, DBName))
                 RecoverServerRestore(DBName);
+            // What killed restores of other sets left goes too.
+            if (opened)
+                ClearRestoreLeftovers(*db);
         }
         if (opened) {
             const QString problem = AccountSetProblem(*db, false);

@@ -132,6 +132,7 @@ void DbAdo::Private::closeDb()
         connName.clear();
     }
     handle = nullptr;
+    users.Release();
     open = false;
     if (transDepth > 0)
         --g_openTransactions;
@@ -150,6 +151,11 @@ bool DbAdo::Private::openLocal()
     // holds at least its header (CreateLocalFile), so an empty one was damaged.
     if (fi.size() == 0) {
         lastError = QStringLiteral("数据库文件已损坏（文件为空）：") + dataSource;
+        return false;
+    }
+    // A restore replacing the file holds its users lock: nobody opens it meanwhile.
+    if (users.Take(dataSource, false) == FileUsers::Busy) {
+        lastError = QStringLiteral("数据库文件正在恢复，请稍后再打开：") + dataSource;
         return false;
     }
     connName = QStringLiteral("DbAdo_%1").arg(++g_connSeq);

@@ -96,8 +96,12 @@ public:
     // table's column names, in order, go to *columns first; then the lines go to out in
     // pieces of whole lines as they are read (one COPY stream on the server, the file's own
     // statement on a local file; no value passes through a QVariant). False with LastError
-    // set when the table cannot be read, or when out returns false.
-    bool CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out);
+    // set when the table cannot be read, or when out returns false. With pack, each piece
+    // goes to out as pack made it, made in the thread that read it (a large table of a
+    // local file is read on several threads at once): pack must be safe to call from any.
+    using CopyPack = std::function<QByteArray(const QByteArray &lines)>;
+    bool CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out,
+                 const CopyPack &pack = {});
 
     bool ClearTable(const QString &table, int timeoutSeconds = 600);
     bool TableExists(const QString &name);

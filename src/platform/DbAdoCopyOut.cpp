@@ -53,6 +53,9 @@ int doubleText(char *out, double v)
     return int(qt.size());
 }
 
+// Lines as they go out: as pack makes them, when there is one.
+QByteArray packedLines(const QByteArray &lines, const DbAdo::CopyPack &pack) { return pack ? pack(lines) : lines; }
+
 // The lines of CopyOut as they are made, written in place: a value at a time through
 // QByteArray's appends costs more than reading it.
 class Lines
@@ -313,7 +316,7 @@ class SpanCopy
   public:
     enum State : char { Open, Claimed, Ready, HandedBack };
 
-    explicit SpanCopy(const Spans &spans) : m_spans(spans), m_window(2 * spans.readers)
+    SpanCopy(const Spans &spans, const DbAdo::CopyPack &pack) : m_spans(spans), m_window(2 * spans.readers), m_pack(pack)
     {
         m_text.resize(spans.count);
         m_state.resize(spans.count, Open);
@@ -335,10 +338,11 @@ class SpanCopy
             lock.unlock();
             Lines lines;
             const bool ok = reader.read(m_spans, k, columns, lines);
+            const QByteArray text = ok ? packed(lines.release()) : QByteArray();
             lock.lock();
             m_state[k] = ok ? Ready : HandedBack;
             if (ok)
-                m_text[k] = lines.release();
+                m_text[k] = text;
             m_wake.notify_all();
             if (!ok)
                 return;
@@ -366,11 +370,12 @@ class SpanCopy
                 lock.unlock();
                 Lines lines;
                 const bool ok = reader.read(m_spans, k, columns, lines);
+                const QByteArray text = ok ? packed(lines.release()) : QByteArray();
                 lock.lock();
                 if (!ok)
                     return stop();
                 m_state[k] = Ready;
-                m_text[k] = lines.release();
+                m_text[k] = text;
                 m_wake.notify_all();
             }
             const QByteArray text = std::move(m_text[w]);
@@ -387,6 +392,9 @@ class SpanCopy
     }
 
   private:
+    // A span's lines as they go out; made by the thread that read them, outside the lock.
+    QByteArray packed(QByteArray lines) const { return m_pack && !lines.isEmpty() ? m_pack(lines) : lines; }
+
     bool stop()
     {
         m_stop = true;
@@ -403,6 +411,7 @@ class SpanCopy
     int m_next = 0;      // the first span nobody has claimed
     int m_written = 0;   // the spans given to out
     bool m_stop = false;
+    const DbAdo::CopyPack &m_pack;
 };
 
 // A row of the server's COPY text made the same as ours: the columns the driver reads as
@@ -451,12 +460,13 @@ void appendServerRow(QByteArray &buf, const char *row, qsizetype size, const QBi
 // The spans read on the transaction's connection h and on connections of their own; false
 // when reading on h failed (its text and code in err and code) or out did (written false).
 bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int columns,
-               const std::function<bool(const QByteArray &)> &out, bool *written, QString *err, QString *code)
+               const std::function<bool(const QByteArray &)> &out, const DbAdo::CopyPack &pack, bool *written,
+               QString *err, QString *code)
 {
     SpanReader reader;
     bool ok = reader.use(h, sql);
     if (ok) {
-        SpanCopy copy(spans);
+        SpanCopy copy(spans, pack);
         const QByteArray file = sqlite3_db_filename(h, "main");
         std::vector<std::thread> others;
         for (int i = 1; i < spans.readers; ++i)
@@ -475,7 +485,7 @@ bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int column
 }  // namespace
 
 bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
-                                   const std::function<bool(const QByteArray &)> &out)
+                                   const std::function<bool(const QByteArray &)> &out, const DbAdo::CopyPack &pack)
 {
     const QByteArray name = quotedName(table).toUtf8();
     const QByteArray sql = "SELECT * FROM " + name;
@@ -496,7 +506,7 @@ bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
         sqlite3_finalize(st);
         ++statements;
         QString err, code;
-        ok = copySpans(handle, spans, sql + " WHERE rowid BETWEEN ?1 AND ?2", count, out, &written, &err, &code);
+        ok = copySpans(handle, spans, sql + " WHERE rowid BETWEEN ?1 AND ?2", count, out, pack, &written, &err, &code);
         if (!ok && written)
             engineFailure(err, code);
     } else {
@@ -504,7 +514,7 @@ bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
         int step;
         while ((step = sqlite3_step(st)) == SQLITE_ROW) {
             putSqliteRow(lines, st, count);
-            if (lines.size() >= kCopyChunk && !(written = out(lines.take())))
+            if (lines.size() >= kCopyChunk && !(written = out(packedLines(lines.take(), pack))))
                 break;
         }
         if (written && step != SQLITE_DONE) {
@@ -513,7 +523,7 @@ bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
         }
         sqlite3_finalize(st);
         if (ok && written && lines.size() > 0)
-            written = out(lines.take());
+            written = out(packedLines(lines.take(), pack));
     }
     if (ok && !written)
         lastError = QStringLiteral("数据未能写出：") + table;
@@ -521,7 +531,7 @@ bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
 }
 
 bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
-                                   const std::function<bool(const QByteArray &)> &out)
+                                   const std::function<bool(const QByteArray &)> &out, const DbAdo::CopyPack &pack)
 {
     PGconn *conn = pgConnection(db);
     if (!conn) {
@@ -594,7 +604,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
                 else
                     appendServerRow(buf, row, n, doubles);
                 if (buf.size() >= kCopyChunk) {
-                    written = out(buf);
+                    written = out(packedLines(buf, pack));
                     buf.clear();
                 }
             }
@@ -612,7 +622,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
             PQclear(res);
         }
         if (ok && written && !buf.isEmpty())
-            written = out(buf);
+            written = out(packedLines(buf, pack));
     }
     if (!endServerStatement(false, ok, err, code))
         return false;
@@ -621,12 +631,13 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     return written;
 }
 
-bool DbAdo::CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out)
+bool DbAdo::CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out,
+                    const CopyPack &pack)
 {
     d->startCall();
     if (!d->open) {
         d->lastError = kNotOpen;
         return false;
     }
-    return d->isServer() ? d->copyOutServer(table, columns, out) : d->copyOutSqlite(table, columns, out);
+    return d->isServer() ? d->copyOutServer(table, columns, out, pack) : d->copyOutSqlite(table, columns, out, pack);
 }

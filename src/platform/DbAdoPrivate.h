@@ -3,6 +3,7 @@
 // includes this header.
 
 #include "DbAdo.h"
+#include "FileUsers.h"
 #include "Recordset.h"
 
 #include <QBitArray>
@@ -26,6 +27,7 @@ struct DbAdo::Private
     QString connName;
     QSqlDatabase db;
     sqlite3 *handle = nullptr;  // the SQLite connection under db (kind 0)
+    FileUsers users;            // held while a local file is open (kind 0)
     bool open = false;
 
     QString lastError;
@@ -65,8 +67,10 @@ struct DbAdo::Private
     bool bulkSqlite(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     bool bulkServer(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     // The rows of CopyOut on each engine.
-    bool copyOutSqlite(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out);
-    bool copyOutServer(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out);
+    bool copyOutSqlite(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out,
+                       const DbAdo::CopyPack &pack);
+    bool copyOutServer(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out,
+                       const DbAdo::CopyPack &pack);
     // A value that cannot be stored exactly (StoredValue.h), refused as a failed statement
     // before it reaches SQL: false. A NUL has code "NUL", anything else "EXACT".
     bool refuseValue(const QString &why);

@@ -358,6 +358,43 @@ bool databaseExists(QSqlDatabase db, const QString &name)
     return q.exec() && q.next();
 }
 
+// A template's objects belong to the owner of whichever database is made from it (the
+// server's pg_database_owner): the login that restores or creates an account set owns what
+// it holds, as the login that built the template does its own copies. Objects of extensions
+// and sequences that belong to a table are left to follow them.
+const char kOwnedByDatabaseOwner[] = R"(DO $$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT c.oid::regclass AS obj, CASE c.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                  WHEN 'S' THEN 'SEQUENCE' WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END AS kind
+           FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+           WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f')
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                             AND d.deptype IN ('e', 'a', 'i'))
+  LOOP
+    EXECUTE format('ALTER %s %s OWNER TO pg_database_owner', r.kind, r.obj);
+  END LOOP;
+  FOR r IN SELECT p.oid::regprocedure AS obj, CASE p.prokind WHEN 'p' THEN 'PROCEDURE' WHEN 'a' THEN 'AGGREGATE'
+                  ELSE 'FUNCTION' END AS kind
+           FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+           WHERE n.nspname = 'public'
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                             AND d.deptype = 'e')
+  LOOP
+    EXECUTE format('ALTER %s %s OWNER TO pg_database_owner', r.kind, r.obj);
+  END LOOP;
+  FOR r IN SELECT t.oid::regtype AS obj FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+           WHERE n.nspname = 'public' AND t.typtype = 'd'
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid
+                             AND d.deptype = 'e')
+  LOOP
+    EXECUTE format('ALTER DOMAIN %s OWNER TO pg_database_owner', r.obj);
+  END LOOP;
+END $$)";
+// Part of a template's name beside its sources' hash: templates made before their objects
+// belonged to the database's owner are replaced.
+const char kTemplateLayout[] = "|owned by the database owner";
+
 // Holds the server-wide template lock for its lifetime.
 class TemplateLock
 {
@@ -412,11 +449,14 @@ QString ensureTemplateLocked(QSqlDatabase admin, const DbSchema::ServerLogin &lo
         bool ok;
         {
             DbAdo db;
-            ok = openServer(db, login, building, error) && DbSchema::Apply(db, dbDir, def, error);
+            ok = openServer(db, login, building, error) && DbSchema::Apply(db, dbDir, def, error)
+                 && runRaw(db.Database(), QString::fromLatin1(kOwnedByDatabaseOwner), error);
             db.CloseConnection();
         }
+        // Any login that may create databases may copy it (not only the one that built it).
         if (ok)
-            ok = runRaw(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name), error);
+            ok = runRaw(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name), error)
+                 && runRaw(admin, QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true").arg(name), error);
         if (!ok) {
             runRaw(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building), nullptr);
             return QString();
@@ -435,7 +475,8 @@ QString ensureTemplateLocked(QSqlDatabase admin, const DbSchema::ServerLogin &lo
                     old << q.value(0).toString();
         }
         for (const QString &o : old)
-            runRaw(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(o), nullptr);
+            if (runRaw(admin, QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE false").arg(o), nullptr))
+                runRaw(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(o), nullptr);
     }
     return name;
 }
@@ -819,7 +860,9 @@ QString DbSchema::ServerTemplateName(const QString &dbDir, const DatabaseDef &de
     const QString key = SqlCheckedName(def.Key()).toLower();
     if (key.isEmpty() || SourceFiles(dbDir, def).isEmpty())
         return QString();
-    return QStringLiteral("spadesk_%1_%2").arg(key, SourceHash(dbDir, def).left(12));
+    const QByteArray layout = (SourceHash(dbDir, def) + QLatin1String(kTemplateLayout)).toUtf8();
+    return QStringLiteral("spadesk_%1_%2").arg(key, QString::fromLatin1(
+                                                        QCryptographicHash::hash(layout, QCryptographicHash::Sha256).toHex().left(12)));
 }
 
 QString DbSchema::EnsureServerTemplate(const ServerLogin &login, const QString &dbDir, const DatabaseDef &def,

@@ -2,15 +2,64 @@
 // Small helpers shared by the backup and restore tests: the files a test writes and reads back,
 // and the temporary files a backup or restore must not leave behind.
 
+#include "DbAdo.h"
+#include "Gzip.h"
+#include "mdlDbConn.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
 namespace BackupTest
 {
+// The server's maintenance database as the connection settings' login, for what the tests look
+// at beside the account set.
+struct Admin {
+    DbAdo db;
+    Admin()
+    {
+        db.SetDbKind(DbAdo::KindServer);
+        db.SetDataSource(DBSource);
+        db.SetLoginUser(DBUser);
+        db.SetPassword(DBPwd);
+        db.SetDatabaseName(QStringLiteral("master"));
+        db.OpenConnection();
+    }
+    bool Exec(const QString &sql) { return QSqlQuery(db.Database()).exec(sql); }
+    QString Value(const QString &sql)
+    {
+        QSqlQuery r(db.Database());
+        return r.exec(sql) && r.next() ? r.value(0).toString() : QStringLiteral("?");
+    }
+    // The login's own settings (ALTER ROLE ... SET).
+    QString RoleConfig()
+    {
+        return Value(QStringLiteral("SELECT coalesce(array_to_string(rolconfig, ','), '') FROM pg_roles "
+                                    "WHERE rolname = current_user"));
+    }
+    // The databases whose names start with name and an underscore (scratch copies).
+    QString Scratch(const QString &name)
+    {
+        return Value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE '%1\\_%'").arg(name));
+    }
+    // The databases whose names start with prefix, in name order.
+    QStringList Databases(const QString &prefix)
+    {
+        QStringList r;
+        QSqlQuery q(db.Database());
+        q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, length(?)) = ? ORDER BY 1"));
+        q.addBindValue(prefix);
+        q.addBindValue(prefix);
+        if (q.exec())
+            while (q.next())
+                r << q.value(0).toString();
+        return r;
+    }
+};
+
 // True when the folder holds no temporary file of a backup or restore ("*.part").
 inline bool noPartFiles(const QString &folder)
 {
@@ -32,15 +81,17 @@ inline QByteArray readFile(const QString &path)
 }
 
 // data gzip-compressed, as a packed backup is.
-inline QByteArray gzipped(const QByteArray &data)
+inline QByteArray gzipped(const QByteArray &data) { return Gzip::Member(data); }
+
+// The text a backup file holds: uncompressed when it is compressed (as backups are written).
+inline QByteArray readBackupText(const QString &path)
 {
-    QProcess p;
-    p.start(QStringLiteral("gzip"), {QStringLiteral("-c")});
-    if (!p.waitForStarted(10000))
-        return {};
-    p.write(data);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    if (!Gzip::IsGzip(f.peek(2)))
+        return f.readAll();
+    Gzip::Reader text(f);
+    return text.readAll();
 }
 }  // namespace BackupTest

@@ -520,7 +520,7 @@ private slots:
 
         const QString file = db.Path(QStringLiteral("values.bak"));
         QCOMPARE(BackupFile::Write(*gDbAdo, file), QString());
-        const QByteArray written = readFile(file);
+        const QByteArray written = readBackupText(file);
         const qsizetype at = written.indexOf(header);
         QVERIFY(at > 0);
         const qsizetype end = written.indexOf("\n\\.\n", at);

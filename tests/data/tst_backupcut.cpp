@@ -59,7 +59,7 @@ private slots:
         QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Insert Into XM_Type (ID, Code, Name) Values (9001, 'X1', '类别')")));
         const QString file = db.Path(QStringLiteral("a.bak"));
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
-        const QByteArray backup = readFile(file);
+        const QByteArray backup = readBackupText(file);
         QVERIFY(backup.startsWith(kHead));
         const qint64 hotels = count(*gDbAdo, QStringLiteral("YL_Hotel"));
         const qint64 types = count(*gDbAdo, QStringLiteral("XM_Type"));

@@ -24,37 +24,6 @@ using namespace BackupTest;
 
 namespace
 {
-// The server's maintenance database, for what the tests look at beside the account set.
-struct Admin {
-    DbAdo db;
-    Admin()
-    {
-        db.SetDbKind(DbAdo::KindServer);
-        db.SetDataSource(DBSource);
-        db.SetLoginUser(DBUser);
-        db.SetPassword(DBPwd);
-        db.SetDatabaseName(QStringLiteral("master"));
-        db.OpenConnection();
-    }
-    bool Exec(const QString &sql) { return QSqlQuery(db.Database()).exec(sql); }
-    QString Value(const QString &sql)
-    {
-        QSqlQuery r(db.Database());
-        return r.exec(sql) && r.next() ? r.value(0).toString() : QStringLiteral("?");
-    }
-    // The login's own settings (ALTER ROLE ... SET).
-    QString RoleConfig()
-    {
-        return Value(QStringLiteral("SELECT coalesce(array_to_string(rolconfig, ','), '') FROM pg_roles "
-                                    "WHERE rolname = current_user"));
-    }
-    // The databases whose names start with name and an underscore (scratch copies).
-    QString Scratch(const QString &name)
-    {
-        return Value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE '%1\\_%'").arg(name));
-    }
-};
-
 // Every schema object of the database: tables, views, indexes, triggers and functions, so
 // that a restore is seen to leave exactly the program's own.
 QString schemaOf(DbAdo &db)
@@ -334,7 +303,7 @@ private slots:
                 : QByteArray("CREATE TRIGGER wipe AFTER INSERT ON Sys_Log BEGIN DELETE FROM Sys_Users; END;\n"
                              "CREATE TABLE Evil (X TEXT);\n");
         const QByteArray end("-- end of backup\n");
-        QByteArray data = readFile(file);
+        QByteArray data = readBackupText(file);
         QVERIFY(data.endsWith(end));
         switch (change) {
         case 0: // after the first block of rows
@@ -351,10 +320,20 @@ private slots:
             data.insert(data.size() - end.size(), "COPY \"sys_info\" (\"id\", \"code\") FROM stdin;\n5002\tT8\tx\n\\.\n");
             break;
         case 4: // refused once it is longer than a line may be, not read whole
-            data.insert(data.indexOf("\n\\.\n") + 4, QByteArray(BackupFile::kMaxLine + 1, '\t') + '\n');
             break;
         }
-        QVERIFY(writeFile(file, data));
+        if (change == 4) { // written as it goes: the line alone is larger than the rest of the test
+            const qsizetype at = data.indexOf("\n\\.\n") + 4;
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray tabs(1 << 20, '\t');
+            QVERIFY(out.write(data.left(at)) == at);
+            for (qint64 left = BackupFile::kMaxLine + 1; left > 0; left -= tabs.size())
+                QVERIFY(out.write(tabs.constData(), qMin<qint64>(left, tabs.size())) > 0);
+            QVERIFY(out.write("\n" + data.mid(at)) > 0);
+        } else {
+            QVERIFY(writeFile(file, data));
+        }
 
         std::unique_ptr<Admin> admin;
         QString settingsBefore;
