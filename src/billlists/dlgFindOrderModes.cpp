@@ -24,6 +24,7 @@
 #include "mdlSoftParm.h"
 #include "FlexGridView.h"
 #include "MainWindowService.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "NumberInput.h"
 #include "RunValues.h"
@@ -226,7 +227,7 @@ void dlgFindOrder::updateWSFMoney()
     const int t = grdPage.ColIndex(QStringLiteral("SFKFlag"));
     const int b = grdPage.ColIndex(QStringLiteral("BCSFMoney"));
     for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r) {
-        const double rest = Vb::Round(cellNumber(r, "TotalPrice") - cellNumber(r, "YSFMoney") - cellNumber(r, "YTMoney"), 2);
+        const double rest = Money::Round(cellNumber(r, "TotalPrice") - cellNumber(r, "YSFMoney") - cellNumber(r, "YTMoney"));
         if (w >= 0) {
             grdPage.SetTextMatrix(r, w, Vb::NumToText(rest));
             if (rest > 0)
@@ -275,12 +276,12 @@ void dlgFindOrder::validateEdit(int row, int col, bool &cancel)
             cancel = true;
             return;
         }
-        if (Vb::Round(*v, 2) > rest + 0.005) {
+        if (Money::Units(*v) > Money::Units(rest)) {
             warn(QStringLiteral("收付款金额不能大于未收付金额，请重新输入！"));
             cancel = true;
             return;
         }
-        grdPage.SetEditText(Vb::NumToText(Vb::Round(*v, 2)));
+        grdPage.SetEditText(Vb::NumToText(Money::Round(*v)));
         grdPage.SetTextMatrix(row, col, grdPage.EditText());
         recalcSum();
     } else if (key == QLatin1String("sfkflag") && b >= 0) {
@@ -317,7 +318,7 @@ QList<SettleRow> dlgFindOrder::SettleRows() const
         s.total = cellNumber(r, "TotalPrice");
         s.settled = cellNumber(r, "YSFMoney");
         s.returned = cellNumber(r, "YTMoney");
-        s.amount = b < 0 ? 0 : Vb::Round(Vb::Val(grdPage.TextMatrix(r, b)), 2);
+        s.amount = b < 0 ? 0 : Money::Round(Vb::Val(grdPage.TextMatrix(r, b)));
         rows << s;
     }
     return rows;

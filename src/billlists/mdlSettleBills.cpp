@@ -1,6 +1,7 @@
 #include "mdlSettleBills.h"
 
 #include "DbAdo.h"
+#include "Money.h"
 #include "mdlFile.h"
 #include "clsOrder.h"
 #include "mdlOrderStore.h"
@@ -28,8 +29,9 @@ bool failDb(QString *error, DbAdo &db, const QString &what)
     return fail(error, QStringLiteral("生成收付款单失败，没有保存任何内容：") + what);
 }
 
-// Amounts compare in cents, so a rest of 0.30 covers an amount of 0.3 however the sums round.
-constexpr double kCent = 0.005;
+// Amounts compare as money (Money::Units), so a rest of 0.30 covers an amount of 0.3 however
+// the sums round; the stored rest is held to the same, less half a unit of the last decimal.
+double HalfUnit() { return Money::FromUnits(1) / 2; }
 
 // The new bill's header: the party of the group's first bill and nothing of its audit, void,
 // settled-money or stock state.
@@ -105,7 +107,7 @@ bool SettleBills(DbAdo &db, const SettleMode &mode, const QList<SettleRow> &rows
                                    + QStringLiteral("金额必须大于0！"));
         if (r.amount == 0)
             continue;
-        if (r.amount > r.Unpaid() + kCent)
+        if (Money::Units(r.amount) > Money::Units(r.Unpaid()))
             return fail(error, QStringLiteral("单据[") + r.code + QStringLiteral("]：收付款金额不能大于未收付金额，请重新输入！"));
         if (groups.isEmpty() || groups.last().first().party != r.party)
             groups.append(QList<SettleRow>());
@@ -134,7 +136,7 @@ bool SettleBills(DbAdo &db, const SettleMode &mode, const QList<SettleRow> &rows
                                          + QStringLiteral(" Set YSFMoney = Coalesce(YSFMoney,0) + ?, RowVer = Coalesce(RowVer,0) + 1"
                                                           " Where ID = ? And OrderType = ? And FlagE > -1"
                                                           " And Coalesce(TotalPrice,0) - Coalesce(YSFMoney,0) - Coalesce(YTMoney,0) >= ?"),
-                                     {r.amount, r.id, mode.listedType, r.amount - kCent}))
+                                     {r.amount, r.id, mode.listedType, r.amount - HalfUnit()}))
                 return failDb(error, db, r.code);
             if (db.RowsAffected() != 1)
                 return fail(error, QStringLiteral("单据[") + r.code

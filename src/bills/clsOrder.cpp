@@ -1,6 +1,7 @@
 #include "clsOrder.h"
 
 #include "Clock.h"
+#include "Money.h"
 #include "VbRuntime.h"
 
 #include <QHash>
@@ -228,5 +229,5 @@ void clsOrder::Serial(bool bLoad, Recordset &rs)
 
 double clsOrder::GetZLMoney() const
 {
-    return Vb::Round(BKZFMoney - SSMoney, 2);
+    return Money::Round(BKZFMoney - SSMoney);
 }

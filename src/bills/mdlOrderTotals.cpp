@@ -1,6 +1,7 @@
 #include "mdlOrderTotals.h"
 
 #include "DbAdo.h"
+#include "Money.h"
 #include "VbRuntime.h"
 #include "clsOrder.h"
 #include "mdlDbConn.h"
@@ -143,9 +144,9 @@ bool writeMemberTotals(DbAdo &db, const QString &where, const QVariant &key, con
         return true;
     const int id = int(Vb::Val(rs->Fields(0).Text()));
     auto v = [&](int i) { return Vb::Val(rs->Fields(i + 1).Text()); };
-    const double totalXF = Vb::Round(v(1) + v(3), 2);
-    const double totalCard = Vb::Round(v(2) + v(4), 2);
-    const double totalJE = Vb::Round(v(0) - totalCard, 2);
+    const double totalXF = Money::Round(v(1) + v(3));
+    const double totalCard = Money::Round(v(2) + v(4));
+    const double totalJE = Money::Round(v(0) - totalCard);
     const double totalJF = v(5) - v(6) + v(7);
     if (!db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=?, TotalJF=?, TotalXF=?, TotalXFCZK=? Where ID=?"),
                              {totalJE, totalJF, totalXF, totalCard, id}))

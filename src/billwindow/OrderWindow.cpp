@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "DbErrors.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -169,7 +170,7 @@ QString OrderWindow::OwedText(bool *red) const
         *red = false;
     if (mcOrder.FlagE == -1 || (mlngOrderType != 31 && mlngOrderType != 41))
         return QString();
-    const double owed = Vb::Round(mcOrder.TotalPrice - mcOrder.YSFMoney - mcOrder.YTMoney, 2);
+    const double owed = Money::Round(mcOrder.TotalPrice - mcOrder.YSFMoney - mcOrder.YTMoney);
     if (mcOrder.TotalPrice - mcOrder.YSFMoney - mcOrder.YTMoney == 0)
         return QStringLiteral("无欠款");
     if (red)

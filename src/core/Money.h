@@ -1,24 +1,50 @@
 #pragma once
-// Money as the front desk adds it up: whole cents in a 64-bit integer, rounded by one rule,
-// half away from zero decided on the decimal value (2.675 is 2.68, -0.005 is -0.01), as
-// Vb::RoundMoney rounds. The settlement, the handover and the front-desk reports round every
-// amount they store, compare or show through here, never through a text of the amount.
+// Money as the whole program stores, compares and shows it: amounts rounded to the account
+// set's money decimals ("MoneyLen") by one rule, half away from zero decided on the decimal
+// value (2.675 is 2.68, -0.005 is -0.01, 1.005 is 1.01), as Vb::RoundMoney rounds. Bill
+// lines, the settlement, the handover and the reports round every amount through here,
+// never through a text of the amount nor through Basic's half-to-even Round.
+//
+// An amount at MoneyLen decimals is also a whole number of units of its last decimal
+// (cents at two), so that sums compare exactly; the cents functions stay for the callers
+// that keep cents whatever MoneyLen says.
 
 #include <QString>
 #include <QVariant>
 
 namespace Money
 {
-// The amount in cents; not a finite number gives 0.
+// The decimals live with the account set's business options, above this layer: the layer
+// that loads them points Money at the value once, and every later change of the option is
+// read from there. Without it (nullptr), two.
+void ReadDecimalsFrom(const int *moneyLen);
+// The money decimals in use, kept to 0..6 so that a unit count of any amount a till sees
+// fits 64 bits.
+int Decimals();
+
+// The amount of a stored value: a number, or the leading number of a text as Vb::Val reads
+// it; null and not a finite number are 0.
+double Value(const QVariant &value);
+
+// The amount rounded to digits decimals (kept to 0..6); not a finite number gives 0.
+double Round(double value, int digits);
+// The amount rounded to the money decimals.
+inline double Round(double value) { return Round(value, Decimals()); }
+inline double Round(const QVariant &value) { return Round(Value(value)); }
+
+// The amount in units of its last money decimal, and back.
+qint64 Units(double value);
+inline qint64 Units(const QVariant &value) { return Units(Value(value)); }
+double FromUnits(qint64 units);
+
+// The amount in cents, whatever the money decimals; not a finite number gives 0.
 qint64 Cents(double value);
-// A stored value (a number, or the leading number of a text as Vb::Val reads it; null is 0).
-qint64 Cents(const QVariant &value);
+inline qint64 Cents(const QVariant &value) { return Cents(Value(value)); }
 double FromCents(qint64 cents);
-// The amount rounded to the cent.
-inline double Round(double value) { return FromCents(Cents(value)); }
-inline double Round(const QVariant &value) { return FromCents(Cents(value)); }
-// The amount with two decimals, as the handover shows and prints it ("12.50", "-3.00").
+
+// The amount with the money decimals, as the handover shows and prints it ("12.50",
+// "-3.00" at two; "0.00" for an amount that rounds to nothing).
 QString Text(double value);
-// Two amounts that round to the same cent.
-inline bool Same(double a, double b) { return Cents(a) == Cents(b); }
+// Two amounts that round to the same money.
+inline bool Same(double a, double b) { return Units(a) == Units(b); }
 }

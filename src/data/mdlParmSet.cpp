@@ -1,6 +1,7 @@
 #include "mdlParmSet.h"
 
 #include "DbSchema.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
@@ -15,8 +16,20 @@ namespace
 {
 const QString kOwner = QStringLiteral("mdlSystem");
 
-ParmSetValues g_values;
+// Before an account set is open, money has the two decimals of the default row, so that it
+// rounds to the cent; loading reads the set's own "MoneyLen" (0 when it stores none, as the
+// other options).
+ParmSetValues NotLoaded()
+{
+    ParmSetValues v;
+    v.MoneyLen = 2;
+    return v;
+}
+
+ParmSetValues g_values = NotLoaded();
 QHash<QString, QString> g_cache;
+// Money rounds to the loaded "MoneyLen": it reads the value here, where loading keeps it.
+[[maybe_unused]] const bool g_moneyReadsHere = (Money::ReadDecimalsFrom(&g_values.MoneyLen), true);
 
 // The table as both engines create it: rows added without an ID are numbered after the
 // last one, so reading in ID order keeps the order they were written in.
@@ -122,7 +135,7 @@ const QHash<QString, QString> &gDicParm() { return g_cache; }
 
 void ResetParmSet()
 {
-    g_values = ParmSetValues();
+    g_values = NotLoaded();
     g_cache.clear();
 }
 

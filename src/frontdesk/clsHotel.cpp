@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "Money.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
@@ -162,7 +163,7 @@ void Assign(clsHotel &h, const HotelField &f, const QVariant &v)
 
 double clsHotel::YHMoney() const
 {
-    return std::abs(Vb::Round(TotalSumHK - TotalPrice, 2));
+    return std::abs(Money::Round(TotalSumHK - TotalPrice));
 }
 
 double clsHotel::SSMoney()
@@ -182,12 +183,12 @@ double clsHotel::SSMoney()
     else
         v = TotalPrice - YJMoney - QDMoney - DJQMoney;
     mSSMoney = v;
-    return Vb::Round(v, 2);
+    return Money::Round(v);
 }
 
 double clsHotel::GetZLMoney()
 {
-    return Vb::Round(BKZFMoney - SSMoney(), 2);
+    return Money::Round(BKZFMoney - SSMoney());
 }
 
 QString clsHotel::GenNewBillCode()

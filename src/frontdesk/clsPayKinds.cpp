@@ -1,6 +1,7 @@
 #include "clsPayKinds.h"
 
 #include "DbAdo.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
@@ -46,7 +47,7 @@ void clsPayKinds::Click(int kind)
             m_h.BKZFMoney = 0;
             // What is still due goes on account; a deposit above the bill leaves nothing due
             // (the guest gets change), never a negative credit.
-            SetGZText(Vb::NumToText(qMax(0.0, Vb::Round(m_h.TotalPrice - m_h.YJMoney - m_h.QDMoney - m_h.DJQMoney, 2))));
+            SetGZText(Vb::NumToText(qMax(0.0, Money::Round(m_h.TotalPrice - m_h.YJMoney - m_h.QDMoney - m_h.DJQMoney))));
             m_frameGZ = true;
         } else {
             SetTick(TYJ, false);
@@ -101,7 +102,7 @@ void clsPayKinds::SetGZText(const QString &text)
     // A deposit given back (退押金) pays nothing of the bill: the rest is due without it, as
     // the amount due and the settlement's change test count it.
     const double deposit = m_h.mbTYJ != 0 ? 0 : m_h.YJMoney;
-    const double rest = Vb::Round(m_h.TotalPrice - deposit - m_h.GZMoney, 2);
+    const double rest = Money::Round(m_h.TotalPrice - deposit - m_h.GZMoney);
     m_bkzfMoney = rest;
     m_ssMoney = rest;
     if (m_h.mbTYJ != 0)

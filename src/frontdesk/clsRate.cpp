@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "DbErrors.h"
+#include "Money.h"
 #include "Recordset.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -295,7 +296,7 @@ bool RoomLineFeeAt(Recordset &rs, const QDateTime &now, const JFOptions &o, Time
         }
         const double days = DayRuleDays(start, now, o);
         fee.Columns = {QStringLiteral("Amount"), QStringLiteral("SumP")};
-        fee.Values = {days, Vb::Round(days * price, 2)};
+        fee.Values = {days, Money::Round(days * price)};
         return true;
     }
     if (hourJF != 1 && rateType == 0)
@@ -312,11 +313,11 @@ bool RoomLineFeeAt(Recordset &rs, const QDateTime &now, const JFOptions &o, Time
             WriteErrLog(kModule, QStringLiteral("UpdateHotelPrice"), QString::number(rateType), QStringLiteral("计费方式不存在"));
             return false;
         }
-        sum = Vb::Round(rate->GetSumPrice(start, now), 2);
-        unit = Vb::Round(sum / hours, 2);
+        sum = Money::Round(rate->GetSumPrice(start, now));
+        unit = Money::Round(sum / hours, 2);
         remark = rate->Remark;
     } else
-        sum = Vb::Round(unit * hours, 2);
+        sum = Money::Round(unit * hours);
     fee.Columns = {QStringLiteral("Amount"), QStringLiteral("OriginPrice"), QStringLiteral("CJPrice"),
                    QStringLiteral("Price"), QStringLiteral("SumP"), QStringLiteral("Remark")};
     fee.Values = {hours, unit, unit, unit, sum, remark};
@@ -335,7 +336,7 @@ bool ServiceLineFeeAt(Recordset &rs, const QDateTime &now, const JFOptions &o, i
     const int units = TimedUnits(start, now, unitMinutes, o.HourGrace(), o.MinUnits());
     const double price = Vb::Val(rs.Fields(QStringLiteral("Price")).Text());
     fee.Columns = {QStringLiteral("Amount"), QStringLiteral("SumP"), QStringLiteral("Remark")};
-    fee.Values = {units, Vb::Round(price * units, 2), QString()};
+    fee.Values = {units, Money::Round(price * units), QString()};
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "DbErrors.h"
+#include "Money.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "clsHotel.h"
@@ -137,8 +138,8 @@ bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel, QString *err
     double sumPrice = 0;
     double sumHK = 0;
     if (!rs->Eof()) {
-        sumPrice = Vb::Round(Vb::Val(rs->Fields(QStringLiteral("SumPrice")).Text()), 2);
-        sumHK = Vb::Round(Vb::Val(rs->Fields(QStringLiteral("SumHK")).Text()), 2);
+        sumPrice = Money::Round(rs->Fields(QStringLiteral("SumPrice")).Value());
+        sumHK = Money::Round(rs->Fields(QStringLiteral("SumHK")).Value());
     }
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalSumHK=?, TotalPrice=? Where BillCode=?"),
                              {sumHK, sumPrice, billCode}))
@@ -339,7 +340,7 @@ bool CalcHotels(DbAdo &db, clsHotel &hotel, bool recompute, QString *error)
         total += Vb::Val(b->Fields(1).Text());
         totalHK += Vb::Val(b->Fields(2).Text());
     }
-    hotel.TotalPrice = Vb::Round(total, 2);
+    hotel.TotalPrice = Money::Round(total);
     hotel.YJMoney = deposit;
     hotel.TotalSumHK = totalHK;
     return true;
@@ -350,7 +351,7 @@ bool AddMinConsumeLine(DbAdo &db, const clsHotel &hotel, const QString &billMan,
     const QString proc = QStringLiteral("AddMinConsumeLine");
     if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
         return HotelFail(proc, QStringLiteral("没有账单号"), error);
-    const double price = Vb::Round(hotel.MinConsume - hotel.TotalPrice, 2);
+    const double price = Money::Round(hotel.MinConsume - hotel.TotalPrice);
     DbTransaction tx(db);
     RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select ID From Hotel_XFMX Where CLCode=? And BillCode=? And CLName=? Order By ID"),

@@ -1,6 +1,7 @@
 #include "mdlHotelCheck.h"
 
 #include "Clock.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "VbRuntime.h"
 #include "clsPayKinds.h"
@@ -39,7 +40,7 @@ bool CheckSettle(DbAdo &db, clsHotel &work, const QString &gzText, const QString
         work.GZMoney = gz;
         if (gz <= 0)
             return Refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
-        const double due = Vb::Round(work.TotalPrice - (work.mbTYJ != 0 ? 0 : work.YJMoney) - work.QDMoney - work.DJQMoney, 2);
+        const double due = Money::Round(work.TotalPrice - (work.mbTYJ != 0 ? 0 : work.YJMoney) - work.QDMoney - work.DJQMoney);
         if (gz > due)
             return Refuse(QStringLiteral("挂账金额不能大于应付金额[") + Vb::NumToText(due) + QStringLiteral("]!"));
     }
@@ -76,7 +77,7 @@ void PriceOfOtherType(clsHotel &found, const clsHotel &board, double entered, in
         found.GetOriginPrice();
     const double agio = found.Agio == 0 ? 1 : found.Agio;
     const bool own = entered != 0 && entered != board.Price;
-    found.Price = own ? entered : Vb::Round(found.OriginPrice * agio, 2);
+    found.Price = own ? entered : Money::Round(found.OriginPrice * agio, 2);
 }
 
 bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QString &newCode, double price,

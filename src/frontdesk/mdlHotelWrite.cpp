@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbAdo.h"
 #include "DbErrors.h"
+#include "Money.h"
 #include "Recordset.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -532,7 +533,7 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
     work.OutDepartMent = TillDepartment(work.OutDepartMent);
     QVariantMap row = work.Values(db.TableColumns(QStringLiteral("Hotel_SFB")));
     row.insert(QStringLiteral("SSMoney"), work.SSMoney());
-    row.insert(QStringLiteral("CZKMoney"), Vb::Round(card, 2));
+    row.insert(QStringLiteral("CZKMoney"), Money::Round(card));
     if (InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), &why) == 0)
         return Fail(why.isEmpty() ? db.LastError() : why, error);
     if (!work.CustomerCode.isEmpty() && !UpdateMemberTotalsByCode(QStringLiteral("hotel_sfb"), work.CustomerCode, db, error))

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DbAdo.h"
+#include "Money.h"
 #include "Recordset.h"
 #include "RunValues.h"
 #include "VbRuntime.h"
@@ -57,7 +58,7 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
     QString why;
     QVariantMap row{{QStringLiteral("BillCode"), d.BillCode},
                           {QStringLiteral("RelBillCode"), guestBill},
-                          {QStringLiteral("TotalPrice"), Vb::Round(d.Amount, 2)},
+                          {QStringLiteral("TotalPrice"), Money::Round(d.Amount)},
                           {QStringLiteral("SKMode"), mode},
                           {QStringLiteral("BillMan"), d.BillMan.isEmpty() ? QVariant() : QVariant(d.BillMan)},
                           {QStringLiteral("BillDate"), Clock::Now()},
@@ -73,7 +74,7 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
         QStringLiteral("Select Coalesce(Sum(TotalPrice),0) From Hotel_YJGL Where RelBillCode=?"), {guestBill});
     if (!rs)
         return HotelFailDb(proc, db, error);
-    const double sum = rs->Eof() ? 0 : Vb::Round(Vb::Val(rs->Fields(0).Text()), 2);
+    const double sum = rs->Eof() ? 0 : Money::Round(rs->Fields(0).Value());
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {sum, guestBill}))
         return HotelFailDb(proc, db, error);
     if (!tx.Commit())
@@ -95,7 +96,7 @@ bool RefundHeldDeposits(DbAdo &db, const QString &guestBill, const QString &bill
         return HotelFailDb(proc, db, error);
     bool refunded = false;
     for (; !deposits->Eof(); deposits->MoveNext()) {
-        const double held = Vb::Round(Vb::Val(deposits->Fields(2).Text()), 2);
+        const double held = Money::Round(deposits->Fields(2).Value());
         if (held == 0)
             continue;
         QString code = NewFrontDeskCode(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TYJ"));
@@ -133,7 +134,7 @@ bool DebitMemberCard(DbAdo &db, const QString &code, double amount, QString *err
     const QString proc = QStringLiteral("DebitMemberCard");
     if (code.isEmpty())
         return HotelFail(proc, QStringLiteral("储值卡扣除时，卡号不能为空！"), error);
-    amount = Vb::Round(amount, 2);
+    amount = Money::Round(amount);
     if (amount <= 0)
         return true;
     if (!db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE-?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? "

@@ -199,14 +199,14 @@ bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel
         m = line;
         sums[m->BillCode] += m->IsSaved ? stored->SumP : m->SumP();
     }
-    // As the settlement adds them up: each bill to the cent, then the bills together.
+    // As the settlement adds them up: each bill to the money decimals, then the bills together.
     qint64 total = 0;
     for (const clsHotelPtr &b : prep.Bills) {
-        const qint64 cents = Money::Cents(sums.value(b->BillCode));
-        b->TotalPrice = Money::FromCents(cents);
-        total += cents;
+        const qint64 units = Money::Units(sums.value(b->BillCode));
+        b->TotalPrice = Money::FromUnits(units);
+        total += units;
     }
-    work.TotalPrice = Money::FromCents(total);
+    work.TotalPrice = Money::FromUnits(total);
     return true;
 }
 
@@ -234,7 +234,7 @@ struct Settlement
     double cardPart = 0;
     QString oldMember{};           // a settlement done again: its member and what its card paid
     double oldCard = 0;
-    QMap<QString, std::pair<qint64, qint64>> sums{};  // each bill's cents as settled and at list price
+    QMap<QString, std::pair<qint64, qint64>> sums{};  // each bill's money units as settled and at list price
 
     bool Fail(const QString &text) const { return HotelFail(QStringLiteral("SavePropEx"), text, error); }
     bool FailDb() const { return HotelFailDb(QStringLiteral("SavePropEx"), db, error); }
@@ -371,12 +371,12 @@ bool PriceLines(Settlement &s)
         return s.FailDb();
     qint64 total = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const qint64 p = Money::Cents(rs->Fields(1).Value());
-        s.sums[rs->Fields(0).Text()] = {p, Money::Cents(rs->Fields(2).Value())};
+        const qint64 p = Money::Units(rs->Fields(1).Value());
+        s.sums[rs->Fields(0).Text()] = {p, Money::Units(rs->Fields(2).Value())};
         total += p;
     }
-    if (total != Money::Cents(s.work.TotalPrice))
-        return s.Changed(QStringLiteral("账单消费已变化（") + Vb::NumToText(Money::FromCents(total)) +
+    if (total != Money::Units(s.work.TotalPrice))
+        return s.Changed(QStringLiteral("账单消费已变化（") + Vb::NumToText(Money::FromUnits(total)) +
                          QStringLiteral("），可能其他收银台刚增加了消费，本次没有结账。窗口已重新读取该账单，请核对后再结账！"));
     if (s.returned) {
         if (!s.db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {s.board.BillCode}))
@@ -401,7 +401,7 @@ bool WriteBillTotals(Settlement &s)
     for (const QString &code : s.bills) {
         const auto sum = s.sums.value(code, {0, 0});
         if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set TotalPrice=?, TotalSumHK=? Where BillCode=?"),
-                                   {Money::FromCents(sum.first), Money::FromCents(sum.second), code}))
+                                   {Money::FromUnits(sum.first), Money::FromUnits(sum.second), code}))
             return s.FailDb();
     }
     return true;

@@ -158,52 +158,61 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
     QVariantList params{begin, end};
     // What was put on account and paid later counts as charged on the later payment only;
     // the settlement that put it there still shows what it left owing on its own date.
-    // A receipt is a row that took money in by the mode: a settlement that collected some (or
-    // one put on account or given free, which the modes that take nothing count), a deposit, a
-    // top-up. Change given back and refunds are no receipts, and a voided bill counts nowhere:
-    // neither its payment and deposits nor what the void gave back.
-    QString sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(Case When Coalesce(VoidFlag,0)=0 And "
-                                          "(Coalesce(SSMoney,0)>0 Or Coalesce(SKMode,'') In ('挂账','免费')) "
-                                          "Then 1 Else 0 End), Sum(") +
-                               HotelPaidOnceSql(QStringLiteral("TotalSumHK")) + QStringLiteral("), Sum(") +
-                               HotelPaidOnceSql(QStringLiteral("TotalPrice")) +
-                               QStringLiteral("), Sum(Coalesce(SSMoney,0)), Sum(Coalesce(GZMoney,0)) From Hotel_SFB"
+    // The money that moved counts voided payments and their reversals both, each on its own
+    // date, so that they cancel out within the period, as the drawer saw them; the bills
+    // settled and the receipts count live rows only (a voided bill counts nowhere: neither
+    // its payment and deposits nor what the void gave back). A returned bill ("退单") counts
+    // nowhere. Each count covers what its figures add up: the live payment rows their list
+    // and charged totals, the live rows that took money in or gave it back (a settlement that
+    // collected or returned some, a deposit or its refund, a top-up) the money taken.
+    const QString live = QStringLiteral("Coalesce(VoidFlag,0)=0");
+    auto ofLive = [&](const QString &value) {
+        return QStringLiteral("Sum(Case When ") + live + QStringLiteral(" Then ") + value + QStringLiteral(" Else 0 End)");
+    };
+    QString sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), ") + ofLive(QStringLiteral("1")) + QStringLiteral(", ") +
+                               ofLive(QStringLiteral("Case When Coalesce(SSMoney,0)<>0 Then 1 Else 0 End")) + QStringLiteral(", ") +
+                               ofLive(HotelPaidOnceSql(QStringLiteral("TotalSumHK"))) + QStringLiteral(", ") +
+                               ofLive(HotelPaidOnceSql(QStringLiteral("TotalPrice"))) +
+                               QStringLiteral(", Sum(Coalesce(SSMoney,0)), Sum(Coalesce(GZMoney,0)) From Hotel_SFB"
                                               " Where Coalesce(JSState,'')<>'退单' And BillDate>=? And BillDate<?"),
                            dept, params) +
                   condition + QStringLiteral(" Group By Coalesce(SKMode,'')");
     if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) {
             TakingsRow &r = RowOf(t, mode);
-            r.count += int(Num(rs, 1));
-            r.listTotal += Num(rs, 2);
-            r.charged += Num(rs, 3);
-            r.onAccount += Num(rs, 5);
+            r.payments += int(Num(rs, 1));
+            r.listTotal += Num(rs, 3);
+            r.charged += Num(rs, 4);
+            r.onAccount += Num(rs, 6);
             // Settled with the payment mode "on account": nothing was collected, all is owed.
-            if (r.mode == kOnAccountMode)
-                r.onAccount += Num(rs, 4);
-            else
-                r.settled += Num(rs, 4);
+            if (r.mode == kOnAccountMode) {
+                r.onAccount += Num(rs, 5);
+            } else {
+                r.settled += Num(rs, 5);
+                r.receipts += int(Num(rs, 2));
+            }
         }))
         return false;
 
     // Deposits (refunds negative) and members' top-ups, each by its payment mode.
     const struct {
-        const char *table, *amount, *date, *receipt;
+        const char *table, *amount, *date, *live;
         double TakingsRow::*into;
-    } moneyIn[] = {{"Hotel_YJGL", "TotalPrice", "BillDate", "TotalPrice>0 And Coalesce(VoidFlag,0)=0", &TakingsRow::deposits},
-                   {"Mem_Pay", "JFValue", "PayDate", "JFValue>0", &TakingsRow::topUps}};
+    } moneyIn[] = {{"Hotel_YJGL", "TotalPrice", "BillDate", "Coalesce(VoidFlag,0)=0", &TakingsRow::deposits},
+                   {"Mem_Pay", "JFValue", "PayDate", "1=1", &TakingsRow::topUps}};
     for (const auto &m : moneyIn) {
         params = {begin, end};
         const QString date = QLatin1String(m.date);
-        sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(") + QLatin1String(m.amount) +
-                           QStringLiteral("), Sum(Case When ") + QLatin1String(m.receipt) +
-                           QStringLiteral(" Then 1 Else 0 End) From ") + QLatin1String(m.table) + QStringLiteral(" Where ") +
+        const QString amount = QStringLiteral("Coalesce(") + QLatin1String(m.amount) + QStringLiteral(",0)");
+        sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), Sum(") + amount + QStringLiteral("), Sum(Case When ") +
+                           QLatin1String(m.live) + QStringLiteral(" And ") + amount +
+                           QStringLiteral("<>0 Then 1 Else 0 End) From ") + QLatin1String(m.table) + QStringLiteral(" Where ") +
                            date + QStringLiteral(">=? And ") + date + QStringLiteral("<?"),
                        dept, params) +
               QStringLiteral(" Group By Coalesce(SKMode,'')");
         if (!EachMode(db, sql, params, error, [&](const QString &mode, Recordset &rs) {
                 TakingsRow &r = RowOf(t, mode);
                 r.*(m.into) += Num(rs, 1);
-                r.count += int(Num(rs, 2));
+                r.receipts += int(Num(rs, 2));
             }))
             return false;
     }
@@ -350,7 +359,7 @@ HandoverResult SaveHandover(DbAdo &db, const ShiftSums &shown, const HandoverInp
         r.message = QStringLiteral("上交财务金额和转到下班金额都不能小于0，请重新输入！");
         return r;
     }
-    if (Money::Round(handedIn + carried) > shown.total + 0.001) {
+    if (Money::Units(handedIn + carried) > Money::Units(shown.total)) {
         r.kind = HandoverResult::BadAmounts;
         r.message = QStringLiteral("上交财务金额（") + Money::Text(handedIn) + QStringLiteral("）加转到下班金额（") +
                     Money::Text(carried) + QStringLiteral("）超过了本班合计金额（") + Money::Text(shown.total) +

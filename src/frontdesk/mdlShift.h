@@ -17,17 +17,19 @@ class DbAdo;
 // settlements collected (the amount due after deposits, signed and on-account parts; change
 // given back negative) and members' top-ups. Paying from a member's stored value and putting
 // a bill on account take no money: the stored value a settlement used and the amount it left
-// owing are figures of their own. Voided payments and their reversals both count, each on
-// its own date, so that they cancel out within one period. A returned bill ("退单") takes
-// nothing. A department, when set, limits deposits, settlements and top-ups to it (a top-up
+// owing are figures of their own. In the money, voided payments and their reversals both
+// count, each on its own date, so that they cancel out within one period; the bills settled
+// and the receipts are the live rows, and each count covers the rows its figures add up. A
+// returned bill ("退单") takes nothing. A department, when set, limits deposits, settlements and top-ups to it (a top-up
 // carries the department of the till that took it).
 struct TakingsRow
 {
     QString mode;              // payment mode; an empty one is cash
-    int count = 0;             // receipts: settlements that collected money (or, for the modes
-                               // that take none, were settled by it), deposits and top-ups
-    double listTotal = 0;      // the settled bills at list price (TotalSumHK)
-    double charged = 0;        // the settled bills as charged (TotalPrice)
+    int payments = 0;          // the live payment rows of the settlements (none voided)
+    double listTotal = 0;      // their list totals (TotalSumHK)
+    double charged = 0;        // their charged totals (TotalPrice)
+    int receipts = 0;          // the live rows that took money in or gave it back: settlements
+                               // that collected or returned some, deposits and refunds, top-ups
     double deposits = 0;       // deposits taken, less refunds
     double settled = 0;        // collected at settlement
     double topUps = 0;         // members' top-ups paid by it

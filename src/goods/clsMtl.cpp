@@ -1,6 +1,7 @@
 #include "clsMtl.h"
 
 #include "Clock.h"
+#include "Money.h"
 #include "VbRuntime.h"
 #include "mdlParmSet.h"
 
@@ -277,7 +278,7 @@ int clsMtl::MoneyLen()
 
 double clsMtl::RoundMoney(double value)
 {
-    return Vb::Round(value, MoneyLen());
+    return Money::Round(value);
 }
 
 double clsMtl::SumHK() const { return RoundMoney(mOriginPrice * m_dAmount); }

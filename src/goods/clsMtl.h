@@ -11,9 +11,9 @@
 //   auxiliary quantities is set; CJPrice = OriginPrice x a after any price setter (a is
 //   Agio, or 1 when Agio is 0); Price reads CJPrice x (1 + Cess / 100).
 //
-// Money: the line sums are rounded once, on their decimal value and half to even, to the
-// account set's "MoneyLen" decimals before anybody stores, shows or adds them up; prices
-// and quantities are never rounded here.
+// Money: the line sums are rounded once, through core/Money (half away from zero on the
+// decimal value, as the settlement rounds), to the account set's "MoneyLen" decimals before
+// anybody stores, shows or adds them up; prices and quantities are never rounded here.
 
 #include "FlexGrid.h"
 #include "GridLineService.h"
@@ -175,8 +175,8 @@ public:
     // Always derives the deal price from the tax-inclusive price; false when Cess is -100.
     bool UpdatePrice(double dVal);
 
-    // Line sums. Money sums are rounded to MoneyLen decimals (half to even on the decimal
-    // value); SumJF (points) and SumLRRate (percent) are not.
+    // Line sums. Money sums are rounded to MoneyLen decimals (RoundMoney); SumJF (points)
+    // and SumLRRate (percent) are not.
     double SumHK() const;       // at list price: OriginPrice x Amount
     double SumP() const;        // Amount x Price; 0 for a free line (discount 0)
     double SumPEx() const;      // SumP + CusVal1 + CusVal2 + CusVal3
@@ -209,7 +209,7 @@ public:
     QString GetCellText() const;
 
     // The account set's money decimals ("MoneyLen") and the rounding every line sum goes
-    // through.
+    // through: Money::Round, the one money rule.
     static int MoneyLen();
     static double RoundMoney(double value);
 

@@ -335,6 +335,71 @@ bool AnlyHotel(RptArgs &a, QString *error)
 
 // ---- rankings -----------------------------------------------------------------------------
 
+namespace
+{
+const QString kModeCols =
+    QStringLiteral(" (OrderNo, Name, SumCount, SumJZ, SumYHMoney, SumPrice, YJMoney, SSMoney, CZMoney, GZMoney, SKMoney) ");
+
+// The number that stands beside a mode's money: the rankings count the payment rows their
+// list and charged totals add up, the takings chart the rows that took or gave back money.
+using ModeCount = int (*)(const TakingsRow &);
+int PaymentRows(const TakingsRow &r) { return r.payments; }
+int ReceiptRows(const TakingsRow &r) { return r.receipts; }
+
+// The takings' modes into the work table of modes, in their order, and the total row
+// "合计" after them; a total adds up the same rows as the modes above it.
+bool WriteModes(DbAdo &db, const QString &table, const Takings &takings, ModeCount count, const QString &proc,
+                QString *error)
+{
+    const QString insert = QStringLiteral("Insert Into ") + table + kModeCols + QStringLiteral("Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto add = [&](int orderNo, const QString &name, const TakingsRow &r) {
+        const QVariantList v{orderNo, name, count(r), r.listTotal, Money::Round(r.listTotal - r.charged), r.charged,
+                             r.deposits, r.settled, r.topUps, r.onAccount, r.Taken()};
+        if (db.ExecuteSqlParams(insert, v))
+            return true;
+        return Fail(proc, insert, db.LastError(), error);
+    };
+    TakingsRow total;
+    int orderNo = 0;
+    for (const TakingsRow &r : takings.rows) {
+        if (!add(orderNo, r.mode, r))
+            return false;
+        total.payments += r.payments;
+        total.receipts += r.takesMoney ? r.receipts : 0;
+        total.listTotal += r.listTotal;
+        total.charged += r.charged;
+        total.deposits += r.takesMoney ? r.deposits : 0;
+        total.settled += r.takesMoney ? r.settled : 0;
+        total.topUps += r.takesMoney ? r.topUps : 0;
+        total.onAccount += r.onAccount;
+        ++orderNo;
+    }
+    for (double *v : {&total.listTotal, &total.charged, &total.deposits, &total.settled, &total.topUps, &total.onAccount})
+        *v = Money::Round(*v);
+    return add(orderNo, QStringLiteral("合计"), total);
+}
+
+// Empties the work tables and fills them anew, in one transaction.
+bool Refill(DbAdo &db, const QStringList &tables, const std::function<bool()> &fill, const QString &proc, QString *error)
+{
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(proc, QString(), db.LastError(), error);
+    if (!EmptyAll(db, tables, proc, error) || !fill())
+        return false;
+    return tx.Commit() || Fail(proc, QString(), db.LastError(), error);
+}
+
+// Every kind of money taken at the desk in the period (deposits, settlements, top-ups) by
+// payment mode, beside the bills settled by it, what it left owing and what it paid from
+// stored value; the condition limits the settlements.
+bool PeriodTakings(DbAdo &db, const RptArgs &a, const QString &cond, Takings *takings, const QString &proc, QString *error)
+{
+    QString failed;
+    return LoadTakings(db, QString(), a.periodStart, a.periodEnd, takings, &failed, cond) || Fail(proc, QString(), failed, error);
+}
+}  // namespace
+
 bool AnlyHotelPHB(RptArgs &a, QString *error)
 {
     const QString proc = QStringLiteral("AnlyHotelPHB");
@@ -356,53 +421,15 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
                        "Sum(Coalesce(SumP,0)) As P From v_HotelXF Where RZState=") +
         kSettled + kLiveLine + QStringLiteral(" And") + RptPeriodClause(QStringLiteral("EndDate"), a.periodStart, a.periodEnd) + cond +
         QStringLiteral(" Group By Coalesce(CLName,'')");
-    // The payment modes: every kind of money taken at the desk in the period (deposits,
-    // settlements, top-ups), beside the bills settled by the mode, what it left owing and
-    // what it paid from stored value.
     Takings takings;
-    QString failed;
-    if (!LoadTakings(db, QString(), a.periodStart, a.periodEnd, &takings, &failed, cond))
-        return Fail(proc, QString(), failed, error);
-    const QString modeCols =
-        QStringLiteral(" (OrderNo, Name, SumCount, SumJZ, SumYHMoney, SumPrice, YJMoney, SSMoney, CZMoney, GZMoney, SKMoney) ");
-    {
-        DbTransaction tx(db);
-        if (!tx.IsActive())
-            return Fail(proc, QString(), db.LastError(), error);
-        const QString fromStage = QStringLiteral("Select * From ") + kStage;
-        if (!EmptyAll(db, t, proc, error)
-            || !Staged(db, items, [&] { return Exec(db, rows(t[0], fromStage), proc, error); }, proc, error))
-            return false;
-        const QString insert = QStringLiteral("Insert Into ") + t[1] + modeCols +
-                               QStringLiteral("Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        auto add = [&](int orderNo, const QString &name, const TakingsRow &r) {
-            const QVariantList v{orderNo, name, r.count, r.listTotal, Money::Round(r.listTotal - r.charged), r.charged,
-                                 r.deposits, r.settled, r.topUps, r.onAccount, r.Taken()};
-            if (db.ExecuteSqlParams(insert, v))
-                return true;
-            return Fail(proc, insert, db.LastError(), error);
-        };
-        TakingsRow total;
-        int orderNo = 0;
-        for (const TakingsRow &r : takings.rows) {
-            if (!add(orderNo, r.mode, r))
-                return false;
-            total.count += r.count;
-            total.listTotal += r.listTotal;
-            total.charged += r.charged;
-            total.deposits += r.takesMoney ? r.deposits : 0;
-            total.settled += r.takesMoney ? r.settled : 0;
-            total.topUps += r.takesMoney ? r.topUps : 0;
-            total.onAccount += r.onAccount;
-            ++orderNo;
-        }
-        for (double *v : {&total.listTotal, &total.charged, &total.deposits, &total.settled, &total.topUps, &total.onAccount})
-            *v = Money::Round(*v);
-        if (!add(orderNo, QStringLiteral("合计"), total))
-            return false;
-        if (!tx.Commit())
-            return Fail(proc, QString(), db.LastError(), error);
-    }
+    if (!PeriodTakings(db, a, cond, &takings, proc, error))
+        return false;
+    const QString fromStage = QStringLiteral("Select * From ") + kStage;
+    if (!Refill(db, t, [&] {
+            return Staged(db, items, [&] { return Exec(db, rows(t[0], fromStage), proc, error); }, proc, error) &&
+                   WriteModes(db, t[1], takings, PaymentRows, proc, error);
+        }, proc, error))
+        return false;
     // The modes in the order of the takings (cash first, the modes that take no money last),
     // then the total row.
     const QString sql = QStringLiteral("Select Name, SumCount, SumJZ, SumYHMoney, SumPrice, YJMoney, SSMoney, CZMoney, GZMoney, "
@@ -415,15 +442,18 @@ bool AnlyHotelPHB(RptArgs &a, QString *error)
 bool AnlyHotelTakingsChart(RptArgs &a, QString *error)
 {
     const QString proc = QStringLiteral("AnlyHotelTakingsChart");
-    // The payment modes as the rankings count them, without the ranking's own grid.
-    RptArgs modes = a;
-    modes.grid = nullptr;
-    modes.params = nullptr;
-    if (!AnlyHotelPHB(modes, error))
+    if (!ValidPeriod(a, proc, error))
         return false;
     DbAdo &db = a.Db();
+    const QString cond = RptNormalizeCondition(a.condition);
     QStringList t;
     if (!WorkTables(db, a.session, {QStringLiteral("Anly_Hotel_PHB_O")}, t, proc, error))
+        return false;
+    // The payment modes as the rankings take them, each counted by the rows that make up
+    // what it took.
+    Takings takings;
+    if (!PeriodTakings(db, a, cond, &takings, proc, error) ||
+        !Refill(db, t, [&] { return WriteModes(db, t[0], takings, ReceiptRows, proc, error); }, proc, error))
         return false;
     const QString sql = QStringLiteral("Select Name, SumCount As BillCount, SKMoney As SumCount From ") + t[0] +
                         QStringLiteral(" Where Name<>'合计' And SKMoney<>0 Order By OrderNo");
@@ -500,15 +530,9 @@ bool AnlyHotelYear(RptArgs &a, QString *error)
                                           "PerPricePre, SumPricePre) Select C.M, ") +
                            figures(0) + QStringLiteral(", ") + figures(1) + QStringLiteral(" From ") + kStage +
                            QStringLiteral(" C Group By C.M");
-    {
-        DbTransaction tx(db);
-        if (!tx.IsActive())
-            return Fail(proc, QString(), db.LastError(), error);
-        if (!EmptyAll(db, t, proc, error) || !Staged(db, perMonth, [&] { return Exec(db, insert, proc, error); }, proc, error))
-            return false;
-        if (!tx.Commit())
-            return Fail(proc, QString(), db.LastError(), error);
-    }
+    if (!Refill(db, t, [&] { return Staged(db, perMonth, [&] { return Exec(db, insert, proc, error); }, proc, error); }, proc,
+                error))
+        return false;
     const QString sql = QStringLiteral("Select MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice, SumFJSPre, SumKFLPre, SumFJFYPre, "
                                        "PerPricePre, SumPricePre From ") +
                         t[0] + QStringLiteral(" Order By MonthEx");

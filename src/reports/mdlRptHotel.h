@@ -25,7 +25,8 @@ bool AnlyHotel(RptArgs &a, QString *error = nullptr);
 
 // Rankings (grid type 2147): items sold on the bills settled in the period and the payment
 // modes of the period with their "合计" row; the grid shows the payment modes. A mode's row
-// holds the bills settled by it (count, list value, discount, charged value) and the money
+// holds the bills settled by it (the number of payment rows, their list value, discount and
+// charged value: the count covers the rows the sums add up, deposits are none) and the money
 // it took at the desk (deposits, settlements, members' top-ups; their sum is its takings, 0
 // for the stored value, on account and free) and left owing on account, so that the cash row
 // equals the drawer and a card's row its terminal. The condition limits the settlements.
@@ -33,7 +34,8 @@ bool AnlyHotelPHB(RptArgs &a, QString *error = nullptr);
 
 // Takings by payment mode as a chart (grid type 21601): a slice per mode that took money,
 // what it took at the desk (deposits, settlements, top-ups) as the rankings count it, with
-// the bills it settled. The stored value and on account take no money and have no slice.
+// the number of rows that took or gave back that money. The stored value and on account take
+// no money and have no slice.
 bool AnlyHotelTakingsChart(RptArgs &a, QString *error = nullptr);
 
 // Year comparison (grid type 2150): the twelve months of the present year beside the same

@@ -1,4 +1,5 @@
-// Money to the cent: one rounding rule, half away from zero on the decimal value.
+// Money to the account set's decimals: one rounding rule, half away from zero on the decimal
+// value; cents whatever the decimals.
 
 #include "Money.h"
 
@@ -58,6 +59,44 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(qint64, cents);
         QCOMPARE(Money::Cents(value), cents);
+    }
+
+    // The money decimals as the account set's option gives them: units of the last decimal,
+    // the rounded amount, its text and comparison all follow the option as it changes.
+    void decimals_data()
+    {
+        QTest::addColumn<int>("moneyLen");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2: tie up") << 2 << 0.125 << qint64(13) << "0.13";
+        QTest::newRow("3: tie up") << 3 << 2.6755 << qint64(2676) << "2.676";
+        QTest::newRow("3: negative tie") << 3 << -1.0005 << qint64(-1001) << "-1.001";
+        QTest::newRow("3: keeps what cents lose") << 3 << 0.0125 << qint64(13) << "0.013";
+        QTest::newRow("0: whole yuan") << 0 << 2.5 << qint64(3) << "3";
+        QTest::newRow("0: negative") << 0 << -0.5 << qint64(-1) << "-1";
+        QTest::newRow("1") << 1 << 0.25 << qint64(3) << "0.3";
+        QTest::newRow("past six decimals: six") << 9 << 1.0000005 << qint64(1000001) << "1.000001";
+        QTest::newRow("negative option: none") << -2 << 7.5 << qint64(8) << "8";
+    }
+    void decimals()
+    {
+        QFETCH(int, moneyLen);
+        QFETCH(double, value);
+        QFETCH(qint64, units);
+        QFETCH(QString, text);
+        int option = moneyLen;
+        Money::ReadDecimalsFrom(&option);
+        QCOMPARE(Money::Units(value), units);
+        QCOMPARE(Money::Round(value), Money::FromUnits(units));
+        QCOMPARE(Money::Text(value), text);
+        QVERIFY(Money::Same(value, Money::FromUnits(units)));
+        QVERIFY(!Money::Same(value, Money::FromUnits(units + 1)));
+        // Cents stay cents.
+        QCOMPARE(Money::Cents(1.005), qint64(101));
+        option = 2;
+        QCOMPARE(Money::Decimals(), 2);
+        Money::ReadDecimalsFrom(nullptr);
     }
 
     void textAndComparison()

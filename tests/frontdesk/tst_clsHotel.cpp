@@ -4,7 +4,10 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "Money.h"
 #include "clsHotel.h"
+#include "clsMtl.h"
+#include "mdlParmSet.h"
 
 #include <QtTest>
 
@@ -54,8 +57,50 @@ private slots:
         QTest::newRow("on account, deposit returned") << "挂账" << "" << 100.0 << 50.0 << 30.0 << 1 << 70.0 << -70.0;
         QTest::newRow("free by mode") << "" << "免费" << 100.0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
         QTest::newRow("returned") << "退单" << "现金" << 100.0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
-        QTest::newRow("half to even") << "" << "现金" << 10.125 << 0.0 << 0.0 << 0 << 10.12 << -10.12;
+        QTest::newRow("half away from zero") << "" << "现金" << 10.125 << 0.0 << 0.0 << 0 << 10.13 << -10.13;
     }
+    // Line pricing and the settlement round money by one rule, at the account set's money
+    // decimals: a line of one at an amount on a tie charges what the settlement asks for
+    // and gives back as change, and what the rounding every line sum goes through gives.
+    void lineAndSettlementAgree_data()
+    {
+        QTest::addColumn<int>("moneyLen");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("2: 2.675") << 2 << 2.675 << 2.68;
+        QTest::newRow("2: 1.005") << 2 << 1.005 << 1.01;
+        QTest::newRow("2: 0.125") << 2 << 0.125 << 0.13;
+        QTest::newRow("2: -2.675") << 2 << -2.675 << -2.68;
+        QTest::newRow("2: -0.125") << 2 << -0.125 << -0.13;
+        QTest::newRow("3: 2.6755") << 3 << 2.6755 << 2.676;
+        QTest::newRow("3: 1.0005") << 3 << 1.0005 << 1.001;
+        QTest::newRow("3: 0.0125") << 3 << 0.0125 << 0.013;
+        QTest::newRow("3: -2.6755") << 3 << -2.6755 << -2.676;
+        QTest::newRow("1: 0.25") << 1 << 0.25 << 0.3;
+        QTest::newRow("0: 2.5") << 0 << 2.5 << 3.0;
+        QTest::newRow("0: -0.5") << 0 << -0.5 << -1.0;
+    }
+    void lineAndSettlementAgree()
+    {
+        QFETCH(int, moneyLen);
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        gParmSet().MoneyLen = moneyLen;
+        clsMtl line;
+        line.SetAmount(1);
+        line.SetOriginPrice(value);
+        QCOMPARE(line.SumP(), rounded);
+        QCOMPARE(line.SumHK(), rounded);
+        QCOMPARE(clsMtl::RoundMoney(value), rounded);
+        clsHotel h;
+        h.SKMode = QStringLiteral("现金");
+        h.TotalPrice = value;
+        QCOMPARE(h.SSMoney(), rounded);
+        QCOMPARE(h.GetZLMoney(), -rounded);
+        QVERIFY(Money::Same(h.SSMoney(), line.SumP()));
+        QCOMPARE(Money::Text(value), QString::number(rounded, 'f', moneyLen));
+    }
+
     void amounts()
     {
         QFETCH(QString, jsState);
@@ -66,6 +111,7 @@ private slots:
         QFETCH(int, returnDeposit);
         QFETCH(double, due);
         QFETCH(double, change);
+        gParmSet().MoneyLen = 2;
         clsHotel h;
         h.JSState = jsState;
         h.SKMode = skMode;

@@ -684,17 +684,18 @@ private slots:
             QCOMPARE(t.StoredValue(), 612.4);
             QCOMPARE(t.OnAccount(), 56.0);
             QCOMPARE(t.TakenBy(QStringLiteral("挂账")), 0.0);
-            // The receipts of each mode: in cash the deposits of 401 and B04, the two top-ups
-            // and B04's settlement (change given back, a bill put on account and the voided
-            // bill are none); by bank card A02's deposit and settlement and the top-up; the
-            // two card payments; the bill put on account by the mode.
-            const QList<std::pair<QString, int>> receipts = {
-                {QStringLiteral("现金"), 5}, {QStringLiteral("银行卡"), 3}, {QStringLiteral("储值卡扣除"), 2}, {QStringLiteral("挂账"), 1}};
-            for (const auto &[mode, count] : receipts) {
-                const TakingsRow *row = t.Find(mode);
-                QVERIFY2(row, qPrintable(mode));
-                QVERIFY2(row->count == count, qPrintable(mode + QStringLiteral(": ") + QString::number(row->count)));
-            }
+            // Each mode's rows, as "mode:receipts/payments". The receipts stand beside the money
+            // taken: in cash the deposits of 401 and B04, the two top-ups, B04's settlement and
+            // the change given back (the voided bill is none); by bank card A02's deposit and
+            // settlement and the top-up; the two card payments. The payments stand beside the
+            // bills settled: the live payment rows of each mode (in cash the bill put on account
+            // too), and the bill put on account by the mode.
+            QStringList counts;
+            for (const TakingsRow &row : t.rows)
+                counts << row.mode + QLatin1Char(':') + QString::number(row.receipts) + QLatin1Char('/') +
+                              QString::number(row.payments);
+            QCOMPARE(counts, QStringList({QStringLiteral("现金:6/3"), QStringLiteral("银行卡:3/1"), QStringLiteral("储值卡扣除:2/2"),
+                                          QStringLiteral("挂账:0/1")}));
         }
 
         // 8. The handover at 18:00 to 小李: its cash is the drawer's, and its list of the

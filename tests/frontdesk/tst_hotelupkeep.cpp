@@ -8,6 +8,7 @@
 #include "clsHotel.h"
 #include "mdlHotel.h"
 #include "mdlHotelUpkeep.h"
+#include "mdlParmSet.h"
 #include "VbRuntime.h"
 #include "DbAdo.h"
 
@@ -144,6 +145,48 @@ private slots:
         QCOMPARE(StopLineTiming(db, 3, 50, &error), StopTimingResult::NotTimed);
         QCOMPARE(Scalar(db, "Select StopJS From Hotel_XFMX Where ID=3").toInt(), 0);
         QCOMPARE(StopLineTiming(db, 99, 50, &error), StopTimingResult::NotTiming);
+    }
+
+    // A bill's totals are its lines added up and rounded once to the account set's money
+    // decimals, half away from zero as the settlement rounds: 1 + 0.125 is 1.13 at two
+    // decimals, 1 + 0.0125 is 1.013 at three; the place's total the same.
+    void billTotalsAtMoneyDecimals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("moneyLen");
+        QTest::addColumn<double>("line");
+        QTest::addColumn<double>("total");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *engine = kind == TestDb::Local ? "local" : "server";
+            QTest::addRow("%s, two decimals", engine) << kind << 2 << 0.125 << 1.13;
+            QTest::addRow("%s, three decimals", engine) << kind << 3 << 0.0125 << 1.013;
+        }
+    }
+    void billTotalsAtMoneyDecimals()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, moneyLen);
+        QFETCH(double, line);
+        QFETCH(double, total);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().MoneyLen = moneyLen;
+        Clock::SetFixed(At("15:00"));
+        QVERIFY(db.ExecuteSql("Update Hotel Set State=1, BillCode='B5' Where ID=5"));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, YJMoney, TotalPrice, TotalSumHK) Values (1, 'B5', '201', 0, 0, 0)"));
+        const char *insert = "Insert Into Hotel_XFMX (ID, BillCode, CLCode, Amount, OriginPrice, Price, SumP) Values (?, 'B5', ?, 1, ?, ?, ?)";
+        QVERIFY(db.ExecuteSqlParams(insert, {1, "G1", 1, 1, 1}));
+        QVERIFY(db.ExecuteSqlParams(insert, {2, "G2", line, line, line}));
+        clsHotel bill;
+        QString error;
+        QVERIFY2(CalcHotel(db, "B5", &bill, &error), qPrintable(error));
+        QCOMPARE(bill.TotalPrice, total);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where BillCode='B5'").toDouble(), total);
+        QCOMPARE(Scalar(db, "Select TotalSumHK From Hotel_BKKD Where BillCode='B5'").toDouble(), total);
+        clsHotelPtr place = GetHotelByCode(db, "201", "v_Hotel", "Code");
+        QVERIFY(place);
+        QVERIFY2(CalcHotels(db, *place, false, &error), qPrintable(error));
+        QCOMPARE(place->TotalPrice, total);
     }
 
     // 201 with linked 202: the group's totals; the top-up line once; look-ups by name and text.

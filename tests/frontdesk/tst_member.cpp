@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "mdlOrderTotals.h"
 #include "mdlMember.h"
+#include "mdlParmSet.h"
 
 #include <QtTest>
 
@@ -90,6 +91,30 @@ private slots:
         QVERIFY(error.contains("已结账"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where BillCode='Y4'").toInt(), 0);
         QVERIFY(!HotelAddYJ(db, "NOBILL", d, &total, &error));
+    }
+
+    // A deposit is stored to the money decimals as the settlement rounds it, a tie away from
+    // zero: 10.125 is 10.13, and the bill's deposits add up to that.
+    void depositRounding_data() { TestDb::AddKinds(); }
+    void depositRounding()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        gParmSet().MoneyLen = 2;
+        DbAdo &db = *env.Db();
+        QVERIFY(Exec(db, {"Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, YZDays, YJMoney) "
+                          "Values (1, 'B1', '101', '正在消费', 1, 0)"}));
+        QString error;
+        double total = 0;
+        HotelDeposit d;
+        d.BillCode = "Y1";
+        d.Amount = 10.125;
+        d.SKMode = "现金";
+        QVERIFY2(HotelAddYJ(db, "B1", d, &total, &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_YJGL Where BillCode='Y1'").toDouble(), 10.13);
+        QCOMPARE(total, 10.13);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode='B1'").toDouble(), 10.13);
     }
 
     // The member totals from the sources, with the card part of a payment as stored.

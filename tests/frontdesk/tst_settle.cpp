@@ -274,6 +274,36 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 1);
     }
 
+    // At three money decimals the settlement keeps them, as the lines do: a drink at 0.0125
+    // charges 0.013, and the bills and the payment store 436.013, not its cents.
+    void settleAtThreeDecimals_data() { TestDb::AddKinds(); }
+    void settleAtThreeDecimals()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        init();
+        gParmSet().MoneyLen = 3;
+        DbAdo &db = *env.Db();
+        QVERIFY(Stay(db, 0));
+        Settle s;
+        QString error;
+        QVERIFY2(Prepare(db, "101", s, &error), qPrintable(error));
+        for (const clsMtlPtr &m : s.prep.Lines)
+            if (m->Code == "D1") {
+                m->SetAmount(1);
+                m->SetOriginPrice(0.0125);
+                m->IsSaved = false;
+                QCOMPARE(m->SumP(), 0.013);
+            }
+        s.work.TotalPrice = 168 + 168 + 100 + 0.013;
+        s.work.BKZFMoney = s.work.SSMoney();
+        QVERIFY(CheckSettle(db, s.work, "0", QString()));
+        QVERIFY2(SettleHotel(db, s.work, s.board, s.prep, "收银员", &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 436.013);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where Code='102'").toDouble(), 168.013);
+        QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_BKKD").toDouble(), 436.013);
+    }
+
     // The card pays exactly the amount due after the deposit; a card that does not cover it
     // refuses and leaves the stay open.
     void settleCard_data() { TestDb::AddKinds(); }

@@ -292,6 +292,56 @@ private slots:
         QCOMPARE(grid.Rows() - grid.FixedRows(), payments.size());
     }
 
+    // A day of cash by hand: three settlements (435.50 charged and collected, 460 at list
+    // price), two deposits and a refund of one, and a settlement voided and reversed the same
+    // day. The rankings count the live payment rows their sums add up (3 for 435.50, the
+    // total row alike); the deposits are money taken, no payments. The takings chart counts
+    // the rows that make up what it took: the settlements, the deposits and the refund.
+    void takingsDay_data() { TestDb::AddKinds(); }
+    void takingsDay()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        auto pay = [&](int id, double hk, double paid, int voidFlag) {
+            return Exec(db, QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalSumHK, TotalPrice, SSMoney, JSState, "
+                                           "BillDate, VoidFlag) Values (%1, 'JZ%1', '现金', %2, %3, %3, '已结账', %4, %5)")
+                                .arg(id)
+                                .arg(Vb::NumToText(hk), Vb::NumToText(paid), Lit(At(3, 6, 9 + id)))
+                                .arg(voidFlag));
+        };
+        auto deposit = [&](int id, double amount) {
+            return Exec(db, QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode, BillDate) "
+                                           "Values (%1, 'YJ%1', 'K1', %2, '现金', %3)")
+                                .arg(id)
+                                .arg(Vb::NumToText(amount), Lit(At(3, 6, 8, id))));
+        };
+        QVERIFY(pay(1, 110, 100.5, 0));
+        QVERIFY(pay(2, 200, 200, 0));
+        QVERIFY(pay(3, 150, 135, 0));
+        QVERIFY(pay(4, 90, 90, 1));
+        QVERIFY(pay(5, -90, -90, -1));
+        QVERIFY(deposit(1, 50));
+        QVERIFY(deposit(2, 30));
+        QVERIFY(deposit(3, -30));
+
+        RecordsetPtr rs;
+        FlexGrid grid;
+        QString error;
+        QVERIFY2(Go(AnlyHotelPHB, rs, &grid, nullptr, Run(db, At(3, 6), At(3, 7)), &error), qPrintable(error));
+        QCOMPARE(Rows(db, "Anly_Hotel_PHB_O", kModeCols),
+                 QStringList({"现金:3,460,24.5,435.5,50,435.5,0,0,485.5", "合计:3,460,24.5,435.5,50,435.5,0,0,485.5"}));
+
+        QVERIFY2(Go(AnlyHotelTakingsChart, rs, nullptr, nullptr, Run(db, At(3, 6), At(3, 7), QString(), 2), &error),
+                 qPrintable(error));
+        QVERIFY(rs);
+        QStringList chart;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            chart << rs->Fields(0).Text() + QLatin1Char(':') + Vb::NumToText(rs->Fields(1).Value().toDouble()) + QLatin1Char(':') +
+                         Vb::NumToText(rs->Fields(2).Value().toDouble());
+        QCOMPARE(chart, QStringList({"现金:6:485.5"}));
+    }
+
     // Each month of this year beside the same month of the last: room lines of rooms only
     // (a hand tag's room line is sales, not a room), occupancy as a ratio over places × the
     // month's days (February 2024 has 29, February 2023 has 28), the room price over the

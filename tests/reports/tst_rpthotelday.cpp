@@ -253,9 +253,11 @@ private slots:
         // items as the lines do.
         const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), lines);
-        // The receipts: the card deposit, the cash top-up, the settlements that collected money
-        // (of 101, A01 and 102) and 102's cash deposit unless voided, and the later payment.
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 2 + (voided ? 0 : 1) + (paidLater ? 1 : 0)));
+        // The payment rows those sums add up: the settlements of the stays and of the hand tag
+        // (a voided one and its reversal none), and the later payment; deposits and top-ups are
+        // money taken, not payments.
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1 + (paidLater ? 1 : 0)));
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), Money(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0"));
         if (!paidLater) {
             QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
             // A payment without a mode is cash.
