@@ -40,7 +40,7 @@ int HeaderRows(const ReportSheet &sheet, double printableHeight);
 
 // The sheet's title columns as printed on a printable width in 96-DPI pixels: columns 1 to
 // the result are printed again at the left of every further band of columns. 0 when the
-// sheet has none, fits its paper, or they leave no room for a column beside them.
+// sheet has none, fits its paper, or they would take more than half its width.
 int TitleCols(const ReportSheet &sheet, double printableWidth);
 
 // How the sheet's columns go on pages of a printable width in 96-DPI pixels: the first and
