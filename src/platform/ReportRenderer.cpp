@@ -22,6 +22,10 @@ QFont FontFor(const ReportFont &f)
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
+    // Text that needs no shaping is drawn with the glyphs the font's character map names. A
+    // shaped run may swap in alternates (CJK fonts replace the digits in Latin runs), which
+    // a PDF's text layer cannot map back: "A01" would read "A" in a viewer's search or copy.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -144,17 +148,28 @@ int ReportRenderer::HeaderRows(const ReportSheet &sheet, double printableHeight)
     return Plan(sheet, printableHeight).headerRows;
 }
 
+int ReportRenderer::TitleCols(const ReportSheet &sheet, double printableWidth)
+{
+    const int titles = qMin(sheet.Page().titleCols, sheet.Cols() - 1);
+    if (titles <= 0 || ColLeft(sheet, sheet.Cols() + 1) <= printableWidth + 0.5)
+        return 0;
+    // Half the paper at most: the further bands are there for the other columns.
+    return ColLeft(sheet, titles + 1) <= printableWidth / 2 ? titles : 0;
+}
+
 QVector<QPair<int, int>> ReportRenderer::ColumnBands(const ReportSheet &sheet, double printableWidth)
 {
+    const double titlesWidth = ColLeft(sheet, TitleCols(sheet, printableWidth) + 1);
     QVector<QPair<int, int>> bands;
     int first = 1;
-    double used = 0;
+    double used = 0, room = printableWidth;
     for (int c = 1; c <= sheet.Cols(); ++c) {
         const int w = sheet.ColWidth(c);
-        if (c > first && used + w > printableWidth + 0.5) {
+        if (c > first && used + w > room + 0.5) {
             bands.append({first, c - 1});
             first = c;
             used = 0;
+            room = printableWidth - titlesWidth;
         }
         used += w;
     }
@@ -163,7 +178,7 @@ QVector<QPair<int, int>> ReportRenderer::ColumnBands(const ReportSheet &sheet, d
 }
 
 void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages,
-                               int bodyFirst, int bodyLast, int firstCol, int lastCol)
+                               int bodyFirst, int bodyLast, int firstCol, int lastCol, int titleCols)
 {
     if (bodyLast < bodyFirst) {
         bodyFirst = firstRow;
@@ -174,7 +189,31 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     firstCol = qMax(1, firstCol);
     if (lastCol < firstCol || lastCol > sheet.Cols())
         lastCol = sheet.Cols();
-    const double left = ColLeft(sheet, firstCol);
+    // The columns painted, left to right (the title columns, then the band's), and where each
+    // starts (-1: not painted). A join is a run of columns, so the columns of it that are
+    // painted stand side by side.
+    QVector<int> shown;
+    for (int c = 1; c <= qMin(titleCols, firstCol - 1); ++c)
+        shown.append(c);
+    for (int c = firstCol; c <= lastCol; ++c)
+        shown.append(c);
+    QVector<double> left(sheet.Cols() + 2, -1);
+    double width = 0;
+    for (int c : std::as_const(shown)) {
+        left[c] = width;
+        width += sheet.ColWidth(c);
+    }
+    // The first and the last painted column of a run of columns (0 when none is painted).
+    const auto paintedIn = [&](int c1, int c2) {
+        QPair<int, int> run{0, 0};
+        for (int c : std::as_const(shown))
+            if (c >= c1 && c <= c2) {
+                if (!run.first)
+                    run.first = c;
+                run.second = c;
+            }
+        return run;
+    };
     QVector<double> top(lastRow + 2, 0);
     for (int r = firstRow + 1; r <= lastRow + 1; ++r)
         top[r] = top[r - 1] + sheet.RowHeight(r - 1);
@@ -182,32 +221,27 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
 
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(-left, 0);
-    // Nothing of a column outside the band shows, not a join's overhang nor a picture's.
-    painter.setClipRect(QRectF(left, 0, ColLeft(sheet, lastCol + 1) - left, top[lastRow + 1]).adjusted(-1, -1, 1, 1),
+    // Nothing of a column not painted shows, not a join's overhang nor a picture's.
+    painter.setClipRect(QRectF(0, 0, width, top[lastRow + 1]).adjusted(-1, -1, 1, 1),
                        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (int r = firstRow; r <= lastRow; ++r) {
-        for (int c = firstCol; c <= lastCol; ++c) {
+        for (int c : std::as_const(shown)) {
             const ReportMerge *m = sheet.MergeAt(r, c);
             int source = r, sourceCol = c;
             if (!m && sheet.IsCovered(r, c)) {
-                // A join that began on an earlier page, or left of this band of columns, is
-                // drawn again from the page's top or the band's left edge.
-                if (r != firstRow && c != firstCol)
-                    continue;
+                // A join that began on an earlier page, or in a column not painted, is drawn
+                // from its first cell painted here: the page's top, the first column shown.
                 for (const ReportMerge &o : merges)
-                    if (o.Contains(r, c) && (o.row1 < firstRow || o.col1 < firstCol) && qMax(o.row1, firstRow) == r
-                        && qMax(o.col1, firstCol) == c)
+                    if (o.Contains(r, c))
                         m = &o;
-                if (!m)
+                if (!m || qMax(m->row1, firstRow) != r || paintedIn(m->col1, m->col2).first != c)
                     continue;
                 source = m->row1;
                 sourceCol = m->col1;
             }
             const int r2 = m ? qMin(m->row2, lastRow) : r;
-            const int c2 = m ? qMin(m->col2, lastCol) : c;
-            const double x = ColLeft(sheet, c);
-            const QRectF rect(x, top[r], ColLeft(sheet, c2 + 1) - x, top[r2 + 1] - top[r]);
+            const int c2 = m ? paintedIn(c, m->col2).second : c;
+            const QRectF rect(left[c], top[r], left[c2] + sheet.ColWidth(c2) - left[c], top[r2 + 1] - top[r]);
             if (rect.isEmpty())
                 continue;
             const ReportCell &cell = sheet.Cell(source, sourceCol);
@@ -257,11 +291,11 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     }
     // Floating pictures whose anchor row is among the rows painted, over the cells.
     for (const ReportPicture &p : sheet.Pictures()) {
-        if (p.row < firstRow || p.row > lastRow || p.col < firstCol || p.col > lastCol)
+        if (p.row < firstRow || p.row > lastRow || p.col < 1 || p.col > sheet.Cols() || left[p.col] < 0)
             continue;
         const QImage image(QDir(folder).absoluteFilePath(p.file));
         if (!image.isNull())
-            painter.drawImage(QRectF(ColLeft(sheet, p.col) + p.x, top[p.row] + p.y, p.width, p.height), image);
+            painter.drawImage(QRectF(left[p.col] + p.x, top[p.row] + p.y, p.width, p.height), image);
     }
     ReportChartPainter::PaintOverRows(painter, sheet, firstRow, lastRow, firstCol, lastCol);
     painter.restore();
@@ -273,6 +307,7 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
     const double printable = PrintableHeight(layout);
     const PagePlan plan = Plan(sheet, printable);
     const QVector<QPair<int, int>> bands = ColumnBands(sheet, PrintableWidth(layout));
+    const int titles = TitleCols(sheet, PrintableWidth(layout));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -290,13 +325,13 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         painter.save();
         painter.scale(scale, scale);
         if (rowPage > 0 && plan.headerRows > 0) {
-            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages, first, last, col1, col2);
+            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages, first, last, col1, col2, titles);
             painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
         }
-        PaintRows(painter, sheet, first, last, p + 1, pages, 0, -1, col1, col2);
+        PaintRows(painter, sheet, first, last, p + 1, pages, 0, -1, col1, col2, titles);
         if (plan.closingFirst > 0) {
             painter.translate(0, RowsHeight(sheet, first, last));
-            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages, first, last, col1, col2);
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages, first, last, col1, col2, titles);
         }
         painter.restore();
     }

@@ -38,17 +38,25 @@ QVector<int> PageStarts(const ReportSheet &sheet, double printableHeight);
 // The sheet's header rows as printed (Plan's).
 int HeaderRows(const ReportSheet &sheet, double printableHeight);
 
+// The sheet's title columns as printed on a printable width in 96-DPI pixels: columns 1 to
+// the result are printed again at the left of every further band of columns. 0 when the
+// sheet has none, fits its paper, or they would take more than half its width.
+int TitleCols(const ReportSheet &sheet, double printableWidth);
+
 // How the sheet's columns go on pages of a printable width in 96-DPI pixels: the first and
-// last column of each band, left to right, every column in exactly one band. A column wider
-// than the page gets a band of its own.
+// last column of each band, left to right, every column in exactly one band; the bands after
+// the first take the room beside the title columns. A column wider than the room gets a band
+// of its own.
 QVector<QPair<int, int>> ColumnBands(const ReportSheet &sheet, double printableWidth);
 
 // Paints the rows [firstRow, lastRow] with the top-left corner at the painter's origin,
 // in 96-DPI pixels, as page page of pages whose own rows are bodyFirst..bodyLast (for the
 // page-number and page-subtotal formulas; by default the rows painted), the columns
-// [firstCol, lastCol] only (by default all), the first of them at the origin.
+// [firstCol, lastCol] only (by default all), preceded by the title columns 1..titleCols
+// when the band starts after them; the first column painted at the origin. A join over
+// columns painted side by side is painted once across them.
 void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
-               int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1);
+               int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1, int titleCols = 0);
 
 // Paints every page into a paged device whose page layout is already set.
 bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);

@@ -135,6 +135,9 @@ struct ReportPage
     double width = 0, height = 0;
     // Rows 1 to headerRows are printed again at the top of every further page.
     int headerRows = 0;
+    // Columns 1 to titleCols (what names a row: its code and name) are printed again at the
+    // left of every further band of columns of a sheet wider than its paper.
+    int titleCols = 0;
     // Rows of a page below its header rows (0: as many as fit); the last footerRows rows of
     // the sheet, and the preFooterRows rows above them, close every page.
     int detailRows = 0;
@@ -280,7 +283,7 @@ public:
 private:
     ReportSheet(const QString &path, const ReportPage &page, const ReportFont &font) : m_path(path), m_page(page), m_font(font)
     {
-        m_page.headerRows = m_page.detailRows = m_page.footerRows = m_page.preFooterRows = 0;
+        m_page.headerRows = m_page.titleCols = m_page.detailRows = m_page.footerRows = m_page.preFooterRows = 0;
     }
 
     QString m_path;

@@ -79,7 +79,8 @@ QByteArray ReportSheet::ToBytes() const
     QJsonObject page{{QStringLiteral("paper"), m_page.paper},
                      {QStringLiteral("landscape"), m_page.landscape},
                      {QStringLiteral("margins"), QJsonArray{m_page.left, m_page.top, m_page.right, m_page.bottom}}};
-    for (const auto &[key, rows] : {std::pair{"headerRows", m_page.headerRows}, std::pair{"detailRows", m_page.detailRows},
+    for (const auto &[key, rows] : {std::pair{"headerRows", m_page.headerRows}, std::pair{"titleCols", m_page.titleCols},
+                                    std::pair{"detailRows", m_page.detailRows},
                                     std::pair{"footerRows", m_page.footerRows},
                                     std::pair{"preFooterRows", m_page.preFooterRows}})
         if (rows > 0)
@@ -218,7 +219,8 @@ bool ReportSheet::LoadFromBytes(const QByteArray &bytes, QString *error)
     const QJsonObject page = root.value(QStringLiteral("page")).toObject();
     s.m_page.paper = page.value(QStringLiteral("paper")).toString(QStringLiteral("A4"));
     s.m_page.landscape = page.value(QStringLiteral("landscape")).toBool();
-    for (const auto &[key, rows] : {std::pair{"headerRows", &s.m_page.headerRows}, std::pair{"detailRows", &s.m_page.detailRows},
+    for (const auto &[key, rows] : {std::pair{"headerRows", &s.m_page.headerRows}, std::pair{"titleCols", &s.m_page.titleCols},
+                                    std::pair{"detailRows", &s.m_page.detailRows},
                                     std::pair{"footerRows", &s.m_page.footerRows},
                                     std::pair{"preFooterRows", &s.m_page.preFooterRows}})
         *rows = qMax(0, page.value(QLatin1String(key)).toInt());

@@ -139,6 +139,15 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
     m_cols = qMax(1, int(cols.size()));
     if (grid->Rows() < 1)
         return true;
+    // A long or wide grid reads on every page: the title, period and captions head each page,
+    // and the columns that name a row (its code and name; else the first) start each band.
+    m_page.headerRows = grid->FixedRows() + 2;
+    m_page.titleCols = 0;
+    while (m_page.titleCols < cols.size()
+           && QRegularExpression(QStringLiteral("(code|name)$"), QRegularExpression::CaseInsensitiveOption)
+                  .match(grid->ColKey(cols.at(m_page.titleCols))).hasMatch())
+        ++m_page.titleCols;
+    m_page.titleCols = qMax(1, m_page.titleCols);
     Join(1, 1, 1, m_cols);
     Join(2, 2, 1, m_cols);
     if (!title.isEmpty()) {

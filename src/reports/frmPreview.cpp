@@ -1,6 +1,7 @@
 #include "frmPreview.h"
 
 #include "clsPrint.h"
+#include "FileDialogService.h"
 #include "mdlSystemFunc.h"
 
 #include "MsgService.h"
@@ -25,6 +26,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
@@ -112,11 +114,7 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     connect(&m_closeTimer, &QTimer::timeout, this, &frmPreview::OnCloseTimer);
 }
 
-frmPreview::~frmPreview()
-{
-    if (!m_picturePath.isEmpty())
-        QFile::remove(m_picturePath);
-}
+frmPreview::~frmPreview() = default;
 
 void frmPreview::Init(int lPriViewType, const QString &sFileName, const QString &sDBSource, RecordsetPtr rs,
                       RecordsetPtr rsSub)
@@ -237,15 +235,21 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
     ShowPage(0);
     bool ok = true;
     if (m_hasPicture) {
-        m_picturePath = QDir::temp().filePath(QStringLiteral("tm!!!~~~~p.jpg"));
-        QFile::remove(m_picturePath);
-        m_picture.save(m_picturePath);
+        if (!m_pictureDir)
+            m_pictureDir = std::make_unique<QTemporaryDir>();
+        const QString picturePath = m_pictureDir->filePath(QStringLiteral("tm!!!~~~~p.jpg"));
+        QFile::remove(picturePath);
+        if (!m_pictureDir->isValid() || !m_picture.save(picturePath)) {
+            m_error = QStringLiteral("图表图片无法保存到临时文件夹，不能打印。");
+            MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
         // The picture takes the template's place: none of its cells (fields, formulas,
         // labels) is filled, so none may print over or beside the picture.
         m_sheet.ClearContent();
         m_sheet.SetRows(25);
         m_sheet.SetCols(2);
-        m_sheet.CellRef(2, 2).picture = m_picturePath;
+        m_sheet.CellRef(2, 2).picture = picturePath;
         // The cell takes the picture's shape, as wide as the page allows.
         const QSizeF printable = ReportRenderer::LayoutOf(m_sheet.Page()).paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
         const double room = qMax(100.0, printable.width() - m_sheet.ColWidth(1) - 4);
@@ -451,10 +455,17 @@ void frmPreview::OnExportPdf()
 {
     if (ExportRefused(m_printRight) || !HasReport())
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
-    if (path.isEmpty())
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Save;
+    request.title = QStringLiteral("导出PDF");
+    request.filter = QStringLiteral("PDF 文件(*.pdf)|*.pdf");
+    request.defaultExt = QStringLiteral("pdf");
+    request.flags = 0x80806;
+    request.owner = this;
+    const QStringList chosen = FileDialogService::Instance().Choose(request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
+    const QString path = chosen.first();
     QString why;
     if (!ReportRenderer::ExportPdf(m_sheet, path, &why))
         MsgBox(QStringLiteral("导出失败：") + why, MsgService::OKOnly, MsgService::Exclamation);

@@ -14,7 +14,10 @@
 #include <QImage>
 #include <QTimer>
 
+#include <memory>
+
 class QAction;
+class QTemporaryDir;
 class QCheckBox;
 class QScrollArea;
 class QPrinter;
@@ -118,7 +121,9 @@ private:
     bool m_loaded = false;  // the last load opened and filled its template
     bool m_closedByJob = false;
     QString m_error;
-    QString m_picturePath;
+    // The picture of a picture print, in a folder of this window's own: two print windows
+    // never share (or delete) each other's file. Made on the first picture print.
+    std::unique_ptr<QTemporaryDir> m_pictureDir;
     QTimer m_closeTimer;
 
     ReportSheet m_sheet;

@@ -595,8 +595,10 @@ private slots:
         QVERIFY2(ExportSettleReceiptPdf(db, SettleReceiptTemplate(), s.Work(), s.Prep(), pdf, &error),
                  qPrintable(error));
         const QString text = PdfText(pdf);
-        for (const char *want : {"宾客结账单", "JZ", "101", "主房间费", "180.00", "130.00", "现金"})
+        for (const char *want : {"宾客结账单", "101", "主房间费", "180.00", "130.00", "现金"})
             QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(text));
+        // The code reads whole, its digits too: it is what the receipt is searched by.
+        QVERIFY2(text.contains(s.Work().BillCode), qPrintable(s.Work().BillCode + QStringLiteral(" not in: ") + text));
 
         // The next settle window starts with the stored choice.
         QVERIFY(Stay(db, 0));

@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "clsExcel.h"
+#include "PdfText.h"
 
 #include <QDate>
 #include <QFile>
@@ -65,6 +66,31 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("30")));
     }
 
+    // Codes of letters and digits read back whole from the PDF's text: a viewer's search and
+    // copy find what the paper shows.
+    void pdfTextReadsAsPrinted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code") << QStringLiteral("A01");
+        QTest::newRow("words and number") << QStringLiteral("Room 101");
+        QTest::newRow("Chinese, code, money") << QStringLiteral("商品A01 12.50");
+        QTest::newRow("bill code") << QStringLiteral("JZ20240310-0007");
+    }
+    void pdfTextReadsAsPrinted()
+    {
+        QFETCH(QString, text);
+        ReportSheet s;
+        s.SetText(1, 1, text);
+        s.SetColWidth(1, 300);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("codes.pdf"));
+        QString error;
+        QVERIFY2(ReportRenderer::ExportPdf(s, path, &error), qPrintable(error));
+        const QString read = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                                 .normalized(QString::NormalizationForm_KC);
+        QVERIFY2(read.contains(text), qPrintable(read));
+    }
+
     void longDetailRunsOverPages()
     {
         QTemporaryDir dir;
@@ -80,6 +106,68 @@ private slots:
         const QString last = Run(QStringLiteral("pdftotext"),
                                  {QStringLiteral("-f"), QString::number(starts.size()), path, QStringLiteral("-")});
         QVERIFY(last.contains(QStringLiteral("合计")));
+    }
+
+    // A template that marks its first two columns as titles and its caption row as header:
+    // every page, of every band of columns, carries the captions and each row's code and
+    // name beside the columns of its band. The mark is kept in the template file.
+    void titleColumnsStartEveryBand()
+    {
+        ReportSheet s;
+        const int cols = 12, rows = 80;
+        s.SetText(1, 1, QStringLiteral("编号"));
+        s.SetText(1, 2, QStringLiteral("名称"));
+        for (int c = 3; c <= cols; ++c)
+            s.SetText(1, c, QStringLiteral("数量%1").arg(c));
+        for (int r = 2; r <= rows; ++r) {
+            s.SetText(r, 1, QStringLiteral("B%1").arg(r, 3, 10, QLatin1Char('0')));
+            s.SetText(r, 2, QStringLiteral("品名%1").arg(r, 3, 10, QLatin1Char('0')));
+            for (int c = 3; c <= cols; ++c)
+                s.SetText(r, c, QString::number(r * 100 + c));
+        }
+        for (int c = 1; c <= cols; ++c)
+            s.SetColWidth(c, 110);
+        s.Page().headerRows = 1;
+        s.Page().titleCols = 2;
+        QTemporaryDir dir;
+        const QString tab = dir.filePath(QStringLiteral("宽表.tab"));
+        QVERIFY(s.Save(tab));
+        ReportSheet loaded;
+        QVERIFY(loaded.Load(tab));
+        QCOMPARE(loaded.Page().titleCols, 2);
+
+        const double width = ReportRenderer::LayoutOf(s.Page()).paintRect(QPageLayout::Millimeter).width() / 25.4 * 96;
+        QCOMPARE(ReportRenderer::TitleCols(loaded, width), 2);
+        const QVector<QPair<int, int>> bands = ReportRenderer::ColumnBands(loaded, width);
+        QVERIFY(bands.size() > 1);
+        // Each further band has the room beside the titles, and every column is in one band.
+        int next = 1;
+        for (const auto &[first, last] : bands) {
+            QCOMPARE(first, next);
+            next = last + 1;
+        }
+        QCOMPARE(next, cols + 1);
+        QVERIFY(ReportRenderer::TitleCols(loaded, 2000) == 0);  // fits: nothing repeated
+
+        QString why;
+        const QStringList pages = PdfText::PrintedPages(loaded, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        QVERIFY(pages.size() >= 2 * int(bands.size()));
+        QHash<int, int> seen;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString &text = pages.at(i);
+            QVERIFY2(text.contains(QStringLiteral("编号")) && text.contains(QStringLiteral("名称")), qPrintable(text));
+            for (const QString &line : text.split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("B(\\d{3})\\s+品名(\\d{3})")).match(line);
+                if (line.contains(QStringLiteral("品名")))
+                    QVERIFY2(m.hasMatch() && m.captured(1) == m.captured(2), qPrintable(line));
+                if (m.hasMatch())
+                    ++seen[m.captured(1).toInt()];
+            }
+        }
+        QCOMPARE(seen.size(), rows - 1);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            QVERIFY2(it.value() == int(bands.size()), qPrintable(QString::number(it.key())));
     }
 
     void failedWritesAreReported()

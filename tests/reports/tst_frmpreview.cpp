@@ -1,4 +1,6 @@
+#include "FileDialogService.h"
 #include "MsgService.h"
+#include "PdfText.h"
 #include "TestDb.h"
 #include "clsExcel.h"
 #include "frmPreview.h"
@@ -80,6 +82,37 @@ private slots:
             QCOMPARE(s.Text(23, 1), QStringLiteral("张三"));
             QCOMPARE(lines->RecordCount(), 13);
         }
+    }
+
+    // The window's 导出PDF writes a PDF whose text reads as printed: codes of letters and
+    // digits are found whole, as a search or copy in a viewer finds them.
+    void exportedPdfReadsCodes_data() { TestDb::AddKinds(); }
+    void exportedPdfReadsCodes()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        RecordsetPtr head = db.Db()->OpenRecordset(QStringLiteral("SELECT 'CG-A01' AS BillCode"));
+        RecordsetPtr lines = db.Db()->OpenRecordset(
+            QStringLiteral("SELECT 'A01' AS CLName, 1 AS Amount, 2.5 AS Price UNION ALL SELECT 'Room 101', 2, 3"));
+        QVERIFY(head && lines);
+        frmPreview frm;
+        frm.Init(0, WriteBillTemplate(dir), QString(), head, lines);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        ScriptedFileDialogService files;
+        const QString pdf = dir.filePath(QStringLiteral("采购单.pdf"));
+        files.Answer(pdf);
+        QAction *exportPdf = nullptr;
+        for (QAction *a : frm.findChildren<QAction *>())
+            if (a->text() == QStringLiteral("导出PDF(&D)"))
+                exportPdf = a;
+        QVERIFY(exportPdf);
+        exportPdf->trigger();
+        QCOMPARE(db.msg.LastText(), QStringLiteral("导出成功！"));
+        const QString text = PdfText::PagesOf(pdf).join(QString());
+        for (const QString &code : {QStringLiteral("采购单 CG-A01"), QStringLiteral("A01"), QStringLiteral("Room 101"),
+                                    QStringLiteral("2.50"), QStringLiteral("6.00")})
+            QVERIFY2(text.contains(code), qPrintable(code + QStringLiteral(" not in: ") + text));
     }
 
     // "是否为主从" shows the template's main/detail flag as loaded, without a word; a change

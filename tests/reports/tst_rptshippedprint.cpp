@@ -19,6 +19,7 @@
 #include "mdlDbConn.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeEdit>
@@ -28,6 +29,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -124,6 +126,16 @@ QStringList sheetTexts(const ReportSheet &s)
         for (int c = 1; c <= s.Cols(); ++c)
             out << s.Text(r, c);
     return out;
+}
+
+// A picture as the print window's picture file gives it back (saved under its ".jpg" name).
+QImage asSaved(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_RGB32);
 }
 
 bool writesPdf(const ReportSheet &sheet, QString *why)
@@ -306,9 +318,10 @@ private slots:
         QVERIFY2(writesPdf(sheet, &why), qPrintable(why));
     }
 
-    // The stock summary is wider than its paper: its columns go on further pages, every one of
-    // them printed once, in the grid's order (down, then over: the first band of columns on
-    // every row page before the next band).
+    // The stock summary of 90 goods is longer and wider than its paper: its columns go on
+    // further pages, every one of them printed, in the grid's order (down, then over: the
+    // first band of columns on every row page before the next band). Every page reads on its
+    // own: the captions head it, and each goods line starts with its code and name.
     void wideReportPrintsEveryColumn_data() { TestDb::AddKinds(); }
     void wideReportPrintsEveryColumn()
     {
@@ -318,12 +331,18 @@ private slots:
         QVERIFY(dayReady(*env.Db(), dir));
         QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'P1', 31, %1)")
                                     .arg(lit(kDay))));
-        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, CLName, Unit, "
-                                               "Amount, CostPrice, Price, CJPrice, SumP) Values (1, 'P1', 1, '主仓', 'A', "
-                                               "'可乐', '个', 12, 2, 2, 2, 24)")));
+        const int goods = 90;
+        const auto code = [](int i) { return QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')); };
+        const auto name = [](int i) { return QStringLiteral("饮料%1号").arg(i, 2, 10, QLatin1Char('0')); };
+        for (int i = 1; i <= goods; ++i)
+            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, CLName, Unit, "
+                                                   "Amount, CostPrice, Price, CJPrice, SumP) Values (%1, 'P1', 1, '主仓', '%2', "
+                                                   "'%3', '个', 12, 2, 2, 2, 24)")
+                                        .arg(i)
+                                        .arg(code(i), name(i))));
         auto w = run(73);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        QVERIFY(w->Result() && w->Result()->RecordCount() > 0);
+        QVERIFY(w->Result() && w->Result()->RecordCount() == goods);
         w->RunCommand(QStringLiteral("printpreview"));
         frmPreview *p = shownPreview();
         QVERIFY(p);
@@ -333,14 +352,17 @@ private slots:
         for (int c = 1; c <= sheet.Cols(); ++c)
             if (!sheet.Text(3, c).trimmed().isEmpty())
                 captions << sheet.Text(3, c).trimmed();
-        QVERIFY(captions.contains(QStringLiteral("期末数量")));
+        QCOMPARE(captions.mid(0, 2), (QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}));
         QVERIFY(captions.contains(QStringLiteral("期末金额")));
-        QVERIFY2(ReportRenderer::ColumnBands(sheet, 700).size() > 1, "the summary fits its paper: no test of the split");
+        const QRectF paper = ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Millimeter);
+        const int bands = int(ReportRenderer::ColumnBands(sheet, paper.width() / 25.4 * 96).size());
+        QVERIFY2(bands > 1, "the summary fits its paper: no test of the split");
 
         QString why;
         const QStringList pages = PdfText::PrintedPages(sheet, &why);
         QVERIFY2(!pages.isEmpty(), qPrintable(why));
-        QVERIFY(pages.size() > 1);
+        QVERIFY(pages.size() > bands);
+        QCOMPARE(pages.size() % bands, 0);
         // Each caption on some page, after the one before it.
         int page = 0, at = 0;
         for (const QString &caption : std::as_const(captions)) {
@@ -354,9 +376,27 @@ private slots:
             }
             QVERIFY2(found >= 0, qPrintable(caption + QStringLiteral(" is not printed in its place")));
         }
-        // The goods' row is on the pages of every band, its closing figures on the last.
-        QVERIFY(pages.first().contains(QStringLiteral("可乐")));
-        QVERIFY(pages.last().contains(QStringLiteral("24")));
+        // Every page: the captions, and its goods lines by code and name; every goods line
+        // once in each band of columns.
+        QHash<QString, int> printed;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString &text = pages.at(i);
+            for (const QString &c : {QStringLiteral("商品编号"), QStringLiteral("商品名称")})
+                QVERIFY2(text.contains(c), qPrintable(QStringLiteral("page %1 lacks %2: ").arg(i + 1).arg(c) + text));
+            int lines = 0;
+            for (const QString &line : text.split(QLatin1Char('\n'))) {
+                for (int g = 1; g <= goods; ++g)
+                    if (line.contains(name(g))) {
+                        QVERIFY2(line.contains(code(g) + QLatin1Char(' ')), qPrintable(line));
+                        ++printed[code(g)];
+                        ++lines;
+                    }
+            }
+            QVERIFY2(lines > 0, qPrintable(QStringLiteral("page %1 names no goods: ").arg(i + 1) + text));
+        }
+        QCOMPARE(printed.size(), goods);
+        for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+            QVERIFY2(it.value() == bands, qPrintable(it.key()));
     }
 
     // The room use over a chosen month: the stays that left in it, by the type of their room,
@@ -443,6 +483,58 @@ private slots:
         const QString printed = pages.join(QString());
         for (const QString &left : {QStringLiteral("{"), QStringLiteral("="), QStringLiteral("SUM"), QStringLiteral("制表人")})
             QVERIFY2(!printed.contains(left), qPrintable(printed));
+    }
+
+    // Two chart print windows open at once each print their own chart, and the first still
+    // prints it after the second has closed.
+    void twoChartWindowsPrintTheirOwnCharts_data() { TestDb::AddKinds(); }
+    void twoChartWindowsPrintTheirOwnCharts()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        std::vector<std::unique_ptr<frmReport>> reports;
+        QList<QPointer<frmPreview>> previews;
+        for (int id : {2160, 2162}) {  // takings by payment mode, goods sales ranking
+            reports.push_back(run(id));
+            frmReport &w = *reports.back();
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            w.tabRpt->setCurrentWidget(w.msChartRpt);
+            w.RunCommand(QStringLiteral("printpreview"));
+            QCoreApplication::processEvents();
+            frmPreview *p = nullptr;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<frmPreview *>(t); f && f->isVisible() && !previews.contains(f))
+                    p = f;
+            QCoreApplication::processEvents();
+            QVERIFY(p);
+            previews.append(p);
+        }
+        const QImage takings = asSaved(reports[0]->ChartPicture()), ranking = asSaved(reports[1]->ChartPicture());
+        QVERIFY(takings != ranking);  // two charts told apart
+        const auto printed = [](frmPreview *p) {
+            const ReportSheet &s = p->Sheet();
+            return QImage(QDir(QFileInfo(s.FilePath()).absolutePath()).absoluteFilePath(s.Cell(2, 2).picture))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QVERIFY(printed(previews[0]) == takings);
+        QVERIFY(printed(previews[1]) == ranking);
+
+        // The second window closes; the first prints its chart on paper.
+        delete previews[1].data();
+        QVERIFY(previews[0]);
+        QVERIFY(printed(previews[0]) == takings);
+        QTemporaryDir out;
+        const QString pdf = QDir(out.path()).filePath(QStringLiteral("chart.pdf"));
+        QString why;
+        QVERIFY2(ReportRenderer::ExportPdf(previews[0]->Sheet(), pdf, &why), qPrintable(why));
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished(30000));
+        // A header of two lines, then one line per picture on the paper.
+        const QStringList listed = QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+        QVERIFY2(listed.size() == 3, qPrintable(listed.join(QLatin1Char('\n'))));
     }
 
     // A routine that fails says so in the window rather than leave it blank or stale; the

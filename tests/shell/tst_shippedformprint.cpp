@@ -2,8 +2,8 @@
 // form prints its record through its document type's template, and 套打 of the sales and
 // purchase bill lists prints the chosen bills' lines through the template their lists start
 // on. Each print is written to PDF and its pages read: the record's and the bills' values are
-// there, and no field, formula or parameter name is left. (Codes here are digits only: the
-// PDF reader loses the digits that follow a letter in the same run of text.)
+// there (codes of letters and digits read whole), and no field, formula or parameter name is
+// left.
 
 #include "FormHosts.h"
 #include "MsgService.h"
@@ -113,7 +113,7 @@ private slots:
             ran = true;
             dlg.show();
             InputExController &c = dlg.Ctl();
-            for (const auto &[field, value] : {std::pair{"Code", "90901"}, std::pair{"Name", "林海"},
+            for (const auto &[field, value] : {std::pair{"Code", "HY0901"}, std::pair{"Name", "林海"},
                                                std::pair{"MobileTel", "13900001111"}})
                 if (ControlItem *i = c.Items()->GetItem(QLatin1String(field)))
                     i->SetText(QString::fromUtf8(value));
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(QFileInfo(watch.templatePath).fileName(), QStringLiteral("会员.tab"));
         QVERIFY2(!watch.pages.isEmpty(), qPrintable(watch.why));
         const QString printed = watch.pages.join(QString());
-        for (const QString &s : {QStringLiteral("会员编号"), QStringLiteral("90901"), QStringLiteral("林海"),
+        for (const QString &s : {QStringLiteral("会员编号"), QStringLiteral("HY0901"), QStringLiteral("林海"),
                                  QStringLiteral("13900001111"), QStringLiteral("Admin")})
             QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
         QVERIFY2(leftOver(watch.pages).isEmpty(), qPrintable(printed));
@@ -162,8 +162,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         QTemporaryDir dir;
         QVERIFY(startProgram(dir));
-        QVERIFY(addBill(*env.Db(), 1, QStringLiteral("10001"), orderType, QStringLiteral("毛巾"), 2, 4.5));
-        QVERIFY(addBill(*env.Db(), 2, QStringLiteral("10002"), orderType, QStringLiteral("拖鞋"), 3, 10));
+        QVERIFY(addBill(*env.Db(), 1, QStringLiteral("DJ0001"), orderType, QStringLiteral("毛巾"), 2, 4.5));
+        QVERIFY(addBill(*env.Db(), 2, QStringLiteral("DJ0002"), orderType, QStringLiteral("拖鞋"), 3, 10));
         dlgFindOrder w;
         w.Init(orderType);
         w.SetMsgID(msgId);
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(QFileInfo(watch.templatePath).fileName(), file);
         QVERIFY2(!watch.pages.isEmpty(), qPrintable(watch.why));
         const QString printed = watch.pages.join(QString());
-        for (const QString &s : {QStringLiteral("10001"), QStringLiteral("毛巾"), QStringLiteral("10002"),
+        for (const QString &s : {QStringLiteral("DJ0001"), QStringLiteral("毛巾"), QStringLiteral("DJ0002"),
                                  QStringLiteral("拖鞋"), QStringLiteral("39.00"), QStringLiteral("Admin")})
             QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
         QVERIFY2(leftOver(watch.pages).isEmpty(), qPrintable(printed));
