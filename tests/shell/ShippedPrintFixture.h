@@ -15,6 +15,7 @@
 #include "mdlGrid.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -70,6 +71,16 @@ inline bool startProgram(const QTemporaryDir &dir)
         return false;
     printToPdf();
     return true;
+}
+
+// Where a template offered by name for a report folder lies among the shipped ones.
+inline QString templatePath(const QString &parentPath, const QString &file)
+{
+    const QString base = QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
+    QString sub = parentPath;
+    sub.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(gRun().DftPathRpt + QLatin1Char('/') + (sub.isEmpty() ? QString() : sub + QLatin1Char('/'))
+                           + base + QStringLiteral(".tab"));
 }
 
 // The entries the print jobs wrote to the error log about names they do not supply.

@@ -1,8 +1,7 @@
-// Every shipped template filled by the print job that uses it, through the program's own
-// windows, on both engines: each record form prints its document type's templates, each bill
-// window its bill type's, each bill finder 套打s its grouped ones. The program logs every field
-// or parameter a template names that its job does not supply (such a cell prints empty); the
-// log must stay clean, every template must have been printed, and the pages are read as PDF.
+// Every template shipped for a record form filled by the form's own print, on both engines:
+// each document type's templates printed from its form. The program logs every field or
+// parameter a template names that its job does not supply (such a cell prints empty); the
+// log must stay clean and every template must have printed to PDF.
 
 #include "DbAdo.h"
 #include "ShippedPrintFixture.h"
@@ -40,31 +39,6 @@
 #include <QtTest>
 
 using namespace ShippedPrint;
-
-namespace
-{
-QString templatePath(const QString &parentPath, const QString &file)
-{
-    const QString base = QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
-    QString sub = parentPath;
-    sub.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(gRun().DftPathRpt + QLatin1Char('/') + (sub.isEmpty() ? QString() : sub + QLatin1Char('/'))
-                           + base + QStringLiteral(".tab"));
-}
-
-bool addBill(DbAdo &db, int id, const QString &code, int type)
-{
-    return db.ExecuteSqlParams(
-               QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, Vender, OutCK, InCK, BillDate, TotalPrice,"
-                              " YSFMoney, YTMoney, CheckFlag, FlagE, BillMan) Values (?, ?, ?, '甲', '乙', '总仓', '分仓', ?, 9, 0, 0,"
-                              " 1, 0, 'Admin')"),
-               {id, code, type, QDateTime(QDate::currentDate(), QTime(9, 0))})
-           && db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, Price,"
-                                                 " CJPrice, SumP, OrderNo, IOType) Values (?, ?, 'G1', '毛巾', '条', 3, 3, 3,"
-                                                 " 9, 1, -1)"),
-                                  {id * 10, code});
-}
-}  // namespace
 
 class TestShippedTemplates : public QObject
 {
@@ -108,91 +82,6 @@ private slots:
             QVERIFY2(ran, qPrintable(path));
             QVERIFY2(printed().contains(path), qPrintable(path + QStringLiteral(": ") + env.msg.LastText()));
         }
-
-        // Bill windows and the bill finder: every template offered for every bill type.
-        RegisterBillWindowOpeners();
-        RecordsetPtr bills = gDbSys->OpenRecordset(
-            "Select L.ID, L.ParentPath, R.FileName From OrderList As L Inner Join OrderDftRpt As R On R.ObjID = L.ID"
-            " Order By L.ID, R.OrderNo");
-        QVERIFY(bills);
-        int id = 0;
-        for (; !bills->Eof(); bills->MoveNext()) {
-            const int type = Vb::CInt(bills->Value(QStringLiteral("ID")));
-            const QString file = bills->Fields("FileName").Text();
-            const QString path = templatePath(bills->Fields("ParentPath").Text(), file);
-            expected.insert(path);
-            ReportSheet sheet;
-            QVERIFY2(sheet.Load(path), qPrintable(path));
-            ++id;
-            const QString code = QStringLiteral("7%1").arg(id, 4, 10, QLatin1Char('0'));
-            QVERIFY(addBill(db, id, code, type));
-            if (sheet.IsMainDetail()) {
-                // One bill's header over its lines: the bill window prints it.
-                clsOrder bill;
-                bill.ID = id;
-                bill.Code = code;
-                bill.SetOrderType(type);
-                QVERIFY2(gOpeners().bills.SavedBill(bill, type, false).Ok(), qPrintable(path));
-                dlgOrder *w = nullptr;
-                for (QWidget *t : QApplication::topLevelWidgets())
-                    if (auto *d = qobject_cast<dlgOrder *>(t); d && d->isVisible())
-                        w = d;
-                QVERIFY2(w, qPrintable(path));
-                w->Logic().ChooseReportFile(int(w->Logic().ReportFiles.indexOf(file)));
-                QVERIFY2(w->Logic().ProcPrintPreview(0, 0, 0), qPrintable(path + QStringLiteral(": ") + env.msg.LastText()));
-                w->close();
-                delete w;
-            } else {
-                // A grouped list: 套打 from the bill type's finder.
-                dlgFindOrder f;
-                f.Init(type);
-                f.Load();
-                f.cmbFile->setCurrentIndex(f.cmbFile->findText(file));
-                f.cmbFile_Click();
-                QVERIFY(f.LoadRsOrderToGrid());
-                f.PrintOrderList(1, 0);
-                // Its print window stays open on its own: read, then closed by its user.
-                for (int i = 0; i < 200 && !printed().contains(path); ++i) {
-                    for (QWidget *t : QApplication::topLevelWidgets())
-                        if (auto *p = qobject_cast<frmPreview *>(t); p && p->isVisible() && !p->Sheet().FilePath().isEmpty()) {
-                            printed().insert(QDir::cleanPath(p->Sheet().FilePath()), PdfText::PrintedPages(p->Sheet()).join(QString()));
-                            p->close();
-                        }
-                    QTest::qWait(10);
-                }
-            }
-            QVERIFY2(printed().contains(path), qPrintable(path + QStringLiteral(": ") + env.msg.LastText()));
-            QVERIFY2(printed().value(path).contains(code), qPrintable(path + QStringLiteral(": ") + printed().value(path)));
-        }
-
-        // The front desk: a guest's bill, the receipt of its settlement, the shift handover.
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code, Customer, BeginDate, RZState, TotalPrice) "
-                              "Values (1, '80001', '101', '王五', #2024-03-10 13:00:00#, '正在消费', 58)"));
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, CJPrice, Price, SumP) "
-                              "Values (1, '80001', 1, 'YL01', '足疗', 1, 58, 58, 58)"));
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, BillCode, TotalPrice) Values (1, '90001', 58)"));
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_JBGL (ID, BeginDate, BillDate, JBMan, BillMan, SJMoney, JJMoney) "
-                              "Values (1, #2024-03-10 08:00:00#, #2024-03-10 20:00:00#, '小王', '小李', 1400, 100)"));
-        QVERIFY(PrintGuestBill(nullptr, db, QStringLiteral("80001"), 0));
-        QVERIFY(printed().value(QDir::cleanPath(GuestBillTemplate())).contains(QStringLiteral("80001")));
-        clsHotel paid;
-        paid.BillCode = QStringLiteral("90001");
-        paid.BillMan = gUserName;
-        SettlePrep prep;
-        auto stay = std::make_shared<clsHotel>();
-        stay->BillCode = QStringLiteral("80001");
-        stay->Code = QStringLiteral("101");
-        prep.Bills << stay;
-        QVERIFY(PrintSettleReceipt(nullptr, db, paid, prep, 0));
-        QVERIFY(printed().value(QDir::cleanPath(SettleReceiptTemplate())).contains(QStringLiteral("足疗")));
-        QTemporaryDir out;
-        QString why;
-        const QString handover = out.filePath(QStringLiteral("handover.pdf"));
-        QVERIFY2(ExportHandoverPdf(db, dlgHotelJBGL::HandoverTemplate(), handover, &why), qPrintable(why));
-        printed().insert(QDir::cleanPath(dlgHotelJBGL::HandoverTemplate()), PdfText::PagesOf(handover).join(QString()));
-        for (const QString &path : {GuestBillTemplate(), SettleReceiptTemplate(), dlgHotelJBGL::HandoverTemplate()})
-            expected.insert(QDir::cleanPath(path));
-        QVERIFY(printed().value(QDir::cleanPath(GuestBillTemplate())).contains(QStringLiteral("海天浴场")));
 
         const QStringList unknown = unknownNames();
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
