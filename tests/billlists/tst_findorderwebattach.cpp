@@ -8,55 +8,12 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "dlgFindOrder.h"
+#include "LocalFileServer.h"
 #include "mdlParmSet.h"
 
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
-namespace
-{
-// Answers GET requests for the files it holds (by their escaped path); 404 for the rest.
-class FileServer : public QObject
-{
-public:
-    QHash<QByteArray, QByteArray> files;
-    QList<QByteArray> asked;
-
-    bool Listen()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { answer(s); });
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost);
-    }
-    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
-
-private:
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_pending;
-
-    void answer(QTcpSocket *s)
-    {
-        QByteArray &request = m_pending[s];
-        request += s->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        m_pending.remove(s);
-        asked << path;
-        const auto it = files.constFind(path);
-        const QByteArray body = it == files.constEnd() ? QByteArray("not here") : *it;
-        s->write((it == files.constEnd() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n"))
-                 + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        s->disconnectFromHost();
-    }
-};
-}  // namespace
 
 class TestFindOrderWebAttach : public QObject
 {
@@ -73,7 +30,7 @@ private slots:
         windowLayouts();
         Launcher::SetRecording(true);
         Launcher::ClearRecorded();
-        FileServer server;
+        LocalFileServer server;
         QVERIFY(server.Listen());
         const QByteArray contents = QByteArrayLiteral("采购合同第一页").repeated(2000);
         server.files.insert(QUrl(QStringLiteral("/docs/S1/合同.txt")).toEncoded(), contents);
