@@ -2,6 +2,7 @@
 
 #include "EquipFigure.h"
 #include "FormHosts.h"
+#include "MainWindowService.h"
 #include "GoodsCatalog.h"
 #include "Guarded.h"
 #include "ShellHooks.h"
@@ -81,6 +82,19 @@ void WireRecordForms()
         preview.SetDirectToPrint(directToPrint);
         preview.exec();
         return preview.LastError().isEmpty();
+    };
+
+    // A print that does not hold up its window: the print window on its own, over the main
+    // window, gone when its user closes it.
+    gFormServices().ShowPrint = [](const QString &templatePath, RecordsetPtr main, RecordsetPtr detail,
+                                   const QMap<QString, QString> &parms, int openType) {
+        auto *preview = new frmPreview(MainWindow::DialogParent());
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setModal(false);
+        preview->Init(openType, templatePath, QString(), std::move(main), std::move(detail));
+        preview->SetParms(RptParamsOf(parms));
+        preview->show();
+        return true;
     };
 
     // The filled report of a record exported to a workbook by the print window.

@@ -1,5 +1,8 @@
 #include "Wiring.h"
 
+#include "ReportFillLog.h"
+#include "mdlFile.h"
+
 #include "DbShellHooks.h"
 #include "FormHosts.h"
 #include "SysSet.h"
@@ -131,6 +134,10 @@ void WireApplication()
     RegisterTypeSetOpeners();
     RegisterReportServices();
     RegisterReportWindow();
+    // A template cell naming what its print job does not supply prints empty: logged.
+    SetReportFillLogger([](const QString &templatePath, const QString &what) {
+        WriteErrLog(QStringLiteral("ReportSheet"), QStringLiteral("Fill"), templatePath, what);
+    });
     RegisterDocumentOpeners();
     RegisterPickerServices();
     // The module windows ask a member's password in the shell's input dialog and export

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+const QString kGenericBatchTemplate = QStringLiteral("单据套打");
+
 QString FindOrderReportFolder()
 {
     return gRun().DftPathRpt.isEmpty() ? JoinPath(AppInfo::ProgramFolder(), QStringLiteral("Report")) : gRun().DftPathRpt;
@@ -33,7 +35,7 @@ QString FindOrderTemplatePath(const QString &reportFolder, const QString &parent
     return QDir::cleanPath(sub.isEmpty() ? dir.filePath(base) : dir.filePath(sub + QLatin1Char('/') + base));
 }
 
-FindOrderSql BatchPrintLinesSql(const QStringList &codes)
+FindOrderSql BatchPrintLinesSql(const QString &listedTable, const QStringList &codes)
 {
     FindOrderSql q;
     QStringList marks;
@@ -41,7 +43,11 @@ FindOrderSql BatchPrintLinesSql(const QStringList &codes)
         marks << QStringLiteral("?");
         q.params << c;
     }
-    q.sql = QStringLiteral("Select * From v_cjio Where BillCode In (") + marks.join(QLatin1Char(','))
+    // Orders move no stock: their lines are their own table's, not the stock movements'.
+    const QString lines = listedTable.compare(QLatin1String("JXC_Order"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("JXC_OrderCJB")
+                              : QStringLiteral("v_cjio");
+    q.sql = QStringLiteral("Select * From ") + lines + QStringLiteral(" Where BillCode In (") + marks.join(QLatin1Char(','))
             + QStringLiteral(") Order By BillCode,OrderNo");
     return q;
 }

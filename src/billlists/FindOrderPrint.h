@@ -17,5 +17,9 @@ QString FindOrderTemplatePath(const QString &reportFolder, const QString &parent
 // (a grouped report, not one bill's header over its lines); -1 when none can.
 int FindOrderGroupedTemplate(const QString &reportFolder, const QString &parentPath, const QStringList &files);
 
-// The stock lines of the bills (codes bound), each bill's lines together in their order.
-FindOrderSql BatchPrintLinesSql(const QStringList &codes);
+// The lines of the bills of the listed table (codes bound), each bill's lines together in
+// their order: the stock movements of stock bills, an order's own lines.
+FindOrderSql BatchPrintLinesSql(const QString &listedTable, const QStringList &codes);
+
+// The grouped template of every bill type that ships none of its own.
+extern const QString kGenericBatchTemplate;

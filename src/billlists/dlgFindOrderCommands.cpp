@@ -246,6 +246,8 @@ void dlgFindOrder::WinCmdMsg(int iMsgID)
         f.FilePath = cell("FilePath");
         f.RelPath = cell("RelPath").isEmpty() ? rel : cell("RelPath");
         f.ID = int(Vb::Val(cell("ID")));
+        f.FileName = cell("FileName");
+        f.FileExt = cell("FileExt");
         OpenAttachFileEx(f, table, gDbAdo.get());
         return;
     }

@@ -8,6 +8,7 @@
 #include "FormHosts.h"
 #include "FormPanel.h"
 #include "FindOrderAttach.h"
+#include "FindOrderPrint.h"
 #include "FindOrderLines.h"
 #include "OrderDftRpt.h"
 #include "ReportSheet.h"
@@ -73,14 +74,16 @@ QString reportFileSetting(int orderType) { return kName + QStringLiteral("cmbFil
 void dlgFindOrder::loadReportFiles()
 {
     cmbFile->clear();
-    const QStringList files = gDbSys ? OrderDftRptFiles(*gDbSys, mlngOrderType, kName) : QStringList();
+    QStringList files = gDbSys ? OrderDftRptFiles(*gDbSys, mlngOrderType, kName) : QStringList();
     if (files.isEmpty()) {
-        // The bill type's own template is the only choice.
-        if (!mstrRptFile.isEmpty()) {
-            cmbFile->addItem(mstrRptFile);
-            cmbFile->setCurrentIndex(0);
-        }
-        return;
+        // Without a list of its own the bill type offers its own template and, when that
+        // cannot hold several bills, the generic grouped list of the bills' lines.
+        if (!mstrRptFile.isEmpty())
+            files << mstrRptFile;
+        if (mstrParentPath.isEmpty() && FindOrderGroupedTemplate(FindOrderReportFolder(), mstrParentPath, files) < 0)
+            files << kGenericBatchTemplate;
+        if (files.isEmpty())
+            return;
     }
     cmbFile->addItems(files);
     // Until the user chooses, the list starts on a template that its batch print can fill.
@@ -111,15 +114,16 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     const bool missing = mstrRptFile.trimmed().isEmpty() || !QFileInfo::exists(path);
     if (missing)
         warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
-    const auto &service = gFormServices().PrintRecord;
+    // The print window does not hold up the finder: it lives on its own with the rows it
+    // was given.
+    const auto &service = gFormServices().ShowPrint;
     if (!service) {
         ReportNotAvailable(0, mode == 1 ? QStringLiteral("报表设置") : QStringLiteral("套打"), kName);
         return;
     }
-    Recordset none;
     if (mode == 1) {
         // The design page creates the template when it is missing.
-        service(this, path, none, none, {}, 1, 0);
+        service(path, nullptr, nullptr, {}, 1);
         return;
     }
     // Nothing can print without its template.
@@ -156,7 +160,7 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     if (!gDbAdo)
         return;
     Progress::On(QStringLiteral("开始套打"));
-    const FindOrderSql q = BatchPrintLinesSql(codes);
+    const FindOrderSql q = BatchPrintLinesSql(mstrTableName, codes);
     RecordsetPtr lines = gDbAdo->OpenRecordsetParams(q.sql, q.params);
     if (!lines) {
         Progress::Off();
@@ -169,5 +173,5 @@ void dlgFindOrder::PrintOrderList(int selectAll, int mode)
     // Who printed the list.
     parms.insert(QStringLiteral("billman"), gUserName);
     Progress::Off();
-    service(this, path, none, *lines, parms, 0, 0);
+    service(path, nullptr, lines, parms, 0);
 }

@@ -13,7 +13,6 @@ void ResetCoreState()
     ResetRunValues();
     ResetRegState();
     Err::Clear();
-    SetBusinessOptionReader(nullptr);
     SetToolbarImageList(nullptr);
     FileDialogService::Install(nullptr);
     QtFileDialogService::SetOwner(nullptr);

@@ -23,11 +23,6 @@
 
 namespace
 {
-BusinessOptionReader &optionReader()
-{
-    static BusinessOptionReader r;
-    return r;
-}
 ToolbarImageList &imageList()
 {
     static ToolbarImageList l;
@@ -173,21 +168,11 @@ void GoWebURL(const QString &address)
     }
 }
 
-void SetBusinessOptionReader(BusinessOptionReader reader) { optionReader() = std::move(reader); }
-
 QString GetAttachUrl(const QString &serverHttp, const QString &joinedPath)
 {
     if (serverHttp.left(4) == QLatin1String("http"))
         return serverHttp + QLatin1Char('/') + joinedPath;
     return QStringLiteral("http://") + serverHttp + QLatin1Char('/') + joinedPath;
-}
-
-void OpenAttachUrl(const std::function<QString(const QString &colKey)> &cellText)
-{
-    const QString path = cellText(QStringLiteral("FilePath")) + QLatin1Char('/')
-        + cellText(QStringLiteral("FileName")) + QLatin1Char('.') + cellText(QStringLiteral("FileExt"));
-    const QString server = optionReader() ? optionReader()(QStringLiteral("ServerHTTP")) : QString();
-    GoWebURL(GetAttachUrl(server, path));
 }
 
 int IconPixels(int sizeType)

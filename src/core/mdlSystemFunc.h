@@ -43,16 +43,9 @@ void GoWebURL(const QString &address);
 // False when it could not be opened.
 bool OpenExportedFile(const QString &path);
 
-// The business option "ServerHTTP" lives with the account set's options, above this layer;
-// the data layer registers a reader of business options at start-up.
-using BusinessOptionReader = std::function<QString(const QString &code)>;
-void SetBusinessOptionReader(BusinessOptionReader reader);
 // The attachment address for a server option and the joined row path: the option, "/" and
 // the path when the option starts with "http" (lower case), else "http://" in front.
 QString GetAttachUrl(const QString &serverHttp, const QString &joinedPath);
-// Opens the attachment of an attachment grid's current row: cellText gives that row's cell
-// text for a column key ("FilePath", "FileName", "FileExt").
-void OpenAttachUrl(const std::function<QString(const QString &colKey)> &cellText);
 
 // The icon size of the main toolbar: size type 0 small (16), 1 medium (24), 2 large (32);
 // any other type keeps the size. The type becomes the run's gRun().ShowIconSize and is

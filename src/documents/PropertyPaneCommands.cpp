@@ -138,7 +138,8 @@ void PropertyPane::viewAttachment()
     if (!p)
         return;
     const int mode = gRun().ImgBrowMode;
-    if (mode == 2) {
+    // Attachments kept on the web server are listed in the file list whatever the view shows.
+    if (mode == 2 || (gParmSet().ImgSaveMode != 0 && p->ControlType == 6)) {
         // The file list: the file of its current row.
         OpenAttachFile(*mGrdPropPic, QString(), p->TableName, paneDb());
         return;

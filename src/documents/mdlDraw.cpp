@@ -366,6 +366,8 @@ QString OpenAttachFile(const FlexGrid &grid, const QString &dfltRelPath, const Q
     if (f.RelPath.isEmpty())
         f.RelPath = dfltRelPath;
     f.ID = int(Vb::Val(cell("ID")));
+    f.FileName = cell("FileName");
+    f.FileExt = cell("FileExt");
     return OpenAttachFileEx(f, table, table.isEmpty() ? nullptr : db);
 }
 

@@ -78,6 +78,12 @@ struct FormServices
     std::function<bool(QWidget *host, const QString &templatePath, Recordset &main, Recordset &detail,
                        const QMap<QString, QString> &parms, int openType, int directToPrint)>
         PrintRecord;
+    // Shows the print window of a job without blocking, owned by the main window: it keeps
+    // the recordsets and lives on its own after the caller returns (open type 0 preview, 1
+    // design). False when it cannot be shown (the service told the user why).
+    std::function<bool(const QString &templatePath, std::shared_ptr<Recordset> main, std::shared_ptr<Recordset> detail,
+                       const QMap<QString, QString> &parms, int openType)>
+        ShowPrint;
     // Fills the report template and exports it to the workbook at workbookPath (the print
     // window's export, which then offers to open the file); false when nothing was written
     // (the service told the user why).

@@ -69,6 +69,9 @@ bool InputExController::ProcPrintPreview(int lOpenType, int lDirectToPrint)
                                 info->Value(QStringLiteral("Cont")).toString());
     // Who printed it, as on the program's other prints.
     m_printParms.insert(QStringLiteral("billman"), gUserName);
+    // An equipment document names the equipment it is about, as its form shows it.
+    if (hasItem(QStringLiteral("ObjName")))
+        m_printParms.insert(QStringLiteral("objname"), itemText(QStringLiteral("ObjName")));
     const QString path = ReportTemplatePath();
     // The design page starts a template that is not there yet; only a print needs one.
     if (lOpenType != 1 && !QFileInfo::exists(path)) {

@@ -4,11 +4,20 @@
 #include "Launcher.h"
 #include "SqlDialect.h"
 #include "mdlFile.h"
+#include "MsgService.h"
 #include "mdlParmSet.h"
+#include "mdlSystemFunc.h"
 #include "VbRuntime.h"
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUuid>
 
 namespace
 {
@@ -43,7 +52,113 @@ QString restoreFromRow(const AttachedFile &file, const QString &table, DbAdo &db
     }
     return QFileInfo::exists(path) ? path : QString();
 }
+// The largest file fetched from the attachment server.
+constexpr qint64 kWebAttachLimit = 512LL * 1024 * 1024;
+constexpr int kWebAttachTimeoutMs = 30000;
+
+void tellNotOpened(const QString &name, const QString &why)
+{
+    WriteErrLog(QStringLiteral("mdlAttach"), QStringLiteral("OpenAttachFileEx"), name, why);
+    MsgBox(QStringLiteral("附件[") + name + QStringLiteral("]无法打开：") + why, MsgService::OKOnly, MsgService::Exclamation);
+}
+
+// A file name of the row that stays in the folder it is written to.
+QString plainName(const AttachedFile &file)
+{
+    QString name = file.FileName.trimmed();
+    if (!file.FileExt.trimmed().isEmpty())
+        name += QLatin1Char('.') + file.FileExt.trimmed();
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        name.replace(c, QLatin1Char('_'));
+    return name == QLatin1String(".") || name == QLatin1String("..") ? QString() : name;
+}
+
+// The row's file fetched from the attachment server into a temporary file; "" after telling
+// the user why not.
+QString fetchFromServer(const AttachedFile &file)
+{
+    const QString name = plainName(file);
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("请先选择要查看的附件！"), MsgService::OKOnly, MsgService::Exclamation);
+        return QString();
+    }
+    const QString server = gParmSet().ServerHTTP.trimmed();
+    if (server.isEmpty()) {
+        tellNotOpened(name, QStringLiteral("没有设置附件服务器的地址，请在系统设置中填写附件服务器地址！"));
+        return QString();
+    }
+    const QUrl url(WebAttachUrl(server, file));
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        tellNotOpened(name, QStringLiteral("附件服务器的地址[") + server + QStringLiteral("]不正确！"));
+        return QString();
+    }
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("spadesk-attach/")
+                                                           + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString target = QDir(folder).filePath(name);
+    if (!QDir().mkpath(folder)) {
+        tellNotOpened(name, QStringLiteral("不能在临时文件夹中保存附件！"));
+        return QString();
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        tellNotOpened(name, QStringLiteral("不能在临时文件夹中保存附件！"));
+        return QString();
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kWebAttachTimeoutMs);
+    QNetworkReply *reply = manager.get(request);
+    QString why;
+    qint64 received = 0;
+    QEventLoop loop;
+    // Written as it arrives, and stopped once it is larger than any attachment may be.
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        const QByteArray part = reply->readAll();
+        received += part.size();
+        if (received > kWebAttachLimit) {
+            why = QStringLiteral("文件超过 %1 MB，不能查看！").arg(kWebAttachLimit / 1024 / 1024);
+            reply->abort();
+        } else if (out.write(part) != part.size()) {
+            why = QStringLiteral("不能在临时文件夹中保存附件！");
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (why.isEmpty() && reply->bytesAvailable() > 0) {
+        const QByteArray rest = reply->readAll();
+        if (out.write(rest) != rest.size())
+            why = QStringLiteral("不能在临时文件夹中保存附件！");
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (why.isEmpty() && status == 404)
+        why = QStringLiteral("附件服务器上没有这个文件！");
+    else if (why.isEmpty() && reply->error() != QNetworkReply::NoError)
+        why = QStringLiteral("无法从附件服务器取得文件（") + reply->errorString() + QStringLiteral("）！");
+    else if (why.isEmpty() && status != 200)
+        why = QStringLiteral("附件服务器拒绝了请求（HTTP %1）！").arg(status);
+    reply->deleteLater();
+    if (!why.isEmpty() || !out.commit()) {
+        out.cancelWriting();
+        QDir(folder).removeRecursively();
+        tellNotOpened(name, why.isEmpty() ? QStringLiteral("不能在临时文件夹中保存附件！") : why);
+        return QString();
+    }
+    return target;
+}
 }  // namespace
+
+QString WebAttachUrl(const QString &serverHttp, const AttachedFile &file)
+{
+    QString folder = QString(file.FilePath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QString name = plainName(file);
+    QString server = serverHttp.trimmed();
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    return GetAttachUrl(server, folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
+}
 
 QString OpenAttachFileEx(const AttachedFile &file, const QString &table, DbAdo *db)
 {
@@ -53,7 +168,14 @@ QString OpenAttachFileEx(const AttachedFile &file, const QString &table, DbAdo *
         if (gParmSet().FileSaveToDB == 1 && db && db->IsOpen())
             path = restoreFromRow(file, table, *db);
     }
-    if (!path.isEmpty())
-        Launcher::ShellOpen(path);
+    // With files kept on a web server, a row whose file is not here is fetched from there.
+    if (path.isEmpty() && gParmSet().ImgSaveMode != 0 && !file.FileName.trimmed().isEmpty())
+        path = fetchFromServer(file);
+    if (path.isEmpty())
+        return path;
+    if (!Launcher::ShellOpen(path)) {
+        MsgBox(QStringLiteral("没有可以打开该文件的程序。文件保存在：") + QDir::toNativeSeparators(path), MsgService::OKOnly,
+               MsgService::Information);
+    }
     return path;
 }

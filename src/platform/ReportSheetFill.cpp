@@ -4,12 +4,14 @@
 #include "ReportSheet.h"
 
 #include "Clock.h"
+#include "ReportFillLog.h"
 #include "ExprEval.h"
 #include "FlexGrid.h"
 #include "Recordset.h"
 #include "Twips.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -55,6 +57,27 @@ const QRegularExpression &PageSubtotalPattern()
     return re;
 }
 
+ReportFillLogger &fillLogger()
+{
+    static ReportFillLogger logger;
+    return logger;
+}
+
+// The names already told for the template being filled: each once per fill.
+QSet<QString> &toldNames()
+{
+    static thread_local QSet<QString> told;
+    return told;
+}
+
+void tellUnknown(const QString &templatePath, const QString &what)
+{
+    if (!fillLogger() || toldNames().contains(what))
+        return;
+    toldNames().insert(what);
+    fillLogger()(templatePath, what);
+}
+
 QString NumberText(double v, int decimals)
 {
     if (decimals >= 0)
@@ -65,6 +88,8 @@ QString NumberText(double v, int decimals)
 }
 
 // ---------------------------------------------------------------- filling
+
+void SetReportFillLogger(ReportFillLogger logger) { fillLogger() = std::move(logger); }
 
 ReportSheet::Binding ReportSheet::BindingKind() const
 {
@@ -105,6 +130,11 @@ void ReportSheet::ApplyParams(const ReportParams &params)
         const QString names = it->userString.trimmed().toLower();
         if (names.isEmpty())
             continue;
+        // Cell (1, 1) may hold the template's binding code (a number) in place of a name.
+        const bool bindingCode = it.key() == Key(1, 1) && names.toInt() > 0;
+        for (const QString &k : names.split(QLatin1Char('|')))
+            if (!k.isEmpty() && !bindingCode && !params.Contains(k))
+                tellUnknown(m_path, QStringLiteral("没有参数 ") + k);
         if (!names.contains(QLatin1Char('|'))) {
             if (params.Contains(names)) {
                 it->text = ValueText(params.Value(names));
@@ -245,6 +275,8 @@ QString ReportSheet::Substitute(const QString &text, int detailRow, bool numeric
         out += s.mid(last, m.capturedStart() - last);
         bool found = false;
         const QVariant v = FieldValue(m.captured(1).trimmed(), detailRow, &found);
+        if (!found && !(m_main.fields.isEmpty() && m_detail.fields.isEmpty()))
+            tellUnknown(m_path, QStringLiteral("没有字段 ") + m.captured(1).trimmed());
         if (!found && numeric && !(m_main.fields.isEmpty() && m_detail.fields.isEmpty())) {
             if (error)
                 *error = QStringLiteral("没有字段 %1").arg(m.captured(1));
@@ -536,6 +568,7 @@ bool ReportSheet::Fill(const ReportTable *main, const ReportTable *detail, const
                        const FlexGrid *grid, const QString &title, QString *error)
 {
     m_bound = false;
+    toldNames().clear();
     switch (BindingKind()) {
     case BindingNone:
         // A self-reading template with a data source reads its own rows.

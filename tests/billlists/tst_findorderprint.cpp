@@ -78,16 +78,16 @@ private slots:
         QTemporaryDir dir;
         gRun().DftPathRpt = dir.path();
         Preview preview;
-        gFormServices().PrintRecord = [&preview](QWidget *, const QString &, Recordset &main, Recordset &detail,
-                                                 const QMap<QString, QString> &, int openType, int) {
+        gFormServices().ShowPrint = [&preview](const QString &, RecordsetPtr main, RecordsetPtr detail,
+                                               const QMap<QString, QString> &, int openType) {
             ++preview.calls;
             preview.openType = openType;
             preview.lines.clear();
-            if (main.RecordCount() > 0)
+            if (main)
                 return false;
-            for (detail.MoveFirst(); !detail.Eof(); detail.MoveNext())
-                preview.lines << detail.Fields(QStringLiteral("BillCode")).Text() + QLatin1Char(' ')
-                                     + detail.Fields(QStringLiteral("CLName")).Text();
+            for (detail ? detail->MoveFirst() : void(); detail && !detail->Eof(); detail->MoveNext())
+                preview.lines << detail->Fields(QStringLiteral("BillCode")).Text() + QLatin1Char(' ')
+                                     + detail->Fields(QStringLiteral("CLName")).Text();
             return true;
         };
 
@@ -160,7 +160,7 @@ private slots:
         w.PrintOrderList(0, 1);
         QCOMPARE(preview.calls, 3);
         QCOMPARE(preview.openType, 1);
-        gFormServices().PrintRecord = nullptr;
+        gFormServices().ShowPrint = nullptr;
     }
 
     // The bill type's templates: the one chosen last for the type, else none chosen; a choice
@@ -168,14 +168,16 @@ private slots:
     void reportFiles()
     {
         TESTDB_OPEN(env, TestDb::Local);
-        // The bill type's own template alone, without the list that ships for it.
+        // Without the list that ships for it: the bill type's own template, and the generic
+        // grouped list since the own one cannot hold several bills.
         QVERIFY(gDbSys->ExecuteSql("Delete From OrderDftRpt Where ObjID = 41"));
         {
             dlgFindOrder w;
             w.Init(41);
             w.SetMsgID(1404);
             w.Load();
-            QCOMPARE(w.cmbFile->count(), 1);
+            QCOMPARE(w.cmbFile->count(), 2);
+            QCOMPARE(w.cmbFile->itemText(1), QStringLiteral("单据套打"));
             QCOMPARE(w.cmbFile->currentText(), w.RptFile());
         }
         QVERIFY(gDbSys->ExecuteSql("Insert Into OrderDftRpt (ID, ObjID, FileName, OrderNo) Values "

@@ -111,16 +111,7 @@ private slots:
     {
         QFETCH(QString, server);
         QFETCH(QString, url);
-        TestEnv env;
-        SetBusinessOptionReader([server](const QString &code) {
-            return code == QLatin1String("ServerHTTP") ? server : QString();
-        });
-        const QHash<QString, QString> row{{QStringLiteral("FilePath"), QStringLiteral("doc")},
-                                          {QStringLiteral("FileName"), QStringLiteral("a1")},
-                                          {QStringLiteral("FileExt"), QStringLiteral("jpg")}};
-        OpenAttachUrl([&row](const QString &key) { return row.value(key); });
-        SetBusinessOptionReader(nullptr);
-        QCOMPARE(Launcher::RecordedCalls(), QStringList{QStringLiteral("open ") + url});
+        QCOMPARE(GetAttachUrl(server, QStringLiteral("doc/a1.jpg")), url);
     }
 
     void runToolExe()

@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include "LocalFileServer.h"
 #include <QtTest>
 
 using namespace DocFixture;
@@ -280,6 +281,43 @@ private slots:
         rows.SetRow(rows.FixedRows());
         doc->WinCmdMsg(1131);
         QCOMPARE(Launcher::RecordedCalls(), QStringList{QStringLiteral("open ") + file.fileName()});
+        Launcher::SetRecording(false);
+    }
+
+    // With attachments kept on the web server, 查看 on the attachment page fetches the file of
+    // the current row from the server and opens it, whichever view the page shows.
+    void viewWebAttachment_data() { TestDb::AddKinds(); }
+    void viewWebAttachment()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(tdb, kind);
+        InitGridDispFromDB();
+        DbAdo &db = *tdb.Db();
+        LocalFileServer server;
+        QVERIFY(server.Listen());
+        server.files.insert(QByteArrayLiteral("/crm/K1/plan.txt"), QByteArrayLiteral("the plan"));
+        gParmSet().ImgSaveMode = 1;
+        gParmSet().ServerHTTP = server.Address();
+        gRun().ImgBrowMode = 1;
+        Launcher::SetRecording(true);
+        Launcher::ClearRecorded();
+        QVERIFY(customer(db, 1, "K1", "甲"));
+        QVERIFY(exec(db, "Insert Into CRM_CusImg (ID, ObjID, FileName, FilePath, FileExt) Values (1, 1, 'plan', 'crm/K1', 'txt')"));
+        QPointer<frmDocument> doc = openModule(2);
+        QVERIFY(doc);
+        PropertyPane &pane = *doc->Pane();
+        QVERIFY(makeCurrent(*doc, 1) >= 0);
+        pane.SelectPage(pageIndex(pane, QStringLiteral("附件")));
+        FlexGrid &files = pane.PicGrid();
+        QCOMPARE(files.Rows() - files.FixedRows(), 1);
+        files.SetRow(files.FixedRows());
+        doc->WinCmdMsg(1131);
+        QVERIFY2(tdb.msg.calls.isEmpty(), qPrintable(tdb.msg.LastText()));
+        QCOMPARE(Launcher::RecordedCalls().size(), 1);
+        QFile opened(Launcher::RecordedCalls().first().mid(5));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), QByteArrayLiteral("the plan"));
+        opened.remove();
         Launcher::SetRecording(false);
     }
 

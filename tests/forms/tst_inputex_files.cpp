@@ -317,7 +317,7 @@ void TestInputExFiles::attachedFileStoredWithRecord()
     QVERIFY(QFile::remove(path));
     Launcher::SetRecording(true);
     Launcher::ClearRecorded();
-    const QString opened = OpenAttachFileEx(AttachedFile{path, QString(), id}, QStringLiteral("T_File"), &db);
+    const QString opened = OpenAttachFileEx(AttachedFile{path, QString(), id, QString(), QString()}, QStringLiteral("T_File"), &db);
     Launcher::SetRecording(false);
     QCOMPARE(opened, server ? path : QString());
     QCOMPARE(QFileInfo::exists(path), server);

@@ -8,6 +8,7 @@
 #include "FrmReportTestUtil.h"
 #include "MsgService.h"
 #include "PdfText.h"
+#include "ReportFillLog.h"
 #include "ReportRenderer.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -30,6 +31,7 @@
 #include <QPieSlice>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -184,6 +186,10 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dayReady(*env.Db(), dir));
         gUserName = QStringLiteral("收银甲");
+        // Every field and parameter the template names is one the print supplies.
+        QStringList unknown;
+        SetReportFillLogger([&unknown](const QString &, const QString &what) { unknown << what; });
+        const auto quiet = qScopeGuard([] { SetReportFillLogger(nullptr); });
         auto w = run(id);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QVERIFY2(w->Result() && w->Result()->RecordCount() > 0, qPrintable(w->LastQuery()));
@@ -213,6 +219,7 @@ private slots:
         QVERIFY(sheet.Text(3, 3).startsWith(QStringLiteral("2024-03-31")));
         QString why;
         QVERIFY2(writesPdf(sheet, &why), qPrintable(why));
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(' '))));
     }
 
     // The room statistics hand their counters to the print; the template shows them, and a

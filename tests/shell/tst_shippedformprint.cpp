@@ -66,6 +66,18 @@ struct PrintWatch
     }
 };
 
+// The print window shown without blocking, once it has filled its template.
+frmPreview *openPreview()
+{
+    for (int i = 0; i < 200; ++i) {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<frmPreview *>(t); p && p->isVisible() && !p->Sheet().FilePath().isEmpty())
+                return p;
+        QTest::qWait(10);
+    }
+    return nullptr;
+}
+
 // Whatever a printed page may not carry: a field, a formula, a parameter left unfilled.
 QString leftOver(const QStringList &pages)
 {
@@ -76,14 +88,18 @@ QString leftOver(const QStringList &pages)
     return QString();
 }
 
+// A bill of the type with one line; orders (types below 10) are kept apart from stock bills.
 bool addBill(DbAdo &db, int id, const QString &code, int type, const QString &goods, double amount, double price)
 {
+    const QString head = type < 10 ? QStringLiteral("JXC_Order") : QStringLiteral("JXC_IOCK");
     return db.ExecuteSqlParams(
-               QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, Vender, BillDate, TotalPrice, YSFMoney,"
-                              " YTMoney, CheckFlag, FlagE) Values (?, ?, ?, '甲', '乙', ?, ?, 0, 0, 1, 0)"),
+               QStringLiteral("Insert Into ") + head
+                   + QStringLiteral(" (ID, Code, OrderType, Customer, Vender, BillDate, TotalPrice, YSFMoney,"
+                                    " YTMoney, CheckFlag, FlagE) Values (?, ?, ?, '甲', '乙', ?, ?, 0, 0, 1, 0)"),
                {id, code, type, QDateTime(QDate::currentDate(), QTime(9, 0)), amount * price})
-           && db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, Price,"
-                                                 " SumP, OrderNo, IOType) Values (?, ?, 'G1', ?, '个', ?, ?, ?, 1, ?)"),
+           && db.ExecuteSqlParams(QStringLiteral("Insert Into ") + head
+                                      + QStringLiteral("CJB (ID, BillCode, CLCode, CLName, Unit, Amount, Price,"
+                                                       " SumP, OrderNo, IOType) Values (?, ?, 'G1', ?, '个', ?, ?, ?, 1, ?)"),
                                   {id * 10, code, goods, amount, price, amount * price, type == 41 ? -1 : 1});
 }
 }  // namespace
@@ -139,8 +155,9 @@ private slots:
         QVERIFY2(leftOver(watch.pages).isEmpty(), qPrintable(printed));
     }
 
-    // 套打 of every listed bill from the sales and the purchase list prints at once: the list
-    // starts on its grouped template, and every bill's lines are on the pages.
+    // 套打 of every listed bill from each bill list prints at once in a print window of its own
+    // that holds up nothing: the list starts on its grouped template, and every bill's lines
+    // are on the pages.
     void batchPrintOfTheLists_data()
     {
         QTest::addColumn<int>("kind");
@@ -151,6 +168,13 @@ private slots:
             const char *k = kind == TestDb::Local ? "local" : "server";
             QTest::addRow("%s sales", k) << kind << 41 << 1404 << QStringLiteral("销售单据套打.tab");
             QTest::addRow("%s purchases", k) << kind << 31 << 1405 << QStringLiteral("采购单据套打.tab");
+            QTest::addRow("%s purchase returns", k) << kind << 33 << 0 << QStringLiteral("采购退货单据套打.tab");
+            QTest::addRow("%s sales returns", k) << kind << 42 << 0 << QStringLiteral("销售退货单据套打.tab");
+            QTest::addRow("%s issues", k) << kind << 51 << 0 << QStringLiteral("领料单据套打.tab");
+            QTest::addRow("%s transfers", k) << kind << 57 << 0 << QStringLiteral("调拨单据套打.tab");
+            // Types without a template of their own print through the generic list.
+            QTest::addRow("%s production receipts", k) << kind << 53 << 0 << QStringLiteral("单据套打.tab");
+            QTest::addRow("%s purchase orders", k) << kind << 1 << 1609 << QStringLiteral("单据套打.tab");
         }
     }
     void batchPrintOfTheLists()
@@ -170,18 +194,23 @@ private slots:
         w.Load();
         QCOMPARE(QFileInfo(w.RptFile()).completeBaseName() + QStringLiteral(".tab"), file);
         QVERIFY(w.LoadRsOrderToGrid());
-        PrintWatch watch;
-        watch.Arm();
         w.PrintOrderList(1, 0);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        QCOMPARE(watch.seen, 1);
-        QCOMPARE(QFileInfo(watch.templatePath).fileName(), file);
-        QVERIFY2(!watch.pages.isEmpty(), qPrintable(watch.why));
-        const QString printed = watch.pages.join(QString());
+        // The print window stays open on its own and holds up nothing.
+        frmPreview *p = openPreview();
+        QVERIFY(p);
+        QVERIFY(!p->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(QFileInfo(p->Sheet().FilePath()).fileName(), file);
+        QString why;
+        const QStringList pages = PdfText::PrintedPages(p->Sheet(), &why);
+        p->close();
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        const QString printed = pages.join(QString());
         for (const QString &s : {QStringLiteral("DJ0001"), QStringLiteral("毛巾"), QStringLiteral("DJ0002"),
                                  QStringLiteral("拖鞋"), QStringLiteral("39.00"), QStringLiteral("Admin")})
             QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
-        QVERIFY2(leftOver(watch.pages).isEmpty(), qPrintable(printed));
+        QVERIFY2(leftOver(pages).isEmpty(), qPrintable(printed));
     }
 };
 

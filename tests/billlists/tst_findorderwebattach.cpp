@@ -1,0 +1,91 @@
+// 查看 of a bill's attachment kept on the attachment web server: the finder fetches the file
+// from the server into a temporary file and hands it to the desktop's viewer, or says plainly
+// why it cannot. The server is a small HTTP responder of the test on 127.0.0.1.
+
+#include "../billwindow/DlgOrderFixture.h"
+#include "DbAdo.h"
+#include "Launcher.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "dlgFindOrder.h"
+#include "LocalFileServer.h"
+#include "mdlParmSet.h"
+
+#include <QFile>
+#include <QtTest>
+
+
+class TestFindOrderWebAttach : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void viewOpensTheServersFile_data() { TestDb::AddKinds(); }
+    void viewOpensTheServersFile()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        windowLayouts();
+        Launcher::SetRecording(true);
+        Launcher::ClearRecorded();
+        LocalFileServer server;
+        QVERIFY(server.Listen());
+        const QByteArray contents = QByteArrayLiteral("采购合同第一页").repeated(2000);
+        server.files.insert(QUrl(QStringLiteral("/docs/S1/合同.txt")).toEncoded(), contents);
+        gParmSet().ImgSaveMode = 1;
+        gParmSet().ServerHTTP = server.Address();
+
+        QVERIFY(db.ExecuteSqlParams(
+            QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, BillDate, TotalPrice, YSFMoney, YTMoney,"
+                           " CheckFlag, FlagE) Values (1, 'S1', 41, '甲', ?, 10, 0, 0, 1, 0)"),
+            {QDateTime(QDate::currentDate(), QTime(9, 0))}));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKFJ (ID, ObjID, OrderNo, FileName, FilePath, FileExt) Values "
+                              "(11, 1, 1, '合同', 'docs/S1', 'txt'), (12, 1, 2, '报价', 'docs/S1', 'pdf')"));
+        dlgFindOrder w;
+        w.Init(41);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        w.grdPage.SetRow(w.grdPage.FixedRows());
+        QCOMPARE(w.CurID(), 1);
+        const auto fileRow = [&w](const QString &name) {
+            for (int r = w.grdProp.FixedRows(); r < w.grdProp.Rows(); ++r)
+                if (w.grdProp.TextMatrix(r, w.grdProp.ColIndex(QStringLiteral("FileName"))) == name)
+                    return r;
+            return -1;
+        };
+
+        // The file on the server: fetched whole and opened by the desktop.
+        w.grdProp.SetRow(fileRow(QStringLiteral("合同")));
+        env.msg.Clear();
+        w.WinCmdMsg(1131);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(Launcher::RecordedCalls().size(), 1);
+        const QString opened = Launcher::RecordedCalls().first().mid(5);
+        QVERIFY2(opened.endsWith(QStringLiteral("/合同.txt")), qPrintable(opened));
+        QFile file(opened);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+
+        // A file the server does not have: told so, nothing opened.
+        Launcher::ClearRecorded();
+        w.grdProp.SetRow(fileRow(QStringLiteral("报价")));
+        w.WinCmdMsg(1131);
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("附件服务器上没有这个文件")), qPrintable(env.msg.LastText()));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("报价.pdf")));
+
+        // No server address set: told so.
+        gParmSet().ServerHTTP.clear();
+        env.msg.Clear();
+        w.grdProp.SetRow(fileRow(QStringLiteral("合同")));
+        w.WinCmdMsg(1131);
+        QVERIFY(Launcher::RecordedCalls().isEmpty());
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("附件服务器的地址")), qPrintable(env.msg.LastText()));
+        QFile::remove(opened);
+    }
+};
+
+QTEST_MAIN(TestFindOrderWebAttach)
+#include "tst_findorderwebattach.moc"
