@@ -30,14 +30,36 @@ namespace
 const QString kRefused = QStringLiteral("XAAAAAAXAX");  // operation 1 (open) refused
 const QString kAllowed = QStringLiteral("AAAAAAAXAX");
 
-// The navigator's record lists: the lists of the id's list type and the rows that open the
-// record list window.
-QList<const NavCommand *> navigatorLists()
+// A record list of the navigator and the command id its window is given to work under.
+struct NavList
 {
-    QList<const NavCommand *> out;
-    for (const NavCommand &c : NavCommandTable())
-        if (c.kind == NavKind::ListCmd || c.listRight != 0)
-            out << &c;
+    const NavCommand *command;
+    int right;
+};
+
+// The navigator's record lists, read from the requests its rows make of the record list
+// opener while no other opener is there (nothing opens): a list of the id's list type works
+// under the id.
+QList<NavList> navigatorLists()
+{
+    ResetWindowOpeners();
+    int asked = -1;
+    gOpeners().records.RecordList = [&asked](const RecordListRequest &r) {
+        asked = r.msgId;
+        return OpenResult{};
+    };
+    QList<NavList> out;
+    for (const NavCommand &c : NavCommandTable()) {
+        if (c.kind == NavKind::ListCmd) {
+            out << NavList{&c, c.id};
+        } else if (c.kind == NavKind::Window && c.open && c.id != 1247 && c.id != 1248) {  // not backup, restore
+            asked = -1;
+            c.open();
+            if (asked >= 0)
+                out << NavList{&c, asked};
+        }
+    }
+    ResetWindowOpeners();
     return out;
 }
 
@@ -102,8 +124,21 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
-        WireApplication();
         InitSoftParm();
+        const QList<NavList> lists = navigatorLists();
+        QVERIFY(lists.size() > 40);
+        // Every list works under a right; the ones without a command id of their own under
+        // the right of the window whose records they list, as the shipped function tree
+        // holds it.
+        QHash<int, int> rightOf;
+        for (const NavList &l : lists) {
+            QVERIFY2(l.right != 0, qPrintable(QString::number(l.command->id) + QStringLiteral(" opens under no right")));
+            rightOf.insert(l.command->id, l.right);
+        }
+        for (const auto &[list, right] : {std::pair{1704, 1189}, {1312, 1192}, {1310, 1192}, {1316, 1192}, {8111, 1174}})
+            QCOMPARE(rightOf.value(list), right);
+
+        WireApplication();
         InitGridDispFromDB();
         gUserID = 1;
         gUserName = QStringLiteral("Zhang");
@@ -115,13 +150,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         DbAdo &a = *db.Db();
 
-        const QList<const NavCommand *> lists = navigatorLists();
-        QVERIFY(lists.size() > 40);
         QStringList failures;
         QSet<int> openedUnder;
-        for (const NavCommand *c : lists) {
+        for (const NavList &l : lists) {
+            const NavCommand *c = l.command;
             const QString what = QString::number(c->id) + QLatin1Char(' ') + c->caption;
-            const int right = c->listRight != 0 ? c->listRight : c->id;
+            const int right = l.right;
             const int node = treeNode(a, right, c->caption);
             QVERIFY2(node != 0, qPrintable(what));
 
@@ -139,8 +173,12 @@ private slots:
             }
             closeAll(main);
 
-            // Allowed: no refusal; the list's window works under the right.
             QVERIFY(storeRight(a, node, kAllowed));
+            // Allowed: a list under another window's right opens without a refusal and its
+            // window works under that right. (The lists under their own ids open in the
+            // navigator's walks.)
+            if (right == c->id)
+                continue;
             db.msg.Clear();
             mdlNav::WinCmdMsg(c->id);
             QCoreApplication::processEvents();
@@ -156,7 +194,7 @@ private slots:
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         // The lists of the shipped navigator pages opened: members, equipment, personnel.
-        for (int id : {1704, 1714, 1312, 1244, 1242})
+        for (int id : {1704, 1714, 1312})
             QVERIFY2(openedUnder.contains(id), qPrintable(QString::number(id)));
     }
 };
