@@ -577,10 +577,7 @@ void dlgOrderMng::ProcOrderEx(int operation)
             return;
         }
         grdLeft.RemoveItem(row);
-        SetGridTotalRow(grdLeft, grdSum);
-        m_left->Refresh();
-        m_sum->Refresh();
-        loadDetail();  // the voided bill's lines leave with it
+        rowsRemoved();  // the voided bill's lines leave with it
         AddLogInfoEx(obj->BillCode + QLatin1Char('|') + obj->Code, QStringLiteral("删除"), QStringLiteral("删除账单"), 0);
     } else if (operation == 3) {
         if (obj->JSState != QStringLiteral("已结账")) {
@@ -603,12 +600,8 @@ void dlgOrderMng::deleteRows()
     if (!mDbAdo)
         return;
     if (mConfig.ListId != 34) {
-        if (GridDelFromDB(grdLeft, *mDbAdo, mConfig.TableGroup, false, false) > 0) {
-            SetGridTotalRow(grdLeft, grdSum);
-            m_left->Refresh();
-            m_sum->Refresh();
-            loadDetail();
-        }
+        if (GridDelFromDB(grdLeft, *mDbAdo, mConfig.TableGroup, false, false) > 0)
+            rowsRemoved();
         return;
     }
     QString title;
@@ -633,6 +626,12 @@ void dlgOrderMng::deleteRows()
     for (int i = int(rows.size()) - 1; i >= 0; --i)
         if (bookings[i].Id > 0)
             grdLeft.RemoveItem(rows[i]);
+    rowsRemoved();
+}
+
+void dlgOrderMng::rowsRemoved()
+{
+    GridSetRowNo(grdLeft);
     SetGridTotalRow(grdLeft, grdSum);
     m_left->Refresh();
     m_sum->Refresh();

@@ -83,6 +83,9 @@ protected:
 
 private:
     void loadDetail();
+    // After rows left the list: the numbers, the total and the chosen bill's lines follow the
+    // rows still shown.
+    void rowsRemoved();
     void beforePageEdit(int row, int col, bool &cancel);
     void validatePageEdit(int row, int col, bool &cancel);
     void deleteRows();

@@ -390,14 +390,19 @@ void dlgTypeSet::paintColourSwatches()
     const int col = grdPage.ColIndex(QStringLiteral("BackColor"));
     if (col < 0)
         return;
-    for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r) {
-        const QString text = grdPage.TextMatrix(r, col);
-        if (text.trimmed().isEmpty())
-            continue;
-        const qint64 c = qint64(Vb::Val(text));
-        grdPage.SetCell(FlexGrid::cpForeColor, r, col, c);
-        grdPage.SetCell(FlexGrid::cpBackColor, r, col, c);
-    }
+    for (int r = grdPage.FixedRows(); r < grdPage.Rows(); ++r)
+        paintColourSwatch(r, col);
+}
+
+// The colour cell shows its colour, its number hidden in it. 0 is what a row stores until a
+// colour is chosen: it shows in the grid's own colours, not as black; so does an empty cell.
+void dlgTypeSet::paintColourSwatch(int row, int col)
+{
+    const QString text = grdPage.TextMatrix(row, col);
+    const qint64 stored = text.trimmed().isEmpty() ? 0 : qint64(Vb::Val(text));
+    const qint64 c = stored == 0 ? -1 : stored;
+    grdPage.SetCell(FlexGrid::cpForeColor, row, col, c);
+    grdPage.SetCell(FlexGrid::cpBackColor, row, col, c);
 }
 
 void dlgTypeSet::onNavExpand(const TreeNodePtr &node)
@@ -551,8 +556,9 @@ void dlgTypeSet::onCellButton(int row, int col)
         if (path != grdPage.TextMatrix(row, col))
             grdPage.SetTextMatrix(row, col, path);
     } else if (lower == QLatin1String("forecolor") || lower == QLatin1String("backcolor")) {
-        // Black is a colour like any other; a cancelled picker changes nothing. A colour is
-        // taken away by emptying the cell.
+        // Black is stored as 0, which is also what a row holds before any colour is chosen,
+        // and so shows as no colour; a cancelled picker changes nothing. A colour is taken
+        // away by emptying the cell.
         qint64 colour = 0;
         const QString before = grdPage.TextMatrix(row, col);
         if (!PickGridColor(grdPage, row, col, colour))
@@ -563,6 +569,8 @@ void dlgTypeSet::onCellButton(int row, int col)
             return;
         }
         grdPage.SetTextMatrix(row, col, QString::number(colour));
+        if (lower == QLatin1String("backcolor"))
+            paintColourSwatch(row, col);
     }
 }
 

@@ -107,6 +107,7 @@ private:
     void loadKindLayout(int kindNo);
     void loadItems(const QString &sql);
     void paintColourSwatches();
+    void paintColourSwatch(int row, int col);
     void onBeforeEdit(int row, int col, bool &cancel);
     void onValidateEdit(int row, int col, bool &cancel);
     void onAfterEdit(int row, int col);

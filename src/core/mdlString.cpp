@@ -1,6 +1,7 @@
 #include "mdlString.h"
 
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
@@ -153,17 +154,45 @@ QString GetPinyinCode(const QString &text)
     return out;
 }
 
+namespace
+{
+// A row named for the user: its code and name as the list shows them, else its ID.
+QString pinyinRowName(const FlexGrid &grid, int row, double id)
+{
+    QStringList parts;
+    for (const char *key : {"Code", "Name"}) {
+        const int c = grid.ColIndex(QLatin1String(key));
+        const QString text = c < 0 ? QString() : grid.TextMatrix(row, c).trimmed();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.isEmpty() ? QStringLiteral("ID ") + Vb::NumToText(id) : parts.join(QLatin1Char(' '));
+}
+
+// The table of a list keeps no short names: nothing can be written.
+bool tableLacksSName(DbAdo &db, const SqlName &table)
+{
+    const QStringList columns = db.TableColumns(table.text());
+    return !columns.isEmpty() && !columns.contains(QStringLiteral("SName"), Qt::CaseInsensitive);
+}
+}  // namespace
+
 void BuildPinyinCodes(FlexGrid &grid, const SqlName &strTable, DbAdo &db, ProgressSink *progress)
 {
     const int n = grid.Rows() - 1;
     if (n <= 0)
         return;
+    if (tableLacksSName(db, strTable)) {
+        MsgBox(QStringLiteral("当前列表的记录没有拼音码字段，不能生成拼音码，没有记录被修改。"), MsgService::OKOnly,
+               MsgService::Information);
+        return;
+    }
     const int colId = grid.ColIndex(QStringLiteral("ID"));
     const int colName = grid.ColIndex(QStringLiteral("Name"));
     const int colSName = grid.ColIndex(QStringLiteral("SName"));
     if (progress)
         progress->SetProgressOn(QStringLiteral("开始转换，请耐心等待！"));
-    int failed = 0;
+    QStringList failed;  // each record not written, named, with the reason in the user's words
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
         // Total and subtotal rows carry no whole-number ID.
         bool ok = false;
@@ -177,18 +206,25 @@ void BuildPinyinCodes(FlexGrid &grid, const SqlName &strTable, DbAdo &db, Progre
                 if (colSName > 0)
                     grid.SetTextMatrix(row, colSName, code);
             } else {
-                ++failed;
+                failed << QStringLiteral("【") + pinyinRowName(grid, row, id) + QStringLiteral("】") + UserDbMessage(db);
                 WriteErrLog(QStringLiteral("mdlString"), QStringLiteral("BuildPinyinCodes"), sql, db.LastError());
             }
         }
         if (progress)
             progress->SetProgressValue(int(std::lround(row * 100.0 / n)));
     }
-    if (failed == 0)
+    if (failed.isEmpty()) {
         MsgBox(QStringLiteral("拼音码生成成功！"), MsgService::OKOnly, MsgService::Information);
-    else
-        MsgBox(QStringLiteral("拼音码生成未全部完成：%1条记录未能保存！").arg(failed), MsgService::OKOnly,
-               MsgService::Exclamation);
+    } else {
+        // The records are named, the first ten of a long list.
+        constexpr int kNamed = 10;
+        QString text = QStringLiteral("拼音码生成未全部完成：%1条记录未能保存：").arg(failed.size());
+        for (int i = 0; i < failed.size() && i < kNamed; ++i)
+            text += QChar(13) + failed.at(i);
+        if (failed.size() > kNamed)
+            text += QChar(13) + QStringLiteral("……其余%1条记录同样未能保存。").arg(failed.size() - kNamed);
+        MsgBox(text, MsgService::OKOnly, MsgService::Exclamation);
+    }
     if (progress)
         progress->SetProgressOff();
 }

@@ -41,8 +41,9 @@ public:
 // Regenerates the short name ("SName") of every data row of a list grid (columns keyed
 // "ID", "Name" and optionally "SName") in strTable on db, and in the grid's "SName" cells.
 // Rows whose ID cell holds no whole number are skipped. Ends with "拼音码生成成功！", or,
-// when some rows could not be written (each logged), with a warning that says how many;
-// a row that was not written keeps its old grid cell.
+// when some rows could not be written (each logged), with a warning that says how many and
+// names them (code and name, else ID) each with its reason; a row that was not written
+// keeps its old grid cell. A table without an SName column is told before anything runs.
 void BuildPinyinCodes(FlexGrid &grid, const SqlName &strTable, DbAdo &db, ProgressSink *progress = nullptr);
 
 // ---- password scrambling ----------------------------------------------------------------

@@ -296,6 +296,10 @@ void DocWindow::WinCmdMsg(int id)
         ImportTableRows(r);
         return;
     }
+    case 57607:
+        // The main window's 打印 prints the list as the window's own 打印 button does.
+        TopToolbar(QStringLiteral("printpreview"));
+        return;
     // 1077 (the report window) and 1031 (the operation log) are the main window's own
     // commands: it opens them before it offers the id here.
     case 1080: SendEmail(0); return;

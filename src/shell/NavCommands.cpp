@@ -98,9 +98,16 @@ RecordListRequest customerInitEx(int listType, int msgId = 0)
     return r;
 }
 
-NavCommand list(int id, const char *caption, const char *icon, const RecordListRequest &r)
+// A record list works under the command id it is given; a list given none works under the
+// right of the window whose records it lists (right), else under its own id. Either is
+// checked before the list opens.
+NavCommand list(int id, const char *caption, const char *icon, RecordListRequest r, int right = 0)
 {
-    return window(id, caption, icon, [r] { return OpenWith(op().records.RecordList, r); });
+    if (r.msgId == 0)
+        r.msgId = right != 0 ? right : id;
+    NavCommand c = window(id, caption, icon, [r] { return OpenWith(op().records.RecordList, r); });
+    c.listRight = r.msgId;
+    return c;
 }
 
 NavCommand listCmd(int id, int listType, const char *caption)
@@ -111,6 +118,7 @@ NavCommand listCmd(int id, int listType, const char *caption)
     c.icon = QStringLiteral("x-office-address-book");
     c.kind = NavKind::ListCmd;
     c.listType = listType;
+    c.listRight = id;
     return c;
 }
 
@@ -220,26 +228,30 @@ QList<NavCommand> build()
 
     // The record list window.
     using P = RecordListRequest;
+    // The rights of the windows whose records the lists without a command id of their own
+    // show: 员工管理 (the staff and their personnel records), 合同管理, 会员管理, 设备档案
+    // (the same equipment records) and 系统配置 (the dictionaries).
+    constexpr int kStaff = 1192, kContracts = 1491, kMembers = 1189, kEquipment = 1206, kDictionaries = 1174;
     // Named after the module each opens: the customers (2) and the suppliers (1).
     t << list(1242, "客户管理", "x-office-address-book", customerInit(2, 1242))
       << list(1243, "往来单位", "x-office-address-book", customerInit(1, 1243))
       << list(1244, "员工资料", "system-users", customerInit(7, 1244, P::PaneHidden))
-      << list(1310, "车辆资料", "x-office-address-book", customerInitEx(74))
-      << list(1311, "证照资料", "x-office-address-book", customerInitEx(75))
-      << list(1312, "人事档案", "system-users", customerInit(7, 0, P::PaneShown))
-      << list(1313, "培训记录", "x-office-address-book", customerInitEx(73))
-      << list(1314, "考勤记录", "x-office-calendar", customerInitEx(71))
-      << list(1315, "奖惩记录", "x-office-address-book", customerInitEx(72))
-      << list(1316, "考勤登记", "x-office-calendar", customerInitEx(71))
+      << list(1310, "车辆资料", "x-office-address-book", customerInitEx(74), kStaff)
+      << list(1311, "证照资料", "x-office-address-book", customerInitEx(75), kStaff)
+      << list(1312, "人事档案", "system-users", customerInit(7, 0, P::PaneShown), kStaff)
+      << list(1313, "培训记录", "x-office-address-book", customerInitEx(73), kStaff)
+      << list(1314, "考勤记录", "x-office-calendar", customerInitEx(71), kStaff)
+      << list(1315, "奖惩记录", "x-office-address-book", customerInitEx(72), kStaff)
+      << list(1316, "考勤登记", "x-office-calendar", customerInitEx(71), kStaff)
       << list(1470, "合同审批", "x-office-document", customerInitEx(402, 1476))
       << list(1476, "合同台账", "x-office-document", customerInitEx(402, 1476))
       << list(1477, "合同付款", "folder-table", customerInitEx(401, 1477))
-      << list(1479, "合同附件", "folder-documents", customerInitEx(404))
+      << list(1479, "合同附件", "folder-documents", customerInitEx(404), kContracts)
       << list(1491, "合同管理", "x-office-document", customerInit(82, 1491, P::PaneShown))
       << list(1493, "合同变更", "x-office-document", customerInitEx(406, 1493))
       << list(1495, "合同结算", "folder-table", customerInitEx(403, 1495))
-      << list(1704, "会员资料", "x-office-address-book", customerInit(3))
-      << list(1714, "资产资料", "package-x-generic", customerInit(5))
+      << list(1704, "会员资料", "x-office-address-book", customerInit(3), kMembers)
+      << list(1714, "资产资料", "package-x-generic", customerInit(5), kEquipment)
       << list(1821, "维修单", "folder-table", customerInitEx(6003, 1821))
       << list(1823, "检验单", "folder-table", customerInitEx(6022, 1823))
       << list(1824, "维修计划", "x-office-calendar", customerInitEx(6021, 1824))
@@ -251,7 +263,7 @@ QList<NavCommand> build()
       << list(1834, "盘点单", "folder-table", customerInitEx(5036, 1834))
       << list(1836, "需求计划单", "folder-table", customerInitEx(4051, 1836))
       << list(1837, "出入库单", "folder-table", customerInitEx(6027, 1837))
-      << list(8111, "数据字典", "folder-templates", customerInitEx(8111));
+      << list(8111, "数据字典", "folder-templates", customerInitEx(8111), kDictionaries);
     t << listCmd(1206, 610, "设备档案") << listCmd(1497, 414, "合同收款") << listCmd(1503, 407, "分包计划")
       << listCmd(1504, 408, "安装分析") << listCmd(1506, 409, "公司会议") << listCmd(1507, 410, "设计申请")
       << listCmd(1508, 404, "附件清单") << listCmd(1509, 411, "施工方案") << listCmd(1510, 412, "工序表")

@@ -28,6 +28,10 @@ struct NavCommand
     QString icon;          // freedesktop icon name
     NavKind kind = NavKind::Window;
     int extraRight = 0;    // a second right (operation 1) checked first; 0 none
+    // A record list (ListCmd, or a Window that opens the record list): the right it opens
+    // under (operation 1, checked before it opens) and the command id the window then works
+    // under for its own commands. 0 for every other row.
+    int listRight = 0;
     int billType = 0;      // Bill
     int listType = 0;      // ListCmd
     QString program;       // External: the program file

@@ -111,6 +111,8 @@ void dispatch(int iMsgID)
     }
     if (c->extraRight && CheckPermDenied(c->extraRight, 1))
         return;
+    if (c->listRight && c->listRight != iMsgID && CheckPermDenied(c->listRight, 1))
+        return;
 
     switch (c->kind) {
     case NavKind::Bill:

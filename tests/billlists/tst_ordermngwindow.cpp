@@ -375,6 +375,39 @@ private slots:
         QCOMPARE(count(db, "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And VoidFlag=1"), 1);
     }
 
+    // The numbers before the rows follow the rows shown: after the first of two settled
+    // bills is voided, the one left is numbered 1, not 2.
+    void voidRenumbers_data() { TestDb::AddKinds(); }
+    void voidRenumbers()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        InitGridDispFromDB();
+        DbAdo &db = *env.Db();
+        QVERIFY(addSettled(db));
+        const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, RelBillCode, Code, Name, RZState, BillDate, "
+                                                   "EndDate, TotalPrice, JSState) Values (9102, 'KD2', 'JZ2', 'T2', 'T2', '已经离店', ?, ?, "
+                                                   "20, '已结账')"),
+                                    {later, later}));
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, TotalPrice, BillDate, JSState, SKMode) "
+                                                   "Values (9102, 'JZ2', 20, ?, '已结账', '现金')"),
+                                    {later}));
+        dlgOrderMng w;
+        QVERIFY(w.Init(36, env.Db().get()));
+        w.LoadWindow();
+        const int first = w.grdLeft.FixedRows();
+        QCOMPARE(w.grdLeft.Rows() - first, 2);
+        QCOMPARE(w.grdLeft.TextMatrix(first + 1, 0), QStringLiteral("2"));
+        const QString kept = w.grdLeft.TextMatrix(first + 1, w.grdLeft.ColIndex(QStringLiteral("KDBillCode")));
+        w.grdLeft.SetRow(first);
+        env.msg.Answer(MsgService::Yes);
+        QVERIFY(w.WinCmdMsg(15));
+        QCOMPARE(w.grdLeft.Rows() - first, 1);
+        QCOMPARE(w.grdLeft.TextMatrix(first, w.grdLeft.ColIndex(QStringLiteral("KDBillCode"))), kept);
+        QCOMPARE(w.grdLeft.TextMatrix(first, 0), QStringLiteral("1"));
+    }
+
     // A settlement of merged places closes two guest bills at once: the list shows each of
     // them, and the settlement's money once, on the first.
     void historyMergedOnce_data() { TestDb::AddKinds(); }

@@ -282,6 +282,35 @@ private slots:
         QVERIFY(scalar(a, "Select BackColor From Pub_TypeDetail Where ID=18").isNull());
     }
 
+    // The colour cell shows the stored colour; 0, what every row holds until a colour is
+    // chosen, and an empty cell show no colour rather than black, also right after a pick.
+    void colourZeroIsNone_data() { TestDb::AddKinds(); }
+    void colourZeroIsNone()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        QVERIFY(a.ExecuteSql("Update Pub_TypeDetail Set BackColor=0"));
+        QVERIFY(a.ExecuteSql("Update Pub_TypeDetail Set BackColor=255 Where ID=18"));
+        ScriptedFileDialogService dialogs;
+        auto w = open("5K", true);
+        FlexGrid &g = w->grdPage;
+        const int col = g.ColIndex("BackColor");
+        QVERIFY(col >= 0);
+        QVERIFY(g.Rows() - g.FixedRows() >= 2);
+        const int red = rowOfName(g, "现金");
+        for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+            const qint64 want = r == red ? 255 : -1;
+            QCOMPARE(g.Cell(FlexGrid::cpBackColor, r, col).toLongLong(), want);
+            QCOMPARE(g.Cell(FlexGrid::cpForeColor, r, col).toLongLong(), want);
+        }
+        dialogs.AnswerColor(0);
+        emit g.CellButtonClick(red, col);
+        QCOMPARE(scalar(a, "Select BackColor From Pub_TypeDetail Where ID=18").toInt(), 0);
+        QCOMPARE(g.Cell(FlexGrid::cpBackColor, red, col).toLongLong(), qint64(-1));
+    }
+
     // A keeper who still keeps assets is found among all the selected rows, not only the
     // current one, and then nothing is deleted; in any other kind the same name goes.
     void deleteChecksEverySelectedRow_data() { TestDb::AddKinds(); }

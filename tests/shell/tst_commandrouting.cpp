@@ -3,6 +3,7 @@
 // things in each space, the rights check comes first, a window that fails to configure is
 // reported, and an id whose subsystem is not part of this version says so.
 
+#include "ShownWindows.h"
 #include "AppInfo.h"
 #include "CmdBars.h"
 #include "Launcher.h"
@@ -58,21 +59,6 @@ void setRight(int rightId, bool allowed)
     p->PermString = allowed ? QStringLiteral("AAAAAAAXAX") : QStringLiteral("XXXXXXXXXX");
     gPermDict.insert(clsPerm::MakeKey(gUserID, rightId), p);
 }
-
-// Closes every modal dialog shortly after it opens, while it lives.
-struct ModalCloser
-{
-    QTimer timer;
-    ModalCloser()
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        timer.start();
-    }
-};
 
 // Closes the top-level windows a command left open, except the main window.
 void closeOthers(QWidget *main)
@@ -161,7 +147,9 @@ private slots:
         QTest::newRow("1206 with pages") << 1206 << "RecordList(610, ext, msg 1206, pane shown)";
         QTest::newRow("1610 list 78") << 1610 << "RecordList(78, ext, msg 1610)";
         QTest::newRow("1244") << 1244 << "RecordList(7, msg 1244, pane hidden)";
-        QTest::newRow("1312") << 1312 << "RecordList(7, msg 0, pane shown)";
+        QTest::newRow("1312 under 员工管理") << 1312 << "RecordList(7, msg 1192, pane shown)";
+        QTest::newRow("1704 under 会员管理") << 1704 << "RecordList(3, msg 1189)";
+        QTest::newRow("1310 under 员工管理") << 1310 << "RecordList(74, ext, msg 1192)";
         QTest::newRow("1317 wage items") << 1317 << "Dictionary(131K, GZ_GZSZ)";
         QTest::newRow("1071 with groups") << 1071 << "Dictionary(Bank, Pub_TypeDetail, nav)";
         QTest::newRow("1500 modal") << 1500 << "Dictionary(197K, Pub_TypeDetail, modal)";

@@ -4,6 +4,7 @@
 #include "Recordset.h"
 #include "OpenerTrace.h"
 #include "ShellFixture.h"
+#include "ShownWindows.h"
 #include "TestDb.h"
 #include "MsgService.h"
 #include "Wiring.h"
@@ -49,23 +50,6 @@ QListWidgetItem *itemByKey(QListWidget *l, const QString &key)
             return l->item(i);
     return nullptr;
 }
-
-// Counts the windows shown (child windows of the workspace and dialogs, modal ones too).
-struct ShownWindows : QObject
-{
-    int count = 0;
-    ShownWindows() { qApp->installEventFilter(this); }
-    ~ShownWindows() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Show && o->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(o);
-            if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
-                ++count;
-        }
-        return false;
-    }
-};
 
 int storedLeft(const QString &key)
 {
@@ -173,13 +157,7 @@ private slots:
         gUserName = QStringLiteral("Admin");
         gRun().OperatorName = gUserName;
         db.msg.SetDefaultAnswer(MsgService::No);  // a question is declined: nothing changes
-        QTimer closer;  // closes each modal dialog shortly after it opens
-        closer.setInterval(10);
-        connect(&closer, &QTimer::timeout, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        closer.start();
+        ModalCloser closer;
         frmMain main;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
