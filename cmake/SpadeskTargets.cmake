@@ -66,11 +66,19 @@ function(spadesk_folder_tests folder)
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
     spadesk_use_pch(${exe} spadesk_test_pch)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${exe} COMMAND ${exe})
-    # One limit for a whole test program: Qt's own limit of five minutes per test function
-    # would stop the long walks over every window on a loaded machine before ctest's does.
-    set_tests_properties(${exe} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}"
-      TIMEOUT 600)
+    set(env "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}")
+    # A long program over both engines runs as two tests, one per engine (TestDb::AddKinds
+    # reads SPADESK_TEST_KIND), so that each stays far under the limit on a busy machine.
+    if(${exe} IN_LIST SPADESK_PER_ENGINE_TESTS)
+      foreach(kind sqlite postgres)
+        add_test(NAME ${exe}_${kind} COMMAND ${exe})
+        set_tests_properties(${exe}_${kind} PROPERTIES ENVIRONMENT "${env};SPADESK_TEST_KIND=${kind}" TIMEOUT 600)
+      endforeach()
+    else()
+      add_test(NAME ${exe} COMMAND ${exe})
+      # One limit for a whole test program: Qt's own limit of five minutes per test function
+      # would stop the long walks over every window on a loaded machine before ctest's does.
+      set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    endif()
   endforeach()
 endfunction()

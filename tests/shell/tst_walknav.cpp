@@ -1,6 +1,6 @@
-// The walk over the navigator's first five module tabs: every icon of both lists, and in
+// The walk over the navigator's first four module tabs: every icon of both lists, and in
 // each window one opens, that window's own commands (WalkHarness.h), on both engines. The
-// other tabs are walked by tst_walknavmore.
+// fifth tab is walked by tst_walknavassets, the others by tst_walknavmore.
 
 #include "WalkHarness.h"
 
@@ -25,7 +25,7 @@ private slots:
         WALK_READY(walk);
         walk.SetPassOnCommands(Walk::PassOnCommands(walk.Main()));
         QString why;
-        QVERIFY2(Walk::WalkNavigator(walk, 0, 4, &why), qPrintable(why));
+        QVERIFY2(Walk::WalkNavigator(walk, 0, 3, &why), qPrintable(why));
         WALK_CHECK(walk);
         // A record form the walk opens prints: its print commands open the print window on
         // the form's shipped template, not a message that the template is missing.

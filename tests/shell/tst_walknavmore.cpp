@@ -1,6 +1,6 @@
 // The walk over the navigator's module tabs from the sixth on: every icon of both lists, and in
 // each window one opens, that window's own commands (WalkHarness.h), on both engines. The
-// first five are walked by tst_walknav.
+// first five are walked by tst_walknav and tst_walknavassets.
 
 #include "WalkHarness.h"
 

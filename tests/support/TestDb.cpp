@@ -43,8 +43,12 @@ QString TestDb::PreviousReleaseFolder()
 void TestDb::AddKinds()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("sqlite") << int(Local);
-    QTest::newRow("postgres") << int(Server);
+    // A program that ctest runs once per engine is told which one.
+    const QByteArray only = qgetenv("SPADESK_TEST_KIND");
+    if (only.isEmpty() || only == "sqlite")
+        QTest::newRow("sqlite") << int(Local);
+    if (only.isEmpty() || only == "postgres")
+        QTest::newRow("postgres") << int(Server);
 }
 
 namespace

@@ -1,0 +1,34 @@
+// The walk over the navigator's fifth module tab (the fixed assets'): every icon of both lists,
+// and in each window one opens, that window's own commands (WalkHarness.h), on both engines.
+// The tabs before it are walked by tst_walknav, those after it by tst_walknavmore.
+
+#include "WalkHarness.h"
+
+#include <QTest>
+
+class TestWalkNavAssets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ResetRunState();
+        InitSoftName();
+    }
+
+    void assetsModuleTab_data() { TestDb::AddKinds(); }
+    void assetsModuleTab()
+    {
+        QFETCH(int, kind);
+        Walk::Harness walk(kind);
+        WALK_READY(walk);
+        walk.SetPassOnCommands(Walk::PassOnCommands(walk.Main()));
+        QString why;
+        QVERIFY2(Walk::WalkNavigator(walk, 4, 4, &why), qPrintable(why));
+        WALK_CHECK(walk);
+    }
+};
+
+QTEST_MAIN(TestWalkNavAssets)
+#include "tst_walknavassets.moc"
