@@ -1,11 +1,10 @@
 #include "mdlDbSys.h"
 
-#include "SchemaUpgrade.h"
-
 #include "AppInfo.h"
 #include "Launcher.h"
 #include "MsgService.h"
 #include "MainWindowService.h"
+#include "DbSchema.h"
 #include "SchemaCatchUp.h"
 #include "SchemaUpgrade.h"
 #include "SqlDialect.h"
@@ -97,6 +96,24 @@ bool writeImportFlag(DbAdo &db, const QVariant &flagRowId)
     return InsertNewIDRow(db, QStringLiteral("SysInfo"), row) != 0;
 }
 
+// True when the configuration was built from the very sources the definitions file was built
+// from (both recorded as current, the file's folders among the configuration's): it holds every
+// definition of the file already, with the values the configuration adds to them (grid and bill
+// types, rows and columns, editions), which an import would empty.
+bool holdsDefinitions(DbAdo &cfg, DbAdo &defs, const QString &defsName)
+{
+    const QString sources = GetDataFilePath(QStringLiteral("db"));
+    const DbSchema::DatabaseDef cfgDef = DbSchema::FindDatabase(sources, QStringLiteral("zqcfg.sys"));
+    const DbSchema::DatabaseDef defsDef = DbSchema::FindDatabase(sources, defsName);
+    if (cfgDef.fileName.isEmpty() || defsDef.fileName.isEmpty() || !SchemaUpgrade::IsCurrent(cfg, sources, cfgDef) ||
+        !SchemaUpgrade::IsCurrent(defs, sources, defsDef))
+        return false;
+    for (const QString &folder : defsDef.folders)
+        if (!cfgDef.folders.contains(folder))
+            return false;
+    return true;
+}
+
 struct WaitPointer
 {
     WaitPointer() { Progress::WaitPointer(true); }
@@ -150,6 +167,23 @@ void UpgradeDbSys(DbAdo &db)
     UpgradeConfigSchema(db);
 }
 
+void ImportDefinitions(DbAdo &defs)
+{
+    for (const DefinitionKind &k : kDefinitionKinds) {
+        const QString listTable = QString::fromLatin1(k.listTable);
+        RecordsetPtr rsList = defs.OpenRecordset(QStringLiteral("Select * From ") + listTable);
+        if (!rsList) {
+            logSys("DBSysInit", listTable, defs.LastError());
+            continue;
+        }
+        for (; !rsList->Eof(); rsList->MoveNext()) {
+            const int key = int(Vb::CLng(rsList->Value(QString::fromLatin1(k.listKey))));
+            GridDispImpExpSingle(1, key, listTable, QString::fromLatin1(k.detailTable),
+                                 QString::fromLatin1(k.keyField), defs);
+        }
+    }
+}
+
 void DBSysInit()
 {
     if (!gDbSys)
@@ -180,19 +214,8 @@ void DBSysInit()
             logSys("DBSysInit", path, defs.LastError());
             return;
         }
-        for (const DefinitionKind &k : kDefinitionKinds) {
-            const QString listTable = QString::fromLatin1(k.listTable);
-            RecordsetPtr rsList = defs.OpenRecordset(QStringLiteral("Select * From ") + listTable);
-            if (!rsList) {
-                logSys("DBSysInit", listTable, defs.LastError());
-                continue;
-            }
-            for (; !rsList->Eof(); rsList->MoveNext()) {
-                const int key = int(Vb::CLng(rsList->Value(QString::fromLatin1(k.listKey))));
-                GridDispImpExpSingle(1, key, listTable, QString::fromLatin1(k.detailTable),
-                                     QString::fromLatin1(k.keyField), defs);
-            }
-        }
+        if (!holdsDefinitions(*gDbSys, defs, QFileInfo(path).fileName()))
+            ImportDefinitions(defs);
         // The rows just imported are what this installation was laid out with: an upgrade
         // takes them for shipped rows, not for the user's changes.
         QStringList imported;

@@ -33,6 +33,10 @@ void UpgradeDbSys(DbAdo &db);
 // import. A missing or unreadable file leaves the flag unset, so the next start tries again.
 void DBSysInit();
 
+// The import itself: every object of the definitions file defs copied into gDbSys, each in
+// its transaction (failures logged). Earlier versions laid a new installation out this way.
+void ImportDefinitions(DbAdo &defs);
+
 // Replaces all rows of table in the account database gDbAdo with the rows of the table of
 // that name in source (IDs kept). Both tables are checked before anything is deleted, and
 // the refresh runs in one transaction: false (and the account table as it was) when either
