@@ -1014,3 +1014,8 @@ QString SchemaUpgrade::HashOfFields(const QStringList &fields)
 {
     return QStringLiteral("n:") + digestOf(fields);
 }
+
+QStringList SchemaUpgrade::FieldsOf(const QSqlRecord &r)
+{
+    return partsOf(r, false);
+}

@@ -35,6 +35,7 @@
 #include <QStringList>
 
 class DbAdo;
+class QSqlRecord;
 
 namespace SchemaUpgrade
 {
@@ -93,6 +94,8 @@ struct ShippedRow {
     QString hash;
     QStringList fields;
 };
+// A row's non-empty values as "column=value" texts, its ID left out (as ShippedRow::fields).
+QStringList FieldsOf(const QSqlRecord &r);
 // The hash of a row's "column=value" texts (ShippedRow::fields).
 QString HashOfFields(const QStringList &fields);
 // Every row of every table of db (the two record tables left out), keyed and hashed.

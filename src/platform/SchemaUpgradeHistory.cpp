@@ -62,10 +62,13 @@ History Load(const QString &dbDir, const QString &dbKey)
         return h;
     Table *table = nullptr;
     while (!f.atEnd()) {
-        QString line = QString::fromUtf8(f.readLine());
-        if (line.endsWith(QLatin1Char('\n')))
-            line.chop(1);
-        const QStringList p = line.split(QLatin1Char('\t'));
+        QByteArray raw = f.readLine();
+        // The rows of other databases' tables are passed over unread.
+        if (!table && !raw.startsWith("table\t") && !raw.startsWith("release\t"))
+            continue;
+        if (raw.endsWith('\n'))
+            raw.chop(1);
+        const QStringList p = QString::fromUtf8(raw).split(QLatin1Char('\t'));
         const QString &kind = p[0];
         if (kind == QLatin1String("release") && p.size() >= 3) {
             h.releases << p[2];
