@@ -942,33 +942,11 @@ SchemaUpgrade::Report Upgrader::Run()
 }
 } // namespace
 
-QString SchemaUpgrade::RecordedSource(DbAdo &db, const QString &key)
-{
-    if (!db.TableExists(QString::fromLatin1(kUpgradeTable)))
-        return QString();
-    QSqlQuery q(db.Database());
-    q.prepare(QStringLiteral("SELECT sourcehash FROM sys_upgrade WHERE dbkey = ?"));
-    q.addBindValue(key);
-    return q.exec() && q.next() ? q.value(0).toString() : QString();
-}
-
-bool SchemaUpgrade::IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def)
-{
-    const QString recorded = RecordedSource(db, def.Key());
-    return !recorded.isEmpty() && recorded == DbSchema::SourceHash(dbDir, def);
-}
-
 SchemaUpgrade::Report SchemaUpgrade::Upgrade(DbAdo &db, const QString &dbDir,
                                              const DbSchema::DatabaseDef &def, Rows rows)
 {
     Upgrader u(db, dbDir, def, rows);
     return u.Run();
-}
-
-QString SchemaUpgrade::ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def)
-{
-    return dbDir + QStringLiteral("/reference/") + def.Key() + QLatin1Char('.') +
-           DbSchema::SourceHash(dbDir, def).left(16) + QStringLiteral(".sys");
 }
 
 QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error)
