@@ -3,6 +3,8 @@
 #include "DbAdo.h"
 #include "DbSchema.h"
 #include "SchemaUpgrade.h"
+#include "mdlDbConn.h"
+#include "mdlDbSys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,31 +14,79 @@
 
 namespace
 {
-int printShipped(const QString &dbDir, const QString &fileName)
+// A text of a line of the lists below: tab, newline and backslash written \t, \n, \\.
+QString escaped(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+// Builds one database of the sources into dir; false (said on stderr) when it does not build.
+bool buildInto(DbAdo &db, const QString &dbDir, const QString &fileName, const QString &dir)
 {
     QString error;
     const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dbDir, fileName, &error);
-    QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("shipped.sys"));
-    DbAdo db;
+    const QString path = dir + QLatin1Char('/') + fileName;
     db.SetDbKind(DbAdo::KindLocal);
     db.SetDataSource(path);
-    if (def.fileName.isEmpty() || !DbAdo::CreateLocalFile(path, &error) || !db.OpenConnection()) {
-        std::fprintf(stderr, "spadesk-mkdb: %s %s\n", qPrintable(error), qPrintable(db.LastError()));
-        return 1;
+    bool ok = !def.fileName.isEmpty() && DbAdo::CreateLocalFile(path, &error) && db.OpenConnection();
+    if (ok)
+        QSqlQuery(db.Database()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    if (!ok || !DbSchema::Apply(db, dbDir, def, &error)) {
+        std::fprintf(stderr, "spadesk-mkdb: %s: %s %s\n", qPrintable(fileName), qPrintable(error),
+                     qPrintable(db.LastError()));
+        return false;
     }
-    QSqlQuery(db.Database()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    if (!DbSchema::Apply(db, dbDir, def, &error)) {
-        std::fprintf(stderr, "spadesk-mkdb: %s\n", qPrintable(error));
+    return true;
+}
+
+int printShipped(const QString &dbDir, const QString &fileName)
+{
+    QTemporaryDir tmp;
+    DbAdo db;
+    if (!buildInto(db, dbDir, fileName, tmp.path()))
         return 1;
-    }
+    for (const SchemaUpgrade::ShippedRow &r : SchemaUpgrade::RowsOf(db))
+        std::printf("%s\t%s\t%s\n", qPrintable(r.table), escaped(r.key).toUtf8().constData(), qPrintable(r.hash));
+    return 0;
+}
+
+void printRows(DbAdo &db, const char *dbKey, const QStringList &tables = {})
+{
     for (const SchemaUpgrade::ShippedRow &r : SchemaUpgrade::RowsOf(db)) {
-        QString key = r.key;
-        key.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-        key.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-        std::printf("%s\t%s\t%s\n", qPrintable(r.table), key.toUtf8().constData(), qPrintable(r.hash));
+        if (!tables.isEmpty() && !tables.contains(r.table))
+            continue;
+        QStringList line{QString::fromLatin1(dbKey), r.table, escaped(r.key), r.hash};
+        for (const QString &f : r.fields)
+            line << escaped(f);
+        std::printf("%s\n", line.join(QLatin1Char('\t')).toUtf8().constData());
     }
+}
+
+// --release-rows: every row the account-set template and the configuration ship, with values:
+// "db<TAB>table<TAB>key<TAB>hash<TAB>column=value..." (see scripts/shipped-history); then, as
+// db "zqcfg+", the layout rows of the configuration as a first start lays them out (the
+// definitions file imported over them).
+int printReleaseRows(const QString &dbDir)
+{
+    QTemporaryDir tmp;
+    DbAdo tmpl;
+    if (!buildInto(tmpl, dbDir, QStringLiteral("tmpzq.sys"), tmp.path()))
+        return 1;
+    printRows(tmpl, "tmpzq");
+    auto cfg = std::make_shared<DbAdo>();
+    if (!buildInto(*cfg, dbDir, QStringLiteral("zqcfg.sys"), tmp.path()))
+        return 1;
+    printRows(*cfg, "zqcfg");
+    DbAdo defs;
+    if (!buildInto(defs, dbDir, QStringLiteral("zqDefine.sys"), tmp.path()))
+        return 0;
+    gDbSys = cfg;
+    ImportDefinitions(defs);
+    printRows(*cfg, "zqcfg+",
+              {QStringLiteral("gridlist"), QStringLiteral("griddisp"), QStringLiteral("orderlist"),
+               QStringLiteral("orderfield"), QStringLiteral("dbtbllist"), QStringLiteral("dbtblfield")});
+    gDbSys.reset();
     return 0;
 }
 } // namespace
@@ -49,6 +99,8 @@ int main(int argc, char *argv[])
     if (argc == 4 && qstrcmp(argv[1], "--shipped") == 0)
         return printShipped(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
                             QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && qstrcmp(argv[1], "--release-rows") == 0)
+        return printReleaseRows(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
     if (argc < 3) {
         std::fprintf(stderr, "usage: spadesk-mkdb <resources/db> <Data folder>\n");
         return 2;

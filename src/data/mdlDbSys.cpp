@@ -1,11 +1,10 @@
 #include "mdlDbSys.h"
 
-#include "SchemaUpgrade.h"
-
 #include "AppInfo.h"
 #include "Launcher.h"
 #include "MsgService.h"
 #include "MainWindowService.h"
+#include "DbSchema.h"
 #include "SchemaCatchUp.h"
 #include "SchemaUpgrade.h"
 #include "SqlDialect.h"
@@ -18,6 +17,8 @@
 #include "mdlSoftParm.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 int gDBSysVer = 0;
 int gSysVer = 0;
@@ -97,6 +98,52 @@ bool writeImportFlag(DbAdo &db, const QVariant &flagRowId)
     return InsertNewIDRow(db, QStringLiteral("SysInfo"), row) != 0;
 }
 
+// The rows of a table that the where clause selects, each as its non-empty values.
+QList<QStringList> valuesOf(DbAdo &db, const QString &table, const QString &where)
+{
+    QList<QStringList> out;
+    QSqlQuery q(db.Database());
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + where))
+        while (q.next())
+            out << SchemaUpgrade::FieldsOf(q.record());
+    return out;
+}
+
+// True when every value the file's row holds is the configuration row's too.
+bool holds(const QStringList &cfgRow, const QStringList &defsRow)
+{
+    for (const QString &v : defsRow)
+        if (!cfgRow.contains(v))
+            return false;
+    return true;
+}
+
+// True when the configuration holds the object (its list row and detail rows) as the file has
+// it: the configuration may hold more values (grid and bill types, rows and columns, editions
+// that the configuration's own sources add), which importing the object would empty.
+bool holdsObject(DbAdo &cfg, DbAdo &defs, const DefinitionKind &k, int key)
+{
+    const QString listTable = QString::fromLatin1(k.listTable), detail = QString::fromLatin1(k.detailTable);
+    const QString field = QString::fromLatin1(k.keyField);
+    const QString listWhere =
+        (field == QLatin1String("ObjID") ? QStringLiteral("ID") : field) + QStringLiteral("=") + QString::number(key);
+    const QString detailWhere = field + QStringLiteral("=") + QString::number(key);
+    const QList<QStringList> cfgList = valuesOf(cfg, listTable, listWhere), defsList = valuesOf(defs, listTable, listWhere);
+    const QList<QStringList> cfgRows = valuesOf(cfg, detail, detailWhere), defsRows = valuesOf(defs, detail, detailWhere);
+    if (cfgList.size() != 1 || defsList.size() != 1 || !holds(cfgList[0], defsList[0]) ||
+        cfgRows.size() != defsRows.size())
+        return false;
+    for (const QStringList &d : defsRows) {
+        bool found = false;
+        for (const QStringList &c : cfgRows)
+            found = found || holds(c, d);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 struct WaitPointer
 {
     WaitPointer() { Progress::WaitPointer(true); }
@@ -150,6 +197,26 @@ void UpgradeDbSys(DbAdo &db)
     UpgradeConfigSchema(db);
 }
 
+void ImportDefinitions(DbAdo &defs, bool onlyChanged, DbAdo *shipped)
+{
+    for (const DefinitionKind &k : kDefinitionKinds) {
+        const QString listTable = QString::fromLatin1(k.listTable);
+        RecordsetPtr rsList = defs.OpenRecordset(QStringLiteral("Select * From ") + listTable);
+        if (!rsList) {
+            logSys("DBSysInit", listTable, defs.LastError());
+            continue;
+        }
+        for (; !rsList->Eof(); rsList->MoveNext()) {
+            const int key = int(Vb::CLng(rsList->Value(QString::fromLatin1(k.listKey))));
+            if (onlyChanged && (holdsObject(*gDbSys, defs, k, key) ||
+                                (shipped && holdsObject(*shipped, defs, k, key) && holdsObject(defs, *shipped, k, key))))
+                continue;
+            GridDispImpExpSingle(1, key, listTable, QString::fromLatin1(k.detailTable),
+                                 QString::fromLatin1(k.keyField), defs);
+        }
+    }
+}
+
 void DBSysInit()
 {
     if (!gDbSys)
@@ -180,19 +247,17 @@ void DBSysInit()
             logSys("DBSysInit", path, defs.LastError());
             return;
         }
-        for (const DefinitionKind &k : kDefinitionKinds) {
-            const QString listTable = QString::fromLatin1(k.listTable);
-            RecordsetPtr rsList = defs.OpenRecordset(QStringLiteral("Select * From ") + listTable);
-            if (!rsList) {
-                logSys("DBSysInit", listTable, defs.LastError());
-                continue;
-            }
-            for (; !rsList->Eof(); rsList->MoveNext()) {
-                const int key = int(Vb::CLng(rsList->Value(QString::fromLatin1(k.listKey))));
-                GridDispImpExpSingle(1, key, listTable, QString::fromLatin1(k.detailTable),
-                                     QString::fromLatin1(k.keyField), defs);
-            }
-        }
+        // The definitions file as the installation's sources build it: an object the file
+        // holds just so is one the configuration, built from the same sources, has already.
+        const QString sources = GetDataFilePath(QStringLiteral("db"));
+        const DbSchema::DatabaseDef cfgDef = DbSchema::FindDatabase(sources, QStringLiteral("zqcfg.sys"));
+        const DbSchema::DatabaseDef defsDef = DbSchema::FindDatabase(sources, QFileInfo(path).fileName());
+        DbAdo shipped;
+        shipped.SetDataSource(defsDef.fileName.isEmpty() ? QString() : SchemaUpgrade::ReferencePath(sources, defsDef));
+        const bool sameSources = !cfgDef.fileName.isEmpty() && !defsDef.fileName.isEmpty() &&
+                                 SchemaUpgrade::IsCurrent(*gDbSys, sources, cfgDef) &&
+                                 QFileInfo::exists(shipped.DataSource()) && shipped.OpenConnection();
+        ImportDefinitions(defs, true, sameSources ? &shipped : nullptr);
         // The rows just imported are what this installation was laid out with: an upgrade
         // takes them for shipped rows, not for the user's changes.
         QStringList imported;

@@ -27,11 +27,20 @@ void InitDbSys();
 void UpgradeDbSys(DbAdo &db);
 
 // Imports the product's definitions file (profile field DftCfgFile, in the data folder)
-// into the configuration database once: grid layouts, bill types and document tables,
-// each object in one transaction (GridDispImpExpSingle). Afterwards the done flag (ValueF
+// into the configuration database once (the objects it holds otherwise, ImportDefinitions):
+// grid layouts, bill types and document tables, each object in one transaction
+// (GridDispImpExpSingle). Afterwards the done flag (ValueF
 // of the first SysInfo row, the row made when missing) is 1 and later starts skip the
 // import. A missing or unreadable file leaves the flag unset, so the next start tries again.
 void DBSysInit();
+
+// The import itself: every object of the definitions file defs copied into gDbSys, each in
+// its transaction (failures logged), as earlier versions laid a new installation out; with
+// onlyChanged, as DBSysInit does, only the objects the configuration does not hold as the file
+// has them and, where shipped is the definitions file as the configuration's sources build it,
+// that the file does not hold as shipped holds them (a configuration built from those sources
+// holds them, with values of its own that an import would empty or overwrite).
+void ImportDefinitions(DbAdo &defs, bool onlyChanged = false, DbAdo *shipped = nullptr);
 
 // Replaces all rows of table in the account database gDbAdo with the rows of the table of
 // that name in source (IDs kept). Both tables are checked before anything is deleted, and

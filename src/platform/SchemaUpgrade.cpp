@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "DbAdo.h"
+#include "SchemaUpgradeHistory.h"
 #include "SchemaUpgradeSql.h"
 
 #include <QCryptographicHash>
@@ -21,7 +22,6 @@ namespace
 {
 const char kUpgradeTable[] = "sys_upgrade";
 const char kShippedTable[] = "sys_shipped";
-const char kHistoryFile[] = "shipped-before.txt";
 
 bool isServer(DbAdo &db)
 {
@@ -143,7 +143,9 @@ bool isEmptyValue(const QVariant &v, const QString &text)
 // The hash of a row's values. The exact one (kept in records of earlier versions) leaves out
 // NULLs only; the normalised one, which versions record now, leaves out every empty value and
 // is told apart by its prefix.
-QString hashOf(const QSqlRecord &r, bool withId, bool normalised = true)
+// A row's values as "column=value" texts in column order (lower-case names; the ID left out
+// unless it is the key), empty values left out where normalised.
+QStringList partsOf(const QSqlRecord &r, bool withId, bool normalised = true)
 {
     QStringList parts;
     for (int i = 0; i < r.count(); ++i) {
@@ -156,10 +158,18 @@ QString hashOf(const QSqlRecord &r, bool withId, bool normalised = true)
         parts << name + QLatin1Char('=') + value;
     }
     parts.sort();
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(parts.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(24));
+    return parts;
+}
+
+QString digestOf(const QStringList &parts)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex().left(24));
+}
+
+QString hashOf(const QSqlRecord &r, bool withId, bool normalised = true)
+{
+    const QString hash = digestOf(partsOf(r, withId, normalised));
     return normalised ? QStringLiteral("n:") + hash : hash;
 }
 
@@ -240,28 +250,6 @@ QHash<QString, QString> recordedRows(DbAdo &db)
     return r;
 }
 
-// The rows earlier versions shipped, for databases made before the records: lines of
-// "table<TAB>key<TAB>hash" (tab, newline and backslash in a key escaped as \t, \n, \\).
-QHash<QString, QSet<QString>> shippedBefore(const QString &dbDir)
-{
-    QHash<QString, QSet<QString>> r;
-    QFile f(dbDir + QLatin1Char('/') + QString::fromLatin1(kHistoryFile));
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).chopped(1);
-        const QStringList p = line.split(QLatin1Char('\t'));
-        if (p.size() != 3)
-            continue;
-        QString key = p[1];
-        key.replace(QStringLiteral("\\t"), QStringLiteral("\t"))
-            .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        key.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-        r[slot(p[0], key)].insert(p[2]);
-    }
-    return r;
-}
-
 class Upgrader
 {
   public:
@@ -301,8 +289,10 @@ class Upgrader
     struct Hashes {
         QString exact;  // as records of earlier versions hashed it
         QString normal; // as records hash it now
+        QStringList fields; // its non-empty values, for the field merge
         bool operator==(const QString &h) const { return h == exact || h == normal; }
     };
+    void mergeUsersRow(const QString &t, const QString &key, const QSqlRecord &ref, const Hashes &cur);
     QHash<QString, QHash<QString, Hashes>> m_current;         // table -> key -> hashes, before the upgrade
     QHash<QString, QHash<QString, QVariantList>> m_keyValues; // table -> key -> its column values
     QSet<QString> m_unkeyed;                                  // tables whose key columns the database lacks
@@ -310,6 +300,8 @@ class Upgrader
     bool m_catalogued = false;                                // m_columns holds every table
     QSet<QString> m_indexes;                                  // target index names, lower case
     QHash<QString, QSet<QString>> m_userRows;                 // table -> keys of rows the user changed
+    SchemaUpgradeHistory::History m_history;                  // the rows earlier releases shipped
+    int m_release = -1;                                       // the release the database was laid out by
 };
 
 // A reference file of the cache is taken only when it opens sound and records exactly the
@@ -479,7 +471,8 @@ void Upgrader::snapshot()
         while (q.next()) {
             const QSqlRecord r = q.record();
             const QString key = keyOf(r, keys, withId);
-            rows.insert(key, Hashes{hashOf(r, withId, false), hashOf(r, withId)});
+            const QStringList parts = partsOf(r, withId);
+            rows.insert(key, Hashes{hashOf(r, withId, false), SchemaUpgrade::HashOfFields(parts), parts});
             if (!keys.isEmpty())
                 m_keyValues[t].insert(key, keyValues(r, keys));
         }
@@ -660,12 +653,65 @@ bool Upgrader::mergeRightsList(const QString &table, const QSqlRecord &ref, cons
     return true;
 }
 
+// A row the user changed: the fields this version changed and the user did not take this
+// version's values; the user's changes stay, also where this version changed the same field.
+void Upgrader::mergeUsersRow(const QString &t, const QString &key, const QSqlRecord &ref, const Hashes &cur)
+{
+    const QString what = t + QLatin1Char(' ') + key + QStringLiteral(": ");
+    const bool withId = m_keys.value(t).contains(QStringLiteral("id"));
+    const QStringList theirs = partsOf(ref, withId);
+    const QHash<QString, QString> mine = SchemaUpgradeHistory::FieldMap(cur.fields);
+    QHash<QString, QString> base;
+    if (m_keys.value(t).isEmpty() ||
+        !SchemaUpgradeHistory::BaseOf(m_history, t, key, m_release, mine, theirs,
+                                      SchemaUpgradeHistory::Short(hashOf(ref, withId)), &base)) {
+        m_report.kept << what + QStringLiteral("not as any version shipped it (the user's), kept");
+        return;
+    }
+    const SchemaUpgradeHistory::Merge merge =
+        SchemaUpgradeHistory::MergeFields(base, mine, SchemaUpgradeHistory::FieldMap(theirs));
+    for (const QString &c : merge.both)
+        m_report.kept << what + QStringLiteral("%1 changed by the user and by this version, the user's kept").arg(c);
+    QStringList sets, taken;
+    QVariantList values;
+    for (const QString &c : merge.take)
+        if (ref.contains(c) && hasColumn(t, c) && !m_keys.value(t).contains(c)) {
+            sets << ident(m_db, c) + QStringLiteral(" = ?");
+            values << ref.value(c);
+            taken << c;
+        }
+    if (sets.isEmpty()) {
+        if (merge.both.isEmpty())
+            m_report.kept << what + QStringLiteral("the user's changes kept (this version changed nothing of it)");
+        return;
+    }
+    values << m_keyValues.value(t).value(key);
+    QString why;
+    if (!tryRaw(m_db, QStringLiteral("UPDATE ") + ident(m_db, t) + QStringLiteral(" SET ") +
+                          sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + whereKey(m_keys.value(t)),
+                &why, values)) {
+        m_report.skipped << what + why;
+        return;
+    }
+    ++m_report.rowsUpdated;
+    m_report.kept << what + QStringLiteral("the user's changes kept, this version's %1 taken").arg(taken.join(QStringLiteral(", ")));
+}
+
 bool Upgrader::rows(QString *error)
 {
     const QHash<QString, QString> recorded = recordedRows(m_db);
     // What earlier versions shipped counts also where records are kept: an upgrade that took
     // such rows for the user's left them without a record.
-    const QHash<QString, QSet<QString>> before = shippedBefore(m_dbDir);
+    const QHash<QString, QSet<QString>> before = SchemaUpgradeHistory::ShippedBefore(m_dbDir);
+    // The releases' rows, and the release this database was laid out by (its rows tell).
+    m_history = SchemaUpgradeHistory::Load(m_dbDir, m_def.Key());
+    {
+        QHash<QString, QHash<QString, QString>> held;
+        for (auto t = m_current.constBegin(); t != m_current.constEnd(); ++t)
+            for (auto r = t.value().constBegin(); r != t.value().constEnd(); ++r)
+                held[t.key()].insert(r.key(), SchemaUpgradeHistory::Short(r.value().normal));
+        m_release = SchemaUpgradeHistory::ReleaseOf(m_history, held);
+    }
     // The records afterwards: every earlier record (rows no longer shipped keep theirs), then
     // this version's rows as below.
     QHash<QString, QString> records = recorded;
@@ -733,12 +779,20 @@ bool Upgrader::rows(QString *error)
                 }
             }
             if (cur == current.constEnd()) {
+                // A row the database's release did not ship in every layout of it (the
+                // definitions import of a first start dropped some) was never there; without
+                // records, one the release did not ship at all neither.
+                const bool fromRelease = m_release >= 0 && m_history.tables.contains(t);
                 const bool deleted =
-                    recorded.isEmpty() ? usersTable && before.contains(s) : recorded.contains(s);
+                    recorded.isEmpty()
+                        ? usersTable && before.contains(s) &&
+                              (!fromRelease || SchemaUpgradeHistory::ShippedKey(m_history, t, key,
+                                                                          SchemaUpgradeHistory::Short(hash), m_release))
+                        : recorded.contains(s) && !(fromRelease && SchemaUpgradeHistory::LeftOut(m_history, t, key, m_release));
                 if (deleted) {
                     // Shipped before and deleted since: the user's choice, remembered.
                     if (!records.contains(s))
-                        records.insert(s, *known.constBegin());
+                        records.insert(s, known.isEmpty() ? hash : *known.constBegin());
                     continue;
                 }
                 QStringList names;
@@ -777,12 +831,15 @@ bool Upgrader::rows(QString *error)
             // A row that differs from this version's in empty values alone ('' or 0 where it
             // holds NULL) is no change of the user's.
             const bool onlyEmpties = cur->normal == hash;
-            if (!onlyEmpties && !known.contains(cur->exact) && !known.contains(cur->normal)) {
+            if (!onlyEmpties && !known.contains(cur->exact) && !known.contains(cur->normal) &&
+                !SchemaUpgradeHistory::Shipped(m_history, t, key, SchemaUpgradeHistory::Short(cur->normal),
+                                               m_release)) {
                 if (m_rows == SchemaUpgrade::Rows::MergeShipped) {
-                    m_report.kept << t + QLatin1Char(' ') + key + QStringLiteral(": not as any version shipped it (the user's), kept");
                     m_userRows[t].insert(key);
+                    mergeUsersRow(t, key, r, *cur);
+                    records.insert(s, hash); // what this version shipped, for the next upgrade
                 }
-                continue; // changed by the user: kept, and its record with it
+                continue; // changed by the user: the fields the user changed are kept
             }
             if (m_rows == SchemaUpgrade::Rows::AddNew) {
                 records.insert(s, onlyEmpties ? hash : cur->normal);
@@ -826,9 +883,11 @@ void Upgrader::dropUnshipped(const QString &t, const QStringList &keys, const QS
         const QString s = slot(t, it.key());
         if (refKeys.contains(it.key()))
             continue;
-        const bool shipped = recorded.isEmpty() ? before.value(s).contains(it.value().exact) ||
-                                                      before.value(s).contains(it.value().normal)
-                                                : it.value() == recorded.value(s);
+        const bool shipped =
+            (recorded.isEmpty() ? before.value(s).contains(it.value().exact) || before.value(s).contains(it.value().normal)
+                                : it.value() == recorded.value(s)) ||
+            SchemaUpgradeHistory::Shipped(m_history, t, it.key(), SchemaUpgradeHistory::Short(it.value().normal),
+                                          m_release);
         if (!shipped)
             continue;
         QString why;
@@ -883,33 +942,11 @@ SchemaUpgrade::Report Upgrader::Run()
 }
 } // namespace
 
-QString SchemaUpgrade::RecordedSource(DbAdo &db, const QString &key)
-{
-    if (!db.TableExists(QString::fromLatin1(kUpgradeTable)))
-        return QString();
-    QSqlQuery q(db.Database());
-    q.prepare(QStringLiteral("SELECT sourcehash FROM sys_upgrade WHERE dbkey = ?"));
-    q.addBindValue(key);
-    return q.exec() && q.next() ? q.value(0).toString() : QString();
-}
-
-bool SchemaUpgrade::IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def)
-{
-    const QString recorded = RecordedSource(db, def.Key());
-    return !recorded.isEmpty() && recorded == DbSchema::SourceHash(dbDir, def);
-}
-
 SchemaUpgrade::Report SchemaUpgrade::Upgrade(DbAdo &db, const QString &dbDir,
                                              const DbSchema::DatabaseDef &def, Rows rows)
 {
     Upgrader u(db, dbDir, def, rows);
     return u.Run();
-}
-
-QString SchemaUpgrade::ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def)
-{
-    return dbDir + QStringLiteral("/reference/") + def.Key() + QLatin1Char('.') +
-           DbSchema::SourceHash(dbDir, def).left(16) + QStringLiteral(".sys");
 }
 
 QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error)
@@ -927,7 +964,7 @@ QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error
         }
         while (q.next()) {
             const QSqlRecord r = q.record();
-            out << ShippedRow{t, keyOf(r, keys, withId), hashOf(r, withId)};
+            out << ShippedRow{t, keyOf(r, keys, withId), hashOf(r, withId), partsOf(r, withId)};
         }
     }
     return out;
@@ -949,4 +986,14 @@ bool SchemaUpgrade::RecordShipped(DbAdo &db, const QString &dbDir, const DbSchem
     if (!ok && error)
         *error = why;
     return ok;
+}
+
+QString SchemaUpgrade::HashOfFields(const QStringList &fields)
+{
+    return QStringLiteral("n:") + digestOf(fields);
+}
+
+QStringList SchemaUpgrade::FieldsOf(const QSqlRecord &r)
+{
+    return partsOf(r, false);
 }

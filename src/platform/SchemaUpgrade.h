@@ -7,14 +7,19 @@
 //   sources made again as the sources make it;
 //   the sources' rows (what a database freshly built from them holds) are compared with the
 //   database's rows of the same key: a row never shipped before is added, and with
-//   MergeShipped a row still as an earlier version shipped it is set to this version's.
-//   A row the user changed or deleted stays as the user left it.
+//   MergeShipped a row still as an earlier version shipped it is set to this version's; of a
+//   row the user changed, the fields the user changed stay and the fields this version
+//   changed follow (a field both changed stays the user's, and the report says so).
+//   A row the user deleted stays deleted.
 //
 // What was shipped is recorded in the database itself: Sys_Upgrade holds the source hash the
 // database was last brought to (per database key), Sys_Shipped a hash of every shipped row
 // by table and key. A database built from the sources records both (DbSchema::Apply), so
-// freshly built databases need no upgrade and know their rows. For databases made before
-// these records, <dbDir>/shipped-before.txt lists the rows earlier versions shipped.
+// freshly built databases need no upgrade and know their rows. What earlier releases shipped,
+// with the values the field merge needs, is in <dbDir>/shipped-releases.txt
+// (SchemaUpgradeHistory.h): the database's rows tell which release laid it out, and a row
+// counts as untouched when it is as that release (or an earlier one) shipped it. For commits
+// before the releases, <dbDir>/shipped-before.txt lists the rows' hashes.
 //
 // A row's key: for the layout tables that the definitions import renumbers, their natural
 // key; else the table's first unique index; else its ID; else the whole row. Its hash covers
@@ -30,6 +35,7 @@
 #include <QStringList>
 
 class DbAdo;
+class QSqlRecord;
 
 namespace SchemaUpgrade
 {
@@ -80,12 +86,18 @@ bool RecordRowsShipped(DbAdo &db, const QStringList &tables, QString *error = nu
 // ships the field; otherwise it stays where the user put it. One line per field says which.
 QStringList MoveCrowdedFields(DbAdo &db, DbAdo &ref, const QList<QVariantList> &userFields);
 
-// A shipped row: its table (lower case), key text and hash.
+// A shipped row: its table (lower case), key text and hash, and its non-empty values as
+// "column=value" texts (sorted; what the hash covers).
 struct ShippedRow {
     QString table;
     QString key;
     QString hash;
+    QStringList fields;
 };
+// A row's non-empty values as "column=value" texts, its ID left out (as ShippedRow::fields).
+QStringList FieldsOf(const QSqlRecord &r);
+// The hash of a row's "column=value" texts (ShippedRow::fields).
+QString HashOfFields(const QStringList &fields);
 // Every row of every table of db (the two record tables left out), keyed and hashed.
 QList<ShippedRow> RowsOf(DbAdo &db, QString *error = nullptr);
 // The key columns (lower case) of a table; empty: the whole row is its key.

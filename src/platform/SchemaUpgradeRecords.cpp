@@ -1,5 +1,6 @@
-// How shipped rows are told apart (their key columns), and the rows an installation lays out
-// itself after it was built, recorded as shipped.
+// How shipped rows are told apart (their key columns), the sources a database records it was
+// brought to, and the rows an installation lays out itself after it was built, recorded as
+// shipped.
 
 #include "SchemaUpgrade.h"
 
@@ -104,4 +105,26 @@ bool SchemaUpgrade::RecordRowsShipped(DbAdo &db, const QStringList &tables, QStr
     if (!db.CommitTrans())
         return fail(db.LastError());
     return true;
+}
+
+QString SchemaUpgrade::RecordedSource(DbAdo &db, const QString &key)
+{
+    if (!db.TableExists(QStringLiteral("Sys_Upgrade")))
+        return QString();
+    QSqlQuery q(db.Database());
+    q.prepare(QStringLiteral("SELECT sourcehash FROM sys_upgrade WHERE dbkey = ?"));
+    q.addBindValue(key);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+bool SchemaUpgrade::IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def)
+{
+    const QString recorded = RecordedSource(db, def.Key());
+    return !recorded.isEmpty() && recorded == DbSchema::SourceHash(dbDir, def);
+}
+
+QString SchemaUpgrade::ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def)
+{
+    return dbDir + QStringLiteral("/reference/") + def.Key() + QLatin1Char('.') +
+           DbSchema::SourceHash(dbDir, def).left(16) + QStringLiteral(".sys");
 }

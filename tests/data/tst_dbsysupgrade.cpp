@@ -201,7 +201,9 @@ private slots:
         QCOMPARE(ColumnTexts(db, "Select Count(*) From ListViewPos Where ID In (3, 4)"), QStringList("0"));
     }
 
-    // A failing view leaves the whole upgrade undone.
+    // A view that cannot be made in the database (the user has an index of its name), after
+    // the upgrade made the record tables and added a column, leaves the whole upgrade undone.
+    // The sources build the database the upgrade compares with: the failure is the upgrade's.
     void aFailedUpgradeChangesNothing_data() { TestDb::AddKinds(); }
     void aFailedUpgradeChangesNothing()
     {
@@ -213,22 +215,26 @@ private slots:
         QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
         QVERIFY(appendTo(later.filePath("config/schema/60_navigator.sql"),
                          "ALTER TABLE ListViewPos ADD Tip TEXT(50);\n"
-                         "CREATE VIEW ListRelViewPos AS SELECT 1 AS X;\n"));
+                         "CREATE VIEW v_LaterIcons AS SELECT ID, Tip FROM ListViewPos;\n"));
         QVERIFY(appendTo(later.filePath("config/rows/60_navigator.sql"),
                          "UPDATE ListViewPos SET Name = '新名称' WHERE ID = 1;\n"));
+        QVERIFY(db.ExecuteSql("Create Index v_LaterIcons On ListViewPos (Name)"));
+        QVERIFY(db.ExecuteSql("Drop Table Sys_Shipped") && db.ExecuteSql("Drop Table Sys_Upgrade"));
         const DbSchema::DatabaseDef def = DbSchema::FindDatabase(later.path(), "zqcfg.sys");
         const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QStringLiteral("v_latericons"), Qt::CaseInsensitive), qPrintable(r.error));
+        QVERIFY(QFileInfo::exists(SchemaUpgrade::ReferencePath(later.path(), def)));
         QVERIFY(!db.TableColumns("ListViewPos").contains("Tip", Qt::CaseInsensitive));
         QCOMPARE(ColumnTexts(db, "Select Name From ListViewPos Where ID = 1"), QStringList("采购订单"));
+        QVERIFY(!db.TableExists("Sys_Shipped") && !db.TableExists("Sys_Upgrade"));
         QVERIFY(!SchemaUpgrade::IsCurrent(db, later.path(), def));
         QVERIFY(db.ViewExists("OrderListField"));
-        QVERIFY(db.TableExists("ListRelViewPos"));
     }
 
     // An installation the previous release made, with a window layout the user moved: at the
-    // start its configuration and account-set template follow this version, the user's
-    // layout stays, and icons that release shipped and this one changed follow.
+    // start its configuration and account-set template follow this version, the place the user
+    // gave an icon stays, and what that release shipped and this one changed follows.
     void previousReleaseInstallationFollows()
     {
         TestDb env(TestDb::Local, TestDb::PreviousReleaseFolder());
@@ -244,8 +250,9 @@ private slots:
 
         UpgradeDbSys(db);
         QVERIFY(UpgradeAccountTemplate());
+        // The icon the user moved keeps the user's place and takes this version's list.
         QCOMPARE(ColumnTexts(db, "Select Key || ':' || Left From ListViewPos Where ID In (4, 5, 12) Order By ID"),
-                 QStringList({"1405K:4620", "1081K:999"}));
+                 QStringList({"1405K:4620", "1094K:999"}));
         QVERIFY(db.TableExists("AnlyListEx"));
         QCOMPARE(ColumnTexts(db, "Select Name From AnlyListEx Where ID = 11"), QStringList("低于库存下限的商品"));
         QCOMPARE(ColumnTexts(db, "Select ChineseName From GridList Where GridType = 9340"), QStringList("预订列表"));

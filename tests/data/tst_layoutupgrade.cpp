@@ -144,9 +144,9 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("UpgradeKept")) && log.contains(QStringLiteral("3001")), qPrintable(log));
     }
 
-    // A new installation's first start imports the layout rows of its definitions file, which
-    // stores '' and 0 where the configuration ships NULL or a value: the next version still
-    // takes those rows for shipped ones, changes them as it ships them and keeps nothing.
+    // A new installation's first start finds its layout rows laid out as shipped (the
+    // definitions file, built from the same sources, is not imported over them): the next
+    // version takes them for shipped ones, changes them as it ships them and keeps nothing.
     void importedLayoutFollowsTheNextVersion()
     {
         TestDb env(TestDb::Local);
@@ -156,7 +156,7 @@ private slots:
         DBSysInit();
         DbAdo &db = *gDbSys;
         QCOMPARE(ColumnTexts(db, "Select Coalesce(GridType, 0) From DBTblField Where ObjID = 4 And Code = 'Code'"),
-                 QStringList("0"));
+                 QStringList("4"));
         QTemporaryDir later;
         QVERIFY(copyTree(TestDb::SourceDbFolder(), later.path()));
         QFile rows(later.filePath("definitions/rows/55_forms.sql"));
@@ -168,7 +168,7 @@ private slots:
         const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY2(r.ok, qPrintable(r.error));
         // Only the import's own flag is kept (the import must not run again).
-        QCOMPARE(r.kept, QStringList("sysinfo 1: not as any version shipped it (the user's), kept"));
+        QCOMPARE(r.kept, QStringList("sysinfo 1: the user's changes kept (this version changed nothing of it)"));
         QCOMPARE(ColumnTexts(db, "Select Title || ':' || GridType From DBTblField Where ObjID = 4 And Code = 'Code'"),
                  QStringList("商品编码:4"));
     }

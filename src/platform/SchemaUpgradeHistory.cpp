@@ -1,0 +1,232 @@
+#include "SchemaUpgradeHistory.h"
+
+#include <QFile>
+
+namespace SchemaUpgradeHistory
+{
+namespace
+{
+const char kFile[] = "shipped-releases.txt";
+
+QString unescaped(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\\')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = text[++i];
+        out += n == QLatin1Char('t') ? QChar(QLatin1Char('\t')) : n == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : n;
+    }
+    return out;
+}
+
+// "0-3,5" -> 0, 1, 2, 3, 5
+QList<int> releasesOf(const QString &text)
+{
+    QList<int> out;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int dash = part.indexOf(QLatin1Char('-'));
+        const int from = part.left(dash < 0 ? part.size() : dash).toInt();
+        const int to = dash < 0 ? from : part.mid(dash + 1).toInt();
+        for (int r = from; r <= to && r - from < 4096; ++r)
+            out << r;
+    }
+    return out;
+}
+
+bool atOrBefore(const QList<int> &releases, int release)
+{
+    for (int r : releases)
+        if (release < 0 || r <= release)
+            return true;
+    return false;
+}
+} // namespace
+
+QString Short(const QString &normalHash)
+{
+    return normalHash.startsWith(QLatin1String("n:")) ? normalHash.mid(2, 8) : normalHash.left(8);
+}
+
+History Load(const QString &dbDir, const QString &dbKey)
+{
+    History h;
+    QFile f(dbDir + QLatin1Char('/') + QString::fromLatin1(kFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return h;
+    Table *table = nullptr;
+    while (!f.atEnd()) {
+        QByteArray raw = f.readLine();
+        // The rows of other databases' tables are passed over unread.
+        if (!table && !raw.startsWith("table\t") && !raw.startsWith("release\t"))
+            continue;
+        if (raw.endsWith('\n'))
+            raw.chop(1);
+        const QStringList p = QString::fromUtf8(raw).split(QLatin1Char('\t'));
+        const QString &kind = p[0];
+        if (kind == QLatin1String("release") && p.size() >= 3) {
+            h.releases << p[2];
+        } else if (kind == QLatin1String("table") && p.size() == 3) {
+            table = p[1] == dbKey ? &h.tables[p[2]] : nullptr;
+        } else if (!table) {
+            continue;
+        } else if (kind == QLatin1String("always") && p.size() == 3) {
+            const QList<int> releases = releasesOf(p[1]);
+            for (const QString &hash : p[2].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                table->always.insert(hash, releases);
+        } else if (kind == QLatin1String("row") && p.size() >= 4) {
+            Version v{p[3], releasesOf(p[2]), {}};
+            for (qsizetype i = 4; i < p.size(); ++i)
+                v.fields << unescaped(p[i]);
+            table->rows[unescaped(p[1])] << v;
+        }
+    }
+    return h;
+}
+
+QHash<QString, QSet<QString>> ShippedBefore(const QString &dbDir)
+{
+    QHash<QString, QSet<QString>> r;
+    QFile f(dbDir + QStringLiteral("/shipped-before.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    while (!f.atEnd()) {
+        const QStringList p = QString::fromUtf8(f.readLine()).chopped(1).split(QLatin1Char('\t'));
+        if (p.size() == 3)
+            r[p[0] + QChar(0x1d) + unescaped(p[1])].insert(p[2]);
+    }
+    return r;
+}
+
+int ReleaseOf(const History &h, const QHash<QString, QHash<QString, QString>> &current)
+{
+    QList<int> score(h.releases.size(), 0);
+    for (auto t = current.constBegin(); t != current.constEnd(); ++t) {
+        const auto table = h.tables.constFind(t.key());
+        if (table == h.tables.constEnd())
+            continue;
+        for (auto row = t.value().constBegin(); row != t.value().constEnd(); ++row)
+            for (const Version &v : table->rows.value(row.key()))
+                if (v.hash == row.value())
+                    for (int r : v.releases)
+                        if (r >= 0 && r < score.size())
+                            ++score[r];
+    }
+    int best = -1;
+    for (int r = 0; r < score.size(); ++r)
+        if (score[r] > 0 && (best < 0 || score[r] >= score[best]))
+            best = r;
+    return best;
+}
+
+bool Shipped(const History &h, const QString &table, const QString &key, const QString &shortHash, int release)
+{
+    const auto t = h.tables.constFind(table);
+    if (t == h.tables.constEnd())
+        return false;
+    if (atOrBefore(t->always.value(shortHash), release))
+        return true;
+    for (const Version &v : t->rows.value(key))
+        if (v.hash == shortHash && atOrBefore(v.releases, release))
+            return true;
+    return false;
+}
+
+bool ShippedKey(const History &h, const QString &table, const QString &key, const QString &shortHash,
+                int release)
+{
+    const auto t = h.tables.constFind(table);
+    if (release < 0 || t == h.tables.constEnd())
+        return false;
+    bool shipped = t->always.value(shortHash).contains(release);
+    for (const Version &v : t->rows.value(key)) {
+        if (!v.Has(release))
+            continue;
+        if (v.hash == QLatin1String("-"))
+            return false;
+        shipped = true;
+    }
+    return shipped;
+}
+
+bool LeftOut(const History &h, const QString &table, const QString &key, int release)
+{
+    for (const Version &v : h.tables.value(table).rows.value(key))
+        if (v.hash == QLatin1String("-") && v.Has(release))
+            return true;
+    return false;
+}
+
+QHash<QString, QString> FieldMap(const QStringList &fields)
+{
+    QHash<QString, QString> m;
+    for (const QString &f : fields) {
+        const int eq = f.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            m.insert(f.left(eq), f.mid(eq + 1));
+    }
+    return m;
+}
+
+Merge MergeFields(const QHash<QString, QString> &base, const QHash<QString, QString> &mine,
+                  const QHash<QString, QString> &theirs)
+{
+    QSet<QString> columns;
+    for (const QHash<QString, QString> *m : {&base, &mine, &theirs})
+        for (auto it = m->constBegin(); it != m->constEnd(); ++it)
+            columns.insert(it.key());
+    QStringList sorted(columns.cbegin(), columns.cend());
+    sorted.sort();
+    Merge out;
+    for (const QString &c : std::as_const(sorted)) {
+        const QString b = base.value(c), m = mine.value(c), t = theirs.value(c);
+        if (t == b || m == t)
+            continue;
+        if (m == b)
+            out.take << c;
+        else
+            out.both << c;
+    }
+    return out;
+}
+
+bool BaseOf(const History &h, const QString &table, const QString &key, int release,
+            const QHash<QString, QString> &mine, const QStringList &theirs, const QString &theirsShort,
+            QHash<QString, QString> *base)
+{
+    const auto t = h.tables.constFind(table);
+    if (t == h.tables.constEnd())
+        return false;
+    int bestShared = -1;
+    auto consider = [&](const QStringList &fields) {
+        const QHash<QString, QString> m = FieldMap(fields);
+        int shared = 0;
+        for (auto it = m.constBegin(); it != m.constEnd(); ++it)
+            shared += mine.value(it.key()) == it.value();
+        if (shared > bestShared) {
+            bestShared = shared;
+            *base = m;
+        }
+    };
+    // The release's own versions first; an earlier release's where it has none.
+    for (int pass = 0; pass < 2 && bestShared < 0; ++pass)
+        for (const Version &v : t->rows.value(key)) {
+            if (v.hash == QLatin1String("-") || !(pass == 0 ? v.Has(release) : atOrBefore(v.releases, release)))
+                continue;
+            if (!v.fields.isEmpty())
+                consider(v.fields);
+            else if (v.hash == theirsShort)
+                consider(theirs);
+        }
+    // Shipped by the release as this version ships it: this version changed nothing of it.
+    if (bestShared < 0 && atOrBefore(t->always.value(theirsShort), release))
+        consider(theirs);
+    return bestShared >= 0;
+}
+} // namespace SchemaUpgradeHistory

@@ -1,0 +1,55 @@
+// Installations laid out by releases before the previous two follow this version as the
+// previous ones do (tst_releaseupgrade.cpp). A new installation's first start lays its layout
+// rows out as this version ships them, field for field.
+
+#include "ReleaseLayout.h"
+#include "RunState.h"
+#include "mdlDbSys.h"
+#include "mdlSoftParm.h"
+
+#include <QtTest>
+
+using namespace DbAccessTest;
+
+class TestReleaseUpgradeOlder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void olderReleaseFollowsFieldByField_data() { TestDb::AddKinds(); }
+    void olderReleaseFollowsFieldByField()
+    {
+        QFETCH(int, kind);
+        ReleaseLayout::UpgradeRelease(kind, 3);
+    }
+
+    // A new installation's first start leaves its layout rows as this version ships them.
+    void firstStartLaysOutAsShipped_data() { TestDb::AddKinds(); }
+    void firstStartLaysOutAsShipped()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        CONFIGDB_OPEN(cfg, env);
+        gSoftID = 27;
+        InitSoftParm();
+        DBSysInit();
+        QCOMPARE(ColumnTexts(cfg.Db(), "Select ValueF From SysInfo Order By ID").value(0), QStringLiteral("1"));
+        DbAdoPtr ref = ReleaseLayout::openReference(env.DataFolder() + QStringLiteral("/db"));
+        QVERIFY(ref);
+        const QHash<QString, QHash<QString, QStringList>> laid = ReleaseLayout::rowsOf(cfg.Db()), shipped = ReleaseLayout::rowsOf(*ref);
+        for (const char *t : {"griddisp", "gridlist", "orderlist", "orderfield", "dbtbllist", "dbtblfield"}) {
+            const QString table = QString::fromLatin1(t);
+            QVERIFY2(!shipped.value(table).isEmpty(), t);
+            QStringList differ;
+            for (auto it = shipped.value(table).constBegin(); it != shipped.value(table).constEnd(); ++it)
+                if (laid.value(table).value(it.key()) != it.value())
+                    differ << it.key();
+            QVERIFY2(differ.isEmpty() && laid.value(table).size() == shipped.value(table).size(),
+                     qPrintable(table + QStringLiteral(": ") + differ.mid(0, 10).join(QLatin1Char(' '))));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReleaseUpgradeOlder)
+#include "tst_releaseupgradeolder.moc"
