@@ -4,6 +4,7 @@
 // and commands that do nothing.
 
 #include "../frontdesk/FrontdeskMoneyTest.h"
+#include "Clock.h"
 #include "DbAdo.h"
 #include "HotelSettleHooks.h"
 #include "OrderHotelMode.h"
@@ -385,7 +386,7 @@ private slots:
         InitGridDispFromDB();
         DbAdo &db = *env.Db();
         QVERIFY(addSettled(db));
-        const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+        const QDateTime later = Clock::Now().addSecs(60);
         QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, RelBillCode, Code, Name, RZState, BillDate, "
                                                    "EndDate, TotalPrice, JSState) Values (9102, 'KD2', 'JZ2', 'T2', 'T2', '已经离店', ?, ?, "
                                                    "20, '已结账')"),
