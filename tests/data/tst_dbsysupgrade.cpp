@@ -49,6 +49,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("columnThere");
         for (int k = 0; k < 2; ++k) {
+            if (!TestDb::KindWanted(k))
+                continue;
             const char *e = k == 0 ? "sqlite" : "postgres";
             QTest::newRow(qPrintable(QStringLiteral("%1 column missing").arg(e))) << k << false;
             QTest::newRow(qPrintable(QStringLiteral("%1 column there").arg(e))) << k << true;

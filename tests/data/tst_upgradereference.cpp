@@ -68,6 +68,7 @@ private slots:
         QTest::addColumn<QString>("kept");
         for (int k = 0; k < 2; ++k)
             for (const char *kept : {"earlier sources only", "damaged", "other sources"})
+                if (TestDb::KindWanted(k))
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k == 0 ? "sqlite" : "postgres", kept)))
                     << k << QString::fromLatin1(kept);
     }

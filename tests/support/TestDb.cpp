@@ -40,14 +40,19 @@ QString TestDb::PreviousReleaseFolder()
         .absolutePath();
 }
 
+bool TestDb::KindWanted(int kind)
+{
+    // A program that ctest runs once per engine is told which one.
+    const QByteArray only = qgetenv("SPADESK_TEST_KIND");
+    return only.isEmpty() || only == (kind == Local ? "sqlite" : "postgres");
+}
+
 void TestDb::AddKinds()
 {
     QTest::addColumn<int>("kind");
-    // A program that ctest runs once per engine is told which one.
-    const QByteArray only = qgetenv("SPADESK_TEST_KIND");
-    if (only.isEmpty() || only == "sqlite")
+    if (KindWanted(Local))
         QTest::newRow("sqlite") << int(Local);
-    if (only.isEmpty() || only == "postgres")
+    if (KindWanted(Server))
         QTest::newRow("postgres") << int(Server);
 }
 

@@ -47,6 +47,9 @@ public:
 
     // Adds the column "kind" with the rows "sqlite" (0) and "postgres" (1).
     static void AddKinds();
+    // Whether this run takes the engine's rows (all, unless ctest runs the program once per
+    // engine); data functions with rows of their own ask it for each engine's rows.
+    static bool KindWanted(int kind);
     // The test cluster's login from the environment; false when SPADESK_PG_HOST is unset.
     static bool ServerLoginFromEnv(DbSchema::ServerLogin &login) { return ServerTest::LoginFromEnv(login); }
     // The resources/db folder of the sources (SPADESK_RESOURCES, else Data/db of a build).
