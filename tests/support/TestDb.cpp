@@ -2,11 +2,14 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,25 +74,74 @@ bool dropShippedRecords(DbAdo &db, QString *error)
     return true;
 }
 
-// The configuration database and account-set template built from other sources, once per
-// run and folder, in a folder of their own.
-QString builtFrom(const QString &madeBy, QString *error)
+// Builds the configuration database and account-set template from the sources in madeBy
+// into target.
+bool buildFrom(const QString &madeBy, const QString &target, QString *error)
 {
-    static QHash<QString, QString> built;
-    static QTemporaryDir dir;
-    if (built.contains(madeBy))
-        return built.value(madeBy);
-    const QString target = dir.filePath(QString::number(built.size()));
     QDir().mkpath(target);
     for (const char *file : {"zqcfg.sys", "tmpzq.sys"}) {
         const DbSchema::DatabaseDef def = DbSchema::FindDatabase(madeBy, QString::fromLatin1(file), error);
         const QString path = target + QLatin1Char('/') + def.fileName;
         if (def.fileName.isEmpty() || !DbSchema::BuildLocalFile(madeBy, def, path, error))
-            return QString();
+            return false;
         DbAdo db;
         db.SetDataSource(path);
         db.SetPassword(def.password);
         if (!db.OpenConnection() || !dropShippedRecords(db, error))
+            return false;
+    }
+    return true;
+}
+
+// What the files built from madeBy depend on: its sources and the loader that builds them
+// (the installation databases are made again whenever the loader changes).
+QString buildKey(const QString &madeBy)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char *file : {"zqcfg.sys", "tmpzq.sys"}) {
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(madeBy, QString::fromLatin1(file), nullptr);
+        hash.addData(DbSchema::SourceHash(madeBy, def).toUtf8());
+    }
+    const QFileInfo loader(qEnvironmentVariable("SPADESK_DATA_DIR") + QStringLiteral("/tmpzq.sys"));
+    hash.addData(QByteArray::number(loader.lastModified().toMSecsSinceEpoch()));
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// The files built from other sources, once for every test program of a run: building them
+// is most of the time of a test that opens such a set. They are kept beside the
+// installation databases under a name of what they depend on, built under a lock and moved
+// into place whole, so a program finds them complete or builds them itself.
+QString builtFrom(const QString &madeBy, QString *error)
+{
+    static QHash<QString, QString> built;
+    static QTemporaryDir own;
+    if (built.contains(madeBy))
+        return built.value(madeBy);
+    const QString shared = qEnvironmentVariable("SPADESK_DATA_DIR");
+    QString target;
+    if (!shared.isEmpty() && QFileInfo(shared).isDir()) {
+        const QString folder = QDir(shared).absoluteFilePath(QStringLiteral("../built-from"));
+        QDir().mkpath(folder);
+        const QString key = buildKey(madeBy);
+        target = folder + QLatin1Char('/') + key;
+        QLockFile lock(target + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(300000)) {
+            *error = QStringLiteral("cannot lock ") + target;
+            return QString();
+        }
+        if (!QFileInfo::exists(target + QStringLiteral("/tmpzq.sys"))) {
+            const QString part = target + QStringLiteral(".part");
+            QDir(part).removeRecursively();
+            QDir(target).removeRecursively();
+            if (!buildFrom(madeBy, part, error) || !QDir().rename(part, target)) {
+                QDir(part).removeRecursively();
+                return QString();
+            }
+        }
+    } else {
+        target = own.filePath(QString::number(built.size()));
+        if (!buildFrom(madeBy, target, error))
             return QString();
     }
     built.insert(madeBy, target);
