@@ -8,7 +8,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-const QString kGenericBatchTemplate = QStringLiteral("单据套打");
+namespace
+{
+// Payments, receipts and the other money bills keep no goods lines: a batch of them lists
+// the bills themselves.
+bool listsMoneyBills(const QString &listedTable) { return listedTable.compare(QLatin1String("JXC_SFB"), Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+QString FindOrderBatchTemplate(const QString &listedTable)
+{
+    return listsMoneyBills(listedTable) ? QStringLiteral("收付款单据套打") : QStringLiteral("单据套打");
+}
 
 QString FindOrderReportFolder()
 {
@@ -42,6 +52,11 @@ FindOrderSql BatchPrintLinesSql(const QString &listedTable, const QStringList &c
     for (const QString &c : codes) {
         marks << QStringLiteral("?");
         q.params << c;
+    }
+    if (listsMoneyBills(listedTable)) {
+        q.sql = QStringLiteral("Select * From JXC_SFB Where Code In (") + marks.join(QLatin1Char(','))
+                + QStringLiteral(") Order By Code");
+        return q;
     }
     // Orders move no stock: their lines are their own table's, not the stock movements'.
     const QString lines = listedTable.compare(QLatin1String("JXC_Order"), Qt::CaseInsensitive) == 0

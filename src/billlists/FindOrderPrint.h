@@ -1,6 +1,7 @@
 #pragma once
 // Batch printing of the bills listed in the finder: the lines of every chosen bill, grouped
-// by bill, fill one grouped report of the bill type, shown in one preview.
+// by bill (for money bills the bills themselves), fill one grouped report of the bill type,
+// shown in one preview.
 
 #include "FindOrderQuery.h"
 
@@ -17,9 +18,11 @@ QString FindOrderTemplatePath(const QString &reportFolder, const QString &parent
 // (a grouped report, not one bill's header over its lines); -1 when none can.
 int FindOrderGroupedTemplate(const QString &reportFolder, const QString &parentPath, const QStringList &files);
 
-// The lines of the bills of the listed table (codes bound), each bill's lines together in
-// their order: the stock movements of stock bills, an order's own lines.
+// The rows a batch of bills of the listed table prints (codes bound), each bill's together
+// in their order: the stock movements of stock bills, an order's own lines; the money bills
+// (JXC_SFB) have no lines, and their batch is the chosen bills' own rows, by code.
 FindOrderSql BatchPrintLinesSql(const QString &listedTable, const QStringList &codes);
 
-// The grouped template of every bill type that ships none of its own.
-extern const QString kGenericBatchTemplate;
+// The grouped template of every bill type that ships none of its own: the money bills' list
+// of bills, else the generic list of the bills' lines.
+QString FindOrderBatchTemplate(const QString &listedTable);

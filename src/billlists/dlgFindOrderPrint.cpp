@@ -77,11 +77,11 @@ void dlgFindOrder::loadReportFiles()
     QStringList files = gDbSys ? OrderDftRptFiles(*gDbSys, mlngOrderType, kName) : QStringList();
     if (files.isEmpty()) {
         // Without a list of its own the bill type offers its own template and, when that
-        // cannot hold several bills, the generic grouped list of the bills' lines.
+        // cannot hold several bills, the generic grouped list of its table's bills.
         if (!mstrRptFile.isEmpty())
             files << mstrRptFile;
         if (mstrParentPath.isEmpty() && FindOrderGroupedTemplate(FindOrderReportFolder(), mstrParentPath, files) < 0)
-            files << kGenericBatchTemplate;
+            files << FindOrderBatchTemplate(mstrTableName);
         if (files.isEmpty())
             return;
     }

@@ -154,6 +154,8 @@ bool OrderWindow::PrintKitchenTickets()
     PrintParms parms;
     parms.insert(QStringLiteral("BillCode"), bill);
     parms.insert(QStringLiteral("UserName"), gUserName);
+    // Who ordered: the ticket's own template names the operator as the other prints do.
+    parms.insert(QStringLiteral("billman"), gUserName);
 
     QStringList failed;
     {

@@ -1,9 +1,9 @@
 #include "ReportSheetSource.h"
 
 #include "ReportSheet.h"
+#include "SqlName.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 namespace
 {
@@ -14,11 +14,7 @@ ReportSource::Reader &InstalledReader()
 }
 }  // namespace
 
-bool ReportSource::IsName(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
-    return re.match(name).hasMatch();
-}
+bool ReportSource::IsName(const QString &name) { return SqlName::Make(name).has_value(); }
 
 bool ReportSource::IsSecret(const QString &field)
 {

@@ -24,8 +24,7 @@ struct ReportSource
 
     static constexpr int MaxFields = 256;
 
-    // A name the query may hold: letters, digits and "_", a letter or "_" first, at most
-    // 64 characters.
+    // A name the query may hold: one SqlName allows (1 to 63 letters, digits and "_").
     static bool IsName(const QString &name);
     // A field that holds a password: never read into a report.
     static bool IsSecret(const QString &field);

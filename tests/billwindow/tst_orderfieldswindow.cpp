@@ -173,8 +173,10 @@ private slots:
         w.Logic().HotelMode = place;
         w.Logic().SetMsgID(1164);
         w.Logic().mstrDetailTable = QStringLiteral("Hotel_XFMX");
-        w.Logic().mstrRptFileName = QStringLiteral("前台结账单");
         w.LoadWindow();
+        // The front desk's guest bill, in place of the bill type's own template.
+        w.Logic().mstrParentPath = QStringLiteral("酒店管理");
+        w.Logic().mstrRptFileName = QStringLiteral("宾客账单");
         QAction *a = w.Action(QStringLiteral("printnew"));
         QVERIFY(a);
         QCOMPARE(a->toolTip(), QStringLiteral("打印新增加的消费(Ctrl+P)"));

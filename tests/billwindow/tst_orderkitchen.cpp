@@ -13,12 +13,14 @@
 #include "clsPrint.h"
 #include "mdlParmSet.h"
 
+#include "ReportFillLog.h"
 #include "ReportRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace
@@ -36,6 +38,7 @@ struct Job
     QString templateName;
     QStringList codes;
     int direct = 0;
+    QStringList cells;  // the texts of the filled template, row by row
 };
 
 // A place of the front desk with its open guest bill.
@@ -58,6 +61,20 @@ public:
     bool Save(dlgOrder &) override { return true; }
 };
 
+// The template filled with what a print job was handed; false with *error when it cannot be.
+bool fill(ReportSheet &sheet, const QString &path, Recordset &main, Recordset &detail, const QMap<QString, QString> &parms,
+          QString *error)
+{
+    ReportParams p;
+    for (auto it = parms.begin(); it != parms.end(); ++it)
+        p.Set(it.key(), it.value());
+    const ReportTable m = ReportTable::FromRecordset(&main);
+    const ReportTable d = ReportTable::FromRecordset(&detail);
+    main.MoveFirst();
+    detail.MoveFirst();
+    return sheet.Load(path, error) && sheet.Fill(&m, &d, p, nullptr, QString(), error);
+}
+
 // With SPADESK_SHOT_DIR set, the filled report is also written as PDF and PNG for a look.
 void shot(const QString &name, const QString &path, Recordset &main, Recordset &detail, const QMap<QString, QString> &parms)
 {
@@ -66,12 +83,7 @@ void shot(const QString &name, const QString &path, Recordset &main, Recordset &
         return;
     ReportSheet sheet;
     QString error;
-    ReportParams p;
-    for (auto it = parms.begin(); it != parms.end(); ++it)
-        p.Set(it.key(), it.value());
-    const ReportTable m = ReportTable::FromRecordset(&main);
-    const ReportTable d = ReportTable::FromRecordset(&detail);
-    if (!sheet.Load(path, &error) || !sheet.Fill(&m, &d, p, nullptr, QString(), &error)) {
+    if (!fill(sheet, path, main, detail, parms, &error)) {
         qWarning() << error;
         return;
     }
@@ -81,8 +93,6 @@ void shot(const QString &name, const QString &path, Recordset &main, Recordset &
     QPainter painter(&img);
     ReportRenderer::PaintRows(painter, sheet, 1, sheet.Rows());
     img.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    main.MoveFirst();
-    detail.MoveFirst();
 }
 
 // Installs a print service that records each job and its printer; a job on a printer for
@@ -91,9 +101,18 @@ void recordPrints(QList<Job> &jobs, std::function<bool(const Job &)> ok)
 {
     gFormServices().PrintRecord = [&jobs, ok](QWidget *, const QString &path, Recordset &main, Recordset &detail,
                                               const QMap<QString, QString> &parms, int, int direct) {
-        Job j{clsPrint::ProgramPrinterName(), QFileInfo(path).fileName(), {}, direct};
+        Job j{clsPrint::ProgramPrinterName(), QFileInfo(path).fileName(), {}, direct, {}};
         shot(QFileInfo(path).completeBaseName() + QLatin1Char('-') + (j.printer.isEmpty() ? QStringLiteral("default") : j.printer),
              path, main, detail, parms);
+        ReportSheet sheet;
+        QString error;
+        if (fill(sheet, path, main, detail, parms, &error)) {
+            for (int r = 1; r <= sheet.Rows(); ++r)
+                for (int c = 1; c <= sheet.Cols(); ++c)
+                    j.cells << sheet.Text(r, c);
+        } else {
+            j.cells << QStringLiteral("not filled: ") + error;
+        }
         for (detail.MoveFirst(); !detail.Eof(); detail.MoveNext())
             j.codes << Vb::CStr(detail.Value(QStringLiteral("CLCode")));
         jobs << j;
@@ -108,13 +127,14 @@ void installedReports()
 }
 
 // The window adding consumption to the place's guest bill, printing through the front
-// desk's receipt template.
+// desk's guest bill template.
 void addingConsumption(OrderWindow &w)
 {
     w.HotelMode = std::make_shared<GuestPlace>();
     w.mlngMsgID = 1164;
     w.mstrDetailTable = QStringLiteral("Hotel_XFMX");
-    w.mstrRptFileName = QStringLiteral("前台结账单");
+    w.mstrParentPath = QStringLiteral("酒店管理");
+    w.mstrRptFileName = QStringLiteral("宾客账单");
 }
 
 QList<int> flags(DbAdo &db)
@@ -186,6 +206,11 @@ private slots:
         Window w(db, 41);
         QVERIFY(w.ok);
         addingConsumption(w.ctl);
+        gUserName = QStringLiteral("李四");
+        // Every name the ticket's template holds is one its print supplies.
+        QStringList unknown;
+        SetReportFillLogger([&unknown](const QString &, const QString &what) { unknown << what; });
+        const auto quiet = qScopeGuard([] { SetReportFillLogger(nullptr); });
 
         // The kitchen printer fails: only the bar's line counts as printed.
         QVERIFY(!w.ctl.PrintKitchenTickets());
@@ -194,6 +219,11 @@ private slots:
         QCOMPARE(jobs[0].templateName, QStringLiteral("厨房单.tab"));
         QCOMPARE(jobs[0].codes, QStringList{"G1"});
         QCOMPARE(jobs[0].direct, 1);
+        // The ticket names its place, bill and time, its goods and who ordered them.
+        for (const QString &text : {QStringLiteral("台号：101 101房"), QStringLiteral("单号：K1"),
+                                    QStringLiteral("时间：2024-05-06 07:08:09"), QStringLiteral("可乐"), QStringLiteral("李四")})
+            QVERIFY2(jobs[0].cells.contains(text), qPrintable(text + QStringLiteral(" not in: ") + jobs[0].cells.join(QLatin1Char('|'))));
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(' '))));
         QCOMPARE(jobs[1].printer, QStringLiteral("KITCHEN"));
         QCOMPARE(jobs[1].codes, (QStringList{"G2", "G2"}));
         QCOMPARE(flags(db), (QList<int>{1, 0, 0, 1, 0, 0, 0}));
@@ -243,7 +273,7 @@ private slots:
         // The guest bill's unprinted lines without the room line; exactly those are marked.
         QVERIFY2(w.ctl.ProcPrintNew(), qPrintable(msgs.LastText()));
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].templateName, QStringLiteral("前台结账单.tab"));
+        QCOMPARE(jobs[0].templateName, QStringLiteral("宾客账单.tab"));
         QCOMPARE(jobs[0].codes, (QStringList{"G1", "G2", "G3", "G2"}));
         QCOMPARE(flags(db), (QList<int>{1, 1, 1, 1, 1, 0, 0}));
         // Nothing new: nothing printed.
@@ -287,7 +317,7 @@ private slots:
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs[0].templateName, QStringLiteral("厨房单.tab"));
         QCOMPARE(jobs[0].printer, QStringLiteral("BAR"));
-        QCOMPARE(jobs[1].templateName, QStringLiteral("前台结账单.tab"));
+        QCOMPARE(jobs[1].templateName, QStringLiteral("宾客账单.tab"));
         QCOMPARE(jobs[1].printer, QString());
     }
 

@@ -281,19 +281,22 @@ private slots:
             QSKIP("a look on the display: set SPADESK_PREVIEW_SHOW");
         TESTDB_OPEN(db, TestDb::Local);
         RecordsetPtr head = db.Db()->OpenRecordset(QStringLiteral(
-            "SELECT 'JZ-20261212-007' AS BillCode, '豪华包间 201' AS RoomName, 2 AS GuestCount, "
-            "'2026-12-12 13:05' AS BeginTime, '2026-12-12 15:40' AS EndTime, 486 AS SumMoney, "
-            "48.6 AS DiscountMoney, 437.4 AS PayMoney, '微信支付' AS PayType"));
+            "SELECT 'JZ-20261212-007' AS BillCode, '2026-12-12 15:40' AS BillDate, 486 AS TotalSumHK, 437.4 AS TotalPrice, "
+            "0 AS YJMoney, 0 AS GZMoney, 0 AS QDMoney, 0 AS CZKMoney, 437.4 AS SSMoney, '微信支付' AS SKMode, "
+            "'已结账' AS JSState, '' AS CustomerCode, '' AS Customer, '张三' AS BillMan"));
         RecordsetPtr lines = db.Db()->OpenRecordset(QStringLiteral(
-            "SELECT '桑拿门票' AS CLName, 2 AS Amount, 88 AS CJPrice UNION ALL "
-            "SELECT '中式足疗 60分钟', 2, 128 UNION ALL SELECT '果盘', 1, 54"));
+            "SELECT '桑拿门票' AS CLName, 2 AS Amount, 88 AS CJPrice, 176 AS SumP UNION ALL "
+            "SELECT '中式足疗 60分钟', 2, 128, 256 UNION ALL SELECT '果盘', 1, 54, 54"));
         QVERIFY(head && lines);
         ReportParams p;
-        p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
-        p.Add(QStringLiteral("l_company"), QStringLiteral("明澜洗浴中心"));
-        p.Add(QStringLiteral("l_tel"), QStringLiteral("0571-88888888"));
+        p.Add(QStringLiteral("l_corpname"), QStringLiteral("明澜洗浴中心"));
+        p.Add(QStringLiteral("l_corptel"), QStringLiteral("0571-88888888"));
+        p.Add(QStringLiteral("placecodes"), QStringLiteral("豪华包间 201"));
+        p.Add(QStringLiteral("begindate"), QStringLiteral("2026-12-12 13:05"));
+        p.Add(QStringLiteral("bkzfmoney"), QStringLiteral("440"));
+        p.Add(QStringLiteral("zlmoney"), QStringLiteral("2.6"));
         frmPreview frm;
-        frm.Init(0, qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report/前台结账单.tab"), QString(),
+        frm.Init(0, qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report/酒店管理/宾客结账.tab"), QString(),
                  head, lines);
         frm.SetParms(p);
         frm.resize(520, 760);

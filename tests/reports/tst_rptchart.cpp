@@ -287,6 +287,9 @@ private slots:
                                           << "Member; Delete";
         QTest::newRow("source password") << "source" << QJsonValue(QJsonObject{{"table", "Member"}, {"fields", QJsonArray{"Name", "Pwd"}}})
                                          << "Pwd";
+        QTest::newRow("source field line feed") << "source"
+                                                << QJsonValue(QJsonObject{{"table", "Member"}, {"fields", QJsonArray{"Name\n"}}})
+                                                << "字段名无效";
         QTest::newRow("source order") << "source"
                                       << QJsonValue(QJsonObject{{"table", "Member"}, {"fields", QJsonArray{"Name"}}, {"order", "1 Desc"}})
                                       << "1 Desc";

@@ -37,8 +37,8 @@ namespace
 {
 QString CopyGuestBill(const QTemporaryDir &dir)
 {
-    const QString from = QDir(TestDb::SourceDbFolder()).filePath(QStringLiteral("../report/前台结账单.tab"));
-    const QString to = dir.filePath(QStringLiteral("前台结账单.tab"));
+    const QString from = QDir(TestDb::SourceDbFolder()).filePath(QStringLiteral("../report/酒店管理/宾客结账.tab"));
+    const QString to = dir.filePath(QStringLiteral("宾客结账.tab"));
     return QFile::copy(from, to) ? to : QString();
 }
 
@@ -82,7 +82,7 @@ class TstRptDesign : public QObject
     Q_OBJECT
 
 private slots:
-    // The guest bill's template changed on the design page and saved: the next receipt
+    // The settlement receipt's template changed on the design page and saved: the next receipt
     // prints the new closing line and the column sum added under the quantities.
     void changedTemplatePrints()
     {
@@ -96,7 +96,7 @@ private slots:
             QVERIFY(design.Load());
             QCOMPARE(design.tabRpt()->currentIndex(), 1);
             RptDesign *d = design.Design();
-            d->grid()->item(16, 0)->setText(QStringLiteral("周三会员八折"));
+            d->grid()->item(21, 0)->setText(QStringLiteral("周三会员八折"));
             d->SetSelection(14, 3, 14, 3);
             d->MenuClick(QStringLiteral("Now"));
             d->SetSelection(8, 2, 8, 2);
@@ -138,13 +138,13 @@ private slots:
         env.msg.Answer(MsgService::No);
         frm.tabRpt()->setCurrentIndex(0);
         QCOMPARE(env.msg.LastText(), QStringLiteral("报表已经修改,是否保存更改?"));
-        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("消费结账单"));
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("宾客结账单"));
         ReportSheet onDisk;
         QVERIFY(onDisk.Load(path));
-        QCOMPARE(onDisk.Text(1, 1), QStringLiteral("消费结账单"));
+        QCOMPARE(onDisk.Text(1, 1), QStringLiteral("宾客结账单"));
 
         frm.tabRpt()->setCurrentIndex(1);
-        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("消费结账单"));
+        QCOMPARE(frm.Sheet().Text(1, 1), QStringLiteral("宾客结账单"));
         d->grid()->item(0, 0)->setText(QStringLiteral("改过"));
         env.msg.Clear();
         env.msg.Answer(MsgService::Cancel);

@@ -31,7 +31,6 @@
 #include <QPieSlice>
 #include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -140,6 +139,22 @@ QImage asSaved(const QImage &picture)
     return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_RGB32);
 }
 
+// The names the print fills a template with that its job does not supply, while alive.
+struct UnknownNames
+{
+    QStringList names;
+    UnknownNames()
+    {
+        SetReportFillLogger([this](const QString &path, const QString &what) {
+            names << QFileInfo(path).fileName() + QStringLiteral(": ") + what;
+        });
+    }
+    ~UnknownNames() { SetReportFillLogger(nullptr); }
+    UnknownNames(const UnknownNames &) = delete;
+    UnknownNames &operator=(const UnknownNames &) = delete;
+    QByteArray Said() const { return names.join(QLatin1Char(' ')).toUtf8(); }
+};
+
 bool writesPdf(const ReportSheet &sheet, QString *why)
 {
     QTemporaryDir out;
@@ -159,67 +174,70 @@ private slots:
     void cleanup() { FrmReportTest::DeletePrintWindows(); }
 
     // Each analysis prints through its own shipped template: one detail row per result row,
-    // the period, the operator and the company in their cells, and a PDF of the sheet.
-    void printsThroughTemplate_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QStringList>("expected");
-        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-            const QString k = kind == TestDb::Local ? QStringLiteral("local ") : QStringLiteral("server ");
-            QTest::newRow(qPrintable(k + QStringLiteral("takings"))) << kind << 2147 << QStringLiteral("消费结算排行.tab")
-                                                                     << QStringList{QStringLiteral("现金"), QStringLiteral("银行卡"), QStringLiteral("合计")};
-            QTest::newRow(qPrintable(k + QStringLiteral("room statistics"))) << kind << 2146 << QStringLiteral("客房营业统计.tab")
-                                                                             << QStringList{QStringLiteral("散客"), QStringLiteral("协议")};
-            QTest::newRow(qPrintable(k + QStringLiteral("goods ranking"))) << kind << 2162 << QStringLiteral("商品销售排行.tab")
-                                                                           << QStringList{QStringLiteral("啤酒"), QStringLiteral("果盘")};
-        }
-    }
+    // the period, the operator and the company in their cells, and a PDF of the sheet. Every
+    // field and parameter a template names is one the print supplies. One day serves all.
+    void printsThroughTemplate_data() { TestDb::AddKinds(); }
     void printsThroughTemplate()
     {
         QFETCH(int, kind);
-        QFETCH(int, id);
-        QFETCH(QString, file);
-        QFETCH(QStringList, expected);
         TESTDB_OPEN(env, kind);
         QTemporaryDir dir;
         QVERIFY(dayReady(*env.Db(), dir));
+        // The stock of a warehouse, and the room lines on their rooms (the room use goes by
+        // the room's type).
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '主仓', 'A', 5)")));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Update Hotel_XFMX Set CLCode = Case When ID = 1 Then 'A01' Else 'A02' End "
+                                               "Where ID In (1, 3)")));
         gUserName = QStringLiteral("收银甲");
-        // Every field and parameter the template names is one the print supplies.
-        QStringList unknown;
-        SetReportFillLogger([&unknown](const QString &, const QString &what) { unknown << what; });
-        const auto quiet = qScopeGuard([] { SetReportFillLogger(nullptr); });
-        auto w = run(id);
-        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        QVERIFY2(w->Result() && w->Result()->RecordCount() > 0, qPrintable(w->LastQuery()));
+        const struct
+        {
+            int id;
+            const char *file;
+            QStringList expected;
+        } analyses[] = {
+            {2147, "营业报表/消费结算排行.tab", {QStringLiteral("现金"), QStringLiteral("银行卡"), QStringLiteral("合计")}},
+            {2146, "营业报表/客房营业统计.tab", {QStringLiteral("散客"), QStringLiteral("协议")}},
+            {2162, "营业报表/商品销售排行.tab", {QStringLiteral("啤酒"), QStringLiteral("果盘")}},
+            {2160, "营业报表/收款方式统计.tab", {QStringLiteral("现金"), QStringLiteral("银行卡"), QStringLiteral("合计")}},
+            {2161, "营业报表/客房使用统计.tab", {QStringLiteral("标间"), QStringLiteral("合计")}},
+            {2163, "库存报表/库存结构图.tab", {QStringLiteral("主仓"), QStringLiteral("合计")}},
+        };
+        for (const auto &a : analyses) {
+            const QString file = QString::fromUtf8(a.file);
+            const UnknownNames unknown;
+            auto w = run(a.id);
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(file + env.msg.LastText()));
+            QVERIFY2(w->Result() && w->Result()->RecordCount() > 0, qPrintable(file + w->LastQuery()));
 
-        // The list page (an analysis with a chart opens on its chart page).
-        w->tabRpt->setCurrentIndex(1);
-        w->RunCommand(QStringLiteral("printpreview"));
-        frmPreview *p = shownPreview();
-        QVERIFY(p);
-        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        const ReportSheet &sheet = p->Sheet();
-        QCOMPARE(QFileInfo(sheet.FilePath()).fileName(), file);
-        QCOMPARE(QFileInfo(sheet.FilePath()).dir().dirName(), QStringLiteral("营业报表"));
-        // The header rows, then one row per result row from row 5.
-        const int rows = w->Result()->RecordCount();
-        QVERIFY(sheet.Rows() >= 4 + rows);
-        RecordsetPtr rs = w->Result();
-        rs->MoveFirst();
-        for (int r = 5; !rs->Eof(); rs->MoveNext(), ++r)
-            QCOMPARE(sheet.Text(r, 1), Vb::CStr(rs->Value(QStringLiteral("Name"))));
-        const QStringList texts = sheetTexts(sheet);
-        for (const QString &e : expected)
-            QVERIFY2(texts.contains(e), qPrintable(e));
-        QCOMPARE(sheet.Text(2, 1), QStringLiteral("海滨浴场"));
-        QVERIFY(texts.contains(QStringLiteral("收银甲")));
-        QVERIFY(sheet.Text(3, 2).startsWith(QStringLiteral("2024-03-01")));
-        QVERIFY(sheet.Text(3, 3).startsWith(QStringLiteral("2024-03-31")));
-        QString why;
-        QVERIFY2(writesPdf(sheet, &why), qPrintable(why));
-        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(' '))));
+            // The list page (an analysis with a chart opens on its chart page).
+            w->tabRpt->setCurrentIndex(1);
+            w->RunCommand(QStringLiteral("printpreview"));
+            frmPreview *p = shownPreview();
+            QVERIFY2(p, qPrintable(file));
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(file + env.msg.LastText()));
+            const ReportSheet &sheet = p->Sheet();
+            QCOMPARE(QFileInfo(sheet.FilePath()).dir().dirName() + QLatin1Char('/') + QFileInfo(sheet.FilePath()).fileName(), file);
+            // The header rows, then one row per result row from row 5.
+            const int rows = w->Result()->RecordCount();
+            QVERIFY2(sheet.Rows() >= 4 + rows, qPrintable(file));
+            RecordsetPtr rs = w->Result();
+            rs->MoveFirst();
+            for (int r = 5; !rs->Eof(); rs->MoveNext(), ++r)
+                QVERIFY2(sheet.Text(r, 1) == Vb::CStr(rs->Value(QStringLiteral("Name"))), qPrintable(file + sheet.Text(r, 1)));
+            const QStringList texts = sheetTexts(sheet);
+            for (const QString &e : a.expected)
+                QVERIFY2(texts.contains(e), qPrintable(file + QLatin1Char(' ') + e));
+            QCOMPARE(sheet.Text(2, 1), QStringLiteral("海滨浴场"));
+            QVERIFY2(texts.contains(QStringLiteral("收银甲")), qPrintable(file));
+            // The stock as it stands has no period: its cells stay empty.
+            const bool period = a.id != 2163;
+            QVERIFY2(sheet.Text(3, 2).startsWith(QStringLiteral("2024-03-01")) == period, qPrintable(file + sheet.Text(3, 2)));
+            QVERIFY2(sheet.Text(3, 3).startsWith(QStringLiteral("2024-03-31")) == period, qPrintable(file + sheet.Text(3, 3)));
+            QString why;
+            QVERIFY2(writesPdf(sheet, &why), qPrintable(file + why));
+            QVERIFY2(unknown.names.isEmpty(), unknown.Said());
+            FrmReportTest::DeletePrintWindows();
+        }
     }
 
     // The room statistics hand their counters to the print; the template shows them, and a
@@ -347,6 +365,8 @@ private slots:
                                                    "'%3', '个', 12, 2, 2, 2, 24)")
                                         .arg(i)
                                         .arg(code(i), name(i))));
+        // No template of its own: the generic one, every name it holds supplied.
+        const UnknownNames unknown;
         auto w = run(73);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QVERIFY(w->Result() && w->Result()->RecordCount() == goods);
@@ -354,6 +374,8 @@ private slots:
         frmPreview *p = shownPreview();
         QVERIFY(p);
         const ReportSheet &sheet = p->Sheet();
+        QCOMPARE(QFileInfo(sheet.FilePath()).fileName(), QStringLiteral("通用报表.tab"));
+        QVERIFY2(unknown.names.isEmpty(), unknown.Said());
         // The header row of the grid's captions (sheet row 3).
         QStringList captions;
         for (int c = 1; c <= sheet.Cols(); ++c)
@@ -455,41 +477,40 @@ private slots:
     }
 
     // Printing the chart page prints the chart and nothing of the template's cells: no field,
-    // formula or label of the list's layout over or beside the picture, for every shipped chart.
-    void chartPagePrintsOnlyTheChart_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("id");
-        for (int kind : {int(TestDb::Local), int(TestDb::Server)})
-            for (int id : {2160, 2161, 2162, 2163})
-                QTest::addRow("%s %d", kind == TestDb::Local ? "local" : "server", id) << kind << id;
-    }
+    // formula or label of the list's layout over or beside the picture, for every shipped chart,
+    // and no name of the template is asked for. One day serves all.
+    void chartPagePrintsOnlyTheChart_data() { TestDb::AddKinds(); }
     void chartPagePrintsOnlyTheChart()
     {
         QFETCH(int, kind);
-        QFETCH(int, id);
         TESTDB_OPEN(env, kind);
         QTemporaryDir dir;
         QVERIFY(dayReady(*env.Db(), dir));
         QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '主仓', 'A', 5)")));
-        auto w = run(id);
-        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        QVERIFY(!w->tabRpt->tabBar()->isHidden());
-        w->tabRpt->setCurrentWidget(w->msChartRpt);
-        w->RunCommand(QStringLiteral("printpreview"));
-        frmPreview *p = shownPreview();
-        QVERIFY(p);
-        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        const ReportSheet &sheet = p->Sheet();
-        QVERIFY(!sheet.Cell(2, 2).picture.isEmpty());
-        const QStringList texts = sheetTexts(sheet);
-        QVERIFY2(texts.join(QString()).trimmed().isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));
-        QString why;
-        const QStringList pages = PdfText::PrintedPages(sheet, &why);
-        QVERIFY2(!pages.isEmpty(), qPrintable(why));
-        const QString printed = pages.join(QString());
-        for (const QString &left : {QStringLiteral("{"), QStringLiteral("="), QStringLiteral("SUM"), QStringLiteral("制表人")})
-            QVERIFY2(!printed.contains(left), qPrintable(printed));
+        for (int id : {2160, 2161, 2162, 2163}) {
+            const QByteArray analysis = QByteArray::number(id);
+            const UnknownNames unknown;
+            auto w = run(id);
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            QVERIFY2(!w->tabRpt->tabBar()->isHidden(), analysis);
+            w->tabRpt->setCurrentWidget(w->msChartRpt);
+            w->RunCommand(QStringLiteral("printpreview"));
+            frmPreview *p = shownPreview();
+            QVERIFY2(p, analysis);
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            const ReportSheet &sheet = p->Sheet();
+            QVERIFY2(!sheet.Cell(2, 2).picture.isEmpty(), analysis);
+            const QStringList texts = sheetTexts(sheet);
+            QVERIFY2(texts.join(QString()).trimmed().isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));
+            QString why;
+            const QStringList pages = PdfText::PrintedPages(sheet, &why);
+            QVERIFY2(!pages.isEmpty(), qPrintable(why));
+            const QString printed = pages.join(QString());
+            for (const QString &left : {QStringLiteral("{"), QStringLiteral("="), QStringLiteral("SUM"), QStringLiteral("制表人")})
+                QVERIFY2(!printed.contains(left), qPrintable(printed));
+            QVERIFY2(unknown.names.isEmpty(), unknown.Said());
+            FrmReportTest::DeletePrintWindows();
+        }
     }
 
     // Two chart print windows open at once each print their own chart, and the first still

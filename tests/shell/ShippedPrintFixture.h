@@ -83,6 +83,31 @@ inline QString templatePath(const QString &parentPath, const QString &file)
                            + base + QStringLiteral(".tab"));
 }
 
+// The templates the shipped rows offer, with the folder of their document or bill type: the
+// record forms' (filled by tst_shippedtemplates) and the bills' (tst_shippedbilltemplates).
+inline const char *const kRecordTemplatesSql =
+    "Select L.ID, L.TableName, L.ParentPath, R.FileName From DBTblList As L Inner Join DBTblDftRpt As R On R.ObjID = L.ID"
+    " Order By L.ID, R.OrderNo";
+inline const char *const kBillTemplatesSql =
+    "Select L.ID, L.ParentPath, R.FileName From OrderList As L Inner Join OrderDftRpt As R On R.ObjID = L.ID"
+    " Order By L.ID, R.OrderNo";
+
+// The shipped templates no row offers, by their path in the report folder, and the test
+// program that fills each through the job that prints it.
+inline QStringList FilledElsewhere()
+{
+    return {
+        // tst_rptshippedprint: the analyses' own templates, and the generic one of the rest.
+        QStringLiteral("营业报表/消费结算排行.tab"), QStringLiteral("营业报表/客房营业统计.tab"),
+        QStringLiteral("营业报表/商品销售排行.tab"), QStringLiteral("营业报表/收款方式统计.tab"),
+        QStringLiteral("营业报表/客房使用统计.tab"), QStringLiteral("库存报表/库存结构图.tab"), QStringLiteral("通用报表.tab"),
+        // tst_orderkitchen: the kitchen ticket.
+        QStringLiteral("厨房单.tab"),
+        // tst_shippedformprint: 套打 of the types without a grouped template of their own.
+        QStringLiteral("单据套打.tab"), QStringLiteral("收付款单据套打.tab"),
+    };
+}
+
 // The entries the print jobs wrote to the error log about names they do not supply.
 inline QStringList unknownNames()
 {

@@ -3,7 +3,7 @@
 // bill finder 套打s its grouped ones, the front desk prints the guest's bill, the settlement
 // receipt and the shift handover. The program logs every field or parameter a template names
 // that its job does not supply (such a cell prints empty); the log must stay clean, and every
-// template must have printed the bill's code to PDF.
+// template must have printed the bill's code to PDF. No template ships that no test fills.
 
 #include "DbAdo.h"
 #include "ShippedPrintFixture.h"
@@ -77,9 +77,7 @@ private slots:
         // Bill windows and the bill finder: every template offered for every bill type.
         QSet<QString> expected;
         RegisterBillWindowOpeners();
-        RecordsetPtr bills = gDbSys->OpenRecordset(
-            "Select L.ID, L.ParentPath, R.FileName From OrderList As L Inner Join OrderDftRpt As R On R.ObjID = L.ID"
-            " Order By L.ID, R.OrderNo");
+        RecordsetPtr bills = gDbSys->OpenRecordset(QString::fromLatin1(kBillTemplatesSql));
         QVERIFY(bills);
         int id = 0;
         for (; !bills->Eof(); bills->MoveNext()) {
@@ -165,6 +163,37 @@ private slots:
         for (auto it = printed().cbegin(); it != printed().cend(); ++it)
             QVERIFY2(!it.value().startsWith(QStringLiteral("not ")), qPrintable(it.key() + QStringLiteral(": ") + it.value()));
         QVERIFY(!expected.isEmpty());
+    }
+
+    // Every template in the shipped report folder is one the shipped-template tests fill: one
+    // the record and bill rows offer, the front desk's, or one another program prints
+    // (FilledElsewhere). Any other would sit in the folder for users to choose, its names
+    // supplied by no job. The configuration rows are the same file whichever engine holds
+    // the account set.
+    void everyShippedTemplateIsFilled()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        QSet<QString> filled;
+        for (const char *sql : {kRecordTemplatesSql, kBillTemplatesSql}) {
+            RecordsetPtr rs = gDbSys->OpenRecordset(QString::fromLatin1(sql));
+            QVERIFY(rs);
+            for (; !rs->Eof(); rs->MoveNext())
+                filled.insert(templatePath(rs->Fields("ParentPath").Text(), rs->Fields("FileName").Text()));
+        }
+        for (const QString &path : {GuestBillTemplate(), SettleReceiptTemplate(), dlgHotelJBGL::HandoverTemplate()})
+            filled.insert(QDir::cleanPath(path));
+        for (const QString &file : FilledElsewhere()) {
+            const QString path = QDir::cleanPath(dir.filePath(file));
+            QVERIFY2(QFileInfo::exists(path), qPrintable(file + QStringLiteral(" is not shipped")));
+            filled.insert(path);
+        }
+        QStringList orphans;
+        for (QDirIterator it(dir.path(), {QStringLiteral("*.tab")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            if (const QString path = QDir::cleanPath(it.next()); !filled.contains(path))
+                orphans << QDir(dir.path()).relativeFilePath(path);
+        QVERIFY2(orphans.isEmpty(), qPrintable(QStringLiteral("filled by no test: ") + orphans.join(QLatin1Char(' '))));
     }
 };
 

@@ -1,13 +1,14 @@
 // Printing with what ships, through the program's own print window, on both engines: a record
-// form prints its record through its document type's template, and 套打 of the sales and
-// purchase bill lists prints the chosen bills' lines through the template their lists start
-// on. Each print is written to PDF and its pages read: the record's and the bills' values are
-// there (codes of letters and digits read whole), and no field, formula or parameter name is
-// left.
+// form prints its record through its document type's template, 套打 of the sales and purchase
+// bill lists prints the chosen bills' lines through the template their lists start on, and 套打
+// of the payment and receipt lists the chosen bills themselves. Each print is written to PDF
+// and its pages read: the record's and the bills' values are there (codes of letters and
+// digits read whole), and no field, formula or parameter name is left.
 
 #include "FormHosts.h"
 #include "MsgService.h"
 #include "PdfText.h"
+#include "ReportFillLog.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "ShippedReports.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -86,6 +88,30 @@ QString leftOver(const QStringList &pages)
         if (all.contains(s))
             return s;
     return QString();
+}
+
+// 套打 of every bill listed in the finder of the bill type (msgId its print right), whose list
+// starts on the template file: the print window stays open on its own and holds up nothing;
+// its pages read as PDF.
+void batchPrint(RecordingMsgService &msgs, int orderType, int msgId, const QString &file, QStringList &pages)
+{
+    dlgFindOrder w;
+    w.Init(orderType);
+    w.SetMsgID(msgId);
+    w.Load();
+    QCOMPARE(QFileInfo(w.RptFile()).completeBaseName() + QStringLiteral(".tab"), file);
+    QVERIFY(w.LoadRsOrderToGrid());
+    w.PrintOrderList(1, 0);
+    QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+    frmPreview *p = openPreview();
+    QVERIFY(p);
+    QVERIFY(!p->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(QFileInfo(p->Sheet().FilePath()).fileName(), file);
+    QString why;
+    pages = PdfText::PrintedPages(p->Sheet(), &why);
+    p->close();
+    QVERIFY2(!pages.isEmpty(), qPrintable(why));
 }
 
 // A bill of the type with one line; orders (types below 10) are kept apart from stock bills.
@@ -188,29 +214,74 @@ private slots:
         QVERIFY(startProgram(dir));
         QVERIFY(addBill(*env.Db(), 1, QStringLiteral("DJ0001"), orderType, QStringLiteral("毛巾"), 2, 4.5));
         QVERIFY(addBill(*env.Db(), 2, QStringLiteral("DJ0002"), orderType, QStringLiteral("拖鞋"), 3, 10));
-        dlgFindOrder w;
-        w.Init(orderType);
-        w.SetMsgID(msgId);
-        w.Load();
-        QCOMPARE(QFileInfo(w.RptFile()).completeBaseName() + QStringLiteral(".tab"), file);
-        QVERIFY(w.LoadRsOrderToGrid());
-        w.PrintOrderList(1, 0);
-        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        // The print window stays open on its own and holds up nothing.
-        frmPreview *p = openPreview();
-        QVERIFY(p);
-        QVERIFY(!p->isModal());
-        QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(QFileInfo(p->Sheet().FilePath()).fileName(), file);
-        QString why;
-        const QStringList pages = PdfText::PrintedPages(p->Sheet(), &why);
-        p->close();
-        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        QStringList pages;
+        batchPrint(env.msg, orderType, msgId, file, pages);
+        if (QTest::currentTestFailed())
+            return;
         const QString printed = pages.join(QString());
         for (const QString &s : {QStringLiteral("DJ0001"), QStringLiteral("毛巾"), QStringLiteral("DJ0002"),
                                  QStringLiteral("拖鞋"), QStringLiteral("39.00"), QStringLiteral("Admin")})
             QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
         QVERIFY2(leftOver(pages).isEmpty(), qPrintable(printed));
+    }
+
+    // 套打 of money bills (payments, receipts) prints the chosen bills themselves, they have
+    // no goods lines: one row a bill with its code, date, the other party, the account, the
+    // amount and the note, through the money bills' grouped template, every name it holds
+    // supplied, in a print window that holds up nothing.
+    void batchPrintOfMoneyBills_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("orderType");
+        QTest::addColumn<QString>("prefix");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "local" : "server";
+            QTest::addRow("%s payments", k) << kind << 71 << QStringLiteral("FK");
+            QTest::addRow("%s receipts", k) << kind << 81 << QStringLiteral("SK");
+        }
+    }
+    void batchPrintOfMoneyBills()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, orderType);
+        QFETCH(QString, prefix);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(startProgram(dir));
+        const bool receipt = orderType == 81;
+        const QString party = receipt ? QStringLiteral("Customer") : QStringLiteral("Vender");
+        const QString account = receipt ? QStringLiteral("InAccount") : QStringLiteral("OutAccount");
+        const struct
+        {
+            int id;
+            const char *code, *who, *via, *note;
+            double amount;
+        } bills[] = {{1, "0002", "海港贸易", "现金", "三月货款", 1280.5}, {2, "0001", "东山商行", "工商银行", "定金", 365}};
+        for (const auto &b : bills)
+            QVERIFY(env.Db()->ExecuteSqlParams(
+                QStringLiteral("Insert Into JXC_SFB (ID, Code, OrderType, %1, %2, BillDate, TotalPrice, Remark, CheckFlag, FlagE)"
+                               " Values (?, ?, ?, ?, ?, ?, ?, ?, 1, 0)")
+                    .arg(party, account),
+                {b.id, prefix + QLatin1String(b.code), orderType, QString::fromUtf8(b.who), QString::fromUtf8(b.via),
+                 QDateTime(QDate::currentDate(), QTime(9, 0)), b.amount, QString::fromUtf8(b.note)}));
+        QStringList unknown;
+        SetReportFillLogger([&unknown](const QString &, const QString &what) { unknown << what; });
+        const auto quiet = qScopeGuard([] { SetReportFillLogger(nullptr); });
+        QStringList pages;
+        batchPrint(env.msg, orderType, 0, QStringLiteral("收付款单据套打.tab"), pages);
+        if (QTest::currentTestFailed())
+            return;
+        const QString printed = pages.join(QString());
+        // By code: the second bill entered prints first.
+        const qsizetype first = printed.indexOf(prefix + QStringLiteral("0001")), second = printed.indexOf(prefix + QStringLiteral("0002"));
+        QVERIFY2(first >= 0 && second > first, qPrintable(printed));
+        for (const QString &s : {QStringLiteral("东山商行"), QStringLiteral("海港贸易"), QStringLiteral("工商银行"),
+                                 QStringLiteral("现金"), QStringLiteral("定金"), QStringLiteral("三月货款"), QStringLiteral("365.00"),
+                                 QStringLiteral("1280.50"), QStringLiteral("1645.50"), QDate::currentDate().toString(Qt::ISODate),
+                                 QStringLiteral("Admin")})
+            QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
+        QVERIFY2(leftOver(pages).isEmpty(), qPrintable(printed));
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(' '))));
     }
 };
 

@@ -58,9 +58,7 @@ private slots:
 
         // Record forms: every template offered for every document type.
         QSet<QString> expected;
-        RecordsetPtr types = gDbSys->OpenRecordset(
-            "Select L.ID, L.TableName, L.ParentPath, R.FileName From DBTblList As L Inner Join DBTblDftRpt As R On R.ObjID = L.ID"
-            " Order By L.ID, R.OrderNo");
+        RecordsetPtr types = gDbSys->OpenRecordset(QString::fromLatin1(kRecordTemplatesSql));
         QVERIFY(types);
         for (; !types->Eof(); types->MoveNext()) {
             const int gridType = Vb::CInt(types->Value(QStringLiteral("ID")));
