@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QPageSetupDialog>
+#include <QSpinBox>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QFileInfo>
@@ -630,6 +631,13 @@ RptPageSetup::RptPageSetup(const ReportPage &page, QWidget *parent) : QDialog(pa
         txtMargin[i] = spin(margins[i], 100, QString::fromLatin1(names[i]));
         form->addRow(QString::fromUtf8(captions[i]), txtMargin[i]);
     }
+    // A report wider than its paper prints in bands of columns; these leading columns (what
+    // names a row, its code and name) start every band again.
+    txtTitleCols = new QSpinBox(this);
+    txtTitleCols->setObjectName(QStringLiteral("txtTitleCols"));
+    txtTitleCols->setRange(0, 50);
+    txtTitleCols->setValue(page.titleCols);
+    form->addRow(QStringLiteral("标题列数："), txtTitleCols);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         // A custom paper needs both its sizes; margins must leave room on the page.
@@ -667,6 +675,7 @@ ReportPage RptPageSetup::Result(ReportPage page) const
     page.top = txtMargin[1]->value();
     page.right = txtMargin[2]->value();
     page.bottom = txtMargin[3]->value();
+    page.titleCols = txtTitleCols->value();
     return page;
 }
 

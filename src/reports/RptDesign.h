@@ -18,6 +18,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QSpinBox;
 class QRadioButton;
 class QFontComboBox;
 class QTableWidget;
@@ -42,6 +43,7 @@ public:
     QRadioButton *optPortrait = nullptr;
     QRadioButton *optLandscape = nullptr;
     QDoubleSpinBox *txtMargin[4] = {};  // left, top, right, bottom
+    QSpinBox *txtTitleCols = nullptr;   // leading columns printed again on every band of columns
 };
 
 class RptDesign : public QWidget

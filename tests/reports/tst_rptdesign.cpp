@@ -361,8 +361,9 @@ private slots:
         QCOMPARE(page.pixelColor(inside), QColor(Qt::green));
     }
 
-    // Page set-up: A4 landscape with 15 mm margins is kept by the template and printed so; a
-    // margin that leaves no paper is refused with a reason and the dialog stays open.
+    // Page set-up: A4 landscape with 15 mm margins and two title columns is kept by the
+    // template and printed so; a margin that leaves no paper is refused with a reason and the
+    // dialog stays open.
     void pageSetup()
     {
         TESTDB_OPEN(env, TestDb::Local);
@@ -386,6 +387,7 @@ private slots:
             refused = dlg->isVisible() && env.msg.LastText().contains(QStringLiteral("边距"));
             for (QDoubleSpinBox *m : dlg->txtMargin)
                 m->setValue(15);
+            dlg->txtTitleCols->setValue(2);
             dlg->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         frm.Design()->ButtonClick(QStringLiteral("PrintPaperSet"));
@@ -403,6 +405,7 @@ private slots:
         QCOMPARE(layout.orientation(), QPageLayout::Landscape);
         QCOMPARE(layout.pageSize().id(), QPageSize::A4);
         QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
+        QCOMPARE(back.Page().titleCols, 2);
         // The PDF's page is A4 turned: 842 by 595 points.
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
         QString why;
