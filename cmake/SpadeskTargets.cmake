@@ -65,6 +65,11 @@ function(spadesk_folder_tests folder)
     add_executable(${exe} ${t} ${helpers})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
     spadesk_use_pch(${exe} spadesk_test_pch)
+    # A test includes its own meta-object code, which leaves the generated collection file
+    # empty but for the classes of a folder's helper headers: loading the precompiled header
+    # for it took a second per program, two minutes of a build on two cores.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(env "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}")
     # A long program over both engines runs as two tests, one per engine (TestDb::AddKinds
