@@ -23,8 +23,16 @@ function(spadesk_use_pch target donor)
   endif()
 endfunction()
 
-# One static library per source folder. Each folder links the folder below it, so that a
-# lower folder can never reach a higher one.
+# The kind of the project's own libraries: shared in the test build (SPADESK_SHARED_LIBS),
+# so that each library, and each global it holds, exists once in a process.
+if(SPADESK_SHARED_LIBS)
+  set(SPADESK_LIBRARY_KIND SHARED)
+else()
+  set(SPADESK_LIBRARY_KIND STATIC)
+endif()
+
+# One library per source folder. Each folder links the folder below it, so that a lower
+# folder can never reach a higher one.
 function(spadesk_folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
@@ -32,7 +40,7 @@ function(spadesk_folder_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.qrc)
   set(target spadesk_${name})
-  add_library(${target} STATIC ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/.folder.cpp)
+  add_library(${target} ${SPADESK_LIBRARY_KIND} ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/.folder.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   spadesk_use_pch(${target} spadesk_pch)
