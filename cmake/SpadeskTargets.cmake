@@ -17,6 +17,25 @@ function(spadesk_pch_donor name)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h ${ARG_HEADERS})
 endfunction()
 
+# The test build runs moc without the compiler's own include folders (cmake/moc-project.in
+# says why): the meta-object files come out the same in half the time.
+if(SPADESK_PROJECT_MOC)
+  get_target_property(SPADESK_MOC Qt6::moc IMPORTED_LOCATION)
+  set(SPADESK_MOC_SKIP "")
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    string(APPEND SPADESK_MOC_SKIP " \"${dir}\"")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-project.in ${CMAKE_BINARY_DIR}/moc-project @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+endif()
+
+function(spadesk_use_project_moc target)
+  if(SPADESK_PROJECT_MOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc-project)
+  endif()
+endfunction()
+
 function(spadesk_use_pch target donor)
   if(SPADESK_PCH)
     target_precompile_headers(${target} REUSE_FROM ${donor})
@@ -44,6 +63,7 @@ function(spadesk_folder_library name)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   spadesk_use_pch(${target} spadesk_pch)
+  spadesk_use_project_moc(${target})
   if(SPADESK_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
@@ -73,6 +93,7 @@ function(spadesk_folder_tests folder)
     add_executable(${exe} ${t} ${helpers})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
     spadesk_use_pch(${exe} spadesk_test_pch)
+    spadesk_use_project_moc(${exe})
     # A test includes its own meta-object code, which leaves the generated collection file
     # empty but for the classes of a folder's helper headers: loading the precompiled header
     # for it took a second per program, two minutes of a build on two cores.
