@@ -196,6 +196,35 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
     }
 
+    // Pieces are packed on other threads while the reading goes on: each packed piece is whole
+    // lines, and the pieces come in the order of the rows.
+    void packedPiecesComeInOrder_data() { engineRows(); }
+    void packedPiecesComeInOrder()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY2(makeMoves(e, false), qPrintable(e.db.LastError()));
+        const Copy plain = copyMoves(e.db);
+        QVERIFY2(plain.ok, qPrintable(plain.error));
+        QVERIFY2(beginBackupRead(e), qPrintable(e.db.LastError()));
+        QStringList columns;
+        QByteArray joined;
+        int pieces = 0;
+        const bool ok = e.db.CopyOut(
+            QStringLiteral("moves"), &columns,
+            [&](const QByteArray &packed) {
+                ++pieces;
+                if (!packed.startsWith('[') || !packed.endsWith("\n]"))
+                    return false;
+                joined += packed.mid(1, packed.size() - 2);
+                return true;
+            },
+            [](const QByteArray &lines) { return '[' + lines + ']'; });
+        QVERIFY2(ok, qPrintable(e.db.LastError()));
+        QVERIFY(pieces > 2);
+        QVERIFY(joined == plain.text);
+        QVERIFY(QSqlQuery(e.db.Database()).exec(QStringLiteral("ROLLBACK")));
+    }
+
     // Rows the transaction wrote itself and has not committed are in the copy.
     void ownUncommittedRowsAreCopied_data() { engineRows(); }
     void ownUncommittedRowsAreCopied()

@@ -229,8 +229,9 @@ private slots:
                 QVERIFY2(texts.contains(e), qPrintable(file + QLatin1Char(' ') + e));
             QCOMPARE(sheet.Text(2, 1), QStringLiteral("海滨浴场"));
             QVERIFY2(texts.contains(QStringLiteral("收银甲")), qPrintable(file));
-            // The stock as it stands has no period: its cells stay empty.
+            // The stock as it stands has no period: nor the caption of one, left empty.
             const bool period = a.id != 2163;
+            QVERIFY2(sheet.Text(3, 1).isEmpty() != period, qPrintable(file + sheet.Text(3, 1)));
             QVERIFY2(sheet.Text(3, 2).startsWith(QStringLiteral("2024-03-01")) == period, qPrintable(file + sheet.Text(3, 2)));
             QVERIFY2(sheet.Text(3, 3).startsWith(QStringLiteral("2024-03-31")) == period, qPrintable(file + sheet.Text(3, 3)));
             QString why;
