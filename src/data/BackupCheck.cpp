@@ -196,7 +196,7 @@ Source Open(const QString &path)
     }
     const QByteArray head = s.in->peek(64);
     QByteArray version;
-    if (!s.packed && head.startsWith(QByteArray("SQLite format 3\0", 16)))
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
         s.format = Format::Sqlite;
     else if (!s.packed && head.startsWith("PGDMP"))
         s.format = Format::CustomDump;

@@ -11,7 +11,8 @@
 //     custom-format one): it starts with "-- PostgreSQL database dump" and ends with
 //     "-- PostgreSQL database dump complete"; no block of rows follows that line;
 //   - a custom-format dump ("PGDMP") and a local database file ("SQLite format 3").
-// Any of the text formats may come gzip-compressed; the stream must be whole to its end.
+// Any of the text formats and a local database file may come gzip-compressed; the stream
+// must be whole to its end.
 // Everything else is refused, naming what is wrong and on which line.
 //
 // Every value is checked as the server checks it for its column's type: a whole number in

@@ -545,6 +545,43 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
     return QString();
 }
 
+// A gzip-compressed database file, unpacked to path whole: the stream read to its end and
+// the file the size its header gives (page size times page count). Empty text on success.
+QString unpackImage(QIODevice &in, const QString &path)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("不能写入临时文件【%1】").arg(path);
+    SetOwnerOnly(path);
+    QByteArray head;
+    qint64 size = 0;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    qint64 n;
+    while ((n = in.read(buf.data(), buf.size())) > 0) {
+        if (head.size() < 100)
+            head += buf.left(int(qMin<qint64>(n, 100 - head.size())));
+        if (out.write(buf.constData(), n) != n)
+            return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
+        size += n;
+    }
+    out.close();
+    const auto be = [&](int at, int bytes) {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(head.at(at + i));
+        return v;
+    };
+    if (n < 0 || !BackupCheck::ReadWhole(in) || head.size() < 100)
+        return QStringLiteral("备份文件无法读取：文件已损坏");
+    // The header's page count holds when its "valid for" number is the change counter.
+    const quint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+    if (be(92, 4) != be(24, 4) || quint64(size) != pageSize * be(28, 4)) {
+        logRaw(path, QStringLiteral("unpacked %1 bytes, header: page size %2, %3 pages").arg(size).arg(pageSize).arg(be(28, 4)));
+        return QStringLiteral("备份文件无法读取：文件已损坏");
+    }
+    return QString();
+}
+
 // A custom-format dump of an earlier version, as the plain text of its data (made without
 // a server; nothing of it runs). Empty text on success.
 QString customToText(const QString &file, const QString &text)
@@ -635,6 +672,40 @@ QString Write(DbAdo &db, const QString &path)
     return QString();
 }
 
+QString WriteImage(DbAdo &db, const QString &path)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("不能写入文件【%1】").arg(path);
+    bool written = true;
+    QByteArray buf;
+    const auto flush = [&](bool always) {
+        if (!always && buf.size() < (1 << 20))
+            return true;
+        const bool ok = out.write(buf) == buf.size();
+        buf.clear();
+        return ok;
+    };
+    const bool read = db.CopyImage(
+        [&](const QByteArray &packed) {
+            buf += packed;
+            written = flush(false);
+            return written;
+        },
+        [](const QByteArray &pages) { return Gzip::Member(pages, kLevel); });
+    if (!written)
+        return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
+    if (!read) {
+        // A file in WAL mode keeps committed pages outside the file: its rows are written.
+        out.close();
+        return Write(db, path);
+    }
+    if (!flush(true) || !out.flush())
+        return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
+    out.close();
+    return QString();
+}
+
 Loaded Load(const QString &file, DbAdo &target, const QString &work)
 {
     Loaded out;
@@ -661,6 +732,15 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
     bool sawBlock = false;
     switch (source.format) {
     case BackupCheck::Format::Sqlite:
+        if (source.packed) {
+            const QString image = work + QStringLiteral("/image.sqlite");
+            err = unpackImage(*source.in, image);
+            source.in.reset();
+            if (err.isEmpty())
+                err = readSqlite(image, known, loader, &sawBlock);
+            QFile::remove(image);
+            break;
+        }
         source.in.reset();
         err = readSqlite(file, known, loader, &sawBlock);
         break;

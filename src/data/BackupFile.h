@@ -24,7 +24,9 @@
 // files are read this way: backups of this format, the plain and custom-format dumps the
 // server backups of earlier versions were (only their COPY blocks' table and column names
 // and rows are read; a custom-format file is turned into its plain text by pg_restore
-// without a server) and the local database copies of earlier versions (opened read-only
+// without a server) and the local database copies of earlier versions and the gzip-compressed ones kept before
+// an upgrade (unpacked to the work folder whole and checked to be the size their header
+// gives, then opened read-only
 // with trusted_schema off; only rows of real tables are read, nothing of the file's views,
 // triggers or other objects). Files are read line by line or row by row; a line longer
 // than kMaxLine is refused.
@@ -43,6 +45,12 @@ constexpr qint64 kMaxLine = 64 * 1024 * 1024;
 // Writes every table of db (an open connection that no one else writes through meanwhile,
 // or that reads in a snapshot) to path. Empty text on success, else why not.
 QString Write(DbAdo &db, const QString &path);
+
+// Writes the pages of db's local file (its read transaction open and a first read done) to
+// path as a gzip stream: the file as it stands, kept before an upgrade. Where the pages cannot
+// be read so (a file in WAL mode), the rows are written as Write writes them. Empty text on
+// success, else why not.
+QString WriteImage(DbAdo &db, const QString &path);
 
 struct Loaded {
     QString error;        // empty on success: the user's words

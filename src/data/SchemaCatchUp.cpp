@@ -286,7 +286,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
     if (isCurrent(db, QString::fromLatin1(kAccountTemplate)))
         return AccountUpgrade::Current;
     const QString backup = BackupFileName(db, backupFolder());
-    const QString backupError = DBBackupDatabase(backup, db.DatabaseName(), db, true);
+    const QString backupError = DBBackupBeforeUpgrade(backup, db);
     if (!backupError.isEmpty()) {
         logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + backupError);
         if (notice)
@@ -314,7 +314,7 @@ bool UpgradeConfigSchema(DbAdo &db, QString *error)
     // nothing, goes on.
     if (db.DbKind() == DbAdo::KindLocal) {
         const QString backup = BackupFileName(db, backupFolder());
-        const QString why = DBBackupDatabase(backup, QString(), db, true);
+        const QString why = DBBackupBeforeUpgrade(backup, db);
         if (!why.isEmpty())
             logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + why);
     }

@@ -183,7 +183,7 @@ QString serverDatabaseName(DbAdo &db, const QString &name)
 
 // Writes the rows of every table of db's database (another one of its server when database
 // is given) to file, read in one snapshot on a connection of its own.
-QString dataBackup(const QString &file, const QString &database, DbAdo &db)
+QString dataBackup(const QString &file, const QString &database, DbAdo &db, bool image = false)
 {
     DbAdo c;
     c.SetDbKind(db.DbKind());
@@ -197,11 +197,17 @@ QString dataBackup(const QString &file, const QString &database, DbAdo &db)
     QString err = rawExec(c, QStringLiteral("BEGIN"));
     if (err.isEmpty() && server)
         err = rawExec(c, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    // A local file's pages are read under the lock its first read takes.
+    if (err.isEmpty() && image && !server)
+        err = rawExec(c, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!err.isEmpty()) {
+        rawExec(c, QStringLiteral("ROLLBACK"));
         c.CloseConnection();
         return logged(QStringLiteral("DBBackupDatabase"), file, err, QStringLiteral("不能读取要备份的数据库"));
     }
-    err = writeBackup(file, [&](const QString &part) { return BackupFile::Write(c, part); });
+    err = writeBackup(file, [&](const QString &part) {
+        return image && !server ? BackupFile::WriteImage(c, part) : BackupFile::Write(c, part);
+    });
     rawExec(c, QStringLiteral("ROLLBACK"));
     c.CloseConnection();
     return err;
@@ -497,11 +503,11 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
 // ---------------------------------------------------------------------------------------
 // Local files
 
-QString localBackup(const QString &file, DbAdo &db)
+QString localBackup(const QString &file, DbAdo &db, bool image)
 {
     if (QFileInfo(file).absoluteFilePath() == QFileInfo(db.DataSource()).absoluteFilePath())
         return QStringLiteral("备份文件不能是数据库文件本身");
-    return dataBackup(file, QString(), db);
+    return dataBackup(file, QString(), db, image);
 }
 
 // Makes part a database of def as its sources build it: a copy of the installation's kept
@@ -646,7 +652,9 @@ QString BackupFileName(const DbAdo &db, const QString &folder)
     return JoinPath(dir, name + Clock::Now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bak"));
 }
 
-QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db, bool append)
+namespace
+{
+QString backup(const QString &file, const QString &database, DbAdo &db, bool append, bool image)
 {
     try {
         if (file.trimmed().isEmpty())
@@ -657,13 +665,24 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
         if (append && fi.exists())
             return QStringLiteral("备份文件已经存在：") + file;
         const QString err =
-            db.DbKind() == DbAdo::KindServer ? serverBackup(file, database, db) : localBackup(file, db);
+            db.DbKind() == DbAdo::KindServer ? serverBackup(file, database, db) : localBackup(file, db, image);
         if (!err.isEmpty())
             WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), file, err);
         return err;
     } catch (const std::exception &e) {
         return logged(QStringLiteral("DBBackupDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("备份失败"));
     }
+}
+} // namespace
+
+QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db, bool append)
+{
+    return backup(file, database, db, append, false);
+}
+
+QString DBBackupBeforeUpgrade(const QString &file, DbAdo &db)
+{
+    return backup(file, db.DatabaseName(), db, true, true);
 }
 
 bool RecoverServerRestore(const QString &database)

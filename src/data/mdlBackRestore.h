@@ -43,6 +43,10 @@ bool ShowBackRestore(int operation, bool modal = true);
 // through the connection db. append true never overwrites an existing file (a backup
 // file holds one backup). Empty text on success, else the error text.
 QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db, bool append = false);
+// The backup kept before an upgrade, to file (never overwritten): on the server as
+// DBBackupDatabase writes it; a local file's pages as they stand, gzip-compressed (its rows
+// where the file is in WAL mode), restored as any backup is. Empty text on success.
+QString DBBackupBeforeUpgrade(const QString &file, DbAdo &db);
 
 // Restores the backup file as database: on the server (DBType 1, logging in with DBSource,
 // DBUser and DBPwd) the database name; for local files the target file path. dataFolder

@@ -103,6 +103,14 @@ public:
     bool CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out,
                  const CopyPack &pack = {});
 
+    // The pages of a local database file as its read transaction sees them, through out in
+    // order (each piece made by pack on a helper thread, as CopyOut's): only inside a
+    // transaction of this connection that has read and not written, on a file with a
+    // rollback journal, where the read lock keeps every writer from changing the file. False
+    // with LastError set elsewhere (a server, a WAL file, no read yet), when reading fails or
+    // out returns false.
+    bool CopyImage(const std::function<bool(const QByteArray &pages)> &out, const CopyPack &pack = {});
+
     bool ClearTable(const QString &table, int timeoutSeconds = 600);
     bool TableExists(const QString &name);
     bool ViewExists(const QString &name);

@@ -6,19 +6,17 @@
 // transaction; a COPY stream on the server, its chunks converted and packed on helper threads.
 
 #include "DbAdoEngine.h"
+#include "ChunkPipe.h"
 #include "DbAdoPrivate.h"
 
 #include <QBitArray>
-#include <QThread>
 #include <libpq-fe.h>
-#include <sched.h>
 #include <sqlite3.h>
 
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -174,15 +172,6 @@ constexpr quint64 kSpanRows = 16384;  // rowids a span covers at most, as a rule
 constexpr quint64 kMaxSpans = 4096;
 constexpr int kMaxReaders = 8;
 
-// Connections worth reading on: the processors this program may run on, a few at most.
-int readersWanted()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
-    return qBound(1, n, kMaxReaders);
-}
-
 // The rowids of a table cut into spans: span k runs from first + k * step, the last to last;
 // readers is how many connections read them.
 struct Spans
@@ -213,7 +202,7 @@ QByteArray firstText(sqlite3 *h, const QByteArray &sql)
 bool planSpans(sqlite3 *h, const QByteArray &name, const QStringList &columns, Spans *spans)
 {
     const char *file = sqlite3_db_filename(h, "main");
-    spans->readers = readersWanted();
+    spans->readers = ProcessorsWanted(kMaxReaders);
     if (sqlite3_get_autocommit(h) || !file || !*file || spans->readers < 2
         || columns.contains(QStringLiteral("rowid"), Qt::CaseInsensitive)
         || firstText(h, "PRAGMA main.journal_mode").toLower() == "wal")
@@ -480,129 +469,6 @@ QByteArray serverLines(const QByteArray &chunk, const QBitArray &doubles)
     return buf;
 }
 
-// Chunks of a COPY stream made ready for out (rows converted, then packed) on helper
-// threads while the calling thread goes on reading the connection; out gets them in order on
-// the calling thread. The helpers start with the second chunk, so that a small table costs
-// no thread; without helpers a chunk is made ready where it is put.
-class ChunkPipe
-{
-  public:
-    using Make = std::function<QByteArray(const QByteArray &)>;
-    ChunkPipe(int helpers, Make make, const std::function<bool(const QByteArray &)> &out)
-        : m_helpers(helpers), m_window(2 * helpers + 1), m_make(std::move(make)), m_out(out)
-    {
-    }
-    ChunkPipe(const ChunkPipe &) = delete;
-    ChunkPipe &operator=(const ChunkPipe &) = delete;
-    ~ChunkPipe()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
-    }
-
-    // Takes the next chunk; false once out has failed (what follows is dropped).
-    bool put(QByteArray raw)
-    {
-        if (m_failed)
-            return false;
-        if (m_helpers == 0)
-            return give(m_make(raw));
-        std::unique_lock lock(m_mutex);
-        m_slots.push_back({std::move(raw), false});
-        if (m_threads.empty() && m_slots.size() > 1)
-            for (int i = 0; i < m_helpers; ++i)
-                m_threads.emplace_back([this] { help(); });
-        m_wake.notify_all();
-        return drain(lock, qsizetype(m_window));
-    }
-
-    // Every chunk put given to out; false when out failed.
-    bool finish()
-    {
-        if (m_helpers == 0 || m_failed)
-            return !m_failed;
-        std::unique_lock lock(m_mutex);
-        // A single chunk is made ready here: no helper was started for it.
-        if (m_threads.empty() && m_slots.size() == 1 && !m_slots.front().ready && m_claimed == m_base) {
-            ++m_claimed;
-            QByteArray made = m_make(m_slots.front().data);
-            m_slots.front() = {std::move(made), true};
-        }
-        return drain(lock, 1);
-    }
-
-  private:
-    struct Slot
-    {
-        QByteArray data;  // the raw chunk until a helper claims it, then what it made
-        bool ready;
-    };
-
-    bool give(const QByteArray &made)
-    {
-        if (!made.isEmpty() && !m_out(made))
-            m_failed = true;
-        return !m_failed;
-    }
-
-    // Gives the ready chunks at the front to out, waiting while fewer than keep are ready
-    // and at least keep are queued (keep 1: until the queue is empty).
-    bool drain(std::unique_lock<std::mutex> &lock, qsizetype keep)
-    {
-        for (;;) {
-            while (!m_slots.empty() && m_slots.front().ready) {
-                const QByteArray made = std::move(m_slots.front().data);
-                m_slots.pop_front();
-                ++m_base;
-                lock.unlock();
-                const bool ok = give(made);
-                lock.lock();
-                if (!ok)
-                    return false;
-            }
-            if (qsizetype(m_slots.size()) < keep)
-                return true;
-            m_wake.wait(lock);
-        }
-    }
-
-    void help()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || m_claimed < m_base + qint64(m_slots.size()); });
-            if (m_stop)
-                return;
-            const qint64 k = m_claimed++;
-            const QByteArray raw = std::move(m_slots[size_t(k - m_base)].data);
-            lock.unlock();
-            QByteArray made = m_make(raw);
-            lock.lock();
-            // The front is popped only once ready, so slot k is still queued.
-            m_slots[size_t(k - m_base)] = {std::move(made), true};
-            m_wake.notify_all();
-        }
-    }
-
-    const int m_helpers;
-    const int m_window;  // chunks queued at most before the reader waits for out
-    const Make m_make;
-    const std::function<bool(const QByteArray &)> &m_out;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Slot> m_slots;
-    qint64 m_base = 0;     // the number of the front slot: chunks given to out so far
-    qint64 m_claimed = 0;  // the first chunk no helper has claimed
-    std::vector<std::thread> m_threads;
-    bool m_stop = false;
-    bool m_failed = false;  // out failed; written by the calling thread only
-};
-
 // The spans read on the transaction's connection h and on connections of their own; false
 // when reading on h failed (its text and code in err and code) or out did (written false).
 bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int columns,
@@ -738,7 +604,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     if (ok) {
         // Rows are copied as they come; a helper thread converts and packs each chunk.
         ChunkPipe pipe(
-            readersWanted() - 1,
+            ProcessorsWanted(kMaxReaders) - 1,
             [&doubles, &pack](const QByteArray &chunk) { return packedLines(serverLines(chunk, doubles), pack); }, out);
         QByteArray buf;
         buf.reserve(kCopyChunk + 4096);

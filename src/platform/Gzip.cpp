@@ -1,5 +1,6 @@
 #include "Gzip.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -10,23 +11,29 @@ bool IsGzip(const QByteArray &head) { return head.size() >= 2 && quint8(head[0])
 
 QByteArray Member(const char *data, qsizetype size, int level)
 {
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    // 16 + the window bits: a gzip header and trailer around the deflated data.
-    if (deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // libdeflate writes the same format as zlib in about half zlib's time at the fast levels;
+    // a compressor per thread and level is kept for the thread's life.
+    struct Compressor
+    {
+        libdeflate_compressor *c = nullptr;
+        int level = -1;
+        ~Compressor() { libdeflate_free_compressor(c); }
+    };
+    thread_local Compressor kept;
+    level = qBound(1, level, 12);
+    if (kept.level != level) {
+        libdeflate_free_compressor(kept.c);
+        kept.c = libdeflate_alloc_compressor(level);
+        kept.level = kept.c ? level : -1;
+    }
+    if (!kept.c)
         return QByteArray();
     QByteArray out;
-    out.resize(qsizetype(deflateBound(&z, uLong(size))));
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-    z.avail_in = uInt(size);
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    const int rc = deflate(&z, Z_FINISH);
-    const qsizetype written = qsizetype(z.total_out);
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END)
+    out.resize(qsizetype(libdeflate_gzip_compress_bound(kept.c, size_t(size))));
+    const size_t written = libdeflate_gzip_compress(kept.c, data, size_t(size), out.data(), size_t(out.size()));
+    if (written == 0)
         return QByteArray();
-    out.truncate(written);
+    out.truncate(qsizetype(written));
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// gzip (RFC 1952) through zlib: a stream written as a series of members, each compressed on
+// gzip (RFC 1952): a stream written as a series of members, each compressed on
 // its own so that several threads can compress the parts of one stream at once, and a reader
 // of such a stream (one member or many, as gzip itself writes and reads them).
 
@@ -13,8 +13,8 @@ namespace Gzip
 // The two bytes every gzip member starts with.
 bool IsGzip(const QByteArray &head);
 
-// data as one whole gzip member (header, deflated data, CRC and size) at zlib's level
-// (1 fastest .. 9 smallest).
+// data as one whole gzip member (header, deflated data, CRC and size) at a level from 1
+// (fastest) to 12 (smallest).
 QByteArray Member(const char *data, qsizetype size, int level = 6);
 inline QByteArray Member(const QByteArray &data, int level = 6) { return Member(data.constData(), data.size(), level); }
 

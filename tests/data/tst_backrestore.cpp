@@ -299,6 +299,64 @@ private slots:
         admin.CloseConnection();
     }
 
+    // The backup kept before an upgrade: a local file's pages as they stand, compressed; the
+    // server's rows. Either restores to the set as it was, and nothing else exists under its
+    // name. A local image is restored only whole: an image cut short, even as a whole gzip
+    // stream, is refused and the set stays as it is.
+    void backupBeforeUpgradeRestores_data() { TestDb::AddKinds(); }
+    void backupBeforeUpgradeRestores()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        const QString file = db.Path(QStringLiteral("before.bak"));
+        QCOMPARE(DBBackupBeforeUpgrade(file, *gDbAdo), QString());
+        QVERIFY(!DBBackupBeforeUpgrade(file, *gDbAdo).isEmpty());  // never overwritten
+        QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QVERIFY(gDbAdo->IsOpen());
+        const QByteArray text = readBackupText(file);
+        const QByteArray head = kind == TestDb::Local ? QByteArray("SQLite format 3\0", 16) : QByteArray("-- spadesk data backup 1\n");
+        QVERIFY2(text.startsWith(head), text.left(40).constData());
+        QVERIFY(readFile(file).size() < text.size());  // compressed
+
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Delete From Sys_Info Where Code='T1'")));
+        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
+        gDbAdo->CloseConnection();
+        if (kind == TestDb::Local) {
+            const struct
+            {
+                const char *name;
+                QByteArray data;
+            } cut[] = {
+                {"cut.bak", readFile(file).left(readFile(file).size() / 2)},
+                {"short.bak", gzipped(text.left(text.size() - 4096))},
+                {"long.bak", gzipped(text + QByteArray(4096, '\0'))},
+            };
+            for (const auto &c : cut) {
+                const QString path = db.Path(QString::fromLatin1(c.name));
+                QVERIFY(writeFile(path, c.data));
+                QCOMPARE(DBRestoreDatabase(path, db.AccountName(), QString(), 1, true), QStringLiteral("备份文件无法读取：文件已损坏"));
+                const DbAdoPtr kept = db.Connect();
+                QVERIFY(kept);
+                QCOMPARE(SysInfoCodes(*kept), QStringList{QStringLiteral("T2")});
+                kept->CloseConnection();
+            }
+            // The same pages compressed another way are the same backup.
+            QVERIFY(writeFile(db.Path(QStringLiteral("whole.bak")), gzipped(text)));
+            QCOMPARE(DBRestoreDatabase(db.Path(QStringLiteral("whole.bak")), db.AccountName(), QString(), 1, true), QString());
+            DbAdoPtr whole = db.Connect();
+            QVERIFY(whole);
+            QCOMPARE(SysInfoCodes(*whole), QStringList{QStringLiteral("T1")});
+            QVERIFY(whole->ExecuteSql(QStringLiteral("Delete From Sys_Info Where Code='T1'")));
+            whole->CloseConnection();
+        }
+        QCOMPARE(DBRestoreDatabase(file, db.AccountName(), QString(), 1, true), QString());
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
+        QVERIFY(noPartFiles(db.Root()));
+    }
+
     // A backup that cannot be written keeps an older file of that name: append never
     // overwrites, and a missing folder is reported.
     void backupFailuresKeepOlderFiles_data() { TestDb::AddKinds(); }
