@@ -25,6 +25,32 @@ inline int ProcessorsWanted(int most)
     return qBound(1, n, most);
 }
 
+// The lock, the wake-up and the stop shared by the threads that work through the spans of one
+// table and the one that writes them out in order.
+struct SpanSync
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopped = false;
+    // Stops every thread (called with the lock held); false, for the caller to give back.
+    bool stop()
+    {
+        stopped = true;
+        wake.notify_all();
+        return false;
+    }
+    // After span w went out (the lock held again): *count, the spans written, moves on and the
+    // readers waiting for room wake; false, every thread stopped, when out refused it.
+    bool wentOut(bool written, int w, int *count)
+    {
+        if (!written)
+            return stop();
+        *count = w + 1;
+        wake.notify_all();
+        return true;
+    }
+};
+
 // Chunks of a stream made ready for out (converted, packed) on helper threads while the
 // calling thread goes on reading; out gets them in order on
 // the calling thread. The helpers start with the second chunk, so that a small table costs

@@ -3,11 +3,13 @@
 // local file's REAL and the server's float and numeric columns as doubles, a server boolean
 // as a bool, its dates and times as dates), without a QVariant per value: the file's own
 // statement, read on several connections at once for a large table inside a read
-// transaction; a COPY stream on the server, its chunks converted and packed on helper threads.
+// transaction; on the server a COPY stream, its chunks converted and packed on helper threads,
+// or for a large table inside a backup's transaction several (ServerSpans).
 
 #include "DbAdoEngine.h"
 #include "ChunkPipe.h"
 #include "DbAdoPrivate.h"
+#include "ServerSpans.h"
 
 #include <QBitArray>
 #include <libpq-fe.h>
@@ -318,10 +320,10 @@ class SpanCopy
         SpanReader reader;
         if (!reader.open(file, sql))
             return;
-        std::unique_lock lock(m_mutex);
+        std::unique_lock lock(m_sync.mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || m_next >= m_spans.count || m_next < m_written + m_window; });
-            if (m_stop || m_next >= m_spans.count)
+            m_sync.wake.wait(lock, [&] { return m_sync.stopped || m_next >= m_spans.count || m_next < m_written + m_window; });
+            if (m_sync.stopped || m_next >= m_spans.count)
                 return;
             const int k = m_next++;
             m_state[k] = Claimed;
@@ -333,7 +335,7 @@ class SpanCopy
             m_state[k] = ok ? Ready : HandedBack;
             if (ok)
                 m_text[k] = text;
-            m_wake.notify_all();
+            m_sync.wake.notify_all();
             if (!ok)
                 return;
         }
@@ -344,7 +346,7 @@ class SpanCopy
     // or out did (written false).
     bool write(SpanReader &reader, int columns, const std::function<bool(const QByteArray &)> &out, bool *written)
     {
-        std::unique_lock lock(m_mutex);
+        std::unique_lock lock(m_sync.mutex);
         for (int w = 0; w < m_spans.count; ++w) {
             while (m_state[w] != Ready) {
                 int k = -1;
@@ -353,7 +355,7 @@ class SpanCopy
                 else if (m_next < m_spans.count && m_next < m_written + m_window)
                     k = m_next++;
                 if (k < 0) {
-                    m_wake.wait(lock);
+                    m_sync.wake.wait(lock);
                     continue;
                 }
                 m_state[k] = Claimed;
@@ -363,20 +365,18 @@ class SpanCopy
                 const QByteArray text = ok ? packed(lines.release()) : QByteArray();
                 lock.lock();
                 if (!ok)
-                    return stop();
+                    return m_sync.stop();
                 m_state[k] = Ready;
                 m_text[k] = text;
-                m_wake.notify_all();
+                m_sync.wake.notify_all();
             }
             const QByteArray text = std::move(m_text[w]);
             m_text[w] = QByteArray();
             lock.unlock();
             *written = text.isEmpty() || out(text);
             lock.lock();
-            if (!*written)
-                return stop();
-            m_written = w + 1;
-            m_wake.notify_all();
+            if (!m_sync.wentOut(*written, w, &m_written))
+                return false;
         }
         return true;
     }
@@ -385,29 +385,37 @@ class SpanCopy
     // A span's lines as they go out; made by the thread that read them, outside the lock.
     QByteArray packed(QByteArray lines) const { return m_pack && !lines.isEmpty() ? m_pack(lines) : lines; }
 
-    bool stop()
-    {
-        m_stop = true;
-        m_wake.notify_all();
-        return false;
-    }
 
     const Spans m_spans;
     const int m_window;  // spans read ahead of the writer at most
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
+    SpanSync m_sync;
     QList<QByteArray> m_text;
     std::vector<State> m_state;
     int m_next = 0;      // the first span nobody has claimed
     int m_written = 0;   // the spans given to out
-    bool m_stop = false;
     const DbAdo::CopyPack &m_pack;
 };
+
+// A whole number the server wrote for a double column that doubleText writes as it stands:
+// "0", or up to 15 digits (exact in a double) not ending in 0 (where the exponent form may be
+// shorter), a minus before them.
+bool plainWholeNumber(const char *field, qsizetype n)
+{
+    if (n == 1 && field[0] == '0')
+        return true;
+    const qsizetype sign = n > 0 && field[0] == '-' ? 1 : 0;
+    if (n - sign < 1 || n - sign > 15 || field[sign] == '0' || field[n - 1] == '0')
+        return false;
+    for (qsizetype i = sign; i < n; ++i)
+        if (field[i] < '0' || field[i] > '9')
+            return false;
+    return true;
+}
 
 // A row of the server's COPY text made the same as ours: the columns the driver reads as
 // doubles in Qt's text of the number, and the control characters the server escapes
 // (\b, \f, \v) as they are (ours escapes only backslash, tab, line feed and return).
-void appendServerRow(QByteArray &buf, const char *row, qsizetype size, const QBitArray &doubles)
+void putServerRow(Lines &lines, const char *row, qsizetype size, const QBitArray &doubles)
 {
     if (size > 0 && row[size - 1] == '\n')
         --size;
@@ -419,54 +427,59 @@ void appendServerRow(QByteArray &buf, const char *row, qsizetype size, const QBi
         const char *field = row + at;
         const qsizetype n = end - at;
         double v = 0;
-        if (column < doubles.size() && doubles.testBit(column) && !(n == 2 && field[0] == '\\' && field[1] == 'N')
-            && std::from_chars(field, field + n, v).ptr == field + n) {
-            char text[kDoubleRoom];
-            buf.append(text, doubleText(text, v));
+        const bool number = column < doubles.size() && doubles.testBit(column) && !(n == 2 && field[0] == '\\' && field[1] == 'N');
+        if (number && plainWholeNumber(field, n)) {
+            lines.put(field, n);
+        } else if (number && std::from_chars(field, field + n, v).ptr == field + n) {
+            char *out = lines.room(kDoubleRoom);
+            lines.done(out + doubleText(out, v));
+        } else if (!std::memchr(field, '\\', n)) {
+            lines.put(field, n);
         } else {
+            char *out = lines.room(n);
             for (qsizetype i = 0; i < n; ++i) {
                 if (field[i] != '\\' || i + 1 == n) {
-                    buf += field[i];
+                    *out++ = field[i];
                     continue;
                 }
                 const char e = field[++i];
                 if (e == 'b' || e == 'f' || e == 'v') {
-                    buf += e == 'b' ? '\b' : e == 'f' ? '\f' : '\v';
+                    *out++ = e == 'b' ? '\b' : e == 'f' ? '\f' : '\v';
                 } else {
-                    buf += '\\';
-                    buf += e;
+                    *out++ = '\\';
+                    *out++ = e;
                 }
             }
+            lines.done(out);
         }
         if (!tab)
             break;
-        buf += '\t';
+        lines.put('\t');
         at = end + 1;
         ++column;
     }
-    buf += '\n';
+    lines.put('\n');
 }
 
-// A server row's text, as appendServerRow makes it, for the rows of chunk (whole COPY lines).
+// The rows of chunk (whole lines of the server's COPY text) as putServerRow makes them.
 QByteArray serverLines(const QByteArray &chunk, const QBitArray &doubles)
 {
     const bool plain = doubles.count(true) == 0;
     if (plain && !chunk.contains('\\'))
         return chunk;
-    QByteArray buf;
-    buf.reserve(chunk.size() + chunk.size() / 8);
+    Lines lines;
     const char *at = chunk.constData();
     const char *end = at + chunk.size();
     while (at < end) {
         const char *nl = static_cast<const char *>(std::memchr(at, '\n', end - at));
         const char *next = nl ? nl + 1 : end;
         if (plain && !std::memchr(at, '\\', next - at))
-            buf.append(at, next - at);
+            lines.put(at, next - at);
         else
-            appendServerRow(buf, at, next - at, doubles);
+            putServerRow(lines, at, next - at, doubles);
         at = next;
     }
-    return buf;
+    return lines.release();
 }
 
 // The spans read on the transaction's connection h and on connections of their own; false
@@ -592,6 +605,19 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     }
     PQclear(res);
     ++statements;
+    const ChunkPipe::Make make = [&doubles, &pack](const QByteArray &chunk) {
+        return packedLines(serverLines(chunk, doubles), pack);
+    };
+    bool written = true;
+    switch (CopyServerSpans(conn, quotedName(table), select.join(QStringLiteral(", ")), make, out, &written, &err, &code)) {
+    case ServerSpans::NotTried: break;
+    case ServerSpans::Done: return endServerStatement(false, true, err, code);
+    case ServerSpans::Failed:
+        if (!endServerStatement(false, !written, err, code))
+            return false;
+        lastError = QStringLiteral("数据未能写出：") + table;
+        return false;
+    }
     const QByteArray copy = (QStringLiteral("COPY (SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                              + quotedName(table) + QStringLiteral(") TO STDOUT"))
                                 .toUtf8();
@@ -600,12 +626,9 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     if (!ok)
         resultFailure(res, conn, &err, &code);
     PQclear(res);
-    bool written = true;
     if (ok) {
         // Rows are copied as they come; a helper thread converts and packs each chunk.
-        ChunkPipe pipe(
-            ProcessorsWanted(kMaxReaders) - 1,
-            [&doubles, &pack](const QByteArray &chunk) { return packedLines(serverLines(chunk, doubles), pack); }, out);
+        ChunkPipe pipe(ProcessorsWanted(kMaxReaders) - 1, make, out);
         QByteArray buf;
         buf.reserve(kCopyChunk + 4096);
         char *row = nullptr;

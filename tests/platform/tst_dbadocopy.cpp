@@ -1,6 +1,7 @@
-// The rows of a table as COPY text inside a backup's read transaction: on a local file a large
-// table is read on several connections at once, and what comes out is still the one snapshot
-// the transaction reads, whatever another till writes meanwhile.
+// The rows of a table as COPY text inside a backup's read transaction: a large table is read on
+// several connections at once (on the server they share the transaction's snapshot), and what
+// comes out is still the one snapshot the transaction reads, whatever another till writes
+// meanwhile.
 
 #include "DbAdo.h"
 #include "DbEngineFixture.h"
@@ -115,6 +116,20 @@ class OtherTill
     DbAdo m_other;
 };
 
+// The server's sessions that read a range of the table's blocks for a copy.
+int sessionsReadingSpans(Engine &e)
+{
+    DbAdo look;
+    Engine::setServer(look, e.Name());
+    if (!look.OpenConnection())
+        return -1;
+    QSqlQuery q(look.Database());
+    const bool ok = q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND query LIKE 'COPY (SELECT % WHERE ctid >= %'"))
+                    && q.next();
+    return ok ? q.value(0).toInt() : -1;
+}
+
 int processors()
 {
     cpu_set_t set;
@@ -159,15 +174,20 @@ private slots:
         if (writeFirst)
             committed = other.write();
         const qint64 statements = e.db.StatementCount();
+        int spanReaders = 0;
         const Copy copy = copyMoves(e.db, [&](int piece) {
             if (piece == 0 && !writeFirst)
                 committed = other.write();
+            if (piece == 0 && e.IsServer())
+                spanReaders = sessionsReadingSpans(e);
             return true;
         });
         QVERIFY2(copy.ok, qPrintable(copy.error));
         QVERIFY2(copy.text == plain.text, qPrintable(QStringLiteral("%1 bytes against %2").arg(copy.text.size()).arg(plain.text.size())));
         if (!e.IsServer() && processors() > 1)
             QCOMPARE(e.db.StatementCount() - statements, 2);  // read by spans
+        if (e.IsServer() && processors() > 1)  // read by ranges of blocks on other connections
+            QVERIFY2(spanReaders > 0 && spanReaders <= processors(), qPrintable(QString::number(spanReaders)));
         // The local file's other till cannot commit while the backup reads; the server's can.
         QCOMPARE(committed, e.IsServer());
         QVERIFY(QSqlQuery(e.db.Database()).exec(QStringLiteral("ROLLBACK")));

@@ -1,0 +1,29 @@
+#pragma once
+// A large table of the server read on several connections at once, inside a backup's read
+// transaction: the other connections take the transaction's snapshot (exported by the
+// server), each reads a range of the table's blocks by one statement, and the ranges go out
+// in block order, so that the lines are those one COPY of the table gives.
+
+#include "ChunkPipe.h"
+
+#include <QString>
+
+struct pg_conn;
+
+namespace DbAdoEngine
+{
+enum class ServerSpans {
+    NotTried,  // nothing was read: the caller reads the table on its own connection
+    Done,
+    Failed,    // reading failed (err and code set) or out did (written false)
+};
+
+// The rows of "COPY (SELECT selectList FROM table ...) TO STDOUT" given to out, each chunk of
+// whole lines as make made it on the thread that read it. Not tried outside a repeatable read
+// transaction of conn, after the transaction wrote (its own rows would be missing on the
+// others), for a small table, on a server that cannot scan a range of blocks, or when no
+// other connection could be had.
+ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList,
+                            const ChunkPipe::Make &make, const std::function<bool(const QByteArray &)> &out,
+                            bool *written, QString *err, QString *code);
+} // namespace DbAdoEngine
