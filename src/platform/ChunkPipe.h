@@ -52,9 +52,9 @@ struct SpanSync
 };
 
 // Chunks of a stream made ready for out (converted, packed) on helper threads while the
-// calling thread goes on reading; out gets them in order on
-// the calling thread. The helpers start with the second chunk, so that a small table costs
-// no thread; without helpers a chunk is made ready where it is put.
+// calling thread goes on reading; out gets them in order on the calling thread. The helpers
+// start with the second chunk, so that a small table costs no thread; without helpers a chunk
+// is made ready where it is put.
 class ChunkPipe
 {
   public:
