@@ -545,39 +545,42 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
     return QString();
 }
 
-// A gzip-compressed database file, unpacked to path whole: the stream read to its end and
-// the file the size its header gives (page size times page count). Empty text on success.
+// A gzip-compressed database file, unpacked to path whole: the file the size its header gives
+// (page size times page count), measured while it is unpacked, and the stream read to its end.
+// Empty text on success.
 QString unpackImage(QIODevice &in, const QString &path)
 {
+    const QString damaged = QStringLiteral("备份文件无法读取：文件已损坏");
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("不能写入临时文件【%1】").arg(path);
     SetOwnerOnly(path);
-    QByteArray head;
-    qint64 size = 0;
-    QByteArray buf(1 << 20, Qt::Uninitialized);
-    qint64 n;
-    while ((n = in.read(buf.data(), buf.size())) > 0) {
-        if (head.size() < 100)
-            head += buf.left(int(qMin<qint64>(n, 100 - head.size())));
-        if (out.write(buf.constData(), n) != n)
-            return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
-        size += n;
-    }
-    out.close();
+    // The header's page count holds when its "valid for" number is the change counter.
+    constexpr int kHeader = 100;
+    const QByteArray head = in.peek(kHeader);
     const auto be = [&](int at, int bytes) {
         quint64 v = 0;
         for (int i = 0; i < bytes; ++i)
             v = (v << 8) | quint8(head.at(at + i));
         return v;
     };
-    if (n < 0 || !BackupCheck::ReadWhole(in) || head.size() < 100)
-        return QStringLiteral("备份文件无法读取：文件已损坏");
-    // The header's page count holds when its "valid for" number is the change counter.
-    const quint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
-    if (be(92, 4) != be(24, 4) || quint64(size) != pageSize * be(28, 4)) {
-        logRaw(path, QStringLiteral("unpacked %1 bytes, header: page size %2, %3 pages").arg(size).arg(pageSize).arg(be(28, 4)));
-        return QStringLiteral("备份文件无法读取：文件已损坏");
+    if (head.size() < kHeader || be(92, 4) != be(24, 4))
+        return damaged;
+    const quint64 expected = (be(16, 2) == 1 ? 65536 : be(16, 2)) * be(28, 4);
+    quint64 size = 0;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    qint64 n;
+    while ((n = in.read(buf.data(), buf.size())) > 0) {
+        size += quint64(n);
+        if (size > expected)
+            break;
+        if (out.write(buf.constData(), n) != n)
+            return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
+    }
+    out.close();
+    if (n < 0 || size != expected || !BackupCheck::ReadWhole(in)) {
+        logRaw(path, QStringLiteral("unpacked %1 bytes or more, header: %2").arg(size).arg(expected));
+        return damaged;
     }
     return QString();
 }
@@ -604,12 +607,39 @@ QString customToText(const QString &file, const QString &text)
     }
     return QString();
 }
+
+// The file a backup is written to, a megabyte at a time: gzip members as they are made.
+class PackedOut
+{
+  public:
+    explicit PackedOut(const QString &path) : m_file(path) { m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    bool IsOpen() const { return m_file.isOpen(); }
+    bool Add(const QByteArray &packed)
+    {
+        m_buf += packed;
+        return m_buf.size() < (1 << 20) || Flush(false);
+    }
+    // Writes out what is held; whole, at the end, the file's own buffer too.
+    bool Flush(bool whole = true)
+    {
+        const bool ok = m_file.write(m_buf) == m_buf.size() && (!whole || m_file.flush());
+        m_buf.clear();
+        return ok;
+    }
+    QString Failure() const { return QStringLiteral("不能写入文件【%1】：%2").arg(m_file.fileName(), m_file.errorString()); }
+
+  private:
+    QFile m_file;
+    QByteArray m_buf;
+};
+
+QByteArray packMember(const QByteArray &data) { return Gzip::Member(data, kLevel); }
 } // namespace
 
 QString Write(DbAdo &db, const QString &path)
 {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    PackedOut out(path);
+    if (!out.IsOpen())
         return QStringLiteral("不能写入文件【%1】").arg(path);
     QString err;
     const QStringList tables = tablesOf(db, &err);
@@ -619,19 +649,13 @@ QString Write(DbAdo &db, const QString &path)
     }
     // The file is one gzip stream in members: the rows of a table come compressed from the
     // threads that read them, the few lines around them are compressed here.
-    QByteArray buf, plain = kSignature + '\n';
+    QByteArray plain = kSignature + '\n';
     const auto flush = [&](bool always) {
-        if (!plain.isEmpty()) {
-            buf += Gzip::Member(plain, kLevel);
-            plain.clear();
-        }
-        if (!always && buf.size() < (1 << 20))
-            return true;
-        const bool ok = out.write(buf) == buf.size();
-        buf.clear();
-        return ok;
+        if (!plain.isEmpty() && !out.Add(Gzip::Member(plain, kLevel)))
+            return false;
+        plain.clear();
+        return !always || out.Flush();
     };
-    const auto pack = [](const QByteArray &lines) { return Gzip::Member(lines, kLevel); };
     // Each table's rows come as COPY text from the connection and go to the file as they
     // come, after the block's header (written once the table's columns are known).
     for (const QString &table : tables) {
@@ -650,14 +674,12 @@ QString Write(DbAdo &db, const QString &path)
             table, &columns,
             [&](const QByteArray &packed) {
                 head();
-                written = flush(false);
-                buf += packed;
-                written = written && flush(false);
+                written = flush(false) && out.Add(packed);
                 return written;
             },
-            pack);
+            packMember);
         if (!written)
-            return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
+            return out.Failure();
         if (!read) {
             logRaw(table, db.LastError());
             return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
@@ -666,44 +688,27 @@ QString Write(DbAdo &db, const QString &path)
         plain += "\\.\n\n";
     }
     plain += kEnd + '\n';
-    if (!flush(true) || !out.flush())
-        return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
-    out.close();
+    if (!flush(true))
+        return out.Failure();
     return QString();
 }
 
 QString WriteImage(DbAdo &db, const QString &path)
 {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("不能写入文件【%1】").arg(path);
-    bool written = true;
-    QByteArray buf;
-    const auto flush = [&](bool always) {
-        if (!always && buf.size() < (1 << 20))
-            return true;
-        const bool ok = out.write(buf) == buf.size();
-        buf.clear();
-        return ok;
-    };
-    const bool read = db.CopyImage(
-        [&](const QByteArray &packed) {
-            buf += packed;
-            written = flush(false);
-            return written;
-        },
-        [](const QByteArray &pages) { return Gzip::Member(pages, kLevel); });
-    if (!written)
-        return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
-    if (!read) {
-        // A file in WAL mode keeps committed pages outside the file: its rows are written.
-        out.close();
-        return Write(db, path);
+    {
+        PackedOut out(path);
+        if (!out.IsOpen())
+            return QStringLiteral("不能写入文件【%1】").arg(path);
+        bool written = true;
+        const bool read = db.CopyImage([&](const QByteArray &packed) { return written = out.Add(packed); }, packMember);
+        if (!written)
+            return out.Failure();
+        if (read)
+            return out.Flush() ? QString() : out.Failure();
     }
-    if (!flush(true) || !out.flush())
-        return QStringLiteral("不能写入文件【%1】：%2").arg(path, out.errorString());
-    out.close();
-    return QString();
+    // A file in WAL mode keeps committed pages outside the file: its rows are written.
+    logRaw(path, db.LastError());
+    return Write(db, path);
 }
 
 Loaded Load(const QString &file, DbAdo &target, const QString &work)

@@ -24,12 +24,11 @@
 // files are read this way: backups of this format, the plain and custom-format dumps the
 // server backups of earlier versions were (only their COPY blocks' table and column names
 // and rows are read; a custom-format file is turned into its plain text by pg_restore
-// without a server) and the local database copies of earlier versions and the gzip-compressed ones kept before
-// an upgrade (unpacked to the work folder whole and checked to be the size their header
-// gives, then opened read-only
-// with trusted_schema off; only rows of real tables are read, nothing of the file's views,
-// triggers or other objects). Files are read line by line or row by row; a line longer
-// than kMaxLine is refused.
+// without a server) and the local database copies of earlier versions and the
+// gzip-compressed ones kept before an upgrade (unpacked to the work folder whole, measured
+// against the size their header gives, then opened read-only with trusted_schema off; only
+// rows of real tables are read, nothing of the file's views, triggers or other objects).
+// Files are read line by line or row by row; a line longer than kMaxLine is refused.
 
 #include <QHash>
 #include <QSet>

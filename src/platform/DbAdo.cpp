@@ -101,6 +101,16 @@ QString queryError(const QSqlError &e)
     return db.isEmpty() ? e.text().trimmed() : db;
 }
 
+QByteArray sqliteFirstText(sqlite3 *h, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    QByteArray out;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
 bool sqliteExec(sqlite3 *h, const char *sql, QString *err)
 {
     char *msg = nullptr;

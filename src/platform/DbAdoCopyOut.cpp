@@ -188,16 +188,6 @@ struct Spans
     qint64 to(int k) const { return k + 1 == count ? last : qint64(quint64(from(k)) + step - 1); }
 };
 
-// A text of one row of a statement's result; empty when it failed or gave nothing.
-QByteArray firstText(sqlite3 *h, const QByteArray &sql)
-{
-    sqlite3_stmt *st = nullptr;
-    QByteArray out;
-    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        out = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return out;
-}
 
 // The spans of the table quoted as name on h, when it is worth reading so and the reading
 // holds (see above); false to read it with one statement.
@@ -207,7 +197,7 @@ bool planSpans(sqlite3 *h, const QByteArray &name, const QStringList &columns, S
     spans->readers = ProcessorsWanted(kMaxReaders);
     if (sqlite3_get_autocommit(h) || !file || !*file || spans->readers < 2
         || columns.contains(QStringLiteral("rowid"), Qt::CaseInsensitive)
-        || firstText(h, "PRAGMA main.journal_mode").toLower() == "wal")
+        || sqliteFirstText(h, "PRAGMA main.journal_mode").toLower() == "wal")
         return false;
     // Fails on a table without rowids. The first read of the transaction takes its shared lock.
     sqlite3_stmt *st = nullptr;
@@ -629,36 +619,8 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     if (ok) {
         // Rows are copied as they come; a helper thread converts and packs each chunk.
         ChunkPipe pipe(ProcessorsWanted(kMaxReaders) - 1, make, out);
-        QByteArray buf;
-        buf.reserve(kCopyChunk + 4096);
-        char *row = nullptr;
-        int n;
-        // Each call gives one row; after a failed write the rest is read and dropped, so
-        // that the connection is free again.
-        while ((n = PQgetCopyData(conn, &row, 0)) > 0) {
-            if (written) {
-                buf.append(row, n);
-                if (buf.size() >= kCopyChunk) {
-                    written = pipe.put(std::move(buf));
-                    buf = QByteArray();
-                    buf.reserve(kCopyChunk + 4096);
-                }
-            }
-            PQfreemem(row);
-        }
-        if (n == -2) {
-            ok = false;
-            resultFailure(nullptr, conn, &err, &code);
-        }
-        while ((res = PQgetResult(conn)) != nullptr) {
-            if (ok && PQresultStatus(res) != PGRES_COMMAND_OK) {
-                ok = false;
-                resultFailure(res, conn, &err, &code);
-            }
-            PQclear(res);
-        }
-        if (ok && written && !buf.isEmpty())
-            written = pipe.put(std::move(buf));
+        ok = ReadCopyRows(
+            conn, [&](QByteArray &&chunk) { return written = pipe.put(std::move(chunk)); }, &err, &code);
         if (ok && written)
             written = pipe.finish();
     }

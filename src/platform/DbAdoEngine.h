@@ -32,6 +32,8 @@ QString sqliteError(sqlite3 *h);
 QString sqliteCode(sqlite3 *h);
 QString queryError(const QSqlError &e);
 bool sqliteExec(sqlite3 *h, const char *sql, QString *err = nullptr);
+// The text of the first value of a statement's first row; empty when it failed or gave none.
+QByteArray sqliteFirstText(sqlite3 *h, const char *sql);
 bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QString *err);
 
 // A text value of a COPY block's row: its backslashes, tabs and line ends escaped. The

@@ -14,26 +14,6 @@ namespace
 {
 constexpr qint64 kImageChunk = 4 << 20;
 constexpr int kMaxPackers = 8;
-
-qint64 pragmaNumber(sqlite3 *h, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    qint64 n = -1;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
-}
-
-QByteArray pragmaText(sqlite3 *h, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    QByteArray text;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return text;
-}
 } // namespace
 
 bool DbAdo::CopyImage(const std::function<bool(const QByteArray &)> &out, const CopyPack &pack)
@@ -47,10 +27,14 @@ bool DbAdo::CopyImage(const std::function<bool(const QByteArray &)> &out, const 
     ++d->statements;
     // The journal mode and the page count are read inside the transaction: the first read
     // takes the lock that holds them.
-    const bool wal = pragmaText(h, "PRAGMA main.journal_mode").toLower() == "wal";
-    const qint64 pageSize = pragmaNumber(h, "PRAGMA main.page_size");
-    const qint64 pages = pragmaNumber(h, "PRAGMA main.page_count");
-    if (wal || sqlite3_txn_state(h, "main") != SQLITE_TXN_READ || pageSize <= 0 || pages < 0) {
+    if (sqliteFirstText(h, "PRAGMA main.journal_mode").toLower() == "wal") {
+        d->lastError = QStringLiteral("数据库文件使用 WAL 日志，不能按页复制");
+        return false;
+    }
+    bool sized = false, counted = false;
+    const qint64 pageSize = sqliteFirstText(h, "PRAGMA main.page_size").toLongLong(&sized);
+    const qint64 pages = sqliteFirstText(h, "PRAGMA main.page_count").toLongLong(&counted);
+    if (sqlite3_txn_state(h, "main") != SQLITE_TXN_READ || !sized || !counted || pageSize <= 0 || pages < 0) {
         d->lastError = QStringLiteral("数据库文件不在只读事务中，不能按页复制");
         return false;
     }

@@ -34,6 +34,15 @@ bool commandOk(PGconn *c, const QByteArray &sql)
     return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
 }
 
+// text as a literal of the server's SQL.
+QByteArray literal(PGconn *c, const QByteArray &text)
+{
+    char *quoted = PQescapeLiteral(c, text.constData(), size_t(text.size()));
+    const QByteArray out = quoted ? QByteArray(quoted) : QByteArray("NULL");
+    PQfreemem(quoted);
+    return out;
+}
+
 // Another connection with conn's settings, in a read-only transaction on the snapshot.
 Conn joinSnapshot(PGconn *conn, const QByteArray &snapshot)
 {
@@ -51,7 +60,7 @@ Conn joinSnapshot(PGconn *conn, const QByteArray &snapshot)
     Conn c(PQconnectdbParams(keys.data(), values.data(), 0));
     PQconninfoFree(info);
     if (PQstatus(c.get()) != CONNECTION_OK || !commandOk(c.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
-        || !commandOk(c.get(), "SET TRANSACTION SNAPSHOT '" + snapshot + "'"))
+        || !commandOk(c.get(), "SET TRANSACTION SNAPSHOT " + literal(c.get(), snapshot)))
         return nullptr;
     return c;
 }
@@ -143,30 +152,13 @@ class Spans
             return false;
         }
         res.reset();
-        QByteArray buf;
-        char *row = nullptr;
-        int n;
-        while ((n = PQgetCopyData(c, &row, 0)) > 0) {
-            buf.append(row, n);
-            PQfreemem(row);
-            if (buf.size() >= kChunk) {
-                *chunks << make(buf);
-                buf.clear();
-            }
-        }
-        bool ok = n == -1;
-        if (!ok)
-            resultFailure(nullptr, c, err, code);
-        while (PGresult *r = PQgetResult(c)) {
-            if (ok && PQresultStatus(r) != PGRES_COMMAND_OK) {
-                ok = false;
-                resultFailure(r, c, err, code);
-            }
-            PQclear(r);
-        }
-        if (ok && !buf.isEmpty())
-            *chunks << make(buf);
-        return ok;
+        return ReadCopyRows(
+            c,
+            [&](QByteArray &&chunk) {
+                *chunks << make(chunk);
+                return true;
+            },
+            err, code);
     }
 
 
@@ -181,6 +173,40 @@ class Spans
     QString m_err, m_code;
 };
 } // namespace
+
+bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk, QString *err, QString *code)
+{
+    QByteArray buf;
+    buf.reserve(kChunk + 4096);
+    bool taking = true;
+    char *row = nullptr;
+    int n;
+    // Each call gives one row.
+    while ((n = PQgetCopyData(conn, &row, 0)) > 0) {
+        if (taking) {
+            buf.append(row, n);
+            if (buf.size() >= kChunk) {
+                taking = chunk(std::move(buf));
+                buf = QByteArray();
+                buf.reserve(kChunk + 4096);
+            }
+        }
+        PQfreemem(row);
+    }
+    bool ok = n == -1;
+    if (!ok)
+        resultFailure(nullptr, conn, err, code);
+    while (PGresult *r = PQgetResult(conn)) {
+        if (ok && PQresultStatus(r) != PGRES_COMMAND_OK) {
+            ok = false;
+            resultFailure(r, conn, err, code);
+        }
+        PQclear(r);
+    }
+    if (ok && taking && !buf.isEmpty())
+        chunk(std::move(buf));
+    return ok;
+}
 
 ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList,
                             const ChunkPipe::Make &make, const std::function<bool(const QByteArray &)> &out,

@@ -18,6 +18,11 @@ enum class ServerSpans {
     Failed,    // reading failed (err and code set) or out did (written false)
 };
 
+// The rows of a COPY ... TO STDOUT started on conn, in chunks of whole lines of about a
+// megabyte, to chunk; once chunk returns false the rest is read and dropped, so that the
+// connection is free again. False when the server failed (err and code set).
+bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk, QString *err, QString *code);
+
 // The rows of "COPY (SELECT selectList FROM table ...) TO STDOUT" given to out, each chunk of
 // whole lines as make made it on the thread that read it. Not tried outside a repeatable read
 // transaction of conn, after the transaction wrote (its own rows would be missing on the
