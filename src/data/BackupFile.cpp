@@ -657,7 +657,9 @@ QString Write(DbAdo &db, const QString &path)
         return !always || out.Flush();
     };
     // Each table's rows come as COPY text from the connection and go to the file as they
-    // come, after the block's header (written once the table's columns are known).
+    // come, after the block's header (written once the table's columns are known). On the
+    // server what each table is was read for all of them at once.
+    const auto catalog = db.ReadCopyCatalog(tables);
     for (const QString &table : tables) {
         QStringList columns;
         bool headed = false, written = true;
@@ -677,7 +679,7 @@ QString Write(DbAdo &db, const QString &path)
                 written = flush(false) && out.Add(packed);
                 return written;
             },
-            packMember);
+            packMember, catalog.get());
         if (!written)
             return out.Failure();
         if (!read) {

@@ -99,9 +99,17 @@ public:
     // set when the table cannot be read, or when out returns false. With pack, each piece
     // goes to out as pack made it, made in the thread that read it (a large table of a
     // local file is read on several threads at once): pack must be safe to call from any.
+    // With catalog, what it holds of the table is taken in place of asking the server.
     using CopyPack = std::function<QByteArray(const QByteArray &lines)>;
+    class CopyCatalog;
     bool CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out,
-                 const CopyPack &pack = {});
+                 const CopyPack &pack = {}, const CopyCatalog *catalog = nullptr);
+    // What CopyOut asks the server of each of tables (its columns, their types, its size), by
+    // one statement for all: for CopyOut of those tables in the same read transaction, with
+    // nothing changing their columns meanwhile (a backup's). Null on a local file, where
+    // nothing is asked, and when the server could not tell (CopyOut then asks itself). The
+    // statement cannot fail, so it never ends the transaction.
+    std::shared_ptr<const CopyCatalog> ReadCopyCatalog(const QStringList &tables);
 
     // The pages of a local database file as its read transaction sees them, through out in
     // order (each piece made by pack on a helper thread, as CopyOut's): only inside a

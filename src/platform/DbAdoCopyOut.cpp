@@ -33,27 +33,6 @@ QString quotedName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// A double as QVariant::toString gives it: the shortest text that reads back as the same
-// number, in decimal or exponent form, whichever is shorter. std::to_chars makes the same
-// choice, but writes every digit of a large whole number where Qt rounds to the shortest
-// digits and pads with zeros, and keeps the sign of zero; those, infinities and NaN take
-// Qt's own path. out has room for kDoubleRoom bytes.
-constexpr int kDoubleRoom = 64;
-int doubleText(char *out, double v)
-{
-    if (v == 0) {
-        *out = '0';
-        return 1;
-    }
-    const auto r = std::to_chars(out, out + kDoubleRoom, v);
-    const int n = int(r.ptr - out);
-    if (std::isfinite(v) && (n <= 15 || std::memchr(out, 'e', n) || std::memchr(out, '.', n)))
-        return n;
-    const QByteArray qt = QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1();
-    std::memcpy(out, qt.constData(), qt.size());
-    return int(qt.size());
-}
-
 // Lines as they go out: as pack makes them, when there is one.
 QByteArray packedLines(const QByteArray &lines, const DbAdo::CopyPack &pack) { return pack ? pack(lines) : lines; }
 
@@ -386,92 +365,6 @@ class SpanCopy
     const DbAdo::CopyPack &m_pack;
 };
 
-// A whole number the server wrote for a double column that doubleText writes as it stands:
-// "0", or up to 15 digits (exact in a double) not ending in 0 (where the exponent form may be
-// shorter), a minus before them.
-bool plainWholeNumber(const char *field, qsizetype n)
-{
-    if (n == 1 && field[0] == '0')
-        return true;
-    const qsizetype sign = n > 0 && field[0] == '-' ? 1 : 0;
-    if (n - sign < 1 || n - sign > 15 || field[sign] == '0' || field[n - 1] == '0')
-        return false;
-    for (qsizetype i = sign; i < n; ++i)
-        if (field[i] < '0' || field[i] > '9')
-            return false;
-    return true;
-}
-
-// A row of the server's COPY text made the same as ours: the columns the driver reads as
-// doubles in Qt's text of the number, and the control characters the server escapes
-// (\b, \f, \v) as they are (ours escapes only backslash, tab, line feed and return).
-void putServerRow(Lines &lines, const char *row, qsizetype size, const QBitArray &doubles)
-{
-    if (size > 0 && row[size - 1] == '\n')
-        --size;
-    int column = 0;
-    qsizetype at = 0;
-    while (at <= size) {
-        const char *tab = static_cast<const char *>(std::memchr(row + at, '\t', size - at));
-        const qsizetype end = tab ? tab - row : size;
-        const char *field = row + at;
-        const qsizetype n = end - at;
-        double v = 0;
-        const bool number = column < doubles.size() && doubles.testBit(column) && !(n == 2 && field[0] == '\\' && field[1] == 'N');
-        if (number && plainWholeNumber(field, n)) {
-            lines.put(field, n);
-        } else if (number && std::from_chars(field, field + n, v).ptr == field + n) {
-            char *out = lines.room(kDoubleRoom);
-            lines.done(out + doubleText(out, v));
-        } else if (!std::memchr(field, '\\', n)) {
-            lines.put(field, n);
-        } else {
-            char *out = lines.room(n);
-            for (qsizetype i = 0; i < n; ++i) {
-                if (field[i] != '\\' || i + 1 == n) {
-                    *out++ = field[i];
-                    continue;
-                }
-                const char e = field[++i];
-                if (e == 'b' || e == 'f' || e == 'v') {
-                    *out++ = e == 'b' ? '\b' : e == 'f' ? '\f' : '\v';
-                } else {
-                    *out++ = '\\';
-                    *out++ = e;
-                }
-            }
-            lines.done(out);
-        }
-        if (!tab)
-            break;
-        lines.put('\t');
-        at = end + 1;
-        ++column;
-    }
-    lines.put('\n');
-}
-
-// The rows of chunk (whole lines of the server's COPY text) as putServerRow makes them.
-QByteArray serverLines(const QByteArray &chunk, const QBitArray &doubles)
-{
-    const bool plain = doubles.count(true) == 0;
-    if (plain && !chunk.contains('\\'))
-        return chunk;
-    Lines lines;
-    const char *at = chunk.constData();
-    const char *end = at + chunk.size();
-    while (at < end) {
-        const char *nl = static_cast<const char *>(std::memchr(at, '\n', end - at));
-        const char *next = nl ? nl + 1 : end;
-        if (plain && !std::memchr(at, '\\', next - at))
-            lines.put(at, next - at);
-        else
-            putServerRow(lines, at, next - at, doubles);
-        at = next;
-    }
-    return lines.release();
-}
-
 // The spans read on the transaction's connection h and on connections of their own; false
 // when reading on h failed (its text and code in err and code) or out did (written false).
 bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int columns,
@@ -498,6 +391,30 @@ bool copySpans(sqlite3 *h, const Spans &spans, const QByteArray &sql, int column
 }
 
 }  // namespace
+
+namespace DbAdoEngine
+{
+// A double as QVariant::toString gives it: the shortest text that reads back as the same
+// number, in decimal or exponent form, whichever is shorter. std::to_chars makes the same
+// choice, but writes every digit of a large whole number where Qt rounds to the shortest
+// digits and pads with zeros, and keeps the sign of zero; those, infinities and NaN take
+// Qt's own path.
+int doubleText(char *out, double v)
+{
+    if (v == 0) {
+        *out = '0';
+        return 1;
+    }
+    const auto r = std::to_chars(out, out + kDoubleRoom, v);
+    const int n = int(r.ptr - out);
+    if (std::isfinite(v) && (n <= 15 || std::memchr(out, 'e', n) || std::memchr(out, '.', n)))
+        return n;
+    const QByteArray qt = QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1();
+    std::memcpy(out, qt.constData(), qt.size());
+    return int(qt.size());
+}
+
+} // namespace DbAdoEngine
 
 bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
                                    const std::function<bool(const QByteArray &)> &out, const DbAdo::CopyPack &pack)
@@ -545,42 +462,25 @@ bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
     return ok && written;
 }
 
-bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
-                                   const std::function<bool(const QByteArray &)> &out, const DbAdo::CopyPack &pack)
+namespace
 {
-    PGconn *conn = pgConnection(db);
-    if (!conn) {
-        lastError = QStringLiteral("无法取得 PostgreSQL 连接");
-        return false;
-    }
-    // The columns in order, with the type under a domain as the driver sees it.
-    ++statements;
-    const QByteArray name = quotedName(table).toUtf8();
-    const char *params[] = {name.constData()};
-    PGresult *res = PQexecParams(
-        conn,
-        "SELECT a.attname, coalesce(b.typname, t.typname) FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
-        "LEFT JOIN pg_type b ON b.oid = t.typbasetype WHERE a.attrelid = $1::regclass AND a.attnum > 0 "
-        "AND NOT a.attisdropped ORDER BY a.attnum",
-        1, nullptr, params, nullptr, nullptr, 0);
-    QString err, code;
-    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-        resultFailure(res, conn, &err, &code);
-        PQclear(res);
-        return endServerStatement(false, false, err, code);
-    }
+// A server table as CopyOut reads it.
+struct ServerTable
+{
+    QStringList columns;
+    QStringList select;  // each column in the form the driver reads it in
+    QBitArray doubles;   // the columns the driver reads as doubles
+    bool plain = true;   // no column converted
+    qint64 blocks = -1;  // the table's size in blocks; -1 when not known
+
     // The driver reads a boolean as a bool (written 1 or 0), dates and times as QDate,
     // QDateTime and QTime (written to the second) and a binary value as bytes (written "\x"
     // and hex digits): the select gives the server's text in those forms. Float and numeric
     // columns are read as doubles and written as Qt writes them, from the server's text.
-    QStringList select;
-    QBitArray doubles(PQntuples(res));
-    columns->clear();
-    for (int r = 0; r < PQntuples(res); ++r) {
-        const QString column = QString::fromUtf8(PQgetvalue(res, r, 0));
-        const QByteArray type = PQgetvalue(res, r, 1);
+    void add(const QString &column, const QByteArray &type)
+    {
         const QString c = quotedName(column);
-        *columns << column;
+        columns << column;
         if (type == "bool")
             select << c + QStringLiteral("::int");
         else if (type == "timestamp" || type == "timestamptz" || type == "date")
@@ -591,15 +491,104 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
             select << QStringLiteral("E'\\\\x' || encode(%1, 'hex')").arg(c);
         else
             select << c;
-        doubles.setBit(r, type == "float4" || type == "float8" || type == "numeric");
+        plain = plain && select.last() == c;
+        doubles.resize(columns.size());
+        doubles.setBit(columns.size() - 1, type == "float4" || type == "float8" || type == "numeric");
+    }
+};
+
+// An element of an array literal of the server.
+QByteArray arrayElement(const QString &text)
+{
+    QByteArray e = text.toUtf8();
+    e.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + e + '"';
+}
+} // namespace
+
+class DbAdo::CopyCatalog
+{
+  public:
+    QHash<QString, ServerTable> tables;  // by the table's quoted name
+};
+
+namespace
+{
+// The columns in order, with the type under a domain as the driver sees it, and the size.
+const char kCatalogSql[] =
+    "SELECT n.name, a.attname, coalesce(b.typname, t.typname), "
+    "pg_relation_size(c.oid) / current_setting('block_size')::bigint "
+    "FROM unnest($1::text[]) AS n(name) JOIN pg_class c ON c.oid = to_regclass(n.name) "
+    "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type b ON b.oid = t.typbasetype "
+    "ORDER BY n.name, a.attnum";
+} // namespace
+
+std::shared_ptr<const DbAdo::CopyCatalog> DbAdo::ReadCopyCatalog(const QStringList &tables)
+{
+    d->startCall();
+    PGconn *conn = d->open && d->isServer() ? pgConnection(d->db) : nullptr;
+    // to_regclass takes a text from 9.6 on; before, the statement would fail.
+    if (!conn || PQserverVersion(conn) < 90600)
+        return nullptr;
+    QByteArrayList names;
+    for (const QString &t : tables)
+        names << arrayElement(quotedName(t));
+    const QByteArray array = '{' + names.join(',') + '}';
+    const char *params[] = {array.constData()};
+    ++d->statements;
+    PGresult *res = PQexecParams(conn, kCatalogSql, 1, nullptr, params, nullptr, nullptr, 0);
+    std::shared_ptr<CopyCatalog> catalog;
+    if (PQresultStatus(res) == PGRES_TUPLES_OK) {
+        catalog = std::make_shared<CopyCatalog>();
+        for (int r = 0; r < PQntuples(res); ++r) {
+            ServerTable &t = catalog->tables[QString::fromUtf8(PQgetvalue(res, r, 0))];
+            t.add(QString::fromUtf8(PQgetvalue(res, r, 1)), PQgetvalue(res, r, 2));
+            t.blocks = QByteArray(PQgetvalue(res, r, 3)).toLongLong();
+        }
     }
     PQclear(res);
+    return catalog;
+}
+
+bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
+                                   const std::function<bool(const QByteArray &)> &out, const DbAdo::CopyPack &pack,
+                                   const DbAdo::CopyCatalog *catalog)
+{
+    PGconn *conn = pgConnection(db);
+    if (!conn) {
+        lastError = QStringLiteral("无法取得 PostgreSQL 连接");
+        return false;
+    }
+    QString err, code;
+    ServerTable t = catalog ? catalog->tables.value(quotedName(table)) : ServerTable();
+    if (t.columns.isEmpty()) {
+        ++statements;
+        const QByteArray name = quotedName(table).toUtf8();
+        const char *params[] = {name.constData()};
+        PGresult *res = PQexecParams(
+            conn,
+            "SELECT a.attname, coalesce(b.typname, t.typname) FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+            "LEFT JOIN pg_type b ON b.oid = t.typbasetype WHERE a.attrelid = $1::regclass AND a.attnum > 0 "
+            "AND NOT a.attisdropped ORDER BY a.attnum",
+            1, nullptr, params, nullptr, nullptr, 0);
+        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+            resultFailure(res, conn, &err, &code);
+            PQclear(res);
+            return endServerStatement(false, false, err, code);
+        }
+        for (int r = 0; r < PQntuples(res); ++r)
+            t.add(QString::fromUtf8(PQgetvalue(res, r, 0)), PQgetvalue(res, r, 1));
+        PQclear(res);
+    }
+    *columns = t.columns;
     ++statements;
-    const ChunkPipe::Make make = [&doubles, &pack](const QByteArray &chunk) {
-        return packedLines(serverLines(chunk, doubles), pack);
+    const ChunkPipe::Make make = [&t, &pack](const QByteArray &chunk) {
+        return packedLines(serverLines(chunk, t.doubles), pack);
     };
+    const QString select = t.select.join(QStringLiteral(", "));
     bool written = true;
-    switch (CopyServerSpans(conn, quotedName(table), select.join(QStringLiteral(", ")), make, out, &written, &err, &code)) {
+    switch (CopyServerSpans(conn, quotedName(table), select, t.blocks, make, out, &written, &err, &code)) {
     case ServerSpans::NotTried: break;
     case ServerSpans::Done: return endServerStatement(false, true, err, code);
     case ServerSpans::Failed:
@@ -608,17 +597,18 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
         lastError = QStringLiteral("数据未能写出：") + table;
         return false;
     }
-    const QByteArray copy = (QStringLiteral("COPY (SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                             + quotedName(table) + QStringLiteral(") TO STDOUT"))
-                                .toUtf8();
-    res = PQexec(conn, copy.constData());
+    // The table itself where no value is converted: the server then reads it without a query.
+    const QString copy = t.plain && !select.isEmpty()
+                             ? QStringLiteral("COPY %1 (%2) TO STDOUT").arg(quotedName(table), select)
+                             : QStringLiteral("COPY (SELECT %1 FROM %2) TO STDOUT").arg(select, quotedName(table));
+    PGresult *res = PQexec(conn, copy.toUtf8().constData());
     bool ok = PQresultStatus(res) == PGRES_COPY_OUT;
     if (!ok)
         resultFailure(res, conn, &err, &code);
     PQclear(res);
     if (ok) {
         // Rows are copied as they come; a helper thread converts and packs each chunk.
-        ChunkPipe pipe(ProcessorsWanted(kMaxReaders) - 1, make, out);
+        ChunkPipe pipe(qMin(kMaxReaders, ProcessorsForServerRows(conn)) - 1, make, out);
         ok = ReadCopyRows(
             conn, [&](QByteArray &&chunk) { return written = pipe.put(std::move(chunk)); }, &err, &code);
         if (ok && written)
@@ -632,12 +622,12 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
 }
 
 bool DbAdo::CopyOut(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &lines)> &out,
-                    const CopyPack &pack)
+                    const CopyPack &pack, const CopyCatalog *catalog)
 {
     d->startCall();
     if (!d->open) {
         d->lastError = kNotOpen;
         return false;
     }
-    return d->isServer() ? d->copyOutServer(table, columns, out, pack) : d->copyOutSqlite(table, columns, out, pack);
+    return d->isServer() ? d->copyOutServer(table, columns, out, pack, catalog) : d->copyOutSqlite(table, columns, out, pack);
 }

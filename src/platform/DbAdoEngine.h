@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantList>
 
+class QBitArray;
 class QSqlDatabase;
 class QSqlError;
 struct pg_conn;
@@ -40,6 +41,12 @@ bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QStrin
 // first writes at out (room for twice size) and gives the end of what it wrote.
 char *escapeCopyText(char *out, const char *text, qsizetype size);
 void appendCopyText(QByteArray &buf, const char *text, qsizetype size);
+// A double as QVariant::toString writes it, at out (room for kDoubleRoom bytes); its length.
+constexpr int kDoubleRoom = 64;
+int doubleText(char *out, double v);
+// Whole lines of the server's COPY text made the same as ours, the columns marked in doubles
+// (the ones the driver reads as doubles) in Qt's text of the number (ServerRows.cpp).
+QByteArray serverLines(const QByteArray &chunk, const QBitArray &doubles);
 
 // The server connection under db; null when the driver gives none.
 pg_conn *pgConnection(const QSqlDatabase &db);

@@ -70,7 +70,7 @@ struct DbAdo::Private
     bool copyOutSqlite(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out,
                        const DbAdo::CopyPack &pack);
     bool copyOutServer(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out,
-                       const DbAdo::CopyPack &pack);
+                       const DbAdo::CopyPack &pack, const DbAdo::CopyCatalog *catalog);
     // A value that cannot be stored exactly (StoredValue.h), refused as a failed statement
     // before it reaches SQL: false. A NUL has code "NUL", anything else "EXACT".
     bool refuseValue(const QString &why);

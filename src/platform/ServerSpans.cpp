@@ -2,8 +2,11 @@
 
 #include "DbAdoEngine.h"
 
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -41,6 +44,22 @@ QByteArray literal(PGconn *c, const QByteArray &text)
     const QByteArray out = quoted ? QByteArray(quoted) : QByteArray("NULL");
     PQfreemem(quoted);
     return out;
+}
+
+std::atomic<ServerPlace> g_place{ServerPlace::Found};
+
+// Whether conn's server runs on this machine: reached by a local socket or at one of the
+// machine's own addresses.
+bool serverIsHere(PGconn *conn)
+{
+    if (g_place == ServerPlace::Elsewhere)
+        return false;
+    const char *host = PQhost(conn);
+    if (!host || !*host || *host == '/')
+        return true;
+    const char *at = PQhostaddr(conn);
+    const QHostAddress address(QString::fromUtf8(at && *at ? at : host));
+    return !address.isNull() && (address.isLoopback() || QNetworkInterface::allAddresses().contains(address));
 }
 
 // Another connection with conn's settings, in a read-only transaction on the snapshot.
@@ -174,6 +193,14 @@ class Spans
 };
 } // namespace
 
+void SetServerPlace(ServerPlace place) { g_place = place; }
+
+int ProcessorsForServerRows(pg_conn *conn)
+{
+    const int processors = ProcessorsWanted(2 * kMaxReaders);
+    return serverIsHere(conn) ? qMax(1, processors / 2) : processors;
+}
+
 bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk, QString *err, QString *code)
 {
     QByteArray buf;
@@ -208,14 +235,15 @@ bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk
     return ok;
 }
 
-ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList,
+ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList, qint64 knownBlocks,
                             const ChunkPipe::Make &make, const std::function<bool(const QByteArray &)> &out,
                             bool *written, QString *err, QString *code)
 {
-    const int readers = ProcessorsWanted(kMaxReaders);
+    const int readers = qMin(kMaxReaders, ProcessorsForServerRows(conn));
     // Ranges of blocks are scanned as ranges from version 14 on; before, each would read the
     // whole table. Nothing here may fail inside the transaction: a failed statement would end it.
-    if (readers < 2 || PQserverVersion(conn) < 140000 || PQtransactionStatus(conn) != PQTRANS_INTRANS)
+    if (readers < 2 || (knownBlocks >= 0 && knownBlocks < 4 * kSpanBlocks) || PQserverVersion(conn) < 140000
+        || PQtransactionStatus(conn) != PQTRANS_INTRANS)
         return ServerSpans::NotTried;
     const QByteArray table = quotedTable.toUtf8();
     const char *params[] = {table.constData()};

@@ -18,6 +18,15 @@ enum class ServerSpans {
     Failed,    // reading failed (err and code set) or out did (written false)
 };
 
+// The processors this program may use for reading, converting and packing conn's rows (eight
+// at most for each): a server on this machine runs a backend for each connection on the same
+// processors, so it leaves half of them to those backends.
+int ProcessorsForServerRows(pg_conn *conn);
+// Where the server counts as running: Found (the default) as its address tells; Elsewhere,
+// for a test that reads on several connections on two processors.
+enum class ServerPlace { Found, Elsewhere };
+void SetServerPlace(ServerPlace place);
+
 // The rows of a COPY ... TO STDOUT started on conn, in chunks of whole lines of about a
 // megabyte, to chunk; once chunk returns false the rest is read and dropped, so that the
 // connection is free again. False when the server failed (err and code set).
@@ -27,8 +36,9 @@ bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk
 // whole lines as make made it on the thread that read it. Not tried outside a repeatable read
 // transaction of conn, after the transaction wrote (its own rows would be missing on the
 // others), for a small table, on a server that cannot scan a range of blocks, or when no
-// other connection could be had.
-ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList,
+// other connection could be had. knownBlocks, the table's size when the caller knows it
+// (else -1), spares a small table the server's answer.
+ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList, qint64 knownBlocks,
                             const ChunkPipe::Make &make, const std::function<bool(const QByteArray &)> &out,
                             bool *written, QString *err, QString *code);
 } // namespace DbAdoEngine

@@ -555,13 +555,14 @@ private slots:
                                       : QStringLiteral("INSERT INTO zz_values VALUES (?, ?, ?, ?, ?, ?, ?)");
         const QStringList texts{QString(), QString(""), QStringLiteral("plain 中文"), QStringLiteral("tab\there"),
                                 QStringLiteral("line\nfeed\r\nend"), QStringLiteral("back\\slash \\N \\x41"),
-                                QStringLiteral("\\"), QStringLiteral("ctl \b\f\v\x01 end")};
+                                QStringLiteral("\\"), QStringLiteral("ctl \b\f\v\x01 end"),
+                                QStringLiteral("lit \\b \\\\f\\v\\")};
         const QList<double> doubles{0.0, 4.0, 0.1, -2.5, 1e6, 1200000.0, 1e-5, 0.000123, 1.0 / 3,
-                                    123456789012345678.0, 1e300, 12345678.25};
+                                    123456789012345678.0, 1e300, 12345678.25, -0.5, 1e15, 1e16, -1e22};
         const QList<QVariant> xs{QVariant(qint64(7)), QVariant(2.5), QVariant(QStringLiteral("12")), QVariant()};
         const int rows = int(qMax(texts.size(), doubles.size()));
         for (int r = 0; r < rows; ++r) {
-            QVariantList v{r, qint64(1) << (r * 5), r == 1 ? QVariant() : QVariant(doubles.value(r % doubles.size())),
+            QVariantList v{r, qint64(1) << ((r * 5) % 63), r == 1 ? QVariant() : QVariant(doubles.value(r % doubles.size())),
                            r < texts.size() ? QVariant(texts.at(r)) : QVariant(QStringLiteral("t%1").arg(r)),
                            r == 2 ? QVariant() : QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, r))),
                            r == 3 ? QVariant() : QVariant(QByteArray(r, char(0xF0 + r)) + QByteArray("\0\t\\", 3))};

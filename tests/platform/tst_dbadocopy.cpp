@@ -6,6 +6,7 @@
 #include "DbAdo.h"
 #include "DbEngineFixture.h"
 #include "RunState.h"
+#include "ServerSpans.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -169,6 +170,9 @@ private slots:
         QVERIFY(plain.text.contains("\ta\\tb\\n\\\\\t"));
 
         QVERIFY2(beginBackupRead(e), qPrintable(e.db.LastError()));
+        // The test server runs on this machine, where two processors give one connection.
+        DbAdoEngine::SetServerPlace(DbAdoEngine::ServerPlace::Elsewhere);
+        const auto found = qScopeGuard([] { DbAdoEngine::SetServerPlace(DbAdoEngine::ServerPlace::Found); });
         OtherTill other(e);
         bool committed = false;
         if (writeFirst)
@@ -242,6 +246,38 @@ private slots:
         QVERIFY2(ok, qPrintable(e.db.LastError()));
         QVERIFY(pieces > 2);
         QVERIFY(joined == plain.text);
+        QVERIFY(QSqlQuery(e.db.Database()).exec(QStringLiteral("ROLLBACK")));
+    }
+
+    // The catalog read for many tables at once answers for the tables in it; a table it does
+    // not know is asked for as without it, and names it cannot find do not end the transaction.
+    void catalogAnswersForItsTables_data() { engineRows(); }
+    void catalogAnswersForItsTables()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY2(makeMoves(e, false), qPrintable(e.db.LastError()));
+        const Copy plain = copyMoves(e.db);
+        QVERIFY2(plain.ok, qPrintable(plain.error));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("CREATE TABLE later (ID integer, Name varchar(10))")));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO later VALUES (1, 'x')")));
+        QVERIFY2(beginBackupRead(e), qPrintable(e.db.LastError()));
+        const auto catalog = e.db.ReadCopyCatalog({QStringLiteral("moves"), QStringLiteral("missing"), QStringLiteral("la\"te\\r")});
+        QCOMPARE(bool(catalog), e.IsServer());
+        for (const QString &table : {QStringLiteral("moves"), QStringLiteral("later")}) {
+            QStringList columns;
+            QByteArray text;
+            const qint64 statements = e.db.StatementCount();
+            QVERIFY2(e.db.CopyOut(table, &columns, [&](const QByteArray &lines) { return text += lines, true; }, {}, catalog.get()),
+                     qPrintable(e.db.LastError()));
+            if (table == QLatin1String("moves")) {
+                QVERIFY(text == plain.text);
+                QCOMPARE(columns.join(QLatin1Char(',')).toLower(), QStringLiteral("id,name,qty,note,photo"));
+                if (e.IsServer())
+                    QCOMPARE(e.db.StatementCount() - statements, 1);  // the COPY alone
+            } else {
+                QCOMPARE(text, QByteArray("1\tx\n"));
+            }
+        }
         QVERIFY(QSqlQuery(e.db.Database()).exec(QStringLiteral("ROLLBACK")));
     }
 
