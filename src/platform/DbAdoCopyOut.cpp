@@ -11,7 +11,6 @@
 #include "DbAdoPrivate.h"
 #include "ServerSpans.h"
 
-#include <QBitArray>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -468,32 +467,38 @@ namespace
 struct ServerTable
 {
     QStringList columns;
-    QStringList select;  // each column in the form the driver reads it in
-    QBitArray doubles;   // the columns the driver reads as doubles
-    bool plain = true;   // no column converted
-    qint64 blocks = -1;  // the table's size in blocks; -1 when not known
+    QStringList select;         // each column as the server is asked for it
+    QList<ServerColumn> kinds;  // and how its text is made the driver's
+    bool plain = true;          // every column asked for as it is
+    qint64 blocks = -1;         // the table's size in blocks; -1 when not known
 
     // The driver reads a boolean as a bool (written 1 or 0), dates and times as QDate,
-    // QDateTime and QTime (written to the second) and a binary value as bytes (written "\x"
-    // and hex digits): the select gives the server's text in those forms. Float and numeric
-    // columns are read as doubles and written as Qt writes them, from the server's text.
-    void add(const QString &column, const QByteArray &type)
+    // QDateTime and QTime (written to the second), float and numeric columns as doubles
+    // (written as Qt writes them) and a binary value as bytes (written "\x" and hex digits).
+    // The server's text is made so as it comes (serverLines): dates and times in the ISO
+    // style, else the server writes them so itself, as it writes the hex digits.
+    void add(const QString &column, const QByteArray &type, bool isoDates)
     {
         const QString c = quotedName(column);
+        const bool stamp = type == "timestamp" || type == "timestamptz", date = type == "date", time = type == "time";
         columns << column;
-        if (type == "bool")
-            select << c + QStringLiteral("::int");
-        else if (type == "timestamp" || type == "timestamptz" || type == "date")
-            select << QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(c);
-        else if (type == "time")
-            select << QStringLiteral("to_char(date '2000-01-01' + %1, 'HH24:MI:SS')").arg(c);
+        QString form = c;
+        ServerColumn kind = ServerColumn::Plain;
+        if (type == "float4" || type == "float8" || type == "numeric")
+            kind = ServerColumn::Double;
+        else if (type == "bool")
+            kind = ServerColumn::Bool;
         else if (type == "bytea")
-            select << QStringLiteral("E'\\\\x' || encode(%1, 'hex')").arg(c);
-        else
-            select << c;
-        plain = plain && select.last() == c;
-        doubles.resize(columns.size());
-        doubles.setBit(columns.size() - 1, type == "float4" || type == "float8" || type == "numeric");
+            form = QStringLiteral("E'\\\\x' || encode(%1, 'hex')").arg(c);
+        else if (isoDates && (stamp || date || time))
+            kind = stamp ? ServerColumn::Stamp : date ? ServerColumn::Date : ServerColumn::Time;
+        else if (stamp || date)
+            form = QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(c);
+        else if (time)
+            form = QStringLiteral("to_char(date '2000-01-01' + %1, 'HH24:MI:SS')").arg(c);
+        select << form;
+        kinds << kind;
+        plain = plain && form == c;
     }
 };
 
@@ -516,12 +521,13 @@ namespace
 {
 // The columns in order, with the type under a domain as the driver sees it, and the size.
 const char kCatalogSql[] =
-    "SELECT n.name, a.attname, coalesce(b.typname, t.typname), "
-    "pg_relation_size(c.oid) / current_setting('block_size')::bigint "
-    "FROM unnest($1::text[]) AS n(name) JOIN pg_class c ON c.oid = to_regclass(n.name) "
-    "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "WITH r AS (SELECT n.name, c.oid, pg_relation_size(c.oid) / current_setting('block_size')::bigint AS blocks "
+    "FROM unnest($1::text[]) AS n(name) JOIN pg_class c ON c.oid = to_regclass(n.name)) "
+    "SELECT r.name, a.attname, coalesce(b.typname, t.typname), r.blocks, "
+    "current_setting('DateStyle') LIKE 'ISO%' FROM r "
+    "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type b ON b.oid = t.typbasetype "
-    "ORDER BY n.name, a.attnum";
+    "ORDER BY r.name, a.attnum";
 } // namespace
 
 std::shared_ptr<const DbAdo::CopyCatalog> DbAdo::ReadCopyCatalog(const QStringList &tables)
@@ -543,7 +549,7 @@ std::shared_ptr<const DbAdo::CopyCatalog> DbAdo::ReadCopyCatalog(const QStringLi
         catalog = std::make_shared<CopyCatalog>();
         for (int r = 0; r < PQntuples(res); ++r) {
             ServerTable &t = catalog->tables[QString::fromUtf8(PQgetvalue(res, r, 0))];
-            t.add(QString::fromUtf8(PQgetvalue(res, r, 1)), PQgetvalue(res, r, 2));
+            t.add(QString::fromUtf8(PQgetvalue(res, r, 1)), PQgetvalue(res, r, 2), *PQgetvalue(res, r, 4) == 't');
             t.blocks = QByteArray(PQgetvalue(res, r, 3)).toLongLong();
         }
     }
@@ -568,7 +574,8 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
         const char *params[] = {name.constData()};
         PGresult *res = PQexecParams(
             conn,
-            "SELECT a.attname, coalesce(b.typname, t.typname) FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+            "SELECT a.attname, coalesce(b.typname, t.typname), current_setting('DateStyle') LIKE 'ISO%' "
+            "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
             "LEFT JOIN pg_type b ON b.oid = t.typbasetype WHERE a.attrelid = $1::regclass AND a.attnum > 0 "
             "AND NOT a.attisdropped ORDER BY a.attnum",
             1, nullptr, params, nullptr, nullptr, 0);
@@ -578,13 +585,13 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
             return endServerStatement(false, false, err, code);
         }
         for (int r = 0; r < PQntuples(res); ++r)
-            t.add(QString::fromUtf8(PQgetvalue(res, r, 0)), PQgetvalue(res, r, 1));
+            t.add(QString::fromUtf8(PQgetvalue(res, r, 0)), PQgetvalue(res, r, 1), *PQgetvalue(res, r, 2) == 't');
         PQclear(res);
     }
     *columns = t.columns;
     ++statements;
     const ChunkPipe::Make make = [&t, &pack](const QByteArray &chunk) {
-        return packedLines(serverLines(chunk, t.doubles), pack);
+        return packedLines(serverLines(chunk, t.kinds), pack);
     };
     const QString select = t.select.join(QStringLiteral(", "));
     bool written = true;

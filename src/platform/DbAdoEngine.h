@@ -10,7 +10,6 @@
 #include <QString>
 #include <QVariantList>
 
-class QBitArray;
 class QSqlDatabase;
 class QSqlError;
 struct pg_conn;
@@ -44,9 +43,13 @@ void appendCopyText(QByteArray &buf, const char *text, qsizetype size);
 // A double as QVariant::toString writes it, at out (room for kDoubleRoom bytes); its length.
 constexpr int kDoubleRoom = 64;
 int doubleText(char *out, double v);
-// Whole lines of the server's COPY text made the same as ours, the columns marked in doubles
-// (the ones the driver reads as doubles) in Qt's text of the number (ServerRows.cpp).
-QByteArray serverLines(const QByteArray &chunk, const QBitArray &doubles);
+// How a column of the server's COPY text (dates in the ISO style) becomes what the driver
+// reads: a double in Qt's text of the number, a boolean 1 or 0, a date, a time stamp and a
+// time to the second ("YYYY-MM-DD HH:MM:SS", "HH:MM:SS"; an infinite one NULL).
+enum class ServerColumn : char { Plain, Double, Bool, Stamp, Date, Time };
+// Whole lines of the server's COPY text made the same as ours, each column as its kind says
+// (ServerRows.cpp).
+QByteArray serverLines(const QByteArray &chunk, const QList<ServerColumn> &columns);
 
 // The server connection under db; null when the driver gives none.
 pg_conn *pgConnection(const QSqlDatabase &db);

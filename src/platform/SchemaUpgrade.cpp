@@ -219,19 +219,15 @@ bool writeRecords(DbAdo &db, const QString &dbKey, const QString &sourceHash,
         return false;
     QStringList names = shipped.keys();
     names.sort();
-    QSqlQuery q(db.Database());
-    if (!q.prepare(QStringLiteral("INSERT INTO sys_shipped (tablename, rowkey, rowhash) VALUES (?, ?, ?)"))) {
-        *error = q.lastError().text();
+    // One load for all: on the server a row at a time would be a round trip each.
+    QList<QVariantList> rows;
+    rows.reserve(names.size());
+    for (const QString &s : std::as_const(names))
+        rows.append({s.section(QChar(0x1d), 0, 0), s.section(QChar(0x1d), 1), shipped.value(s)});
+    if (!db.BulkInsert(QStringLiteral("sys_shipped"), {QStringLiteral("tablename"), QStringLiteral("rowkey"), QStringLiteral("rowhash")},
+                       rows)) {
+        *error = db.LastError();
         return false;
-    }
-    for (const QString &s : names) {
-        q.addBindValue(s.section(QChar(0x1d), 0, 0));
-        q.addBindValue(s.section(QChar(0x1d), 1));
-        q.addBindValue(shipped.value(s));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
     }
     return runRaw(db, QStringLiteral("DELETE FROM sys_upgrade WHERE dbkey = ?"), error, {dbKey}) &&
            runRaw(db, QStringLiteral("INSERT INTO sys_upgrade (dbkey, sourcehash) VALUES (?, ?)"), error,
@@ -525,9 +521,15 @@ bool Upgrader::schema(QString *error)
         if (m.hasMatch() && !views.contains(m.captured(1), Qt::CaseInsensitive))
             views << m.captured(1);
     }
-    for (auto it = views.crbegin(); it != views.crend(); ++it)
-        if (!runRaw(m_db, QStringLiteral("DROP VIEW IF EXISTS ") + *it + cascade, error))
+    // The server drops them all by one statement.
+    if (isServer(m_db) && !views.isEmpty()) {
+        if (!runRaw(m_db, QStringLiteral("DROP VIEW IF EXISTS ") + views.join(QStringLiteral(", ")) + cascade, error))
             return false;
+    } else {
+        for (auto it = views.crbegin(); it != views.crend(); ++it)
+            if (!runRaw(m_db, QStringLiteral("DROP VIEW IF EXISTS ") + *it + cascade, error))
+                return false;
+    }
 
     for (const QString &s : std::as_const(statements)) {
         QRegularExpressionMatch m = createTable.match(s);

@@ -78,7 +78,9 @@ Conn joinSnapshot(PGconn *conn, const QByteArray &snapshot)
     values.push_back(nullptr);
     Conn c(PQconnectdbParams(keys.data(), values.data(), 0));
     PQconninfoFree(info);
-    if (PQstatus(c.get()) != CONNECTION_OK || !commandOk(c.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+    // Dates in the style the rows are converted from (the program's connections set it too).
+    if (PQstatus(c.get()) != CONNECTION_OK || !commandOk(c.get(), "SET DateStyle TO ISO")
+        || !commandOk(c.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
         || !commandOk(c.get(), "SET TRANSACTION SNAPSHOT " + literal(c.get(), snapshot)))
         return nullptr;
     return c;

@@ -9,6 +9,7 @@
 #include "FakeMainWindow.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "ServerSpans.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
 #include "mdlBackRestore.h"
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
+
 #include <QtTest>
 
 using namespace BackupTest;
@@ -592,6 +594,76 @@ private slots:
         QCOMPARE(loaded.error, QString());
         QCOMPARE(loaded.rows.value(QStringLiteral("zz_values")), qint64(rows));
         QCOMPARE(perCellRows(*gDbAdo, QStringLiteral("zz_values ORDER BY id")), expected);
+    }
+
+    // The server's dates, times and booleans come in its own text and are written as the
+    // driver reads them: to the second, a date at midnight, "24:00:00" as midnight, an
+    // infinite date as nothing; also when the table is read in ranges on other connections,
+    // and whatever the style of dates the database gives its sessions.
+    void serverDatesAreWrittenAsTheDriverReadsThem_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("rows");
+        if (TestDb::KindWanted(TestDb::Server)) {
+            QTest::newRow("postgres") << int(TestDb::Server) << 7;
+            QTest::newRow("postgres large") << int(TestDb::Server) << 70000;  // past the size read in ranges
+        }
+    }
+    void serverDatesAreWrittenAsTheDriverReadsThem()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, rows);
+        TESTDB_OPEN(db, kind);
+        // A session of another style: the backup's connections write dates in theirs.
+        QSqlQuery style(gDbAdo->Database());
+        QVERIFY2(style.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET DateStyle TO ''SQL, DMY''', "
+                                           "current_database()); END $$")),
+                 qPrintable(style.lastError().text()));
+        QVERIFY(gDbAdo->ExecuteSql(
+            QStringLiteral("CREATE TABLE zz_dates (id integer, d date, tm time, tz timestamptz, ts timestamp, t0 timestamp(0), "
+                           "b boolean, pad text)")));
+        // Values the program itself would not write, put in directly.
+        QVERIFY2(style.exec(QStringLiteral(
+            "INSERT INTO zz_dates SELECT g, (ARRAY['2024-02-29', 'infinity', '-infinity', '0044-03-15 BC', '10000-01-01', NULL, "
+            "'1900-01-01'])[g % 7 + 1]::date, (ARRAY['24:00:00', '23:59:59.999999', '00:00:00', '12:34:56.5', NULL, '01:02:03', "
+            "'13:00:00'])[g % 7 + 1]::time, (ARRAY['2024-02-29 23:59:59.5+05:30', 'infinity', '1900-01-01 00:00:00+00', NULL, "
+            "'0001-01-01 00:00:00+00 BC', '2024-07-01 12:00:00+02', '-infinity'])[g % 7 + 1]::timestamptz, "
+            "(ARRAY['2024-02-29 23:59:59.999', '-infinity', '0044-03-15 12:00:00 BC', '10000-01-01 01:02:03', NULL, "
+            "'2000-01-01 00:00:00.000001', '1999-12-31 23:59:59'])[g % 7 + 1]::timestamp, "
+            "'2024-02-29 23:59:59.6'::timestamp + g * interval '1 second', g % 3 = 0, repeat('x', 80) "
+            "FROM generate_series(1, %1) g").arg(rows)), qPrintable(style.lastError().text()));
+        // The server's own text of each to the second (what the driver reads of dates of the
+        // years 1 to 9999; the others are kept as the server writes them).
+        QByteArray expected;
+        QVERIFY(style.exec(QStringLiteral(
+            "SELECT id, to_char(d, 'YYYY-MM-DD HH24:MI:SS'), to_char(date '2000-01-01' + tm, 'HH24:MI:SS'), "
+            "to_char(tz, 'YYYY-MM-DD HH24:MI:SS'), to_char(ts, 'YYYY-MM-DD HH24:MI:SS'), to_char(t0, 'YYYY-MM-DD HH24:MI:SS'), "
+            "b::int, pad FROM zz_dates ORDER BY id")));
+        while (style.next()) {
+            for (int i = 0; i < 8; ++i) {
+                if (i)
+                    expected += '\t';
+                AppendCopyValue(expected, style.value(i));
+            }
+            expected += '\n';
+        }
+        QCOMPARE(expected.count('\n'), rows);
+        QCOMPARE(expected.left(expected.indexOf('\n')), perCellRows(*gDbAdo, QStringLiteral("zz_dates WHERE id = 1")).chopped(1));
+        const QByteArray header = "COPY \"zz_dates\" (\"id\", \"d\", \"tm\", \"tz\", \"ts\", \"t0\", \"b\", \"pad\") FROM stdin;\n";
+        DbAdoPtr other = db.Connect();  // a new session takes the database's style
+        QVERIFY(other);
+        const QString file = db.Path(QStringLiteral("dates.bak"));
+        DbAdoEngine::SetServerPlace(DbAdoEngine::ServerPlace::Elsewhere);
+        const auto found = qScopeGuard([] { DbAdoEngine::SetServerPlace(DbAdoEngine::ServerPlace::Found); });
+        QVERIFY(QSqlQuery(other->Database()).exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")));
+        QCOMPARE(BackupFile::Write(*other, file), QString());
+        QVERIFY(QSqlQuery(other->Database()).exec(QStringLiteral("ROLLBACK")));
+        const QByteArray written = readBackupText(file);
+        const qsizetype at = written.indexOf(header);
+        QVERIFY(at > 0);
+        const qsizetype end = written.indexOf("\n\\.\n", at);
+        QVERIFY(end > at);
+        QCOMPARE(written.mid(at + header.size(), end + 1 - at - header.size()).split('\n'), expected.split('\n'));
     }
 };
 
