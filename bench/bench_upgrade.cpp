@@ -1,19 +1,19 @@
 // Opening an account set that an earlier version made (UpgradeAccountSet: the backup before
 // the upgrade, then the upgrade: tables, columns and indexes checked, every view made again,
-// the shipped rows compared) over 1,000,000 stock movement lines, against its floor: the same
-// result by the most direct means — the backup made by the engine's own tool (VACUUM INTO on
-// the file, pg_dump on the server) and every view of the set made again from its stored
-// text. The upgrade compares with the database the sources build, which the installation
-// built beside its sources (Data/db/reference), as an installed program finds it. Each
-// round the set is marked as made by an earlier version and the backup of the
-// round before is removed, outside the timing. On the local file and, when SPADESK_PG_HOST is
-// set, on the PostgreSQL server. Goal: at most 1.5. The backup is most of either time (the
-// upgrade after it takes about a fifth of the file's backup and a sixteenth of pg_dump's). The
-// file's backup reads its large tables on one connection per processor, a few at most, where
-// VACUUM INTO copies pages on one: on two processors the ratio is about 1.2, on four about 0.8.
-// The floor is the previous release's way: the time is to be no more than its, and the
-// backup (compressed) at most 1.5 times the size of its backup (a pg_dump custom archive on the
-// server, a copy of the file on the local file).
+// the shipped rows compared) over 1,000,000 stock movement lines, against its floor, the
+// previous release's way: the backup made by the engine's own tool (a copy of the file by
+// VACUUM INTO, a pg_dump custom archive of the server's database) and every view of the set
+// made again from its stored text. The upgrade compares with the database the sources build,
+// which the installation built beside its sources (Data/db/reference), as an installed
+// program finds it. Each round the set is marked as made by an earlier version and the
+// backup of the round before is removed, outside the timing. On the local file and, when
+// SPADESK_PG_HOST is set, on the PostgreSQL server.
+//
+// Goals: the time no more than the floor's, the backup (compressed) at most 1.5 times the
+// size of the floor's. The backup is most of either time. The file's backup is its pages,
+// compressed; the server's backup reads the large table's rows as fast as the server writes
+// them, so that on two processors shared with the server the backup takes about pg_dump's
+// time and the rest (the upgrade after it) decides.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 

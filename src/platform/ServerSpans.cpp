@@ -199,8 +199,8 @@ void SetServerPlace(ServerPlace place) { g_place = place; }
 
 int ProcessorsForServerRows(pg_conn *conn)
 {
-    const int processors = ProcessorsWanted(2 * kMaxReaders);
-    return serverIsHere(conn) ? qMax(1, processors / 2) : processors;
+    const int processors = ProcessorsWanted(kMaxReaders);
+    return processors < 4 && serverIsHere(conn) ? 1 : processors;
 }
 
 bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk, QString *err, QString *code)

@@ -19,8 +19,9 @@ enum class ServerSpans {
 };
 
 // The processors this program may use for reading, converting and packing conn's rows (eight
-// at most for each): a server on this machine runs a backend for each connection on the same
-// processors, so it leaves half of them to those backends.
+// at most). A server on this machine runs its backends on the same processors, and reading a
+// table in ranges costs it more for each row than one scan: with fewer than four processors
+// one connection reads while the server writes, and nothing is handed to another thread.
 int ProcessorsForServerRows(pg_conn *conn);
 // Where the server counts as running: Found (the default) as its address tells; Elsewhere,
 // for a test that reads on several connections on two processors.
