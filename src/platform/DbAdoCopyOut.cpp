@@ -3,8 +3,9 @@
 // local file's REAL and the server's float and numeric columns as doubles, a server boolean
 // as a bool, its dates and times as dates), without a QVariant per value: the file's own
 // statement, read on several connections at once for a large table inside a read
-// transaction; on the server a COPY stream, its chunks converted and packed on helper threads,
-// or for a large table inside a backup's transaction several (ServerSpans).
+// transaction; on the server a COPY stream of the table, its chunks converted (ServerRows)
+// and packed on helper threads where processors are to spare, or for a large table inside a
+// backup's transaction several (ServerSpans).
 
 #include "DbAdoEngine.h"
 #include "ChunkPipe.h"

@@ -1,15 +1,13 @@
 // The server's COPY text made the same as ours. Most rows need little: a double whose text Qt
 // writes otherwise, a boolean, a date or a time with more than seconds, and the escapes \b,
-// \f and \v (ours escapes only backslash, tab, line feed and return) change. A chunk is scanned once for its tabs, line feeds and
-// backslashes, sixteen bytes at a time, and what lies between changes is copied whole; a
-// chunk with no change is given back as it came.
+// \f and \v (ours escapes only backslash, tab, line feed and return) change. A chunk is
+// scanned once for its tabs, line feeds and backslashes, sixteen bytes at a time, and what
+// lies between changes is copied whole; a chunk with no change is given back as it came.
 
 #include "DbAdoEngine.h"
 
-
 #include <charconv>
 #include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
