@@ -167,7 +167,6 @@ struct Spans
     qint64 to(int k) const { return k + 1 == count ? last : qint64(quint64(from(k)) + step - 1); }
 };
 
-
 // The spans of the table quoted as name on h, when it is worth reading so and the reading
 // holds (see above); false to read it with one statement.
 bool planSpans(sqlite3 *h, const QByteArray &name, const QStringList &columns, Spans *spans)
@@ -354,7 +353,6 @@ class SpanCopy
     // A span's lines as they go out; made by the thread that read them, outside the lock.
     QByteArray packed(QByteArray lines) const { return m_pack && !lines.isEmpty() ? m_pack(lines) : lines; }
 
-
     const Spans m_spans;
     const int m_window;  // spans read ahead of the writer at most
     SpanSync m_sync;
@@ -516,11 +514,14 @@ class DbAdo::CopyCatalog
 {
   public:
     QHash<QString, ServerTable> tables;  // by the table's quoted name
+    int processors = 1;                  // ProcessorsForServerRows of the connection
 };
 
 namespace
 {
-// The columns in order, with the type under a domain as the driver sees it, and the size.
+// The columns of each table in order, with the type under a domain as the driver sees it,
+// and its size. A name the server does not know gives nothing (to_regclass, which takes a
+// text from 9.6 on), so that the statement fails only when the connection does.
 const char kCatalogSql[] =
     "WITH r AS (SELECT n.name, c.oid, pg_relation_size(c.oid) / current_setting('block_size')::bigint AS blocks "
     "FROM unnest($1::text[]) AS n(name) JOIN pg_class c ON c.oid = to_regclass(n.name)) "
@@ -529,32 +530,43 @@ const char kCatalogSql[] =
     "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type b ON b.oid = t.typbasetype "
     "ORDER BY r.name, a.attnum";
+
+// The tables (named as CopyOut names them) as the server has them, by their quoted names;
+// false with the server's text and code in err and code.
+bool readServerTables(PGconn *conn, const QStringList &tables, QHash<QString, ServerTable> *out, QString *err,
+                      QString *code)
+{
+    QByteArrayList names;
+    for (const QString &t : tables)
+        names << arrayElement(quotedName(t));
+    const QByteArray array = '{' + names.join(',') + '}';
+    const char *params[] = {array.constData()};
+    PGresult *res = PQexecParams(conn, kCatalogSql, 1, nullptr, params, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+    if (!ok)
+        resultFailure(res, conn, err, code);
+    for (int r = 0; ok && r < PQntuples(res); ++r) {
+        ServerTable &t = (*out)[QString::fromUtf8(PQgetvalue(res, r, 0))];
+        t.add(QString::fromUtf8(PQgetvalue(res, r, 1)), PQgetvalue(res, r, 2), *PQgetvalue(res, r, 4) == 't');
+        t.blocks = QByteArray(PQgetvalue(res, r, 3)).toLongLong();
+    }
+    PQclear(res);
+    return ok;
+}
 } // namespace
 
 std::shared_ptr<const DbAdo::CopyCatalog> DbAdo::ReadCopyCatalog(const QStringList &tables)
 {
     d->startCall();
     PGconn *conn = d->open && d->isServer() ? pgConnection(d->db) : nullptr;
-    // to_regclass takes a text from 9.6 on; before, the statement would fail.
     if (!conn || PQserverVersion(conn) < 90600)
         return nullptr;
-    QByteArrayList names;
-    for (const QString &t : tables)
-        names << arrayElement(quotedName(t));
-    const QByteArray array = '{' + names.join(',') + '}';
-    const char *params[] = {array.constData()};
     ++d->statements;
-    PGresult *res = PQexecParams(conn, kCatalogSql, 1, nullptr, params, nullptr, nullptr, 0);
-    std::shared_ptr<CopyCatalog> catalog;
-    if (PQresultStatus(res) == PGRES_TUPLES_OK) {
-        catalog = std::make_shared<CopyCatalog>();
-        for (int r = 0; r < PQntuples(res); ++r) {
-            ServerTable &t = catalog->tables[QString::fromUtf8(PQgetvalue(res, r, 0))];
-            t.add(QString::fromUtf8(PQgetvalue(res, r, 1)), PQgetvalue(res, r, 2), *PQgetvalue(res, r, 4) == 't');
-            t.blocks = QByteArray(PQgetvalue(res, r, 3)).toLongLong();
-        }
-    }
-    PQclear(res);
+    auto catalog = std::make_shared<CopyCatalog>();
+    QString err, code;
+    if (!readServerTables(conn, tables, &catalog->tables, &err, &code))
+        return nullptr;
+    catalog->processors = ProcessorsForServerRows(conn);
     return catalog;
 }
 
@@ -570,25 +582,17 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     QString err, code;
     ServerTable t = catalog ? catalog->tables.value(quotedName(table)) : ServerTable();
     if (t.columns.isEmpty()) {
+        // Not in the catalog: asked for alone. A table the server does not know is read by one
+        // COPY, which fails with the server's words.
         ++statements;
-        const QByteArray name = quotedName(table).toUtf8();
-        const char *params[] = {name.constData()};
-        PGresult *res = PQexecParams(
-            conn,
-            "SELECT a.attname, coalesce(b.typname, t.typname), current_setting('DateStyle') LIKE 'ISO%' "
-            "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
-            "LEFT JOIN pg_type b ON b.oid = t.typbasetype WHERE a.attrelid = $1::regclass AND a.attnum > 0 "
-            "AND NOT a.attisdropped ORDER BY a.attnum",
-            1, nullptr, params, nullptr, nullptr, 0);
-        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-            resultFailure(res, conn, &err, &code);
-            PQclear(res);
+        QHash<QString, ServerTable> one;
+        if (!readServerTables(conn, {table}, &one, &err, &code))
             return endServerStatement(false, false, err, code);
-        }
-        for (int r = 0; r < PQntuples(res); ++r)
-            t.add(QString::fromUtf8(PQgetvalue(res, r, 0)), PQgetvalue(res, r, 1), *PQgetvalue(res, r, 2) == 't');
-        PQclear(res);
+        t = one.value(quotedName(table));
+        if (t.columns.isEmpty())
+            t.blocks = 0;
     }
+    const int processors = catalog ? catalog->processors : ProcessorsForServerRows(conn);
     *columns = t.columns;
     ++statements;
     const ChunkPipe::Make make = [&t, &pack](const QByteArray &chunk) {
@@ -596,7 +600,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     };
     const QString select = t.select.join(QStringLiteral(", "));
     bool written = true;
-    switch (CopyServerSpans(conn, quotedName(table), select, t.blocks, make, out, &written, &err, &code)) {
+    switch (CopyServerSpans(conn, processors, quotedName(table), select, t.blocks, make, out, &written, &err, &code)) {
     case ServerSpans::NotTried: break;
     case ServerSpans::Done: return endServerStatement(false, true, err, code);
     case ServerSpans::Failed:
@@ -615,8 +619,9 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
         resultFailure(res, conn, &err, &code);
     PQclear(res);
     if (ok) {
-        // Rows are copied as they come; a helper thread converts and packs each chunk.
-        ChunkPipe pipe(qMin(kMaxReaders, ProcessorsForServerRows(conn)) - 1, make, out);
+        // Rows are copied as they come; helper threads convert and pack the chunks where
+        // processors are to spare, else each is made ready where it is read.
+        ChunkPipe pipe(processors - 1, make, out);
         ok = ReadCopyRows(
             conn, [&](QByteArray &&chunk) { return written = pipe.put(std::move(chunk)); }, &err, &code);
         if (ok && written)

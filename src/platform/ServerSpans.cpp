@@ -237,11 +237,10 @@ bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk
     return ok;
 }
 
-ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList, qint64 knownBlocks,
+ServerSpans CopyServerSpans(pg_conn *conn, int readers, const QString &quotedTable, const QString &selectList, qint64 knownBlocks,
                             const ChunkPipe::Make &make, const std::function<bool(const QByteArray &)> &out,
                             bool *written, QString *err, QString *code)
 {
-    const int readers = qMin(kMaxReaders, ProcessorsForServerRows(conn));
     // Ranges of blocks are scanned as ranges from version 14 on; before, each would read the
     // whole table. Nothing here may fail inside the transaction: a failed statement would end it.
     if (readers < 2 || (knownBlocks >= 0 && knownBlocks < 4 * kSpanBlocks) || PQserverVersion(conn) < 140000

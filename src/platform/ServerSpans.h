@@ -37,9 +37,10 @@ bool ReadCopyRows(pg_conn *conn, const std::function<bool(QByteArray &&)> &chunk
 // whole lines as make made it on the thread that read it. Not tried outside a repeatable read
 // transaction of conn, after the transaction wrote (its own rows would be missing on the
 // others), for a small table, on a server that cannot scan a range of blocks, or when no
-// other connection could be had. knownBlocks, the table's size when the caller knows it
-// (else -1), spares a small table the server's answer.
-ServerSpans CopyServerSpans(pg_conn *conn, const QString &quotedTable, const QString &selectList, qint64 knownBlocks,
+// other connection could be had; on as many connections as readers (ProcessorsForServerRows).
+// knownBlocks, the table's size when the caller knows it (else -1), spares a small table the
+// server's answer.
+ServerSpans CopyServerSpans(pg_conn *conn, int readers, const QString &quotedTable, const QString &selectList, qint64 knownBlocks,
                             const ChunkPipe::Make &make, const std::function<bool(const QByteArray &)> &out,
                             bool *written, QString *err, QString *code);
 } // namespace DbAdoEngine
