@@ -17,9 +17,10 @@ class clsOrder;
 bool UpdateCrmInfoByOrder(const clsOrder &cOrder, DbAdo &db);
 
 // A front-desk payment row's amount (column TotalPrice or TotalSumHK of Hotel_SFB, alias the
-// table's alias or empty) counted once: a settlement put on account and paid later keeps the
-// amount it put on account (GZMoney) as written, but once paid (its state "已结账") that
-// amount is the later payment's, counted there.
+// table's alias or empty) counted once. A debt paid now keeps its row as written and its
+// receipt charges nothing; account sets of earlier versions marked the debt's row paid
+// (state "已结账") and charged what was on account (GZMoney) on the later payment, so such a
+// row counts without it.
 QString HotelPaidOnceSql(const QString &column, const QString &alias = QString());
 
 // A member's stored-value balance, points, consumption and card consumption from its

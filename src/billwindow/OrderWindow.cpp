@@ -488,7 +488,7 @@ bool DebitEqualsCredit(const QList<QVariantMap> &lines, int digits)
         credit += Vb::Val(Vb::CStr(row.value(QStringLiteral("CreditMoney"))));
     }
     // Sums of decimal amounts differ in the last binary digits: compare the money.
-    return Vb::RoundMoney(debit, digits) == Vb::RoundMoney(credit, digits);
+    return Money::Round(debit, digits) == Money::Round(credit, digits);
 }
 
 bool OrderWindow::ProcSaveOrder(bool bAddNew)

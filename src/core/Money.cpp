@@ -15,7 +15,7 @@ constexpr double kPow10[kMaxDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 
 int Kept(int digits) { return std::clamp(digits, 0, kMaxDecimals); }
 
-// A rounded amount as whole units of 10^-digits. RoundMoney gives the double nearest the
+// A rounded amount as whole units of 10^-digits. Vb::Round gives the double nearest the
 // rounded decimal, so the scaled value is within a rounding error of a whole number; amounts
 // past what 64 bits hold stop at the limit instead of wrapping.
 qint64 Scaled(double rounded, int digits)
@@ -48,7 +48,7 @@ double Round(double value, int digits)
 {
     if (!std::isfinite(value))
         return 0;
-    const double r = Vb::RoundMoney(value, Kept(digits));
+    const double r = Vb::Round(value, Kept(digits));
     return r == 0 ? 0.0 : r;  // no negative zero: -0.001 is "0.00", not "-0.00"
 }
 

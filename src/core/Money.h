@@ -1,9 +1,9 @@
 #pragma once
 // Money as the whole program stores, compares and shows it: amounts rounded to the account
-// set's money decimals ("MoneyLen") by one rule, half away from zero decided on the decimal
-// value (2.675 is 2.68, -0.005 is -0.01, 1.005 is 1.01), as Vb::RoundMoney rounds. Bill
-// lines, the settlement, the handover and the reports round every amount through here,
-// never through a text of the amount nor through Basic's half-to-even Round.
+// set's money decimals ("MoneyLen") by one rule, half to the even digit decided on the
+// decimal value, not on the binary double (2.665 is 2.66, 2.675 is 2.68, 0.125 is 0.12,
+// -3.445 is -3.44). Bill lines, the settlement, the handover and the reports round every
+// amount through here, never through a text of the amount nor through Vb::Round directly.
 //
 // An amount at MoneyLen decimals is also a whole number of units of its last decimal
 // (cents at two), so that sums compare exactly; the cents functions stay for the callers

@@ -65,7 +65,7 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     const ComboItems modes = CmbListFor(QStringLiteral("skmode")).items;
     if (!modes.isEmpty())
         m_work.SKMode = modes.first().text;
-    const QString depositMode = depositsMode(db);
+    const QString depositMode = m_prep.Deposit > 0 ? DepositsMode(db, m_prep.Bills) : QString();
     if (!depositMode.isEmpty() &&
         std::any_of(modes.cbegin(), modes.cend(), [&](const ComboItem &m) { return m.text == depositMode; }))
         m_work.SKMode = depositMode;
@@ -236,27 +236,6 @@ bool HotelSettle::FillMember(DbAdo &db, const QString &code)
     takeMemberDiscount(db, *rs);
     CardCode = m_work.CustomerCode;
     return true;
-}
-
-QString HotelSettle::depositsMode(DbAdo &db) const
-{
-    if (m_prep.Deposit <= 0 || m_prep.Bills.isEmpty())
-        return QString();
-    QStringList marks;
-    QVariantList codes;
-    for (const clsHotelPtr &b : m_prep.Bills) {
-        marks << QStringLiteral("?");
-        codes << b->BillCode;
-    }
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Distinct Coalesce(SKMode,'') From Hotel_YJGL Where RelBillCode In (") +
-                                                 marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                             codes);
-    QSet<QString> found;
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        const QString mode = Vb::CStr(rs->Fields(0).Value()).trimmed();
-        found.insert(IsCashMode(mode) ? CashMode() : mode);
-    }
-    return found.size() == 1 ? *found.cbegin() : QString();
 }
 
 void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)

@@ -102,7 +102,6 @@ private:
     void readBack(clsHotel &h) const;
     // The one payment mode the deposits of the bills were taken by; empty without deposits
     // or with several modes.
-    QString depositsMode(DbAdo &db) const;
     // The member's own discount (YHAgio) on the lines being settled, with what is due.
     void takeMemberDiscount(DbAdo &db, Recordset &member);
 

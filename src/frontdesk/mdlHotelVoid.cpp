@@ -72,7 +72,7 @@ QString BillsOf(const QString &payment)
 QString WhyNotClaimed(DbAdo &db, const QString &settle, const QString &guest)
 {
     RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select VoidFlag, JSState, GZMoney From Hotel_SFB Where BillCode=?"), {settle});
+        QStringLiteral("Select VoidFlag, JSState, GZMoney, GZPayCode From Hotel_SFB Where BillCode=?"), {settle});
     if (!rs || rs->Eof())
         return QStringLiteral("结账单[") + settle + QStringLiteral("]不存在，可能已被删除，请刷新后再试！");
     const int flag = Vb::CInt(rs->Fields(0).Value());
@@ -81,7 +81,8 @@ QString WhyNotClaimed(DbAdo &db, const QString &settle, const QString &guest)
                QStringLiteral("]已经删除作废（可能其他收银台刚刚删除了该账单），没有重复冲销，请刷新后再试！");
     if (flag == -1 || rs->Fields(1).Text() == kVoided)
         return QStringLiteral("结账单[") + settle + QStringLiteral("]是删除账单时写的冲销记录，不能删除！");
-    if (rs->Fields(1).Text() == QStringLiteral("已结账") && Vb::Val(rs->Fields(2).Text()) != 0)
+    if ((rs->Fields(1).Text() == QStringLiteral("已结账") && Vb::Val(rs->Fields(2).Text()) != 0) ||
+        !rs->Fields(3).Text().isEmpty())
         return QStringLiteral("结账单[") + settle + QStringLiteral("]的挂账已经另行结清，不能删除！");
     // Claimable now, and the guest bill is one it settled: another till settled it again
     // (its payment row replaced) while this one claimed it.
@@ -125,6 +126,7 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set VoidFlag=1, JSState=? Where BillCode=? "
                                             "And Coalesce(VoidFlag,0)=0 And Coalesce(JSState,'')<>? "
                                             "And Not (Coalesce(JSState,'')='已结账' And Coalesce(GZMoney,0)<>0) "
+                                            "And Coalesce(GZPayCode,'')='' "
                                             "And Exists (Select 1 From Hotel_BKKD B Where B.BillCode=? And ") +
                                  BillsOf(QStringLiteral("Hotel_SFB.BillCode")) + QStringLiteral(")"),
                              {kVoided, settle, kVoided, guest}))

@@ -12,6 +12,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
+#include "mdlShift.h"
 #include "mdlOrderTotals.h"
 #include "OrderBatch.h"
 
@@ -59,6 +60,10 @@ bool LoadRows(DbAdo &db, const QString &sql, const QVariantList &params, QList<c
     return true;
 }
 
+// What the guest consumed as the settlement charges it: the one amount the window's header
+// shows too (after line and bill discounts), not the list price before them.
+QString ConsumedCaption(double charged) { return QStringLiteral("消费金额：") + Vb::NumToText(Money::Round(charged)); }
+
 // The place tables of the account set: a settlement frees its places in whichever holds them.
 QList<SqlName> PlaceTables(DbAdo &db)
 {
@@ -88,6 +93,23 @@ static QStringList PaymentColumns(DbAdo &db)
 }
 
 void SetSettleStepHook(std::function<void(const char *)> hook) { Hook() = std::move(hook); }
+
+QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills)
+{
+    if (bills.isEmpty())
+        return QString();
+    QVariantList codes;
+    for (const clsHotelPtr &b : bills)
+        codes << b->BillCode;
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select Distinct Coalesce(SKMode,'') From Hotel_YJGL Where RelBillCode In ") + Marks(codes.size()), codes);
+    QSet<QString> found;
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString mode = Vb::CStr(rs->Fields(0).Value()).trimmed();
+        found.insert(IsCashMode(mode) ? CashMode() : mode);
+    }
+    return found.size() == 1 ? *found.cbegin() : QString();
+}
 
 int SettledPlaceState() { return Vb::Val(JFOptions::Loaded().txtJF[8]) > 0 ? 3 : 0; }
 
@@ -137,7 +159,7 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
         for (const clsHotelPtr &b : prep.Bills)
             prep.Deposit += b->YJMoney;
         prep.DepositKnown = true;
-        prep.Caption = QStringLiteral("消费金额：") + Vb::NumToText(work.TotalSumHK);
+        prep.Caption = ConsumedCaption(work.TotalPrice);
     } else {
         prep.AllowOnAccount = false;
         if (!LoadRows(db, QStringLiteral("Select * From Hotel_BKKD Where RelBillCode=? Order By ID"), {work.BillCode},
@@ -207,6 +229,7 @@ bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel
         total += units;
     }
     work.TotalPrice = Money::FromUnits(total);
+    prep.Caption = ConsumedCaption(work.TotalPrice);
     return true;
 }
 
@@ -339,8 +362,11 @@ bool ClaimBill(Settlement &s)
         return ClaimOpenBills(s);
     if (!s.payingOnAccount)
         return ClaimSettledPayment(s);
-    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set JSState='已结账', SKMode=? Where BillCode=? And JSState='挂账'"),
-                               {s.work.SKMode, s.board.BillCode}))
+    // The debt is claimed by naming its receipt; the row that put it on account keeps its
+    // state, mode and money, so that the shift that wrote it reads the same ever after.
+    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set GZPayCode=? Where BillCode=? And JSState='挂账' "
+                                              "And Coalesce(GZPayCode,'')='' And Coalesce(VoidFlag,0)=0"),
+                               {s.work.BillCode, s.board.BillCode}))
         return s.FailDb();
     if (s.db.RowsAffected() < 1)
         return s.Fail(QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"));
@@ -434,9 +460,22 @@ bool WritePayment(Settlement &s)
     clsHotel &work = s.work;
     work.BillMan = s.billMan;
     work.BillDate = s.now;
+    // A deposit above the bill leaves the chosen mode nothing to take: what goes back goes
+    // the way the deposits came (a card deposit to the card), and from the drawer when they
+    // came in cash or by several modes.
+    if (s.wasOpen && work.JSState == kSettled && work.SSMoney() < 0) {
+        const QString back = DepositsMode(s.db, s.prep.Bills);
+        work.SKMode = back.isEmpty() ? CashMode() : back;
+    }
     QVariantMap row = work.Values(PaymentColumns(s.db));
     row.insert(QStringLiteral("SSMoney"), work.SSMoney());
     row.insert(QStringLiteral("CZKMoney"), Money::Round(s.cardPart));
+    if (s.payingOnAccount) {
+        // The debt's receipt: the money this till takes now. What was charged stays with
+        // the settlement that put it on account, on its own date.
+        row.insert(QStringLiteral("TotalPrice"), 0.0);
+        row.insert(QStringLiteral("TotalSumHK"), 0.0);
+    }
     if (work.JSState == kOnAccount && !s.debtor.trimmed().isEmpty())
         row.insert(QStringLiteral("Customer"), s.debtor.trimmed());
     QString code = work.BillCode;

@@ -51,6 +51,11 @@ bool PrepareSettle(DbAdo &db, clsHotel &work, int moduleId, const QString &billM
 // payment of a bill settled before, whose lines are not settled again.
 bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel &board, double agio);
 
+// The one payment mode the deposits of the bills were all taken by (cash for a deposit
+// without a mode), or empty when they have none or came by several modes: money they leave
+// over goes back the way it came.
+QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills);
+
 // The state settled places take: 3 (cleaning) when the option txtJF8 is above 0, else 0.
 int SettledPlaceState();
 

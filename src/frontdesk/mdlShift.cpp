@@ -156,8 +156,9 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
 {
     Takings t;
     QVariantList params{begin, end};
-    // What was put on account and paid later counts as charged on the later payment only;
-    // the settlement that put it there still shows what it left owing on its own date.
+    // What was put on account counts as charged on the settlement that put it there, which
+    // shows what it left owing on its own date; paying it later is a receipt of the till that
+    // takes it, money taken and nothing charged.
     // The money that moved counts voided payments and their reversals both, each on its own
     // date, so that they cancel out within the period, as the drawer saw them; the bills
     // settled and the receipts count live rows only (a voided bill counts nowhere: neither

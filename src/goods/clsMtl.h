@@ -11,7 +11,7 @@
 //   auxiliary quantities is set; CJPrice = OriginPrice x a after any price setter (a is
 //   Agio, or 1 when Agio is 0); Price reads CJPrice x (1 + Cess / 100).
 //
-// Money: the line sums are rounded once, through core/Money (half away from zero on the
+// Money: the line sums are rounded once, through core/Money (half to the even digit on the
 // decimal value, as the settlement rounds), to the account set's "MoneyLen" decimals before
 // anybody stores, shows or adds them up; prices and quantities are never rounded here.
 

@@ -417,17 +417,6 @@ double Round(double value, int digits)
     return DecimalValue(RoundDecimal(ToDecimal(value), digits, Tie::Even));
 }
 
-double RoundMoney(double value, int digits)
-{
-    if (!std::isfinite(value))
-        return value;
-    if (value == 0)
-        return 0.0;
-    if (AlreadyRounded(value, digits))
-        return value;
-    return DecimalValue(RoundDecimal(ToDecimal(value), digits, Tie::AwayFromZero));
-}
-
 double Int(double value)
 {
     return std::floor(value);

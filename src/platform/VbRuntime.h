@@ -26,8 +26,6 @@ bool CBool(const QVariant &v);
 // Round to digits decimals, half to even as Basic's Round does, decided on the decimal
 // text of the value (so 2.675 is 2.675, not 2.67499999...).
 double Round(double value, int digits = 0);
-// Money rounding: half away from zero on the decimal value, to digits decimals.
-double RoundMoney(double value, int digits = 2);
 double Int(double value);   // floor
 double Fix(double value);   // toward zero
 bool IsNumeric(const QVariant &v);

@@ -141,9 +141,9 @@ private slots:
         QTest::addColumn<double>("due");
         QTest::addColumn<double>("change");
         QTest::newRow("plain") << 100.0 << 87.5 << 12.5;
-        QTest::newRow("half away from zero, even below") << 1.125 << 1.0 << 0.13;
-        QTest::newRow("half away from zero, odd below") << 1.375 << 1.0 << 0.38;
-        QTest::newRow("short on a tie") << 1.0 << 1.125 << -0.13;
+        QTest::newRow("half to even, even below") << 1.125 << 1.0 << 0.12;
+        QTest::newRow("half to even, odd below") << 1.375 << 1.0 << 0.38;
+        QTest::newRow("short on a tie") << 1.0 << 1.125 << -0.12;
         QTest::newRow("short") << 50.0 << 80.0 << -30.0;
     }
     void change()

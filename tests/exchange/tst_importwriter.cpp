@@ -69,7 +69,7 @@ private slots:
     // Values by the field's kind, bound: a quote or statement text in a cell is stored as
     // written; a key that names no field of the table is passed over; IDs follow the
     // largest one; ObjID and GroupID take the chosen group; a whole-number field holds the
-    // number rounded half away from zero on both engines.
+    // number rounded half to even on both engines.
     void writesRows_data() { TestDb::AddKinds(); }
     void writesRows()
     {

@@ -57,7 +57,7 @@ private slots:
         QTest::newRow("on account, deposit returned") << "挂账" << "" << 100.0 << 50.0 << 30.0 << 1 << 70.0 << -70.0;
         QTest::newRow("free by mode") << "" << "免费" << 100.0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
         QTest::newRow("returned") << "退单" << "现金" << 100.0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
-        QTest::newRow("half away from zero") << "" << "现金" << 10.125 << 0.0 << 0.0 << 0 << 10.13 << -10.13;
+        QTest::newRow("half to even") << "" << "现金" << 10.125 << 0.0 << 0.0 << 0 << 10.12 << -10.12;
     }
     // Line pricing and the settlement round money by one rule, at the account set's money
     // decimals: a line of one at an amount on a tie charges what the settlement asks for
@@ -68,17 +68,17 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("rounded");
         QTest::newRow("2: 2.675") << 2 << 2.675 << 2.68;
-        QTest::newRow("2: 1.005") << 2 << 1.005 << 1.01;
-        QTest::newRow("2: 0.125") << 2 << 0.125 << 0.13;
+        QTest::newRow("2: 1.005") << 2 << 1.005 << 1.0;
+        QTest::newRow("2: 0.125") << 2 << 0.125 << 0.12;
         QTest::newRow("2: -2.675") << 2 << -2.675 << -2.68;
-        QTest::newRow("2: -0.125") << 2 << -0.125 << -0.13;
+        QTest::newRow("2: -0.125") << 2 << -0.125 << -0.12;
         QTest::newRow("3: 2.6755") << 3 << 2.6755 << 2.676;
-        QTest::newRow("3: 1.0005") << 3 << 1.0005 << 1.001;
-        QTest::newRow("3: 0.0125") << 3 << 0.0125 << 0.013;
+        QTest::newRow("3: 1.0005") << 3 << 1.0005 << 1.0;
+        QTest::newRow("3: 0.0125") << 3 << 0.0125 << 0.012;
         QTest::newRow("3: -2.6755") << 3 << -2.6755 << -2.676;
-        QTest::newRow("1: 0.25") << 1 << 0.25 << 0.3;
-        QTest::newRow("0: 2.5") << 0 << 2.5 << 3.0;
-        QTest::newRow("0: -0.5") << 0 << -0.5 << -1.0;
+        QTest::newRow("1: 0.25") << 1 << 0.25 << 0.2;
+        QTest::newRow("0: 2.5") << 0 << 2.5 << 2.0;
+        QTest::newRow("0: -1.5") << 0 << -1.5 << -2.0;
     }
     void lineAndSettlementAgree()
     {

@@ -148,8 +148,8 @@ private slots:
     }
 
     // A bill's totals are its lines added up and rounded once to the account set's money
-    // decimals, half away from zero as the settlement rounds: 1 + 0.125 is 1.13 at two
-    // decimals, 1 + 0.0125 is 1.013 at three; the place's total the same.
+    // decimals, half to the even digit as the settlement rounds: 1 + 0.125 is 1.12 at two
+    // decimals, 1 + 0.0125 is 1.012 at three; the place's total the same.
     void billTotalsAtMoneyDecimals_data()
     {
         QTest::addColumn<int>("kind");
@@ -158,8 +158,8 @@ private slots:
         QTest::addColumn<double>("total");
         for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
             const char *engine = kind == TestDb::Local ? "local" : "server";
-            QTest::addRow("%s, two decimals", engine) << kind << 2 << 0.125 << 1.13;
-            QTest::addRow("%s, three decimals", engine) << kind << 3 << 0.0125 << 1.013;
+            QTest::addRow("%s, two decimals", engine) << kind << 2 << 0.125 << 1.12;
+            QTest::addRow("%s, three decimals", engine) << kind << 3 << 0.0125 << 1.012;
         }
     }
     void billTotalsAtMoneyDecimals()

@@ -274,8 +274,8 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 1);
     }
 
-    // At three money decimals the settlement keeps them, as the lines do: a drink at 0.0125
-    // charges 0.013, and the bills and the payment store 436.013, not its cents.
+    // At three money decimals the settlement keeps them, as the lines do: a drink at 0.0135
+    // charges 0.014, and the bills and the payment store 436.014, not its cents.
     void settleAtThreeDecimals_data() { TestDb::AddKinds(); }
     void settleAtThreeDecimals()
     {
@@ -291,17 +291,17 @@ private slots:
         for (const clsMtlPtr &m : s.prep.Lines)
             if (m->Code == "D1") {
                 m->SetAmount(1);
-                m->SetOriginPrice(0.0125);
+                m->SetOriginPrice(0.0135);
                 m->IsSaved = false;
-                QCOMPARE(m->SumP(), 0.013);
+                QCOMPARE(m->SumP(), 0.014);  // a tie at three decimals, to the even digit
             }
-        s.work.TotalPrice = 168 + 168 + 100 + 0.013;
+        s.work.TotalPrice = 168 + 168 + 100 + 0.014;
         s.work.BKZFMoney = s.work.SSMoney();
         QVERIFY(CheckSettle(db, s.work, "0", QString()));
         QVERIFY2(SettleHotel(db, s.work, s.board, s.prep, "收银员", &error), qPrintable(error));
-        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 436.013);
-        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where Code='102'").toDouble(), 168.013);
-        QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_BKKD").toDouble(), 436.013);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 436.014);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD Where Code='102'").toDouble(), 168.014);
+        QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_BKKD").toDouble(), 436.014);
     }
 
     // The card pays exactly the amount due after the deposit; a card that does not cover it
@@ -446,7 +446,11 @@ private slots:
         p.work.BKZFMoney = p.work.SSMoney();
         QCOMPARE(p.work.BKZFMoney, 400.0);
         QVERIFY2(SettleHotel(db, p.work, p.board, p.prep, "收银员", &error), qPrintable(error));
-        QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB Where BillCode=?", {first}).toString(), QStringLiteral("已结账"));
+        // The row that put it on account stays as written and names the payment that paid it.
+        QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB Where BillCode=?", {first}).toString(), QStringLiteral("挂账"));
+        QCOMPARE(Scalar(db, "Select GZPayCode From Hotel_SFB Where BillCode=?", {first}).toString(), p.work.BillCode);
+        QCOMPARE(Scalar(db, "Select SKMode From Hotel_SFB Where BillCode=?", {p.work.BillCode}).toString(),
+                 QStringLiteral("储值卡扣除"));
         QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 600.0);
         // Paid once: a second attempt finds nothing on account.
         QVERIFY(!SettleHotel(db, p.work, p.board, p.prep, "收银员", &error));

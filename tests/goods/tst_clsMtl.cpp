@@ -127,7 +127,7 @@ private slots:
     }
 
     // The line arithmetic: every sum a bill, the front desk and the reports add up. Money
-    // sums are rounded once per line on their decimal value, halves away from zero.
+    // sums are rounded once per line on their decimal value, halves to the even digit.
     void lineSums_data()
     {
         QTest::addColumn<int>("moneyLen");
@@ -154,14 +154,14 @@ private slots:
                                                       << QList<double>{9.00099, -27, -1.5, -30, -4.8, -27, 0};
         QTest::newRow("two boxes of 24") << 2 << "箱=24" << 2.0 << 48.0 << 2.5 << 1.0 << 0.0 << 1.5
                                          << QList<double>{2.5, 120, 0, 120, 0, 48, 72};
-        QTest::newRow("half away from zero, even below") << 2 << "" << 0.0 << 1.0 << 10.125 << 1.0 << 0.0 << 0.0
-                                                         << QList<double>{10.125, 10.13, 0, 10.13, 0, 10.13, 0};
-        QTest::newRow("half away from zero, odd below") << 2 << "" << 0.0 << 1.0 << 10.375 << 1.0 << 0.0 << 0.0
+        QTest::newRow("half to even, even below") << 2 << "" << 0.0 << 1.0 << 10.125 << 1.0 << 0.0 << 0.0
+                                                  << QList<double>{10.125, 10.12, 0, 10.12, 0, 10.12, 0};
+        QTest::newRow("half to even, odd below") << 2 << "" << 0.0 << 1.0 << 10.375 << 1.0 << 0.0 << 0.0
                                           << QList<double>{10.375, 10.38, 0, 10.38, 0, 10.38, 0};
         QTest::newRow("decimal value, not the double") << 2 << "" << 0.0 << 1.0 << 2.675 << 1.0 << 0.0 << 0.0
                                                        << QList<double>{2.675, 2.68, 0, 2.68, 0, 2.68, 0};
         QTest::newRow("rounded once per line") << 2 << "" << 0.0 << 3.0 << 0.335 << 1.0 << 17.0 << 0.0
-                                               << QList<double>{0.39195, 1.18, 0.17, 1.01, 0, 1.18, 0};
+                                               << QList<double>{0.39195, 1.18, 0.17, 1.0, 0, 1.18, 0};
         QTest::newRow("whole yuan") << 0 << "" << 0.0 << 3.0 << 2.5 << 1.0 << 0.0 << 0.0
                                     << QList<double>{2.5, 8, 0, 8, 0, 8, 0};
     }
@@ -207,7 +207,9 @@ private slots:
         m.CusVal2 = 1;
         m.JF = 2.5;
         m.PriceNew = 11;
-        QCOMPARE(m.SumPEx(), 41.01);  // 40 + 1.005 rounded once: 41.005 -> 41.01
+        QCOMPARE(m.SumPEx(), 41.0);  // 40 + 1.005 rounded once: 41.005 -> 41.00, to the even digit
+        m.CusVal1 = 0.015;
+        QCOMPARE(m.SumPEx(), 41.02);  // 41.015 -> 41.02, to the even digit
         QCOMPARE(m.SumJF(), 10.0);
         QCOMPARE(m.SumDiffPrice(), 4.0);
         m.CostPrice = 0;

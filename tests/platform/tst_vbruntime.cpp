@@ -82,30 +82,27 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("digits");
         QTest::addColumn<double>("round");
-        QTest::addColumn<double>("money");
-        QTest::newRow("2.675 decided on the decimal text") << 2.675 << 2 << 2.68 << 2.68;
-        QTest::newRow("2.665 half to even vs away") << 2.665 << 2 << 2.66 << 2.67;
-        QTest::newRow("1.005") << 1.005 << 2 << 1.0 << 1.01;
-        QTest::newRow("2.5 whole") << 2.5 << 0 << 2.0 << 3.0;
-        QTest::newRow("negative half") << -2.345 << 2 << -2.34 << -2.35;
-        QTest::newRow("carry through nines") << 9.995 << 2 << 10.0 << 10.0;
-        QTest::newRow("binary noise") << 0.1 + 0.2 << 2 << 0.3 << 0.3;
-        QTest::newRow("below half") << 1.234 << 2 << 1.23 << 1.23;
-        QTest::newRow("small to zero") << 0.004 << 2 << 0.0 << 0.0;
-        QTest::newRow("more digits than kept") << 1.5 << 4 << 1.5 << 1.5;
-        QTest::newRow("already at its decimals") << 12.35 << 2 << 12.35 << 12.35;
-        QTest::newRow("large, at its decimals") << 1234567890123.45 << 2 << 1234567890123.45 << 1234567890123.45;
-        QTest::newRow("beyond 15 digits: the text decides") << 12345678901234.56 << 2 << 12345678901234.6 << 12345678901234.6;
-        QTest::newRow("a hair above a cent") << 0.07 + 1e-12 << 2 << 0.07 << 0.07;
+        QTest::newRow("2.675 decided on the decimal text") << 2.675 << 2 << 2.68;
+        QTest::newRow("2.665 half to even") << 2.665 << 2 << 2.66;
+        QTest::newRow("1.005") << 1.005 << 2 << 1.0;
+        QTest::newRow("2.5 whole") << 2.5 << 0 << 2.0;
+        QTest::newRow("negative half") << -2.345 << 2 << -2.34;
+        QTest::newRow("carry through nines") << 9.995 << 2 << 10.0;
+        QTest::newRow("binary noise") << 0.1 + 0.2 << 2 << 0.3;
+        QTest::newRow("below half") << 1.234 << 2 << 1.23;
+        QTest::newRow("small to zero") << 0.004 << 2 << 0.0;
+        QTest::newRow("more digits than kept") << 1.5 << 4 << 1.5;
+        QTest::newRow("already at its decimals") << 12.35 << 2 << 12.35;
+        QTest::newRow("large, at its decimals") << 1234567890123.45 << 2 << 1234567890123.45;
+        QTest::newRow("beyond 15 digits: the text decides") << 12345678901234.56 << 2 << 12345678901234.6;
+        QTest::newRow("a hair above a cent") << 0.07 + 1e-12 << 2 << 0.07;
     }
     void rounding()
     {
         QFETCH(double, value);
         QFETCH(int, digits);
         QFETCH(double, round);
-        QFETCH(double, money);
         QCOMPARE(Vb::Round(value, digits), round);
-        QCOMPARE(Vb::RoundMoney(value, digits), money);
     }
 
     void intAndFix()

@@ -227,7 +227,9 @@ private slots:
         if (paidLater) {
             At(15, 30);
             QVERIFY2(PayOnAccount(db, &error), qPrintable(error));
-            QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where JSState='挂账'"), 0.0);
+            // The debt is paid: no longer listed as owed, while its row stays as written.
+            QCOMPARE(Money(db, "Select Count(*) From v_HotelGZ"), 0.0);
+            QCOMPARE(Money(db, "Select Count(*) From Hotel_SFB Where JSState='挂账'"), 1.0);
             // The member's consumption: the stay counts once, paid or not.
             QCOMPARE(Money(db, "Select TotalXF From Member Where Code='M1'"), memberBefore);
             QVERIFY(memberBefore >= stay401);

@@ -1,0 +1,298 @@
+// Two cashiers on two shifts of one day, through the real board, bill windows, settlement,
+// on-account manager, handover and rankings, on both engines, with amounts that end on half a
+// cent: every figure equals the hand tally, each amount rounded half to the even digit.
+//
+// Admin's shift: a deposit of 100 in cash on A01, whose bill of 10.50 (five cokes at 0.533
+// make 2.665, which is 2.66) the guest settles "by bank card": the card takes nothing and the
+// drawer gives back 89.50. A02's bill (three beers at 8 and a towel of 0.25 at half price,
+// 0.125, which is 0.12) goes on account. A03 pays five cokes at 0.535 (2.675, which is 2.68)
+// in cash. The shift is handed over to 小李, picked from the list. 小李 pays A02's debt in cash
+// at the on-account manager and settles A04 (1.445, which is 1.44) in cash: Admin's shift
+// reads the same afterwards, and the day's rankings count each payment row they add.
+
+#include "../frontdesk/FrontdeskDay.h"
+#include "PasswordHash.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
+#include "dlgHotelJBGL.h"
+#include "dlgOrderMng.h"
+#include "mdlRptFrame.h"
+#include "mdlRptHotel.h"
+#include "clsPayKinds.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace
+{
+using namespace FdTest;
+
+const QDate kDay(2024, 3, 11);
+
+// The takings of [from, to) as "mode:deposits/settled/taken/on account/receipts/payments".
+QStringList TakingsText(DbAdo &db, const QTime &from, const QTime &to)
+{
+    Takings t;
+    QString error;
+    if (!LoadTakings(db, QString(), QDateTime(kDay, from), QDateTime(kDay, to), &t, &error))
+        return {error};
+    QStringList out;
+    for (const TakingsRow &r : t.rows)
+        out << QStringLiteral("%1:%2/%3/%4/%5/%6/%7")
+                   .arg(r.mode, Vb::NumToText(r.deposits), Vb::NumToText(r.settled), Vb::NumToText(r.Taken()),
+                        Vb::NumToText(r.onAccount))
+                   .arg(r.receipts)
+                   .arg(r.payments);
+    return out;
+}
+
+// The handover window as the board's button opens it: the successor picked from the list,
+// the password typed, the handover started. Its table and the amount handed in, as shown.
+struct Handover
+{
+    bool driven = false;
+    QString handedIn;
+    QStringList table;
+    QString successorShown;
+};
+
+Handover HandOver(Day &d, const QString &successor, const char *password)
+{
+    Handover h;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<dlgHotelJBGL *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        h.driven = true;
+        QTableWidget *grid = dlg->TakingsGrid();
+        for (int r = 0; grid && r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+            h.table << cells.join(QLatin1Char(','));
+        }
+        // The successor picked from the box's list with the mouse.
+        auto *box = dlg->findChild<QComboBox *>();
+        const int index = box ? box->findText(successor) : -1;
+        if (index >= 0) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+            QAbstractItemView *list = box->view();
+            const QRect item = list->visualRect(list->model()->index(index, box->modelColumn()));
+            QTest::mouseMove(list->viewport(), item.center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        }
+        h.successorShown = dlg->Successor();
+        for (QLineEdit *e : dlg->findChildren<QLineEdit *>())
+            if (e->echoMode() == QLineEdit::Password)
+                e->setText(QString::fromUtf8(password));
+        h.handedIn = dlg->Field(4)->text();
+        dlg->SaveSetting();
+        dlg->accept();
+    });
+    d.board->ToolbarClick("jbgl");
+    return h;
+}
+
+}  // namespace
+
+class TestTwoTills : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void day_data() { TestDb::AddKinds(); }
+    void day()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        DbAdo &db = d.db;
+        StartFrontDesk(d);
+        RegisterOrderMngOpener();
+        QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) "
+                                    "Values (60, 1, 60, ?, ?, ?)",
+                                    {QStringLiteral("小李"), QStringLiteral("小李"), HashPassword("123")}));
+        d.board = std::make_unique<frmHotel>();
+        d.board->resize(1280, 800);
+        d.board->show();
+
+        // Admin opens four hand tags.
+        for (const char *code : {"A01", "A02", "A03", "A04"}) {
+            dlgOrder *w = d.Command(QString::fromUtf8(code), 1162, QString());
+            QVERIFY2(w, code);
+            Day::SetField(w, "Customer", QStringLiteral("客人"));
+            if (QCheckBox *follow = w->findChild<QCheckBox *>("chkRelOper"))
+                follow->setChecked(false);
+            CONFIRM(d, w, 0);
+        }
+        const QString a1 = d.Bill("A01"), a2 = d.Bill("A02"), a3 = d.Bill("A03"), a4 = d.Bill("A04");
+        d.At(9, 10);
+        {
+            dlgOrder *w = d.Command("A01", 1165, QString());
+            QVERIFY(w);
+            Day::SetField(w, "YJMoney", "100");
+            CONFIRM(d, w, 0);
+        }
+        d.At(9, 20);
+        // The lines as the entry takes them; a line at a discount as the cashier gives it.
+        const auto consume = [&](const QString &code, const QList<clsMtlPtr> &lines, double agio = 1) {
+            dlgOrder *w = d.Command(code, 1164, QString());
+            QVERIFY(w);
+            for (const clsMtlPtr &m : lines)
+                w->LineEntry()->Lines().InsertMtl(m, true, [&](const clsMtlPtr &line) {
+                    if (m == lines.last() && agio != 1)
+                        line->SetAgio(agio);
+                });
+            CONFIRM(d, w, 0);
+        };
+        consume("A01", {Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 5, 0.533),
+                        Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 7.84)});
+        consume("A02", {Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 3, 8),
+                        Goods("Y01", QStringLiteral("毛巾"), clsMtl::mtGoods, 1, 0.25)},
+                0.5);
+        consume("A03", {Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 5, 0.535)});
+        consume("A04", {Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 1.445)});
+        QCOMPARE(d.BillTotal(a1), 10.5);
+        QCOMPARE(d.BillTotal(a2), 24.12);
+        QCOMPARE(d.BillTotal(a3), 2.68);
+        QCOMPARE(d.BillTotal(a4), 1.44);
+        CHECK_TOTALS(d);
+
+        // A01 "by bank card" over its cash deposit: the change is cash, the card took nothing.
+        d.At(10, 0);
+        {
+            dlgOrder *w = d.Command("A01", 1166, QString());
+            QVERIFY(w);
+            // One amount: what the settlement charges.
+            QCOMPARE(w->findChild<HotelSettlePane *>()->FlagLabel()->text(), QStringLiteral("消费金额：10.5"));
+            QCOMPARE(Day::Field(w, "ZLMoney"), QStringLiteral("89.5"));
+            w->Header().Items().GetItem("SKMode")->cmbBox->setCurrentText(QStringLiteral("银行卡"));
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.Payment(a1), (QStringList{"10.5", "100", "-89.5", "0", "0", "现金", "已结账"}));
+        d.At(10, 30);
+        {
+            dlgOrder *w = d.Command("A02", 1166, QString());
+            QVERIFY(w);
+            w->findChild<HotelSettlePane *>()->KindBox(clsPayKinds::GZ)->click();
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.Payment(a2), (QStringList{"24.12", "0", "0", "0", "24.12", "现金", "挂账"}));
+        d.At(10, 40);
+        {
+            dlgOrder *w = d.Command("A03", 1166, QString());
+            QVERIFY(w);
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.Payment(a3), (QStringList{"2.68", "0", "2.68", "0", "0", "现金", "已结账"}));
+
+        // Admin hands over at 11:00: the drawer holds 100 - 89.50 + 2.68 = 13.18, the card
+        // terminal nothing; the header, the table and the drawer agree.
+        d.At(11, 0);
+        const QStringList firstShift{QStringLiteral("现金:100/-86.82/13.18/24.12/3/3")};
+        QCOMPARE(TakingsText(db, QTime(0, 0), QTime(11, 0)), firstShift);
+        Handover first = HandOver(d, QStringLiteral("小李"), "123");
+        QVERIFY(first.driven);
+        QCOMPARE(first.successorShown, QStringLiteral("小李"));
+        QCOMPARE(first.handedIn, QStringLiteral("13.18"));
+        QCOMPARE(first.table, (QStringList{"现金,100.00,-86.82,0.00,13.18,0.00,24.12", "合计,100.00,-86.82,0.00,13.18,0.00,24.12"}));
+        QCOMPARE(gUserName, QStringLiteral("小李"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 1);
+        QCOMPARE(Money(db, "Select SJMoney From Hotel_JBGL"), 13.18);
+
+        // 小李 pays A02's debt in cash at the on-account manager.
+        d.At(11, 30);
+        const QString debt = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {a2}).toString();
+        {
+            d.board->WinCmdMsg(1179);
+            dlgOrderMng *list = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<dlgOrderMng *>(w); m && m->isVisible())
+                    list = m;
+            QVERIFY(list);
+            // The list goes with this test's account set, whatever the test's outcome.
+            const auto closeList = qScopeGuard([list = QPointer<dlgOrderMng>(list)] { delete list.data(); });
+            list->dtpStart->setDate(kDay);
+            list->dtpEnd->setDate(kDay.addDays(1));
+            list->LoadGridGroup();
+            FlexGrid &rows = list->grdLeft;
+            int row = -1;
+            for (int r = rows.FixedRows(); r < rows.Rows(); ++r)
+                if (rows.TextMatrix(r, rows.ColIndex("BillCode")) == debt)
+                    row = r;
+            QVERIFY2(row > 0, qPrintable(debt));
+            rows.SetRow(row);
+            list->ButtonClick(QStringLiteral("bkjz"));
+            dlgOrder *w = BillWindow();
+            QVERIFY(w);
+            QCOMPARE(Day::Field(w, "BKZFMoney"), QStringLiteral("24.12"));
+            CONFIRM(d, w, 0);
+        }
+        // The debt's row stays as Admin's shift wrote it; the receipt is 小李's.
+        QCOMPARE(d.Payment(a2), (QStringList{"24.12", "0", "0", "0", "24.12", "现金", "挂账"}));
+        QCOMPARE(Scalar(db, "Select BillMan From Hotel_SFB Where BillCode=?", {debt}).toString(), QStringLiteral("Admin"));
+        const QString receipt = Scalar(db, "Select GZPayCode From Hotel_SFB Where BillCode=?", {debt}).toString();
+        QVERIFY(!receipt.isEmpty());
+        RecordsetPtr rs = db.OpenRecordsetParams("Select BillMan, SKMode, JSState, SSMoney, TotalPrice From Hotel_SFB Where BillCode=?",
+                                                 {receipt});
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Fields(0).Text(), QStringLiteral("小李"));
+        QCOMPARE(rs->Fields(1).Text(), QStringLiteral("现金"));
+        QCOMPARE(rs->Fields(2).Text(), QStringLiteral("已结账"));
+        QCOMPARE(Vb::Val(rs->Fields(3).Text()), 24.12);
+        QCOMPARE(Vb::Val(rs->Fields(4).Text()), 0.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From v_HotelGZ").toInt(), 0);
+        // The history lists the bill as Admin settled it: on account.
+        QCOMPARE(Scalar(db, "Select SKMode From v_HotelHistory Where KDBillCode=?", {a2}).toString(), QStringLiteral("挂账"));
+        QCOMPARE(Scalar(db, "Select BillMan From v_HotelHistory Where KDBillCode=?", {a2}).toString(), QStringLiteral("Admin"));
+        d.At(12, 0);
+        {
+            dlgOrder *w = d.Command("A04", 1166, QString());
+            QVERIFY(w);
+            CONFIRM(d, w, 0);
+        }
+        QCOMPARE(d.Payment(a4), (QStringList{"1.44", "0", "1.44", "0", "0", "现金", "已结账"}));
+
+        // Admin's shift reads as it was handed over; 小李's took the debt and A04.
+        QCOMPARE(TakingsText(db, QTime(0, 0), QTime(11, 0)), firstShift);
+        QCOMPARE(TakingsText(db, QTime(11, 0), QTime(13, 0)), QStringList{QStringLiteral("现金:0/25.56/25.56/0/2/2")});
+        d.At(13, 0);
+        Handover second = HandOver(d, QStringLiteral("Admin"), "");
+        QVERIFY(second.driven);
+        QCOMPARE(second.successorShown, QStringLiteral("Admin"));
+        QCOMPARE(second.handedIn, QStringLiteral("25.56"));
+        QCOMPARE(Money(db, "Select SJMoney From Hotel_JBGL Where ID=(Select Max(ID) From Hotel_JBGL)"), 25.56);
+
+        // The day's rankings by payment mode: the charged money once, on the day it was
+        // charged (10.50 + 24.12 + 2.68 + 1.44), the cash taken the same, and each count the
+        // rows its sums add: the five payment rows, the six that took or gave back money.
+        RptArgs a;
+        a.db = &db;
+        a.SetDays(kDay, kDay);
+        QVariantMap parms;
+        a.params = &parms;
+        QString error;
+        QVERIFY2(AnlyHotelPHB(a, &error), qPrintable(error));
+        rs = db.OpenRecordset("Select Name, SumCount, SumPrice, YJMoney, SSMoney, GZMoney, SKMoney From " +
+                              RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Order By OrderNo");
+        QStringList modes;
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            QStringList cells{rs->Fields(0).Text()};
+            for (int i = 1; i < 7; ++i)
+                cells << Vb::NumToText(Vb::Val(rs->Fields(i).Text()));
+            modes << cells.join(QLatin1Char(','));
+        }
+        QCOMPARE(modes, (QStringList{"现金,5,38.74,100,-61.26,24.12,38.74", "合计,5,38.74,100,-61.26,24.12,38.74"}));
+        QVERIFY2(AnlyHotelTakingsChart(a, &error), qPrintable(error));
+        QCOMPARE(Money(db, "Select SumCount From " + RptWorkTable(db, "Anly_Hotel_PHB_O", 0) + " Where Name='现金'"), 5.0);
+    }
+};
+
+QTEST_MAIN(TestTwoTills)
+#include "tst_twotills.moc"
