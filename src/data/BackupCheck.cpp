@@ -29,7 +29,6 @@ const QByteArray kDumpHead = "-- PostgreSQL database dump";
 const QByteArray kDumpEnd = "-- PostgreSQL database dump complete";
 
 QString notABackup() { return QStringLiteral("备份文件无法读取：文件不是本系统的备份文件"); }
-QString incomplete() { return Incomplete(); }
 QString badLine(qint64 lineNo, const QString &why)
 {
     return QStringLiteral("备份文件格式不正确：第 %1 行%2，不能恢复").arg(lineNo).arg(why);
@@ -296,7 +295,7 @@ QString TextStructure::Finish() const
 {
     if (m_first)
         return notABackup();
-    return m_inData || !m_ended ? incomplete() : QString();
+    return m_inData || !m_ended ? Incomplete() : QString();
 }
 
 namespace

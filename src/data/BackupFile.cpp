@@ -598,8 +598,8 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
     return QString();
 }
 
-// The most deflate makes of a byte: a member of 1,032 bytes at best per 1,062,000 bytes held
-// (258 bytes a code of one bit or two), whatever else the stream holds.
+// Deflate's best: 258 bytes repeated for a code of about two bits, so no gzip stream unpacks
+// to more than about 1,032 times its own size.
 constexpr quint64 kDeflateRatio = 1032;
 
 // What a page image says of itself at its end (an empty member's comment): its size and the
@@ -641,16 +641,21 @@ QString unpackImage(QIODevice &in, qint64 packedSize, const QString &path)
     quint64 size = 0;
     quint32 crc = 0;
     QByteArray buf(1 << 20, Qt::Uninitialized);
-    static const QByteArray zeros(1 << 20, '\0');
+    constexpr qint64 kPiece = 64 * 1024; // what is written, or left as a hole, at a time
+    static const QByteArray zeros(kPiece, '\0');
     qint64 n;
     while ((n = in.read(buf.data(), buf.size())) > 0) {
         size += quint64(n);
         if (size > expected)
             break;
         crc = Gzip::Crc32(crc, buf.constData(), n);
-        const bool hole = std::memcmp(buf.constData(), zeros.constData(), size_t(n)) == 0;
-        if (hole ? !out.seek(out.pos() + n) : out.write(buf.constData(), n) != n)
-            return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
+        for (qint64 at = 0; at < n; at += kPiece) {
+            const char *piece = buf.constData() + at;
+            const qint64 len = qMin(kPiece, n - at);
+            const bool hole = std::memcmp(piece, zeros.constData(), size_t(len)) == 0;
+            if (hole ? !out.seek(out.pos() + len) : out.write(piece, len) != len)
+                return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
+        }
     }
     const bool sized = out.resize(qint64(qMin(size, expected)));
     out.close();

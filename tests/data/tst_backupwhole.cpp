@@ -238,7 +238,7 @@ private slots:
             const qint64 wrote = bytesWritten() - before;
             QVERIFY2(loaded.error.startsWith(QString::fromUtf8(c.error)), qPrintable(c.name + (": " + loaded.error)));
             QVERIFY2(took < 10000, qPrintable(QStringLiteral("%1: %2 ms").arg(c.name).arg(took)));
-            QVERIFY2(wrote >= 0 && wrote < 4 * packed.size() + (1 << 20),
+            QVERIFY2(wrote >= 0 && wrote < 8 * packed.size(),
                      qPrintable(QStringLiteral("%1: %2 bytes written for a file of %3").arg(c.name).arg(wrote).arg(packed.size())));
         }
     }
