@@ -13,6 +13,20 @@
 //   - a custom-format dump ("PGDMP") and a local database file ("SQLite format 3").
 // Any of the text formats and a local database file may come gzip-compressed; the stream
 // must be whole to its end.
+// Work is bounded whatever a file holds: at most kMaxBlankLines blank lines stand together
+// outside the blocks of this version's backup, at most kMaxLinesOutside lines between two
+// blocks of a dump, at most kMaxBlocks blocks in a file.
+//
+// A backup of this version says what it holds (Contents): its first block, of the table
+// "spadesk_backup_blocks" ("block", "name"), lists the blocks that follow in order; its last
+// block, of "spadesk_backup_check" ("record", "name", "rows", "crc32"), gives for each of them
+// ("block") its table, its row count and the CRC-32 of its rows (each row's line with one line
+// feed), then ("whole") the number of blocks, the rows of all and the CRC-32 of every line
+// that is not blank from the second line to the last block's header. Both are blocks of
+// tables no account set has: a reader that does not know them passes their rows over. A file
+// that starts with the list must hold every block it lists, in order, with its rows as
+// counted; the first that does not is named. Backups without the list (earlier versions)
+// are read as before.
 // Everything else is refused, naming what is wrong and on which line.
 //
 // Every value is checked as the server checks it for its column's type: a whole number in
@@ -24,6 +38,8 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -46,6 +62,9 @@ Source Open(const QString &path);
 // Whether the gzip stream of a packed source was read whole to its end (false: cut short or
 // damaged); true for a file that is not packed.
 bool ReadWhole(QIODevice &in);
+// Whether what was read of a packed source so far came from whole members: the member being
+// unpacked is read to its end and checked (the source is spent). True for a file not packed.
+bool WholeSoFar(QIODevice &in);
 
 // The structure of a text backup (Ours or PlainDump), fed a line at a time (without its line
 // end). Each call gives the error text, or empty.
@@ -62,10 +81,54 @@ class TextStructure
     void NotAHeader() { m_inData = false; }
 
   private:
+    Line next(const QByteArray &line, qint64 lineNo, QString *error);
     Format m_format;
     bool m_first = true;
     bool m_inData = false;
     bool m_ended = false;
+    qint64 m_outside = 0; // lines together outside a block (blank ones in this version's backup)
+    qint64 m_blocks = 0;
+};
+
+constexpr qint64 kMaxBlankLines = 1000;
+constexpr qint64 kMaxLinesOutside = 1000000;
+constexpr qint64 kMaxBlocks = 100000;
+
+// The tables of the two blocks of records (lower case, as a header names them).
+inline const char kBlocksTable[] = "spadesk_backup_blocks";
+inline const char kCheckTable[] = "spadesk_backup_check";
+
+// "备份文件不完整，不能恢复！": a file cut short, or without all that it says it holds.
+QString Incomplete();
+
+// The check of what a backup says it holds against what it holds, fed every line of the text
+// as TextStructure took it (a Header's table given). Each call gives the error text, or empty.
+class Contents
+{
+  public:
+    QString Next(TextStructure::Line kind, const QByteArray &line, qint64 lineNo, const QString &table);
+    // After the last line: whether every block listed and the closing record were read.
+    QString Finish() const;
+
+  private:
+    enum class In { None, Blocks, Check, Table };
+    struct Block {
+        QString name;
+        qint64 rows = 0;
+        quint32 crc = 0;
+    };
+    QString header(const QString &table, qint64 lineNo);
+    QString record(const QList<QByteArray> &values, qint64 lineNo);
+    bool m_checked = false;  // the file lists its blocks
+    bool m_started = false;  // a block was seen
+    bool m_closed = false;   // the closing record was read whole
+    In m_in = In::None;
+    QStringList m_listed;
+    QList<Block> m_read;
+    qsizetype m_compared = 0; // blocks the closing record has given so far
+    bool m_wholeRead = false;
+    quint32 m_whole = 0;
+    qint64 m_rows = 0;
 };
 
 // The kind of value a column takes, from its type as the engine names it.

@@ -7,6 +7,7 @@
 #include "mdlFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 
 namespace BackupFile
@@ -44,6 +46,45 @@ QString quoted(const QString &name)
 
 // ---------------------------------------------------------------------------------------
 // Writing
+
+QByteArray packMember(const QByteArray &data) { return Gzip::Member(data, kLevel); }
+
+// What the records of a file say of a piece of its text: its lines, the CRC-32 and size of
+// its bytes. A piece packed on a helper thread travels to the writer with it in front.
+struct Counted {
+    qint64 rows = 0;
+    qint64 size = 0;
+    quint32 crc = 0;
+};
+QByteArray packCounted(const QByteArray &lines)
+{
+    const Counted c{lines.count('\n'), lines.size(), Gzip::Crc32(0, lines.constData(), lines.size())};
+    return QByteArray(reinterpret_cast<const char *>(&c), sizeof c) + packMember(lines);
+}
+Counted counted(const QByteArray &packed)
+{
+    Counted c;
+    std::memcpy(&c, packed.constData(), sizeof c);
+    return c;
+}
+
+// A name as a value of a block of records (escaped as COPY escapes text).
+QByteArray recordText(const QString &name)
+{
+    QByteArray out;
+    for (const char c : name.toUtf8()) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+QByteArray crcText(quint32 crc) { return QByteArray::number(crc, 16).rightJustified(8, '0'); }
+
 
 // The tables of the database db is connected to, in name order.
 QStringList tablesOf(DbAdo &db, QString *error)
@@ -368,6 +409,8 @@ bool readLine(QIODevice &in, QByteArray &line, qint64 max)
 QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool *sawBlock)
 {
     BackupCheck::TextStructure structure(format);
+    BackupCheck::Contents contents;
+    const bool ours = format == BackupCheck::Format::Ours;
     qint64 lineNo = 0;
     QString err;
     while (!in.atEnd()) {
@@ -377,6 +420,8 @@ QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool
             return QStringLiteral("备份文件无法读取：第 %1 行过长").arg(lineNo);
         if (line.isEmpty())
             break; // the stream ended (a packed one may not know before)
+        if (!line.endsWith('\n') && !BackupCheck::ReadWhole(in))
+            return BackupCheck::Incomplete(); // the last line, cut off where the stream broke
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
@@ -385,6 +430,8 @@ QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool
         if (!err.isEmpty())
             return err;
         if (kind == BackupCheck::TextStructure::Line::Row) {
+            if (ours && !(err = contents.Next(kind, line, lineNo, QString())).isEmpty())
+                return err;
             // The width is counted before the line is taken apart.
             if (!loader.Width(line.count('\t') + 1))
                 return QString();
@@ -395,23 +442,29 @@ QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool
                 return QString(); // the loader said why
             continue;
         }
-        if (kind != BackupCheck::TextStructure::Line::Header)
+        if (kind != BackupCheck::TextStructure::Line::Header) {
+            if (ours && !(err = contents.Next(kind, line, lineNo, QString())).isEmpty())
+                return err;
             continue;
+        }
         QString table;
         QStringList columns;
         if (line.size() > kMaxHeader || !copyHeader(QString::fromUtf8(line), &table, &columns)) {
-            if (format == BackupCheck::Format::Ours)
+            if (ours)
                 return QStringLiteral("备份文件格式不正确：第 %1 行不是表的数据头，不能恢复").arg(lineNo);
             structure.NotAHeader(); // a statement of a dump that starts with the word
             continue;
         }
+        if (ours && !(err = contents.Next(kind, line, lineNo, table)).isEmpty())
+            return err;
         *sawBlock = true;
         if (!loader.Begin(table, columns))
             return QString();
     }
     if (!BackupCheck::ReadWhole(in))
-        return QStringLiteral("备份文件不完整，不能恢复！");
-    return structure.Finish();
+        return BackupCheck::Incomplete();
+    err = structure.Finish();
+    return err.isEmpty() ? contents.Finish() : err;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -545,16 +598,26 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
     return QString();
 }
 
+// Deflate's best: 258 bytes repeated for a code of about two bits, so no gzip stream unpacks
+// to more than about 1,032 times its own size.
+constexpr quint64 kDeflateRatio = 1032;
+
+// What a page image says of itself at its end (an empty member's comment): its size and the
+// CRC-32 of its bytes.
+const QByteArray kImageRecord = "spadesk image: ";
+QByteArray imageRecord(quint64 size, quint32 crc)
+{
+    return kImageRecord + "size=" + QByteArray::number(size) + " crc32=" + crcText(crc);
+}
+
 // A gzip-compressed database file, unpacked to path whole: the file the size its header gives
-// (page size times page count), measured while it is unpacked, and the stream read to its end.
-// Empty text on success.
-QString unpackImage(QIODevice &in, const QString &path)
+// (page size times page count), no larger than its packed size can hold, measured while it is
+// unpacked, and the stream read to its end; an image that ends with its record must be as
+// that says. Runs of zeros are not written but left as holes of the file, so that a file
+// refused costs no disk for them. Empty text on success.
+QString unpackImage(QIODevice &in, qint64 packedSize, const QString &path)
 {
     const QString damaged = QStringLiteral("备份文件无法读取：文件已损坏");
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("不能写入临时文件【%1】").arg(path);
-    SetOwnerOnly(path);
     // The header's page count holds when its "valid for" number is the change counter.
     constexpr int kHeader = 100;
     const QByteArray head = in.peek(kHeader);
@@ -567,20 +630,48 @@ QString unpackImage(QIODevice &in, const QString &path)
     if (head.size() < kHeader || be(92, 4) != be(24, 4))
         return damaged;
     const quint64 expected = (be(16, 2) == 1 ? 65536 : be(16, 2)) * be(28, 4);
+    if (expected > quint64(qMax<qint64>(packedSize, 0)) * kDeflateRatio) {
+        logRaw(path, QStringLiteral("header: %1 bytes, packed: %2").arg(expected).arg(packedSize));
+        return damaged;
+    }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("不能写入临时文件【%1】").arg(path);
+    SetOwnerOnly(path);
     quint64 size = 0;
+    quint32 crc = 0;
     QByteArray buf(1 << 20, Qt::Uninitialized);
+    constexpr qint64 kPiece = 64 * 1024; // what is written, or left as a hole, at a time
+    static const QByteArray zeros(kPiece, '\0');
     qint64 n;
     while ((n = in.read(buf.data(), buf.size())) > 0) {
         size += quint64(n);
         if (size > expected)
             break;
-        if (out.write(buf.constData(), n) != n)
-            return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
+        crc = Gzip::Crc32(crc, buf.constData(), n);
+        for (qint64 at = 0; at < n; at += kPiece) {
+            const char *piece = buf.constData() + at;
+            const qint64 len = qMin(kPiece, n - at);
+            const bool hole = std::memcmp(piece, zeros.constData(), size_t(len)) == 0;
+            if (hole ? !out.seek(out.pos() + len) : out.write(piece, len) != len)
+                return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
+        }
     }
+    const bool sized = out.resize(qint64(qMin(size, expected)));
     out.close();
-    if (n < 0 || size != expected || !BackupCheck::ReadWhole(in)) {
+    if (n < 0 || !BackupCheck::ReadWhole(in)) {
+        logRaw(path, QStringLiteral("the stream broke after %1 bytes").arg(size));
+        return BackupCheck::Incomplete();
+    }
+    if (!sized || size != expected) {
         logRaw(path, QStringLiteral("unpacked %1 bytes or more, header: %2").arg(size).arg(expected));
         return damaged;
+    }
+    const auto *gz = dynamic_cast<const Gzip::Reader *>(&in);
+    const QByteArray record = gz ? gz->Comment() : QByteArray();
+    if (record.startsWith(kImageRecord) && record != imageRecord(size, crc)) {
+        logRaw(path, QStringLiteral("%1, unpacked: %2").arg(QString::fromLatin1(record), QString::fromLatin1(imageRecord(size, crc))));
+        return BackupCheck::Incomplete() + QStringLiteral("数据库文件与备份时不符");
     }
     return QString();
 }
@@ -633,7 +724,6 @@ class PackedOut
     QByteArray m_buf;
 };
 
-QByteArray packMember(const QByteArray &data) { return Gzip::Member(data, kLevel); }
 } // namespace
 
 QString Write(DbAdo &db, const QString &path)
@@ -656,6 +746,20 @@ QString Write(DbAdo &db, const QString &path)
         plain.clear();
         return !always || out.Flush();
     };
+    // What the file says it holds (BackupCheck::Contents): the blocks listed first, each
+    // one's rows counted and summed as they go out, the whole summed line by line.
+    quint32 whole = 0;
+    qint64 allRows = 0;
+    const auto line = [&](const QByteArray &text) {
+        plain += text + '\n';
+        whole = Gzip::Crc32(Gzip::Crc32(whole, text.constData(), text.size()), "\n", 1);
+    };
+    line(QByteArray("COPY \"") + BackupCheck::kBlocksTable + "\" (\"block\", \"name\") FROM stdin;");
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        line(QByteArray::number(i + 1) + '\t' + recordText(tables.at(i)));
+    line("\\.");
+    plain += '\n';
+    QByteArray check = QByteArray("COPY \"") + BackupCheck::kCheckTable + "\" (\"record\", \"name\", \"rows\", \"crc32\") FROM stdin;\n";
     // Each table's rows come as COPY text from the connection and go to the file as they
     // come, after the block's header (written once the table's columns are known). On the
     // server what each table is was read for all of them at once.
@@ -663,6 +767,8 @@ QString Write(DbAdo &db, const QString &path)
     for (const QString &table : tables) {
         QStringList columns;
         bool headed = false, written = true;
+        qint64 rows = 0;
+        quint32 crc = 0;
         const auto head = [&] {
             if (headed)
                 return;
@@ -670,16 +776,20 @@ QString Write(DbAdo &db, const QString &path)
             QStringList names;
             for (const QString &c : std::as_const(columns))
                 names << quoted(c);
-            plain += QStringLiteral("COPY %1 (%2) FROM stdin;\n").arg(quoted(table), names.join(QStringLiteral(", "))).toUtf8();
+            line(QStringLiteral("COPY %1 (%2) FROM stdin;").arg(quoted(table), names.join(QStringLiteral(", "))).toUtf8());
         };
         const bool read = db.CopyOut(
             table, &columns,
             [&](const QByteArray &packed) {
                 head();
-                written = flush(false) && out.Add(packed);
+                const Counted c = counted(packed);
+                rows += c.rows;
+                crc = Gzip::Crc32Combine(crc, c.crc, c.size);
+                whole = Gzip::Crc32Combine(whole, c.crc, c.size);
+                written = flush(false) && out.Add(packed.mid(sizeof(Counted)));
                 return written;
             },
-            packMember, catalog.get());
+            packCounted, catalog.get());
         if (!written)
             return out.Failure();
         if (!read) {
@@ -687,8 +797,13 @@ QString Write(DbAdo &db, const QString &path)
             return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
         }
         head();
-        plain += "\\.\n\n";
+        line("\\.");
+        plain += '\n';
+        allRows += rows;
+        check += "block\t" + recordText(table) + '\t' + QByteArray::number(rows) + '\t' + crcText(crc) + '\n';
     }
+    plain += check + "whole\t" + QByteArray::number(tables.size()) + '\t' + QByteArray::number(allRows) + '\t' +
+             crcText(whole) + "\n\\.\n\n";
     plain += kEnd + '\n';
     if (!flush(true))
         return out.Failure();
@@ -702,11 +817,21 @@ QString WriteImage(DbAdo &db, const QString &path)
         if (!out.IsOpen())
             return QStringLiteral("不能写入文件【%1】").arg(path);
         bool written = true;
-        const bool read = db.CopyImage([&](const QByteArray &packed) { return written = out.Add(packed); }, packMember);
+        quint64 size = 0;
+        quint32 crc = 0;
+        const bool read = db.CopyImage(
+            [&](const QByteArray &packed) {
+                const Counted c = counted(packed);
+                crc = Gzip::Crc32Combine(crc, c.crc, c.size);
+                size += quint64(c.size);
+                return written = out.Add(packed.mid(sizeof(Counted)));
+            },
+            packCounted);
         if (!written)
             return out.Failure();
+        // The image ends with what it holds, in a member that holds nothing.
         if (read)
-            return out.Flush() ? QString() : out.Failure();
+            return out.Add(Gzip::CommentMember(imageRecord(size, crc))) && out.Flush() ? QString() : out.Failure();
     }
     // A file in WAL mode keeps committed pages outside the file: its rows are written.
     logRaw(path, db.LastError());
@@ -741,7 +866,7 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
     case BackupCheck::Format::Sqlite:
         if (source.packed) {
             const QString image = work + QStringLiteral("/image.sqlite");
-            err = unpackImage(*source.in, image);
+            err = unpackImage(*source.in, QFileInfo(file).size(), image);
             source.in.reset();
             if (err.isEmpty())
                 err = readSqlite(image, known, loader, &sawBlock);
@@ -766,7 +891,15 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
         }
         break;
     }
-    default: err = readText(*source.in, source.format, loader, &sawBlock); break;
+    default:
+        err = readText(*source.in, source.format, loader, &sawBlock);
+        // A stream broken where the text went wrong is told as such: what was read of it
+        // came from a member that fails its check or was cut off.
+        if ((!err.isEmpty() || !out.error.isEmpty()) && !BackupCheck::WholeSoFar(*source.in)) {
+            err = BackupCheck::Incomplete();
+            out.error.clear();
+        }
+        break;
     }
     // A text without a single block of rows is no backup (a database file without one of
     // the program's tables is told apart by the caller: it is not an account set).

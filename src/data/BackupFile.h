@@ -5,13 +5,23 @@
 // data format of a COPY block:
 //
 //   -- spadesk data backup 1
+//   COPY "spadesk_backup_blocks" ("block", "name") FROM stdin;
+//   1<TAB>sys_info
+//   ...
+//   \.
 //   COPY "sys_info" ("id", "code", "name") FROM stdin;
 //   1001<TAB>T1<TAB>\N
 //   \.
 //   ...
+//   COPY "spadesk_backup_check" ("record", "name", "rows", "crc32") FROM stdin;
+//   block<TAB>sys_info<TAB>1<TAB>8c2d5a1e
+//   ...
+//   whole<TAB>1<TAB>1<TAB>0b91f3c4
+//   \.
 //   -- end of backup
 //
-// one block per table, a row per line, its values separated by tabs, "\N" for NULL and
+// one block per table between the list of the blocks and the record of what they hold
+// (BackupCheck::Contents), a row per line, its values separated by tabs, "\N" for NULL and
 // backslash escapes for backslash, tab, line feed and carriage return; a binary value is
 // written as "\x" and its hex digits. A file without its last line was cut short and is
 // refused; the file is written gzip-compressed, and backups of earlier versions, the same text
@@ -26,7 +36,8 @@
 // and rows are read; a custom-format file is turned into its plain text by pg_restore
 // without a server) and the local database copies of earlier versions and the
 // gzip-compressed ones kept before an upgrade (unpacked to the work folder whole, measured
-// against the size their header gives, then opened read-only with trusted_schema off; only
+// against the size their header gives and, when they end with one, their record of size and
+// CRC-32, then opened read-only with trusted_schema off; only
 // rows of real tables are read, nothing of the file's views, triggers or other objects).
 // Files are read line by line or row by row; a line longer than kMaxLine is refused.
 
@@ -46,7 +57,8 @@ constexpr qint64 kMaxLine = 64 * 1024 * 1024;
 QString Write(DbAdo &db, const QString &path);
 
 // Writes the pages of db's local file (its read transaction open and a first read done) to
-// path as a gzip stream: the file as it stands, kept before an upgrade. Where the pages cannot
+// path as a gzip stream: the file as it stands, kept before an upgrade, then a member holding
+// nothing whose comment records the file's size and CRC-32. Where the pages cannot
 // be read so (a file in WAL mode), the rows are written as Write writes them. Empty text on
 // success, else why not.
 QString WriteImage(DbAdo &db, const QString &path);

@@ -513,7 +513,9 @@ QString localBackup(const QString &file, DbAdo &db, bool image)
 // Makes part a database of def as its sources build it: a copy of the installation's kept
 // reference (the database the upgrade compares with, built once for these sources), with
 // def's password; where there is no sound one it is built from the sources, and kept as the
-// reference for the next time.
+// reference for the next time. The copy is sound when its schema is exactly the sources'
+// (nothing planted in the kept file, a trigger or a view, comes into a restored set), checked
+// before anything of it is read.
 bool freshLocalFile(const QString &dbDir, const DbSchema::DatabaseDef &def, const QString &part, QString *err)
 {
     const QString reference = SchemaUpgrade::ReferencePath(dbDir, def);
@@ -524,7 +526,8 @@ bool freshLocalFile(const QString &dbDir, const DbSchema::DatabaseDef &def, cons
         t.SetDataSource(part);
         QVariantList check;
         const bool sound = t.OpenConnection() && rawExec(t, QStringLiteral("PRAGMA quick_check"), {}, &check).isEmpty()
-                           && check.value(0).toString() == QLatin1String("ok") && SchemaUpgrade::IsCurrent(t, dbDir, def)
+                           && check.value(0).toString() == QLatin1String("ok") && DbSchema::IsAsBuilt(t, dbDir, def)
+                           && SchemaUpgrade::IsCurrent(t, dbDir, def)
                            && (def.password.isEmpty() || t.SetFilePassword(def.password));
         t.CloseConnection();
         if (sound)

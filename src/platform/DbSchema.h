@@ -83,6 +83,13 @@ bool Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QString *err
 // (SchemaUpgrade::ReferencePath); a copy that cannot be written is left to the upgrade.
 bool BuildLocalFile(const QString &dbDir, const DatabaseDef &def, const QString &target,
                     QString *error = nullptr, const QString &reference = QString());
+// Whether the local database db is connected to holds exactly the objects (tables, indexes,
+// views, triggers) that def's sources and the upgrade's record tables make, as they make
+// them, and nothing else. What they make is learnt once a process for each source, by
+// running the sources' schema statements on a database in memory. False with *error set
+// when that fails.
+bool IsAsBuilt(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QString *error = nullptr);
+
 // Builds every database of the list into dataFolder; also copies the sources to
 // dataFolder/db so that an installation can make its server templates, with the reference
 // of each database beside them, so that the first upgrade need not build it.

@@ -193,11 +193,7 @@ QString slot(const QString &table, const QString &key)
 
 bool ensureRecordTables(DbAdo &db, QString *error)
 {
-    const char *const defs[] = {
-        "CREATE TABLE Sys_Upgrade (DbKey TEXT(50), SourceHash TEXT(100))",
-        "CREATE TABLE Sys_Shipped (TableName TEXT(64), RowKey MEMO, RowHash TEXT(64))"};
-    for (const char *def : defs) {
-        const QString text = QString::fromLatin1(def);
+    for (const QString &text : SchemaUpgrade::RecordTableStatements()) {
         const QString name = text.section(QLatin1Char(' '), 2, 2);
         if (db.TableExists(name))
             continue;
@@ -970,6 +966,12 @@ QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error
         }
     }
     return out;
+}
+
+QStringList SchemaUpgrade::RecordTableStatements()
+{
+    return {QStringLiteral("CREATE TABLE Sys_Upgrade (DbKey TEXT(50), SourceHash TEXT(100))"),
+            QStringLiteral("CREATE TABLE Sys_Shipped (TableName TEXT(64), RowKey MEMO, RowHash TEXT(64))")};
 }
 
 bool SchemaUpgrade::RecordShipped(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def,

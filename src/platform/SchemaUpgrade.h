@@ -71,6 +71,9 @@ bool IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def
 Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows);
 QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);
 
+// The statements (in the sources' dialect) of the two tables the records are kept in.
+QStringList RecordTableStatements();
+
 // Records the sources' hash and the hash of every row as shipped, on a database just built
 // from def's sources.
 bool RecordShipped(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def,

@@ -325,19 +325,30 @@ private slots:
         QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
         gDbAdo->CloseConnection();
         if (kind == TestDb::Local) {
+            // The image ends with a member holding nothing but its record (size and check sum):
+            // pages changed and packed again with it are not the backup it speaks of.
+            const QByteArray packed = readFile(file);
+            const QByteArray record = packed.mid(packed.lastIndexOf(QByteArray("\x1f\x8b\x08\x10", 4)));
+            QVERIFY(record.size() < 200);
+            QByteArray changed = text;
+            changed[63] = char(changed.at(63) ^ 1); // the header's user version
+            const QString damaged = QStringLiteral("备份文件无法读取：文件已损坏");
+            const QString incomplete = QStringLiteral("备份文件不完整，不能恢复！");
             const struct
             {
                 const char *name;
                 QByteArray data;
+                QString error;
             } cut[] = {
-                {"cut.bak", readFile(file).left(readFile(file).size() / 2)},
-                {"short.bak", gzipped(text.left(text.size() - 4096))},
-                {"long.bak", gzipped(text + QByteArray(4096, '\0'))},
+                {"cut.bak", packed.left(packed.size() / 2), incomplete},
+                {"short.bak", gzipped(text.left(text.size() - 4096)), damaged},
+                {"long.bak", gzipped(text + QByteArray(4096, '\0')), damaged},
+                {"changed.bak", gzipped(changed) + record, incomplete + QStringLiteral("数据库文件与备份时不符")},
             };
             for (const auto &c : cut) {
                 const QString path = db.Path(QString::fromLatin1(c.name));
                 QVERIFY(writeFile(path, c.data));
-                QCOMPARE(DBRestoreDatabase(path, db.AccountName(), QString(), 1, true), QStringLiteral("备份文件无法读取：文件已损坏"));
+                QCOMPARE(DBRestoreDatabase(path, db.AccountName(), QString(), 1, true), c.error);
                 const DbAdoPtr kept = db.Connect();
                 QVERIFY(kept);
                 QCOMPARE(SysInfoCodes(*kept), QStringList{QStringLiteral("T2")});

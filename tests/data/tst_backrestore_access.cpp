@@ -40,6 +40,13 @@ bool hasEngineText(const QString &message)
     static const QRegularExpression words(QStringLiteral("\\b[a-z]{4,}\\b"));
     return words.match(message).hasMatch();
 }
+
+// The user version of a local file's header.
+int userVersion(DbAdo &db)
+{
+    QSqlQuery q(db.Database());
+    return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
+}
 } // namespace
 
 class TestBackRestoreAccess : public QObject
@@ -167,7 +174,9 @@ private slots:
     }
 
     // A local restore starts from the installation's kept reference of the sources, not from
-    // the sources; without a sound one it builds from the sources and keeps the reference.
+    // the sources (its header's user version, which no schema holds, is seen in the set);
+    // without a sound one it builds from the sources and keeps the reference. A reference
+    // holding an object the sources do not make is not sound (tst_backupwhole).
     void localRestoreStartsFromTheKeptReference()
     {
         TESTDB_OPEN(db, TestDb::Local);
@@ -184,13 +193,13 @@ private slots:
             DbAdo ref;
             ref.SetDataSource(reference);
             QVERIFY(ref.OpenConnection());
-            QVERIFY(ref.ExecuteSql(QStringLiteral("Create Table zz_from_reference (ID int)")));
+            QVERIFY(ref.ExecuteSql(QStringLiteral("PRAGMA user_version = 4242")));
             ref.CloseConnection();
         }
         QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
         DbAdoPtr again = db.Connect();
         QVERIFY(again);
-        QVERIFY(again->TableExists(QStringLiteral("zz_from_reference")));
+        QCOMPARE(userVersion(*again), 4242);
         QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
         QCOMPARE(again->Password(), QStringLiteral("tarvel_580972"));
         again->CloseConnection();
@@ -199,7 +208,7 @@ private slots:
         QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
         again = db.Connect();
         QVERIFY(again);
-        QVERIFY(!again->TableExists(QStringLiteral("zz_from_reference")));
+        QCOMPARE(userVersion(*again), 0);
         QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
         QVERIFY(QFileInfo(reference).isFile());
     }
