@@ -142,6 +142,8 @@ void DbAdo::Private::closeDb()
         connName.clear();
     }
     handle = nullptr;
+    rangeVersion.clear();
+    rangeTriggers.clear();
     users.Release();
     open = false;
     if (transDepth > 0)
