@@ -87,6 +87,7 @@ struct DbAdo::Private
     // (DbAdoRanges.cpp): made anew before a statement that writes when the file's tables
     // changed (rangeVersion: the schema versions they were made at; rangeTriggers: by table).
     bool keepRanges();
+    void dropRanges();  // before a statement that alters or drops a table
     QByteArray rangeVersion;
     QHash<QString, QString> rangeTriggers;
 

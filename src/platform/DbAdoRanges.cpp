@@ -1,11 +1,13 @@
 // The integer ranges of a local file's columns, as the server keeps them: every column the
-// schema makes a 32-bit integer on the server (INT, SMALLINT, COUNTER) is declared INTEGER or
-// INT in a local file, BOOL (a smallint on the server) SMALLINT. SQLite stores any 64-bit
+// schema makes a 32-bit integer on the server (INT, SMALLINT) is declared INTEGER or INT in a
+// local file, BOOL (a smallint on the server) SMALLINT, BIGINT BIGINT. SQLite stores any 64-bit
 // integer in them, which the server would refuse and a backup of the set could then not be
-// restored there. Each table of a local file has two triggers of the connection (TEMP: nothing
+// restored there. A table's row number (its only key declared INTEGER) keeps SQLite's range. Each table of a local file has two triggers of the connection (TEMP: nothing
 // is stored in the file) that refuse a whole number out of its column's range, on every
 // insert and update, whatever statement makes it; the failure names the table and column
-// (DbErrors turns it into the user's words). They follow the file's tables as they change.
+// (DbErrors turns it into the user's words). They follow the file's tables as they change,
+// and step aside while a statement alters or drops a table (which would refuse to leave a
+// trigger naming a column that goes).
 
 #include "DbAdoEngine.h"
 #include "DbAdoPrivate.h"
@@ -90,23 +92,37 @@ bool DbAdo::Private::keepRanges()
     if (version == rangeVersion)
         return true;
     sqlite3_stmt *st = nullptr;
-    const char *columns = "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+    const char *columns = "SELECT m.name, p.name, p.type, p.pk FROM sqlite_master m, pragma_table_info(m.name) p "
                           "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name, p.cid";
     if (sqlite3_prepare_v2(handle, columns, -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return false;
     }
     QHash<QString, QList<RangedColumn>> ranged;
+    QHash<QString, int> keyColumns;
+    QHash<QString, QString> integerKey;  // a key column declared INTEGER, by table
     QStringList tables;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         if (tables.isEmpty() || tables.constLast() != table)
             tables << table;
+        const QString column = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+        if (sqlite3_column_int(st, 3) > 0) {
+            ++keyColumns[table];
+            if (type.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                integerKey.insert(table, column);
+        }
         qint64 lo = 0, hi = 0;
-        if (rangeOf(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2))), &lo, &hi))
-            ranged[table].append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))), lo, hi});
+        if (rangeOf(type, &lo, &hi))
+            ranged[table].append({column, lo, hi});
     }
     sqlite3_finalize(st);
+    // A table's only key declared INTEGER is its row number (rowid): the engine numbers its
+    // rows in 64 bits, the program's key of that kind (COUNTER) by the largest one plus one.
+    for (auto it = integerKey.cbegin(); it != integerKey.cend(); ++it)
+        if (keyColumns.value(it.key()) == 1)
+            ranged[it.key()].removeIf([&](const RangedColumn &c) { return c.name == it.value(); });
     // Each table's triggers made anew where its columns changed; all of them when the
     // temporary schema changed behind this (a rollback, a dropped table).
     const bool kept = !rangeVersion.isEmpty() && version.mid(version.indexOf('/')) == rangeVersion.mid(rangeVersion.indexOf('/'));
@@ -127,4 +143,20 @@ bool DbAdo::Private::keepRanges()
     rangeVersion = sqliteFirstText(handle, "PRAGMA main.schema_version") + '/'
                    + sqliteFirstText(handle, "PRAGMA temp.schema_version");
     return true;
+}
+
+void DbAdo::Private::dropRanges()
+{
+    if (isServer() || !handle || rangeTriggers.isEmpty())
+        return;
+    QString sql;
+    for (auto it = rangeTriggers.cbegin(); it != rangeTriggers.cend(); ++it)
+        if (!it.value().isEmpty())
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; DROP TRIGGER IF EXISTS temp.%2; ")
+                       .arg(quotedName(QStringLiteral("spadesk_range_i_") + it.key()),
+                            quotedName(QStringLiteral("spadesk_range_u_") + it.key()));
+    if (!sql.isEmpty())
+        sqliteExec(handle, sql.toUtf8().constData());
+    rangeTriggers.clear();
+    rangeVersion.clear();
 }

@@ -215,7 +215,7 @@ QVariant DbAdoText::BindValue(const QVariant &v, bool server)
     case QMetaType::Double:
         // A minus zero is zero: a local file keeps no sign of it, so the server keeps none
         // either, and a set reads the same on both engines and after a restore.
-        return v.toDouble() == 0.0 ? QVariant(0.0) : v;
+        return !v.isNull() && v.toDouble() == 0.0 ? QVariant(0.0) : v;
     default: return v;
     }
 }

@@ -228,7 +228,7 @@ bool mapColumn(const QList<Token> &toks, int from, int to, SqlDialect::Engine en
         || type == QLatin1String("SMALLINT")) {
         mapped = pg ? QStringLiteral("integer") : (primary ? QStringLiteral("INT") : QStringLiteral("INTEGER"));
     } else if (type == QLatin1String("BIGINT")) {
-        mapped = pg ? QStringLiteral("bigint") : QStringLiteral("INTEGER");
+        mapped = pg ? QStringLiteral("bigint") : QStringLiteral("BIGINT");
     } else if (type == QLatin1String("DOUBLE") || type == QLatin1String("MONEY")) {
         mapped = pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
     } else if (type == QLatin1String("TEXT") || type == QLatin1String("MEMO")) {

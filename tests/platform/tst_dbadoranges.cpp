@@ -1,7 +1,7 @@
 // Whole numbers keep the server's ranges on both engines at every write: a 32-bit integer
 // column (integer) and a 16-bit one (smallint, the server's type of a yes/no field) refuse a
 // number out of range however it is written, and the refusal names the field; a minus zero
-// is stored as zero on both.
+// is stored as zero on both (a null number stays null).
 
 #include "DbAdo.h"
 #include "DbEngineFixture.h"
@@ -120,7 +120,7 @@ class TestDbAdoRanges : public QObject
     }
 
     // A table made while the connection is open keeps the ranges too, and so does one made
-    // again after a rolled-back transaction.
+    // again after a rolled-back transaction, and a column added after one was dropped.
     void newTablesKeepTheRanges_data() { engineRows(); }
     void newTablesKeepTheRanges()
     {
@@ -135,6 +135,11 @@ class TestDbAdoRanges : public QObject
         QVERIFY(e.db.ExecuteSql(QStringLiteral("CREATE TABLE Later (ID integer PRIMARY KEY, N integer)")));
         QVERIFY(!e.db.ExecuteSql(QStringLiteral("INSERT INTO Later (ID, N) VALUES (1, 4294967296)")));
         QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Later (ID, N) VALUES (1, 7)")));
+        // A column may be dropped and added: the ranges follow.
+        QVERIFY2(e.db.ExecuteSql(QStringLiteral("ALTER TABLE Later DROP COLUMN N")), qPrintable(e.db.LastError()));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("ALTER TABLE Later ADD COLUMN M integer")));
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("UPDATE Later SET M = 4294967296")));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Later SET M = 8")));
     }
 
     // A minus zero is stored as zero on both engines.
@@ -148,6 +153,11 @@ class TestDbAdoRanges : public QObject
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Value(0).toDouble(), 0.0);
         QVERIFY(!std::signbit(rs->Value(0).toDouble()));
+        // A null number stays null.
+        QVERIFY(e.db.ExecuteSqlParams(QStringLiteral("UPDATE Nums SET D = ? WHERE ID = 1"), {QVariant(QMetaType(QMetaType::Double))}));
+        rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Nums WHERE D IS NULL"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 1);
     }
 };
 
