@@ -65,3 +65,15 @@ std::optional<QVariant> NumberFieldValue(const QString &text, int adoType, const
         return std::nullopt;
     return whole ? QVariant(Vb::CLng(QVariant(*n))) : QVariant(*n);
 }
+
+QDateTime FileDateTime(const QVariant &v, bool *ok)
+{
+    bool good = false;
+    QDateTime dt = Vb::CDate(v, &good);
+    good = good && dt.isValid();
+    if (good && dt.time().msec() != 0)
+        dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    if (ok)
+        *ok = good;
+    return good ? dt : QDateTime();
+}

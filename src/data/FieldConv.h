@@ -2,6 +2,7 @@
 // Field-type classes and the text-to-flag rule that typed row copies and the record forms
 // share.
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -19,3 +20,10 @@ bool StrToBool(const QString &text);
 // *message naming caption, when the text is no finite number inside the column's range
 // (whole-number columns: their type's range, rounded as CLng rounds). An empty text is null.
 std::optional<QVariant> NumberFieldValue(const QString &text, int adoType, const QString &caption, QString *message);
+
+// A date and time as a file from outside gives it (a cell of a workbook or a text file, a value
+// of another database): read as CDate reads it, cut to the whole second, as a clock shows a
+// time (10:11:12.999 is 10:11:12), which is all a date column keeps. Only files are read so: a
+// time with fractions the program itself writes is refused at the write. Invalid (*ok false)
+// when it is no date.
+QDateTime FileDateTime(const QVariant &v, bool *ok = nullptr);

@@ -427,6 +427,17 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
     const QString existing = serverDatabaseName(admin, name);
     if (!replace && !existing.isEmpty())
         return QStringLiteral("数据库已经存在!");
+    if (!existing.isEmpty()) {
+        // Only its owner (or an administrator of the server) may replace a database: another
+        // login's set is refused before anything is loaded, saying whose it is.
+        QVariantList row;
+        const QString ownerSql = QStringLiteral(
+            "SELECT pg_get_userbyid(d.datdba), r.rolsuper OR pg_has_role(current_user, d.datdba, 'MEMBER'), current_user "
+            "FROM pg_database d, pg_roles r WHERE d.datname = ? AND r.rolname = current_user");
+        if (rawExec(admin, ownerSql, {existing}, &row).isEmpty() && row.size() == 3 && !row.at(1).toBool())
+            return QStringLiteral("帐套数据库【%1】属于登录名【%2】，登录名【%3】不能替换它，没有恢复。请用登录名【%2】或数据库管理员登录后再恢复！")
+                .arg(existing, row.at(0).toString(), row.at(2).toString());
+    }
     QTemporaryDir work;
     if (!work.isValid())
         return QStringLiteral("不能建立临时文件夹：") + work.errorString();
@@ -480,7 +491,8 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
         old = scratchName(name, QStringLiteral("old"));
         err = rawExec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdent(existing), quotedIdent(old)));
         if (!err.isEmpty())
-            return logged(QStringLiteral("DBRestoreDatabase"), existing, err, QStringLiteral("不能替换数据库【%1】").arg(existing));
+            return logged(QStringLiteral("DBRestoreDatabase"), existing, err,
+                          QStringLiteral("不能替换数据库【%1】：%2").arg(existing, UserDbMessage(err)));
     }
     // In its place it is the account set, no longer a staging database.
     rawExec(admin, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(quotedIdent(staging.Name())));
@@ -553,8 +565,13 @@ QString localRestore(const QString &file, const QString &target, const QString &
     // gone from the set: none may have it open, and none opens it until the new one is in
     // place.
     FileUsers users;
-    if (users.Take(target, true) == FileUsers::Busy)
+    switch (users.Take(target, true)) {
+    case FileUsers::Held: break;
+    case FileUsers::Busy:
         return QStringLiteral("帐套【%1】正在被其他工作站使用，请其他工作站退出帐套后再恢复！").arg(target);
+    case FileUsers::Unavailable:
+        return users.Problem() + QStringLiteral("，不能确定没有其他工作站在使用帐套【%1】，没有恢复！").arg(target);
+    }
     QString dbDir;
     DbSchema::DatabaseDef def;
     QString err;

@@ -71,8 +71,8 @@ QVariant ValueByFieldKind(int adoType, const QVariant &v)
         return text.isEmpty() ? QVariant() : QVariant(Vb::Val(text));
     case 2: {
         bool ok = false;
-        const QDateTime dt = Vb::CDate(text, &ok);
-        return ok && dt.isValid() ? QVariant(dt) : QVariant();
+        const QDateTime dt = FileDateTime(text, &ok);
+        return ok ? QVariant(dt) : QVariant();
     }
     case 3:
         return QVariant(StrToBool(text));

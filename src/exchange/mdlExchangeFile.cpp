@@ -132,6 +132,8 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
     const int kind = GetFieldKind(adoType);
     if (v.isNull() || kind == 0)
         return v;
+    if (kind == 2 && v.typeId() == QMetaType::QDateTime)
+        return QVariant(FileDateTime(v));
     if (kind == 2 || kind == 3) {
         if (v.typeId() != QMetaType::QString)
             return v;
@@ -140,8 +142,8 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
             return QVariant();
         bool ok = false;
         if (kind == 2) {
-            const QDateTime d = Vb::CDate(text, &ok);
-            if (ok && d.isValid())
+            const QDateTime d = FileDateTime(text, &ok);
+            if (ok)
                 return QVariant(d);
             *why = QStringLiteral("%1：“%2”不是日期").arg(caption, v.toString());
         } else {

@@ -172,8 +172,8 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
                         values.append({f, QVariant()});
                     } else {
                         bool dateOk = false;
-                        const QDateTime d = Vb::CDate(text, &dateOk);
-                        if (dateOk && d.isValid())
+                        const QDateTime d = FileDateTime(text, &dateOk);
+                        if (dateOk)
                             values.append({f, d});
                         else
                             why = QStringLiteral("%1【%2】不是有效的日期").arg(caption, text);

@@ -562,6 +562,10 @@ void frmHotel::Tick()
 {
     ++mlngTickCount;
     lblTime->setText(Vb::DateText(Clock::Now()));
+    // While the account set is closed (a restore replacing it) the board waits: nothing
+    // reads or writes a closed connection.
+    if (!gDbAdo || !gDbAdo->IsOpen())
+        return;
     if (mlngTickCount % 120 == 0)
         RunUpkeep();
     const int every = int(Vb::Val(txtAutoRefreshTimes->text()));

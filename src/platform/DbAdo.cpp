@@ -142,6 +142,8 @@ void DbAdo::Private::closeDb()
         connName.clear();
     }
     handle = nullptr;
+    rangeVersion.clear();
+    rangeTriggers.clear();
     users.Release();
     open = false;
     if (transDepth > 0)
@@ -163,9 +165,15 @@ bool DbAdo::Private::openLocal()
         lastError = QStringLiteral("数据库文件已损坏（文件为空）：") + dataSource;
         return false;
     }
-    // A restore replacing the file holds its users lock: nobody opens it meanwhile.
-    if (users.Take(dataSource, false) == FileUsers::Busy) {
+    // A restore replacing the file holds its users lock: nobody opens it meanwhile, nor
+    // without the lock, which would not keep a restore out.
+    switch (users.Take(dataSource, false)) {
+    case FileUsers::Held: break;
+    case FileUsers::Busy:
         lastError = QStringLiteral("数据库文件正在恢复，请稍后再打开：") + dataSource;
+        return false;
+    case FileUsers::Unavailable:
+        lastError = users.Problem() + QStringLiteral("，不能打开数据库文件：") + dataSource;
         return false;
     }
     connName = QStringLiteral("DbAdo_%1").arg(++g_connSeq);
@@ -180,8 +188,10 @@ bool DbAdo::Private::openLocal()
                        + QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
-        lastError = QStringLiteral("无法打开数据库文件：") + dataSource + QStringLiteral("（")
-            + queryError(db.lastError()) + QStringLiteral("）");
+        // The engine's words stay in the log: a message box shows the user's (ScrubDbText).
+        const QString raw = queryError(db.lastError());
+        NoteDbFailure(raw, QStringLiteral("sqlite:") + db.lastError().nativeErrorCode());
+        lastError = QStringLiteral("无法打开数据库文件：") + dataSource + QStringLiteral("（") + raw + QStringLiteral("）");
         closeDb();
         return false;
     }
@@ -201,6 +211,7 @@ bool DbAdo::Private::openLocal()
                               .arg(QLatin1String(kPwdTable));
     if (sqlite3_prepare_v2(handle, check.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK
         || sqlite3_step(st) != SQLITE_ROW) {
+        NoteDbFailure(sqliteError(handle), sqliteCode(handle));
         lastError = QStringLiteral("不是有效的数据库文件：") + dataSource + QStringLiteral("（")
             + sqliteError(handle) + QStringLiteral("）");
         sqlite3_finalize(st);

@@ -26,6 +26,7 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
                             + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'))
                                .toUtf8();
     QString err;
+    keepRanges();
     // The savepoint makes the load all or nothing, inside a transaction or not.
     ++statements;
     if (!sqliteExec(handle, "SAVEPOINT dbado_bulk", &err)) {

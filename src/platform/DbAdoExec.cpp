@@ -412,6 +412,13 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         if (!st)
             continue;  // blanks or a comment
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
+        if (!sqlite3_stmt_readonly(st)) {
+            const QByteArray head = QByteArray(sqlite3_sql(st)).trimmed().left(5).toUpper();
+            if (head == "ALTER" || head.startsWith("DROP"))
+                dropRanges();
+            else
+                keepRanges();
+        }
         if (first) {
             first = false;
             if (!onlyBlanks(p, end)) {

@@ -83,6 +83,14 @@ struct DbAdo::Private
     void startCall();
     void engineFailure(const QString &text, const QString &code);
 
+    // The integer ranges of a local file's columns kept by triggers of the connection
+    // (DbAdoRanges.cpp): made anew before a statement that writes when the file's tables
+    // changed (rangeVersion: the schema versions they were made at; rangeTriggers: by table).
+    bool keepRanges();
+    void dropRanges();  // before a statement that alters or drops a table
+    QByteArray rangeVersion;
+    QHash<QString, QString> rangeTriggers;
+
     // Real name and columns of a table (letter case ignored); false when it does not exist.
     bool tableInfo(const QString &name, QString *realName, QStringList *columns);
 };

@@ -212,6 +212,10 @@ QVariant DbAdoText::BindValue(const QVariant &v, bool server)
         const QTime tm = v.toTime();
         return tm.isValid() ? QVariant(tm.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
     }
+    case QMetaType::Double:
+        // A minus zero is zero: a local file keeps no sign of it, so the server keeps none
+        // either, and a set reads the same on both engines and after a restore.
+        return !v.isNull() && v.toDouble() == 0.0 ? QVariant(0.0) : v;
     default: return v;
     }
 }

@@ -11,9 +11,25 @@
 const QString kDbNulTextMessage =
     QStringLiteral("输入的文字中含有不可见的空字符（NUL），不能保存。请删除该字符（或重新输入）后再试！");
 
+const QString kDbRangeMark = QStringLiteral("spadesk-range:");
+
 namespace
 {
-enum class Kind { Own, Login, NoDatabase, Conflict, Duplicate, Reference, Missing, TooLong, BadValue, Connection, Rights, Full, Damaged, Other };
+// The user's words for a whole number refused out of its column's range, or empty when raw
+// is no such failure.
+QString rangeWords(const QString &raw)
+{
+    const qsizetype at = raw.indexOf(kDbRangeMark);
+    if (at < 0)
+        return QString();
+    const QStringList parts = raw.mid(at + kDbRangeMark.size()).trimmed().split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return QString();
+    const QString column = parts.at(0).mid(parts.at(0).indexOf(QLatin1Char('.')) + 1);
+    return QStringLiteral("字段【%1】的整数超出范围（%2 到 %3），本次操作没有保存！").arg(column, parts.at(1), parts.at(2));
+}
+
+enum class Kind { Own, Login, NoDatabase, Conflict, Duplicate, Reference, Missing, TooLong, BadValue, Connection, Rights, FileAccess, Moved, Full, Damaged, Other };
 
 Kind KindOfCode(const QString &code)
 {
@@ -23,19 +39,20 @@ Kind KindOfCode(const QString &code)
         return Kind::BadValue;
     if (code.startsWith(QLatin1String("sqlite:"))) {  // the primary result code is the low byte
         const int n = code.mid(7).toInt();
-        switch (n == 2067 || n == 1555 ? n : n & 0xff) {
+        switch (n == 2067 || n == 1555 || n == 1032 ? n : n & 0xff) {
         case 2067:
         case 1555: return Kind::Duplicate;
+        case 1032: return Kind::Moved;  // the file was replaced under the connection
         case 5:
         case 6: return Kind::Conflict;
-        case 8:
         case 3:
         case 23: return Kind::Rights;
+        case 8:
+        case 14: return Kind::FileAccess;
         case 13: return Kind::Full;
         case 11:
         case 26: return Kind::Damaged;
-        case 10:
-        case 14: return Kind::Connection;
+        case 10: return Kind::Connection;
         case 19:
             return n == 787 ? Kind::Reference : n == 1299 ? Kind::Missing : Kind::BadValue;
         case 18: return Kind::TooLong;
@@ -94,7 +111,9 @@ Kind KindOfText(const QString &raw)
     if (has("server closed the connection") || has("could not connect") || has("connection to server") ||
         has("no connection") || has("terminating connection"))
         return Kind::Connection;
-    if (has("permission denied") || has("readonly database") || has("read-only"))
+    if (has("unable to open database file") || has("readonly database"))
+        return Kind::FileAccess;
+    if (has("permission denied") || has("read-only") || has("must be owner"))
         return Kind::Rights;
     if (has("disk is full") || has("no space left"))
         return Kind::Full;
@@ -129,6 +148,9 @@ QString Words(Kind kind, const QString &raw, const QString &code)
     case Kind::Connection:
         return QStringLiteral("与数据库的连接已中断，本次操作没有保存，请检查网络或数据库服务器后再试！");
     case Kind::Rights: return QStringLiteral("没有写入数据库的权限，本次操作没有保存！");
+    case Kind::FileAccess:
+        return QStringLiteral("数据库文件或它所在的文件夹不能写入（只读、没有权限或已被移走），本次操作没有保存！");
+    case Kind::Moved: return QStringLiteral("数据库文件已被替换（例如被恢复），本次操作没有保存，请重新打开帐套！");
     case Kind::Full: return QStringLiteral("数据库所在的磁盘已满或服务器资源不足，本次操作没有保存！");
     case Kind::Damaged: return QStringLiteral("数据库文件已损坏，请从备份恢复！");
     case Kind::Other: break;
@@ -153,6 +175,8 @@ QString UserDbMessage(const QString &raw, const QString &code)
         return kDbNulTextMessage;
     if (code == QLatin1String("EXACT"))  // the program's own words, naming the value
         return raw;
+    if (const QString range = rangeWords(raw); !range.isEmpty())
+        return range;
     const Kind kind = code.isEmpty() ? KindOfText(raw) : KindOfCode(code);
     // The program's own texts (a closed connection, an undone transaction) pass unchanged.
     if (kind == Kind::Other && !code.isEmpty() && KindOfText(raw) == Kind::Own)

@@ -30,6 +30,10 @@ bool IsDbConflict(const QString &code);
 // message of their own (StoredValue.h).
 extern const QString kDbNulTextMessage;
 
+// The start of a local file's failure that refused a whole number out of its column's range:
+// "<mark><table>.<column>:<lowest>:<highest>" (DbAdoRanges.cpp).
+extern const QString kDbRangeMark;
+
 // Remembers an engine's raw text with its code (DbAdo does this on every failure), so that
 // ScrubDbText can recognise it in a composed message.
 void NoteDbFailure(const QString &raw, const QString &code);

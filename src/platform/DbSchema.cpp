@@ -228,7 +228,7 @@ bool mapColumn(const QList<Token> &toks, int from, int to, SqlDialect::Engine en
         || type == QLatin1String("SMALLINT")) {
         mapped = pg ? QStringLiteral("integer") : (primary ? QStringLiteral("INT") : QStringLiteral("INTEGER"));
     } else if (type == QLatin1String("BIGINT")) {
-        mapped = pg ? QStringLiteral("bigint") : QStringLiteral("INTEGER");
+        mapped = pg ? QStringLiteral("bigint") : QStringLiteral("BIGINT");
     } else if (type == QLatin1String("DOUBLE") || type == QLatin1String("MONEY")) {
         mapped = pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
     } else if (type == QLatin1String("TEXT") || type == QLatin1String("MEMO")) {
@@ -236,7 +236,8 @@ bool mapColumn(const QList<Token> &toks, int from, int to, SqlDialect::Engine en
     } else if (type == QLatin1String("DATETIME")) {
         mapped = pg ? QStringLiteral("timestamp(0)") : QStringLiteral("DATETIME");
     } else if (type == QLatin1String("BOOL")) {
-        mapped = pg ? QStringLiteral("smallint") : QStringLiteral("INTEGER");
+        // A local file's column says what the server's is, so that it keeps the same range.
+        mapped = pg ? QStringLiteral("smallint") : QStringLiteral("SMALLINT");
     } else if (type == QLatin1String("BLOB")) {
         mapped = pg ? QStringLiteral("bytea") : QStringLiteral("BLOB");
     } else if (type == QLatin1String("COUNTER")) {

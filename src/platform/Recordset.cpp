@@ -459,7 +459,11 @@ bool Recordset::Update()
     for (int i = 0; i < p->cols; ++i) {
         if (p->fieldColumn[i].isEmpty() || (p->editMode != 2 && !p->dirty.testBit(i)))
             continue;
-        if (const QString why = StoredValueRefusal(p->value(pos, i)); !why.isEmpty()) {
+        const QVariant v = p->value(pos, i);
+        QString why = StoredValueRefusal(v);
+        if (why.isEmpty())
+            why = StoredIntegerRefusal(v, p->fields[i].type);
+        if (!why.isEmpty()) {
             p->lastError = QStringLiteral("字段【%1】的").arg(p->fields[i].name) + why;
             return false;
         }

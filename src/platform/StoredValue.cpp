@@ -3,8 +3,11 @@
 #include "DbAdoPrivate.h"
 #include "ImportLimits.h"
 
+#include "Recordset.h"
+
 #include <QDateTime>
 
+#include <cmath>
 #include <cstring>
 
 QString StoredValueRefusal(const QVariant &value)
@@ -29,6 +32,42 @@ QString StoredValueRefusal(const QVariant &value)
     }
     default: return {};
     }
+}
+
+QString StoredIntegerRefusal(const QVariant &value, int adoType)
+{
+    qint64 lo = 0, hi = 0;
+    if (adoType == Recordset::adSmallInt) {
+        lo = -32768;
+        hi = 32767;
+    } else if (adoType == Recordset::adInteger) {
+        lo = -2147483648LL;
+        hi = 2147483647LL;
+    } else {
+        return {};
+    }
+    bool out = false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return {};
+    case QMetaType::LongLong:
+    case QMetaType::Long: out = value.toLongLong() < lo || value.toLongLong() > hi; break;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: out = value.toULongLong() > quint64(hi); break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = std::nearbyint(value.toDouble());
+        out = !(d >= double(lo) && d <= double(hi));
+        break;
+    }
+    default: return {};
+    }
+    if (!out)
+        return {};
+    return QStringLiteral("整数【%1】超出范围（%2 到 %3），不能保存").arg(value.toString()).arg(lo).arg(hi);
 }
 
 QString Utf8Exact(const char *bytes, qsizetype size)

@@ -12,6 +12,10 @@
 
 // Empty when value can be stored exactly; otherwise why not, in the user's words.
 QString StoredValueRefusal(const QVariant &value);
+// The same for a number given to a whole-number field of the ADO type (adSmallInt,
+// adInteger): a number outside the field's range, which the server refuses (a local file's
+// columns keep the server's ranges, DbAdoRanges.cpp). Empty for anything else.
+QString StoredIntegerRefusal(const QVariant &value, int adoType);
 
 // The text of UTF-8 bytes, a leading byte-order mark kept as U+FEFF.
 QString Utf8Exact(const char *bytes, qsizetype size);

@@ -103,6 +103,45 @@ private slots:
         // The empty password, as its hash.
         QVERIFY(rs->Value(QStringLiteral("Pwd")).toString().startsWith(QStringLiteral("$argon2id$")));
     }
+    // Every whole-number field keeps the server's range on both engines, a yes/no field
+    // (a smallint on the server) included, so that a set's backup restores on either: a
+    // number out of range is refused naming the field, the edge of the range is stored.
+    void wholeNumbersKeepTheServersRanges_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<qint64>("refused");
+        QTest::addColumn<qint64>("stored");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s, int", engine) << kind << QStringLiteral("TJYear") << 2147483648LL << 2147483647LL;
+            QTest::addRow("%s, bool", engine) << kind << QStringLiteral("IsOrg") << 70000LL << 32767LL;
+        }
+    }
+    void wholeNumbersKeepTheServersRanges()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(qint64, refused);
+        QFETCH(qint64, stored);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const QString table = field == QLatin1String("IsOrg") ? QStringLiteral("Sys_Info") : QStringLiteral("Sys_Log");
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=0").arg(table));
+        QVERIFY(rs);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("ID"), 900);
+        rs->SetValue(field, refused);
+        QVERIFY(!rs->Update());
+        QVERIFY2(rs->LastError().contains(QStringLiteral("字段【%1】").arg(field), Qt::CaseInsensitive), qPrintable(rs->LastError()));
+        rs->CancelUpdate();
+        QVERIFY(!db.ExecuteSqlParams(QStringLiteral("Insert Into %1 (ID, %2) Values (901, ?)").arg(table, field), {refused}));
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into %1 (ID, %2) Values (902, ?)").arg(table, field), {stored}));
+        RecordsetPtr back = db.OpenRecordset(QStringLiteral("Select %1 From %2 Where ID In (900, 901, 902)").arg(field, table));
+        QVERIFY(back && back->RecordCount() == 1);
+        QCOMPARE(back->Value(0).toLongLong(), stored);
+    }
+
     // An account set made before goods had a size group gets the column, in the goods, their
     // views and the bill lines, when it is brought up to this version.
     void earlierSetGetsTheGoodsSizeGroup_data() { TestDb::AddKinds(); }

@@ -562,7 +562,7 @@ private slots:
         QVERIFY(gDbAdo->ExecuteSql(
             server ? QStringLiteral("CREATE TABLE zz_values (id integer, n bigint, d double precision, t citext, "
                                     "dt timestamp(0), bin bytea, flag boolean, num numeric(14,2))")
-                   : QStringLiteral("CREATE TABLE zz_values (id INTEGER, n INTEGER, d REAL, t TEXT COLLATE NOCASE, "
+                   : QStringLiteral("CREATE TABLE zz_values (id INTEGER, n BIGINT, d REAL, t TEXT COLLATE NOCASE, "
                                     "dt DATETIME, bin BLOB, x)")));
         const QString insert = server ? QStringLiteral("INSERT INTO zz_values VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                                       : QStringLiteral("INSERT INTO zz_values VALUES (?, ?, ?, ?, ?, ?, ?)");

@@ -274,6 +274,20 @@ private slots:
                  qPrintable(mine.LastError()));
         mine.CloseConnection();
         QCOMPARE(admin.Databases(restored + QLatin1Char('_')), QStringList());
+
+        // The first login's set is not its to replace: refused before anything is loaded,
+        // saying whose set it is, and the set stays as it was.
+        db.msg.Answer(MsgService::Yes);
+        const QString refused = DBRestoreDatabase(file, db.AccountName());
+        QVERIFY2(refused.contains(QStringLiteral("属于登录名【%1】").arg(firstUser)) && refused.contains(role),
+                 qPrintable(refused));
+        QCOMPARE(admin.Databases(db.AccountName() + QLatin1Char('_')), QStringList{restored});
+        DBUser = firstUser;
+        DBPwd = firstPwd;
+        DbAdoPtr first = db.Connect();
+        QVERIFY(first);
+        QCOMPARE(SysInfoCodes(*first), QStringList{QStringLiteral("T1")});
+        first->CloseConnection();
     }
 
     // The staging database of a killed restore goes at the next restore and at start; one

@@ -170,6 +170,37 @@ private slots:
         QCOMPARE(Rows(QStringLiteral("Mem_Pay"), QStringLiteral("ObjID")).size(), 3);
     }
 
+    // A time the file holds with fractions of a second comes in to the second (cut).
+    void fileTimesKeptToTheSecond_data() { TestDb::AddKinds(); }
+    void fileTimesKeptToTheSecond()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QString file;
+        FillAndExport(db, &file);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            DbAdo f;
+            f.SetDbKind(DbAdo::KindLocal);
+            f.SetDataSource(file);
+            f.SetPassword(QString::fromLatin1(kAccountFilePassword));
+            QVERIFY(f.OpenConnection());
+            QVERIFY(f.ExecuteSql("Update Mem_Pay Set PayDate = '2026-12-15 10:11:12.999' Where ID = 1"));
+            QVERIFY(f.ExecuteSql("Update Mem_Pay Set PayDate = '2026-12-15 10:11:13' Where ID = 2"));
+            f.CloseConnection();
+        }
+        const ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
+        QCOMPARE(res.error, QString());
+        RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select PayDate From Mem_Pay Where ID > 5 Order By ID"));
+        QVERIFY(rs);
+        QList<QDateTime> stored;
+        for (; !rs->Eof(); rs->MoveNext())
+            stored << rs->Value(0).toDateTime();
+        QCOMPARE(stored, (QList<QDateTime>{QDateTime(QDate(2026, 12, 15), QTime(10, 11, 12)),
+                                           QDateTime(QDate(2026, 12, 15), QTime(10, 11, 13))}));
+    }
+
     // The command says what it does; Cancel imports nothing, OK reports the counts. A file
     // that is not an exchange file is refused.
     void command_data() { TestDb::AddKinds(); }

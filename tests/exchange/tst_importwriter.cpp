@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -615,6 +616,80 @@ private slots:
         QCOMPARE(doc->Logic().grdPage.Rows() - doc->Logic().grdPage.FixedRows(), 4);
         delete w.data();
         delete doc.data();
+    }
+
+    // A time a file gives with fractions of a second is kept to the second (cut, as a clock
+    // shows it), whichever kind of file it comes in; a whole second stays as it is.
+    void fileTimesKeptToTheSecond_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("source");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)})
+            for (const char *source : {"csv", "xlsx", "database"})
+                QTest::addRow("%s, %s", kind == TestDb::Local ? "sqlite" : "postgres", source) << kind << QString::fromLatin1(source);
+    }
+    void fileTimesKeptToTheSecond()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, source);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(gDbSys->ExecuteSql("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption) Values "
+                                   "(990001, 99001, 1, 'Code', '编码'), (990002, 99001, 2, 'BDate', '日期')"));
+        const QList<QStringList> cells{{"F1", "2026-12-15 10:11:12.999"}, {"F2", "2026/12/15 10:11:13.5"},
+                                       {"F3", "2026-12-15 10:11:14"}};
+        QTemporaryDir dir;
+        QString path;
+        if (source == QLatin1String("csv")) {
+            path = dir.filePath("times.csv");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (const QStringList &r : cells)
+                f.write((r.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
+        } else if (source == QLatin1String("xlsx")) {
+            path = dir.filePath("times.xlsx");
+            clsExcel book;
+            QVERIFY(book.NewExcelBook(path));
+            for (int r = 0; r < cells.size(); ++r)
+                for (int c = 0; c < cells[r].size(); ++c)
+                    book.WriteToCellByColumn(cells[r][c], 1, c + 1, r + 1);
+            QVERIFY(book.CloseExcel(true));
+        } else {
+            path = dir.filePath("times.mdb");
+            DbAdo file;
+            QVERIFY(DbAdo::CreateLocalFile(path));
+            file.SetDataSource(path);
+            QVERIFY(file.OpenConnection());
+            QVERIFY(file.ExecuteSql("Create Table Times (Code TEXT, BDate DATETIME)"));
+            QSqlQuery q(file.Database());  // the file holds the texts as another program wrote them
+            for (const QStringList &r : cells)
+                QVERIFY(q.exec(QStringLiteral("Insert Into Times Values ('%1', '%2')").arg(r[0], r[1])));
+            file.CloseConnection();
+        }
+        dlgImpData w;
+        TableImportRequest req;
+        req.gridType = 99001;
+        req.table = QStringLiteral("T_Imp");
+        req.caption = QStringLiteral("测试");
+        w.Init(req);
+        w.headRow()->setValue(0);
+        QVERIFY(w.LoadFile(path));
+        FlexGrid &t = w.Table();
+        t.SetTextMatrix(1, 1, QStringLiteral("编码"));
+        emit t.AfterEdit(1, 1);
+        t.SetTextMatrix(1, 2, QStringLiteral("日期"));
+        emit t.AfterEdit(1, 2);
+        QVERIFY(w.Import());
+        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("已成功导入3记录！")), qPrintable(env.msg.LastText()));
+        const RecordsetPtr rs = db.OpenRecordset("Select Code, BDate From T_Imp Order By Code");
+        QVERIFY(rs);
+        QList<QDateTime> stored;
+        for (; !rs->Eof(); rs->MoveNext())
+            stored << rs->Value(1).toDateTime();
+        const QDate day(2026, 12, 15);
+        QCOMPARE(stored, (QList<QDateTime>{QDateTime(day, QTime(10, 11, 12)), QDateTime(day, QTime(10, 11, 13)),
+                                           QDateTime(day, QTime(10, 11, 14))}));
     }
 
     // The window in table mode: Import is off until a file is read; nothing matched is

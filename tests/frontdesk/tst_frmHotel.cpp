@@ -8,8 +8,10 @@
 #include "HotelBoard.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "ErrLogFile.h"
 #include "dlgHotelCmd.h"
 #include "dlgHotelEdit.h"
+#include "mdlDbConn.h"
 #include "mdlHotelCmd.h"
 #include "frmHotel.h"
 #include "mdlColor.h"
@@ -513,6 +515,29 @@ private slots:
                                                      .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
                                                      .arg(tile.x()).arg(tile.y())));
         qApp->removeEventFilter(&counter);
+    }
+
+    // While the account set is closed (a restore replacing it) the board's timer keeps the
+    // clock and touches no connection: nothing goes to the error log. Opened again, it
+    // refreshes as before.
+    void boardWaitsWhileTheSetIsClosed_data() { TestDb::AddKinds(); }
+    void boardWaitsWhileTheSetIsClosed()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        useBathModule();
+        Clock::UseSystem();
+        frmHotel w;
+        w.findChild<QLineEdit *>(QStringLiteral("txtAutoRefreshTimes"))->setText(QStringLiteral("1"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ErrLogFile::Enable();
+        gDbAdo->CloseConnection();
+        QTest::qWait(2300);
+        QCOMPARE(ErrLogFile::Text(), QString());
+        QVERIFY(gDbAdo->OpenConnection());
+        QVERIFY(env.Db()->ExecuteSql("Update YL_SP Set State=3 Where Code='A02'"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.Board(0).FindByCode(QStringLiteral("A02"))->State, 3, 3000);
     }
 
     // The room-state dialog answers; the state is written only while the place still has the

@@ -50,7 +50,7 @@ private slots:
                                << "CREATE TABLE T (\n  \"ID\" INT NOT NULL PRIMARY KEY,\n  \"Left\" INTEGER DEFAULT 0,\n"
                                   "  \"Name\" TEXT COLLATE NOCASE,\n  \"M\" TEXT COLLATE NOCASE,\n"
                                   "  \"D\" DATETIME DEFAULT (datetime('now','localtime')),\n  \"F\" REAL,\n"
-                                  "  \"B\" INTEGER DEFAULT 0,\n  \"X\" BLOB,\n  \"G\" INTEGER\n)"
+                                  "  \"B\" SMALLINT DEFAULT 0,\n  \"X\" BLOB,\n  \"G\" BIGINT\n)"
                                << "CREATE TABLE T (\n  \"id\" integer PRIMARY KEY,\n  \"left\" integer DEFAULT 0,\n"
                                   "  \"name\" citext,\n  \"m\" citext,\n  \"d\" timestamp(0) DEFAULT LOCALTIMESTAMP(0),\n"
                                   "  \"f\" double precision,\n  \"b\" smallint DEFAULT 0,\n  \"x\" bytea,\n  \"g\" bigint\n)";

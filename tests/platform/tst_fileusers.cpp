@@ -1,0 +1,192 @@
+// The users lock of a local database file: taken only for real, refused with its reason when
+// the users file cannot be had, and shared by every system user who may open the database.
+
+#include "DbAdo.h"
+#include "DbErrors.h"
+#include "FileUsers.h"
+#include "OrdinaryUser.h"
+#include "RunState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+enum Spoil { FolderInPlace, OtherUsersOwnerOnly, ReadOnly };
+
+// Makes the users file of database what a row names. False (with a skip reason) when this
+// system cannot make it so.
+bool spoil(const QString &database, int how, QByteArray *skip)
+{
+    const QString users = FileUsers::UsersFile(database);
+    const QByteArray native = QFile::encodeName(users);
+    if (how == FolderInPlace)
+        return QDir().mkpath(users);
+    QFile f(users);
+    if (!f.exists() && !(f.open(QIODevice::WriteOnly) && (f.close(), true)))
+        return false;
+    if (how == OtherUsersOwnerOnly) {
+        if (!OrdinaryUser::CanGiveAway()) {
+            *skip = "only the system administrator gives a file to another user";
+            return false;
+        }
+        return ::chown(native.constData(), OrdinaryUser::OtherUser(), OrdinaryUser::OtherUser()) == 0
+               && ::chmod(native.constData(), 0600) == 0;
+    }
+    return ::chmod(native.constData(), 0444) == 0;
+}
+
+QString newDatabase(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    return DbAdo::CreateLocalFile(path) ? path : QString();
+}
+} // namespace
+
+class TestFileUsers : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void init() { ResetRunState(); }
+
+    // A users file that cannot be opened as the lock needs it is a refusal naming it and why;
+    // a shared lock needs only to read it.
+    void unusableUsersFileIsRefusedWithItsReason_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("exclusive");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("reason");
+        const QString folder = QStringLiteral("文件夹"), rights = QStringLiteral("权限");
+        QTest::newRow("a folder in its place, shared") << int(FolderInPlace) << false << int(FileUsers::Unavailable) << folder;
+        QTest::newRow("a folder in its place, exclusive") << int(FolderInPlace) << true << int(FileUsers::Unavailable) << folder;
+        QTest::newRow("another user's, shared") << int(OtherUsersOwnerOnly) << false << int(FileUsers::Unavailable) << rights;
+        QTest::newRow("another user's, exclusive") << int(OtherUsersOwnerOnly) << true << int(FileUsers::Unavailable) << rights;
+        QTest::newRow("read-only, exclusive") << int(ReadOnly) << true << int(FileUsers::Unavailable) << rights;
+        QTest::newRow("read-only, shared") << int(ReadOnly) << false << int(FileUsers::Held) << QString();
+    }
+    void unusableUsersFileIsRefusedWithItsReason()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, exclusive);
+        QFETCH(int, expected);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        QByteArray skip;
+        if (!spoil(database, how, &skip))
+            QSKIP(skip.isEmpty() ? "the users file could not be spoiled" : skip.constData());
+        OrdinaryUser user;
+        FileUsers users;
+        QCOMPARE(int(users.Take(database, exclusive)), expected);
+        QCOMPARE(users.IsHeld(), expected == FileUsers::Held);
+        if (expected == FileUsers::Unavailable) {
+            QVERIFY2(users.Problem().contains(FileUsers::UsersFile(database)) && users.Problem().contains(reason),
+                     qPrintable(users.Problem()));
+        }
+    }
+
+    // A database whose users file cannot be had is not opened: the lock it would not hold
+    // keeps no restore out. One whose restore holds the lock is not opened either, whatever
+    // the users file's permissions.
+    void openingNeedsTheLockTaken_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("restoring");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in its place") << int(FolderInPlace) << false << QStringLiteral("文件夹");
+        QTest::newRow("another user's, a restore holding it") << int(OtherUsersOwnerOnly) << true << QStringLiteral("权限");
+        QTest::newRow("read-only, a restore holding it") << int(ReadOnly) << true << QStringLiteral("正在恢复");
+    }
+    void openingNeedsTheLockTaken()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, restoring);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        FileUsers restore;
+        if (restoring)
+            QCOMPARE(restore.Take(database, true), FileUsers::Held);
+        QByteArray skip;
+        if (!spoil(database, how, &skip))
+            QSKIP(skip.isEmpty() ? "the users file could not be spoiled" : skip.constData());
+        OrdinaryUser user;
+        DbAdo db;
+        db.SetDataSource(database);
+        QVERIFY(!db.OpenConnection());
+        QVERIFY2(db.LastError().contains(reason) && db.LastError().contains(database), qPrintable(db.LastError()));
+    }
+
+    // A write in a folder that cannot be written (the engine cannot make its journal there)
+    // is told in the program's words, never the engine's.
+    void writeInAReadOnlyFolderInTheUsersWords()
+    {
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        DbAdo db;
+        db.SetDataSource(database);
+        QVERIFY(db.OpenConnection());
+        QVERIFY(db.ExecuteSql(QStringLiteral("CREATE TABLE T (ID integer PRIMARY KEY)")));
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+        bool written = false;
+        {
+            OrdinaryUser user;
+            written = db.ExecuteSql(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        }
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QVERIFY(!written);
+        const QString words = UserDbMessage(db);
+        QVERIFY2(words.contains(QStringLiteral("文件夹不能写入")), qPrintable(words));
+        QCOMPARE(ScrubDbText(QStringLiteral("保存失败：") + db.LastError()), QStringLiteral("保存失败：") + words);
+    }
+
+    // The users file takes the database file's permissions: a workstation of another system
+    // user who may open the database shares its lock, and a restore by either waits for the
+    // other.
+    void usersOfOneSharedFileShareTheLock()
+    {
+        if (!OrdinaryUser::CanGiveAway())
+            QSKIP("only the system administrator gives a file to another user");
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("shared.db"));
+        QVERIFY(!database.isEmpty());
+        const QByteArray native = QFile::encodeName(database);
+        const QByteArray users = QFile::encodeName(FileUsers::UsersFile(database));
+        // The set of another user, shared with the group.
+        QVERIFY(::chmod(native.constData(), 0660) == 0);
+        QVERIFY(::chown(native.constData(), OrdinaryUser::OtherUser(), getegid()) == 0);
+        const mode_t oldMask = ::umask(077);
+        DbAdo first;
+        first.SetDataSource(database);
+        const bool opened = first.OpenConnection();
+        ::umask(oldMask);
+        QVERIFY2(opened, qPrintable(first.LastError()));
+        struct stat st = {};
+        QVERIFY(::stat(users.constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0660);
+        QVERIFY(::chown(users.constData(), OrdinaryUser::OtherUser(), getegid()) == 0);
+
+        OrdinaryUser user;
+        DbAdo second;
+        second.SetDataSource(database);
+        QVERIFY2(second.OpenConnection(), qPrintable(second.LastError()));
+        FileUsers restore;
+        QCOMPARE(restore.Take(database, true), FileUsers::Busy);
+        first.CloseConnection();
+        second.CloseConnection();
+        QCOMPARE(restore.Take(database, true), FileUsers::Held);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileUsers)
+#include "tst_fileusers.moc"
