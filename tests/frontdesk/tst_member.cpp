@@ -93,8 +93,8 @@ private slots:
         QVERIFY(!HotelAddYJ(db, "NOBILL", d, &total, &error));
     }
 
-    // A deposit is stored to the money decimals as the settlement rounds it, a tie away from
-    // zero: 10.125 is 10.13, and the bill's deposits add up to that.
+    // A deposit is stored to the money decimals as the settlement rounds it, a tie to the even
+    // digit: 10.125 is 10.12, and the bill's deposits add up to that.
     void depositRounding_data() { TestDb::AddKinds(); }
     void depositRounding()
     {
@@ -112,9 +112,9 @@ private slots:
         d.Amount = 10.125;
         d.SKMode = "现金";
         QVERIFY2(HotelAddYJ(db, "B1", d, &total, &error), qPrintable(error));
-        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_YJGL Where BillCode='Y1'").toDouble(), 10.13);
-        QCOMPARE(total, 10.13);
-        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode='B1'").toDouble(), 10.13);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_YJGL Where BillCode='Y1'").toDouble(), 10.12);
+        QCOMPARE(total, 10.12);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode='B1'").toDouble(), 10.12);
     }
 
     // The member totals from the sources, with the card part of a payment as stored.

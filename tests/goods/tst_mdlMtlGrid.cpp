@@ -210,7 +210,7 @@ private slots:
         m->SetAmount(1);
         m->SetOriginPrice(10.125);
         UpdateTailGridByRow(g, 1);
-        QCOMPARE(Cell(g, 1, "SumP"), QStringLiteral("10.13"));
+        QCOMPARE(Cell(g, 1, "SumP"), QStringLiteral("10.12"));
         m->SetOriginPrice(10.375);
         UpdateTailGridByRow(g, 1);
         QCOMPARE(Cell(g, 1, "SumP"), QStringLiteral("10.38"));
