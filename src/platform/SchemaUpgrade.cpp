@@ -23,6 +23,18 @@ namespace
 const char kUpgradeTable[] = "sys_upgrade";
 const char kShippedTable[] = "sys_shipped";
 
+std::function<void(SchemaUpgrade::Step)> &stepHook()
+{
+    static std::function<void(SchemaUpgrade::Step)> hook;
+    return hook;
+}
+
+void reach(SchemaUpgrade::Step step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
 bool isServer(DbAdo &db)
 {
     return db.DbKind() == DbAdo::KindServer;
@@ -249,8 +261,9 @@ QHash<QString, QString> recordedRows(DbAdo &db)
 class Upgrader
 {
   public:
-    Upgrader(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, SchemaUpgrade::Rows rows)
-        : m_db(db), m_dbDir(dbDir), m_def(def), m_rows(rows)
+    Upgrader(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, SchemaUpgrade::Rows rows,
+             const SchemaUpgrade::Inside &inside)
+        : m_db(db), m_dbDir(dbDir), m_def(def), m_rows(rows), m_inside(inside)
     {
     }
 
@@ -277,6 +290,7 @@ class Upgrader
     QString m_dbDir;
     DbSchema::DatabaseDef m_def;
     SchemaUpgrade::Rows m_rows;
+    SchemaUpgrade::Inside m_inside;
     SchemaUpgrade::Report m_report;
     QTemporaryDir m_tmp;
     DbAdo m_ref;
@@ -915,16 +929,25 @@ SchemaUpgrade::Report Upgrader::Run()
     }
     readCatalogue();
     snapshot();
+    reach(SchemaUpgrade::Step::Begin);
     if (!m_db.BeginTrans()) {
         m_report.error = m_db.LastError();
         return m_report;
     }
-    if (!ensureRecordTables(m_db, &error) || !schema(&error) || !rows(&error)) {
+    auto fail = [this](const QString &why) {
         m_db.RollbackTrans();
         m_report = SchemaUpgrade::Report();
-        m_report.error = error;
+        m_report.error = why;
         return m_report;
-    }
+    };
+    if (!ensureRecordTables(m_db, &error))
+        return fail(error);
+    reach(SchemaUpgrade::Step::Schema);
+    if (!schema(&error))
+        return fail(error);
+    reach(SchemaUpgrade::Step::Rows);
+    if (!rows(&error))
+        return fail(error);
     if (m_rows == SchemaUpgrade::Rows::MergeShipped && hasColumn(QStringLiteral("dbtblfield"), QStringLiteral("row")) &&
         hasColumn(QStringLiteral("dbtblfield"), QStringLiteral("col"))) {
         QList<QVariantList> fields;
@@ -932,11 +955,16 @@ SchemaUpgrade::Report Upgrader::Run()
             fields << m_keyValues.value(QStringLiteral("dbtblfield")).value(key);
         m_report.kept << SchemaUpgrade::MoveCrowdedFields(m_db, m_ref, fields);
     }
+    reach(SchemaUpgrade::Step::Inside);
+    if (m_inside && !m_inside(m_db, m_ref, m_report.kept, &error))
+        return fail(error);
+    reach(SchemaUpgrade::Step::Commit);
     if (!m_db.CommitTrans()) {
         m_report = SchemaUpgrade::Report();
         m_report.error = m_db.LastError();
         return m_report;
     }
+    reach(SchemaUpgrade::Step::Done);
     m_report.ok = true;
     m_report.changed = !wasCurrent || m_report.tablesMade || m_report.columnsAdded || m_report.rowsAdded ||
                        m_report.rowsUpdated;
@@ -945,10 +973,15 @@ SchemaUpgrade::Report Upgrader::Run()
 } // namespace
 
 SchemaUpgrade::Report SchemaUpgrade::Upgrade(DbAdo &db, const QString &dbDir,
-                                             const DbSchema::DatabaseDef &def, Rows rows)
+                                             const DbSchema::DatabaseDef &def, Rows rows, const Inside &inside)
 {
-    Upgrader u(db, dbDir, def, rows);
+    Upgrader u(db, dbDir, def, rows, inside);
     return u.Run();
+}
+
+void SchemaUpgrade::SetStepHook(std::function<void(Step)> hook)
+{
+    stepHook() = std::move(hook);
 }
 
 QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error)

@@ -31,6 +31,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -68,8 +69,25 @@ bool IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def
 // The database the sources build, which the rows are compared with, is built once for these
 // sources and kept at ReferencePath (other sources have another path; a kept file that is
 // damaged or records other sources is built again).
-Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows);
+// inside: the caller's own part of the upgrade, run in the same transaction after the rows are
+// merged (db the database, ref the version's database it was compared with); it adds lines to
+// kept as the report's; false, with error set, undoes the whole upgrade.
+using Inside = std::function<bool(DbAdo &db, DbAdo &ref, QStringList &kept, QString *error)>;
+Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows,
+               const Inside &inside = {});
 QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);
+
+// The steps of an upgrade, in order; a fault hook set for tests is called as each begins
+// (a process that ends there shows what a kill at that moment leaves).
+enum class Step {
+    Begin = 1,   // the transaction begins
+    Schema,      // tables, columns, indexes and views
+    Rows,        // the shipped rows and their records
+    Inside,      // the caller's part
+    Commit,      // the commit
+    Done,        // committed
+};
+void SetStepHook(std::function<void(Step)> hook);
 
 // Records the sources' hash and the hash of every row as shipped, on a database just built
 // from def's sources.
