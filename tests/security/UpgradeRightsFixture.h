@@ -49,13 +49,8 @@ inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
     const QStringList group = ColumnTexts(db, kGroupOf);
     QCOMPARE(group.size(), 1);
     QCOMPARE(ColumnTexts(db, "Select Count(*) From Sys_Permission Where UserID=90001"), QStringList("0"));
-    const int id = AddUser(db, group[0].toInt(), name, QString(), QString());
-    QVERIFY(id > 2);
-    QString error;
-    QVERIFY2(CopyGroupPermissions(db, group[0].toInt(), id, &error), qPrintable(error));
     gSoftID = 27;
-    gSoftParm().RoleStrIndex = QStringLiteral("1");
-    Login(id, name);
+    QVERIFY(LoginShippedCashier(db, name) > 2);
     for (int right : {1162, 1164, 1166, 1171, 1172, 1183, 1077})
         QVERIFY2(!IsPermDenied(right, 1), qPrintable(QString::number(right)));
     QVERIFY(!IsPermDenied(1164, 2)); // adding consumption
