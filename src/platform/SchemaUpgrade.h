@@ -22,7 +22,10 @@
 // before the releases, <dbDir>/shipped-before.txt lists the rows' hashes.
 //
 // A row's key: for the layout tables that the definitions import renumbers, their natural
-// key; else the table's first unique index; else its ID; else the whole row. Its hash covers
+// key; else the table's primary key where it is not its ID; else the table's first unique
+// index; else its ID; else the whole row. Records and release rows an earlier version kept
+// under a row's whole hash are found under its key. Rows of the installation's own state
+// (SysInfo) are never taken for the user's. Its hash covers
 // its non-empty values (NULL, '', 0 and false alike left out: earlier layouts stored '' or 0
 // where later ones store NULL), without a surrogate ID, engine-neutral; records of earlier
 // versions that hashed '' and 0 as values are still recognised.

@@ -78,6 +78,40 @@ private slots:
         cashierHasTheShippedRights(db, QStringLiteral("小张"));
     }
 
+    // The group as the release that first shipped it gave it its rights (增加消费 and 宾客结账
+    // whole): a set of that release takes this version's rights, unless the owner changed
+    // the row, which stays.
+    void groupAsAReleaseShippedItFollows_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("owners");
+        for (int k = 0; k < 2; ++k)
+            if (TestDb::KindWanted(k)) {
+                const char *e = k ? "postgres" : "sqlite";
+                QTest::newRow(qPrintable(QStringLiteral("%1 as shipped").arg(e))) << k << QString();
+                QTest::newRow(qPrintable(QStringLiteral("%1 owner's").arg(e))) << k << QStringLiteral("AAAXAAAXAX");
+            }
+    }
+    void groupAsAReleaseShippedItFollows()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, owners);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=90001 And RoleID In (103, 105)"));
+        // That release did not ship the right to delete a settled bill.
+        QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where UserID=90001 And RoleID=170"));
+        QVERIFY(db.ExecuteSqlParams("Delete From Sys_Shipped Where TableName='sys_permission' And RowKey=?",
+                                    {QStringLiteral("90001") + QChar(0x1f) + QStringLiteral("170")}));
+        if (!owners.isEmpty())
+            QVERIFY(db.ExecuteSqlParams("Update Sys_Permission Set PermString=? Where UserID=90001 And RoleID=103", {owners}));
+        QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
+        QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Upgraded));
+        QCOMPARE(ColumnTexts(db, "Select PermString From Sys_Permission Where UserID=90001 And RoleID In (103, 105, 170) "
+                                 "Order By RoleID"),
+                 QStringList({owners.isEmpty() ? "AAXAAAAXAX" : owners, "AAXXAAAXAX", "XXXXXXXXXX"}));
+    }
+
     // A set that an earlier run upgraded but left with the group's rights under the shipped
     // key: the next opening hands them over.
     void currentSetWithoutGroupRightsIsMended_data() { TestDb::AddKinds(); }
