@@ -397,6 +397,12 @@ void dlgFindOrder::loadOrderList()
         const int type = int(Vb::Val(rs->Fields(QStringLiteral("OrderType")).Text()));
         if (listed.contains(type))
             continue;
+        // A bill type whose bills are kept in tables of their own (the front desk's guest
+        // bills, deposits and settlements) has none in the table the finder lists: its list
+        // would always be empty.
+        const QString own = rs->Fields(QStringLiteral("TableName")).Text().trimmed();
+        if (!own.isEmpty() && own.compare(GetOrderTable(type), Qt::CaseInsensitive) != 0)
+            continue;
         // A bill type the operator may not browse is not offered.
         int right = int(Vb::Val(rs->Fields(QStringLiteral("MsgID")).Text()));
         if (right <= 0)

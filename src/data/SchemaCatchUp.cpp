@@ -5,6 +5,7 @@
 #include "DbSchema.h"
 #include "RunValues.h"
 #include "SchemaUpgrade.h"
+#include "ShippedGroupRights.h"
 #include "SqlDialect.h"
 #include "mdlBackRestore.h"
 #include "mdlDbConn.h"
@@ -197,7 +198,7 @@ void logUpgrade(const QString &param, const QString &desc)
 // Runs the upgrade of one database of the installation's list; what could not be applied is
 // logged. False with error set when nothing was changed.
 bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QString *error,
-             bool *changed = nullptr)
+             bool *changed = nullptr, const SchemaUpgrade::Inside &inside = {})
 {
     QString why;
     const QString dir = sourceFolder();
@@ -206,7 +207,7 @@ bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QStri
     if (def.fileName.isEmpty())
         r.error = why;
     else
-        r = SchemaUpgrade::Upgrade(db, dir, def, rows);
+        r = SchemaUpgrade::Upgrade(db, dir, def, rows, inside);
     const QString where = db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource();
     for (const QString &s : std::as_const(r.skipped))
         logUpgrade(where, QStringLiteral("未能升级：") + s);
@@ -245,46 +246,46 @@ QString backupFolder()
 const char kAccountTemplate[] = "tmpzq.sys";
 const char kConfigFile[] = "zqcfg.sys";
 
-// The shipped operators' group "收银员" and its rights rows carry the key 90001. An account set
-// made before the group gets the group under the set's next key (operators are matched by
-// name), so its shipped rights rows are handed to it, once: only while no operator has that
-// key and the group named so has no rights of its own.
-void attachShippedGroupRights(DbAdo &db)
+// The account template's upgrade, with the hand-over of the shipped group's rights in its
+// transaction.
+bool upgradeAccount(DbAdo &db, SchemaUpgrade::Rows rows, QString *error)
 {
-    const int shipped = 90001;
-    RecordsetPtr taken = db.OpenRecordsetParams(QStringLiteral("Select ID From Sys_Users Where ID=?"), {shipped});
-    RecordsetPtr group = db.OpenRecordsetParams(
-        QStringLiteral("Select ID From Sys_Users Where Name=? And ParentID=0 And IsGroup=1"), {QStringLiteral("收银员")});
-    if (!taken || !taken->Eof() || !group || group->Eof())
-        return;
-    const int id = group->Value(0).toInt();
-    RecordsetPtr own = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Sys_Permission Where UserID=?"), {id});
-    if (!own || own->Eof() || own->Value(0).toInt() != 0)
-        return;
-    if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set UserID=? Where UserID=?"), {id, shipped}))
-        logUpgrade(db.DataSource(), QStringLiteral("未能升级：收银员的权限 ") + db.LastError());
+    const QString dir = sourceFolder();
+    return upgrade(db, QString::fromLatin1(kAccountTemplate), rows, error, nullptr,
+                   [dir](DbAdo &target, DbAdo &ref, QStringList &kept, QString *why) {
+                       return ShippedGroupRights::HandOver(target, &ref, dir, kept, why);
+                   });
 }
 
-bool upgradeAccount(DbAdo &db, QString *error)
+// A set or template an earlier run left with the group apart from its rights gets them now.
+void repairGroupRights(DbAdo &db)
 {
-    const bool ok = upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::AddNew, error);
-    if (ok)
-        attachShippedGroupRights(db);
-    return ok;
+    if (!ShippedGroupRights::NeedsHandOver(db))
+        return;
+    DbTransaction tx(db);
+    QStringList kept;
+    QString why;
+    if (!tx.IsActive() || !ShippedGroupRights::HandOver(db, nullptr, sourceFolder(), kept, &why) || !tx.Commit()) {
+        tx.Rollback();
+        logUpgrade(db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource(),
+                   QStringLiteral("未能升级：") + (why.isEmpty() ? db.LastError() : why));
+    }
 }
 } // namespace
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)
 {
-    return upgradeAccount(db, error);
+    return upgradeAccount(db, SchemaUpgrade::Rows::AddNew, error);
 }
 
 AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
 {
     if (notice)
         notice->clear();
-    if (isCurrent(db, QString::fromLatin1(kAccountTemplate)))
+    if (isCurrent(db, QString::fromLatin1(kAccountTemplate))) {
+        repairGroupRights(db);
         return AccountUpgrade::Current;
+    }
     const QString backup = BackupFileName(db, backupFolder());
     const QString backupError = DBBackupBeforeUpgrade(backup, db);
     if (!backupError.isEmpty()) {
@@ -295,7 +296,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
                       QStringLiteral("\n帐套没有打开，也没有任何改动。请检查备份文件夹后再打开。");
         return AccountUpgrade::BackupFailed;
     }
-    if (!upgradeAccount(db, nullptr)) {
+    if (!upgradeAccount(db, SchemaUpgrade::Rows::AddNew, nullptr)) {
         if (notice)
             *notice =
                 QStringLiteral("帐套未能升级到本版本，保持原样（详见错误日志），升级前的备份：") + backup;
@@ -336,7 +337,9 @@ bool UpgradeAccountTemplate(QString *error)
             *error = db.LastError();
         return false;
     }
-    if (isCurrent(db, QString::fromLatin1(kAccountTemplate)))
+    if (isCurrent(db, QString::fromLatin1(kAccountTemplate))) {
+        repairGroupRights(db);
         return true;
-    return upgrade(db, QString::fromLatin1(kAccountTemplate), SchemaUpgrade::Rows::MergeShipped, error);
+    }
+    return upgradeAccount(db, SchemaUpgrade::Rows::MergeShipped, error);
 }

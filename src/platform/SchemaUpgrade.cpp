@@ -2,9 +2,9 @@
 
 #include "DbAdo.h"
 #include "SchemaUpgradeHistory.h"
+#include "SchemaUpgradeRowText.h"
 #include "SchemaUpgradeSql.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,10 +18,24 @@
 
 #include <algorithm>
 
+using namespace SchemaUpgradeRowText;
+
 namespace
 {
 const char kUpgradeTable[] = "sys_upgrade";
 const char kShippedTable[] = "sys_shipped";
+
+std::function<void(SchemaUpgrade::Step)> &stepHook()
+{
+    static std::function<void(SchemaUpgrade::Step)> hook;
+    return hook;
+}
+
+void reach(SchemaUpgrade::Step step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
 
 bool isServer(DbAdo &db)
 {
@@ -97,93 +111,12 @@ QStringList tablesOf(DbAdo &db)
     return r;
 }
 
-// A value as text the same on both engines; null for an empty value.
-QString norm(const QVariant &v)
+// Tables of the installation's own state, which the program writes itself (the flag that the
+// definitions were imported): their rows are added where missing, never set to this version's
+// nor taken for the user's.
+bool ownState(const QString &table)
 {
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (d == double(qint64(d)) && d > -1e15 && d < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-    case QMetaType::QByteArray:
-        return QStringLiteral("x:") + QString::fromLatin1(v.toByteArray().toHex());
-    default:
-        return v.toString();
-    }
-}
-
-// True for a value that says "nothing": NULL, an empty text, a zero or false. Earlier layouts
-// stored '' or 0 where later ones store NULL; the program reads them alike.
-bool isEmptyValue(const QVariant &v, const QString &text)
-{
-    // A number's or a flag's zero; a text "0" is a value.
-    return text.isEmpty() || (text == QLatin1String("0") && v.typeId() != QMetaType::QString);
-}
-
-// The hash of a row's values. The exact one (kept in records of earlier versions) leaves out
-// NULLs only; the normalised one, which versions record now, leaves out every empty value and
-// is told apart by its prefix.
-// A row's values as "column=value" texts in column order (lower-case names; the ID left out
-// unless it is the key), empty values left out where normalised.
-QStringList partsOf(const QSqlRecord &r, bool withId, bool normalised = true)
-{
-    QStringList parts;
-    for (int i = 0; i < r.count(); ++i) {
-        const QString name = r.fieldName(i).toLower();
-        if (!withId && name == QLatin1String("id"))
-            continue;
-        const QString value = norm(r.value(i));
-        if (value.isNull() || (normalised && isEmptyValue(r.value(i), value)))
-            continue;
-        parts << name + QLatin1Char('=') + value;
-    }
-    parts.sort();
-    return parts;
-}
-
-QString digestOf(const QStringList &parts)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(parts.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex().left(24));
-}
-
-QString hashOf(const QSqlRecord &r, bool withId, bool normalised = true)
-{
-    const QString hash = digestOf(partsOf(r, withId, normalised));
-    return normalised ? QStringLiteral("n:") + hash : hash;
-}
-
-// A row's key; a table without key columns keys its rows by their exact hash, as records of
-// earlier versions do.
-QString keyOf(const QSqlRecord &r, const QStringList &keys, bool withId)
-{
-    const QString hash = keys.isEmpty() ? hashOf(r, withId, false) : QString();
-    if (keys.isEmpty())
-        return hash;
-    QStringList parts;
-    for (const QString &k : keys)
-        parts << norm(r.value(k)).toLower();
-    return parts.join(QChar(0x1f));
+    return table == QLatin1String("sysinfo");
 }
 
 QString slot(const QString &table, const QString &key)
@@ -245,8 +178,9 @@ QHash<QString, QString> recordedRows(DbAdo &db)
 class Upgrader
 {
   public:
-    Upgrader(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, SchemaUpgrade::Rows rows)
-        : m_db(db), m_dbDir(dbDir), m_def(def), m_rows(rows)
+    Upgrader(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, SchemaUpgrade::Rows rows,
+             const SchemaUpgrade::Inside &inside)
+        : m_db(db), m_dbDir(dbDir), m_def(def), m_rows(rows), m_inside(inside)
     {
     }
 
@@ -268,11 +202,14 @@ class Upgrader
                        QHash<QString, QString> &records);
     QString whereKey(const QStringList &keys) const;
     QVariantList keyValues(const QSqlRecord &r, const QStringList &keys) const;
+    QString historyKey(const QString &t, const QString &key, const QString &exact, const QString &normal);
+    void rekeyByHash(QHash<QString, QString> &recorded, QHash<QString, QSet<QString>> &before) const;
 
     DbAdo &m_db;
     QString m_dbDir;
     DbSchema::DatabaseDef m_def;
     SchemaUpgrade::Rows m_rows;
+    SchemaUpgrade::Inside m_inside;
     SchemaUpgrade::Report m_report;
     QTemporaryDir m_tmp;
     DbAdo m_ref;
@@ -293,6 +230,7 @@ class Upgrader
     QSet<QString> m_indexes;                                  // target index names, lower case
     QHash<QString, QSet<QString>> m_userRows;                 // table -> keys of rows the user changed
     SchemaUpgradeHistory::History m_history;                  // the rows earlier releases shipped
+    QHash<QString, QHash<QString, QString>> m_historyByHash;  // table -> version hash -> its key there
     int m_release = -1;                                       // the release the database was laid out by
 };
 
@@ -596,6 +534,43 @@ bool Upgrader::schema(QString *error)
     return true;
 }
 
+// Records, and the rows of earlier releases, of a table keyed by its whole row before its key
+// columns were known, under the key the row has now.
+QString Upgrader::historyKey(const QString &t, const QString &key, const QString &exact, const QString &normal)
+{
+    const auto table = m_history.tables.constFind(t);
+    if (table == m_history.tables.constEnd() || table->rows.contains(key))
+        return key;
+    if (table->rows.contains(exact))
+        return exact;
+    // A row stored with other empty values than the release's: its version's hash tells.
+    auto byHash = m_historyByHash.find(t);
+    if (byHash == m_historyByHash.end()) {
+        byHash = m_historyByHash.insert(t, {});
+        for (auto r = table->rows.constBegin(); r != table->rows.constEnd(); ++r)
+            for (const SchemaUpgradeHistory::Version &v : r.value())
+                byHash->insert(v.hash, r.key());
+    }
+    return byHash->value(SchemaUpgradeHistory::Short(normal), key);
+}
+
+void Upgrader::rekeyByHash(QHash<QString, QString> &recorded, QHash<QString, QSet<QString>> &before) const
+{
+    for (auto t = m_current.constBegin(); t != m_current.constEnd(); ++t) {
+        if (m_keys.value(t.key()).isEmpty())
+            continue;
+        for (auto r = t.value().constBegin(); r != t.value().constEnd(); ++r) {
+            const QString now = slot(t.key(), r.key()), old = slot(t.key(), r.value().exact);
+            if (now == old)
+                continue;
+            if (!recorded.contains(now) && recorded.contains(old))
+                recorded.insert(now, recorded.take(old));
+            if (!before.contains(now) && before.contains(old))
+                before.insert(now, before.take(old));
+        }
+    }
+}
+
 QString Upgrader::whereKey(const QStringList &keys) const
 {
     QStringList parts;
@@ -661,7 +636,7 @@ void Upgrader::mergeUsersRow(const QString &t, const QString &key, const QSqlRec
     const QHash<QString, QString> mine = SchemaUpgradeHistory::FieldMap(cur.fields);
     QHash<QString, QString> base;
     if (m_keys.value(t).isEmpty() ||
-        !SchemaUpgradeHistory::BaseOf(m_history, t, key, m_release, mine, theirs,
+        !SchemaUpgradeHistory::BaseOf(m_history, t, historyKey(t, key, cur.exact, cur.normal), m_release, mine, theirs,
                                       SchemaUpgradeHistory::Short(hashOf(ref, withId)), &base)) {
         m_report.kept << what + QStringLiteral("not as any version shipped it (the user's), kept");
         return;
@@ -697,17 +672,19 @@ void Upgrader::mergeUsersRow(const QString &t, const QString &key, const QSqlRec
 
 bool Upgrader::rows(QString *error)
 {
-    const QHash<QString, QString> recorded = recordedRows(m_db);
+    QHash<QString, QString> recorded = recordedRows(m_db);
     // What earlier versions shipped counts also where records are kept: an upgrade that took
     // such rows for the user's left them without a record.
-    const QHash<QString, QSet<QString>> before = SchemaUpgradeHistory::ShippedBefore(m_dbDir);
+    QHash<QString, QSet<QString>> before = SchemaUpgradeHistory::ShippedBefore(m_dbDir);
     // The releases' rows, and the release this database was laid out by (its rows tell).
     m_history = SchemaUpgradeHistory::Load(m_dbDir, m_def.Key());
+    rekeyByHash(recorded, before);
     {
         QHash<QString, QHash<QString, QString>> held;
         for (auto t = m_current.constBegin(); t != m_current.constEnd(); ++t)
             for (auto r = t.value().constBegin(); r != t.value().constEnd(); ++r)
-                held[t.key()].insert(r.key(), SchemaUpgradeHistory::Short(r.value().normal));
+                held[t.key()].insert(historyKey(t.key(), r.key(), r.value().exact, r.value().normal),
+                                     SchemaUpgradeHistory::Short(r.value().normal));
         m_release = SchemaUpgradeHistory::ReleaseOf(m_history, held);
     }
     // The records afterwards: every earlier record (rows no longer shipped keep theirs), then
@@ -784,9 +761,11 @@ bool Upgrader::rows(QString *error)
                 const bool deleted =
                     recorded.isEmpty()
                         ? usersTable && before.contains(s) &&
-                              (!fromRelease || SchemaUpgradeHistory::ShippedKey(m_history, t, key,
+                              (!fromRelease || SchemaUpgradeHistory::ShippedKey(m_history, t, historyKey(t, key, row.exact, hash),
                                                                           SchemaUpgradeHistory::Short(hash), m_release))
-                        : recorded.contains(s) && !(fromRelease && SchemaUpgradeHistory::LeftOut(m_history, t, key, m_release));
+                        : recorded.contains(s) &&
+                              !(fromRelease && SchemaUpgradeHistory::LeftOut(m_history, t, historyKey(t, key, row.exact, hash),
+                                                                             m_release));
                 if (deleted) {
                     // Shipped before and deleted since: the user's choice, remembered.
                     if (!records.contains(s))
@@ -829,8 +808,15 @@ bool Upgrader::rows(QString *error)
             // A row that differs from this version's in empty values alone ('' or 0 where it
             // holds NULL) is no change of the user's.
             const bool onlyEmpties = cur->normal == hash;
+            if (ownState(t) && !onlyEmpties) {
+                // The installation's own state (its first start's flag): neither this version's
+                // nor a change of the user's.
+                records.insert(s, hash);
+                continue;
+            }
             if (!onlyEmpties && !known.contains(cur->exact) && !known.contains(cur->normal) &&
-                !SchemaUpgradeHistory::Shipped(m_history, t, key, SchemaUpgradeHistory::Short(cur->normal),
+                !SchemaUpgradeHistory::Shipped(m_history, t, historyKey(t, key, cur->exact, cur->normal),
+                                               SchemaUpgradeHistory::Short(cur->normal),
                                                m_release)) {
                 if (m_rows == SchemaUpgrade::Rows::MergeShipped) {
                     m_userRows[t].insert(key);
@@ -884,7 +870,8 @@ void Upgrader::dropUnshipped(const QString &t, const QStringList &keys, const QS
         const bool shipped =
             (recorded.isEmpty() ? before.value(s).contains(it.value().exact) || before.value(s).contains(it.value().normal)
                                 : it.value() == recorded.value(s)) ||
-            SchemaUpgradeHistory::Shipped(m_history, t, it.key(), SchemaUpgradeHistory::Short(it.value().normal),
+            SchemaUpgradeHistory::Shipped(m_history, t, historyKey(t, it.key(), it.value().exact, it.value().normal),
+                                          SchemaUpgradeHistory::Short(it.value().normal),
                                           m_release);
         if (!shipped)
             continue;
@@ -911,16 +898,25 @@ SchemaUpgrade::Report Upgrader::Run()
     }
     readCatalogue();
     snapshot();
+    reach(SchemaUpgrade::Step::Begin);
     if (!m_db.BeginTrans()) {
         m_report.error = m_db.LastError();
         return m_report;
     }
-    if (!ensureRecordTables(m_db, &error) || !schema(&error) || !rows(&error)) {
+    auto fail = [this](const QString &why) {
         m_db.RollbackTrans();
         m_report = SchemaUpgrade::Report();
-        m_report.error = error;
+        m_report.error = why;
         return m_report;
-    }
+    };
+    if (!ensureRecordTables(m_db, &error))
+        return fail(error);
+    reach(SchemaUpgrade::Step::Schema);
+    if (!schema(&error))
+        return fail(error);
+    reach(SchemaUpgrade::Step::Rows);
+    if (!rows(&error))
+        return fail(error);
     if (m_rows == SchemaUpgrade::Rows::MergeShipped && hasColumn(QStringLiteral("dbtblfield"), QStringLiteral("row")) &&
         hasColumn(QStringLiteral("dbtblfield"), QStringLiteral("col"))) {
         QList<QVariantList> fields;
@@ -928,11 +924,16 @@ SchemaUpgrade::Report Upgrader::Run()
             fields << m_keyValues.value(QStringLiteral("dbtblfield")).value(key);
         m_report.kept << SchemaUpgrade::MoveCrowdedFields(m_db, m_ref, fields);
     }
+    reach(SchemaUpgrade::Step::Inside);
+    if (m_inside && !m_inside(m_db, m_ref, m_report.kept, &error))
+        return fail(error);
+    reach(SchemaUpgrade::Step::Commit);
     if (!m_db.CommitTrans()) {
         m_report = SchemaUpgrade::Report();
         m_report.error = m_db.LastError();
         return m_report;
     }
+    reach(SchemaUpgrade::Step::Done);
     m_report.ok = true;
     m_report.changed = !wasCurrent || m_report.tablesMade || m_report.columnsAdded || m_report.rowsAdded ||
                        m_report.rowsUpdated;
@@ -941,10 +942,15 @@ SchemaUpgrade::Report Upgrader::Run()
 } // namespace
 
 SchemaUpgrade::Report SchemaUpgrade::Upgrade(DbAdo &db, const QString &dbDir,
-                                             const DbSchema::DatabaseDef &def, Rows rows)
+                                             const DbSchema::DatabaseDef &def, Rows rows, const Inside &inside)
 {
-    Upgrader u(db, dbDir, def, rows);
+    Upgrader u(db, dbDir, def, rows, inside);
     return u.Run();
+}
+
+void SchemaUpgrade::SetStepHook(std::function<void(Step)> hook)
+{
+    stepHook() = std::move(hook);
 }
 
 QList<SchemaUpgrade::ShippedRow> SchemaUpgrade::RowsOf(DbAdo &db, QString *error)

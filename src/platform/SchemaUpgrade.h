@@ -22,7 +22,10 @@
 // before the releases, <dbDir>/shipped-before.txt lists the rows' hashes.
 //
 // A row's key: for the layout tables that the definitions import renumbers, their natural
-// key; else the table's first unique index; else its ID; else the whole row. Its hash covers
+// key; else the table's primary key where it is not its ID; else the table's first unique
+// index; else its ID; else the whole row. Records and release rows an earlier version kept
+// under a row's whole hash are found under its key. Rows of the installation's own state
+// (SysInfo) are never taken for the user's. Its hash covers
 // its non-empty values (NULL, '', 0 and false alike left out: earlier layouts stored '' or 0
 // where later ones store NULL), without a surrogate ID, engine-neutral; records of earlier
 // versions that hashed '' and 0 as values are still recognised.
@@ -31,6 +34,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -68,11 +72,28 @@ bool IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def
 // The database the sources build, which the rows are compared with, is built once for these
 // sources and kept at ReferencePath (other sources have another path; a kept file that is
 // damaged or records other sources is built again).
-Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows);
+// inside: the caller's own part of the upgrade, run in the same transaction after the rows are
+// merged (db the database, ref the version's database it was compared with); it adds lines to
+// kept as the report's; false, with error set, undoes the whole upgrade.
+using Inside = std::function<bool(DbAdo &db, DbAdo &ref, QStringList &kept, QString *error)>;
+Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows,
+               const Inside &inside = {});
 QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);
 
 // The statements (in the sources' dialect) of the two tables the records are kept in.
 QStringList RecordTableStatements();
+
+// The steps of an upgrade, in order; a fault hook set for tests is called as each begins
+// (a process that ends there shows what a kill at that moment leaves).
+enum class Step {
+    Begin = 1,   // the transaction begins
+    Schema,      // tables, columns, indexes and views
+    Rows,        // the shipped rows and their records
+    Inside,      // the caller's part
+    Commit,      // the commit
+    Done,        // committed
+};
+void SetStepHook(std::function<void(Step)> hook);
 
 // Records the sources' hash and the hash of every row as shipped, on a database just built
 // from def's sources.

@@ -7,6 +7,7 @@
 #include "DbAdo.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -23,8 +24,31 @@ QStringList SchemaUpgrade::KeyColumns(DbAdo &db, const QString &table)
     };
     if (natural.contains(t))
         return natural.value(t);
-    QList<QPair<QString, QStringList>> unique;
+    // A primary key of the table's own values (the grid type of a grid, a colour by its object
+    // and number) keys its rows; a counter ID gives way to a unique index of the values.
+    QStringList primary;
     QSqlQuery q(db.Database());
+    if (db.DbKind() == DbAdo::KindServer) {
+        q.prepare(QStringLiteral(
+            "SELECT a.attname FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(x.indkey) "
+            "WHERE n.nspname = 'public' AND c.relname = ? AND x.indisprimary "
+            "ORDER BY array_position(x.indkey::int2[], a.attnum)"));
+        q.addBindValue(t);
+        if (q.exec())
+            while (q.next())
+                primary << q.value(0).toString().toLower();
+    } else if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+        QMap<int, QString> byPosition;
+        while (q.next())
+            if (q.value(5).toInt() > 0)
+                byPosition.insert(q.value(5).toInt(), q.value(1).toString().toLower());
+        primary = byPosition.values();
+    }
+    if (!primary.isEmpty() && primary != QStringList(QStringLiteral("id")))
+        return primary;
+    QList<QPair<QString, QStringList>> unique;
     if (db.DbKind() == DbAdo::KindServer) {
         q.prepare(QStringLiteral(
             "SELECT i.relname, a.attname FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "

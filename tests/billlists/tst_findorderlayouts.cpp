@@ -26,13 +26,22 @@ struct BillTypeRow
     int gridType = 0;
 };
 
-QList<BillTypeRow> shippedTypes()
+// The shipped bill types the finder lists: those whose bills are in the table it reads (the
+// front desk keeps its own), or, with frontDesk, the others.
+QList<BillTypeRow> shippedTypes(bool frontDesk = false)
 {
     QList<BillTypeRow> out;
-    RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select ID, Name, GridType From OrderList Order By ID"));
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        out.append({int(Vb::Val(rs->Fields(QStringLiteral("ID")).Text())), rs->Fields(QStringLiteral("Name")).Text(),
-                    int(Vb::Val(rs->Fields(QStringLiteral("GridType")).Text()))});
+    RecordsetPtr rs =
+        gDbSys->OpenRecordset(QStringLiteral("Select ID, Name, GridType, OrderType, TableName From OrderList Order By ID"));
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString own = rs->Fields(QStringLiteral("TableName")).Text();
+        const bool elsewhere = !own.isEmpty() &&
+                               own.compare(GetOrderTable(int(Vb::Val(rs->Fields(QStringLiteral("OrderType")).Text()))),
+                                           Qt::CaseInsensitive) != 0;
+        if (elsewhere == frontDesk)
+            out.append({int(Vb::Val(rs->Fields(QStringLiteral("ID")).Text())), rs->Fields(QStringLiteral("Name")).Text(),
+                        int(Vb::Val(rs->Fields(QStringLiteral("GridType")).Text()))});
+    }
     return out;
 }
 
@@ -93,12 +102,8 @@ private slots:
         windowLayouts();
         const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
         const QList<BillTypeRow> types = shippedTypes();
-        QVERIFY(types.size() > 30);
+        QVERIFY(!types.isEmpty());
         for (const BillTypeRow &t : types) {
-            // The guest profile names no line grid, so the front desk would take GridType
-            // for its lines: it keeps none and the finder stands in.
-            if (t.id == 2108)
-                continue;
             const QString what = QString::number(t.id) + QLatin1Char(' ') + t.name;
             QVERIFY2(t.gridType > 0, qPrintable(what));
             dlgFindOrder w;
@@ -123,6 +128,27 @@ private slots:
             // The list reads on this engine with that layout.
             QVERIFY2(w.LoadRsOrderToGrid(), qPrintable(what));
         }
+    }
+
+    // The front desk's bill types keep their bills in tables of their own: the finder, whose
+    // lists of them would always be empty, offers none of them, also to an operator asking for
+    // one, and offers every other type.
+    void frontDeskTypesAreNotOffered()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        const QList<BillTypeRow> frontDesk = shippedTypes(true);
+        QVERIFY(!frontDesk.isEmpty());
+        dlgFindOrder w;
+        w.Init(2105);
+        w.Load();
+        QSet<int> offered;
+        for (int i = 0; i < w.cmbType->count(); ++i)
+            offered.insert(w.cmbType->itemData(i).toInt());
+        for (const BillTypeRow &t : frontDesk)
+            QVERIFY2(!offered.contains(t.id), qPrintable(QString::number(t.id)));
+        for (const BillTypeRow &t : shippedTypes())
+            QVERIFY2(offered.contains(t.id), qPrintable(QString::number(t.id)));
+        QVERIFY(w.cmbType->currentData().toInt() != 2105);
     }
 
     // The bill window's lines keep their grid: never a list of the finder.

@@ -724,7 +724,7 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         DbAdo &sys = *gDbSys;
         QVERIFY(sys.ExecuteSqlParams(QStringLiteral("Update OrderList Set IsHide=1 Where ID<>? And ID<>? And ID<>?"),
-                                     {2102, 81, 71}));
+                                     {2451, 81, 71}));
         // A second row of an offered type (as an older configuration may carry).
         QVERIFY(sys.ExecuteSqlParams(
             QStringLiteral("Insert Into OrderList (ID, Name, OrderType, IsHide) Values (99981, '销售收款单', 81, 0)"), {}));
@@ -742,7 +742,7 @@ private slots:
         for (int i = 0; i < w.cmbType->count(); ++i)
             names << w.cmbType->itemText(i);
         gPermDict.clear();
-        QCOMPARE(names, (QStringList{QStringLiteral("销售收款单"), QStringLiteral("宾客开单")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("销售收款单"), QStringLiteral("物资领用单")}));
         QCOMPARE(w.cmbType->currentIndex(), 0);
         QCOMPARE(w.cmbType->currentData().toInt(), 81);
 

@@ -4,6 +4,7 @@
 // and commands that do nothing.
 
 #include "../frontdesk/FrontdeskMoneyTest.h"
+#include "../security/RightsFixture.h"
 #include "Clock.h"
 #include "DbAdo.h"
 #include "HotelSettleHooks.h"
@@ -519,6 +520,38 @@ private slots:
         QVERIFY(!env.msg.LastText().contains(QStringLiteral("操作员管理")));
         QVERIFY(w.isVisible());
         QCOMPARE(count(*env.Db(), "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And Coalesce(VoidFlag,0)=0"), 1);
+        gPermDict.clear();
+    }
+
+    // A cashier of the shipped group 收银员 neither voids a settled bill nor settles it again:
+    // each is refused by its right before any question, and nothing changes.
+    void shippedCashierNeitherVoidsNorSettlesAgain_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("void") << 15 << "没有【删除结账单】权限";
+        QTest::newRow("settle again") << 16 << "没有【宾客结账】的修改权限";
+    }
+    void shippedCashierNeitherVoidsNorSettlesAgain()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, says);
+        TESTDB_OPEN(env, TestDb::Local);
+        InitGridDispFromDB();
+        QVERIFY(addSettled(*env.Db()));
+        QVERIFY(RightsFixture::LoginShippedCashier(*env.Db(), QStringLiteral("小刘")) > 0);
+        dlgOrderMng w;
+        QVERIFY(w.Init(36, env.Db().get()));
+        w.LoadWindow();
+        w.show();
+        w.grdLeft.SetRow(rowOf(w.grdLeft, "KDBillCode", "KD1"));
+        env.msg.Clear();
+        env.msg.Answer(MsgService::Yes);
+        QVERIFY(w.WinCmdMsg(command));
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().contains(says), qPrintable(env.msg.LastText()));
+        QCOMPARE(count(*env.Db(), "Select Count(*) From Hotel_SFB Where BillCode='JZ1' And Coalesce(VoidFlag,0)=0"), 1);
+        QVERIFY(FdTest::Workspace::BillWindows().isEmpty());
         gPermDict.clear();
     }
 

@@ -167,7 +167,10 @@ inline void UpgradeRelease(int kind, int back)
     DbAdoPtr ref = openReference(sources);
     QVERIFY(ref);
     const QStringList differ = differing(db, *ref, h);
-    QVERIFY2(differ == QStringList({"anlylist 2161", "dbtbllist 3001", "tabpropinfo 30101"}),
+    // A release that did not ship the room use analysis gets it as this version ships it.
+    const QStringList expected = dateBefore.isEmpty() ? QStringList({"dbtbllist 3001", "tabpropinfo 30101"})
+                                                      : QStringList({"anlylist 2161", "dbtbllist 3001", "tabpropinfo 30101"});
+    QVERIFY2(differ == expected,
              qPrintable(differ.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.kept.join(QLatin1Char('\n'))));
     QCOMPARE(ColumnTexts(db, "Select TabCaption || ':' || OrderType From TabPropInfo Where ID = 30101"),
              QStringList("我的消费:46"));
@@ -175,7 +178,8 @@ inline void UpgradeRelease(int kind, int back)
              QStringList("我的会员:会员"));
     const char *templates = "Select ID || ':' || Coalesce(RptFileName, '') From DBTblList Order By ID";
     QCOMPARE(ColumnTexts(db, templates), ColumnTexts(*ref, templates));
-    QCOMPARE(ColumnTexts(db, "Select DateCode From AnlyList Where ID = 2161"), QStringList("BillDate"));
+    QCOMPARE(ColumnTexts(db, "Select DateCode From AnlyList Where ID = 2161"),
+             QStringList(dateBefore.isEmpty() ? "X.EndDate" : "BillDate"));
     QCOMPARE(ColumnTexts(db, "Select SqlQuery From AnlyList Where ID = 2161"),
              ColumnTexts(*ref, "Select SqlQuery From AnlyList Where ID = 2161"));
     if (dateBefore == QStringList("EndDate"))

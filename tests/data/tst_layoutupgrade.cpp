@@ -167,8 +167,10 @@ private slots:
 
         const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, later.path(), def, SchemaUpgrade::Rows::MergeShipped);
         QVERIFY2(r.ok, qPrintable(r.error));
-        // Only the import's own flag is kept (the import must not run again).
-        QCOMPARE(r.kept, QStringList("sysinfo 1: the user's changes kept (this version changed nothing of it)"));
+        // Nothing is the user's: the import's own flag stays set (the import must not run
+        // again) without being taken for a change of the user's.
+        QCOMPARE(r.kept, QStringList());
+        QCOMPARE(ColumnTexts(db, "Select ValueF From SysInfo Where Code = 'DefImport'"), QStringList("1"));
         QCOMPARE(ColumnTexts(db, "Select Title || ':' || GridType From DBTblField Where ObjID = 4 And Code = 'Code'"),
                  QStringList("商品编码:4"));
     }

@@ -17,11 +17,23 @@ class TestReleaseUpgradeOlder : public QObject
 private slots:
     void init() { ResetRunState(); }
 
-    void olderReleaseFollowsFieldByField_data() { TestDb::AddKinds(); }
+    // The third and fourth release back; the fourth shipped the contact grid (7104) whose
+    // list, form and columns this version no longer ships: it goes with them.
+    void olderReleaseFollowsFieldByField_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("back");
+        for (int k = 0; k < 2; ++k)
+            if (TestDb::KindWanted(k))
+                for (int back : {3, 4})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, release -%2").arg(k ? "postgres" : "sqlite").arg(back)))
+                        << k << back;
+    }
     void olderReleaseFollowsFieldByField()
     {
         QFETCH(int, kind);
-        ReleaseLayout::UpgradeRelease(kind, 3);
+        QFETCH(int, back);
+        ReleaseLayout::UpgradeRelease(kind, back);
     }
 
     // A new installation's first start leaves its layout rows as this version ships them.

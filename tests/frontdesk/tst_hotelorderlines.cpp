@@ -6,6 +6,7 @@
 
 #include "Clock.h"
 #include "FlexGrid.h"
+#include "../security/RightsFixture.h"
 #include "FlexGridView.h"
 #include "FormHosts.h"
 #include "FrontdeskMoneyTest.h"
@@ -195,6 +196,29 @@ private slots:
         QCOMPARE(msgs.calls.size(), allowed ? 0 : 1);
         if (!allowed)
             QCOMPARE(msgs.LastText(), DiscountDeniedText());
+        gPermDict.clear();
+    }
+
+    // A cashier of the shipped group 收银员 adds consumption but gives no discount: the line's
+    // 折扣 cell does not open, with the refusal, before anything else is asked.
+    void shippedCashierGivesNoLineDiscount_data() { TestDb::AddKinds(); }
+    void shippedCashierGivesNoLineDiscount()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        QVERIFY(RightsFixture::LoginShippedCashier(db, QStringLiteral("小刘")) > 0);
+        QVERIFY(!IsPermDenied(1164, 2));
+        RecordingMsgService msgs;
+        OpenPlace(db, "101");
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1164));
+        FlexGrid &g = m.w->LineGrid();
+        const int agio = g.ColIndex("Agio");
+        QVERIFY(agio > 0 && g.Rows() > g.FixedRows());
+        msgs.Clear();
+        QVERIFY(!g.BeginEdit(g.FixedRows(), agio));
+        QCOMPARE(msgs.calls.size(), 1);
+        QCOMPARE(msgs.LastText(), DiscountDeniedText());
         gPermDict.clear();
     }
 

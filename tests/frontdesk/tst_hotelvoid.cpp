@@ -607,9 +607,12 @@ private slots:
         QVERIFY2(error.contains("冲销记录"), qPrintable(error));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 2);
 
-        // The shipped administrator group and operator hold the right, no one else.
+        // The shipped administrator group and operator hold the right, no one else (the cashiers'
+        // group has a row refusing it).
         QCOMPARE(Scalar(db, "Select Code From Sys_Roles Where ID=170").toString(), QStringLiteral("1253"));
-        QCOMPARE(Scalar(db, "Select Count(*) From Sys_Permission Where RoleID=170").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select Count(*) From Sys_Permission Where RoleID=170 And PermString Like 'A%'").toInt(), 2);
+        QCOMPARE(Scalar(db, "Select PermString From Sys_Permission Where RoleID=170 And UserID=90001").toString(),
+                 QStringLiteral("XXXXXXXXXX"));
         QCOMPARE(Scalar(db, "Select Count(*) From Sys_Permission Where RoleID=170 And UserID In (1, 2) "
                             "And PermString Like 'A%'").toInt(), 2);
     }

@@ -7,6 +7,7 @@
 #include "mdlDbConn.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
+#include "mdlUsers.h"
 
 #include <QDateTime>
 #include <QString>
@@ -75,6 +76,25 @@ inline void Login(int user, const QString &name)
     gUserID = user;
     gUserName = name;
     InitUserRights(0);
+}
+
+// A new operator of the shipped group 收银员, with the group's rights copied as the operators
+// window copies them, logged in; 0 (and a test failure) when that cannot be done.
+inline int LoginShippedCashier(DbAdo &db, const QString &name)
+{
+    RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select ID From Sys_Users Where Name='收银员' And ParentID=0 And IsGroup=1"));
+    const int group = rs && !rs->Eof() ? rs->Value(0).toInt() : 0;
+    const int id = group > 0 ? AddUser(db, group, name, QString(), QString()) : 0;
+    QString error;
+    if (id <= 0 || !CopyGroupPermissions(db, group, id, &error)) {
+        QTest::qFail(qPrintable(QStringLiteral("no cashier of 收银员: ") + error), __FILE__, __LINE__);
+        return 0;
+    }
+    if (gSoftParm().RoleStrIndex.isEmpty())
+        gSoftParm().RoleStrIndex = QStringLiteral("1");
+    Login(id, name);
+    return id;
 }
 
 // Operator 5 "张三" as administrator (own rows allowing 1073 and 1249) or not (the

@@ -2,14 +2,17 @@
 -- preview, changing one's own password and handing the till over; base data, reports and
 -- administration are refused by rows of the group's own, so that an operator added to the
 -- group starts with exactly these rights. Its key lies far above the numbers operators get.
+-- Voids and discounts stay a manager's: the group may not change the prices of 增加消费 (修改,
+-- operation 3: the line and bill discount) nor of 宾客结账 (its discount and settling again),
+-- nor void a settlement (删除, operation 4) or delete a settled bill (删除结账单).
 INSERT INTO Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd, Grade, IsGroup) VALUES (90001, 0, 2, '收银员', '收银员', '', 1, 1);
 
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 100, 'AAAAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 101, 'AAAAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 102, 'AAAAAAAXAX');
-INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 103, 'AAAAAAAXAX');
+INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 103, 'AAXAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 104, 'AAAAAAAXAX');
-INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 105, 'AAAAAAAXAX');
+INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 105, 'AAXXAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 106, 'AAAAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 107, 'AAAAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 108, 'AAAAAAAXAX');
@@ -57,3 +60,4 @@ INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 150, 'XXX
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 151, 'XXXXXXXXXX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 152, 'XXXXXXXXXX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 163, 'AAAAAAAXAX');
+INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 170, 'XXXXXXXXXX');

@@ -1,0 +1,28 @@
+#pragma once
+// The shipped operators' group "收银员" and its rights rows carry the key 90001. An account set
+// or template made before the group gets the group under its own next key (operators are
+// matched by name), while the rows of its rights keep 90001: they are handed to the group as
+// part of the upgrade that adds them, in its transaction, so that no set is ever left with the
+// group and its rights apart.
+
+#include <QString>
+#include <QStringList>
+
+class DbAdo;
+
+namespace ShippedGroupRights
+{
+// The key the shipped group and its rights rows carry.
+inline constexpr int kShippedKey = 90001;
+
+// Hands the rights rows of the shipped key to the group, where no operator holds that key:
+// a right the group has a row of its own for keeps that row. With ref (the version's database)
+// a row of the group that is still as an earlier release shipped it (dbDir's history of the
+// template's rows tells) takes this version's rights; a row the owner changed stays and kept
+// names it. Runs within the caller's transaction; false with error set on a failure.
+bool HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, QStringList &kept, QString *error);
+
+// True when rights rows of the shipped key lie there with no operator of that key while the
+// group is there: an earlier run left the group without its rights.
+bool NeedsHandOver(DbAdo &db);
+} // namespace ShippedGroupRights

@@ -1,0 +1,65 @@
+#pragma once
+// Account databases laid out by the releases owners took over, and what a cashier added to the
+// shipped group 收银员 may do there.
+
+#include "../data/ReleaseLayout.h"
+#include "RightsFixture.h"
+#include "mdlRights.h"
+#include "mdlUsers.h"
+
+#include <QtTest>
+
+namespace UpgradeRights
+{
+using namespace DbAccessTest;
+using namespace RightsFixture;
+
+inline const char kGroupOf[] = "Select ID From Sys_Users Where Name='收银员' And ParentID=0 And IsGroup=1";
+
+// The releases whose installations owners took over.
+inline const char *const kReleases[] = {"ff27048", "e663386", "58624e0"};
+
+inline int releaseIndex(const SchemaUpgradeHistory::History &h, const char *commit)
+{
+    for (int i = 0; i < h.releases.size(); ++i)
+        if (h.releases[i].startsWith(QLatin1String(commit)))
+            return i;
+    return -1;
+}
+
+// Lays the account database out as the release shipped it, without the records of later
+// versions (those releases kept none of the group's rows).
+inline void layOut(DbAdo &db, const QString &sources, const char *commit)
+{
+    const SchemaUpgradeHistory::History h = SchemaUpgradeHistory::Load(sources, QStringLiteral("tmpzq"));
+    const int release = releaseIndex(h, commit);
+    QVERIFY2(release >= 0, commit);
+    QString error;
+    QVERIFY(db.BeginTrans());
+    QVERIFY2(ReleaseLayout::layOutAs(db, h, release, &error) >= 0, qPrintable(error));
+    QVERIFY(db.CommitTrans());
+    QVERIFY(db.ExecuteSql("Drop Table Sys_Shipped") && db.ExecuteSql("Drop Table Sys_Upgrade"));
+    QCOMPARE(ColumnTexts(db, kGroupOf), QStringList());
+}
+
+// An operator added to the group has its rights: the front desk, but neither the discounts
+// nor voiding a settlement.
+inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
+{
+    const QStringList group = ColumnTexts(db, kGroupOf);
+    QCOMPARE(group.size(), 1);
+    QCOMPARE(ColumnTexts(db, "Select Count(*) From Sys_Permission Where UserID=90001"), QStringList("0"));
+    gSoftID = 27;
+    QVERIFY(LoginShippedCashier(db, name) > 2);
+    for (int right : {1162, 1164, 1166, 1171, 1172, 1183, 1077})
+        QVERIFY2(!IsPermDenied(right, 1), qPrintable(QString::number(right)));
+    QVERIFY(!IsPermDenied(1164, 2)); // adding consumption
+    QVERIFY(IsPermDenied(1164, 3));  // the line discount
+    QVERIFY(IsPermDenied(1166, 3));  // the settlement's discount
+    QVERIFY(IsPermDenied(1166, 4));  // voiding a settlement
+    QVERIFY(IsPermDenied(1253, 1));  // deleting a settled bill
+    QVERIFY(HasOwnPermRow(1253, &db));
+    for (int right : {1073, 1249, 1174, 1186})
+        QVERIFY2(IsPermDenied(right, 1), qPrintable(QString::number(right)));
+}
+} // namespace UpgradeRights

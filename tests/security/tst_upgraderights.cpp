@@ -1,0 +1,130 @@
+// The shipped operators' group 收银员 across upgrades: an installation and an account set laid
+// out by each earlier release, brought to this version, hand cashiers added to the group the
+// front-desk rights without voids and discounts; a set an earlier run left with the group
+// apart from its rights is mended when it is opened. An upgrade killed at each of its steps:
+// tst_upgradekill.cpp.
+
+#include "RunState.h"
+#include "SchemaCatchUp.h"
+#include "SchemaUpgrade.h"
+#include "TestDb.h"
+#include "UpgradeRightsFixture.h"
+#include "mdlDbMng.h"
+
+#include <QtTest>
+
+using namespace UpgradeRights;
+
+
+class TestUpgradeRights : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // The installation's template laid out by the release is upgraded at the start; a set made
+    // from it afterwards gives a cashier added to 收银员 the group's rights.
+    void templateOfEachReleaseThenNewSet_data()
+    {
+        QTest::addColumn<QString>("release");
+        for (const char *r : kReleases)
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void templateOfEachReleaseThenNewSet()
+    {
+        QFETCH(QString, release);
+        // The template is a file of the installation on either engine.
+        if (!TestDb::KindWanted(TestDb::Local))
+            QSKIP("the template is tested with the local engine's run");
+        TESTDB_OPEN(env, TestDb::Local);
+        {
+            DbAdo tmpl;
+            tmpl.SetDataSource(env.DataFolder() + "/tmpzq.sys");
+            tmpl.SetPassword(QString::fromLatin1(kAccountFilePassword));
+            QVERIFY(tmpl.OpenConnection());
+            layOut(tmpl, env.DataFolder() + "/db", qPrintable(release));
+        }
+        QString error;
+        QVERIFY2(UpgradeAccountTemplate(&error), qPrintable(error));
+        const QString name = env.Path("Work/new.sys");
+        QVERIFY2(CreateAccountSet(name, &error), qPrintable(error));
+        // The new set is the one open: the rights are read from it.
+        gDbAdo = std::make_shared<DbAdo>();
+        gDbAdo->SetDataSource(name);
+        gDbAdo->SetPassword(QString::fromLatin1(kAccountFilePassword));
+        QVERIFY(gDbAdo->OpenConnection());
+        cashierHasTheShippedRights(*gDbAdo, QStringLiteral("小王"));
+    }
+
+    // An account set laid out by the release, opened by this version.
+    void setOfEachRelease_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("release");
+        for (int k = 0; k < 2; ++k)
+            if (TestDb::KindWanted(k))
+                for (const char *r : kReleases)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k ? "postgres" : "sqlite", r)))
+                        << k << QString::fromLatin1(r);
+    }
+    void setOfEachRelease()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, release);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        layOut(db, env.DataFolder() + "/db", qPrintable(release));
+        QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Upgraded));
+        cashierHasTheShippedRights(db, QStringLiteral("小张"));
+    }
+
+    // The group as the release that first shipped it gave it its rights (增加消费 and 宾客结账
+    // whole): a set of that release takes this version's rights, unless the owner changed
+    // the row, which stays.
+    void groupAsAReleaseShippedItFollows_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("owners");
+        for (int k = 0; k < 2; ++k)
+            if (TestDb::KindWanted(k)) {
+                const char *e = k ? "postgres" : "sqlite";
+                QTest::newRow(qPrintable(QStringLiteral("%1 as shipped").arg(e))) << k << QString();
+                QTest::newRow(qPrintable(QStringLiteral("%1 owner's").arg(e))) << k << QStringLiteral("AAAXAAAXAX");
+            }
+    }
+    void groupAsAReleaseShippedItFollows()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, owners);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=90001 And RoleID In (103, 105)"));
+        // That release did not ship the right to delete a settled bill.
+        QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where UserID=90001 And RoleID=170"));
+        QVERIFY(db.ExecuteSqlParams("Delete From Sys_Shipped Where TableName='sys_permission' And RowKey=?",
+                                    {QStringLiteral("90001") + QChar(0x1f) + QStringLiteral("170")}));
+        if (!owners.isEmpty())
+            QVERIFY(db.ExecuteSqlParams("Update Sys_Permission Set PermString=? Where UserID=90001 And RoleID=103", {owners}));
+        QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
+        QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Upgraded));
+        QCOMPARE(ColumnTexts(db, "Select PermString From Sys_Permission Where UserID=90001 And RoleID In (103, 105, 170) "
+                                 "Order By RoleID"),
+                 QStringList({owners.isEmpty() ? "AAXAAAAXAX" : owners, "AAXXAAAXAX", "XXXXXXXXXX"}));
+    }
+
+    // A set that an earlier run upgraded but left with the group's rights under the shipped
+    // key: the next opening hands them over.
+    void currentSetWithoutGroupRightsIsMended_data() { TestDb::AddKinds(); }
+    void currentSetWithoutGroupRightsIsMended()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Update Sys_Users Set ID=3 Where ID=90001"));
+        QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Current));
+        cashierHasTheShippedRights(db, QStringLiteral("小孙"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpgradeRights)
+#include "tst_upgraderights.moc"
