@@ -15,6 +15,7 @@
 #include "SecurityGrids.h"
 #include "SqlDialect.h"
 #include "SqlName.h"
+#include "TechnicianState.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "clsGridDisp.h"
@@ -503,7 +504,7 @@ void DocWindow::ProcPickRow()
         if (!currentDataRow(row))
             return;
         if (SoftID == 262) {
-            if (cell(row, QStringLiteral("JSState")) != QStringLiteral("闲")) {
+            if (!IsTechnicianIdle(cell(row, QStringLiteral("JSState")))) {
                 MsgBox(QStringLiteral("只有处于闲状态的技师才能够上钟！"), MsgService::OKOnly, MsgService::Exclamation);
                 return;
             }

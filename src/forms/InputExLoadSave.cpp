@@ -169,6 +169,9 @@ bool InputExController::PreLoadSerialControl()
     case 6001:  // new equipment is intact until a document says otherwise
         setItemText(QStringLiteral("UseState"), QStringLiteral("完好"));
         break;
+    case 26201:  // a new technician is ready for work
+        setItemText(QStringLiteral("JSState"), QStringLiteral("闲"));
+        break;
     case 6073:  // a return takes the equipment back home
         setItemText(QStringLiteral("ZCIOType"), QStringLiteral("还入"));
         break;
