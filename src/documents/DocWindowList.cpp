@@ -41,6 +41,7 @@
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "OperRights.h"
+#include "PasswordHash.h"
 #include "mdlSoftParm.h"
 #include "mdlString.h"
 
@@ -489,8 +490,7 @@ bool DocWindow::CheckMemberPassword()
     if (!ask(m_ui ? m_ui->Owner() : nullptr, QStringLiteral("请输入密码"), prompt, entry))
         return false;
     // An empty entry passes only a card that has no password of its own.
-    const QString stored = text(mAdoRs, "pwd");
-    if (entry == stored)
+    if (MemberPinMatches(text(mAdoRs, "pwd"), entry))
         return true;
     MsgBox(QStringLiteral("密码错误，请重新输入！"), MsgService::OKOnly, MsgService::Exclamation);
     return false;
