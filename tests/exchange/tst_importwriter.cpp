@@ -487,8 +487,8 @@ private slots:
             };
             write({"编码", "S1"});
             w.headRow()->setValue(1);
-            // Browsing offers the kind chosen first; a cancelled choice names no file and
-            // leaves nothing to import, the preview as it was.
+            // Browsing offers the kind chosen first; a cancelled choice keeps the file read
+            // and the preview as they were.
             ScriptedFileDialogService files;
             files.Answer(path);
             auto *browse = w.findChild<QPushButton *>(QStringLiteral("cmdBrow"));
@@ -502,8 +502,8 @@ private slots:
             browse->click();
             QVERIFY(files.requests.last().filter.startsWith(QStringLiteral("CSV")));
             QCOMPARE(files.requests.last().startFolder, dir.path());
-            QVERIFY(w.txtFile()->text().isEmpty());
-            QVERIFY(!w.ImportAction()->isEnabled());
+            QCOMPARE(w.txtFile()->text(), path);
+            QVERIFY(w.ImportAction()->isEnabled());
             QCOMPARE(w.Table().Rows(), 2);
             w.txtFile()->setText(QStringLiteral("  ") + path + QStringLiteral(" "));
             QVERIFY(w.Reload());
