@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "ImportWriter.h"
 #include "MsgService.h"
+#include "PasswordHash.h"
 #include "TestDb.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
@@ -297,6 +298,12 @@ private slots:
                                         : kinds[c] == 2 ? v.toDateTime().date().toString(Qt::ISODate)
                                         : kinds[c] == 3 ? QString::number(int(v.toBool()))
                                                         : Vb::CStr(v);
+                    // A member card's PIN is stored as its hash.
+                    if (table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0
+                        && keys[c].compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0) {
+                        QVERIFY2(IsPasswordHash(got) && MemberPinMatches(got, cells[c]), qPrintable(got));
+                        continue;
+                    }
                     QVERIFY2(got == cells[c], qPrintable(keys[c] + QStringLiteral(": ") + got + QStringLiteral(" != ") + cells[c]));
                 }
             }
