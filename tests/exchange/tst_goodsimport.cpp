@@ -1,7 +1,8 @@
 // Goods imported from a workbook through the goods list's 导入 and the import window: a
 // header row naming the fields (by caption or by name) matches its columns without a pick,
-// every matched field is written, and a cancelled file dialog keeps the file read and the
-// columns matched; on both engines.
+// every matched field is written (a sheet without short codes gives each item the initials of
+// its name), and a cancelled file dialog keeps the file read and the columns matched; on both
+// engines.
 
 #include "../goods/GoodsWindowFixture.h"
 #include "FileDialogService.h"
@@ -98,6 +99,25 @@ private slots:
         QCOMPARE(rs->Value(2).toString(), QStringLiteral("500g"));
         QCOMPARE(rs->Value(5).toDouble(), 5.25);
         QCOMPARE(rs->Value(6).toString(), QStringLiteral("ZYY"));
+
+        // A sheet without short codes: each goods item takes the initials of its name.
+        const QString bare = dir.filePath(QStringLiteral("无简码.xlsx"));
+        {
+            clsExcel book;
+            QVERIFY(book.NewExcelBook(bare));
+            const QList<QStringList> sheet{{"编码", "名称", "规格"}, {"G903", "玫瑰精油", "100ml"}};
+            for (int r = 0; r < sheet.size(); ++r)
+                for (int c = 0; c < sheet[r].size(); ++c)
+                    book.WriteToCellByColumn(sheet[r][c], 1, c + 1, r + 1);
+            QVERIFY(book.CloseExcel(true));
+        }
+        QVERIFY(w->LoadFile(bare));
+        w->ImportAction()->trigger();
+        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("已成功导入1记录！")), qPrintable(env.msg.LastText()));
+        rs = db.OpenRecordset("Select Spec, SName From Pub_CJB Where Code='G903'");
+        QVERIFY(rs && rs->RecordCount() == 1);
+        QCOMPARE(rs->Value(0).toString(), QStringLiteral("100ml"));
+        QCOMPARE(rs->Value(1).toString(), QStringLiteral("MGJY"));
         delete w.data();
     }
 };
