@@ -17,6 +17,8 @@
 #include "mdlRelOrder.h"
 #include "mdlRights.h"
 
+#include <QHash>
+
 namespace
 {
 const QString kChangedAsk = QStringLiteral("单据已经改变，是否保存当前单据?");
@@ -458,6 +460,17 @@ bool OrderWindow::isValidMtl()
     const bool checked = (mlngOrderType > 10 && mlngOrderType < 60) || mlngMsgID == 1164;
     if (!checked || mlngOrderType == 56 || mlngOrderType == 58)
         return true;
+    // A receipt and an issue take goods in one direction only: what goes back is a return,
+    // a bill type of its own that moves the stock and the money the other way.
+    static const QHash<int, QPair<const char *, const char *>> returnedBy = {
+        {31, {"采购入库单", "采购退货单"}}, {41, {"销售出库单", "销售退货单"}}};
+    if (const auto it = returnedBy.constFind(mlngOrderType); it != returnedBy.cend())
+        for (const clsMtlPtr &m : std::as_const(Lines))
+            if (m && !m->Code.isEmpty() && m->Amount() < 0) {
+                warn(QStringLiteral("商品[") + m->Code + QStringLiteral("]的数量为负数：") + QString::fromUtf8(it->first)
+                     + QStringLiteral("不能保存负数量，退货请开") + QString::fromUtf8(it->second) + QStringLiteral("！"));
+                return false;
+            }
     const bool refuse = gRun().AutoCKTip != 0;
     // Upwards, as the user reads the message for the lowest line with no quantity.
     for (int i = Lines.size() - 1; i >= 0; --i) {

@@ -180,7 +180,8 @@ public:
     // ---- lookup buttons and picker answers ----
     // The lookup button of a header field was clicked: remembers the field whose picker
     // opens and returns the picker's kind ("vender", "customer", "empman", "oldcode",
-    // "clcode", "custom10", "htcode", "projname"; "dictionary" for the field's own list).
+    // "clcode", "custom10", "htcode", "projname"; "member" for the member card number; "dictionary"
+    // for the field's own list).
     QString LookupClicked(const QString &fieldName);
     // A picker's choice for the field that asked last.
     void SetControlText(const QString &sCode, const QString &sText, int lID = 0);

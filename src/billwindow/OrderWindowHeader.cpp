@@ -197,7 +197,11 @@ QString OrderWindow::LookupClicked(const QString &fieldName)
         mstrCurField = QStringLiteral("Customer");
     else if (kind == QLatin1String("oldcode"))
         mstrCurField = QStringLiteral("OldCode");
-    else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10") || kind == QLatin1String("htcode")
+    else if (kind == QLatin1String("customercode")) {
+        // The member card number: a member is picked from the member list.
+        mstrCurField = QStringLiteral("CustomerCode");
+        return QStringLiteral("member");
+    } else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10") || kind == QLatin1String("htcode")
              || kind == QLatin1String("projname") || kind == QLatin1String("empman"))
         mstrCurField = fieldName.toLower();
     else
@@ -210,6 +214,15 @@ void OrderWindow::SetControlText(const QString &sCode, const QString &sText, int
     Q_UNUSED(lID)
     if (mstrCurField.isEmpty())
         return;
+    if (mstrCurField == QLatin1String("CustomerCode")) {
+        // A picked member fills the bill as his typed card number does.
+        if (sCode.isEmpty())
+            return;
+        if (ShowFieldText)
+            ShowFieldText(mstrCurField, sCode);
+        UpdateByCustomerCode(sCode);
+        return;
+    }
     if (ShowFieldText)
         ShowFieldText(mstrCurField, sText);
     if (TakeHeaderFields)

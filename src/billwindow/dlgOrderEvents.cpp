@@ -259,6 +259,8 @@ void dlgOrder::Click(ControlItem &item)
         PickEmployee(this, 0);
     else if (kind == QLatin1String("oldcode"))
         PickObjects(this, 4, 0);
+    else if (kind == QLatin1String("member"))
+        PickObjects(this, 3, 0);
     else if (kind == QLatin1String("clcode") || kind == QLatin1String("custom10")) {
         m_goodsField = item.FieldName;
         PickGoods(this);

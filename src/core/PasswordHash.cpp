@@ -112,3 +112,51 @@ int UpgradeScrambledPasswords(DbAdo &db)
     }
     return done;
 }
+
+QString StoredMemberPin(const QString &entered)
+{
+    if (entered.trimmed().isEmpty())
+        return QString();
+    if (IsPasswordHash(entered))
+        return entered;
+    return HashPassword(entered);
+}
+
+bool MemberPinMatches(const QString &stored, const QString &typed)
+{
+    if (stored.isEmpty())
+        return typed.isEmpty();
+    if (IsPasswordHash(stored))
+        return VerifyPassword(stored, typed);
+    return stored == typed;
+}
+
+int HashStoredMemberPins(DbAdo &db)
+{
+    const QString proc = QStringLiteral("HashStoredMemberPins");
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>''"));
+    if (!rs) {
+        WriteErrLog(QStringLiteral("mdlSystem"), proc, QString(), db.LastError());
+        return -1;
+    }
+    QList<QPair<int, QString>> clear;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString stored = rs->Value(1).toString();
+        if (!IsPasswordHash(stored))
+            clear.append({rs->Value(0).toInt(), stored});
+    }
+    rs.reset();
+    int done = 0;
+    for (const auto &[id, stored] : clear) {
+        const QString hash = HashPassword(stored);
+        // A PIN changed meanwhile by another workstation is that workstation's to store.
+        if (hash.isEmpty() || !db.ExecuteSqlParams(QStringLiteral("Update Member Set Pwd=? Where ID=? And Pwd=?"),
+                                                   {hash, id, stored})) {
+            WriteErrLog(QStringLiteral("mdlSystem"), proc, QString::number(id),
+                        hash.isEmpty() ? QStringLiteral("不能计算密码散列") : db.LastError());
+            continue;
+        }
+        done += db.RowsAffected() == 1 ? 1 : 0;
+    }
+    return done;
+}

@@ -35,6 +35,21 @@ void UpgradeStoredPassword(DbAdo &db, int userId, const QString &stored, const Q
 // restores to (those that restore to nothing stay: they never matched). The number handled.
 int UpgradeScrambledPasswords(DbAdo &db);
 
+// Member card PINs (Member.Pwd) are kept as the same salted hash; a card without a PIN keeps
+// nothing. Sets of earlier versions hold PINs as typed until HashStoredMemberPins runs.
+//
+// What Member.Pwd stores for a PIN entered: nothing for an empty entry, a hash as it is (a
+// form saved again unchanged), else the PIN's hash; empty (and the caller refuses) only when
+// hashing failed.
+QString StoredMemberPin(const QString &entered);
+// Whether the PIN typed opens the card: a card without a PIN only for an empty entry; a hash
+// verified; a PIN still stored as typed (a set not yet converted) compared as it is.
+bool MemberPinMatches(const QString &stored, const QString &typed);
+// Rewrites every member PIN still stored as typed as its hash, each only while its row still
+// holds that value; a hash is never hashed again, so a second run changes nothing. The number
+// rewritten, or -1 when the members could not be read (logged).
+int HashStoredMemberPins(DbAdo &db);
+
 // The test suite hashes hundreds of passwords on a loaded machine; it switches to
 // libsodium's minimum work factors, which keep every property it checks but the cost.
 // A program never calls this: its hashes are made and judged at the interactive level.

@@ -1,6 +1,7 @@
 #include "mdlDataMends.h"
 
 #include "DbAdo.h"
+#include "PasswordHash.h"
 #include "Recordset.h"
 #include "mdlFile.h"
 
@@ -53,4 +54,7 @@ bool MendMemberGradeDiscounts(DbAdo &db)
 void MendAccountData(DbAdo &db)
 {
     MendMemberGradeDiscounts(db);
+    // Not recorded as made: a PIN stored as typed (restored from an old backup, or written by
+    // an earlier version on another workstation) is hashed at whichever opening finds it.
+    HashStoredMemberPins(db);
 }

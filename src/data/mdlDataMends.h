@@ -14,7 +14,8 @@ class DbAdo;
 // left alone. Returns false (logged) when the mend could not be made.
 bool MendMemberGradeDiscounts(DbAdo &db);
 
-// Every mend above, in order; called after the set is brought to this version.
+// Every mend above, in order, then the member PINs still stored as typed hashed
+// (HashStoredMemberPins); called after the set is brought to this version.
 void MendAccountData(DbAdo &db);
 
 // The key under which a mend is recorded as made.

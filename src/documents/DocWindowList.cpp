@@ -15,6 +15,7 @@
 #include "SecurityGrids.h"
 #include "SqlDialect.h"
 #include "SqlName.h"
+#include "TechnicianState.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "clsGridDisp.h"
@@ -40,6 +41,7 @@
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "OperRights.h"
+#include "PasswordHash.h"
 #include "mdlSoftParm.h"
 #include "mdlString.h"
 
@@ -488,8 +490,7 @@ bool DocWindow::CheckMemberPassword()
     if (!ask(m_ui ? m_ui->Owner() : nullptr, QStringLiteral("请输入密码"), prompt, entry))
         return false;
     // An empty entry passes only a card that has no password of its own.
-    const QString stored = text(mAdoRs, "pwd");
-    if (entry == stored)
+    if (MemberPinMatches(text(mAdoRs, "pwd"), entry))
         return true;
     MsgBox(QStringLiteral("密码错误，请重新输入！"), MsgService::OKOnly, MsgService::Exclamation);
     return false;
@@ -503,7 +504,7 @@ void DocWindow::ProcPickRow()
         if (!currentDataRow(row))
             return;
         if (SoftID == 262) {
-            if (cell(row, QStringLiteral("JSState")) != QStringLiteral("闲")) {
+            if (!IsTechnicianIdle(cell(row, QStringLiteral("JSState")))) {
                 MsgBox(QStringLiteral("只有处于闲状态的技师才能够上钟！"), MsgService::OKOnly, MsgService::Exclamation);
                 return;
             }

@@ -2,6 +2,7 @@
 
 #include "FormHosts.h"
 #include "FrontdeskNavPickers.h"
+#include "TechnicianState.h"
 #include "frmDocument.h"
 
 #include <QTimer>
@@ -109,7 +110,7 @@ void PickTechnician(QWidget *owner, const std::function<void(const QString &, co
         FlexGrid &g = w->Logic().grdPage;
         const int state = g.ColIndex(QStringLiteral("JSState"));
         for (int row = g.FixedRows(); state >= 0 && row < g.Rows(); ++row)
-            if (g.TextMatrix(row, state).trimmed() == QStringLiteral("闲")) {
+            if (IsTechnicianIdle(g.TextMatrix(row, state))) {
                 g.SetRow(row);
                 g.ShowCell(row, 0);
                 return;

@@ -6,6 +6,8 @@
 #include "VbRuntime.h"
 #include "FieldConv.h"
 #include "NumberInput.h"
+#include "PasswordHash.h"
+#include "mdlString.h"
 #include "mdlDataBase.h"
 #include "mdlRsCopy.h"
 
@@ -269,6 +271,23 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     }
                     const int at = put(f.name, text);
                     (isCode ? codeAt : nameAt) = at;
+                } else if (f.lower == QLatin1String("sname") && f.col < 1) {
+                    // A sheet without short codes: each record takes the initials of its
+                    // name, as one saved in its form does.
+                    const int nameCol = colKeyed(QStringLiteral("Name"));
+                    if (nameCol >= 1)
+                        put(f.name, GetPinyinCode(cell(nameCol).trimmed()));
+                } else if (f.col >= 1 && f.lower == QLatin1String("pwd")
+                           && table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0) {
+                    // A member card's PIN is stored as its hash, never as read.
+                    const QString pin = cell(f.col);
+                    const QString stored = StoredMemberPin(pin);
+                    if (stored.isEmpty() && !pin.trimmed().isEmpty()) {
+                        leaveOut(row, QStringLiteral("不能保存会员卡密码"), &ImportWriteResult::refused);
+                        refusedRow = true;
+                        break;
+                    }
+                    put(f.name, stored);
                 } else if (f.col >= 1 && GetFieldKind(f.type) == 1) {
                     // A number cell holds one number in range, or its row stays out and the
                     // summary names the row and the column.

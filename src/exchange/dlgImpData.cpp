@@ -425,9 +425,12 @@ void dlgImpData::showSource()
         FillImportGrid(*grdTbl, m_rows, targets(), m_tableHeader);
     else
         FillImportGridFrom(*grdTbl, m_rows, m_headRow->value(), targets());
-    if (TableMode())
+    if (TableMode()) {
         for (int c = 1; c < grdTbl->Cols(); ++c)
             grdTbl->SetColComboList(c, mstrFieldList);
+        // A header that names a field matches its column without a pick.
+        MatchImportHeaders(*grdTbl, mdicField);
+    }
     m_view->Refresh();
     m_importAction->setEnabled(true);
     m_edited = false;
@@ -532,12 +535,9 @@ void dlgImpData::openFile()
             kinds.move(kind, 0);
     r.filter = kinds.join(QLatin1Char('|')) + QStringLiteral("|所有文件(*.*)|*.*");
     const QStringList chosen = FileDialogService::Instance().Choose(r);
-    if (chosen.isEmpty()) {
-        // A cancelled choice names no file: nothing to import until one is read.
-        m_txtFile->clear();
-        m_importAction->setEnabled(false);
+    // A cancelled choice keeps the file read before and the columns matched in it.
+    if (chosen.isEmpty())
         return;
-    }
     LoadFile(chosen.first());
 }
 

@@ -239,11 +239,44 @@ QString CheckImportRows(const FlexGrid &grid, bool selectedOnly, const QList<int
     return QString();
 }
 
+QString ImportFieldKey(const CalcParmDict &fields, const QString &header)
+{
+    const QString named = header.trimmed();
+    if (named.isEmpty())
+        return QString();
+    const QString byCaption = GetKeyByName(fields, named);
+    if (!byCaption.isEmpty())
+        return byCaption;
+    for (const auto &entry : fields.Values())
+        if (entry && entry->Key.compare(named, Qt::CaseInsensitive) == 0)
+            return entry->Key;
+    return QString();
+}
+
+void MatchImportHeaders(FlexGrid &grid, const CalcParmDict &fields)
+{
+    const int match = grid.FixedRows();
+    if (match < 1 || grid.Rows() <= match)
+        return;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        if (!grid.TextMatrix(match, c).trimmed().isEmpty())
+            continue;
+        const QString key = ImportFieldKey(fields, grid.TextMatrix(0, c));
+        if (key.isEmpty())
+            continue;
+        const auto field = fields.Item(key);
+        const QString caption = field ? field->name : key;
+        grid.SetTextMatrix(0, c, caption);
+        grid.SetTextMatrix(match, c, caption);
+        grid.SetColKey(c, key);
+    }
+}
+
 QString KeyImportColumns(FlexGrid &grid, const CalcParmDict &fields)
 {
     bool matched = false;
     for (int c = 1; c < grid.Cols(); ++c) {
-        const QString key = GetKeyByName(fields, grid.TextMatrix(0, c));
+        const QString key = ImportFieldKey(fields, grid.TextMatrix(0, c));
         grid.SetColKey(c, key);
         matched = matched || !key.isEmpty();
     }

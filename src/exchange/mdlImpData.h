@@ -56,6 +56,14 @@ QList<int> ChooseImportRows(const FlexGrid &grid, bool selectedOnly);
 // "无数据内容可导入！      " when nothing was read (or no data row with every row), "请选定数据内容，
 // 再导入！      " when no data row is chosen; else the empty text.
 QString CheckImportRows(const FlexGrid &grid, bool selectedOnly, const QList<int> &rows);
-// Keys every column by the target field whose caption its header shows (exact text); the
+// The key of the target field a column header names: the field whose caption is the header
+// (exact text, blanks around it ignored), else the field whose name it is (letter case
+// ignored); empty when it names none.
+QString ImportFieldKey(const CalcParmDict &fields, const QString &header);
+// Matches each column whose header names a target field (ImportFieldKey) and whose matching
+// row is still empty: the matching row and the header show the field's caption and the column
+// takes its key, as a pick in the matching row does. Other columns stay as they are.
+void MatchImportHeaders(FlexGrid &grid, const CalcParmDict &fields);
+// Keys every column by the target field its header names (ImportFieldKey); the
 // refusal "请至少选定一列匹配，在第一行中下拉选择，再导入！      " when no column is matched.
 QString KeyImportColumns(FlexGrid &grid, const CalcParmDict &fields);

@@ -9,6 +9,7 @@
 #include "FormLists.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "PasswordHash.h"
 #include "RecordBinding.h"
 #include "Recordset.h"
 #include "SqlDialect.h"
@@ -169,6 +170,9 @@ bool InputExController::PreLoadSerialControl()
     case 6001:  // new equipment is intact until a document says otherwise
         setItemText(QStringLiteral("UseState"), QStringLiteral("完好"));
         break;
+    case 26201:  // a new technician is ready for work
+        setItemText(QStringLiteral("JSState"), QStringLiteral("闲"));
+        break;
     case 6073:  // a return takes the equipment back home
         setItemText(QStringLiteral("ZCIOType"), QStringLiteral("还入"));
         break;
@@ -259,7 +263,7 @@ bool InputExController::SerialControlsSave(QString *error)
     return true;
 }
 
-bool InputExController::SerialSpecialFields(Recordset &rs, QString *)
+bool InputExController::SerialSpecialFields(Recordset &rs, QString *error)
 {
     bool hasSName = false, hasBillMan = false, hasBillCode = false, hasRelId = false;
     for (int i = 0; i < rs.FieldCount(); ++i) {
@@ -278,6 +282,17 @@ bool InputExController::SerialSpecialFields(Recordset &rs, QString *)
         hasBillMan |= name == QLatin1String("billman");
         hasBillCode |= name == QLatin1String("billcode");
         hasRelId |= name == QLatin1String("relid");
+    }
+    // A member card's PIN is kept as its hash (one loaded and saved unchanged stays as it is).
+    if (m_tableName.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0 && rs.HasField(QStringLiteral("Pwd"))) {
+        const QString entered = rs.Value(QStringLiteral("Pwd")).toString();
+        const QString stored = StoredMemberPin(entered);
+        if (stored.isEmpty() && !entered.trimmed().isEmpty()) {
+            if (error)
+                *error = QStringLiteral("不能保存会员卡密码");
+            return false;
+        }
+        rs.SetValue(QStringLiteral("Pwd"), stored);
     }
     if (hasSName)
         rs.SetValue(QStringLiteral("SName"), hasItem(QStringLiteral("SName"))

@@ -3,6 +3,7 @@
 #include "DbAdo.h"
 #include "Money.h"
 #include "MsgService.h"
+#include "PasswordHash.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "clsHotel.h"
@@ -169,7 +170,7 @@ bool IsCanJZ(DbAdo &db, clsHotel &hotel, const QString &cardCode, const QString 
     QString typed;
     if (!MsgService::Instance().Input(QStringLiteral("输入正确的密码才能从储值卡扣除！"), QStringLiteral("请输入密码"), typed))
         return false;
-    if (typed != pwd)
+    if (!MemberPinMatches(pwd, typed))
         return refuse(QStringLiteral("密码不正确，请重新输入,无法结账!"));
     return true;
 }

@@ -14,6 +14,7 @@
 #include "mdlMember.h"
 #include "mdlOrderLog.h"
 #include "SqlName.h"
+#include "TechnicianState.h"
 
 #include <QSet>
 
@@ -156,7 +157,8 @@ bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel, QString *err
 bool SetJSBusy(DbAdo &db, const QString &code, const QString &mode, bool changeState)
 {
     if (changeState) {
-        if (!db.ExecuteSqlParams(QStringLiteral("Update YL_JS Set JSState='忙' Where Code=? And JSState='闲'"), {code}) ||
+        if (!db.ExecuteSqlParams(QStringLiteral("Update YL_JS Set JSState='忙' Where Code=? And ") + TechnicianIdleSql(),
+                                 {code}) ||
             db.RowsAffected() != 1)
             return false;
     }

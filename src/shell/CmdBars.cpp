@@ -143,7 +143,11 @@ QAction *CmdBars::makeAction(int id, const QString &caption, QObject *parent)
     auto *a = new QAction(commandIcon(id), caption, parent);
     a->setProperty(kIdProperty, id);
     a->setObjectName(QString::number(id));
-    connect(a, &QAction::triggered, this, [this, a] { emit Execute(idOf(a), a->text()); });
+    connect(a, &QAction::triggered, this, [this, a] {
+        if (m_keys.contains(a) && m_state.boardInFront && !m_state.boardInFront())
+            return;
+        emit Execute(idOf(a), a->text());
+    });
     return a;
 }
 

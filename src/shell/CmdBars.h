@@ -44,6 +44,10 @@ public:
     {
         std::function<bool()> hasActiveChild;
         std::function<bool()> statusBarVisible;
+        // Whether the front-desk board is the window in front: the key bindings are the
+        // board's keys and act on its current place, so they do nothing while another window
+        // is in front (none given: they always act).
+        std::function<bool()> boardInFront;
     };
 
     // One control of the standard toolbar.

@@ -129,6 +129,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     CmdBars::State state;
     state.hasActiveChild = [this] { return ActiveForm() != nullptr; };
     state.statusBarVisible = [this] { return statusBar()->isVisible(); };
+    state.boardInFront = [this] {
+        const QWidget *front = ActiveForm();
+        return front && front->objectName() == QLatin1String("frmHotel");
+    };
     m_bars = new CmdBars(this, state);
     connect(m_bars, &CmdBars::Execute, this, &frmMain::onExecute);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_bars, &CmdBars::UpdateControls);

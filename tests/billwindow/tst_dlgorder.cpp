@@ -169,6 +169,53 @@ private slots:
         buy->close();
     }
 
+    // A receipt or an issue with a negative quantity is refused with the return bill to use,
+    // nothing stored and the bill kept as typed; its return bill takes the goods back.
+    void negativeQuantityRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("billType");
+        QTest::addColumn<QString>("told");
+        for (int k = 0; k < 2; ++k) {
+            if (!TestDb::KindWanted(k))
+                continue;
+            const char *e = k == 0 ? "sqlite" : "postgres";
+            QTest::newRow(qPrintable(QStringLiteral("%1 receipt").arg(e)))
+                << k << 31 << QStringLiteral("商品[G1]的数量为负数：采购入库单不能保存负数量，退货请开采购退货单！");
+            QTest::newRow(qPrintable(QStringLiteral("%1 issue").arg(e)))
+                << k << 41 << QStringLiteral("商品[G1]的数量为负数：销售出库单不能保存负数量，退货请开销售退货单！");
+        }
+    }
+    void negativeQuantityRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, billType);
+        QFETCH(QString, told);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gRun().OperatorName = QStringLiteral("张三");
+        gRun().AutoCKTip = 1;
+        QVERIFY(db.ExecuteSqlParams("Insert Into Pub_CJB (ID, Code, Name, CostPrice) Values (1, 'G1', '毛巾', 0)", {}));
+        RecordingMsgService msgs;
+        windowLayouts();
+        dlgOrder *w = openBill(billType);
+        QVERIFY(w);
+        type(w, QStringLiteral("甲供应商"), -5, 5);
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(), told);
+        QCOMPARE(Vb::Val(Vb::CStr(db.OpenRecordsetParams("Select Count(*) From JXC_IOCK Where OrderType = ?", {billType})->Value(0))), 0.0);
+        QCOMPARE(w->Logic().Lines.size(), 1);
+        QCOMPARE(w->Logic().Lines.first()->Amount(), -5.0);
+        // Put right, the same receipt is stored.
+        if (billType == 31) {
+            typeLine(w, 0, QStringLiteral("G1"), 5, 5);
+            w->Button(QStringLiteral("Save"));
+            QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        }
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+
     // The header's labels show the bill in view: a new bill after a saved one owes nothing
     // and carries none of its lines, paging shows each bill's own money and flags, and so
     // does the empty window the last delete leaves.

@@ -12,6 +12,7 @@
 #include "mdlDoc.h"
 #include "mdlGrid.h"
 #include "MsgService.h"
+#include "PasswordHash.h"
 #include "RunState.h"
 #include "SecurityGrids.h"
 #include "TestDb.h"
@@ -342,6 +343,11 @@ private slots:
         QTest::newRow("empty on password") << "123" << "" << false;
         QTest::newRow("right") << "123" << "123" << true;
         QTest::newRow("wrong") << "123" << "12" << false;
+        // A PIN stored as its hash.
+        const QString hashed = HashPassword(QStringLiteral("123"));
+        QTest::newRow("hashed right") << hashed << "123" << true;
+        QTest::newRow("hashed wrong") << hashed << "12" << false;
+        QTest::newRow("empty on hashed") << hashed << "" << false;
     }
     void memberCard()
     {

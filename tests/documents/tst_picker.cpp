@@ -15,6 +15,7 @@
 #include "dlgGridSet.h"
 #include "dlgInputEx.h"
 #include "dlgOrder.h"
+#include "mdlHotel.h"
 #include "frmDocument.h"
 #include "mdlDoc.h"
 #include "mdlGrid.h"
@@ -303,6 +304,72 @@ private slots:
         QCOMPARE(first, QStringLiteral("01"));  // the next idle one in turn
         QVERIFY(msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")));
         QCOMPARE(picked, QStringList{QStringLiteral("02/2号技师/3")});
+    }
+
+    // A technician added with the technician form starts idle: the list hands him on to a
+    // service and the service's claim makes him busy. One stored without a state (added
+    // before, or imported) counts as idle in both.
+    void newTechnicianGoesOnAJob_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("byForm");
+        for (int k = 0; k < 2; ++k) {
+            if (!TestDb::KindWanted(k))
+                continue;
+            const char *e = k == 0 ? "sqlite" : "postgres";
+            QTest::newRow(qPrintable(QStringLiteral("%1 added with the form").arg(e))) << k << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 stored without a state").arg(e))) << k << false;
+        }
+    }
+    void newTechnicianGoesOnAJob()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, byForm);
+        TESTDB_OPEN(tdb, kind);
+        DbAdo &db = *tdb.Db();
+        InitGridDispFromDB();
+        RegisterDocumentOpeners();
+        if (byForm) {
+            auto *list = qobject_cast<frmDocument *>(gOpeners().documents.Document(262, nullptr));
+            QVERIFY(list);
+            list->show();
+            int forms = 0;
+            SetInputDialogRunner([&](dlgInputEx &dlg) {
+                ++forms;
+                dlg.Ctl().Items()->GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("09"));
+                dlg.Ctl().Items()->GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("新技师"));
+                dlg.RunCommand(QStringLiteral("OK"));
+            });
+            list->WinCmdMsg(1134);
+            SetInputDialogRunner({});
+            list->close();
+            QCOMPARE(forms, 1);
+            QCOMPARE(value(db, "Select JSState From YL_JS Where Code='09'"), QStringLiteral("闲"));
+        } else {
+            QVERIFY(exec(db, "Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (99, '09', '新技师', '', 9)"));
+        }
+        RecordingMsgService msgs;
+        QStringList picked;
+        QTimer::singleShot(0, this, [&] { QTimer::singleShot(0, this, [&] {
+            frmDocument *p = shownPicker();
+            if (!p)
+                return;
+            FlexGrid &g = p->Logic().grdPage;
+            g.SetRow(g.FindRow(QStringLiteral("09"), g.FixedRows(), g.ColIndex(QStringLiteral("Code"))));
+            int enter = 13;
+            emit g.KeyDown(enter, 0);
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->close();
+        }); });
+        PickTechnician(nullptr, [&](const QString &code, const QString &name, const QVariant &) {
+            picked << code + QLatin1Char('/') + name;
+        });
+        QVERIFY2(!msgs.Saw(QStringLiteral("只有处于闲状态的技师才能够上钟！")), qPrintable(msgs.LastText()));
+        QCOMPARE(picked, QStringList{QStringLiteral("09/新技师")});
+        QVERIFY(SetJSBusy(db, QStringLiteral("09"), QStringLiteral("选单"), true));
+        QCOMPARE(value(db, "Select JSState From YL_JS Where Code='09'"), QStringLiteral("忙"));
+        // Busy now: a second claim fails.
+        QVERIFY(!SetJSBusy(db, QStringLiteral("09"), QStringLiteral("选单"), true));
     }
 
     // A place picked from the place list reaches its opener: through InsertMtlEx with code

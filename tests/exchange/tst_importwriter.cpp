@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "ImportWriter.h"
 #include "MsgService.h"
+#include "PasswordHash.h"
 #include "TestDb.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
@@ -298,6 +299,12 @@ private slots:
                                         : kinds[c] == 2 ? v.toDateTime().date().toString(Qt::ISODate)
                                         : kinds[c] == 3 ? QString::number(int(v.toBool()))
                                                         : Vb::CStr(v);
+                    // A member card's PIN is stored as its hash.
+                    if (table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0
+                        && keys[c].compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0) {
+                        QVERIFY2(IsPasswordHash(got) && MemberPinMatches(got, cells[c]), qPrintable(got));
+                        continue;
+                    }
                     QVERIFY2(got == cells[c], qPrintable(keys[c] + QStringLiteral(": ") + got + QStringLiteral(" != ") + cells[c]));
                 }
             }
@@ -488,8 +495,8 @@ private slots:
             };
             write({"编码", "S1"});
             w.headRow()->setValue(1);
-            // Browsing offers the kind chosen first; a cancelled choice names no file and
-            // leaves nothing to import, the preview as it was.
+            // Browsing offers the kind chosen first; a cancelled choice keeps the file read
+            // and the preview as they were.
             ScriptedFileDialogService files;
             files.Answer(path);
             auto *browse = w.findChild<QPushButton *>(QStringLiteral("cmdBrow"));
@@ -503,8 +510,8 @@ private slots:
             browse->click();
             QVERIFY(files.requests.last().filter.startsWith(QStringLiteral("CSV")));
             QCOMPARE(files.requests.last().startFolder, dir.path());
-            QVERIFY(w.txtFile()->text().isEmpty());
-            QVERIFY(!w.ImportAction()->isEnabled());
+            QCOMPARE(w.txtFile()->text(), path);
+            QVERIFY(w.ImportAction()->isEnabled());
             QCOMPARE(w.Table().Rows(), 2);
             w.txtFile()->setText(QStringLiteral("  ") + path + QStringLiteral(" "));
             QVERIFY(w.Reload());

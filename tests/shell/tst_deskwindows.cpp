@@ -5,6 +5,7 @@
 
 #include "FlexGrid.h"
 #include "FlexGridView.h"
+#include "MainDispatch.h"
 #include "OrderHotelMode.h"
 #include "WalkHarness.h"
 #include "dlgOrder.h"
@@ -27,6 +28,26 @@ dlgOrder *frontBill(frmMain &main)
 int commandOf(dlgOrder *w) { return w && w->Logic().HotelMode ? w->Logic().HotelMode->Command() : 0; }
 
 bool hasKeys(QWidget *w) { return w && w->isAncestorOf(QApplication::focusWidget()); }
+
+// Makes the first free room of the rooms' page the board's current place; its code.
+QString chooseFreeRoom(frmHotel &board)
+{
+    auto *pages = board.findChild<QTabWidget *>();
+    if (!pages)
+        return QString();
+    pages->setCurrentIndex(1);
+    FlexGridView *view = board.TileView(1);
+    FlexGrid *tiles = board.TileGrid(1);
+    for (int r = 0; r < tiles->Rows(); ++r)
+        for (int c = 0; c < tiles->Cols(); ++c)
+            if (tiles->TextMatrix(r, c).contains(QStringLiteral("可供"))) {
+                view->setFocus();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(view->model()->index(r, c)).center());
+                return tiles->TextMatrix(r, c).section(QLatin1Char('\n'), 0, 0);
+            }
+    return QString();
+}
 }  // namespace
 
 class TestDeskWindows : public QObject
@@ -89,6 +110,66 @@ private slots:
         dlgOrder *add = frontBill(main);
         QVERIFY(hasKeys(add));
         QVERIFY(add->CloseWindow());
+    }
+
+    // The board's keys act on its current place only while the board is in front: with the
+    // member list in front they do nothing; with the board in front again they act.
+    void boardKeysOnlyWithTheBoardInFront_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("onBoard");  // what the key does with the board in front
+        for (int k = 0; k < 2; ++k) {
+            if (!TestDb::KindWanted(k))
+                continue;
+            const char *e = k == 0 ? "sqlite" : "postgres";
+            QTest::newRow(qPrintable(QStringLiteral("%1 F4").arg(e))) << k << int(Qt::Key_F4) << QStringLiteral("bill 1162");
+            QTest::newRow(qPrintable(QStringLiteral("%1 F5").arg(e))) << k << int(Qt::Key_F5)
+                                                                       << QStringLiteral("还未开单，不能增加消费！");
+            QTest::newRow(qPrintable(QStringLiteral("%1 F7").arg(e))) << k << int(Qt::Key_F7)
+                                                                       << QStringLiteral("还未开单，无法结账");
+        }
+    }
+    void boardKeysOnlyWithTheBoardInFront()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, key);
+        QFETCH(QString, onBoard);
+        Walk::Harness walk(kind);
+        WALK_READY(walk);
+        frmMain &main = walk.Main();
+        InitSoftParm();
+        InitGridDispFromDB();
+        RecordingMsgService msgs;
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *board = qobject_cast<frmHotel *>(walk.Board());
+        QVERIFY(board);
+        QVERIFY(!chooseFreeRoom(*board).isEmpty());
+        auto *boardTab = qobject_cast<QMdiSubWindow *>(board->parentWidget());
+        QVERIFY(boardTab);
+
+        CmdBars_Execute(main, 1189, QStringLiteral("会员管理"));
+        QTRY_VERIFY(main.Workspace()->activeSubWindow() && main.Workspace()->activeSubWindow() != boardTab);
+        QWidget *list = main.Workspace()->activeSubWindow()->widget();
+        list->setFocus();
+        QTRY_VERIFY(hasKeys(list));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTest::qWait(50);
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QVERIFY(!frontBill(main));
+        QCOMPARE(main.Workspace()->activeSubWindow()->widget(), list);
+
+        main.Workspace()->setActiveSubWindow(boardTab);
+        board->TileView(1)->setFocus();
+        QTRY_VERIFY(hasKeys(board));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        if (onBoard.startsWith(QLatin1String("bill "))) {
+            QTRY_COMPARE(commandOf(frontBill(main)), onBoard.mid(5).toInt());
+            QVERIFY(frontBill(main)->CloseWindow());
+        } else {
+            QTRY_VERIFY2(msgs.LastText().contains(onBoard), qPrintable(msgs.LastText()));
+        }
     }
 
     // A bill opened from the reservations list and closed again leaves the user in that list,

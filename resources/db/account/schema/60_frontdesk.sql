@@ -178,7 +178,7 @@ CREATE TABLE YL_JS (
   Code TEXT(50),
   Name TEXT(100),
   Sex TEXT(10),
-  JSState TEXT(10),
+  JSState TEXT(10) DEFAULT '闲',
   OrderNo INT DEFAULT 0,
   Remark TEXT(250)
 );

@@ -68,6 +68,7 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (300121, 3001, 21, 'Remark', '备注', '备注', 2000, 8, 1, '', 0, 0, 1, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (300122, 3001, 22, 'GroupID', '分组ID', '分组ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (300123, 3001, 23, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
+INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (300124, 3001, 24, 'TotalJE', '储值余额', '储值余额', 1200, 5, 7, '0.00', 0, 0, 0, 'tpRead');
 
 -- 4001: contracts (modules 4 and 82).
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (4001, 27, 1, 0, 0, 'HTB', '合同');
