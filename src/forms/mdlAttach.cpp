@@ -15,9 +15,12 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
+
+#include <memory>
 
 namespace
 {
@@ -73,7 +76,35 @@ QString plainName(const AttachedFile &file)
     return name == QLatin1String(".") || name == QLatin1String("..") ? QString() : name;
 }
 
-// The row's file fetched from the attachment server into a temporary file; "" after telling
+// The folder of this run's copies of the server's files: private to the user (0700),
+// removed with everything in it when the program ends.
+struct WebCopies
+{
+    std::unique_ptr<QTemporaryDir> dir;  // removed with its contents when it goes
+};
+WebCopies &webCopies()
+{
+    static WebCopies copies;
+    return copies;
+}
+
+QString webCopyFolder()
+{
+    WebCopies &copies = webCopies();
+    if (!copies.dir) {
+        // QTemporaryDir makes its folder readable by its owner only.
+        auto dir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("spadesk-attach-XXXXXX")));
+        if (!dir->isValid())
+            return QString();
+        copies.dir = std::move(dir);
+        // The application's end comes before the statics' (and a program that never gets
+        // there leaves only a folder no one else can read).
+        qAddPostRoutine([] { RemoveWebAttachCopies(); });
+    }
+    return copies.dir->path();
+}
+
+// The row's file fetched from the attachment server into a private copy; "" after telling
 // the user why not.
 QString fetchFromServer(const AttachedFile &file)
 {
@@ -87,20 +118,24 @@ QString fetchFromServer(const AttachedFile &file)
         tellNotOpened(name, QStringLiteral("没有设置附件服务器的地址，请在系统设置中填写附件服务器地址！"));
         return QString();
     }
-    const QUrl url(WebAttachUrl(server, file));
+    const QUrl url = WebAttachUrl(server, file);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         tellNotOpened(name, QStringLiteral("附件服务器的地址[") + server + QStringLiteral("]不正确！"));
         return QString();
     }
-    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("spadesk-attach/")
-                                                           + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QString target = QDir(folder).filePath(name);
-    if (!QDir().mkpath(folder)) {
+    // Each copy in a folder of its own, so that it keeps the row's name.
+    const QString runFolder = webCopyFolder();
+    const QString folder = runFolder.isEmpty() ? QString()
+                                               : QDir(runFolder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (folder.isEmpty() || !QDir().mkdir(folder, ownerOnly | QFileDevice::ExeOwner)) {
         tellNotOpened(name, QStringLiteral("不能在临时文件夹中保存附件！"));
         return QString();
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    const QString target = QDir(folder).filePath(name);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
+        QDir(folder).removeRecursively();
         tellNotOpened(name, QStringLiteral("不能在临时文件夹中保存附件！"));
         return QString();
     }
@@ -138,26 +173,52 @@ QString fetchFromServer(const AttachedFile &file)
     else if (why.isEmpty() && status != 200)
         why = QStringLiteral("附件服务器拒绝了请求（HTTP %1）！").arg(status);
     reply->deleteLater();
-    if (!why.isEmpty() || !out.commit()) {
-        out.cancelWriting();
+    if (why.isEmpty() && !out.flush())
+        why = QStringLiteral("不能在临时文件夹中保存附件！");
+    out.close();
+    if (!why.isEmpty()) {
+        // Nothing of a file not fetched whole stays.
         QDir(folder).removeRecursively();
-        tellNotOpened(name, why.isEmpty() ? QStringLiteral("不能在临时文件夹中保存附件！") : why);
+        tellNotOpened(name, why);
         return QString();
     }
     return target;
 }
+
+bool isWebCopy(const QString &path)
+{
+    const WebCopies &copies = webCopies();
+    return copies.dir && path.startsWith(copies.dir->path() + QLatin1Char('/'));
+}
 }  // namespace
 
-QString WebAttachUrl(const QString &serverHttp, const AttachedFile &file)
+void RemoveWebAttachCopies()
+{
+    WebCopies &copies = webCopies();
+    if (copies.dir)
+        copies.dir->remove();
+    copies.dir.reset();
+}
+
+QUrl WebAttachUrl(const QString &serverHttp, const AttachedFile &file)
 {
     QString folder = QString(file.FilePath).replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
+    while (folder.startsWith(QLatin1Char('/')))
+        folder.remove(0, 1);
     const QString name = plainName(file);
     QString server = serverHttp.trimmed();
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);
-    return GetAttachUrl(server, folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
+    QUrl url(GetAttachUrl(server, QString()));
+    // The folder and the name are the path's own characters: "#", "?", "%" and the like
+    // are escaped, never read as the address's query or fragment.
+    QString path = url.path(QUrl::FullyDecoded);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + (folder.isEmpty() ? name : folder + QLatin1Char('/') + name), QUrl::DecodedMode);
+    return url;
 }
 
 QString OpenAttachFileEx(const AttachedFile &file, const QString &table, DbAdo *db)
@@ -174,6 +235,12 @@ QString OpenAttachFileEx(const AttachedFile &file, const QString &table, DbAdo *
     if (path.isEmpty())
         return path;
     if (!Launcher::ShellOpen(path)) {
+        // A copy of the server's file no program opened is done with at once.
+        if (isWebCopy(path)) {
+            QDir(QFileInfo(path).absolutePath()).removeRecursively();
+            MsgBox(QStringLiteral("没有可以打开该文件的程序。"), MsgService::OKOnly, MsgService::Information);
+            return QString();
+        }
         MsgBox(QStringLiteral("没有可以打开该文件的程序。文件保存在：") + QDir::toNativeSeparators(path), MsgService::OKOnly,
                MsgService::Information);
     }

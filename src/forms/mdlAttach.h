@@ -5,6 +5,7 @@
 // the database ("FileSaveToDB" 1), is written back from the record's stored contents first.
 
 #include <QString>
+#include <QUrl>
 
 class DbAdo;
 
@@ -20,9 +21,15 @@ struct AttachedFile
 };
 
 // The path opened, or "" when there was no file to open. With files kept on a web server a
-// row whose FilePath is no file here is fetched from the server ("ServerHTTP") into a
-// temporary file, which is opened; when it cannot be, the user is told why.
+// row whose FilePath is no file here is fetched from the server ("ServerHTTP") into a copy
+// only its user can read (0600, in a folder of the run that only he can enter), which is
+// opened; when it cannot be, the user is told why. A copy that no program opens is removed
+// at once, the others when the program ends.
 QString OpenAttachFileEx(const AttachedFile &file, const QString &table, DbAdo *db);
 
-// The address of a row's file on the attachment web server: server, folder, name.ext.
-QString WebAttachUrl(const QString &serverHttp, const AttachedFile &file);
+// Removes this run's copies of the web server's files (what the program's end does).
+void RemoveWebAttachCopies();
+
+// The address of a row's file on the attachment web server: server, folder, name.ext, the
+// folder and the name escaped as a path.
+QUrl WebAttachUrl(const QString &serverHttp, const AttachedFile &file);

@@ -192,12 +192,21 @@ void HideCostCols(FlexGrid &grid, const QString &strCostKey)
 
 void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID)
 {
-    if (!IsPermDenied(lRightID, kOperExecute))
-        return;
-    const QStringList pieces = SecretFieldList(lGridType).split(QLatin1Char('|'));
+    for (const QString &key : SecretColumnKeys(lGridType, lRightID))
+        hideByKey(grid, key);
+}
+
+QStringList SecretColumnKeys(int lGridType, int lRightID)
+{
+    return IsPermDenied(lRightID, kOperExecute) ? SecretFieldKeys(lGridType) : QStringList();
+}
+
+QStringList SecretFieldKeys(int lGridType)
+{
+    QStringList pieces = SecretFieldList(lGridType).split(QLatin1Char('|'));
     // Every key is followed by "|": the text after the last one is no key.
-    for (int i = 0; i + 1 < pieces.size(); ++i)
-        hideByKey(grid, pieces.at(i));
+    pieces.removeLast();
+    return pieces;
 }
 
 QString SecretFieldList(int lGridType)

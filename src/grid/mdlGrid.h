@@ -73,6 +73,10 @@ void HideCostCols(FlexGrid &grid, const QString &strCostKey);
 // Hides the grid type's secret columns (SecretFieldList) when lRightID's operation 6 is
 // denied; right id 0 hides nothing.
 void HideSecretCols(FlexGrid &grid, int lGridType, int lRightID);
+// The keys of the columns HideSecretCols hides: none when lRightID's operation 6 is allowed.
+QStringList SecretColumnKeys(int lGridType, int lRightID);
+// The keys of the grid type's secret columns (SecretFieldList), whoever asks.
+QStringList SecretFieldKeys(int lGridType);
 // The grid type's secret columns: keys each followed by "|". They are kept under the
 // parameter "<grid type>fieldcrypt"; a list that earlier versions of the input form stored
 // under "fieldcrypt<grid type>" counts while the first is empty.

@@ -297,7 +297,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
         if (!image.isNull())
             painter.drawImage(QRectF(left[p.col] + p.x, top[p.row] + p.y, p.width, p.height), image);
     }
-    ReportChartPainter::PaintOverRows(painter, sheet, firstRow, lastRow, firstCol, lastCol);
+    ReportChartPainter::PaintOverRows(painter, sheet, firstRow, lastRow, left);
     painter.restore();
 }
 

@@ -401,13 +401,19 @@ void ReportChartPainter::Paint(QPainter &painter, const ReportSheet &sheet, cons
     painter.restore();
 }
 
-void ReportChartPainter::PaintOverRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int firstCol,
-                                       int lastCol)
+void ReportChartPainter::PaintOverRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow,
+                                       const QVector<double> &left)
 {
     for (const ReportChart &chart : sheet.Charts()) {
         const ReportRange &r = chart.place;
-        if (r.row2 < firstRow || r.row1 > lastRow || r.col2 < firstCol || r.col1 > lastCol)
+        if (r.row2 < firstRow || r.row1 > lastRow || r.col1 >= left.size() || left.at(r.col1) < 0)
             continue;
+        const double x = left.at(r.col1);
+        // The chart's columns painted side by side from its first one: the rest of it lies on
+        // no page of this band.
+        double shown = 0;
+        for (int c = r.col1; c <= r.col2 && c < left.size() && left.at(c) == x + shown; ++c)
+            shown += sheet.ColWidth(c);
         // The chart's top from the top of firstRow: above it when the chart began earlier.
         double y = 0;
         for (int row = r.row1; row < firstRow; ++row)
@@ -417,7 +423,9 @@ void ReportChartPainter::PaintOverRows(QPainter &painter, const ReportSheet &she
         double height = 0;
         for (int row = r.row1; row <= r.row2; ++row)
             height += sheet.RowHeight(row);
-        const double x = ColumnLeft(sheet, r.col1);
-        Paint(painter, sheet, chart, QRectF(x, y, ColumnLeft(sheet, r.col2 + 1) - x, height));
+        painter.save();
+        painter.setClipRect(QRectF(x, y, shown, height), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        Paint(painter, sheet, chart, QRectF(x, y, ColumnLeft(sheet, r.col2 + 1) - ColumnLeft(sheet, r.col1), height));
+        painter.restore();
     }
 }

@@ -79,8 +79,11 @@ namespace ReportChartPainter
 // Draws one chart into rect (96-DPI pixels of the painter).
 void Paint(QPainter &painter, const ReportSheet &sheet, const ReportChart &chart, const QRectF &rect);
 
-// Draws the sheet's charts that reach into rows firstRow..lastRow and columns
-// firstCol..lastCol, the painter's origin at the left edge of column 1 and the top of
-// firstRow; a chart begun on an earlier page shows its part that lies on these rows.
-void PaintOverRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int firstCol, int lastCol);
+// Draws the sheet's charts that reach into rows firstRow..lastRow, the painter's origin at
+// the top of firstRow; left[c] is where column c is painted (-1: not painted), as the
+// renderer lays out a band of columns after its title columns. A chart goes with its first
+// column: drawn where that column is painted and cut at the first of its columns that is not
+// painted beside it, so that it never lies over another band's cells. A chart begun on an
+// earlier page shows its part that lies on these rows.
+void PaintOverRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, const QVector<double> &left);
 }

@@ -3,6 +3,7 @@
 #include "FileDialogService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "OperRights.h"
 #include "RptDesignSource.h"
 #include "RptWizardChart.h"
 #include "RunValues.h"
@@ -244,6 +245,9 @@ void RptDesign::SetSheet(ReportSheet *sheet, const QString &path)
     m_sheet = sheet;
     m_path = path;
     mvRptBuf = sheet ? sheet->ToBytes() : QByteArray();
+    // 数据源 reads the account set beyond the job's data: offered to the designers only.
+    if (QAction *source = m_actions.value(QStringLiteral("DatabaseSource")))
+        source->setVisible(!IsDesignDenied());
     Refresh();
 }
 

@@ -3,9 +3,13 @@
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "MsgService.h"
+#include "OperRights.h"
 #include "RptDesign.h"
+#include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
+#include "mdlGrid.h"
+#include "mdlRights.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -31,6 +35,35 @@ QStringList RptDataSource::Columns(const QString &table)
     return gDbAdo->TableColumns(table);
 }
 
+QStringList RptDataSource::HiddenColumns(const QString &table)
+{
+    QStringList hidden;
+    // As the grids hide them: the cost columns without the goods-cost right, ...
+    if (IsPermDenied(kRightGoodsCost, kOperExecute))
+        hidden << QStringLiteral("CostPrice") << QStringLiteral("SumCost");
+    if (!gDbSys || !gDbSys->IsOpen() || !ReportSource::IsName(table))
+        return hidden;
+    // ... and the secret columns of every list of the table, under its window's right. A list
+    // without a right of its own keeps them for the administrator, who chose them.
+    const bool administrator = IsAdministrator();
+    const QString name = table.toLower();
+    RecordsetPtr rs = gDbSys->OpenRecordsetParams(
+        QStringLiteral("Select GridType, MsgID From DBTblList Where Lower(TableName)=? Or Lower(TableView)=?"), {name, name});
+    if (!rs) {
+        WriteErrLog(QStringLiteral("frmPreview"), QStringLiteral("HiddenColumns"), table, gDbSys->LastError());
+        return hidden;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int gridType = Vb::CInt(rs->Value(QStringLiteral("GridType")));
+        const int right = Vb::CInt(rs->Value(QStringLiteral("MsgID")));
+        if (right != 0)
+            hidden += SecretColumnKeys(gridType, right);
+        else if (!administrator)
+            hidden += SecretFieldKeys(gridType);
+    }
+    return hidden;
+}
+
 bool RptDataSource::ReadRows(const ReportSource &source, ReportTable *rows, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -51,19 +84,23 @@ bool RptDataSource::ReadRows(const ReportSource &source, ReportTable *rows, QStr
                 return c;
         return QString();
     };
+    // The template reads under the rights of the operator who prints it: a column he may not
+    // see prints empty, and nothing is sorted by it.
+    const QStringList hidden = HiddenColumns(source.table);
     QStringList select;
     for (const QString &f : source.fields) {
         const QString c = column(f);
         if (c.isEmpty())
             return fail(QStringLiteral("报表数据源的字段【%1】在表【%2】中不存在").arg(f, source.table));
-        select << c;
+        select << (hidden.contains(c, Qt::CaseInsensitive) ? QStringLiteral("Null As ") + c : c);
     }
     QString sql = QStringLiteral("Select Top %1 %2 From %3").arg(ReportSheet::MaxRows + 1).arg(select.join(QStringLiteral(", ")), source.table);
     if (!source.order.isEmpty()) {
         const QString c = column(source.order);
         if (c.isEmpty())
             return fail(QStringLiteral("报表数据源的排序字段【%1】在表【%2】中不存在").arg(source.order, source.table));
-        sql += QStringLiteral(" Order By ") + c;
+        if (!hidden.contains(c, Qt::CaseInsensitive))
+            sql += QStringLiteral(" Order By ") + c;
     }
     RecordsetPtr rs = gDbAdo->OpenRecordset(sql);
     if (!rs) {
@@ -122,8 +159,9 @@ bool RptDataSource::LoadFields(const QStringList &checked, const QString &order)
         txtTable->setFocus();
         return false;
     }
+    const QStringList hidden = HiddenColumns(table);
     for (const QString &c : columns) {
-        if (ReportSource::IsSecret(c) || !ReportSource::IsName(c))
+        if (ReportSource::IsSecret(c) || !ReportSource::IsName(c) || hidden.contains(c, Qt::CaseInsensitive))
             continue;
         auto *item = new QListWidgetItem(c, lstFields);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -166,6 +204,8 @@ void RptDataSource::Check()
 
 void RptDesign::DataSource()
 {
+    if (DesignRefused())
+        return;
     RptDataSource dialog(m_sheet->Source(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;

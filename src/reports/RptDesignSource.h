@@ -35,10 +35,13 @@ public:
     // The columns of a table or view of the open account set, as the engine names them;
     // empty when there is none of that name.
     static QStringList Columns(const QString &table);
+    // The columns of the table the operator may not see, as the lists hide them: neither
+    // offered nor read (a template that names one prints it empty).
+    static QStringList HiddenColumns(const QString &table);
 
 private:
-    // Lists the table's fields (those holding passwords left out); false when the table is
-    // not found, the user told so.
+    // Lists the table's fields (those holding passwords and those hidden from the operator
+    // left out); false when the table is not found, the user told so.
     bool LoadFields(const QStringList &checked = {}, const QString &order = QString());
     void Check();
 

@@ -9,6 +9,21 @@ namespace
 bool refused(int rightId, RightOp op) { return CheckPermDenied(rightId, int(op)); }
 }  // namespace
 
+bool IsDesignDenied()
+{
+    if (HasOwnPermRow(kRightReportDesign))
+        return IsPermDenied(kRightReportDesign, int(RightOp::Browse));
+    return IsPermDenied(kRightReportDesign, int(RightOp::Browse)) && !IsAdministrator();
+}
+
+bool DesignRefused()
+{
+    if (!IsDesignDenied())
+        return false;
+    MsgBox(RightDeniedText(kRightReportDesign, int(RightOp::Browse)), MsgService::OKOnly, MsgService::Exclamation);
+    return true;
+}
+
 bool DeleteRefused(int rightId) { return refused(rightId, RightOp::Delete); }
 
 bool PrintRefused(int rightId) { return refused(rightId, RightOp::Print); }

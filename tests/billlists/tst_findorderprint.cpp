@@ -5,9 +5,11 @@
 #include "DbAdo.h"
 #include "FindOrderPrint.h"
 #include "FormHosts.h"
+#include "PdfText.h"
 #include "ReportSheet.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "ShippedReports.h"
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
@@ -22,12 +24,12 @@
 
 namespace
 {
-bool addBill(DbAdo &db, int id, const QString &code)
+bool addBill(DbAdo &db, int id, const QString &code, int orderType = 41)
 {
     return db.ExecuteSqlParams(
                QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, BillDate, TotalPrice, YSFMoney, YTMoney,"
-                              " CheckFlag, FlagE) Values (?, ?, 41, '甲', ?, 10, 0, 0, 1, 0)"),
-               {id, code, QDateTime(QDate::currentDate(), QTime(9, 0))})
+                              " CheckFlag, FlagE) Values (?, ?, ?, '甲', ?, 10, 0, 0, 1, 0)"),
+               {id, code, orderType, QDateTime(QDate::currentDate(), QTime(9, 0))})
            && db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Amount, Price, SumP,"
                                                  " OrderNo, IOType) Values (?, ?, 'G2', '拖鞋', 2, 4, 8, 2, -1),"
                                                  " (?, ?, 'G1', '毛巾', 1, 10, 10, 1, -1)"),
@@ -160,6 +162,55 @@ private slots:
         w.PrintOrderList(0, 1);
         QCOMPARE(preview.calls, 3);
         QCOMPARE(preview.openType, 1);
+        gFormServices().ShowPrint = nullptr;
+    }
+
+    // 会员消费单 prints one bill over its lines with its own template; beside it the finder
+    // offers the grouped list of the bills' lines, chosen until the user chooses, and 套打
+    // fills it with the lines of every chosen bill, printed page by page.
+    void memberConsumptionBatch_data() { TestDb::AddKinds(); }
+    void memberConsumptionBatch()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(addBill(db, 1, "HY1", 46));
+        QVERIFY(addBill(db, 2, "HY2", 46));
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        QString shown;
+        QStringList pages;
+        QString why;
+        gFormServices().ShowPrint = [&](const QString &path, RecordsetPtr main, RecordsetPtr detail,
+                                        const QMap<QString, QString> &parms, int) {
+            shown = path;
+            ReportParams params;
+            for (auto it = parms.cbegin(); it != parms.cend(); ++it)
+                params.Add(it.key(), it.value());
+            const ReportTable m = ReportTable::FromRecordset(main.get());
+            const ReportTable d = ReportTable::FromRecordset(detail.get());
+            ReportSheet sheet;
+            if (!sheet.Load(path, &why) || !sheet.Fill(&m, &d, params, nullptr, QString(), &why))
+                return false;
+            pages = PdfText::PrintedPages(sheet, &why);
+            return !pages.isEmpty();
+        };
+
+        dlgFindOrder w;
+        w.Init(46);
+        w.Load();
+        QCOMPARE(w.cmbFile->count(), 2);
+        QCOMPARE(w.cmbFile->itemText(0), QStringLiteral("会员消费单"));
+        QCOMPARE(w.cmbFile->currentText(), QStringLiteral("会员消费单据套打"));
+        QVERIFY(w.LoadRsOrderToGrid());
+        env.msg.Clear();
+        w.PrintOrderList(1, 0);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(QFileInfo(shown).fileName(), QStringLiteral("会员消费单据套打.tab"));
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        const QString text = pages.join(QLatin1Char('\f'));
+        for (const char *printed : {"会员消费单据", "HY1", "HY2", "毛巾", "拖鞋"})
+            QVERIFY2(text.contains(QString::fromUtf8(printed)), qPrintable(text));
         gFormServices().ShowPrint = nullptr;
     }
 

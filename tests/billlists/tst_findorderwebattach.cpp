@@ -1,5 +1,5 @@
 // 查看 of a bill's attachment kept on the attachment web server: the finder fetches the file
-// from the server into a temporary file and hands it to the desktop's viewer, or says plainly
+// from the server into a private copy and hands it to the desktop's viewer, or says plainly
 // why it cannot. The server is a small HTTP responder of the test on 127.0.0.1.
 
 #include "../billwindow/DlgOrderFixture.h"
@@ -9,10 +9,15 @@
 #include "TestDb.h"
 #include "dlgFindOrder.h"
 #include "LocalFileServer.h"
+#include "mdlAttach.h"
 #include "mdlParmSet.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 
 class TestFindOrderWebAttach : public QObject
@@ -42,7 +47,8 @@ private slots:
                            " CheckFlag, FlagE) Values (1, 'S1', 41, '甲', ?, 10, 0, 0, 1, 0)"),
             {QDateTime(QDate::currentDate(), QTime(9, 0))}));
         QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKFJ (ID, ObjID, OrderNo, FileName, FilePath, FileExt) Values "
-                              "(11, 1, 1, '合同', 'docs/S1', 'txt'), (12, 1, 2, '报价', 'docs/S1', 'pdf')"));
+                              "(11, 1, 1, '合同', 'docs/S1', 'txt'), (12, 1, 2, '报价', 'docs/S1', 'pdf'), "
+                              "(13, 1, 3, '合同#2?版', 'docs/S1', 'txt')"));
         dlgFindOrder w;
         w.Init(41);
         w.Load();
@@ -67,6 +73,46 @@ private slots:
         QFile file(opened);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), contents);
+
+        // A name holding "#" and "?" is asked for whole, escaped; its copy is the user's
+        // alone, in a folder only he can enter, and goes when the program ends.
+        const QString odd = QStringLiteral("合同#2?版.txt");
+        server.files.insert("/docs/S1/" + QUrl::toPercentEncoding(odd), QByteArrayLiteral("第二版"));
+        Launcher::ClearRecorded();
+        w.grdProp.SetRow(fileRow(QStringLiteral("合同#2?版")));
+        env.msg.Clear();
+        w.WinCmdMsg(1131);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(server.asked.last(), "/docs/S1/" + QUrl::toPercentEncoding(odd));
+        QCOMPARE(Launcher::RecordedCalls().size(), 1);
+        const QString copy = Launcher::RecordedCalls().first().mid(5);
+        QCOMPARE(QFileInfo(copy).fileName(), odd);
+        QFile copied(copy);
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArrayLiteral("第二版"));
+        const auto mode = [](const QString &path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode(copy), 0600);
+        const QString copyFolder = QFileInfo(copy).absolutePath();
+        const QString runFolder = QFileInfo(copyFolder).absolutePath();
+        QCOMPARE(mode(copyFolder), 0700);
+        QCOMPARE(mode(runFolder), 0700);
+        QVERIFY(QFileInfo::exists(opened));
+        RemoveWebAttachCopies();
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(opened));
+        QVERIFY(!QFileInfo::exists(runFolder));
+
+        // A copy no program opens is done with at once.
+        Launcher::ClearRecorded();
+        Launcher::SetRecordedOpenResult(false);
+        w.WinCmdMsg(1131);
+        QCOMPARE(Launcher::RecordedCalls().size(), 1);
+        QVERIFY(!QFileInfo::exists(Launcher::RecordedCalls().first().mid(5)));
+        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("没有可以打开该文件的程序")), qPrintable(env.msg.LastText()));
+        Launcher::SetRecordedOpenResult(true);
 
         // A file the server does not have: told so, nothing opened.
         Launcher::ClearRecorded();

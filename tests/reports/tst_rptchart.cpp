@@ -8,7 +8,11 @@
 #include "RptDesign.h"
 #include "RptDesignSource.h"
 #include "RptWizardChart.h"
+#include "DbAdo.h"
+#include "RunValues.h"
 #include "TestDb.h"
+#include "mdlGrid.h"
+#include "mdlRights.h"
 #include "frmPreview.h"
 
 #include <QAction>
@@ -24,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -75,29 +80,40 @@ QString OpenAmounts(frmPreview &frm, const QTemporaryDir &dir, const QVector<Rep
     return frm.Load() ? path : QString();
 }
 
-// Pixels of colour c in the first page of a PDF, rendered at 72 DPI.
-int ColouredPixels(const QString &pdf, QColor c)
+// One page of a PDF (from 1), rendered at 72 DPI: one image pixel to the point.
+QImage PageImage(const QString &pdf, int page)
 {
     QTemporaryDir dir;
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
-                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf,
-                                         QDir(dir.path()).filePath(QStringLiteral("page"))});
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+                                         QStringLiteral("-png"), pdf, QDir(dir.path()).filePath(QStringLiteral("page"))});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return -1;
+        return QImage();
     const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("*.png")});
-    if (pngs.isEmpty())
+    return pngs.isEmpty() ? QImage() : QImage(QDir(dir.path()).filePath(pngs.first()));
+}
+
+// Pixels of colour c in an image, inside the rectangle in (or, with inside false, outside it).
+int ColouredPixels(const QImage &image, QColor c, const QRect &rect = QRect(), bool inside = true)
+{
+    if (image.isNull())
         return -1;
-    const QImage image(QDir(dir.path()).filePath(pngs.first()));
+    const QRect area = rect.isNull() ? image.rect() : rect;
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
+            if (area.contains(x, y) != inside)
+                continue;
             const QColor px = image.pixelColor(x, y);
             if (qAbs(px.red() - c.red()) < 12 && qAbs(px.green() - c.green()) < 12 && qAbs(px.blue() - c.blue()) < 12)
                 ++n;
         }
     return n;
 }
+
+// Pixels of colour c in the first page of a PDF, rendered at 72 DPI.
+int ColouredPixels(const QString &pdf, QColor c) { return ColouredPixels(PageImage(pdf, 1), c); }
 
 // The template file's JSON with one record set (or, with an undefined value, removed).
 QByteArray WithRecord(const ReportSheet &sheet, const QString &key, const QJsonValue &value)
@@ -190,6 +206,91 @@ private slots:
         for (const char *label : {"茶水", "果盘", "毛巾"})
             QVERIFY2(text.count(QString::fromUtf8(label)) == 2, qPrintable(text));
         QVERIFY(ColouredPixels(pdf, QColor(0x2F, 0x6E, 0xBA)) > 200);
+    }
+
+    // A template twice as wide as its paper, its first column repeated at the left of every
+    // band: a chart the wizard lays over the second band's columns prints on that band's page,
+    // beside the title column as its cells are, and nowhere else; a chart that crosses from
+    // the first band into the second prints on the first, cut at its edge, never over the
+    // second band's cells.
+    void wizardChartOnItsBand_data() { TestDb::AddKinds(); }
+    void wizardChartOnItsBand()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetRows(24);
+        t.SetCols(16);
+        for (int c = 1; c <= 16; ++c)
+            t.SetColWidth(c, 100);
+        t.Page().titleCols = 1;
+        t.SetText(2, 1, QStringLiteral("项目"));
+        t.SetText(2, 2, QStringLiteral("金额"));
+        t.SetText(3, 1, QStringLiteral("{detail.Name}"));
+        t.SetText(3, 2, QStringLiteral("{detail.Amount}"));
+        ReportChart crossing;
+        crossing.place = {12, 5, 20, 8};
+        crossing.data = {2, 1, 3, 2};
+        t.SetCharts({crossing});
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("wide.tab"));
+        QVERIFY(t.Save(path));
+        {
+            frmPreview design;
+            design.Init(1, path);
+            QVERIFY(design.Load());
+            RptDesign *d = design.Design();
+            d->SetSelection(2, 1, 3, 2);
+            QVERIFY(WithDialog<RptChartWizard>(
+                [&](RptChartWizard &w) {
+                    w.cmbKind->setCurrentIndex(ReportChart::Bar);
+                    w.txtPlace->setText(QStringLiteral("H2:J10"));
+                    w.txtTitle->setText(QStringLiteral("第二段图表"));
+                    w.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                },
+                [&] { d->Action(QStringLiteral("ChartWizard"))->trigger(); }));
+            QCOMPARE(design.Sheet().Charts().size(), 2);
+            d->ButtonClick(QStringLiteral("Save"));
+            QVERIFY(!d->IsModified());
+        }
+        RecordsetPtr lines = env.Db()->OpenRecordset(QStringLiteral(
+            "SELECT '茶水' AS Name, 120 AS Amount UNION ALL SELECT '果盘', 300 UNION ALL SELECT '毛巾', 80"));
+        QVERIFY(lines);
+        frmPreview job;
+        job.Init(0, path, QString(), nullptr, lines);
+        QVERIFY2(job.Load(), qPrintable(job.LastError()));
+        const ReportSheet &sheet = job.Sheet();
+        const QString pdf = QDir(dir.path()).filePath(QStringLiteral("wide.pdf"));
+        QString why;
+        QVERIFY2(ReportRenderer::ExportPdf(sheet, pdf, &why), qPrintable(why));
+        // Bands of columns A-F, then A with G-K, A with L-P: one page each.
+        const QStringList pages = PdfText::PagesOf(pdf);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY2(!pages.at(0).contains(QStringLiteral("第二段图表")), qPrintable(pages.at(0)));
+        QVERIFY2(pages.at(1).contains(QStringLiteral("第二段图表")), qPrintable(pages.at(1)));
+        QVERIFY2(!pages.at(2).contains(QStringLiteral("第二段图表")), qPrintable(pages.at(2)));
+
+        // Where the second band's page shows columns H-J: after A (100) and G (100) pixels of
+        // the sheet, at 3/4 point each, inside the page's margins.
+        const ReportRange place = sheet.Charts().at(1).place;
+        QCOMPARE(ReportChart::RangeText(place), QStringLiteral("H2:J10"));
+        const QPageLayout layout = ReportRenderer::LayoutOf(sheet.Page());
+        const QPointF origin = layout.paintRect(QPageLayout::Point).topLeft();
+        double top = 0, height = 0;
+        for (int r = 1; r < place.row1; ++r)
+            top += sheet.RowHeight(r);
+        for (int r = place.row1; r <= place.row2; ++r)
+            height += sheet.RowHeight(r);
+        const QRect where = QRectF(origin.x() + 200 * 0.75, origin.y() + top * 0.75, 300 * 0.75, height * 0.75)
+                                .toAlignedRect()
+                                .adjusted(-2, -2, 2, 2);
+        const QColor bar(0x2F, 0x6E, 0xBA);
+        const QImage second = PageImage(pdf, 2);
+        QVERIFY2(ColouredPixels(second, bar, where) > 200, qPrintable(QString::number(ColouredPixels(second, bar, where))));
+        // Nothing of the crossing chart on the second band.
+        QCOMPARE(ColouredPixels(second, bar, where, false), 0);
+        QVERIFY(ColouredPixels(PageImage(pdf, 1), bar) > 50);
+        QCOMPARE(ColouredPixels(PageImage(pdf, 3), bar), 0);
     }
 
     // The wizard on a chart's cells changes that chart or removes it; a place over another
@@ -392,6 +493,94 @@ private slots:
         QString why;
         QVERIFY(!gone.Fill(nullptr, nullptr, ReportParams(), nullptr, QString(), &why));
         QCOMPARE(why, QStringLiteral("报表数据源的表【Member_Gone】在帐套中不存在"));
+    }
+
+    // 数据源 answers to the designer's right (报表设置): without it the command is not offered
+    // and, reached all the same, is refused before its window opens. With it, a list's secret
+    // columns are not offered to an operator the list hides them from, and a template naming
+    // one prints it empty for him, while the administrator who chose them reads them.
+    void dataSourceUnderRights_data() { TestDb::AddKinds(); }
+    void dataSourceUnderRights()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql(QStringLiteral(
+            "Insert Into Member (ID, Code, Name, SName) Values (1, 'M2', '李四', '小李'), (2, 'M1', '张三', '老张')")));
+        QVERIFY(SetSecretFieldList(3001, QStringLiteral("SName|")));
+        const int before = gUserID;
+        gUserID = 77;
+        const auto grant = [&](int role) {
+            return db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
+                                       {gUserID, role, QStringLiteral("AAAAAAAXAX")});
+        };
+        InitUserRights();
+        QTemporaryDir dir;
+        ReportSheet t;
+        t.SetRows(4);
+        t.SetCols(3);
+        t.SetText(2, 1, QStringLiteral("{detail.Code}"));
+        t.SetText(2, 2, QStringLiteral("{detail.SName}"));
+        t.CellRef(1, 1).userString = QStringLiteral("1001");
+        ReportSource source;
+        source.table = QStringLiteral("Member");
+        source.fields = QStringList{QStringLiteral("Code"), QStringLiteral("SName")};
+        source.order = QStringLiteral("Code");
+        t.SetSource(source);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("members.tab"));
+        QVERIFY(t.Save(path));
+        {
+            frmPreview design;
+            design.Init(1, path);
+            QVERIFY(design.Load());
+            RptDesign *d = design.Design();
+            QVERIFY(!d->Action(QStringLiteral("DatabaseSource"))->isVisible());
+            env.msg.Clear();
+            QVERIFY(!WithDialog<RptDataSource>([](RptDataSource &) {}, [&] { d->ButtonClick(QStringLiteral("DatabaseSource")); }));
+            QVERIFY2(env.msg.LastText().contains(QStringLiteral("报表设置")), qPrintable(env.msg.LastText()));
+            QCOMPARE(design.Sheet().Source(), source);
+        }
+        const auto printed = [&] {
+            frmPreview job;
+            job.Init(0, path);
+            QStringList rows;
+            if (!job.Load())
+                return QStringList{job.LastError()};
+            for (int r = 2; r <= job.Sheet().Rows(); ++r)
+                if (!job.Sheet().Text(r, 1).isEmpty())
+                    rows << job.Sheet().Text(r, 1) + QLatin1Char(':') + job.Sheet().Text(r, 2);
+            return rows;
+        };
+        QCOMPARE(printed(), (QStringList{"M1:", "M2:"}));
+
+        QVERIFY(grant(171));
+        InitUserRights();
+        {
+            frmPreview design;
+            design.Init(1, path);
+            QVERIFY(design.Load());
+            RptDesign *d = design.Design();
+            QAction *action = d->Action(QStringLiteral("DatabaseSource"));
+            QVERIFY(action->isVisible());
+            QStringList offered;
+            QVERIFY(WithDialog<RptDataSource>(
+                [&](RptDataSource &w) {
+                    for (int i = 0; i < w.lstFields->count(); ++i)
+                        offered << w.lstFields->item(i)->text().toLower();
+                },
+                [&] { action->trigger(); }));
+            QVERIFY(offered.contains(QStringLiteral("code")));
+            QVERIFY2(!offered.contains(QStringLiteral("sname")), qPrintable(offered.join(QLatin1Char(','))));
+        }
+        QCOMPARE(printed(), (QStringList{"M1:", "M2:"}));
+
+        // The administrator (his own rows of 1073 and 1249) reads what he chose to hide.
+        QVERIFY(grant(134) && grant(135));
+        InitUserRights();
+        QVERIFY(IsAdministrator());
+        QCOMPARE(printed(), (QStringList{"M1:老张", "M2:小李"}));
+        ResetRights();
+        gUserID = before;
     }
 };
 

@@ -10,6 +10,7 @@ INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4102, 41, '销售
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4201, 42, '销售退货单', 1);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4202, 42, '销售退货单据套打', 2);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4601, 46, '会员消费单', 1);
+INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4602, 46, '会员消费单据套打', 2);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5101, 51, '领料单', 1);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5102, 51, '领料单据套打', 2);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5701, 57, '调拨单', 1);
