@@ -299,21 +299,20 @@ private slots:
         const int lines = 120;
         const auto name = [](int i) { return QStringLiteral("毛巾A%1").arg(i, 3, 10, QLatin1Char('0')); };
         const QString day = lit(kDay);
+        // One statement a table: the goods lines of a stay that left, the settlements by
+        // mode, the stock by warehouse.
+        QStringList goods, settled, stock;
         for (int i = 1; i <= lines; ++i) {
-            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, "
-                                                   "IsRoom) Values (%1, 'K1', '%2', 1, %3, %3, %4, 0)")
-                                        .arg(100 + i)
-                                        .arg(name(i))
-                                        .arg(1000 - i)
-                                        .arg(day)));
-            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalPrice, TotalSumHK, SSMoney, "
-                                                   "JSState, BillDate) Values (%1, 'S%1', '%2', 10, 10, 10, '已结账', %3)")
-                                        .arg(100 + i)
-                                        .arg(name(i), day)));
-            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (%1, '%2', 'A', 5)")
-                                        .arg(i)
-                                        .arg(name(i))));
+            goods << QStringLiteral("(%1, 'K1', '%2', 1, %3, %3, %4, 0)").arg(100 + i).arg(name(i)).arg(1000 - i).arg(day);
+            settled << QStringLiteral("(%1, 'S%1', '%2', 10, 10, 10, '已结账', %3)").arg(100 + i).arg(name(i), day);
+            stock << QStringLiteral("(%1, '%2', 'A', 5)").arg(i).arg(name(i));
         }
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, "
+                                               "IsRoom) Values ") + goods.join(QStringLiteral(", "))));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalPrice, TotalSumHK, SSMoney, "
+                                               "JSState, BillDate) Values ") + settled.join(QStringLiteral(", "))));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values ")
+                                    + stock.join(QStringLiteral(", "))));
         const struct
         {
             int id;
