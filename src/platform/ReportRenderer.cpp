@@ -1,7 +1,9 @@
 #include "ReportRenderer.h"
 
+#include "PdfTextLayer.h"
 #include "ReportSheet.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -22,11 +24,7 @@ QFont FontFor(const ReportFont &f)
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
-    // Text that needs no shaping is drawn with the glyphs the font's character map names. A
-    // shaped run may swap in alternates (CJK fonts replace the digits in Latin runs), which
-    // a PDF's text layer cannot map back: "A01" would read "A" in a viewer's search or copy.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    return ReportRenderer::PrintFont(font);
 }
 
 QColor BgrColor(int bgr)
@@ -60,6 +58,40 @@ double PrintableWidth(const QPageLayout &layout)
     return layout.paintRect(QPageLayout::Millimeter).width() / 25.4 * SheetDpi;
 }
 }  // namespace
+
+QFont ReportRenderer::PrintFont(QFont font)
+{
+    // Text that needs no shaping is drawn with the glyphs the font's character map names. A
+    // shaped run may swap in alternates (CJK fonts replace the digits in Latin runs), which
+    // a PDF's text layer cannot map back: "A01" would read "A" in a viewer's search or copy.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+namespace
+{
+// The painter's font as printed text is drawn in, and the text recorded for a PDF's text layer.
+void PrepareText(QPainter &painter, const QString &text)
+{
+    const QFont font = painter.font();
+    if (!(font.styleStrategy() & QFont::PreferNoShaping))
+        painter.setFont(ReportRenderer::PrintFont(font));
+    if (PdfTextLayer::Recorder *recorder = PdfTextLayer::Current())
+        recorder->Add(painter.font(), text);
+}
+}  // namespace
+
+void ReportRenderer::DrawText(QPainter &painter, const QRectF &rect, int flags, const QString &text)
+{
+    PrepareText(painter, text);
+    painter.drawText(rect, flags, text);
+}
+
+void ReportRenderer::DrawText(QPainter &painter, const QPointF &baseline, const QString &text)
+{
+    PrepareText(painter, text);
+    painter.drawText(baseline, text);
+}
 
 namespace
 {
@@ -261,7 +293,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                 std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
                 if (!pageText)
                     pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
-                painter.drawText(rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
+                DrawText(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
             if (cell.borders || cell.slash) {
                 const QPen pen = LinePen(cell.lineStyle);
@@ -343,10 +375,21 @@ bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QS
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
-        QPdfWriter writer(&file);
-        writer.setResolution(300);
-        writer.setPageLayout(LayoutOf(sheet.Page()));
-        ok = PaintDocument(writer, sheet);
+        // Written whole in memory first: its text layer is made to read what was drawn.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        PdfTextLayer::Recorder drawn;
+        {
+            const PdfTextLayer::Recording recording(drawn);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(300);
+            writer.setPageLayout(LayoutOf(sheet.Page()));
+            ok = PaintDocument(writer, sheet);
+        }
+        QByteArray pdf = buffer.data();
+        // A file laid out otherwise is written as it is: its pages print the same.
+        PdfTextLayer::Correct(pdf, drawn.Corrections());
+        ok = ok && file.write(pdf) == pdf.size();
     }
     ok = ok && file.commit();
     if (!ok && error)

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QVector>
 
+class QFont;
 class QPainter;
+class QPointF;
+class QRectF;
 class QPagedPaintDevice;
 class QPrinter;
 class ReportSheet;
@@ -57,6 +60,14 @@ QVector<QPair<int, int>> ColumnBands(const ReportSheet &sheet, double printableW
 // columns painted side by side is painted once across them.
 void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
                int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1, int titleCols = 0);
+
+// The font printed text is drawn in: font with the glyphs its character map names.
+QFont PrintFont(QFont font);
+
+// Draws printed text (a cell's, a chart's) in the painter's font as PrintFont makes it,
+// noting it for the text layer of a PDF being written: what is drawn is what a viewer reads.
+void DrawText(QPainter &painter, const QRectF &rect, int flags, const QString &text);
+void DrawText(QPainter &painter, const QPointF &baseline, const QString &text);
 
 // Paints every page into a paged device whose page layout is already set.
 bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);

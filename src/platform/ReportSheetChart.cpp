@@ -1,5 +1,6 @@
 #include "ReportSheetChart.h"
 
+#include "ReportRenderer.h"
 #include "ReportSheet.h"
 
 #include <QFontMetricsF>
@@ -121,7 +122,7 @@ void PaintAxesChart(QPainter &p, const ReportChartData &d, int kind, QRectF plot
         p.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 0.5));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(Qt::black);
-        p.drawText(QRectF(plot.left() - labelWidth - 6, y - fm.height() / 2, labelWidth + 2, fm.height()),
+        ReportRenderer::DrawText(p, QRectF(plot.left() - labelWidth - 6, y - fm.height() / 2, labelWidth + 2, fm.height()),
                    Qt::AlignRight | Qt::AlignVCenter, AxisText(v));
     }
     p.setPen(QPen(Qt::black, 1));
@@ -132,7 +133,7 @@ void PaintAxesChart(QPainter &p, const ReportChartData &d, int kind, QRectF plot
     for (int i = 0; i < n; ++i) {
         const QRectF label(plot.left() + i * slot, plot.bottom() + 2, slot, fm.height());
         p.setPen(Qt::black);
-        p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(d.categories.at(i), Qt::ElideRight, slot));
+        ReportRenderer::DrawText(p, label, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(d.categories.at(i), Qt::ElideRight, slot));
     }
     const int series = int(d.series.size());
     if (kind == ReportChart::Bar) {
@@ -199,7 +200,7 @@ void PaintPie(QPainter &p, const ReportChartData &d, QRectF area, const QFont &f
             break;
         p.fillRect(QRectF(x, y + 2, fm.height() - 4, fm.height() - 4), SeriesColor(i));
         p.setPen(Qt::black);
-        p.drawText(QRectF(x + fm.height(), y, legendWidth - fm.height(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        ReportRenderer::DrawText(p, QRectF(x + fm.height(), y, legendWidth - fm.height(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    fm.elidedText(legend.at(i), Qt::ElideRight, legendWidth - fm.height()));
     }
 }
@@ -363,7 +364,7 @@ void ReportChartPainter::Paint(QPainter &painter, const ReportSheet &sheet, cons
     painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
     QRectF area = rect.adjusted(6, 6, -6, -6);
     // Pixel sizes in sheet units, as the cells' fonts: the painter's scale fits every device.
-    QFont font(sheet.DefaultFont().family);
+    QFont font = ReportRenderer::PrintFont(QFont(sheet.DefaultFont().family));
     font.setPixelSize(11);
     if (!chart.title.isEmpty()) {
         QFont titleFont = font;
@@ -372,7 +373,7 @@ void ReportChartPainter::Paint(QPainter &painter, const ReportSheet &sheet, cons
         painter.setFont(titleFont);
         painter.setPen(Qt::black);
         const double h = QFontMetricsF(titleFont).height();
-        painter.drawText(QRectF(area.left(), area.top(), area.width(), h), Qt::AlignCenter, chart.title);
+        ReportRenderer::DrawText(painter, QRectF(area.left(), area.top(), area.width(), h), Qt::AlignCenter, chart.title);
         area.setTop(area.top() + h + 4);
     }
     const ReportChartData d = ReportChartData::Of(sheet, chart);
@@ -384,7 +385,7 @@ void ReportChartPainter::Paint(QPainter &painter, const ReportSheet &sheet, cons
         for (int s = 0; s < d.series.size(); ++s) {
             painter.fillRect(QRectF(x, area.top() + 2, fm.height() - 4, fm.height() - 4), SeriesColor(s));
             painter.setPen(Qt::black);
-            painter.drawText(QPointF(x + fm.height(), area.top() + fm.ascent()), d.series.at(s));
+            ReportRenderer::DrawText(painter, QPointF(x + fm.height(), area.top() + fm.ascent()), d.series.at(s));
             x += fm.height() + fm.horizontalAdvance(d.series.at(s)) + 10;
         }
         area.setTop(area.top() + fm.height() + 4);
@@ -392,7 +393,7 @@ void ReportChartPainter::Paint(QPainter &painter, const ReportSheet &sheet, cons
     if (d.IsEmpty()) {
         painter.setFont(font);
         painter.setPen(QColor(0x80, 0x80, 0x80));
-        painter.drawText(area, Qt::AlignCenter, ReportChart::KindName(chart.kind) + QStringLiteral("（无数据）"));
+        ReportRenderer::DrawText(painter, area, Qt::AlignCenter, ReportChart::KindName(chart.kind) + QStringLiteral("（无数据）"));
     } else if (chart.kind == ReportChart::Pie) {
         PaintPie(painter, d, area, font);
     } else {

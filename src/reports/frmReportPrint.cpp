@@ -92,7 +92,8 @@ bool frmReport::PrintParams(ReportParams &params, QString *error) const
     QDateTime start, end;
     const bool period = printPeriod(start, end);
     add(QStringLiteral("begindate"), period ? Vb::DateText(start) : QString());
-    add(QStringLiteral("enddate"), period ? QVariant(end) : QVariant());
+    // Without a period the figures are as they stand: up to the moment printed.
+    add(QStringLiteral("enddate"), period ? QVariant(end) : QVariant(Clock::Now()));
     add(QStringLiteral("billman"), gUserName);
     for (int i = 0; i < 6; ++i) {
         if (!cmbField[i] || !cmbField[i]->isVisibleTo(this))

@@ -93,13 +93,13 @@ struct Workspace : FakeMainWindow
     }
 };
 
-// The text of a PDF (pdftotext, compatibility forms folded).
+// The text of a PDF as pdftotext reads it.
 inline QString PdfText(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000))
         return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 }

@@ -2,6 +2,7 @@
 #include "ReportSheet.h"
 #include "clsExcel.h"
 #include "PdfText.h"
+#include "PdfTextLayer.h"
 
 #include <QDate>
 #include <QFile>
@@ -34,6 +35,54 @@ ReportSheet FilledReceipt(int lines = 2)
     return s;
 }
 
+// Every object the PDF's cross-reference table lists starts where the table says, and the
+// table where the file's end says.
+bool CrossReferencesHold(const QByteArray &pdf)
+{
+    const qsizetype key = pdf.lastIndexOf("startxref\n");
+    if (key < 0)
+        return false;
+    qsizetype pos = pdf.mid(key + 10).trimmed().split('\n').first().trimmed().toLongLong();
+    if (!pdf.mid(pos).startsWith("xref\n"))
+        return false;
+    pos += 5;
+    const QList<QByteArray> head = pdf.mid(pos, pdf.indexOf('\n', pos) - pos).split(' ');
+    pos = pdf.indexOf('\n', pos) + 1;
+    const int first = head.value(0).toInt(), count = head.value(1).toInt();
+    for (int i = 0; i < count; ++i, pos += 20) {
+        const QByteArray entry = pdf.mid(pos, 20);
+        if (entry.at(17) == 'n' && !pdf.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(first + i) + " 0 obj"))
+            return false;
+    }
+    return count > 1;
+}
+
+bool CrossReferencesHold(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && CrossReferencesHold(f.readAll());
+}
+
+// A small PDF laid out as QPdfWriter lays it out: a ToUnicode map in an uncompressed stream
+// between two other objects, and the cross-reference table of the three.
+QByteArray PdfWithMap(const QByteArray &map)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> at;
+    at << pdf.size();
+    pdf += "1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    at << pdf.size();
+    pdf += "2 0 obj\n<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map + "\nendstream\nendobj\n";
+    at << pdf.size();
+    pdf += "3 0 obj\n<< /Length 3 >>\nstream\nabc\nendstream\nendobj\n";
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (qsizetype a : at)
+        pdf += QByteArray::number(a).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 QString Run(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -55,10 +104,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("小票.pdf"));
         QString error;
         QVERIFY2(ReportRenderer::ExportPdf(FilledReceipt(), path, &error), qPrintable(error));
-        // Glyphs shared with radicals read back as radicals: compare the compatibility form,
-        // and only characters without a radical twin.
-        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-                                 .normalized(QString::NormalizationForm_KC);
+        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("消费清单")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("桑拿")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("足浴套餐")));
@@ -66,8 +112,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("30")));
     }
 
-    // Codes of letters and digits read back whole from the PDF's text: a viewer's search and
-    // copy find what the paper shows.
+    // Codes of letters and digits read back whole from the PDF's text, and each Chinese
+    // character as the one drawn, not a radical its font draws alike (金 and ⾦, 页 and ⻚): a
+    // viewer's search and copy find what the paper shows. A radical drawn reads as itself.
     void pdfTextReadsAsPrinted_data()
     {
         QTest::addColumn<QString>("text");
@@ -75,6 +122,9 @@ private slots:
         QTest::newRow("words and number") << QStringLiteral("Room 101");
         QTest::newRow("Chinese, code, money") << QStringLiteral("商品A01 12.50");
         QTest::newRow("bill code") << QStringLiteral("JZ20240310-0007");
+        QTest::newRow("characters drawn like radicals") << QStringLiteral("金额 日期 入 制表人 毛巾 页");
+        QTest::newRow("mixed") << QStringLiteral("毛巾A01 金额12.50 第1页");
+        QTest::newRow("radical drawn") << QStringLiteral("部首⾦");
     }
     void pdfTextReadsAsPrinted()
     {
@@ -86,9 +136,33 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("codes.pdf"));
         QString error;
         QVERIFY2(ReportRenderer::ExportPdf(s, path, &error), qPrintable(error));
-        const QString read = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-                                 .normalized(QString::NormalizationForm_KC);
+        const QString read = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(read.contains(text), qPrintable(read));
+        QVERIFY2(CrossReferencesHold(path), "the file's cross-reference table does not find its objects");
+    }
+
+    // The text layer's mend rewrites a map's single codes, arrays and runs (a run written out
+    // when one of its codes changes, longer than before), and every offset after it follows.
+    void textLayerMendKeepsTheFileWhole()
+    {
+        const QByteArray map = "/CIDInit /ProcSet findresource begin\nbegincmap\n2 beginbfrange\n"
+                               "<0001> <0003> <2F00>\n<0004> <0005> [<2F8A> <989D> ]\nendbfrange\n"
+                               "1 beginbfchar\n<0006> <2EDA>\nendbfchar\nendcmap\n";
+        QByteArray pdf = PdfWithMap(map);
+        QVERIFY(CrossReferencesHold(pdf));
+        const QHash<char32_t, char32_t> drawn{{0x2F00, 0x4E00}, {0x2F01, 0x4E28}, {0x2F8A, 0x91D1}, {0x2EDA, 0x9875}};
+        QVERIFY(PdfTextLayer::Correct(pdf, drawn));
+        QVERIFY2(pdf.contains("<0001> <0003> [<4E00> <4E28> <2F02> ]\n<0004> <0005> [<91D1> <989D> ]\n"), pdf.constData());
+        QVERIFY2(pdf.contains("<0006> <9875>\nendbfchar"), pdf.constData());
+        QVERIFY2(CrossReferencesHold(pdf), pdf.constData());
+        const qsizetype length = pdf.indexOf("/Length ") + 8;
+        const qsizetype data = pdf.indexOf("stream\n") + 7;
+        QCOMPARE(pdf.mid(length, pdf.indexOf(' ', length) - length).toLongLong(), pdf.indexOf("\nendstream") - data);
+        // A file laid out otherwise is left as it is.
+        QByteArray odd = PdfWithMap(map).replace("startxref", "startxrfe");
+        const QByteArray before = odd;
+        QVERIFY(!PdfTextLayer::Correct(odd, drawn));
+        QCOMPARE(odd, before);
     }
 
     void longDetailRunsOverPages()

@@ -159,7 +159,7 @@ private slots:
                 QVERIFY(env.msg.LastText().contains(QStringLiteral("D2-H14")));
                 w.cmbKind->setCurrentIndex(ReportChart::Bar);
                 w.txtPlace->setText(QStringLiteral("D2:H14"));
-                w.txtTitle->setText(QStringLiteral("营业额图表"));
+                w.txtTitle->setText(QStringLiteral("Room 101 营业额"));
                 w.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
             },
             [&] { wizard->trigger(); }));
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(back.Charts(), QVector<ReportChart>{laid});
 
         RecordsetPtr lines = env.Db()->OpenRecordset(QStringLiteral(
-            "SELECT '茶水' AS Name, 120 AS Amount UNION ALL SELECT '果盘', 300 UNION ALL SELECT '毛巾', 80"));
+            "SELECT '茶水' AS Name, 120 AS Amount UNION ALL SELECT '果盘', 300 UNION ALL SELECT '毛巾A01', 80"));
         QVERIFY(lines);
         frmPreview job;
         job.Init(0, path, QString(), nullptr, lines);
@@ -184,7 +184,7 @@ private slots:
         // The chart reads every copy of the band.
         QCOMPARE(ReportChart::RangeText(job.Sheet().Charts().first().data), QStringLiteral("A2:B5"));
         const ReportChartData data = ReportChartData::Of(job.Sheet(), job.Sheet().Charts().first());
-        QCOMPARE(data.categories, (QStringList{"茶水", "果盘", "毛巾"}));
+        QCOMPARE(data.categories, (QStringList{"茶水", "果盘", "毛巾A01"}));
         QCOMPARE(data.series, QStringList{"金额"});
 
         // On screen, the preview page draws it over the filled cells.
@@ -201,9 +201,10 @@ private slots:
         QString why;
         QVERIFY2(ReportRenderer::ExportPdf(job.Sheet(), pdf, &why), qPrintable(why));
         const QString text = PdfText::PagesOf(pdf).join(QLatin1Char('\f'));
-        QVERIFY2(text.contains(QStringLiteral("营业额图表")), qPrintable(text));
+        // The chart's texts read as drawn: digits after letters whole, each character itself.
+        QVERIFY2(text.contains(QStringLiteral("Room 101 营业额")), qPrintable(text));
         // Each category is in its cell and under its bar.
-        for (const char *label : {"茶水", "果盘", "毛巾"})
+        for (const char *label : {"茶水", "果盘", "毛巾A01"})
             QVERIFY2(text.count(QString::fromUtf8(label)) == 2, qPrintable(text));
         QVERIFY(ColouredPixels(pdf, QColor(0x2F, 0x6E, 0xBA)) > 200);
     }

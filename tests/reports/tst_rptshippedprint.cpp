@@ -5,6 +5,7 @@
 // sheet writes a PDF. The takings by payment mode show as a pie whose legend numbers the
 // modes and whose slices carry their share; printing the chart page prints the chart.
 
+#include "Clock.h"
 #include "FrmReportTestUtil.h"
 #include "MsgService.h"
 #include "PdfText.h"
@@ -26,11 +27,13 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -155,6 +158,21 @@ struct UnknownNames
     QByteArray Said() const { return names.join(QLatin1Char(' ')).toUtf8(); }
 };
 
+// The cell's text, as printed in its font, fits the cell (a join: all its columns).
+bool fitsItsCell(const ReportSheet &sheet, int row, int col)
+{
+    const ReportMerge *m = sheet.MergeAt(row, col);
+    double width = 0;
+    for (int c = col; c <= (m ? m->col2 : col); ++c)
+        width += sheet.ColWidth(c);
+    const ReportFont f = sheet.FontOf(row, col);
+    QFont font(f.family);
+    font.setPixelSize(qRound(f.size * 96 / 72));
+    font.setBold(f.bold);
+    // The text stands 2 pixels in from either edge.
+    return QFontMetricsF(ReportRenderer::PrintFont(font)).horizontalAdvance(sheet.Text(row, col)) <= width - 4;
+}
+
 bool writesPdf(const ReportSheet &sheet, QString *why)
 {
     QTemporaryDir out;
@@ -217,26 +235,114 @@ private slots:
             QVERIFY2(env.msg.calls.isEmpty(), qPrintable(file + env.msg.LastText()));
             const ReportSheet &sheet = p->Sheet();
             QCOMPARE(QFileInfo(sheet.FilePath()).dir().dirName() + QLatin1Char('/') + QFileInfo(sheet.FilePath()).fileName(), file);
-            // The header rows, then one row per result row from row 5.
+            // The header rows, then one row per result row.
             const int rows = w->Result()->RecordCount();
-            QVERIFY2(sheet.Rows() >= 4 + rows, qPrintable(file));
+            const int header = sheet.Page().headerRows;
+            QVERIFY2(header >= 4 && sheet.Rows() >= header + rows, qPrintable(file));
             RecordsetPtr rs = w->Result();
             rs->MoveFirst();
-            for (int r = 5; !rs->Eof(); rs->MoveNext(), ++r)
+            for (int r = header + 1; !rs->Eof(); rs->MoveNext(), ++r)
                 QVERIFY2(sheet.Text(r, 1) == Vb::CStr(rs->Value(QStringLiteral("Name"))), qPrintable(file + sheet.Text(r, 1)));
             const QStringList texts = sheetTexts(sheet);
             for (const QString &e : a.expected)
                 QVERIFY2(texts.contains(e), qPrintable(file + QLatin1Char(' ') + e));
             QCOMPARE(sheet.Text(2, 1), QStringLiteral("海滨浴场"));
             QVERIFY2(texts.contains(QStringLiteral("收银甲")), qPrintable(file));
-            // The stock as it stands has no period: nor the caption of one, left empty.
-            const bool period = a.id != 2163;
-            QVERIFY2(sheet.Text(3, 1).isEmpty() != period, qPrintable(file + sheet.Text(3, 1)));
-            QVERIFY2(sheet.Text(3, 2).startsWith(QStringLiteral("2024-03-01")) == period, qPrintable(file + sheet.Text(3, 2)));
-            QVERIFY2(sheet.Text(3, 3).startsWith(QStringLiteral("2024-03-31")) == period, qPrintable(file + sheet.Text(3, 3)));
+            // The period from its first to its last moment, each in a cell it fits; the stock
+            // as it stands up to the moment printed.
+            QCOMPARE(sheet.Text(3, 1), QStringLiteral("统计期间："));
+            QVERIFY2(fitsItsCell(sheet, 3, 2), qPrintable(file));
             QString why;
-            QVERIFY2(writesPdf(sheet, &why), qPrintable(file + why));
+            const QString printed = PdfText::PrintedPages(sheet, &why).value(0);
+            QVERIFY2(!printed.isEmpty(), qPrintable(file + why));
+            if (a.id == 2163) {
+                QVERIFY2(sheet.Text(3, 2).startsWith(Clock::Now().date().toString(Qt::ISODate)), qPrintable(sheet.Text(3, 2)));
+                QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("统计期间：\\s*") + QRegularExpression::escape(sheet.Text(3, 2)))),
+                         qPrintable(printed));
+            } else {
+                QCOMPARE(sheet.Text(3, 2), QStringLiteral("2024-03-01 00:00:00"));
+                QCOMPARE(sheet.Text(4, 1), QStringLiteral("至"));
+                QCOMPARE(sheet.Text(4, 2), QStringLiteral("2024-03-31 23:59:59"));
+                QVERIFY2(fitsItsCell(sheet, 4, 2), qPrintable(file));
+                QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("统计期间：\\s*2024-03-01 00:00:00\\s*\\n\\s*至\\s*2024-03-31 23:59:59\\s*\\n"))),
+                         qPrintable(printed));
+            }
+            QVERIFY2(printed.contains(QStringLiteral("制表人：")), qPrintable(printed));
             QVERIFY2(unknown.names.isEmpty(), unknown.Said());
+            FrmReportTest::DeletePrintWindows();
+        }
+    }
+
+    // Every shipped analysis template repeats its title, period and captions at the top of
+    // each page: the header rows run down to the caption row above the detail band. A list
+    // longer than its paper (120 goods sold, payment modes, warehouses) prints them on every
+    // page, and each line's name, Chinese with letters and digits, reads as typed.
+    void captionsOnEveryPage_data() { TestDb::AddKinds(); }
+    void captionsOnEveryPage()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        for (const QString &file : {QStringLiteral("营业报表/消费结算排行.tab"), QStringLiteral("营业报表/客房营业统计.tab"),
+                                    QStringLiteral("营业报表/商品销售排行.tab"), QStringLiteral("营业报表/收款方式统计.tab"),
+                                    QStringLiteral("营业报表/客房使用统计.tab"), QStringLiteral("库存报表/库存结构图.tab")}) {
+            ReportSheet t;
+            QVERIFY2(t.Load(QDir(dir.path()).filePath(file)), qPrintable(file));
+            int detail = 0;
+            for (int r = t.Rows(); r >= 1; --r)
+                for (int c = 1; c <= t.Cols(); ++c)
+                    if (t.Text(r, c).contains(QStringLiteral("{detail.")))
+                        detail = r;
+            QVERIFY2(detail > 1 && t.Page().headerRows == detail - 1, qPrintable(file));
+        }
+        const int lines = 120;
+        const auto name = [](int i) { return QStringLiteral("毛巾A%1").arg(i, 3, 10, QLatin1Char('0')); };
+        const QString day = lit(kDay);
+        // One statement a table: the goods lines of a stay that left, the settlements by
+        // mode, the stock by warehouse.
+        QStringList goods, settled, stock;
+        for (int i = 1; i <= lines; ++i) {
+            goods << QStringLiteral("(%1, 'K1', '%2', 1, %3, %3, %4, 0)").arg(100 + i).arg(name(i)).arg(1000 - i).arg(day);
+            settled << QStringLiteral("(%1, 'S%1', '%2', 10, 10, 10, '已结账', %3)").arg(100 + i).arg(name(i), day);
+            stock << QStringLiteral("(%1, '%2', 'A', 5)").arg(i).arg(name(i));
+        }
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, "
+                                               "IsRoom) Values ") + goods.join(QStringLiteral(", "))));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, SKMode, TotalPrice, TotalSumHK, SSMoney, "
+                                               "JSState, BillDate) Values ") + settled.join(QStringLiteral(", "))));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values ")
+                                    + stock.join(QStringLiteral(", "))));
+        const struct
+        {
+            int id;
+            QStringList captions;
+        } analyses[] = {
+            {2162, {QStringLiteral("商品销售排行"), QStringLiteral("商品名称"), QStringLiteral("销售数量"), QStringLiteral("销售金额")}},
+            {2160, {QStringLiteral("收款方式统计"), QStringLiteral("收款方式"), QStringLiteral("笔数"), QStringLiteral("收款金额")}},
+            {2163, {QStringLiteral("库存结构图"), QStringLiteral("仓库"), QStringLiteral("库存数量"), QStringLiteral("库存金额")}},
+        };
+        for (const auto &a : analyses) {
+            const QByteArray analysis = QByteArray::number(a.id);
+            auto w = run(a.id);
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            QVERIFY2(w->Result() && w->Result()->RecordCount() >= lines, analysis);
+            w->tabRpt->setCurrentIndex(1);
+            w->RunCommand(QStringLiteral("printpreview"));
+            frmPreview *p = shownPreview();
+            QVERIFY2(p, analysis);
+            QString why;
+            const QStringList pages = PdfText::PrintedPages(p->Sheet(), &why);
+            QVERIFY2(pages.size() >= 3, qPrintable(analysis + why));
+            QString all;
+            for (int i = 0; i < pages.size(); ++i) {
+                for (const QString &caption : a.captions + QStringList{QStringLiteral("统计期间："), QStringLiteral("制表人：")})
+                    QVERIFY2(pages.at(i).contains(caption),
+                             qPrintable(QStringLiteral("%1 page %2 lacks %3:\n").arg(a.id).arg(i + 1).arg(caption) + pages.at(i)));
+                all += pages.at(i);
+            }
+            for (int i = 1; i <= lines; ++i)
+                QVERIFY2(all.contains(name(i) + QLatin1Char(' ')), qPrintable(analysis + QLatin1Char(' ') + name(i)));
             FrmReportTest::DeletePrintWindows();
         }
     }

@@ -1,7 +1,6 @@
 #pragma once
 // What a printed report says: the sheet written as a PDF by the renderer that prints it, and
-// the text of each of its pages as pdftotext reads it (compatibility forms folded, so that
-// glyphs shared with radicals read as the characters they stand for).
+// the text of each of its pages as pdftotext reads it, exactly as it reads.
 
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
@@ -20,7 +19,7 @@ inline QStringList PagesOf(const QString &path)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
     QStringList pages = text.split(QLatin1Char('\f'));
     // pdftotext ends every page with a form feed: the piece after the last one is no page.
     if (text.endsWith(QLatin1Char('\f')))
