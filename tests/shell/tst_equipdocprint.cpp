@@ -57,7 +57,7 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(printed().size(), 1);
         const QString page = printed().cbegin().value();
-        QVERIFY2(page.contains(QStringLiteral("设备:")) && page.contains(QStringLiteral("锅炉一号")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("设备：")) && page.contains(QStringLiteral("锅炉一号")), qPrintable(page));
         QVERIFY2(unknownNames().isEmpty(), qPrintable(unknownNames().join(QLatin1Char('\n'))));
     }
 };
