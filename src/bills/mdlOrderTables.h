@@ -46,3 +46,9 @@ int GetDefRelOrderType(int lngOrderType);
 
 // Stock bill types keep warehouse stock (11 to 59).
 bool IsStockOrderType(int lngOrderType);
+
+// Stock-taking bill types: each line shows the book stock of its goods in the bill's
+// warehouse and takes the counted quantity; what was found over or short is the line's
+// quantity, booked into that warehouse. 盘点单 (52) counts a warehouse; 期初入库单 (56) lays
+// down its opening stock the same way.
+bool IsStockTakeOrderType(int lngOrderType);

@@ -11,6 +11,7 @@
 #include "mdlMtl.h"
 #include "mdlMtlGrid.h"
 #include "mdlMtlStock.h"
+#include "mdlOrderTables.h"
 
 namespace
 {
@@ -107,7 +108,7 @@ bool LineGridMouseDown(OrderLines &lines, int button, double x, const CellButton
             UpdateMtlToGrid(grid, picked, r, true);
         }
         grid.SetIsSelected(r, true);
-        if (w.mlngOrderType == 56) {
+        if (IsStockTakeOrderType(w.mlngOrderType)) {
             clsOrder &o = w.Order();
             if (o.InCK.isEmpty() && lines.Header.text)
                 o.InCK = lines.Header.text(QStringLiteral("InCK"));

@@ -11,6 +11,7 @@
 #include "mdlGridRow.h"
 #include "mdlMtlBOM.h"
 #include "mdlMtlStock.h"
+#include "mdlOrderTables.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ QList<LineMenuItem> LineMenuItems(OrderLines &lines, int kind)
             if (w.mlngOrderType == 31)
                 add("自动生成唯一码", 15);
         } else if (kind == 9 && goods) {
-            if (w.mlngOrderType == 56) {
+            if (IsStockTakeOrderType(w.mlngOrderType)) {
                 add("自动盘点", 33, true);
                 add("计算当前库存", 34);
             }

@@ -15,6 +15,7 @@
 #include "mdlMtlBOM.h"
 #include "mdlMtlGrid.h"
 #include "mdlMtlStock.h"
+#include "mdlOrderTables.h"
 #include "mdlRights.h"
 #include "mdlUsers.h"
 
@@ -165,7 +166,7 @@ void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow, const std::funct
     if (adjust)
         adjust(m);
     UpdateMtlToGrid(m_grid, m, row, true);
-    if (m_w.mlngOrderType == 56) {
+    if (IsStockTakeOrderType(m_w.mlngOrderType)) {
         clsOrder &o = m_w.Order();
         if (o.InCK.isEmpty() && Header.has && Header.has(QStringLiteral("InCK")))
             o.InCK = Header.text(QStringLiteral("InCK"));

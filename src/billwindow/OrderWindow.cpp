@@ -13,6 +13,7 @@
 #include "mdlOrderCode.h"
 #include "mdlOrderLines.h"
 #include "mdlOrderStore.h"
+#include "mdlOrderTables.h"
 #include "mdlParmSet.h"
 #include "mdlRelOrder.h"
 #include "mdlRights.h"
@@ -458,7 +459,7 @@ bool OrderWindow::serialOrder(clsOrder &cOrder)
 bool OrderWindow::isValidMtl()
 {
     const bool checked = (mlngOrderType > 10 && mlngOrderType < 60) || mlngMsgID == 1164;
-    if (!checked || mlngOrderType == 56 || mlngOrderType == 58)
+    if (!checked || IsStockTakeOrderType(mlngOrderType) || mlngOrderType == 58)
         return true;
     // A receipt and an issue take goods in one direction only: what goes back is a return,
     // a bill type of its own that moves the stock and the money the other way.

@@ -4,6 +4,7 @@
 
 #include "DbAdo.h"
 #include "MainWindowService.h"
+#include "NavIcons.h"
 #include "Recordset.h"
 #include "RunValues.h"
 #include "ShellFixture.h"
@@ -66,13 +67,7 @@ private slots:
 
         auto *nav = qobject_cast<dlgCommand *>(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")));
         QVERIFY(nav);
-        for (int i = 0; i < nav->TabMain->count(); ++i)
-            if (nav->TabMain->tabText(i) == QStringLiteral("财务系统"))
-                nav->TabMain->setCurrentIndex(i);
-        QListWidgetItem *icon = nullptr;
-        for (int i = 0; i < nav->lstNav->count(); ++i)
-            if (nav->lstNav->item(i)->data(Qt::UserRole).toString() == QStringLiteral("1473K"))
-                icon = nav->lstNav->item(i);
+        QListWidgetItem *icon = NavIconOnTab(*nav, QStringLiteral("财务系统"), QStringLiteral("1473K"));
         QVERIFY2(icon, "no contract-audit icon on the finance page");
         QCOMPARE(icon->text(), QStringLiteral("单据审核"));
         nav->ClickNavItem(icon);

@@ -76,7 +76,7 @@ private slots:
         plain.Init(16, 1, QString());
         plain.LoadWindow();
         QCOMPARE(plain.windowTitle(), QStringLiteral("商品管理"));
-        QCOMPARE(plain.lstNav->count(), 11);
+        QCOMPARE(plain.lstNav->count(), 12);
         QCOMPARE(plain.lstRelFunc->count(), 7);
         QCOMPARE(plain.lstRpt->topLevelItemCount(), 7);  // the hidden report is left out
         QVERIFY(!plain.mbCanDrag);
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(storedLeft(QStringLiteral("1245K")) != before);
         QCOMPARE(storedLeft(QStringLiteral("1245K")), PixelsToTwips(400));
         RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select Count(*) From ListViewPos Where CurPage=16"));
-        QCOMPARE(rs->Fields(0).Value().toInt(), 11);
+        QCOMPARE(rs->Fields(0).Value().toInt(), 12);
     }
 
     // The navigator the main window opens: the purchase page under its tab, and every other
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(nav);
         QVERIFY(nav->TabMain->isVisible());
         QCOMPARE(nav->TabMain->tabText(nav->TabMain->currentIndex()), QStringLiteral("采购管理"));
-        QCOMPARE(nav->lstNav->count(), 11);
+        QCOMPARE(nav->lstNav->count(), 12);
 
         QStringList tabs;
         for (int i = 0; i < nav->TabMain->count(); ++i)

@@ -12,6 +12,7 @@ INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (8, 16, 8
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (9, 16, 9, '1090K', '领料单', 6120, 1620);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (10, 16, 10, '1076K', '单据查询', 120, 3120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (11, 16, 11, '1245K', '商品资料', 1620, 3120);
+INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (19, 16, 12, '1047K', '盘点单', 3120, 3120);
 
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (1, 16, 1, '1242K', '往来单位', 120, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (2, 16, 2, '1067K', '仓库设置', 1620, 60);

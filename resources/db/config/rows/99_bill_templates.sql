@@ -13,5 +13,6 @@ INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4601, 46, '会员
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (4602, 46, '会员消费单据套打', 2);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5101, 51, '领料单', 1);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5102, 51, '领料单据套打', 2);
+INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5201, 52, '盘点单', 1);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5701, 57, '调拨单', 1);
 INSERT INTO OrderDftRpt (ID, ObjID, FileName, OrderNo) VALUES (5702, 57, '调拨单据套打', 2);

@@ -25,6 +25,7 @@ INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (304, 3, 
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (305, 3, 5, '1090K', '领料单', 6120, 120);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (306, 3, 6, '1602K', '物资领用单', 120, 1620);
 INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (307, 3, 7, '1076K', '单据查询', 1620, 1620);
+INSERT INTO ListViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (308, 3, 8, '1047K', '盘点单', 3120, 1620);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (301, 3, 1, '1245K', '商品资料', 120, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (302, 3, 2, '1067K', '仓库设置', 1620, 60);
 INSERT INTO ListRelViewPos (ID, CurPage, No, Key, Name, Left, Top) VALUES (303, 3, 3, '1237K', '库存报警', 3120, 60);

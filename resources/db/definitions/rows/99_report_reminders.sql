@@ -57,7 +57,7 @@ INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType
 UPDATE GridDisp SET Caption = '40-60天', Name = '40-60天', IsHidden = 0 WHERE GridType IN (81, 82) AND Key = 'Days3';
 UPDATE GridDisp SET Caption = '60-90天', Name = '60-90天' WHERE GridType IN (81, 82) AND Key = 'Days4';
 
--- The stock-taking bill (bill type 56): its lines show the book quantity and take the
+-- The stock-taking bills (盘点单 52, 期初入库单 56): their lines show the book quantity and take the
 -- counted one; the quantity is what was found over or short. 自动盘点 fills them.
 INSERT INTO GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, ChineseName) VALUES (28, 0, 1, 0, 0, 'JXC_IOCKCJB', '盘点明细');
 INSERT INTO GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, SqlNo, SQLFlag, EditType) VALUES (2801, 28, 1, 'ID', 'ID', 'ID', 600, 3, 7, '', 1, 0, 0, 'tpRead');
