@@ -6,6 +6,7 @@
 #include "mdlString.h"
 
 #include <QByteArray>
+#include <optional>
 #include <sodium.h>
 
 namespace
@@ -24,6 +25,22 @@ bool gLightHashing = false;
 
 unsigned long long opsLimit() { return gLightHashing ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE; }
 size_t memLimit() { return gLightHashing ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE; }
+
+// The rows a query reads as (ID, stored secret) whose secret is not yet a hash, read whole
+// before any is written back; nothing when the query fails.
+std::optional<QList<QPair<int, QString>>> unhashedRows(DbAdo &db, const QString &sql)
+{
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs)
+        return std::nullopt;
+    QList<QPair<int, QString>> rows;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString stored = rs->Value(1).toString();
+        if (!IsPasswordHash(stored))
+            rows.append({rs->Value(0).toInt(), stored});
+    }
+    return rows;
+}
 }
 
 void UseLightPasswordHashing(bool light) { gLightHashing = light; }
@@ -91,18 +108,11 @@ void UpgradeStoredPassword(DbAdo &db, int userId, const QString &stored, const Q
 
 int UpgradeScrambledPasswords(DbAdo &db)
 {
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Pwd From Sys_Users Where ParentID<>0"));
-    if (!rs)
+    const auto old = unhashedRows(db, QStringLiteral("Select ID, Pwd From Sys_Users Where ParentID<>0"));
+    if (!old)
         return 0;
-    QList<QPair<int, QString>> old;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString stored = rs->Value(1).toString();
-        if (!IsPasswordHash(stored))
-            old.append({rs->Value(0).toInt(), stored});
-    }
-    rs.reset();
     int done = 0;
-    for (const auto &[id, stored] : old) {
+    for (const auto &[id, stored] : *old) {
         // A value that restores to no text never matched anything: it stays as it is.
         const std::optional<QString> clear = DecryptString(stored);
         if (!clear)
@@ -134,20 +144,13 @@ bool MemberPinMatches(const QString &stored, const QString &typed)
 int HashStoredMemberPins(DbAdo &db)
 {
     const QString proc = QStringLiteral("HashStoredMemberPins");
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>''"));
-    if (!rs) {
+    const auto clear = unhashedRows(db, QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>''"));
+    if (!clear) {
         WriteErrLog(QStringLiteral("mdlSystem"), proc, QString(), db.LastError());
         return -1;
     }
-    QList<QPair<int, QString>> clear;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString stored = rs->Value(1).toString();
-        if (!IsPasswordHash(stored))
-            clear.append({rs->Value(0).toInt(), stored});
-    }
-    rs.reset();
     int done = 0;
-    for (const auto &[id, stored] : clear) {
+    for (const auto &[id, stored] : *clear) {
         const QString hash = HashPassword(stored);
         // A PIN changed meanwhile by another workstation is that workstation's to store.
         if (hash.isEmpty() || !db.ExecuteSqlParams(QStringLiteral("Update Member Set Pwd=? Where ID=? And Pwd=?"),
