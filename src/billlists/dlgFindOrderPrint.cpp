@@ -41,6 +41,7 @@
 #include "mdlParmSet.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "mdlSqlConvert.h"
 #include "mdlSystemFunc.h"
 
@@ -109,6 +110,9 @@ void dlgFindOrder::cmbFile_Click()
 void dlgFindOrder::PrintOrderList(int selectAll, int mode)
 {
     if (mlngAuthMode == 1 || mlngRelMode == 1)
+        return;
+    // The design page answers to the designer's right, asked before anything is said.
+    if (mode == 1 && DesignRefused())
         return;
     const QString path = FindOrderTemplatePath(FindOrderReportFolder(), mstrParentPath, mstrRptFile);
     const bool missing = mstrRptFile.trimmed().isEmpty() || !QFileInfo::exists(path);

@@ -8,6 +8,7 @@
 #include "DbAdo.h"
 #include "FormHosts.h"
 #include "OrderDftRpt.h"
+#include "OperRights.h"
 #include "OrderPrintCount.h"
 #include "MsgService.h"
 #include "RunValues.h"
@@ -79,6 +80,9 @@ int OrderWindow::PrintCount() const { return StoredPrintCount(db(), mlngOrderTyp
 bool OrderWindow::ProcPrintPreview(int lngMode, int lngPrintDirect, int lngMergeCode)
 {
     if (denied(7))
+        return false;
+    // The design page answers to the designer's own right as well.
+    if (lngMode == 1 && DesignRefused())
         return false;
     if (HotelMode)
         return printGuestBill(lngMode, lngPrintDirect, false);

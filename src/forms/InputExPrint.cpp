@@ -9,6 +9,7 @@
 #include "VbRuntime.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
+#include "OperRights.h"
 #include "InputExPrivate.h"
 
 #include <QFileInfo>
@@ -62,6 +63,9 @@ bool InputExController::ProcPrintPreview(int lOpenType, int lDirectToPrint)
 {
     m_printParms.clear();
     if (checkDenied(m_rightId, 7))
+        return false;
+    // The design page answers to the designer's own right as well.
+    if (lOpenType == 1 && DesignRefused())
         return false;
     if (RecordsetPtr info = db().OpenRecordset(QStringLiteral("Select * From Sys_Info ")))
         for (; !info->Eof(); info->MoveNext())

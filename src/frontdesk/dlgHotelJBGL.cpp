@@ -311,6 +311,9 @@ bool dlgHotelJBGL::PrintHandover(int viewType, int directToPrint)
 {
     if (PrintRefused(1172))
         return false;
+    // 设计单据 answers to the designer's right as well.
+    if (viewType == 1 && DesignRefused())
+        return false;
     const QString path = HandoverTemplate();
     if (!QFileInfo::exists(path)) {
         MsgBox(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),

@@ -360,6 +360,11 @@ void frmPreview::ShowPage(int page)
 
 void frmPreview::tabRpt_Switch(int oldPage, int newPage)
 {
+    // Every print window has the design page; it opens only for the designer's right.
+    if (newPage == 1 && oldPage != 1 && DesignRefused()) {
+        ShowPage(oldPage);
+        return;
+    }
     if (oldPage == newPage || m_path.isEmpty()) {
         m_page = newPage;
         return;

@@ -91,8 +91,9 @@ void frmReport::RunCommand(const QString &key)
         if (!PrintRefused(PrintRight()))
             printPreview(0);
     } else if (k == QLatin1String("rptdesign")) {
-        // The print window opens on the design page of the analysis' own template.
-        if (reportChosen())
+        // The print window opens on the design page of the analysis' own template, for an
+        // operator with the designer's right.
+        if (!DesignRefused() && reportChosen())
             printPreview(1);
     } else if (k == QLatin1String("set") || k == QLatin1String("dftrpt")) {
         // The report templates: all their groups, or the default ones of this analysis.

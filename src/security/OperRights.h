@@ -24,10 +24,11 @@ enum class RightOp : int {
 // other command opened the window.
 inline constexpr int kRightReportWindow = 1077;
 
-// The report designer's command (报表设置): the design page's commands that read the account
-// set beyond the print job's own data (数据源) answer to its operation 1. The operator's own
-// row decides; an account set from before the right has no rows of it, and there its
-// administrators hold it.
+// The report designer's command (报表设置): opening the design page, from any window that
+// offers it or from the print window's page switch, and the design page's commands that read
+// the account set beyond the print job's own data (数据源) answer to its operation 1. The
+// operator's own row decides; an account set from before the right has no rows of it, and
+// there its administrators hold it.
 inline constexpr int kRightReportDesign = 1096;
 bool IsDesignDenied();
 // As IsDesignDenied; shows the refusal, naming the right, when refused.
