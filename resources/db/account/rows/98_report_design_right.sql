@@ -1,5 +1,5 @@
--- The report designer's right (报表设置): the design page's 数据源, which reads any table of
--- the account set into a template, answers to it. Refused by the template, granted to the
+-- The report designer's right (报表设置): the designer answers to it wherever it opens (its
+-- 数据源 reads any table of the account set into a template). Refused by the template, granted to the
 -- shipped administrator group (1) and "Admin" (2). In an older account set brought up to date
 -- the right comes without these grants: its administrators have it through 1073 and 1249,
 -- others once granted.
