@@ -1,9 +1,10 @@
 // The bill model on both engines: bill types and their tables, header storage and its log,
 // stock and moving-average cost through purchases, sales, returns and transfers, referenced
-// bills, party and member totals, and two workstations racing for the last stock and for
-// bill codes.
+// bills and party totals. Two workstations racing: tst_billraces.cpp; members' grades and
+// totals: tst_billmembers.cpp; a set the previous release made: tst_billupgrade.cpp.
 
 #include "BillFixtures.h"
+#include "BillStoreTest.h"
 #include "BillsState.h"
 #include "Clock.h"
 #include "RunState.h"
@@ -21,35 +22,18 @@
 #include "mdlDbConn.h"
 #include "DbClaim.h"
 
-#include <QElapsedTimer>
-#include <QSemaphore>
-#include <thread>
-
 #include <QFileInfo>
 
 #include <QtTest>
 
 using namespace BillFixtures;
-
-namespace
-{
-double costOf(DbAdo &db, const QString &code)
-{
-    return value(db, "Select CostPrice From Pub_CJB Where Code = ?", {code});
-}
-}  // namespace
+using namespace BillStoreTest;
 
 class TestBillStore : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ResetRunState();
-        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
-        gRun().AutoLog = 1;
-        gRun().OperatorName = QStringLiteral("张三");
-    }
+    void init() { BillStoreTest::Start(); }
 
     void tables_data()
     {
@@ -214,50 +198,6 @@ private slots:
         QCOMPARE(loaded.AntiCodes.at(1).AntiCode, QStringLiteral("A-2"));
     }
 
-    // An account set the previous release made: before the upgrade a purchase with
-    // moving-average cost fails on its old stock view; opening it with this version backs it
-    // up, brings it up to date and says so in one line; then the purchase saves, a desk sale
-    // reaches the stock, the administrator has the rights shipped since, and the next
-    // opening finds it current.
-    void previousReleaseSetUpgradesWhenOpened_data() { TestDb::AddKinds(); }
-    void previousReleaseSetUpgradesWhenOpened()
-    {
-        QFETCH(int, kind);
-        TESTDB_OPEN_MADE_BY(env, kind, TestDb::PreviousReleaseFolder());
-        DbAdo &old = *env.Db();
-        gParmSet().GoodsPriceCalcType = 1;
-        gParmSet().AllowZeroKC = 1;
-        QVERIFY(addGoods(old, 1, "G1"));
-        QVERIFY(old.ExecuteSql("Update Pub_CJB Set CostPrice = 0 Where Code = 'G1'"));
-        clsBill before = bill(31, 1, {line("G1", 10, 5)});
-        QVERIFY(!before.Save());
-        QCOMPARE(rows(old, "Sys_Roles Where Code = '1253'"), 0.0);
-
-        DbAdoPtr opened;
-        QVERIFY(DBAdoConnect(opened));
-        QCOMPARE(env.msg.calls.size(), 1);
-        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("帐套已升级到本版本，升级前的备份：")), qPrintable(env.msg.LastText()));
-        QVERIFY(QFileInfo::exists(env.msg.LastText().section(QStringLiteral("："), 1)));
-        gDbAdo = opened;
-        DbAdo &db = *opened;
-
-        clsBill purchase = bill(31, 1, {line("G1", 10, 5)});
-        QVERIFY2(purchase.Save(), qPrintable(purchase.LastError()));
-        QCOMPARE(stockOf(db, kCK, "G1"), 10.0);
-        QCOMPARE(costOf(db, "G1"), 5.0);
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CKName, CLCode, CLName, Amount, MtlType, IsRoom) "
-                              "Values (1, 'XF1', '总仓', 'G1', 'G1', 2, 0, 0)"));
-        QCOMPARE(value(db, "Select Sum(Amount * IOType) From v_cjkcYL Where CkName = '总仓' And CLCode = 'G1'"), 8.0);
-        QCOMPARE(rows(db, "Sys_Roles Where Code = '1253'"), 1.0);
-        QCOMPARE(rows(db, "Sys_Permission Where UserID = 1 And RoleID = (Select ID From Sys_Roles Where Code = '1253')"), 1.0);
-
-        env.msg.Clear();
-        DbAdoPtr again;
-        QVERIFY(DBAdoConnect(again));
-        QCOMPARE(env.msg.calls.size(), 0);
-        QCOMPARE(rows(*again, "Sys_Roles Where Code = '1253'"), 1.0);
-    }
-
     // The cost follows every change of stock, not only purchases: a sale that took the stock
     // to nothing makes a later purchase start the average afresh, so saving, editing,
     // deleting or voiding such a sale moves the cost.
@@ -372,106 +312,6 @@ private slots:
         QCOMPARE(rows(db, "Sys_Log"), logs);
         QCOMPARE(stockOf(db, kCK, "G1"), 4.0);
         QCOMPARE(db.TransDepth(), 0);
-    }
-
-    // Two workstations sell the last 6 units at once: exactly one sale passes and the stock
-    // ends at 0. Two workstations add a bill at once: two bills with two codes.
-    void races_data() { TestDb::AddKinds(); }
-    void races()
-    {
-        QFETCH(int, kind);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        gParmSet().AllowZeroKC = 0;
-        QVERIFY(addGoods(db, 1, "G1"));
-        QVERIFY(bill(31, 1, {line("G1", 6, 5)}).Save());
-
-        auto race = [&](const std::function<clsBill()> &make) {
-            return raceTwo(env, [&](DbAdo &conn) {
-                clsBill b = make();
-                return b.Save(&conn);
-            });
-        };
-        QCOMPARE(race([] { return bill(41, 2, {line("G1", 6, 9)}); }), 1);
-        QCOMPARE(stockOf(db, kCK, "G1"), 0.0);
-        QCOMPARE(rows(db, "JXC_IOCK Where OrderType = 41"), 1.0);
-
-        QCOMPARE(race([] { return bill(31, 3, {line("G1", 1, 5)}); }), 2);
-        RecordsetPtr rs = db.OpenRecordset("Select Code From JXC_IOCK Where OrderType = 31 And BillDate >= #2024-05-03#");
-        QVERIFY(rs);
-        QCOMPARE(rs->RecordCount(), 2);
-        const QString first = Vb::CStr(rs->Value(0));
-        rs->MoveNext();
-        QVERIFY(first != Vb::CStr(rs->Value(0)));
-        QCOMPARE(stockOf(db, kCK, "G1"), 2.0);
-    }
-
-    // Another workstation holds the account set's write lock past the saving one's wait (a
-    // conflict the engine reports as such): the save is run once more. Released between the
-    // two attempts, the bill goes in; held through both, nothing of it stays and the user is
-    // told in plain words.
-    void conflictRetriedOnce_data() { TestDb::AddKinds(); }
-    void conflictRetriedOnce()
-    {
-        QFETCH(int, kind);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        QVERIFY(addGoods(db, 1, "G1"));
-        DbAdoPtr saver = env.Connect();
-        QVERIFY(saver);
-        constexpr int kWaitMs = 1000;
-        QVERIFY2(saver->ExecuteSql(kind == TestDb::Server ? QStringLiteral("SET lock_timeout = %1").arg(kWaitMs)
-                                                          : QStringLiteral("PRAGMA busy_timeout = %1").arg(kWaitMs)),
-                 qPrintable(saver->LastError()));
-
-        // The other workstation claims the whole account set and keeps it until released
-        // (after releaseAfterMs from the save's start; never when negative).
-        auto holdDuring = [&](int releaseAfterMs, const std::function<void()> &save) {
-            QSemaphore held, started;
-            std::thread other([&] {
-                DbAdoPtr conn = env.Connect();
-                {
-                    DbTransaction tx(*conn);
-                    const bool claimed = ClaimWholeDatabase(*conn);
-                    held.release();
-                    if (claimed) {
-                        started.acquire();
-                        QThread::msleep(releaseAfterMs >= 0 ? releaseAfterMs : 3 * kWaitMs);
-                    }
-                }
-                conn->CloseConnection();
-            });
-            held.acquire();
-            started.release();
-            save();
-            other.join();
-        };
-
-        clsBill held = bill(31, 1, {line("G1", 6, 5)});
-        QElapsedTimer t;
-        holdDuring(-1, [&] {
-            t.start();
-            QVERIFY(!held.Save(saver.get()));
-        });
-        QVERIFY2(t.elapsed() >= 2 * kWaitMs - 100, qPrintable(QString::number(t.elapsed())));
-        QCOMPARE(held.LastError(), QStringLiteral("其他收银台或工作站正在同时修改同一数据，本次操作没有保存，请稍后再试！"));
-        QVERIFY(!held.Stale());
-        QCOMPARE(saver->TransDepth(), 0);
-        QCOMPARE(rows(db, "JXC_IOCK"), 0.0);
-        QCOMPARE(stockOf(db, kCK, "G1"), -999.0);
-
-        clsBill retried = bill(31, 1, {line("G1", 6, 5)});
-        holdDuring(kWaitMs + kWaitMs / 2, [&] {
-            t.start();
-            QVERIFY2(retried.Save(saver.get()), qPrintable(retried.LastError()));
-        });
-        // The first attempt gave up waiting; the second went in once the lock was free.
-        QVERIFY2(t.elapsed() >= kWaitMs, qPrintable(QString::number(t.elapsed())));
-        QCOMPARE(rows(db, "JXC_IOCK Where OrderType = 31"), 1.0);
-        QCOMPARE(rows(db, "JXC_IOCKCJB"), 1.0);
-        QCOMPARE(stockOf(db, kCK, "G1"), 6.0);
-        QCOMPARE(retried.Lines.size(), 1);
-        QCOMPARE(retried.Lines.first()->OrderNo, 1);
     }
 
     // Receipts execute a purchase order; a void and a delete give it back; a return against a
@@ -589,132 +429,6 @@ private slots:
         QVERIFY(delivery.Load(41, delivery.Header.Code));
         QVERIFY(!delivery.Delete());
         QVERIFY(delivery.LastError().contains(r1.Header.Code));
-    }
-
-    // The grade points lead to: only grades with a threshold are reached by points (one
-    // without is given by hand), and a member is promoted, never demoted to a grade that pays
-    // more than its own.
-    void memberGradeByPoints_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("own");
-        QTest::addColumn<double>("ownAgio");
-        QTest::addColumn<double>("points");
-        QTest::addColumn<bool>("written");
-        QTest::addColumn<QString>("grade");
-        QTest::addColumn<double>("agio");
-        for (int k : {0, 1}) {
-            const QByteArray e = k == 0 ? "sqlite " : "postgres ";
-            auto row = [&](const char *name) -> QTestData & { return QTest::newRow((e + name).constData()); };
-            row("hand grade kept by points below every threshold") << k << "金卡会员" << 0.8 << 212.0 << false << "金卡会员" << 0.8;
-            row("ordinary member promoted") << k << "普通会员" << 1.0 << 600.0 << true << "银卡" << 0.9;
-            row("threshold reached exactly") << k << "银卡" << 0.9 << 1000.0 << true << "金卡" << 0.8;
-            row("hand gold card not demoted") << k << "金卡会员" << 0.8 << 600.0 << false << "金卡会员" << 0.8;
-            row("better hand grade kept") << k << "钻石会员" << 0.7 << 5000.0 << false << "钻石会员" << 0.7;
-            row("no grade yet") << k << "" << 1.0 << 600.0 << true << "银卡" << 0.9;
-            row("no points") << k << "" << 1.0 << 0.0 << false << "" << 1.0;
-        }
-    }
-    void memberGradeByPoints()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, own);
-        QFETCH(double, ownAgio);
-        QFETCH(double, points);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        QVERIFY(db.ExecuteSql("Delete From Mem_Grade"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (1, '普通会员', 0, 1)"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (2, '银卡', 500, 0.9)"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (3, '金卡', 1000, 0.8)"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (4, '金卡会员', 0, 0.8)"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (5, '钻石会员', 0, 0.7)"));
-        QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, MemGrade, YHAgio) Values (7, 'M7', '会员', ?, ?)",
-                                    {own, ownAgio}));
-        QTEST(UpdateMemGrade(7, points, db), "written");
-        QVERIFY2(db.LastError().isEmpty(), qPrintable(db.LastError()));
-        RecordsetPtr rs = db.OpenRecordset("Select MemGrade, YHAgio From Member Where ID=7");
-        QVERIFY(rs && !rs->Eof());
-        QTEST(Vb::CStr(rs->Fields(0).Value()), "grade");
-        QTEST(rs->Fields(1).Value().toDouble(), "agio");
-    }
-
-    // Members saved before the member form showed a discount kept 1.00 whatever their grade.
-    // Opening the set mends them once: a member at 1.00 (or none) takes the discount of its
-    // grade; a discount of its own, a grade at 1.00, an unknown grade and a grade name given
-    // twice stay. A discount set back to 1.00 after the mend is the user's and stays.
-    void memberGradeDiscountMendedOnce_data() { TestDb::AddKinds(); }
-    void memberGradeDiscountMendedOnce()
-    {
-        QFETCH(int, kind);
-        TESTDB_OPEN_MADE_BY(env, kind, TestDb::PreviousReleaseFolder());
-        DbAdo &old = *env.Db();
-        QVERIFY(old.ExecuteSql("Insert Into Mem_Grade (ID, Code, Name, Agio) Values (11, '11', '双名', 0.7)"));
-        QVERIFY(old.ExecuteSql("Insert Into Mem_Grade (ID, Code, Name, Agio) Values (12, '12', '双名', 0.6)"));
-        const QList<std::tuple<int, QString, QVariant, double>> members = {
-            {1, "金卡会员", 1.0, 0.8},          {2, "银卡会员", 1.0, 0.9}, {3, "金卡会员", 0.85, 0.85},
-            {4, "普通会员", 1.0, 1.0},          {5, "不存在", 1.0, 1.0},   {6, "双名", 1.0, 1.0},
-            {7, "金卡会员", QVariant(), 0.8},   {8, "", 1.0, 1.0}};
-        for (const auto &[id, grade, agio, expected] : members)
-            QVERIFY2(old.ExecuteSqlParams("Insert Into Member (ID, Code, Name, MemGrade, YHAgio) Values (?, ?, ?, ?, ?)",
-                                          {id, QStringLiteral("M%1").arg(id), QStringLiteral("会员%1").arg(id), grade,
-                                           agio.isValid() ? agio : QVariant(QMetaType(QMetaType::Double))}),
-                     qPrintable(old.LastError()));
-        const auto agioOf = [](DbAdo &db, int id) {
-            return value(db, "Select Coalesce(YHAgio, -1) From Member Where ID = ?", {id});
-        };
-
-        DbAdoPtr opened;
-        QVERIFY(DBAdoConnect(opened));
-        for (const auto &[id, grade, agio, expected] : members)
-            QVERIFY2(qFuzzyCompare(agioOf(*opened, id), expected),
-                     qPrintable(QStringLiteral("member %1 (%2): %3").arg(id).arg(grade).arg(agioOf(*opened, id))));
-
-        QVERIFY(opened->ExecuteSql("Update Member Set YHAgio = 1 Where ID = 1"));
-        opened.reset();
-        DbAdoPtr again;
-        QVERIFY(DBAdoConnect(again));
-        QCOMPARE(agioOf(*again, 1), 1.0);
-        QCOMPARE(rows(*again, "Sys_Upgrade Where DbKey = 'mend:MemberGradeAgio'"), 1.0);
-    }
-
-    // A member's balance, points and consumption; the grade of a threshold reached exactly;
-    // nothing for an owner that is no member.
-    void memberTotals_data() { TestDb::AddKinds(); }
-    void memberTotals()
-    {
-        QFETCH(int, kind);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        QVERIFY(db.ExecuteSql("Delete From Mem_Grade"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (1, '金卡', 1000, 0.8)"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (2, '银卡', 500, 0.9)"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Grade (ID, Name, Data, Agio) Values (3, '普卡', 0, 1)"));
-        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name) Values (7, 'M7', '会员')"));
-        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 7, 500, 200)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, ObjID, InOutType, TotalPrice, SKMode, TotalJF) "
-                              "Values (1, 'H1', 46, 7, -1, 120, '储值卡扣除', 12)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, ObjID, InOutType, TotalPrice, FlagE) "
-                              "Values (2, 'H2', 46, 7, -1, 999, -1)"));
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, SKMode) Values (1, 'M7', 80, '现金')"));
-        // A payment of 50 of which the card paid 30: only the card's part comes off the balance.
-        QVERIFY(db.ExecuteSql("Insert Into Hotel_SFB (ID, CustomerCode, TotalPrice, CZKMoney, SKMode) "
-                              "Values (2, 'M7', 50, 30, '储值卡扣除')"));
-
-        QVERIFY(UpdateMemberTotals("jxc_iock", 7, db, "Pub_Customer"));
-        QCOMPARE(value(db, "Select TotalXF From Member"), 0.0);
-        QVERIFY(UpdateMemberTotals("MEM_PAY", 7, db));
-        QCOMPARE(value(db, "Select TotalJE From Member"), 350.0);
-        QCOMPARE(value(db, "Select TotalXF From Member"), 250.0);
-        QCOMPARE(value(db, "Select TotalXFCZK From Member"), 150.0);
-        QCOMPARE(value(db, "Select TotalJF From Member"), 212.0);
-        QCOMPARE(value(db, "Select YHAgio From Member"), 1.0);
-        QVERIFY(UpdateMemGrade(7, 500, db));
-        QCOMPARE(value(db, "Select YHAgio From Member"), 0.9);
-        QVERIFY(UpdateMemGrade(7, 1000.5, db));
-        QCOMPARE(value(db, "Select YHAgio From Member"), 0.8);
-        QVERIFY(!UpdateMemGrade(7, -1, db));
-        QCOMPARE(value(db, "Select YHAgio From Member"), 0.8);
     }
 
     // Production: work orders made from a plan give the plan its issued quantity; an

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -93,5 +95,34 @@ inline QByteArray readBackupText(const QString &path)
         return f.readAll();
     Gzip::Reader text(f);
     return text.readAll();
+}
+
+// Every schema object of the database: tables, views, indexes, triggers and functions, so
+// that a restore is seen to leave exactly the program's own.
+inline QString schemaOf(DbAdo &db)
+{
+    const QString sql =
+        db.DbKind() == DbAdo::KindServer
+            ? QStringLiteral(
+                  "SELECT string_agg(x, ',' ORDER BY x) FROM ("
+                  "SELECT c.relkind::text || ':' || c.relname AS x FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                  "WHERE n.nspname = 'public' UNION ALL "
+                  "SELECT 't:' || tgname FROM pg_trigger WHERE NOT tgisinternal UNION ALL "
+                  "SELECT 'f:' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "WHERE n.nspname = 'public') s")
+            : QStringLiteral("SELECT group_concat(x, ',') FROM (SELECT type || ':' || name AS x FROM sqlite_master "
+                             "ORDER BY 1)");
+    QSqlQuery q(db.Database());
+    const QString schema = q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+    if (schema.isEmpty())
+        qWarning("the schema could not be read: %s", qPrintable(q.lastError().text()));
+    return schema;
+}
+
+// What every message of a refused restore must not hold: the engine's own words.
+inline bool hasEngineText(const QString &message)
+{
+    static const QRegularExpression words(QStringLiteral("\\b[a-z]{4,}\\b"));
+    return words.match(message).hasMatch();
 }
 }  // namespace BackupTest

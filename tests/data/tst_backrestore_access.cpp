@@ -1,7 +1,7 @@
-// Who may back up and restore, and what a restore leaves to others: a workstation that has a
-// local set open, another server login, the staging databases of killed restores, the lock
-// of a backup being written; and how backups are kept (compressed, a local restore starting
-// from the installation's kept reference).
+// Who may restore, and what a restore leaves to others: a workstation that has a local set
+// open, another server login, the staging databases of killed restores. How backups are
+// written is in tst_backupcompressed.cpp; what a local restore starts from and refuses, in
+// tst_restorereference.cpp.
 
 #include "BackupFile.h"
 #include "BackupTestUtil.h"
@@ -32,20 +32,6 @@ bool leaveStaging(Admin &admin, const QString &staging, const QString &name)
 {
     return admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(staging)) &&
            admin.Exec(QStringLiteral("COMMENT ON DATABASE %1 IS 'spadesk restore of %2'").arg(staging, name));
-}
-
-// What every message of a refused restore must not hold: the engine's own words.
-bool hasEngineText(const QString &message)
-{
-    static const QRegularExpression words(QStringLiteral("\\b[a-z]{4,}\\b"));
-    return words.match(message).hasMatch();
-}
-
-// The user version of a local file's header.
-int userVersion(DbAdo &db)
-{
-    QSqlQuery q(db.Database());
-    return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
 }
 } // namespace
 
@@ -93,143 +79,6 @@ private slots:
         QVERIFY2(late.LastError().contains(QStringLiteral("正在恢复")), qPrintable(late.LastError()));
         restoring.Release();
         QVERIFY(late.OpenConnection());
-    }
-
-    // A file that only looks like a database, or is damaged, is refused in the program's words,
-    // never the engine's.
-    void refusedFilesAreNamedInTheProgramsWords_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QByteArray>("data");
-        const QByteArray text = QByteArray("this is a text file, not a database\n").repeated(200);
-        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
-            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
-            QTest::addRow("%s: text after a database's header", engine) << kind << QByteArray("SQLite format 3\0", 16) + text;
-            QTest::addRow("%s: a database's header, a page cut short", engine)
-                << kind << QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0');
-        }
-    }
-    void refusedFilesAreNamedInTheProgramsWords()
-    {
-        QFETCH(int, kind);
-        QFETCH(QByteArray, data);
-        TESTDB_OPEN(db, kind);
-        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
-        gDbAdo->CloseConnection();
-        const QString file = db.Path(QStringLiteral("fake.bak"));
-        QVERIFY(writeFile(file, data));
-        const QString err = DBRestoreDatabase(file, db.AccountName());
-        QVERIFY2(err.startsWith(QStringLiteral("备份文件无法读取")) && !hasEngineText(err), qPrintable(err));
-        DbAdoPtr again = db.Connect();
-        QVERIFY(again);
-        QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
-    }
-
-    // Backups are compressed: a set of many alike rows takes a small part of its text, and
-    // comes back whole; a compressed backup cut short or damaged is refused.
-    void backupsAreCompressed_data() { TestDb::AddKinds(); }
-    void backupsAreCompressed()
-    {
-        QFETCH(int, kind);
-        TESTDB_OPEN(db, kind);
-        QVERIFY(gDbAdo->ExecuteSql(
-            QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) "
-                           "SELECT g, 'B' || (g / 10), '总仓', 'G' || (g % 500), (g % 7) + 1, 1, 0 FROM (%1) s")
-                .arg(kind == TestDb::Server ? QStringLiteral("SELECT generate_series(1, 2000) AS g")
-                                            : QStringLiteral("WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 "
-                                                             "FROM r WHERE g < 2000) SELECT g FROM r"))));
-        const QString file = db.Path(QStringLiteral("big.bak"));
-        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
-        const QByteArray packed = readFile(file);
-        const QByteArray text = readBackupText(file);
-        QVERIFY(Gzip::IsGzip(packed));
-        QVERIFY(text.startsWith("-- spadesk data backup 1\n") && text.endsWith("-- end of backup\n"));
-        QVERIFY2(packed.size() * 5 < text.size(), qPrintable(QStringLiteral("%1 of %2").arg(packed.size()).arg(text.size())));
-        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("DELETE FROM JXC_IOCKCJB WHERE ID > 10")));
-        gDbAdo->CloseConnection();
-
-        const QString cut = db.Path(QStringLiteral("cut.bak")), damaged = db.Path(QStringLiteral("damaged.bak"));
-        QVERIFY(writeFile(cut, packed.left(packed.size() - 100)));
-        QByteArray bad = packed;
-        bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0x55);
-        QVERIFY(writeFile(damaged, bad));
-        db.msg.Answer(MsgService::Yes);
-        for (const QString &refused : {cut, damaged}) {
-            const QString err = DBRestoreDatabase(refused, db.AccountName());
-            QVERIFY2(err.startsWith(QStringLiteral("备份文件")) && !hasEngineText(err), qPrintable(err));
-        }
-        DbAdoPtr again = db.Connect();
-        QVERIFY(again);
-        RecordsetPtr rs = again->OpenRecordset(QStringLiteral("Select Count(*) From JXC_IOCKCJB"));
-        QVERIFY(rs);
-        QCOMPARE(rs->Value(0).toInt(), 10);
-        again->CloseConnection();
-
-        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
-        again = db.Connect();
-        QVERIFY(again);
-        rs = again->OpenRecordset(QStringLiteral("Select Count(*), Sum(Amount) From JXC_IOCKCJB"));
-        QVERIFY(rs);
-        QCOMPARE(rs->Value(0).toInt(), 2000);
-    }
-
-    // A local restore starts from the installation's kept reference of the sources, not from
-    // the sources (its header's user version, which no schema holds, is seen in the set);
-    // without a sound one it builds from the sources and keeps the reference. A reference
-    // holding an object the sources do not make is not sound (tst_backupwhole).
-    void localRestoreStartsFromTheKeptReference()
-    {
-        TESTDB_OPEN(db, TestDb::Local);
-        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
-        const QString file = db.Path(QStringLiteral("a.bak"));
-        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
-        gDbAdo->CloseConnection();
-
-        const QString dbDir = GetDataFilePath(QStringLiteral("db"));
-        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dbDir, QStringLiteral("tmpzq.sys"));
-        const QString reference = SchemaUpgrade::ReferencePath(dbDir, def);
-        QVERIFY(QFileInfo(reference).isFile());
-        {
-            DbAdo ref;
-            ref.SetDataSource(reference);
-            QVERIFY(ref.OpenConnection());
-            QVERIFY(ref.ExecuteSql(QStringLiteral("PRAGMA user_version = 4242")));
-            ref.CloseConnection();
-        }
-        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
-        DbAdoPtr again = db.Connect();
-        QVERIFY(again);
-        QCOMPARE(userVersion(*again), 4242);
-        QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
-        QCOMPARE(again->Password(), QStringLiteral("tarvel_580972"));
-        again->CloseConnection();
-
-        QVERIFY(QFile::remove(reference));
-        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
-        again = db.Connect();
-        QVERIFY(again);
-        QCOMPARE(userVersion(*again), 0);
-        QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
-        QVERIFY(QFileInfo(reference).isFile());
-    }
-
-    // A backup that cannot take its lock says why: another backup writes that file, or the
-    // folder cannot be written.
-    void backupLockNamesItsCause_data() { TestDb::AddKinds(); }
-    void backupLockNamesItsCause()
-    {
-        QFETCH(int, kind);
-        TESTDB_OPEN(db, kind);
-        const QString file = db.Path(QStringLiteral("a.bak"));
-        QLockFile running(file + QStringLiteral(".part.lock"));
-        QVERIFY(running.tryLock(0));
-        QString err = DBBackupDatabase(file, QString(), *gDbAdo);
-        QVERIFY2(err.contains(QStringLiteral("正在被另一个备份写入")), qPrintable(err));
-        running.unlock();
-        // Not even the system's administrator may make files there.
-        err = DBBackupDatabase(QStringLiteral("/sys/spadesk-test.bak"), QString(), *gDbAdo);
-        QVERIFY2(err.contains(QStringLiteral("不能写入")) && !err.contains(QStringLiteral("另一个备份")), qPrintable(err));
-        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
     }
 
     // Any login that may create databases restores: the set it restores is its own (another

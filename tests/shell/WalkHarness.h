@@ -817,9 +817,13 @@ inline QList<QPair<int, QString>> PassOnCommands(const QWidget &main)
     return out;
 }
 
-// Every icon of the navigator's visible module tabs from first to last (0-based, both
-// lists); false with why when the navigator failed.
-inline bool WalkNavigator(Harness &walk, int first, int last, QString *why)
+// The lists of a navigator tab a walk takes: the tab's own icons (upper), its related
+// functions (lower), or both.
+enum class NavLists { Both, Upper, Lower };
+
+// Every icon of the navigator's visible module tabs from first to last (0-based, of the lists
+// asked for); false with why when the navigator failed.
+inline bool WalkNavigator(Harness &walk, int first, int last, QString *why, NavLists lists = NavLists::Both)
 {
     auto *nav = qobject_cast<dlgCommand *>(mdlNav::ShowCommandPane(16, QStringLiteral("采购管理")));
     if (!nav) {
@@ -834,6 +838,8 @@ inline bool WalkNavigator(Harness &walk, int first, int last, QString *why)
         nav->TabMain->setCurrentIndex(i);
         const QString page = nav->TabMain->tabText(i);
         for (QListWidget *list : {static_cast<QListWidget *>(nav->lstNav), static_cast<QListWidget *>(nav->lstRelFunc)}) {
+            if (lists != NavLists::Both && (list == nav->lstNav) != (lists == NavLists::Upper))
+                continue;
             for (int j = 0; alive && j < list->count(); ++j) {
                 QListWidgetItem *item = list->item(j);
                 const QString key = item->data(Qt::UserRole).toString();

@@ -1,5 +1,6 @@
 // The main window: progress display, window lookups, opening the account set with its login
-// and module window, the update timer and the confirmed exit.
+// and module window, and the update timer. Its run from login to exit (the operation log,
+// restore, refused login, confirmed exit): tst_mainwindowrun.cpp.
 
 #include "AppInfo.h"
 #include "Clock.h"
@@ -16,6 +17,7 @@
 #include "MainDispatch.h"
 #include "WindowOpeners.h"
 #include "frmMain.h"
+#include "MainWindowTest.h"
 #include "clsIniFile.h"
 #include "mdlDbMng.h"
 #include "mdlNav.h"
@@ -36,23 +38,6 @@
 
 namespace
 {
-// A child window that may refuse to close.
-class ChildForm : public QWidget
-{
-public:
-    ChildForm(const QString &name, bool refuse = false) : m_refuse(refuse) { setObjectName(name); }
-
-protected:
-    void closeEvent(QCloseEvent *e) override
-    {
-        if (m_refuse)
-            e->ignore();
-    }
-
-private:
-    bool m_refuse;
-};
-
 // A list window that records the commands the main window hands it.
 class ListForm : public QWidget
 {
@@ -62,33 +47,13 @@ public:
     Q_INVOKABLE void WinCmdMsg(int iMsgID, const QVariant & = QVariant(), const QVariant & = QVariant()) { ids << iMsgID; }
     QList<int> ids;
 };
-
-LoginOutcome adminLogin(QWidget *)
-{
-    LoginOutcome o;
-    o.Modal = 1;
-    o.mstrUserName = QStringLiteral("Admin");
-    o.mlngLoginID = QStringLiteral("2");
-    return o;
-}
-
-int countRows(const QString &where)
-{
-    RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select Count(*) From Sys_Log Where ") + where);
-    return rs && !rs->Eof() ? rs->Fields(0).Value().toInt() : -1;
-}
 }  // namespace
+
+using namespace MainWindowTest;
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-
-    // A fresh installation started up to the main window (no account set yet).
-    static void startUp()
-    {
-        InitSysInfo();
-        gRun().AutoLog = 1;
-    }
 
 private slots:
     void init()
@@ -474,130 +439,6 @@ private slots:
         QVERIFY(main.OpenFile(id));
         QCOMPARE(gDbAdo->DataSource(), chosen);
         QCOMPARE(logins, 2);
-    }
-
-    // Every entry of the operation log is written by the one writer: a login is counted as a
-    // login, a logout as neither, any other entry (a record form's edit) as an operation. The
-    // log is on whenever "AutoLog" is not 0.
-    void operationLogFlags_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("autoLog");
-        QTest::addColumn<QString>("flags");  // FlagL/FlagO/Resultion, "" when no row
-        for (int kind : {0, 1}) {
-            const QString engine = kind ? QStringLiteral("postgres ") : QStringLiteral("sqlite ");
-            QTest::newRow(qPrintable(engine + "login")) << kind << "Login" << 1 << "1//1";
-            QTest::newRow(qPrintable(engine + "logout")) << kind << "退出" << 1 << "//";
-            QTest::newRow(qPrintable(engine + "record edit")) << kind << "修改操作" << 1 << "/1/";
-            QTest::newRow(qPrintable(engine + "log set to 2")) << kind << "修改操作" << 2 << "/1/";
-            QTest::newRow(qPrintable(engine + "log off")) << kind << "修改操作" << 0 << "";
-        }
-    }
-    void operationLogFlags()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, action);
-        QFETCH(int, autoLog);
-        QFETCH(QString, flags);
-        TESTDB_OPEN(db, kind);
-        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Delete From Sys_Log")));
-        gRun().AutoLog = autoLog;
-        gRun().LoginKey = QStringLiteral("2026-01-05 08:00:00");
-        gRun().ComputerAddress = QStringLiteral("192.168.1.20");
-        gShellHooks().AddLogInfoEx(gRun().LoginKey, QStringLiteral("操作"), action, false);
-        RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select FlagL, FlagO, Resultion From Sys_Log"));
-        QVERIFY(rs);
-        QString got;
-        if (!rs->Eof()) {
-            // An empty flag reads as "" whether the column holds null or 0.
-            const auto text = [&rs](int i) {
-                const QVariant v = rs->Value(i);
-                return v.isNull() || (i < 2 && v.toInt() == 0) ? QString() : v.toString();
-            };
-            got = text(0) + QLatin1Char('/') + text(1) + QLatin1Char('/') + text(2);
-        }
-        QCOMPARE(rs->RecordCount() <= 1, true);
-        QCOMPARE(got, flags);
-    }
-
-    // A restore that replaced the account set ends the run the same way from the navigator
-    // and from the command bars: nothing escapes into the event loop.
-    void restoreEndsTheRun_data()
-    {
-        QTest::addColumn<bool>("navigator");
-        QTest::newRow("navigator 1248") << true;
-        QTest::newRow("command bars 1187") << false;
-    }
-    void restoreEndsTheRun()
-    {
-        QFETCH(bool, navigator);
-        TestEnv env;
-        frmMain main;
-        gDbShellHooks().ShowBackRestore = [](const DbAdoPtr &, int operType, bool) { return operType == 1; };
-        env.msg.Answer(MsgService::Yes);
-        QAction *restore = nullptr;
-        for (QAction *a : main.findChildren<QAction *>())
-            if (a->property("CommandId").toInt() == 1187)
-                restore = a;
-        QVERIFY(restore);
-        try {
-            if (navigator)
-                mdlNav::WinCmdMsg(1248);
-            else
-                restore->trigger();
-        } catch (const std::exception &e) {
-            QFAIL(e.what());
-        }
-        QCOMPARE(env.msg.calls.size(), 1);
-        QCOMPARE(env.msg.LastText(), QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"));
-        QVERIFY(main.RunEnded());
-    }
-
-    void refusedLoginEndsWithoutLoginRow()
-    {
-        TestEnv env;
-        startUp();
-        SetLoginPrompt([](QWidget *) { return LoginOutcome{2, {}, {}, {}}; });
-        frmMain main;
-        int id = 0;
-        QVERIFY_THROWS_EXCEPTION(ProgramEndRequested, main.OpenFile(id));
-        QCOMPARE(countRows(QStringLiteral("1=1")), 0);
-        QVERIFY(!main.UpdateTimerActive());
-    }
-
-    void exitAsksAndMarksLoggedOut()
-    {
-        TestEnv env;
-        startUp();
-        SetLoginPrompt(adminLogin);
-        frmMain main;
-        QVERIFY(main.OpenFile());
-        const QString thisRun = QStringLiteral("BillCode=") + SqlText(gRun().LoginKey);
-
-        env.msg.Answer(MsgService::Cancel);
-        QVERIFY(!main.close());
-        QCOMPARE(env.msg.LastText(), QStringLiteral("确定要退出系统吗？"));
-        QCOMPARE(countRows(thisRun + QStringLiteral(" And Resultion='1'")), 1);
-        QCOMPARE(main.UnLoadMe, 0);
-
-        // A child that refuses keeps the program running and the operator logged in.
-        auto *bill = new ChildForm(QStringLiteral("dlgOrder"), true);
-        main.AddChildWindow(bill);
-        env.msg.Answer(MsgService::OK);
-        QVERIFY(!main.close());
-        QCOMPARE(main.UnLoadMe, 0);
-        QCOMPARE(countRows(thisRun + QStringLiteral(" And Resultion='1'")), 1);
-        QCOMPARE(countRows(QStringLiteral("BillCode='LoginOut'")), 0);
-        delete bill->parentWidget();
-
-        env.msg.Answer(MsgService::OK);
-        QVERIFY(main.close());
-        QCOMPARE(main.UnLoadMe, 1);
-        QCOMPARE(countRows(thisRun + QStringLiteral(" And Resultion='0'")), 1);
-        QCOMPARE(countRows(QStringLiteral("BillCode='LoginOut' And Action='退出'")), 1);
-        clsIniFile &ini = gSysInfoIni();
-        QCOMPARE(ini.ReadString(QStringLiteral("ToolBar"), QStringLiteral("ToolBarCount")), QStringLiteral("19"));
     }
 
     void reminderTicks_data()

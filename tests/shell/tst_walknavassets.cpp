@@ -1,6 +1,7 @@
-// The walk over the navigator's fifth module tab (the fixed assets'): every icon of both lists,
-// and in each window one opens, that window's own commands (WalkHarness.h), on both engines.
-// The tabs before it are walked by tst_walknav, those after it by tst_walknavmore.
+// The walk over the navigator's fifth module tab (the fixed assets'): every icon of its upper
+// list, and in each window one opens, that window's own commands (WalkHarness.h), on both
+// engines. Its lower list is walked by tst_walknavassetsrel, the tabs before it by tst_walknav,
+// those after it by tst_walknavmore.
 
 #include "WalkHarness.h"
 
@@ -25,7 +26,7 @@ private slots:
         WALK_READY(walk);
         walk.SetPassOnCommands(Walk::PassOnCommands(walk.Main()));
         QString why;
-        QVERIFY2(Walk::WalkNavigator(walk, 4, 4, &why), qPrintable(why));
+        QVERIFY2(Walk::WalkNavigator(walk, 4, 4, &why, Walk::NavLists::Upper), qPrintable(why));
         WALK_CHECK(walk);
     }
 };

@@ -1,0 +1,233 @@
+// What failed or killed backups leave and what they must not, the other sessions a restore
+// ends, and compacting an account set, on either engine. Backup and restore through the
+// program's commands are in tst_backrestore.cpp.
+
+#include "BackupFile.h"
+#include "BackupTestUtil.h"
+#include "DbSchema.h"
+#include "DbShellHooks.h"
+#include "FakeMainWindow.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "ServerSpans.h"
+#include "SysInfoRows.h"
+#include "TestDb.h"
+#include "mdlBackRestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSysInfo>
+
+#include <QtTest>
+
+using namespace BackupTest;
+
+namespace
+{
+// The lock file of a backup whose writer was killed: it names a process that is gone.
+bool writeStaleLock(const QString &path)
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    if (!gone.waitForStarted(10000))
+        return false;
+    const qint64 pid = gone.processId();
+    gone.waitForFinished(10000);
+    return writeFile(path, QByteArray::number(pid) + "\nspadesk\n" + QSysInfo::machineHostName().toUtf8() + "\n" +
+                               QSysInfo::machineUniqueId() + "\n");
+}
+
+}  // namespace
+
+class TestBackupLeftovers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // A backup that cannot be written keeps an older file of that name: append never
+    // overwrites, and a missing folder is reported.
+    void backupFailuresKeepOlderFiles_data() { TestDb::AddKinds(); }
+    void backupFailuresKeepOlderFiles()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString file = db.Path(QStringLiteral("old.bak"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QVERIFY(!DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo, true).isEmpty());
+        QVERIFY(DBBackupDatabase(db.Path(QStringLiteral("nofolder/x.bak")), gDbAdo->DatabaseName(), *gDbAdo)
+                    .startsWith(QStringLiteral("备份文件夹不存在")));
+        if (kind == TestDb::Server)
+            QVERIFY(!DBBackupDatabase(file, QStringLiteral("no_such_database_x"), *gDbAdo).isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QVERIFY(noPartFiles(db.Root()));
+
+        QCOMPARE(DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo), QString());  // replaced when not appending
+        QVERIFY(QFileInfo(file).size() > 3);
+    }
+
+    // A backup killed while it wrote leaves its temporary file: the next backup into that
+    // folder clears it, but not the one another backup is still writing.
+    void killedBackupLeftoversAreCleared_data() { TestDb::AddKinds(); }
+    void killedBackupLeftoversAreCleared()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString folder = db.Path(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString killed = folder + QStringLiteral("/MyData20240101.bak.part");
+        const QString busy = folder + QStringLiteral("/MyData20240102.bak.part");
+        const QString other = folder + QStringLiteral("/notes.part");
+        for (const QString &f : {killed, busy, other}) {
+            QFile out(f);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("half a backup");
+        }
+        QLockFile writer(busy + QStringLiteral(".lock"));
+        QVERIFY(writer.tryLock(0));
+        // The killed writer left its journal and its lock file too; another one only its lock.
+        QVERIFY(writeFile(killed + QStringLiteral("-journal"), "journal"));
+        QVERIFY(writeStaleLock(killed + QStringLiteral(".lock")));
+        const QString lockOnly = folder + QStringLiteral("/MyData20240103.bak.part.lock");
+        QVERIFY(writeStaleLock(lockOnly));
+
+        const QString file = folder + QStringLiteral("/new.bak");
+        QCOMPARE(DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo), QString());
+        QVERIFY(QFileInfo(file).size() > 0);
+        QVERIFY(!QFileInfo::exists(killed));
+        QVERIFY(!QFileInfo::exists(killed + QStringLiteral(".lock")));
+        QVERIFY(!QFileInfo::exists(killed + QStringLiteral("-journal")));
+        QVERIFY(!QFileInfo::exists(lockOnly));
+        QVERIFY(QFileInfo::exists(busy));
+        QVERIFY(QFileInfo::exists(other)); // not a backup's
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part")));
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part.lock")));
+
+        // Once its writer is gone, the next backup clears it too.
+        writer.unlock();
+        QCOMPARE(DBBackupDatabase(folder + QStringLiteral("/new2.bak"), gDbAdo->DatabaseName(), *gDbAdo),
+                 QString());
+        QVERIFY(!QFileInfo::exists(busy));
+    }
+
+    // Clearing a backup folder (as at start) removes what killed backups left, but not what a
+    // running one is writing.
+    void leftoversOfKilledBackupsAreCleared()
+    {
+        TestEnv env;
+        const QString folder = env.Path(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString killed = folder + QStringLiteral("/MyData20240101.bak.part");
+        const QString busy = folder + QStringLiteral("/MyData20240102.bak.part");
+        for (const QString &f : {killed, killed + QStringLiteral("-journal"), busy})
+            QVERIFY(writeFile(f, "half a backup"));
+        QVERIFY(writeStaleLock(killed + QStringLiteral(".lock")));
+        QLockFile writer(busy + QStringLiteral(".lock"));
+        QVERIFY(writer.tryLock(0));
+        ClearBackupLeftovers(folder);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("MyData20240102.bak.part"), QStringLiteral("MyData20240102.bak.part.lock")}));
+    }
+
+    // Other sessions on the server database are ended only after the user agreed.
+    void otherSessionsEndOnlyWhenAgreed()
+    {
+        TESTDB_OPEN(db, TestDb::Server);
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
+        gDbAdo->CloseConnection();
+        DbAdoPtr other = db.Connect();
+        QVERIFY(other);
+
+        db.msg.Answer(MsgService::No);
+        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QStringLiteral("恢复已取消"));
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.calls[0].buttons, int(MsgService::YesNo));
+        DbSchema::ServerLogin login;
+        QVERIFY(TestDb::ServerLoginFromEnv(login));
+        QVERIFY2(db.msg.calls[0].text.contains(QStringLiteral("1 个连接")) && db.msg.calls[0].text.contains(login.user),
+                 qPrintable(db.msg.calls[0].text));  // the session to be ended is named
+        QCOMPARE(SysInfoCodes(*other), (QStringList{"T1", "T2"}));  // still connected, nothing restored
+
+        db.msg.Answer(MsgService::Yes);
+        QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
+        QVERIFY(!other->OpenRecordset(QStringLiteral("Select * From Sys_Info")));
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(SysInfoCodes(*again), QStringList{QStringLiteral("T1")});
+        // No staging database is left behind.
+        RecordsetPtr rs = again->OpenRecordset(
+            QStringLiteral("Select datname From pg_database Where datname Like '") + db.AccountName() +
+            QStringLiteral("%'"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 1);
+    }
+
+    // Compacting reports its real outcome and leaves the account set open.
+    void compact_data() { TestDb::AddKinds(); }
+    void compact()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(AddSysInfoCode(*gDbAdo, i, QStringLiteral("T%1").arg(i) + QString(200, QLatin1Char('x'))));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Delete From Sys_Info Where Code Like 'T%'")));
+        QVERIFY(AddSysInfoCode(*gDbAdo, 999, QStringLiteral("Tkeep")));
+        const qint64 before = kind == TestDb::Local ? QFileInfo(db.AccountName()).size() : 0;
+
+        FakeMainWindow mainWindow;
+        db.msg.Answer(MsgService::No);
+        QVERIFY(!CompactAccountSet());
+        QVERIFY(gDbAdo && gDbAdo->IsOpen());
+        QCOMPARE(mainWindow.closedActive, 0);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"));
+
+        // A window that stays open with its changes keeps the account set as it is.
+        mainWindow.closeActiveResult = false;
+        db.msg.Answer(MsgService::Yes);
+        QVERIFY(!CompactAccountSet());
+        QCOMPARE(mainWindow.closedActive, 1);
+        mainWindow.closeActiveResult = true;
+
+        db.msg.Answer(MsgService::Yes);
+        QVERIFY(CompactAccountSet());
+        QCOMPARE(mainWindow.closedActive, 2);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("已经成功压缩数据库了！"));
+        QCOMPARE(db.msg.calls.last().icon, int(MsgService::Information));
+        if (kind == TestDb::Local)
+            QVERIFY(QFileInfo(db.AccountName()).size() < before);
+        // The set the user works in is open again.
+        QVERIFY(gDbAdo && gDbAdo->IsOpen());
+        QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("Tkeep")});
+    }
+
+    void compactFailureIsReported()
+    {
+        TestEnv env;
+        auto db = std::make_shared<DbAdo>();
+        db->SetDataSource(env.Path(QStringLiteral("missing.sys")));
+        QVERIFY(!CompactDatabase(db));
+        QVERIFY(!db);  // nor could it be opened again: no set is open
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY(env.msg.LastText().startsWith(QStringLiteral("压缩数据库失败！")));
+        QVERIFY(env.msg.LastText().contains(QStringLiteral("帐套不能重新打开，现在没有打开帐套")));
+        QCOMPARE(env.msg.calls[0].icon, int(MsgService::Exclamation));
+        QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("missing.sys"))));
+    }
+};
+
+QTEST_MAIN(TestBackupLeftovers)
+#include "tst_backupleftovers.moc"

@@ -1,0 +1,226 @@
+// Shipped analyses that print more than a page holds, as a user prints them on one business
+// day of the front desk: the stock summary longer and wider than the paper with every column
+// printed, the room statistics' counters in the template's parameter cells, and the room use
+// over a chosen month. The print path itself: tst_rptshippedprint.cpp.
+
+#include "Clock.h"
+#include "FrmReportTestUtil.h"
+#include "MsgService.h"
+#include "PdfText.h"
+#include "ReportFillLog.h"
+#include "ReportRenderer.h"
+#include "RptShippedPrintTest.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "ShippedReports.h"
+#include "TestDb.h"
+#include "VbRuntime.h"
+#include "frmPreview.h"
+#include "frmReport.h"
+#include "mdlDbConn.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace RptShippedPrintTest;
+
+class TstRptShippedWide : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+    void cleanup() { FrmReportTest::DeletePrintWindows(); }
+
+    // The room statistics hand their counters to the print; the template shows them, and a
+    // run of another analysis releases them.
+    void roomCounters_data() { TestDb::AddKinds(); }
+    void roomCounters()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        auto w = run(2146);
+        QCOMPARE(w->PrintValues().value(QStringLiteral("skrz")).toDouble(), 2.0);
+        QCOMPARE(w->PrintValues().value(QStringLiteral("ldzs")).toDouble(), 2.0);
+        QCOMPARE(w->PrintValues().value(QStringLiteral("dxf")).toDouble(), 1.0);
+        ReportParams params;
+        QVERIFY(w->PrintParams(params));
+        // The counters come first, then the period and the operator, then the company.
+        QCOMPARE(params.Keys().indexOf(QStringLiteral("begindate")), w->PrintValues().size());
+        QVERIFY(params.Keys().indexOf(QStringLiteral("billman")) < params.Keys().indexOf(QStringLiteral("l_corpname")));
+
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        const ReportSheet &sheet = p->Sheet();
+        // The counter rows below the detail: "散客入住" beside its count.
+        int row = 0;
+        for (int r = 1; r <= sheet.Rows() && !row; ++r)
+            if (sheet.Text(r, 1) == QStringLiteral("散客入住"))
+                row = r;
+        QVERIFY(row > 5);
+        QCOMPARE(sheet.Text(row, 2).toDouble(), 2.0);
+        QCOMPARE(sheet.Text(row + 2, 2).toDouble(), 1.0);
+
+        // Another analysis' run leaves nothing of them.
+        w->InitAnlyInfo(2147);
+        w->RunCommand(QStringLiteral("find"));
+        QVERIFY(w->PrintValues().isEmpty());
+        QVERIFY(w->PrintParams(params));
+        QVERIFY(!params.Contains(QStringLiteral("skrz")));
+    }
+
+    // The stock summary of 90 goods is longer and wider than its paper: its columns go on
+    // further pages, every one of them printed, in the grid's order (down, then over: the
+    // first band of columns on every row page before the next band). Every page reads on its
+    // own: the captions head it, and each goods line starts with its code and name.
+    void wideReportPrintsEveryColumn_data() { TestDb::AddKinds(); }
+    void wideReportPrintsEveryColumn()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'P1', 31, %1)")
+                                    .arg(lit(kDay))));
+        const int goods = 90;
+        const auto code = [](int i) { return QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')); };
+        const auto name = [](int i) { return QStringLiteral("饮料%1号").arg(i, 2, 10, QLatin1Char('0')); };
+        for (int i = 1; i <= goods; ++i)
+            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, CLName, Unit, "
+                                                   "Amount, CostPrice, Price, CJPrice, SumP) Values (%1, 'P1', 1, '主仓', '%2', "
+                                                   "'%3', '个', 12, 2, 2, 2, 24)")
+                                        .arg(i)
+                                        .arg(code(i), name(i))));
+        // No template of its own: the generic one, every name it holds supplied.
+        const UnknownNames unknown;
+        auto w = run(73);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QVERIFY(w->Result() && w->Result()->RecordCount() == goods);
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        const ReportSheet &sheet = p->Sheet();
+        QCOMPARE(QFileInfo(sheet.FilePath()).fileName(), QStringLiteral("通用报表.tab"));
+        QVERIFY2(unknown.names.isEmpty(), unknown.Said());
+        // The header row of the grid's captions (sheet row 3).
+        QStringList captions;
+        for (int c = 1; c <= sheet.Cols(); ++c)
+            if (!sheet.Text(3, c).trimmed().isEmpty())
+                captions << sheet.Text(3, c).trimmed();
+        QCOMPARE(captions.mid(0, 2), (QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}));
+        QVERIFY(captions.contains(QStringLiteral("期末金额")));
+        const QRectF paper = ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Millimeter);
+        const int bands = int(ReportRenderer::ColumnBands(sheet, paper.width() / 25.4 * 96).size());
+        QVERIFY2(bands > 1, "the summary fits its paper: no test of the split");
+
+        QString why;
+        const QStringList pages = PdfText::PrintedPages(sheet, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        QVERIFY(pages.size() > bands);
+        QCOMPARE(pages.size() % bands, 0);
+        // Each caption on some page, after the one before it.
+        int page = 0, at = 0;
+        for (const QString &caption : std::as_const(captions)) {
+            int found = -1;
+            for (int i = page; i < pages.size() && found < 0; ++i) {
+                found = pages.at(i).indexOf(caption, i == page ? at : 0);
+                if (found >= 0) {
+                    page = i;
+                    at = found + int(caption.size());
+                }
+            }
+            QVERIFY2(found >= 0, qPrintable(caption + QStringLiteral(" is not printed in its place")));
+        }
+        // Every page: the captions, and its goods lines by code and name; every goods line
+        // once in each band of columns.
+        QHash<QString, int> printed;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString &text = pages.at(i);
+            for (const QString &c : {QStringLiteral("商品编号"), QStringLiteral("商品名称")})
+                QVERIFY2(text.contains(c), qPrintable(QStringLiteral("page %1 lacks %2: ").arg(i + 1).arg(c) + text));
+            int lines = 0;
+            for (const QString &line : text.split(QLatin1Char('\n'))) {
+                for (int g = 1; g <= goods; ++g)
+                    if (line.contains(name(g))) {
+                        QVERIFY2(line.contains(code(g) + QLatin1Char(' ')), qPrintable(line));
+                        ++printed[code(g)];
+                        ++lines;
+                    }
+            }
+            QVERIFY2(lines > 0, qPrintable(QStringLiteral("page %1 names no goods: ").arg(i + 1) + text));
+        }
+        QCOMPARE(printed.size(), goods);
+        for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+            QVERIFY2(it.value() == bands, qPrintable(it.key()));
+    }
+
+    // The room use over a chosen month: the stays that left in it, by the type of their room,
+    // however many fee lines a stay had; stays that left before or after it are not counted.
+    void roomUseByTypeOverChosenMonth_data() { TestDb::AddKinds(); }
+    void roomUseByTypeOverChosenMonth()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        FrmReportTest::AsShippedAdministrator();
+        struct Stay
+        {
+            const char *bill, *room, *type;
+            QDate left;
+        };
+        const Stay stays[] = {{"K11", "101", "标准间", QDate(2024, 3, 5)},   {"K12", "102", "标准间", QDate(2024, 3, 20)},
+                              {"K13", "201", "豪华包间", QDate(2024, 3, 10)}, {"K14", "101", "标准间", QDate(2024, 2, 25)},
+                              {"K15", "201", "豪华包间", QDate(2024, 4, 2)}};
+        QVERIFY(exec(*env.Db(), QStringLiteral("Delete From Hotel")));
+        for (const char *room : {"101", "102", "201"})
+            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel (ID, Code, Name, GroupName, State) Values (%1, '%2', '%2', '%3', 0)")
+                                        .arg(QString::fromLatin1(room).toInt())
+                                        .arg(QString::fromLatin1(room), room[0] == '1' ? QStringLiteral("标准间") : QStringLiteral("豪华包间"))));
+        int line = 0;
+        for (const Stay &st : stays) {
+            const QString left = lit(QDateTime(st.left, QTime(11, 0)));
+            QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, TotalPrice, RZState, "
+                                                   "EndDate, BillDate, IsHotel) Values (%1, '%2', '%3', '%4', 200, '已经离店', %5, %5, 1)")
+                                        .arg(++line)
+                                        .arg(QString::fromUtf8(st.bill), QString::fromUtf8(st.room), QString::fromUtf8(st.type), left)));
+            // The first fee line of a stay, and a second one for another day of it.
+            for (const QString &fee : {QStringLiteral("主房间费"), QStringLiteral("房间费")})
+                QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, GroupName, Amount, SumP, "
+                                                       "XFDate, IsRoom) Values (%1, '%2', '%3', '%4', '%5', 1, 100, %6, 1)")
+                                            .arg(line * 10 + int(fee.size()))
+                                            .arg(QString::fromUtf8(st.bill), QString::fromUtf8(st.room), fee,
+                                                 QString::fromUtf8(st.type), left)));
+        }
+        auto w = run(2161);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        RecordsetPtr rs = w->Result();
+        QVERIFY2(rs, qPrintable(w->LastQuery()));
+        QStringList got;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            got << Vb::CStr(rs->Value(QStringLiteral("Name"))) + QLatin1Char(':') + Vb::CStr(rs->Value(QStringLiteral("SumCount")))
+                       + QLatin1Char(':') + Vb::CStr(rs->Value(QStringLiteral("SumPrice")));
+        got.sort();
+        QCOMPARE(got, (QStringList{QStringLiteral("标准间:2:400"), QStringLiteral("豪华包间:1:200")}));
+    }
+};
+
+QTEST_MAIN(TstRptShippedWide)
+#include "tst_rptshippedwide.moc"
