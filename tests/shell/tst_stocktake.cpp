@@ -3,6 +3,7 @@
 // chosen warehouse, the counted quantity typed into a line makes the difference, and the saved
 // bill leaves the counted stock in the warehouse at an unchanged cost, on both engines.
 
+#include "../billwindow/DlgOrderFixture.h"
 #include "Clock.h"
 #include "ControlItems.h"
 #include "DbAdo.h"
@@ -153,6 +154,7 @@ private slots:
         QCOMPARE(Vb::Val(g.TextMatrix(row, g.ColIndex(QStringLiteral("QMAmount")))), 7.0);
         typeCell(g, row, "AmountExec", counted);
         QCOMPARE(Vb::Val(g.TextMatrix(row, g.ColIndex(QStringLiteral("Amount")))), Vb::Val(counted) - 7);
+        shot(&main, QStringLiteral("stocktake"));
 
         env.msg.Clear();
         w->Button(QStringLiteral("Save"));
