@@ -384,6 +384,10 @@ QString Contents::Next(TextStructure::Line kind, const QByteArray &line, qint64 
         QString name;
         if (!Utf8Text(values.at(1), &name) || name.isEmpty())
             return badLine(lineNo, QStringLiteral("不是正确的备份记录"));
+        const QString key = name.toLower();
+        if (m_listedKeys.contains(key))
+            return badLine(lineNo, QStringLiteral("列出的表【%1】在备份开头列了两次").arg(shown(name)));
+        m_listedKeys.insert(key);
         m_listed << name;
         return {};
     }

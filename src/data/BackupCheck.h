@@ -25,7 +25,9 @@
 // that is not blank from the second line to the last block's header. Both are blocks of
 // tables no account set has: a reader that does not know them passes their rows over. A file
 // that starts with the list must hold every block it lists, in order, with its rows as
-// counted; the first that does not is named. Backups without the list (earlier versions)
+// counted; the first that does not is named. The list names each table once: a table listed
+// twice is refused, named (its rows would go in twice). That it lists every table of its set
+// is the loader's to check (BackupFile::Load), which knows the set. Backups without the list (earlier versions)
 // are read as before.
 // Everything else is refused, naming what is wrong and on which line.
 //
@@ -39,6 +41,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QString>
 #include <QVariant>
@@ -109,6 +112,10 @@ class Contents
     QString Next(TextStructure::Line kind, const QByteArray &line, qint64 lineNo, const QString &table);
     // After the last line: whether every block listed and the closing record were read.
     QString Finish() const;
+    // Whether the file lists its blocks, and the tables it lists (each once: a table listed
+    // twice is refused as the list is read).
+    bool Lists() const { return m_checked; }
+    const QStringList &Listed() const { return m_listed; }
 
   private:
     enum class In { None, Blocks, Check, Table };
@@ -124,6 +131,7 @@ class Contents
     bool m_closed = false;   // the closing record was read whole
     In m_in = In::None;
     QStringList m_listed;
+    QSet<QString> m_listedKeys; // the listed tables in lower case
     QList<Block> m_read;
     qsizetype m_compared = 0; // blocks the closing record has given so far
     bool m_wholeRead = false;

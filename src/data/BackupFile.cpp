@@ -406,7 +406,7 @@ bool readLine(QIODevice &in, QByteArray &line, qint64 max)
 // Reads a text backup of format (this version's, or a plain dump) whole, checking its
 // structure as it goes (BackupCheck::TextStructure): its blocks of rows go to the loader, the
 // rest is passed over unread; nothing of a file is ever run.
-QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool *sawBlock)
+QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool *sawBlock, QStringList *listed)
 {
     BackupCheck::TextStructure structure(format);
     BackupCheck::Contents contents;
@@ -464,7 +464,52 @@ QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool
     if (!BackupCheck::ReadWhole(in))
         return BackupCheck::Incomplete();
     err = structure.Finish();
-    return err.isEmpty() ? contents.Finish() : err;
+    if (err.isEmpty())
+        err = contents.Finish();
+    if (err.isEmpty() && contents.Lists())
+        *listed = contents.Listed();
+    return err;
+}
+
+// ---------------------------------------------------------------------------------------
+// The tables a backup lists
+
+// The sources a database records it was built or last upgraded from, by database key (lower
+// case); empty where it keeps no such record.
+QHash<QString, QString> sourceRecords(DbAdo &db)
+{
+    QHash<QString, QString> out;
+    QSqlQuery q(db.Database());
+    if (q.exec(QStringLiteral("SELECT dbkey, sourcehash FROM sys_upgrade")))
+        while (q.next())
+            out.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    return out;
+}
+
+// A backup of this version lists every table of its set: one of a set that records this
+// version's sources (as the target, just built, records them) lists every table the target
+// has, and lacking one it is no file this version writes: the first missing is named. A set of
+// an earlier version, backed up before its upgrade, had fewer tables: those it lacks stay
+// empty, and the restored set, recording the earlier sources, is upgraded when next opened.
+QString missingTable(DbAdo &target, const QHash<QString, Table> &known, const QStringList &listed,
+                     const QHash<QString, QString> &builtWith, const Loaded &loaded)
+{
+    const QString records = QStringLiteral("sys_upgrade");
+    if (builtWith.isEmpty() || !known.contains(records) || !loaded.tables.contains(records))
+        return QString();
+    const QHash<QString, QString> recorded = sourceRecords(target);
+    for (auto it = builtWith.constBegin(); it != builtWith.constEnd(); ++it)
+        if (recorded.value(it.key()) != it.value())
+            return QString();
+    QSet<QString> names;
+    for (const QString &t : listed)
+        names.insert(t.toLower());
+    QStringList tables = known.keys();
+    tables.sort();
+    for (const QString &t : std::as_const(tables))
+        if (!names.contains(t))
+            return QStringLiteral("备份文件格式不正确：备份开头所列的表中缺少表【%1】，不能恢复").arg(known.value(t).name);
+    return QString();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -855,6 +900,9 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
         out.error = QStringLiteral("不能读取新建数据库的表（详见错误日志）");
         return out;
     }
+    // What the target was built from, before the file's records of its own set replace it.
+    const QHash<QString, QString> builtWith = known.contains(QStringLiteral("sys_upgrade")) ? sourceRecords(target)
+                                                                                           : QHash<QString, QString>();
     if (!target.BeginTrans()) {
         logRaw(target.DatabaseName(), target.LastError());
         out.error = QStringLiteral("不能开始恢复（详见错误日志）");
@@ -862,6 +910,7 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
     }
     Loader loader(target, known, out);
     bool sawBlock = false;
+    QStringList listed;
     switch (source.format) {
     case BackupCheck::Format::Sqlite:
         if (source.packed) {
@@ -885,14 +934,14 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
             if (!plain.in || plain.format != BackupCheck::Format::PlainDump)
                 err = plain.error.isEmpty() ? QStringLiteral("备份文件无法读取：文件已损坏") : plain.error;
             else
-                err = readText(*plain.in, plain.format, loader, &sawBlock);
+                err = readText(*plain.in, plain.format, loader, &sawBlock, &listed);
             plain.in.reset();
             QFile::remove(text);
         }
         break;
     }
     default:
-        err = readText(*source.in, source.format, loader, &sawBlock);
+        err = readText(*source.in, source.format, loader, &sawBlock, &listed);
         // A stream broken where the text went wrong is told as such: what was read of it
         // came from a member that fails its check or was cut off.
         if ((!err.isEmpty() || !out.error.isEmpty()) && !BackupCheck::WholeSoFar(*source.in)) {
@@ -905,6 +954,8 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
     // the program's tables is told apart by the caller: it is not an account set).
     if (err.isEmpty() && out.error.isEmpty() && !sawBlock && source.format != BackupCheck::Format::Sqlite)
         err = QStringLiteral("备份文件无法读取：文件不是本系统的备份文件");
+    if (err.isEmpty() && out.error.isEmpty() && !listed.isEmpty())
+        err = missingTable(target, known, listed, builtWith, out);
     if (err.isEmpty() && out.error.isEmpty())
         loader.Finish();
     if (out.error.isEmpty())

@@ -572,6 +572,8 @@ QString localRestore(const QString &file, const QString &target, const QString &
     case FileUsers::Unavailable:
         return users.Problem() + QStringLiteral("，不能确定没有其他工作站在使用帐套【%1】，没有恢复！").arg(target);
     }
+    // The file the name stands for is replaced, never a link to it.
+    const QString real = users.File();
     QString dbDir;
     DbSchema::DatabaseDef def;
     QString err;
@@ -583,7 +585,7 @@ QString localRestore(const QString &file, const QString &target, const QString &
 
     // The new file is made beside the target from the program's schema and takes its place
     // only once every row went in; nothing is touched before.
-    const QString part = partName(target);
+    const QString part = partName(real);
     const auto dropPart = [&]() {
         for (const QString &f : {part, part + QStringLiteral("-journal")})
             QFile::remove(f);
@@ -614,8 +616,8 @@ QString localRestore(const QString &file, const QString &target, const QString &
     }
     // A journal left beside the old file would be played back into the restored one.
     for (const char *suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(target + QLatin1String(suffix));
-    return completePart(part, target, QString());
+        QFile::remove(real + QLatin1String(suffix));
+    return completePart(part, real, QString());
 }
 
 QString restore(const QString &file, const QString &database, const QString &defFile, bool replace)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,10 +32,13 @@ mode_t usersMode(const QByteArray &databaseFile)
 }
 
 // The users file opened (made when missing), -1 with *why the system's error otherwise. A
-// shared lock needs only to read the file: one this user may not write is read.
+// shared lock needs only to read the file: one this user may not write is read. Whatever is
+// there is opened without waiting (a named pipe would wait for a writer) and is looked at
+// before anything else is done with it.
 int openUsers(const QByteArray &path, mode_t mode, bool exclusive, int *why)
 {
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
     if (fd >= 0) {
         ::fchmod(fd, mode);  // the creator's umask takes nothing from it
         return fd;
@@ -43,10 +47,10 @@ int openUsers(const QByteArray &path, mode_t mode, bool exclusive, int *why)
         *why = errno;
         return -1;
     }
-    fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    fd = ::open(path.constData(), O_RDWR | kFlags);
     *why = fd < 0 ? errno : 0;
     if (fd < 0 && !exclusive && (*why == EACCES || *why == EPERM || *why == EROFS))
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        fd = ::open(path.constData(), O_RDONLY | kFlags);
     return fd;
 }
 
@@ -69,11 +73,62 @@ QString reasonOf(int why)
     default: return QStringLiteral("系统错误代码 %1").arg(why);
     }
 }
+
+// Why the file a name stands for cannot be told (RealFile's why).
+QString unresolvedReason(int why)
+{
+    switch (why) {
+    case -2: return QStringLiteral("它是一个指向不存在的文件的符号链接");
+    case ELOOP: return QStringLiteral("它的符号链接绕成了环");
+    case EACCES: return QStringLiteral("没有读取它所在文件夹的权限");
+    default: return reasonOf(why);
+    }
+}
+
+QString resolved(const QByteArray &native, int *why)
+{
+    char *real = ::realpath(native.constData(), nullptr);
+    if (!real) {
+        *why = errno;
+        return QString();
+    }
+    const QString out = QFile::decodeName(real);
+    std::free(real);
+    return out;
+}
 } // namespace
+
+QString FileUsers::RealFile(const QString &databaseFile, int *why)
+{
+    int ignored = 0;
+    if (!why)
+        why = &ignored;
+    *why = 0;
+    const QFileInfo fi(QFileInfo(databaseFile).absoluteFilePath());
+    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
+    struct stat st = {};
+    if (::lstat(native.constData(), &st) == 0) {
+        const QString real = resolved(native, why);
+        if (real.isEmpty() && *why == ENOENT)
+            *why = -2;  // the name is there: what it points to is not
+        return real;
+    }
+    if (errno != ENOENT) {
+        *why = errno;
+        return QString();
+    }
+    // A name not taken yet (a set restored under a new name): the file will be made in the
+    // folder the name's folder stands for.
+    const QString folder = resolved(QFile::encodeName(fi.absolutePath()), why);
+    if (folder.isEmpty())
+        return QString();
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + fi.fileName();
+}
 
 QString FileUsers::UsersFile(const QString &databaseFile)
 {
-    const QFileInfo fi(databaseFile);
+    const QString real = RealFile(databaseFile);
+    const QFileInfo fi(real.isEmpty() ? QFileInfo(databaseFile).absoluteFilePath() : real);
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral("-users");
 }
 
@@ -81,9 +136,23 @@ FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)
 {
     Release();
     m_problem.clear();
-    const QString path = UsersFile(databaseFile);
+    int resolveWhy = 0;
+    const QString file = RealFile(databaseFile, &resolveWhy);
+    if (file.isEmpty()) {
+        m_problem = QStringLiteral("不能确定数据库文件【%1】是哪一个文件：%2").arg(databaseFile, unresolvedReason(resolveWhy));
+        return Unavailable;
+    }
+    const QByteArray nativeFile = QFile::encodeName(file);
+    struct stat fileStat = {};
+    if (::stat(nativeFile.constData(), &fileStat) == 0 && S_ISREG(fileStat.st_mode) && fileStat.st_nlink > 1) {
+        m_problem = QStringLiteral("数据库文件【%1】另有 %2 个名字（硬链接），用户锁不能知道经由别的名字打开它的工作站")
+                        .arg(databaseFile)
+                        .arg(qulonglong(fileStat.st_nlink - 1));
+        return Unavailable;
+    }
+    const QString path = UsersFile(file);
     const QByteArray native = QFile::encodeName(path);
-    const mode_t mode = usersMode(QFile::encodeName(QFileInfo(databaseFile).absoluteFilePath()));
+    const mode_t mode = usersMode(nativeFile);
     const auto unavailable = [&](int why) {
         m_problem = QStringLiteral("不能锁定用户文件【%1】：%2").arg(path, reasonOf(why));
         return Unavailable;
@@ -113,6 +182,7 @@ FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)
         if (::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             m_fd = fd;
             m_path = path;
+            m_file = file;
             return Held;
         }
         ::close(fd);
@@ -131,4 +201,5 @@ void FileUsers::Release()
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();
+    m_file.clear();
 }

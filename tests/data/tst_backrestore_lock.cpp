@@ -3,6 +3,7 @@
 
 #include "BackupTestUtil.h"
 #include "FileUsers.h"
+#include "mdlDbConn.h"
 #include "OrdinaryUser.h"
 #include "RunState.h"
 #include "SysInfoRows.h"
@@ -18,6 +19,16 @@
 #include <unistd.h>
 
 using namespace BackupTest;
+
+namespace
+{
+// The set backed up holding T1, then given T2, and its connection closed.
+bool backupThenChange(const QString &file)
+{
+    return AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")) && DBBackupDatabase(file, QString(), *gDbAdo).isEmpty()
+           && AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")) && (gDbAdo->CloseConnection(), true);
+}
+} // namespace
 
 class TestBackRestoreLock : public QObject
 {
@@ -41,11 +52,8 @@ private slots:
         if (how == 0 && !OrdinaryUser::CanGiveAway())
             QSKIP("only the system administrator gives a file to another user");
         TESTDB_OPEN(db, TestDb::Local);
-        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString file = db.Path(QStringLiteral("a.bak"));
-        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
-        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
-        gDbAdo->CloseConnection();
+        QVERIFY(backupThenChange(file));
 
         DbAdoPtr other = db.Connect();
         QVERIFY(other);
@@ -68,6 +76,73 @@ private slots:
         QCOMPARE(SysInfoCodes(*other), (QStringList{"T1", "T2", "T3"}));
         QVERIFY(noPartFiles(QFileInfo(db.AccountName()).absolutePath()));
         other->CloseConnection();
+    }
+
+    // A workstation and a restore meet at one lock whatever name each reaches the set by: a
+    // restore through the file's name while a workstation has it open through a link (or the
+    // other way round) is refused and changes nothing, the link staying a link. With nobody in
+    // it, a restore through the link replaces the file the link stands for.
+    void linkedNamesMeetAtOneLock_data()
+    {
+        QTest::addColumn<bool>("openedByLink");
+        QTest::newRow("opened through a link, restored through the file's name") << true;
+        QTest::newRow("opened through the file's name, restored through a link") << false;
+    }
+    void linkedNamesMeetAtOneLock()
+    {
+        QFETCH(bool, openedByLink);
+        TESTDB_OPEN(db, TestDb::Local);
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QVERIFY(backupThenChange(file));
+
+        const QString real = db.AccountName();
+        const QString link = db.Path(QStringLiteral("linked.sys"));
+        QVERIFY(QFile::link(real, link));
+        DbAdo workstation;
+        workstation.SetDataSource(openedByLink ? link : real);
+        workstation.SetPassword(QString::fromLatin1(kAccountFilePassword));
+        QVERIFY2(workstation.OpenConnection(), qPrintable(workstation.LastError()));
+        const QByteArray before = readFile(real);
+        const QString err = DBRestoreDatabase(file, openedByLink ? real : link);
+        QVERIFY2(err.contains(QStringLiteral("正在被其他工作站使用")), qPrintable(err));
+        QCOMPARE(readFile(real), before);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(AddSysInfoCode(workstation, 3, QStringLiteral("T3")));
+        QCOMPARE(SysInfoCodes(workstation), (QStringList{"T1", "T2", "T3"}));
+        workstation.CloseConnection();
+
+        QCOMPARE(DBRestoreDatabase(file, link), QString());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        QCOMPARE(SysInfoCodes(*again), QStringList{"T1"});
+        again->CloseConnection();
+        QVERIFY(noPartFiles(QFileInfo(real).absolutePath()));
+    }
+
+    // A set whose file has a second name of its own (a hard link) is not restored: the lock
+    // of one name does not know who has it open through the other, and the new file would
+    // leave the old one under the other name.
+    void hardLinkedSetIsNotRestored()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        gDbAdo->CloseConnection();
+        const QString real = db.AccountName();
+        const QString second = db.Path(QStringLiteral("second.sys"));
+        QVERIFY(::link(QFile::encodeName(real).constData(), QFile::encodeName(second).constData()) == 0);
+        const QByteArray before = readFile(real);
+        for (const QString &name : {real, second}) {
+            const QString err = DBRestoreDatabase(file, name);
+            QVERIFY2(err.contains(QStringLiteral("硬链接")) && err.contains(QStringLiteral("没有恢复")), qPrintable(err));
+        }
+        QCOMPARE(readFile(real), before);
+        struct stat st = {};
+        QVERIFY(::stat(QFile::encodeName(real).constData(), &st) == 0);
+        QCOMPARE(int(st.st_nlink), 2);
+        QVERIFY(noPartFiles(QFileInfo(real).absolutePath()));
     }
 };
 

@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -124,6 +128,118 @@ class TestFileUsers : public QObject
         db.SetDataSource(database);
         QVERIFY(!db.OpenConnection());
         QVERIFY2(db.LastError().contains(reason) && db.LastError().contains(database), qPrintable(db.LastError()));
+    }
+
+    // Anything but a plain file in the users file's place is refused at once, whoever asks: a
+    // named pipe one may only read is not waited on for a writer. The lock is taken on a thread
+    // of its own, so that a wait fails the test instead of holding it.
+    void pipeInPlaceIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("exclusive");
+        QTest::addColumn<QString>("reason");
+        const QString notPlain = QStringLiteral("它不是一个普通文件");
+        QTest::newRow("writable, shared") << 0666 << false << notPlain;
+        QTest::newRow("writable, exclusive") << 0666 << true << notPlain;
+        QTest::newRow("read-only, shared") << 0444 << false << notPlain;
+        QTest::newRow("read-only, exclusive") << 0444 << true << QStringLiteral("权限");
+    }
+    void pipeInPlaceIsRefusedAtOnce()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, exclusive);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        const QByteArray pipe = QFile::encodeName(FileUsers::UsersFile(database));
+        QVERIFY(::mkfifo(pipe.constData(), mode_t(mode)) == 0);
+        QVERIFY(::chmod(pipe.constData(), mode_t(mode)) == 0);
+        FileUsers users;
+        std::packaged_task<FileUsers::Result()> take([&] {
+            OrdinaryUser user;
+            return users.Take(database, exclusive);
+        });
+        std::future<FileUsers::Result> result = take.get_future();
+        std::thread worker(std::move(take));
+        const bool answered = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!answered) {
+            // A writer lets the waiting opening go, so that the thread ends.
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            worker.join();
+            if (writer >= 0)
+                ::close(writer);
+            QFAIL("the users lock waited on a named pipe");
+        }
+        worker.join();
+        QCOMPARE(result.get(), FileUsers::Unavailable);
+        QVERIFY(!users.IsHeld());
+        QVERIFY2(users.Problem().contains(reason), qPrintable(users.Problem()));
+    }
+
+    // One database file has one lock whatever name reaches it: a symbolic link to it, or a
+    // name in a linked folder, meets the lock of the file's own name, which lies beside the
+    // file; the lock says which file it is of.
+    void linkedNamesShareTheFilesLock()
+    {
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        const QString link = dir.filePath(QStringLiteral("link.db"));
+        const QString folderLink = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QFile::link(database, link));
+        QVERIFY(QFile::link(dir.path(), folderLink));
+        const QString viaFolder = folderLink + QStringLiteral("/a.db");
+        const QString real = FileUsers::RealFile(database);
+        QCOMPARE(FileUsers::RealFile(link), real);
+        QCOMPARE(FileUsers::RealFile(viaFolder), real);
+        QCOMPARE(FileUsers::UsersFile(link), FileUsers::UsersFile(database));
+        QCOMPARE(FileUsers::UsersFile(viaFolder), FileUsers::UsersFile(database));
+        for (const auto &[held, restored] : {std::pair{link, database}, std::pair{database, link},
+                                             std::pair{viaFolder, link}, std::pair{link, viaFolder}}) {
+            FileUsers workstation, restore;
+            QCOMPARE(workstation.Take(held, false), FileUsers::Held);
+            QCOMPARE(workstation.File(), real);
+            QCOMPARE(restore.Take(restored, true), FileUsers::Busy);
+            workstation.Release();
+            QCOMPARE(restore.Take(restored, true), FileUsers::Held);
+            QCOMPARE(restore.File(), real);
+            QCOMPARE(workstation.Take(held, false), FileUsers::Busy);
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        // A link to nothing stands for no file the lock could be of.
+        const QString dangling = dir.filePath(QStringLiteral("gone.db"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing.db")), dangling));
+        FileUsers none;
+        QCOMPARE(none.Take(dangling, true), FileUsers::Unavailable);
+        QVERIFY2(none.Problem().contains(dangling) && none.Problem().contains(QStringLiteral("不存在的文件")),
+                 qPrintable(none.Problem()));
+    }
+
+    // A database file of two names of its own (a hard link) is neither locked nor opened: the
+    // lock of one name does not know the workstations of the other.
+    void hardLinkedFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        const QString second = dir.filePath(QStringLiteral("b.db"));
+        QVERIFY(::link(QFile::encodeName(database).constData(), QFile::encodeName(second).constData()) == 0);
+        for (const QString &name : {database, second}) {
+            for (const bool exclusive : {false, true}) {
+                FileUsers users;
+                QCOMPARE(users.Take(name, exclusive), FileUsers::Unavailable);
+                QVERIFY2(users.Problem().contains(name) && users.Problem().contains(QStringLiteral("硬链接")),
+                         qPrintable(users.Problem()));
+            }
+            DbAdo db;
+            db.SetDataSource(name);
+            QVERIFY(!db.OpenConnection());
+            QVERIFY2(db.LastError().contains(QStringLiteral("硬链接")), qPrintable(db.LastError()));
+        }
+        QVERIFY(QFile::remove(second));
+        FileUsers users;
+        QCOMPARE(users.Take(database, true), FileUsers::Held);
     }
 
     // A write in a folder that cannot be written (the engine cannot make its journal there)
