@@ -74,7 +74,10 @@ bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, co
             m.IOType = lngIOType;
             m.CKName = strCKName;
         }
-        m.AmountExec = 0;
+        // A stock check keeps what was counted: its book is counted - difference when it is
+        // shown again. Elsewhere the executed quantity starts at nothing.
+        if (!IsStockTakeOrderType(type))
+            m.AmountExec = 0;
         m.BillCode = cOrder.Code;
         QVariantMap values;
         OrderRowValues(*rs, [&](Recordset &r) { m.Serial(false, r, clsMtl::SkipID); }, values);

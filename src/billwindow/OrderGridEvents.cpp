@@ -108,13 +108,7 @@ bool LineGridMouseDown(OrderLines &lines, int button, double x, const CellButton
             UpdateMtlToGrid(grid, picked, r, true);
         }
         grid.SetIsSelected(r, true);
-        if (IsStockTakeOrderType(w.mlngOrderType)) {
-            clsOrder &o = w.Order();
-            if (o.InCK.isEmpty() && lines.Header.text)
-                o.InCK = lines.Header.text(QStringLiteral("InCK"));
-            if (const clsMtlPtr line = grid.RowObject<clsMtl>(r))
-                UpdateCKKC(grid, o.InCK, line, r, lines.Db());
-        }
+        lines.TakeStockBook(r, grid.RowObject<clsMtl>(r));
         lines.LinesChanged();
         lines.RefreshSumRow();
         return true;

@@ -143,6 +143,7 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
         typed = fresh->Code;
         UpdateMtlToGrid(grid, fresh, row, false);
         m = fresh;
+        lines.TakeStockBook(row, m);
     } else if (key == QLatin1String("CodeEx")) {
         m->CodeEx = typed.trimmed();
     } else if (key == QLatin1String("BarCode")) {
@@ -160,6 +161,13 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
         if (m->MtlType == 1)
             m->StopJS = 0;
         m->CalcFJAmount();
+        // On a stock check the difference typed makes the counted quantity: book + difference.
+        const int qm = grid.ColIndex(QStringLiteral("QMAmount"));
+        const int counted = grid.ColIndex(QStringLiteral("AmountExec"));
+        if (IsStockTakeOrderType(w.mlngOrderType) && qm >= 0 && counted >= 0) {
+            m->AmountExec = Vb::Val(grid.TextMatrix(row, qm)) + m->Amount();
+            grid.SetTextMatrix(row, counted, Vb::NumToText(m->AmountExec));
+        }
     } else if (key == QLatin1String("UBAmount")) {
         m->SetUBAmount(numberOf(typed));
     } else if (key == QLatin1String("UAmount1")) {

@@ -31,8 +31,10 @@ QList<LineMenuItem> DetailMenuItems(int detailGridType);
 bool ExecLineCommand(OrderLines &lines, int id);
 
 // The stocktake fill behind "自动盘点" (33), which the report layer registers at start-up:
-// replaces the grid's lines with one line per goods of the warehouse at its book stock. False
-// with *error when it failed (the lines are then unchanged). Without one the command says it
-// is not available.
-using StocktakeFill = std::function<bool(FlexGrid &grid, const QString &warehouse, QString *error)>;
+// replaces the grid's lines with one line per goods of the warehouse at its book stock, the
+// lines of the stored bill ownBill (empty for a new one) left out of the book. False with
+// *error when it failed (the lines are then unchanged). Without one the command says it is
+// not available.
+using StocktakeFill =
+    std::function<bool(FlexGrid &grid, const QString &warehouse, const QString &ownBill, QString *error)>;
 void SetStocktakeFill(StocktakeFill fill);

@@ -166,15 +166,29 @@ void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow, const std::funct
     if (adjust)
         adjust(m);
     UpdateMtlToGrid(m_grid, m, row, true);
-    if (IsStockTakeOrderType(m_w.mlngOrderType)) {
-        clsOrder &o = m_w.Order();
-        if (o.InCK.isEmpty() && Header.has && Header.has(QStringLiteral("InCK")))
-            o.InCK = Header.text(QStringLiteral("InCK"));
-        UpdateCKKC(m_grid, o.InCK, m, row, Db());
-    }
+    TakeStockBook(row, m);
     // The rows below moved down: their running numbers follow.
     GridSetRowNo(m_grid);
     LinesChanged();
+}
+
+void OrderLines::TakeStockBook(int row, const clsMtlPtr &m)
+{
+    if (!m || m->Code.isEmpty() || !IsStockTakeOrderType(m_w.mlngOrderType))
+        return;
+    // The warehouse the header shows is the one being counted.
+    clsOrder &o = m_w.Order();
+    const bool shown = Header.has && Header.text && Header.has(QStringLiteral("InCK"));
+    const QString ck = shown ? Header.text(QStringLiteral("InCK")) : o.InCK;
+    if (o.InCK.isEmpty())
+        o.InCK = ck;
+    UpdateCKKC(m_grid, ck, m, row, Db(), StoredBillCode());
+}
+
+QString OrderLines::StoredBillCode() const
+{
+    const clsOrder &o = m_w.Order();
+    return o.ID != 0 ? o.Code : QString();
 }
 
 void OrderLines::ReplaceMtl(const clsMtlPtr &tMtl)

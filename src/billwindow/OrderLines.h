@@ -106,6 +106,13 @@ public:
                    const std::function<void(const clsMtlPtr &)> &adjust = {});
     // Puts a copy of the item in place of the cursor row's line.
     void ReplaceMtl(const clsMtlPtr &tMtl);
+    // On a stock check, the line of the row is taken at its book in the warehouse the header
+    // shows ("InCK"; the bill's own without that field): a goods line entering the check by
+    // any way is counted against the warehouse's stock, never against its default quantity.
+    // Other bills: nothing.
+    void TakeStockBook(int row, const clsMtlPtr &m);
+    // The code of the bill as stored; empty while it is new.
+    QString StoredBillCode() const;
     // The item into the quick-entry boxes (while the picker fills them) or the header.
     void SetMtl(const clsMtlPtr &tMtl);
 

@@ -1,5 +1,6 @@
 #include "mdlMtlStock.h"
 
+#include "Clock.h"
 #include "DbAdo.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
@@ -352,9 +353,9 @@ QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db)
 
 namespace
 {
-// The stock-take preparation of the given rows: one grouped recount for their goods.
-bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, clsMtlPtr>> &rows, DbAdo *db,
-                      const QString &proc)
+// The stock-take preparation of the given rows: each line taken at its book.
+bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, clsMtlPtr>> &rows,
+                      const QString &ownBill, DbAdo *db, const QString &proc)
 {
     DbAdo *conn = MtlAccountDb(db);
     QList<clsMtlPtr> lines;
@@ -365,43 +366,72 @@ bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, 
         }
         lines.append(r.second);
     }
-    const QStringList codes = distinctCodes(lines);
-    if (codes.isEmpty())
+    if (distinctCodes(lines).isEmpty())
         return true;
-    QHash<QString, double> sums;
-    if (!conn || !groupedSums(*conn, QStringLiteral("v_cjkcYL"), ck, codes, nullptr, sums)) {
-        WriteErrLog(kModule, proc, QString(), conn ? conn->LastError() : QStringLiteral("没有数据库连接"));
+    if (!conn) {
+        WriteErrLog(kModule, proc, QString(), QStringLiteral("没有数据库连接"));
         return false;
     }
-    const int colQM = grid.ColIndex(QStringLiteral("QMAmount"));
-    const int colExec = grid.ColIndex(QStringLiteral("AmountExec"));
-    const int colAmount = grid.ColIndex(QStringLiteral("Amount"));
-    DbTransaction tr(*conn);
-    for (const auto &[row, m] : rows) {
-        const double s = sums.value(codeKey(m->Code));
-        if (colQM > 0)
-            grid.SetTextMatrix(row, colQM, Vb::NumToText(s));
-        if (colExec > 0)
-            grid.SetTextMatrix(row, colExec, Vb::NumToText(s));
-        m->SetAmount(0);
-        if (colAmount > 0)
-            grid.SetTextMatrix(row, colAmount, Vb::NumToText(m->Amount()));
-        if (!conn->ExecuteSqlParams(
-                QStringLiteral("Update JXC_CKCJB  Set Amount = ? Where CKName = ? And CLCode = ?"), {s, ck, m->Code})) {
-            WriteErrLog(kModule, proc, QString(), conn->LastError());
-            return false;
-        }
+    // The stock rows recounted under their claim, as the stock check finds them; then the book.
+    QHash<QString, double> books;
+    if (!UpdateMtlsCKKC(ck, lines, conn) || !StockTakeBooks(*conn, ck, distinctCodes(lines), ownBill, books)) {
+        WriteErrLog(kModule, proc, QString(), conn->LastError());
+        return false;
     }
-    return tr.Commit();
+    for (const auto &[row, m] : rows)
+        SetStockTakeBook(grid, row, m, books.value(codeKey(m->Code)));
+    return true;
 }
 }  // namespace
 
-bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db)
+bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const QString &ownBill,
+                    QHash<QString, double> &books)
 {
-    return prepareStockTake(grid, strCK, {{lRow, cMtl}}, db, QStringLiteral("UpdateCKKC"));
+    books.clear();
+    const QString ck = Vb::Trim(strCK);
+    if (ck.isEmpty())
+        return true;
+    // Lines of a bill without its header have no date and count, as they count in the stock row.
+    QString sql = QStringLiteral("Select CLCode, Sum(Amount*IOType) From v_cjkc Where CkName = ? "
+                                 "And (BillDate Is Null Or BillDate <= ?)");
+    QVariantList args{ck, Clock::Now()};
+    if (!ownBill.isEmpty()) {
+        sql += QStringLiteral(" And (BillCode Is Null Or BillCode <> ?)");
+        args.append(ownBill);
+    }
+    if (!codes.isEmpty())
+        sql += QStringLiteral(" And CLCode In (") + marks(codes.size()) + QLatin1Char(')');
+    RecordsetPtr rs = db.OpenRecordsetParams(sql + QStringLiteral(" Group By CLCode"), params(args, codes));
+    if (!rs)
+        return false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        books.insert(codeKey(Vb::CStr(rs->Value(0))), Vb::Val(Vb::CStr(rs->Value(1))));
+    return true;
 }
 
-bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db)
+void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book)
+{
+    // The line keeps book = counted - difference, as its grid columns show it; counted starts
+    // at the book, the difference at 0.
+    m->QMAmount = book;
+    m->AmountExec = book;
+    m->SetAmount(0);
+    const auto put = [&](const char *key, double value) {
+        const int col = grid.ColIndex(QLatin1String(key));
+        if (col > 0)
+            grid.SetTextMatrix(row, col, Vb::NumToText(value));
+    };
+    put("QMAmount", book);
+    put("AmountExec", book);
+    put("Amount", 0);
+}
+
+bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db, const QString &ownBill)
+{
+    return prepareStockTake(grid, strCK, {{lRow, cMtl}}, ownBill, db, QStringLiteral("UpdateCKKC"));
+}
+
+bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db, const QString &ownBill)
 {
     QList<QPair<int, clsMtlPtr>> rows;
     // The entry row below the lines (and any row left blank) holds no goods: nothing to
@@ -411,5 +441,5 @@ bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db)
         if (m && !m->Code.isEmpty())
             rows.append({r, m});
     }
-    return prepareStockTake(grid, strCK, rows, db, QStringLiteral("UpdateCKKCAll"));
+    return prepareStockTake(grid, strCK, rows, ownBill, db, QStringLiteral("UpdateCKKCAll"));
 }

@@ -13,6 +13,7 @@
 
 #include "clsMtl.h"
 
+#include <QHash>
 #include <QList>
 
 class DbAdo;
@@ -65,13 +66,27 @@ bool UpdateMtlCKKC(const QString &strCK, const clsMtlPtr &cMtl, DbAdo *db = null
 // unless bRefresh. Empty when the query failed (logged).
 QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db = nullptr);
 
-// Stock-take preparation of a row / all rows of a grid: the recounted stock goes into the
-// "QMAmount" and "AmountExec" cells, the counted quantity (Amount, line and cell) starts at
-// 0, and the stock row of the warehouse is set to the recount (a missing one is not added).
-// All rows: rows without goods (the entry row) are passed over. False when a query failed
-// (logged).
-bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db = nullptr);
-bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr);
+// The book quantities of a stock check: the stock of each goods in the warehouse (its name
+// trimmed) at the moment of counting (Clock::Now()), whatever moved it (bills, front-desk
+// sales, transfers): the sum of its movements dated before it; movements dated later are no
+// part of what is counted and stay theirs. The lines of ownBill are left out, so that a stored
+// check counted again is not counted against itself. For the codes, or with none every goods
+// that has moved there; keyed by the code in lower case, a goods without movements absent.
+// No warehouse: none. False with db.LastError() when the query failed.
+bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const QString &ownBill,
+                    QHash<QString, double> &books);
+// A stock-check line taken at its book: the book in the line's QMAmount and in the row's
+// "QMAmount" cell, the counted quantity (AmountExec, line and cell) the book, the difference
+// (Amount) 0; a column the grid lacks is passed over.
+void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book);
+
+// Stock-take preparation of a row / all rows of a grid: the stock rows of the lines' goods
+// recounted (UpdateMtlsCKKC), then each line taken at its book (StockTakeBooks,
+// SetStockTakeBook). All rows: rows without goods (the entry row) are passed
+// over. False when a query failed (logged).
+bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db = nullptr,
+                const QString &ownBill = QString());
+bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr, const QString &ownBill = QString());
 
 // The warehouses (JXC_CK by OrderNo) as kept for GetCKAmountInfo; loaded on first use.
 QStringList MtlWarehouseNames(DbAdo *db = nullptr);

@@ -6,6 +6,7 @@
 #include "Recordset.h"
 #include "SqlDialect.h"
 #include "VbRuntime.h"
+#include "VbShown.h"
 #include "mdlDbConn.h"
 #include "SysDataServices.h"
 #include "mdlFile.h"
@@ -72,7 +73,8 @@ QString formatCell(const QString &text, const QString &format, int dataType)
         return text;
     bool ok = false;
     const double value = Vb::CDbl(text, &ok);
-    return ok ? Vb::Format(value, format) : text;
+    // A price stored at more decimals than its column shows rounds as money does.
+    return ok ? Vb::FormatShown(value, format) : text;
 }
 }
 

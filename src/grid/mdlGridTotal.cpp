@@ -5,6 +5,7 @@
 
 #include "FlexGrid.h"
 #include "VbRuntime.h"
+#include "VbShown.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -157,7 +158,7 @@ void SetGridTotalRow(const FlexGrid &dataGrid, FlexGrid &sumGrid)
         // number of decimals (money) is written with them.
         static const QRegularExpression decimals(QStringLiteral("^0\\.(0+)$"));
         const QRegularExpressionMatch m = decimals.match(dataGrid.ColFormat(c));
-        sumGrid.SetTextMatrix(0, c, m.hasMatch() ? QString::number(sum, 'f', int(m.capturedLength(1))) : Vb::NumToText(sum));
+        sumGrid.SetTextMatrix(0, c, m.hasMatch() ? Vb::FixedShown(sum, int(m.capturedLength(1))) : Vb::NumToText(sum));
     }
     // Margin over cost, recomputed from the totals.
     const int rateCol = sumGrid.ColIndex(QStringLiteral("SumLRRate"));

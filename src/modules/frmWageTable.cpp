@@ -3,6 +3,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "VbRuntime.h"
+#include "VbShown.h"
 #include "dlgImpSet.h"
 #include "mdlReg.h"
 
@@ -21,7 +22,8 @@ QString shown(const WageItem &item, const QVariant &v)
     if (!item.IsNumber())
         return Vb::CStr(v);
     const double d = Vb::Val(Vb::CStr(v));
-    return item.Format.isEmpty() ? Vb::CStr(d) : Vb::Format(d, item.Format);
+    // A wage shown by its item's format rounds as money does.
+    return item.Format.isEmpty() ? Vb::CStr(d) : Vb::FormatShown(d, item.Format);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "Recordset.h"
 #include "Twips.h"
+#include "VbShown.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -78,10 +79,11 @@ void tellUnknown(const QString &templatePath, const QString &what)
     fillLogger()(templatePath, what);
 }
 
+// A computed figure with the cell's decimals rounds as the grid shows it and as money rounds.
 QString NumberText(double v, int decimals)
 {
     if (decimals >= 0)
-        return QString::number(v, 'f', decimals);
+        return Vb::FixedShown(v, decimals);
     return ValueText(QVariant(v));
 }
 

@@ -2,6 +2,7 @@
 
 #include "VbRuntime.h"
 #include "VbRuntimePrivate.h"
+#include "VbShown.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -110,8 +111,9 @@ QString GroupThousands(const QString &digits)
     return out;
 }
 
-// One numeric section applied to a non-negative value (the sign is the caller's business).
-QString FormatNumberSection(double value, const QString &section, bool *roundsToZero = nullptr)
+// One numeric section applied to a non-negative value (the sign is the caller's business);
+// a half at the last digit shown goes the way tie says.
+QString FormatNumberSection(double value, const QString &section, Tie tie, bool *roundsToZero = nullptr)
 {
     const QList<Piece> pieces = Pieces(section);
     qsizetype pointAt = -1;
@@ -169,7 +171,7 @@ QString FormatNumberSection(double value, const QString &section, bool *roundsTo
     if (percent)
         d.pointPos += d.digits.isEmpty() ? 0 : 2;
     d.pointPos -= d.digits.isEmpty() ? 0 : 3 * scaleCommas;
-    d = RoundDecimal(d, fracZeros + fracHashes, Tie::AwayFromZero);
+    d = RoundDecimal(d, fracZeros + fracHashes, tie);
     if (roundsToZero)
         *roundsToZero = d.digits.isEmpty();
     QString intDigits, fracDigits;
@@ -217,14 +219,14 @@ QString FormatNumberSection(double value, const QString &section, bool *roundsTo
     return out;
 }
 
-QString FormatNumber(double value, const QStringList &sections)
+QString FormatNumber(double value, const QStringList &sections, Tie tie)
 {
     if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
-        return FormatNumberSection(-value, sections.at(1));
+        return FormatNumberSection(-value, sections.at(1), tie);
     if (value == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
-        return FormatNumberSection(0, sections.at(2));
+        return FormatNumberSection(0, sections.at(2), tie);
     bool zero = false;
-    const QString body = FormatNumberSection(std::fabs(value), sections.at(0), &zero);
+    const QString body = FormatNumberSection(std::fabs(value), sections.at(0), tie, &zero);
     return (value < 0 && !zero) ? QStringLiteral("-") + body : body;
 }
 
@@ -465,9 +467,8 @@ QString NamedPattern(const QString &name)
             return QString::fromUtf8(pattern);
     return QString();
 }
-} // namespace
-
-QString Format(const QVariant &v, const QString &pattern)
+// Format with the rounding of a number's last digit shown.
+QString FormatWith(const QVariant &v, const QString &pattern, Tie tie)
 {
     if (IsNullVariant(v)) {
         const QStringList s = Sections(pattern);
@@ -501,7 +502,7 @@ QString Format(const QVariant &v, const QString &pattern)
         const double d = IsDateVariant(v) ? ToOleSerial(CDate(v)) : CDbl(v, &ok);
         if (!IsDateVariant(v) && !ok)
             return CStr(v);
-        return FormatNumber(d, sections);
+        return FormatNumber(d, sections, tie);
     }
     if (IsDatePattern(first)) {
         bool ok = false;
@@ -524,8 +525,20 @@ QString Format(const QVariant &v, const QString &pattern)
     bool ok = false;
     const double d = CDbl(v, &ok);
     if (ok)
-        return FormatNumber(d, sections);
+        return FormatNumber(d, sections, tie);
     return FormatText(CStr(v), first);
+}
+
+} // namespace
+
+QString Format(const QVariant &v, const QString &pattern) { return FormatWith(v, pattern, Tie::AwayFromZero); }
+
+QString FormatShown(const QVariant &v, const QString &pattern) { return FormatWith(v, pattern, Tie::Even); }
+
+QString FixedShown(double value, int decimals)
+{
+    return FormatWith(value, decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0"),
+                      Tie::Even);
 }
 
 }

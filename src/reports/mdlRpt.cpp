@@ -185,8 +185,8 @@ void AddTreeNodeCounts(QTreeWidget &tree)
 
 void RegisterReportServices()
 {
-    SetStocktakeFill([](FlexGrid &grid, const QString &warehouse, QString *error) {
-        return AnlyPDCKCJB(grid, warehouse, error);
+    SetStocktakeFill([](FlexGrid &grid, const QString &warehouse, const QString &ownBill, QString *error) {
+        return AnlyPDCKCJB(grid, warehouse, error, ownBill);
     });
 }
 

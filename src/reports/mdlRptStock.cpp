@@ -9,6 +9,7 @@
 #include "clsMtl.h"
 #include "mdlGridLoad.h"
 #include "mdlMtlGrid.h"
+#include "mdlMtlStock.h"
 #include "mdlDbConn.h"
 #include "mdlRecordText.h"
 
@@ -267,10 +268,9 @@ bool AnlyCKKCJG(RptArgs &a)
     return true;
 }
 
-bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error)
+bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error, const QString &ownBill)
 {
     ProgressScope progress(QStringLiteral("正在进行商品库存统计"));
-    QString err;
     QString sql;
     const auto fail = [&](const QString &why) {
         RptLogError(QStringLiteral("AnlyPDCKCJB"), sql, why);
@@ -283,46 +283,40 @@ bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error)
     if (colBook < 0 || colCounted < 0)
         return fail(QStringLiteral("明细表格缺少账面数量或盘点数量列"));
     DbAdo &db = *gDbAdo;
-    const QString keys = RptKeyColumnsOf(RptKeyColumns(true), QString());
-    // The book stock now: every movement of the warehouse before the present moment.
-    const QString condition = QStringLiteral("CKName=") + SqlText(warehouse);
-    QString table;
-    const bool filled = RptFillWorkTable(
-        db, kWorkBase, 0,
-        [&](const QString &t) {
-            sql = QStringLiteral("Insert Into ") + t + QStringLiteral(" (CKName,") + keys
-                + QStringLiteral(",QMAmount,QMSumPrice,QMCusVal1,QMCusVal2,QMCusVal3) SELECT CKName,") + keys
-                + QStringLiteral(", Sum(Amount*IOType), Sum(Amount*Coalesce(CostPrice,0)*IOType),"
-                                 "Sum(Coalesce(CusVal1,0)*Amount*IOType), Sum(Coalesce(CusVal2,0)*Amount*IOType),"
-                                 "Sum(Coalesce(CusVal3,0)*Amount*IOType) From v_cjkc Where")
-                + RptBeforeClause(QStringLiteral("BillDate"), Clock::Now()) + RptNormalizeCondition(condition)
-                + QStringLiteral(" GROUP BY CKName,") + keys;
-            return RptExec(db, sql, &err);
-        },
-        &table, &err);
-    if (!filled)
-        return fail(err);
-    sql = QStringLiteral("SELECT A.*,C.CostPrice,C.SalePrice, C.GroupName, C.GroupID FROM ") + table
-        + QStringLiteral(" AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code Order By ") + byGroup(RptKeyColumns(true), false);
-    RecordsetPtr rs = db.OpenRecordset(sql);
+    // The book of every goods of the warehouse at the moment of counting.
+    QHash<QString, double> books;
+    if (!StockTakeBooks(db, warehouse, {}, ownBill, books))
+        return fail(db.LastError());
+    // One line per goods, as its stock row keeps it: counted by code, whatever name, unit or
+    // place the lines that moved it carried (a line per such key would be counted against a
+    // part of the stock, and its difference booked against the whole).
+    sql = QStringLiteral("SELECT M.CLCode, Coalesce(C.Name, M.CLName) AS CLName, Coalesce(C.Unit, M.Unit) AS Unit, "
+                         "C.CostPrice, C.SalePrice, C.GroupName, C.GroupID FROM (Select CLCode, Max(CLName) AS CLName, "
+                         "Max(Unit) AS Unit From v_cjkc Where CkName = ? Group By CLCode) AS M "
+                         "LEFT JOIN v_Pub_CJB AS C ON M.CLCode = C.Code Order By Coalesce(C.GroupID,0), M.CLCode");
+    RecordsetPtr rs = db.OpenRecordsetParams(sql, {Vb::Trim(warehouse)});
     if (!rs)
         return fail(db.LastError());
-
-    grid.SetRows(grid.FixedRows());
+    QList<clsMtlPtr> lines;
     for (; !rs->Eof(); rs->MoveNext()) {
         auto line = std::make_shared<clsMtl>();
         line->Serial(true, *rs);
-        const double book = Vb::Val(Vb::CStr(rs->Value(QStringLiteral("QMAmount"))));
-        line->SetAmount(0);
+        // Goods that only later bills move are not in the warehouse yet.
+        if (!books.contains(line->Code.toLower()))
+            continue;
         line->SetOriginPrice(line->CostPrice);
         line->SetCJPrice(line->OriginPrice());
-        line->QMAmount = book;
-        line->AmountExec = book;
+        lines.append(line);
+    }
+    grid.SetRows(grid.FixedRows());
+    for (const clsMtlPtr &line : lines) {
         const int row = grid.Rows();
         grid.SetRows(row + 1);
+        const double book = books.value(line->Code.toLower());
+        line->AmountExec = book;
+        line->SetAmount(0);
         UpdateMtlToGrid(grid, line, row, true);
-        grid.SetTextMatrix(row, colBook, Vb::NumToText(book));
-        grid.SetTextMatrix(row, colCounted, Vb::NumToText(Vb::Val(grid.TextMatrix(row, colBook))));
+        SetStockTakeBook(grid, row, line, book);
     }
     return true;
 }

@@ -261,13 +261,16 @@ private slots:
         QCOMPARE(Cell(g, 2, "AmountExec"), QStringLiteral("4"));
         QCOMPARE(Cell(g, 2, "Amount"), QStringLiteral("0"));
         QCOMPARE(g.RowObject<clsMtl>(1)->Amount(), 0.0);
-        QCOMPARE(g.RowObject<clsMtl>(1)->QMAmount, 0.0);
+        // The line holds its book: counted - difference, as its columns show it.
+        QCOMPARE(g.RowObject<clsMtl>(1)->QMAmount, 10.0);
+        QCOMPARE(g.RowObject<clsMtl>(1)->AmountExec, 10.0);
+        // The stock rows were recounted under their claim, a missing one added.
         QString gg;
         int rows = 0;
         QCOMPARE(stockOf(db, kCK, "G1", &rows, &gg), 10.0);
-        QCOMPARE(gg, QStringLiteral("0"));
-        stockOf(db, kCK, "G2", &rows);
-        QCOMPARE(rows, 0);
+        QCOMPARE(gg, QStringLiteral("1"));
+        QCOMPARE(stockOf(db, kCK, "G2", &rows), 4.0);
+        QCOMPARE(rows, 1);
 
         FlexGrid bare;
         MakeGrid(bare, {"Code"}, 1, 1);

@@ -3,6 +3,8 @@
 // storing of column widths.
 
 #include "FlexGrid.h"
+#include "PdfText.h"
+#include "ReportSheet.h"
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
@@ -337,6 +339,17 @@ private slots:
         QTest::newRow("date") << 7 << "yyyy-mm-dd" << "2024-01-05 10:20:00" << "2024-01-05";
         QTest::newRow("text") << 8 << "0.00" << "12" << "12";
         QTest::newRow("no format") << 5 << "" << "1.5" << "1.5";
+        // A price stored at more decimals than shown rounds half to the even digit on the
+        // decimal value, as the amount beside it was rounded.
+        QTest::newRow("tie down to even") << 5 << "0.00" << "2.665" << "2.66";
+        QTest::newRow("tie up to even") << 5 << "0.00" << "2.675" << "2.68";
+        QTest::newRow("member's price") << 5 << "0.00" << "15.165" << "15.16";
+        QTest::newRow("no tie") << 5 << "0.00" << "2.6651" << "2.67";
+        QTest::newRow("negative tie down") << 5 << "0.00" << "-2.665" << "-2.66";
+        QTest::newRow("negative tie up") << 5 << "0.00" << "-2.675" << "-2.68";
+        QTest::newRow("grouped tie") << 5 << "#,##0.00" << "1234.565" << "1,234.56";
+        QTest::newRow("negative to nothing") << 5 << "0.00" << "-0.005" << "0.00";
+        QTest::newRow("whole tie") << 5 << "0" << "2.5" << "2";
     }
     void cellFormats()
     {
@@ -350,6 +363,51 @@ private slots:
         g.SetColFormat(1, format);
         g.SetTextMatrix(1, 1, text);
         QCOMPARE(g.DisplayText(1, 1), shown);
+    }
+
+    // The printed grid says what the screen shows: a price and its amount beside it, each
+    // rounded half to even, on the page as in the cells.
+    void pricesPrintAsShown()
+    {
+        InstallGridFormatter();
+        FlexGrid g;
+        g.SetCols(3);
+        g.SetFixedRows(1);
+        g.SetFixedCols(0);
+        g.SetColKey(0, QStringLiteral("CLName"));
+        g.SetColKey(1, QStringLiteral("CJPrice"));
+        g.SetColKey(2, QStringLiteral("SumP"));
+        for (int c = 1; c < 3; ++c) {
+            g.SetColDataType(c, 5);
+            g.SetColFormat(c, QStringLiteral("0.00"));
+            g.SetColWidth(c, 1500);
+        }
+        g.SetColWidth(0, 1500);
+        const QStringList head{QStringLiteral("名称"), QStringLiteral("成交价"), QStringLiteral("金额")};
+        const QList<QStringList> rows{{QStringLiteral("可乐"), QStringLiteral("2.665"), QStringLiteral("2.66")},
+                                      {QStringLiteral("毛巾"), QStringLiteral("2.675"), QStringLiteral("2.68")},
+                                      {QStringLiteral("会员茶"), QStringLiteral("15.165"), QStringLiteral("15.16")},
+                                      {QStringLiteral("退水"), QStringLiteral("-2.665"), QStringLiteral("-2.66")}};
+        g.SetRows(1 + int(rows.size()));
+        for (int c = 0; c < 3; ++c)
+            g.SetTextMatrix(0, c, head.at(c));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 3; ++c)
+                g.SetTextMatrix(r + 1, c, rows.at(r).at(c));
+        QCOMPARE(g.DisplayText(1, 1), QStringLiteral("2.66"));
+        QCOMPARE(g.DisplayText(3, 1), QStringLiteral("15.16"));
+
+        ReportSheet sheet;
+        QVERIFY(sheet.BuildFromGrid(&g, QStringLiteral("消费明细"), ReportParams()));
+        QString why;
+        const QStringList pages = PdfText::PrintedPages(sheet, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        const QString page = pages.join(QString());
+        for (const char *line : {"可乐 +2.66 +2.66", "毛巾 +2.68 +2.68", "会员茶 +15.16 +15.16", "退水 +-2.66 +-2.66"}) {
+            const QRegularExpression shown(QStringLiteral("(^|\\n)\\s*") + QString::fromUtf8(line) + QStringLiteral("\\s*(\\n|$)"));
+            QVERIFY2(shown.match(page).hasMatch(), qPrintable(QString::fromUtf8(line) + QStringLiteral(" in:\n") + page));
+        }
+        QVERIFY2(!page.contains(QStringLiteral("2.67")) && !page.contains(QStringLiteral("15.17")), qPrintable(page));
     }
 
     void saveWidths()

@@ -141,6 +141,43 @@ private slots:
         QVERIFY2(CrossReferencesHold(path), "the file's cross-reference table does not find its objects");
     }
 
+    // A price field and a computed amount printed at two decimals round half to the even
+    // digit on the decimal value, as money rounds: the paper shows what the grid shows.
+    void pricesPrintRoundedToEven_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tie down") << 2.665 << QStringLiteral("2.66");
+        QTest::newRow("tie up") << 2.675 << QStringLiteral("2.68");
+        QTest::newRow("member's price") << 15.165 << QStringLiteral("15.16");
+        QTest::newRow("negative tie down") << -2.665 << QStringLiteral("-2.66");
+        QTest::newRow("negative tie up") << -2.675 << QStringLiteral("-2.68");
+        QTest::newRow("eighth") << 0.125 << QStringLiteral("0.12");
+        QTest::newRow("no tie") << 2.6651 << QStringLiteral("2.67");
+    }
+    void pricesPrintRoundedToEven()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, shown);
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("{detail.CJPrice}"));
+        s.CellRef(1, 1).decimals = 2;
+        s.SetText(1, 2, QStringLiteral("={detail.CJPrice}*{detail.Amount}"));
+        s.CellRef(1, 2).decimals = 2;
+        s.SetColWidth(1, 200);
+        s.SetColWidth(2, 200);
+        ReportTable t;
+        t.fields = {QStringLiteral("CJPrice"), QStringLiteral("Amount")};
+        t.rows.append({price, 1});
+        QVERIFY(s.Fill(nullptr, &t, ReportParams()));
+        QCOMPARE(s.Text(1, 1), shown);
+        QCOMPARE(s.Text(1, 2), shown);
+        QString why;
+        const QStringList pages = PdfText::PrintedPages(s, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        QCOMPARE(pages.first().simplified(), shown + QLatin1Char(' ') + shown);
+    }
+
     // The text layer's mend rewrites a map's single codes, arrays and runs (a run written out
     // when one of its codes changes, longer than before), and every offset after it follows.
     void textLayerMendKeepsTheFileWhole()

@@ -298,7 +298,9 @@ private slots:
     }
 
     // The stocktake fill: one line per goods of the warehouse with its book stock now (later
-    // lines not counted, other warehouses not either), counted = book, quantity 0.
+    // lines not counted, other warehouses not either), counted = book, quantity 0. A goods is
+    // one line whatever its lines carried (A's 500ml receipt and the desk's sales count
+    // together, as its stock row counts them).
     void stocktake_data() { TestDb::AddKinds(); }
     void stocktake()
     {
@@ -314,14 +316,14 @@ private slots:
         g.SetTextMatrix(1, 1, QStringLiteral("old"));
         QString err;
         QVERIFY2(AnlyPDCKCJB(g, QStringLiteral("主仓"), &err), qPrintable(err));
-        // By group: C has no master row and comes first. A/ by 02-19 12:00:
-        // 10+5-3+1-2 and 2 served on 02-18 = 9 (the transfer of 02-20 not yet).
-        QCOMPARE(RptTest::Column(g, 1), QStringList({"C", "A", "A", "B"}));
-        QCOMPARE(RptTest::Column(g, 3), QStringList({"", "", "500ml", ""}));
-        QCOMPARE(RptTest::Column(g, 4), QStringList({"0", "9", "7", "6"}));
+        // By group: C has no master row and comes first. A by 02-19 12:00: 10+5-3+1-2, 2
+        // served on 02-18 and 7 of 500ml = 16 (the transfer of 02-20 and the receipt of 03-01
+        // not yet).
+        QCOMPARE(RptTest::Column(g, 1), QStringList({"C", "A", "B"}));
+        QCOMPARE(RptTest::Column(g, 4), QStringList({"0", "16", "6"}));
         QCOMPARE(RptTest::Column(g, 5), RptTest::Column(g, 4));
-        QCOMPARE(RptTest::Column(g, 6), QStringList({"0", "0", "0", "0"}));
-        QCOMPARE(Vb::Val(g.TextMatrix(4, 7)), 10.0);  // B at its cost price
+        QCOMPARE(RptTest::Column(g, 6), QStringList({"0", "0", "0"}));
+        QCOMPARE(Vb::Val(g.TextMatrix(3, 7)), 10.0);  // B at its cost price
 
         // A grid without the book and counted columns keeps its lines.
         FlexGrid bare;
