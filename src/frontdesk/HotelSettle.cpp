@@ -18,6 +18,7 @@
 #include "mdlHotelCheck.h"
 #include "mdlOrderPrint.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
 #include "mdlShift.h"
 
 #include <algorithm>
@@ -28,6 +29,9 @@
 namespace
 {
 constexpr int kSettleCommand = 1166;
+// The change (修改) of the settlement: what it charges may be lowered (a typed discount, a
+// bill settled free or returned).
+constexpr int kDiscountOper = 3;
 
 QString MoneyText(double v)
 {
@@ -65,7 +69,9 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     const ComboItems modes = CmbListFor(QStringLiteral("skmode")).items;
     if (!modes.isEmpty())
         m_work.SKMode = modes.first().text;
-    const QString depositMode = m_prep.Deposit > 0 ? DepositsMode(db, m_prep.Bills) : QString();
+    // A settlement done again lists no open bills: its deposits are those it stored.
+    const double deposit = m_prep.DepositKnown ? m_prep.Deposit : m_work.YJMoney;
+    const QString depositMode = deposit > 0 ? DepositsMode(db, m_prep.Bills) : QString();
     if (!depositMode.isEmpty() &&
         std::any_of(modes.cbegin(), modes.cend(), [&](const ComboItem &m) { return m.text == depositMode; }))
         m_work.SKMode = depositMode;
@@ -147,15 +153,25 @@ void HotelSettle::takeKindAmounts()
     SKMode = m_work.SKMode;
 }
 
-void HotelSettle::SetKind(int kind, bool on)
+bool HotelSettle::FreeOrReturnDenied()
+{
+    return CheckRightDenied(kSettleCommand, kDiscountOper);
+}
+
+bool HotelSettle::SetKind(int kind, bool on)
 {
     if (!m_kinds)
-        return;
+        return false;
+    // Settling a bill as free or returning it gives away all it charged: the settlement's
+    // discount right, asked before anything changes.
+    if (on && (kind == clsPayKinds::MF || kind == clsPayKinds::TD) && FreeOrReturnDenied())
+        return false;
     if (kind == clsPayKinds::GZ)
         m_gzByMode = false;
     m_work.SKMode = SKMode;
     m_kinds->SetTick(kind, on);
     takeKindAmounts();
+    return true;
 }
 
 bool HotelSettle::IsOnAccountMode(const QString &mode)
@@ -296,6 +312,11 @@ bool HotelSettle::Ok(DbAdo &db)
         Warn(QStringLiteral("该账单已经结账！"));
         return false;
     }
+    // Free or returned, by its box or by a payment mode named so: refused before any question.
+    if ((m_work.JSState == QStringLiteral("免费") || m_work.JSState == QStringLiteral("退单") ||
+         SKMode == QStringLiteral("免费")) &&
+        FreeOrReturnDenied())
+        return false;
     // Paid "on account" books what is due as owed, exactly as the on-account box; a bill
     // that may not go on account (one on account already, a settlement redone) is refused.
     if (IsOnAccountMode(SKMode) && m_work.JSState != QStringLiteral("挂账")) {

@@ -58,7 +58,9 @@ public:
     // The money the guest hands over; the change follows it.
     void SetPaidText(const QString &text);
     // A settlement-kind box or the on-account box changed: the shown amounts follow it.
-    void SetKind(int kind, bool on);
+    // Ticking 免费 or 退单 needs the change (修改) of 宾客结账, the settlement's discount
+    // right: without it the operator is told and nothing changes (false).
+    bool SetKind(int kind, bool on);
     void SetGZText(const QString &text);
     // The signed-bill OK: false (the cashier told, nothing taken) when the amount is no number.
     bool SignedOK(const QString &text);
@@ -90,7 +92,8 @@ public:
 
     // ---- OK ----
     // Stores the print-after-settle choice, runs the checks (questions and refusals through
-    // the message service) and writes the settlement. False: nothing was written, the
+    // the message service; a free or returned bill first of all needs the settlement's
+    // discount right) and writes the settlement. False: nothing was written, the
     // window's values are as they were typed, and the cashier has been told why.
     bool Ok(DbAdo &db);
     bool Settled() const { return m_settled; }
@@ -98,6 +101,8 @@ public:
     bool Stale() const { return m_stale; }
 
 private:
+    // The operator may not settle free nor return the bill: told so (true).
+    static bool FreeOrReturnDenied();
     void takeKindAmounts();
     void readBack(clsHotel &h) const;
     // The one payment mode the deposits of the bills were taken by; empty without deposits

@@ -354,6 +354,24 @@ bool ClaimSettledPayment(Settlement &s)
     return true;
 }
 
+// What another till did to the debt that this one could not claim: voided its settlement,
+// paid it, or changed it otherwise; the cashier is told which.
+QString WhyDebtNotClaimed(const Settlement &s)
+{
+    const QString debt = QStringLiteral("挂账单[") + s.board.BillCode + QStringLiteral("]");
+    RecordsetPtr rs = s.db.OpenRecordsetParams(
+        QStringLiteral("Select VoidFlag, JSState, GZPayCode From Hotel_SFB Where BillCode=?"), {s.board.BillCode});
+    if (!rs || rs->Eof())
+        return QStringLiteral("该") + debt + QStringLiteral("已被其他收银台删除，本次没有结账，请刷新后再试！");
+    if (Vb::CInt(rs->Fields(0).Value()) != 0 || rs->Fields(1).Text() == QStringLiteral("已作废"))
+        return QStringLiteral("该") + debt +
+               QStringLiteral("的结账已被其他收银台删除作废，不再欠款，本次没有结账，请刷新后再试！");
+    if (!rs->Fields(2).Text().isEmpty())
+        return QStringLiteral("该") + debt + QStringLiteral("已被其他收银台结账（收款单号") + rs->Fields(2).Text() +
+               QStringLiteral("），本次没有结账，请刷新后再试！");
+    return QStringLiteral("该") + debt + QStringLiteral("已被其他收银台更改，本次没有结账，请刷新后再试！");
+}
+
 // The first write, a conditional update: the guest bills still being consumed, the payment
 // still on account, or the settled payment not voided meanwhile.
 bool ClaimBill(Settlement &s)
@@ -369,7 +387,7 @@ bool ClaimBill(Settlement &s)
                                {s.work.BillCode, s.board.BillCode}))
         return s.FailDb();
     if (s.db.RowsAffected() < 1)
-        return s.Fail(QStringLiteral("该挂账单已被其他收银台结账，请刷新后再试！"));
+        return s.Fail(WhyDebtNotClaimed(s));
     return true;
 }
 
@@ -462,8 +480,9 @@ bool WritePayment(Settlement &s)
     work.BillDate = s.now;
     // A deposit above the bill leaves the chosen mode nothing to take: what goes back goes
     // the way the deposits came (a card deposit to the card), and from the drawer when they
-    // came in cash or by several modes.
-    if (s.wasOpen && work.JSState == kSettled && work.SSMoney() < 0) {
+    // came in cash or by several modes. The same for a settlement done again, which gives
+    // back the same money as the one it replaces.
+    if (work.JSState == kSettled && work.SSMoney() < 0) {
         const QString back = DepositsMode(s.db, s.prep.Bills);
         work.SKMode = back.isEmpty() ? CashMode() : back;
     }

@@ -64,9 +64,11 @@ int SettledPlaceState();
 // opened for. work.JSState becomes "已结账" when empty, work.ID the payment row's ID. On
 // account, debtor (the guest or a party) is who owes: the payment row's Customer, the guest's
 // own name when empty; the guest bills keep the guest. The payment is a new row under its own
-// code (work.BillCode becomes the code stored). The open bills' lines and deposits are read
-// again inside the transaction: when another till changed them since the window listed them
-// nothing is written and *stale is set (the window lists them again).
+// code (work.BillCode becomes the code stored). Money given back (deposits above what is
+// due) is stored under the deposits' one mode (DepositsMode), else as cash, whatever mode was
+// chosen, on a first settlement and on one done again alike. The open bills' lines and
+// deposits are read again inside the transaction: when another till changed them since the
+// window listed them nothing is written and *stale is set (the window lists them again).
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep,
                  const QString &billMan, QString *error = nullptr, const QString &debtor = QString(),
                  bool *stale = nullptr);

@@ -165,12 +165,17 @@ bool LoadTakings(DbAdo &db, const QString &dept, const QDateTime &begin, const Q
     // its payment and deposits nor what the void gave back). A returned bill ("退单") counts
     // nowhere. Each count covers what its figures add up: the live payment rows their list
     // and charged totals, the live rows that took money in or gave it back (a settlement that
-    // collected or returned some, a deposit or its refund, a top-up) the money taken.
+    // collected or returned some, a deposit or its refund, a top-up) the money taken. A debt
+    // paid later is one payment: the settlement that put it on account counts among the bills
+    // settled, the receipt that paid it (named by that settlement's GZPayCode, charging
+    // nothing) only among the rows that took money.
     const QString live = QStringLiteral("Coalesce(VoidFlag,0)=0");
     auto ofLive = [&](const QString &value) {
         return QStringLiteral("Sum(Case When ") + live + QStringLiteral(" Then ") + value + QStringLiteral(" Else 0 End)");
     };
-    QString sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), ") + ofLive(QStringLiteral("1")) + QStringLiteral(", ") +
+    const QString billSettled = QStringLiteral(
+        "Case When BillCode In (Select D.GZPayCode From Hotel_SFB D Where D.GZPayCode Is Not Null) Then 0 Else 1 End");
+    QString sql = WithDept(QStringLiteral("Select Coalesce(SKMode,''), ") + ofLive(billSettled) + QStringLiteral(", ") +
                                ofLive(QStringLiteral("Case When Coalesce(SSMoney,0)<>0 Then 1 Else 0 End")) + QStringLiteral(", ") +
                                ofLive(HotelPaidOnceSql(QStringLiteral("TotalSumHK"))) + QStringLiteral(", ") +
                                ofLive(HotelPaidOnceSql(QStringLiteral("TotalPrice"))) +

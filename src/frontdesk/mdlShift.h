@@ -25,7 +25,9 @@ class DbAdo;
 struct TakingsRow
 {
     QString mode;              // payment mode; an empty one is cash
-    int payments = 0;          // the live payment rows of the settlements (none voided)
+    int payments = 0;          // the live payment rows of the settlements (none voided); the
+                               // receipt of a debt is not one: its bill counts where it went
+                               // on account
     double listTotal = 0;      // their list totals (TotalSumHK)
     double charged = 0;        // their charged totals (TotalPrice)
     int receipts = 0;          // the live rows that took money in or gave it back: settlements

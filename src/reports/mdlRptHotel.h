@@ -26,7 +26,8 @@ bool AnlyHotel(RptArgs &a, QString *error = nullptr);
 // Rankings (grid type 2147): items sold on the bills settled in the period and the payment
 // modes of the period with their "合计" row; the grid shows the payment modes. A mode's row
 // holds the bills settled by it (the number of payment rows, their list value, discount and
-// charged value: the count covers the rows the sums add up, deposits are none) and the money
+// charged value: the count covers the rows the sums add up, deposits are none, and a debt paid
+// later counts once, where it was put on account, not again with its receipt) and the money
 // it took at the desk (deposits, settlements, members' top-ups; their sum is its takings, 0
 // for the stored value, on account and free) and left owing on account, so that the cash row
 // equals the drawer and a card's row its terminal. The condition limits the settlements.

@@ -31,7 +31,9 @@
 #include "mdlHotelWrite.h"
 #include "mdlICCard.h"
 #include "mdlReg.h"
+#include "mdlRights.h"
 #include "mdlSoftParm.h"
+#include "../security/RightsFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -378,6 +381,68 @@ private slots:
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 180.0);
         QCOMPARE(Scalar(db, "Select Sum(SumP) From Hotel_XFMX").toDouble(), 180.0);
+    }
+
+    // Settling a bill as free (免费) or returning it (退单) lowers what it charges to nothing:
+    // the settlement's discount right, the change (修改) of 宾客结账. A cashier of the
+    // shipped group 收银员 is refused as the box is ticked, before anything else, and
+    // nothing changes; the administrator settles it so.
+    void freeAndReturnNeedTheDiscountRight_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("cashier");
+        for (int k : {0, 1})
+            for (int box : {int(clsPayKinds::MF), int(clsPayKinds::TD)})
+                for (bool cashier : {true, false})
+                    QTest::addRow("%s %s %s", k == 0 ? "sqlite" : "postgres", box == clsPayKinds::MF ? "free" : "returned",
+                                  cashier ? "cashier" : "administrator")
+                        << k << box << cashier;
+    }
+    void freeAndReturnNeedTheDiscountRight()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, box);
+        QFETCH(bool, cashier);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(OpenRoomThroughTheWindow(db));
+        if (cashier)
+            QVERIFY(RightsFixture::LoginShippedCashier(db, QStringLiteral("小刘")) > 0);
+        else
+            RightsFixture::Login(2, QStringLiteral("Admin"));
+        const auto forget = qScopeGuard([] { gPermDict.clear(); });
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        auto *pane = settle.w->findChild<HotelSettlePane *>();
+        QVERIFY(pane);
+        ControlItem *remark = settle.w->Header().Items().GetItem("Remark");
+        QVERIFY(remark);
+        remark->SetText(QStringLiteral("客人投诉"));
+        const QString due = pane->Logic().SSText();
+        msg.Clear();
+        pane->KindBox(box)->click();
+        if (cashier) {
+            QCOMPARE(msg.calls.size(), 1);
+            QCOMPARE(msg.LastText(), RightDeniedText(1166, 3));
+            QVERIFY(!pane->KindBox(box)->isChecked());
+            QVERIFY(!pane->KindBox(clsPayKinds::TYJ)->isChecked());
+            QVERIFY(pane->Logic().Work().JSState.isEmpty());
+            QCOMPARE(pane->Logic().SSText(), due);
+            QVERIFY(NothingWritten(db));
+            return;
+        }
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QVERIFY(pane->KindBox(box)->isChecked());
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        const QString state = box == clsPayKinds::MF ? QStringLiteral("免费") : QStringLiteral("退单");
+        QCOMPARE(Scalar(db, "Select JSState From Hotel_SFB").toString(), state);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), 0.0);
+        QCOMPARE(Count(db, "Select State From Hotel Where Code='101'"), 0);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_XFMX"), box == clsPayKinds::MF ? 1 : 0);
     }
 
     // Through the bill window: a room opened with 1162 is settled with 1166; the settle

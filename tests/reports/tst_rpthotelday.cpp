@@ -4,7 +4,7 @@
 // of that day then agree to the cent with the bill and payment rows the day wrote. With one
 // room's settlement voided later that day, that stay counts nowhere and its money cancels out.
 // With the stay put on account paid later that day, its money counts once: in the rankings
-// as in the handover and in the member's consumption. A bank-card deposit and a member's
+// (and in their count of payments) as in the handover and in the member's consumption. A bank-card deposit and a member's
 // cash top-up are money taken: the rankings' cash row is the drawer as the handover counts
 // it, the card's row the terminal, also when the voided stay had a cash deposit.
 
@@ -256,10 +256,13 @@ private slots:
         const double lines = Money(db, "Select Sum(SumP) From Hotel_XFMX");
         QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumPrice"), lines);
         // The payment rows those sums add up: the settlements of the stays and of the hand tag
-        // (a voided one and its reversal none), and the later payment; deposits and top-ups are
-        // money taken, not payments.
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1 + (paidLater ? 1 : 0)));
-        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), Money(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0"));
+        // (a voided one and its reversal none); the stay paid later is one payment, counted
+        // where it went on account, not again with its receipt; deposits and top-ups are money
+        // taken, not payments.
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"), double(stays + 1));
+        QCOMPARE(Total(db, "Anly_Hotel_PHB_O", "SumCount"),
+                 Money(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0 And BillCode Not In "
+                           "(Select GZPayCode From Hotel_SFB Where GZPayCode Is Not Null)"));
         if (!paidLater) {
             QCOMPARE(lines, Money(db, "Select Sum(TotalPrice) From Hotel_SFB"));
             // A payment without a mode is cash.
