@@ -18,6 +18,8 @@
 #include "OrderGridEvents.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
+#include "OrderWindow.h"
+#include "Recordset.h"
 #include "SqlDialect.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -478,8 +480,18 @@ void HotelOrderMode::Tick(dlgOrder &window)
 
 void HotelOrderMode::MemberChosen(const QString &code)
 {
-    if (Command() == 1166 && mWindow && gHotelSettleHooks().member)
-        gHotelSettleHooks().member(*this, *mWindow, code);
+    if (Command() == 1166) {
+        if (mWindow && gHotelSettleHooks().member)
+            gHotelSettleHooks().member(*this, *mWindow, code);
+        return;
+    }
+    // The card's discount is the member's as stored (his grade's), read again here: what the
+    // place holds may have been typed before the card came.
+    mCard.reset();
+    RecordsetPtr rs = Db().OpenRecordsetParams(QStringLiteral("Select Code, YHAgio From Member Where Code = ?"), {code});
+    double agio = 0;
+    if (rs && !rs->Eof() && OrderWindow::ParseDiscount(Vb::CStr(rs->Value(QStringLiteral("YHAgio"))), agio))
+        mCard = CardDiscount{Vb::CStr(rs->Value(QStringLiteral("Code"))), agio};
 }
 
 QWidget *LineArea(dlgOrder &window)

@@ -112,6 +112,9 @@ private:
     QList<HotelPlaceRow> placeRows() const;
     // False (the cashier told) when a place is given a discount the operator may not give.
     bool discountAllowed() const;
+    // True when the work place's discount is the grade discount of the member whose card the
+    // window took, and the place's guest is still that member.
+    bool isCardDiscount(double agio) const;
     static constexpr int kRightSettle = 1166;
     QList<clsMtlPtr> lines() const;
     void takeLineTotals();
@@ -137,6 +140,14 @@ private:
     std::optional<int> mLoadedVersion;
     bool mSavedNew = false;        // a new take-away or expense was written by this window
     bool mDeleteOldLines = false;  // room change: the cashier's answer, asked before the write
+    // The member whose card the window took (typed or picked) and his grade discount: it comes
+    // with the card, under the cashier's own rights, not as a discount given by hand.
+    struct CardDiscount {
+        QString Member;
+        double Agio = 1;
+    };
+    std::optional<CardDiscount> mCard;
+    int mSplitHead = 0;  // split: the ID of the bill's main place, as the list was loaded
 };
 
 // The window's line-grid area: the line grid with the panes beside it (null without a line

@@ -162,13 +162,20 @@ void HotelOrderMode::FillLeftList(FlexGrid &left)
         return;
     }
     // Merging offers the other occupied main places with the places linked to them; splitting
-    // only the merged bills (main places with linked places).
+    // only this bill's own places: its main place with the places merged into it, nothing
+    // when it was never merged (another bill's places are not this bill's to split).
     const QString source = checkedName(mType.TableGroupEx);
     if (mView.LeftList == HotelModeView::Left::None || source.isEmpty())
         return;
     QString parents = QStringLiteral("Select * From ") + source + QStringLiteral(" Where State=1 And ParentID=0");
     if (mView.LeftList == HotelModeView::Left::Merge)
         parents += QStringLiteral(" And Code<>") + SqlText(mBoard->Code);
+    else {
+        // The links as stored now, not as the board last loaded them.
+        const clsHotelPtr stored = GetHotelByCode(Db(), mBoard->Code, source, QStringLiteral("Code"));
+        mSplitHead = !stored ? 0 : stored->ParentID != 0 ? stored->ParentID : stored->ID;
+        parents += QStringLiteral(" And ID=") + QString::number(mSplitHead);
+    }
     parents += QStringLiteral(" Order By ObjID,OrderNo ");
     LoadGridIndexEx(left, Db(), parents, QStringLiteral("Select * From ") + source, QStringLiteral("ParentID"),
                     QStringLiteral("ID"), false);

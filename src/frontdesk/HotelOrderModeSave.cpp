@@ -70,7 +70,7 @@ bool HotelOrderMode::writeCommand(QString *error)
     case 1167:
         return HotelMerge(db, work, PageCodes(), mView.PlaceTable, error);
     case 1168:
-        return HotelSplit(db, PageCodes(), mView.PlaceTable, error);
+        return HotelSplit(db, PageCodes(), mView.PlaceTable, error, mSplitHead);
     case 1171: {
         RoomChange change;
         change.BillMan = mEnv.Operator;
@@ -114,12 +114,21 @@ bool HotelOrderMode::discountAllowed() const
     for (const HotelPlaceRow &row : placeRows()) {
         const clsHotelPtr stored = GetHotelByCode(Db(), row.Code, mType.TableGroupEx, QStringLiteral("Code"));
         const double own = stored && stored->Agio != 0 ? stored->Agio : 1;
+        // A member's card brings his grade's discount to the place he takes.
+        if (row.Code == mWork->Code && isCardDiscount(row.Agio))
+            continue;
         if (row.Agio < own - 1e-9) {
             CheckRightDenied(kRightSettle, 3);
             return false;
         }
     }
     return true;
+}
+
+bool HotelOrderMode::isCardDiscount(double agio) const
+{
+    return mCard && mWork && mWork->CustomerCode.compare(mCard->Member, Qt::CaseInsensitive) == 0 &&
+           qAbs(agio - mCard->Agio) < 1e-9;
 }
 
 bool HotelOrderMode::SaveOrderEx()

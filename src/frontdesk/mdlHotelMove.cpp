@@ -11,7 +11,6 @@
 #include "mdlHotel.h"
 #include "mdlHotelWrite.h"
 
-#include <functional>
 
 namespace
 {
@@ -29,35 +28,6 @@ bool Table(const QString &name, std::optional<SqlName> &t, QString *error)
 {
     t = SqlName::Make(name);
     return t ? true : Fail(QStringLiteral("位置表名无效：") + name, error);
-}
-}
-
-namespace
-{
-// Sets the parent link of each listed place that is still occupied; parentOf gives the link
-// of a code (0 and empty: none).
-bool Relink(DbAdo &db, const QString &placeTable, const QStringList &codes,
-            const std::function<std::pair<int, QString>(const QString &)> &parentOf, const QString &refusal,
-            QString *error)
-{
-    std::optional<SqlName> t;
-    if (!Table(placeTable, t, error))
-        return false;
-    DbTransaction tx(db);
-    if (!tx.IsActive())
-        return Fail(db.LastError(), error);
-    for (const QString &code : codes) {
-        const auto [id, parent] = parentOf(code);
-        if (!db.ExecuteSqlParams(QStringLiteral("Update ") + t->text() +
-                                     QStringLiteral(" Set ParentID=?, ParentCode=? Where Code=? And State=1"),
-                                 {id, parent.isEmpty() ? QVariant() : QVariant(parent), code}))
-            return Fail(db.LastError(), error);
-        if (db.RowsAffected() != 1)
-            return Fail(code + refusal, error);
-    }
-    if (!tx.Commit())
-        return Fail(db.LastError(), error);
-    return true;
 }
 }
 
@@ -97,11 +67,31 @@ bool HotelMerge(DbAdo &db, const clsHotel &main, const QStringList &codes, const
     return true;
 }
 
-bool HotelSplit(DbAdo &db, const QStringList &codes, const QString &placeTable, QString *error)
+bool HotelSplit(DbAdo &db, const QStringList &codes, const QString &placeTable, QString *error, int head)
 {
-    return Relink(
-        db, placeTable, codes, [](const QString &) { return std::pair<int, QString>(0, QString()); },
-        QStringLiteral("已结账或已不是消费状态，不能拆分，请刷新后再试！"), error);
+    std::optional<SqlName> t;
+    if (!Table(placeTable, t, error))
+        return false;
+    DbTransaction tx(db);
+    if (!tx.IsActive())
+        return Fail(db.LastError(), error);
+    // The claim of each place: still occupied and, with the bill's main place given, still one
+    // of that bill's places (another till may have split or settled it meanwhile).
+    QString sql = QStringLiteral("Update ") + t->text() + QStringLiteral(" Set ParentID=0, ParentCode=NULL Where Code=? And State=1");
+    if (head > 0)
+        sql += QStringLiteral(" And (ParentID=? Or ID=?)");
+    for (const QString &code : codes) {
+        QVariantList values{code};
+        if (head > 0)
+            values << head << head;
+        if (!db.ExecuteSqlParams(sql, values))
+            return Fail(db.LastError(), error);
+        if (db.RowsAffected() != 1)
+            return Fail(code + QStringLiteral("已结账、已不是消费状态或已不在本单中，不能拆分，请刷新后再试！"), error);
+    }
+    if (!tx.Commit())
+        return Fail(db.LastError(), error);
+    return true;
 }
 
 bool HotelChangeRoom(DbAdo &db, const clsHotel &oldPlace, clsHotel &newPlace, const RoomChange &opt, QString *error)

@@ -15,9 +15,10 @@ class DbAdo;
 // settled together afterwards. Every listed place must still be occupied.
 bool HotelMerge(DbAdo &db, const clsHotel &main, const QStringList &codes,
                 const QString &placeTable = QStringLiteral("Hotel"), QString *error = nullptr);
-// Makes the listed occupied places independent again; they keep their own bills.
+// Makes the listed occupied places independent again; they keep their own bills. With head
+// (the ID of the bill's main place) only that bill's places are split.
 bool HotelSplit(DbAdo &db, const QStringList &codes, const QString &placeTable = QStringLiteral("Hotel"),
-                QString *error = nullptr);
+                QString *error = nullptr, int head = 0);
 
 struct RoomChange
 {

@@ -70,6 +70,9 @@ private slots:
         QCOMPARE(Scalar(db, "Select ParentID From Hotel Where Code='102'").toInt(), 0);
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where Code='201'").toString(), QStringLiteral("101"));
+        // A split for another bill's main place leaves the place in its bill.
+        QVERIFY(!HotelSplit(db, {"201"}, "Hotel", &error, Place(db, "102").ID));
+        QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where Code='201'").toString(), QStringLiteral("101"));
         QVERIFY(!HotelMerge(db, a, {"101"}, "Hotel; Drop", &error));
 
         // A group merged into another brings its own merged places along.

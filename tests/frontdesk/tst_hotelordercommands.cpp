@@ -460,6 +460,44 @@ private slots:
         QCOMPARE(b->Fields(3).Value().toDouble(), price);
     }
 
+    // Splitting lists the bill's own places only: a bill never merged lists none (and OK asks
+    // for a place), while another bill is merged; a place merged into a bill lists that
+    // bill's places. A place another till split off meanwhile is not split again.
+    void splitListsOwnPlaces_data() { TestDb::AddKinds(); }
+    void splitListsOwnPlaces()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        for (const char *code : {"101", "102", "201", "202"})
+            OpenPlace(db, code);
+        QString error;
+        QVERIFY2(HotelMerge(db, Place(db, "101"), {"102", "202"}, QStringLiteral("Hotel"), &error), qPrintable(error));
+        {
+            ModeWindow m;
+            QVERIFY(m.Open(StoredPlace(db, "201"), 1168));
+            QCOMPARE(ListedCodes(m.w->NavPane()->LeftList()), QStringList());
+            msgs.Clear();
+            m.w->Button("OK");
+            QVERIFY(m.w->isVisible());
+            QCOMPARE(msgs.LastText(), QStringLiteral("请选择要拆分的房间！"));
+        }
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "202"), 1168));
+        FlexGrid &left = m.w->NavPane()->LeftList();
+        QCOMPARE(ListedCodes(left), QStringList({"101", "102", "202"}));
+        MoveRows(left, m.w->NavPane(), 0, {"102", "202"});
+        // Another till splits 102 off before OK: nothing of this split is written.
+        QVERIFY2(HotelSplit(db, {"102"}, QStringLiteral("Hotel"), &error), qPrintable(error));
+        QVERIFY2(HotelMerge(db, Place(db, "201"), {"102"}, QStringLiteral("Hotel"), &error), qPrintable(error));
+        msgs.Clear();
+        m.w->Button("OK");
+        QVERIFY(m.w->isVisible());
+        QVERIFY2(msgs.LastText().startsWith(QStringLiteral("102")), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where Code='102'").toString(), QStringLiteral("201"));
+        QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where Code='202'").toString(), QStringLiteral("101"));
+    }
+
     // Reserving a free place, editing a hand tag's guest data, splitting a merged bill and an
     // expense, each confirmed in its window.
     void otherCommands_data() { TestDb::AddKinds(); }

@@ -42,8 +42,8 @@ inline void layOut(DbAdo &db, const QString &sources, const char *commit)
     QCOMPARE(ColumnTexts(db, kGroupOf), QStringList());
 }
 
-// An operator added to the group has its rights: the front desk, but neither the discounts
-// nor voiding a settlement.
+// An operator added to the group has its rights: the front desk, but neither the discounts,
+// voiding a settlement nor deleting an open bill.
 inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
 {
     const QStringList group = ColumnTexts(db, kGroupOf);
@@ -57,6 +57,8 @@ inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
     QVERIFY(IsPermDenied(1164, 3));  // the line discount
     QVERIFY(IsPermDenied(1166, 3));  // the settlement's discount
     QVERIFY(IsPermDenied(1166, 4));  // voiding a settlement
+    QVERIFY(!IsPermDenied(1162, 3)); // the opening's guest data
+    QVERIFY(IsPermDenied(1162, 4));  // deleting an open bill
     QVERIFY(IsPermDenied(1253, 1));  // deleting a settled bill
     QVERIFY(HasOwnPermRow(1253, &db));
     for (int right : {1073, 1249, 1174, 1186})

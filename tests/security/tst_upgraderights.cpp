@@ -78,9 +78,9 @@ private slots:
         cashierHasTheShippedRights(db, QStringLiteral("小张"));
     }
 
-    // The group as the release that first shipped it gave it its rights (增加消费 and 宾客结账
-    // whole): a set of that release takes this version's rights, unless the owner changed
-    // the row, which stays.
+    // The group as the release that first shipped it gave it its rights (增加消费, 宾客结账 and
+    // 宾客开单 whole): a set of that release takes this version's rights, unless the owner
+    // changed the row, which stays.
     void groupAsAReleaseShippedItFollows_data()
     {
         QTest::addColumn<int>("kind");
@@ -90,6 +90,8 @@ private slots:
                 const char *e = k ? "postgres" : "sqlite";
                 QTest::newRow(qPrintable(QStringLiteral("%1 as shipped").arg(e))) << k << QString();
                 QTest::newRow(qPrintable(QStringLiteral("%1 owner's").arg(e))) << k << QStringLiteral("AAAXAAAXAX");
+                // The owner gave the group the deletion of an open bill back after all.
+                QTest::newRow(qPrintable(QStringLiteral("%1 owner's deletion").arg(e))) << k << QStringLiteral("AAAAAAXXAX");
             }
     }
     void groupAsAReleaseShippedItFollows()
@@ -98,18 +100,24 @@ private slots:
         QFETCH(QString, owners);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        QVERIFY(db.ExecuteSql("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=90001 And RoleID In (103, 105)"));
+        QVERIFY(db.ExecuteSql("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=90001 And RoleID In (101, 103, 105)"));
         // That release did not ship the right to delete a settled bill.
         QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where UserID=90001 And RoleID=170"));
         QVERIFY(db.ExecuteSqlParams("Delete From Sys_Shipped Where TableName='sys_permission' And RowKey=?",
                                     {QStringLiteral("90001") + QChar(0x1f) + QStringLiteral("170")}));
         if (!owners.isEmpty())
-            QVERIFY(db.ExecuteSqlParams("Update Sys_Permission Set PermString=? Where UserID=90001 And RoleID=103", {owners}));
+            QVERIFY(db.ExecuteSqlParams("Update Sys_Permission Set PermString=? Where UserID=90001 And RoleID In (101, 103)",
+                                        {owners}));
         QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
         QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Upgraded));
-        QCOMPARE(ColumnTexts(db, "Select PermString From Sys_Permission Where UserID=90001 And RoleID In (103, 105, 170) "
-                                 "Order By RoleID"),
-                 QStringList({owners.isEmpty() ? "AAXAAAAXAX" : owners, "AAXXAAAXAX", "XXXXXXXXXX"}));
+        QCOMPARE(ColumnTexts(db, "Select PermString From Sys_Permission Where UserID=90001 "
+                                 "And RoleID In (101, 103, 105, 170) Order By RoleID"),
+                 QStringList({owners.isEmpty() ? "AAAXAAAXAX" : owners, owners.isEmpty() ? "AAXAAAAXAX" : owners,
+                              "AAXXAAAXAX", "XXXXXXXXXX"}));
+        // A cashier added to the group afterwards holds what the group holds.
+        gSoftID = 27;
+        QVERIFY(LoginShippedCashier(db, QStringLiteral("小赵")) > 2);
+        QCOMPARE(IsPermDenied(1162, 4), owners != QStringLiteral("AAAAAAXXAX"));
     }
 
     // A set that an earlier run upgraded but left with the group's rights under the shipped

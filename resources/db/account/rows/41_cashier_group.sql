@@ -4,11 +4,12 @@
 -- group starts with exactly these rights. Its key lies far above the numbers operators get.
 -- Voids and discounts stay a manager's: the group may not change the prices of 增加消费 (修改,
 -- operation 3: the line and bill discount) nor of 宾客结账 (its discount and settling again),
--- nor void a settlement (删除, operation 4) or delete a settled bill (删除结账单).
+-- nor void a settlement (删除, operation 4), delete an open bill (删除 of 宾客开单: the box of
+-- 删除当前开单 asks for an operator who holds it) or delete a settled bill (删除结账单).
 INSERT INTO Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd, Grade, IsGroup) VALUES (90001, 0, 2, '收银员', '收银员', '', 1, 1);
 
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 100, 'AAAAAAAXAX');
-INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 101, 'AAAAAAAXAX');
+INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 101, 'AAAXAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 102, 'AAAAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 103, 'AAXAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 104, 'AAAAAAAXAX');

@@ -1,0 +1,244 @@
+// A cashier of the shipped group 收银员 at the board, through the windows its commands open: a
+// member's card (typed, or picked with the card field's "…") opens the member's bill at his
+// grade's discount under the cashier's own rights, while a discount typed by hand is refused
+// by the settlement's right before anything is written; deleting an open bill asks for an
+// operator who holds 删除 of 宾客开单, whoever types the name: the cashier's own name and a
+// fellow cashier's are refused, an administrator's deletes the bill and its lines.
+
+#include "../security/RightsFixture.h"
+#include "FrontdeskDay.h"
+#include "PasswordHash.h"
+#include "InputExController.h"
+#include "dlgHotelCmd.h"
+#include "mdlRights.h"
+
+#include <QPushButton>
+
+namespace
+{
+using namespace FdTest;
+
+const QDate kDay(2024, 3, 10);
+const char kRefused[] = "用户收银甲没有【宾客结账】的修改权限";
+
+// Closes the bill windows a test left open while its account set is still there.
+struct CloseBills {
+    ~CloseBills()
+    {
+        for (dlgOrder *w : Workspace::BillWindows())
+            delete w;
+    }
+};
+
+// The board with two cashiers of the shipped group, their passwords set; 收银甲 is logged in.
+void StartCashiers(Day &d)
+{
+    StartFrontDesk(d);
+    DbAdo &db = d.db;
+    const int second = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银乙"));
+    const int first = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银甲"));
+    QVERIFY(first > 0 && second > 0);
+    QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where ID=?", {HashPassword("1"), first}));
+    QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where ID=?", {HashPassword("2"), second}));
+    QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where Name='Admin'", {HashPassword("9")}));
+    gRun().OperatorName = gUserName;
+    d.board = std::make_unique<frmHotel>();
+    d.board->show();
+}
+
+// The "…" button of a header field.
+QPushButton *LookupButton(dlgOrder *w, const QString &field)
+{
+    ControlItems &items = w->Header().Items();
+    for (int i = 1; i <= items.Count(); ++i)
+        if (ControlItem *c = items.Item(i); c && c->cmdButton && c->FieldName.compare(field, Qt::CaseInsensitive) == 0)
+            return c->cmdButton;
+    return nullptr;
+}
+
+QString PlaceCell(dlgOrder *w, const char *key)
+{
+    const FlexGrid &g = w->LineGrid();
+    return g.TextMatrix(g.FixedRows(), g.ColIndex(QString::fromLatin1(key)));
+}
+
+void TypeInto(dlgOrder *w, const char *field, const QString &text)
+{
+    ControlItem *box = w->Header().Items().GetItem(QString::fromLatin1(field));
+    QVERIFY2(box && box->txtBox, field);
+    box->txtBox->setFocus();
+    box->txtBox->clear();
+    QTest::keyClicks(box->txtBox, text);
+    QTest::keyClick(box->txtBox, Qt::Key_Return);
+}
+
+// The member's card at the opening: typed into the card field, or picked from the member list
+// with the field's "…" button.
+void GiveCard(Day &d, dlgOrder *w, bool picked)
+{
+    if (!picked) {
+        TypeInto(w, "customercode", QStringLiteral("67890"));
+        return;
+    }
+    QPushButton *b = LookupButton(w, QStringLiteral("CustomerCode"));
+    QVERIFY(b);
+    int pickers = 0;
+    gFormServices().PickObjects = [&pickers](QWidget *host, int listType, int, const QString &) {
+        ++pickers;
+        if (auto *h = dynamic_cast<RecordPickHost *>(host); h && listType == 3)
+            h->SetControlText(QStringLiteral("67890"), QStringLiteral("会员乙"), 2);
+    };
+    b->click();
+    gFormServices().PickObjects = nullptr;
+    QCOMPARE(pickers, 1);
+    d.Shot(w, QStringLiteral("card-picked"));
+}
+}  // namespace
+
+class TestCashierDesk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+    void cleanup() { HotelDialogRunner() = nullptr; }
+
+    // The opening of room 101 (168 a day) for the gold member 会员乙 (grade discount 0.8):
+    // his card alone opens it at 134.40; a discount the cashier types, alone or over the
+    // card's, is refused by 宾客结账's right with nothing written, and the window stays.
+    void memberCardOpensTheBill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        for (int k : {0, 1})
+            for (const char *how : {"card typed", "card picked", "discount typed", "card then discount typed"})
+                QTest::addRow("%s %s", k ? "postgres" : "sqlite", how) << k << QString::fromLatin1(how);
+    }
+    void memberCardOpensTheBill()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        StartCashiers(d);
+        QVERIFY(!IsPermDenied(1162, 2));
+        QVERIFY(IsPermDenied(1166, 3));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade, YHAgio) "
+                              "Values (2, '67890', '会员乙', 500, '可用', '金卡会员', 0.8)"));
+
+        dlgOrder *w = d.Command("101", 1162, QStringLiteral("open-101"));
+        QVERIFY(w);
+        w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
+        env.msg.Clear();
+        if (how.startsWith(QLatin1String("card"))) {
+            GiveCard(d, w, how == QLatin1String("card picked"));
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            QCOMPARE(Day::Field(w, "Customer"), QStringLiteral("会员乙"));
+            // The place's row shows the grade's discount and the price it makes.
+            QCOMPARE(PlaceCell(w, "Agio"), QStringLiteral("0.8"));
+            QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("134.4"));
+        }
+        if (how.endsWith(QLatin1String("discount typed"))) {
+            // Typed into the place's row, as the opening window offers it.
+            FlexGrid &g = w->LineGrid();
+            QVERIFY(g.BeginEdit(g.FixedRows(), g.ColIndex("Agio")));
+            g.SetEditText(QStringLiteral("0.5"));
+            QVERIFY(g.CommitEdit());
+            QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("84"));
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            env.msg.Clear();
+            w->Button("OK");
+            // The refusal is the one message: nothing is asked first, nothing written.
+            QCOMPARE(env.msg.calls.size(), 1);
+            QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+            QCOMPARE(BillWindow(), w);
+            QCOMPARE(d.State("101"), 0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+            return;
+        }
+        CONFIRM(d, w, 0);
+        QCOMPARE(d.State("101"), 1);
+        const QString bill = d.Bill("101");
+        RecordsetPtr b = db.OpenRecordsetParams(
+            "Select CustomerCode, Customer, CusGrade, OriginPrice, Price, BillMan From Hotel_BKKD Where BillCode=?", {bill});
+        QVERIFY(b && !b->Eof());
+        QCOMPARE(b->Fields(0).Text(), QStringLiteral("67890"));
+        QCOMPARE(b->Fields(1).Text(), QStringLiteral("会员乙"));
+        QCOMPARE(b->Fields(2).Text(), QStringLiteral("金卡会员"));
+        // 168 at the grade's 0.8: 134.40.
+        QCOMPARE(Vb::Round(b->Fields(3).Value().toDouble(), 2), 168.0);
+        QCOMPARE(Vb::Round(b->Fields(4).Value().toDouble(), 2), 134.4);
+        QCOMPARE(b->Fields(5).Text(), QStringLiteral("收银甲"));
+        RecordsetPtr l = db.OpenRecordsetParams("Select Agio, Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill});
+        QVERIFY(l && !l->Eof());
+        QCOMPARE(l->Fields(0).Value().toDouble(), 0.8);
+        QCOMPARE(Vb::Round(l->Fields(1).Value().toDouble(), 2), 134.4);
+        CHECK_TOTALS(d);
+    }
+
+    // 删除当前开单 on the board: the box checks the operator whose name and password are typed.
+    // The cashier's own name and his fellow cashier's are refused, with the bill, its lines and
+    // the place as they were; the administrator's name deletes the bill and frees the place.
+    void deleteOpenBillNeedsTheRight_data() { TestDb::AddKinds(); }
+    void deleteOpenBillNeedsTheRight()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        StartCashiers(d);
+        dlgOrder *w = d.Command("101", 1162, QStringLiteral("open-101"));
+        QVERIFY(w);
+        w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
+        CONFIRM(d, w, 0);
+        const QString bill = d.Bill("101");
+        QVERIFY(!bill.isEmpty());
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        QVERIFY(lines > 0);
+
+        struct Try {
+            const char *name, *pwd, *message;
+        };
+        const Try tries[] = {{"收银甲", "1", "该用户没有删单的权限"},
+                             {"收银乙", "2", "该用户没有删单的权限"},
+                             {"收银甲", "2", "用户收银甲不存在或者密码错误！请重新输入"}};
+        for (const Try &t : tries) {
+            HotelDialogRunner() = [&t](QDialog &dlg) {
+                auto *login = qobject_cast<dlgDelLogin *>(&dlg);
+                if (!login)
+                    return int(QDialog::Rejected);
+                login->SetLogin(QString::fromUtf8(t.name), QString::fromLatin1(t.pwd));
+                return int(QDialog::Accepted);
+            };
+            QVERIFY(d.Select("101"));
+            env.msg.Clear();
+            d.board->WinCmdMsg(1137);
+            QCOMPARE(env.msg.calls.size(), 1);
+            QCOMPARE(env.msg.LastText(), QString::fromUtf8(t.message));
+            QCOMPARE(d.State("101"), 1);
+            QCOMPARE(d.Bill("101"), bill);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where BillCode=?", {bill}).toInt(), 1);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
+        }
+
+        HotelDialogRunner() = [](QDialog &dlg) {
+            auto *login = qobject_cast<dlgDelLogin *>(&dlg);
+            if (!login)
+                return int(QDialog::Rejected);
+            login->SetLogin(QStringLiteral("Admin"), QStringLiteral("9"));
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(d.Select("101"));
+        env.msg.Clear();
+        d.board->WinCmdMsg(1137);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(d.State("101"), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestCashierDesk)
+#include "tst_cashierdesk.moc"
