@@ -413,9 +413,9 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             continue;  // blanks or a comment
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
         if (!sqlite3_stmt_readonly(st)) {
-            const QByteArray head = QByteArray(sqlite3_sql(st)).trimmed().left(5).toUpper();
-            if (head == "ALTER" || head.startsWith("DROP"))
-                dropRanges();
+            const QByteArray statement = QByteArray(sqlite3_sql(st)).trimmed();
+            if (statement.left(5).toUpper() == "ALTER")
+                dropRanges(statement);
             else
                 keepRanges();
         }
@@ -484,6 +484,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         } else {
             sqliteExec(handle, "ROLLBACK TO dbado_multi");
             sqliteExec(handle, "RELEASE dbado_multi");
+            rangeTemp = -1;  // the triggers are compared again: the rollback may have taken some back
         }
     }
     if (!ok) {
