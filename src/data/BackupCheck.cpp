@@ -488,6 +488,10 @@ Kind KindOfColumn(const QString &type, bool server)
     // rules); a column without a type keeps whatever it is given.
     if (t.isEmpty())
         return Kind::Any;
+    // The whole-number columns keep the server's ranges (DbAdoRanges.cpp): a 32-bit integer,
+    // a yes/no field's smallint, BIGINT.
+    if (qint64 lo = 0, hi = 0; DeclaredIntegerRange(t, &lo, &hi))
+        return hi == std::numeric_limits<qint16>::max() ? Kind::Int16 : hi == std::numeric_limits<qint32>::max() ? Kind::Int32 : Kind::Int64;
     if (t.contains(QLatin1String("int")))
         return Kind::Int64;
     if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("clob")) || t.contains(QLatin1String("text")))

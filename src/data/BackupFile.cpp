@@ -2,6 +2,7 @@
 
 #include "BackupCheck.h"
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "Gzip.h"
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
@@ -292,7 +293,11 @@ class Loader
     bool fail(const QString &raw)
     {
         logRaw(m_table, raw);
-        m_out.error = QStringLiteral("备份文件中表【%1】的数据不能恢复（详见错误日志）").arg(m_table);
+        // A refusal of the program's own names what it refused (a value the connection
+        // refuses: its table, row, column and value); an engine's text stays in the log.
+        const QString words = UserDbMessage(raw, m_db.LastErrorCode());
+        m_out.error = QStringLiteral("备份文件中表【%1】的数据不能恢复").arg(m_table)
+                      + (words == raw && !raw.isEmpty() ? QStringLiteral("：") + words : QStringLiteral("（详见错误日志）"));
         return false;
     }
 
@@ -769,19 +774,31 @@ class PackedOut
     QByteArray m_buf;
 };
 
-} // namespace
-
-QString Write(DbAdo &db, const QString &path)
+// Writes every table of db to path; with checked, a local file's value its restore would
+// refuse (one an earlier release stored) refuses the backup first, naming it.
+QString writeRows(DbAdo &db, const QString &path, bool checked)
 {
-    PackedOut out(path);
-    if (!out.IsOpen())
-        return QStringLiteral("不能写入文件【%1】").arg(path);
     QString err;
     const QStringList tables = tablesOf(db, &err);
     if (!err.isEmpty()) {
         logRaw(path, err);
         return QStringLiteral("不能读取数据库的表（详见错误日志）");
     }
+    if (checked) {
+        for (const QString &table : tables) {
+            QString refusal;
+            if (!db.RangeRefusal(table, &refusal)) {
+                logRaw(table, db.LastError());
+                return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+            }
+            if (!refusal.isEmpty())
+                return refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
+                                                "请把它改为范围内的整数（或删除这一行）后再备份！");
+        }
+    }
+    PackedOut out(path);
+    if (!out.IsOpen())
+        return QStringLiteral("不能写入文件【%1】").arg(path);
     // The file is one gzip stream in members: the rows of a table come compressed from the
     // threads that read them, the few lines around them are compressed here.
     QByteArray plain = kSignature + '\n';
@@ -855,6 +872,10 @@ QString Write(DbAdo &db, const QString &path)
     return QString();
 }
 
+} // namespace
+
+QString Write(DbAdo &db, const QString &path) { return writeRows(db, path, true); }
+
 QString WriteImage(DbAdo &db, const QString &path)
 {
     {
@@ -880,7 +901,7 @@ QString WriteImage(DbAdo &db, const QString &path)
     }
     // A file in WAL mode keeps committed pages outside the file: its rows are written.
     logRaw(path, db.LastError());
-    return Write(db, path);
+    return writeRows(db, path, false);
 }
 
 Loaded Load(const QString &file, DbAdo &target, const QString &work)

@@ -131,6 +131,7 @@ QString DbAdo::Private::convert(const QString &sql) const
 
 void DbAdo::Private::closeDb()
 {
+    forgetRanges();
     if (!connName.isEmpty()) {
         if (db.isOpen())
             db.close();  // an open transaction is rolled back with the connection
@@ -142,8 +143,6 @@ void DbAdo::Private::closeDb()
         connName.clear();
     }
     handle = nullptr;
-    rangeVersion.clear();
-    rangeTriggers.clear();
     users.Release();
     open = false;
     if (transDepth > 0)

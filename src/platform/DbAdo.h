@@ -118,6 +118,11 @@ public:
     // with LastError set elsewhere (a server, a WAL file, no read yet), when reading fails or
     // out returns false.
     bool CopyImage(const std::function<bool(const QByteArray &pages)> &out, const CopyPack &pack = {});
+    // The first value of table the server would refuse for its whole-number column (a
+    // fraction, a text, a number out of range: what an earlier release let a local file hold),
+    // as the place and what is wrong ("表【t】中 ID 为 7 的行，字段【c】：【1.5】不是整数"); empty when
+    // there is none, and always on the server. False with LastError set when it cannot be read.
+    bool RangeRefusal(const QString &table, QString *refusal);
 
     bool ClearTable(const QString &table, int timeoutSeconds = 600);
     bool TableExists(const QString &name);

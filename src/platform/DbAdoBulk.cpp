@@ -27,6 +27,12 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
                                .toUtf8();
     QString err;
     keepRanges();
+    // The rows' whole numbers checked here, the insert made without the triggers that check
+    // them row by row (the engine compiles them into a statement when it is prepared).
+    QString refusal;
+    const bool checked = bulkRanges(table, columns, rows, &refusal);
+    if (!refusal.isEmpty())
+        return refuseValue(refusal);
     // The savepoint makes the load all or nothing, inside a transaction or not.
     ++statements;
     if (!sqliteExec(handle, "SAVEPOINT dbado_bulk", &err)) {
@@ -37,7 +43,12 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
     }
     ++statements;
     sqlite3_stmt *st = nullptr;
+    int triggers = 1;
+    if (checked)
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
     bool ok = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK;
+    if (checked)
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, triggers, nullptr);
     QString code;
     if (!ok) {
         err = sqliteError(handle);
@@ -61,6 +72,7 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
     if (!ok) {
         sqliteExec(handle, "ROLLBACK TO dbado_bulk");
         sqliteExec(handle, "RELEASE dbado_bulk");
+        rangeTemp = -1;  // the triggers are compared again: the rollback may have taken some back
         engineFailure(err, code);
         if (transDepth > 0 && continueOnError == 0)
             rollbackOnly = true;

@@ -413,10 +413,13 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             continue;  // blanks or a comment
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
         if (!sqlite3_stmt_readonly(st)) {
-            const QByteArray head = QByteArray(sqlite3_sql(st)).trimmed().left(5).toUpper();
-            if (head == "ALTER" || head.startsWith("DROP"))
-                dropRanges();
-            else
+            // Rows are checked as they are written: a statement that makes or drops a table
+            // or view writes none (the checks follow it at the next that does).
+            const QByteArray statement = QByteArray(sqlite3_sql(st)).trimmed();
+            const QByteArray head = statement.left(6).toUpper();
+            if (head.startsWith("ALTER"))
+                dropRanges(statement);
+            else if (head != "CREATE" && !head.startsWith("DROP"))
                 keepRanges();
         }
         if (first) {
@@ -484,6 +487,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         } else {
             sqliteExec(handle, "ROLLBACK TO dbado_multi");
             sqliteExec(handle, "RELEASE dbado_multi");
+            rangeTemp = -1;  // the triggers are compared again: the rollback may have taken some back
         }
     }
     if (!ok) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 struct DbAdo::Private
 {
@@ -83,13 +84,36 @@ struct DbAdo::Private
     void startCall();
     void engineFailure(const QString &text, const QString &code);
 
-    // The integer ranges of a local file's columns kept by triggers of the connection
-    // (DbAdoRanges.cpp): made anew before a statement that writes when the file's tables
-    // changed (rangeVersion: the schema versions they were made at; rangeTriggers: by table).
+    // The whole-number columns of a local file kept by triggers of the connection
+    // (DbAdoRanges.cpp): made anew before a statement that writes when the file's schema
+    // changed (rangeMain, rangeTemp: the schema versions they were last seen right at, read by
+    // the two cached statements; rangeTriggers: their texts by name, as the engine keeps them).
     bool keepRanges();
-    void dropRanges();  // before a statement that alters or drops a table
-    QByteArray rangeVersion;
-    QHash<QString, QString> rangeTriggers;
+    void dropRanges(const QByteArray &alter);  // before a statement that alters a table
+    void forgetRanges();                       // before the connection closes
+    // BulkInsert's rows checked here as the triggers check them, so that its insert can run
+    // without them: false when they must run (the engine numbers the rows, the file has
+    // triggers of its own); *refusal names a value refused.
+    bool bulkRanges(const QString &table, const QStringList &columns, const QList<QVariantList> &rows, QString *refusal);
+    struct RangeColumn
+    {
+        QString name;
+        qint64 lo = 0, hi = 0;
+    };
+    struct RangeTable
+    {
+        QString name;
+        QString key;             // its key of one column, empty when it has none
+        bool rowNumber = false;  // the key is the row number (declared INTEGER)
+        QVector<RangeColumn> columns;
+    };
+    sqlite3_stmt *rangeMainStmt = nullptr;
+    sqlite3_stmt *rangeTempStmt = nullptr;
+    qint64 rangeMain = -1;
+    qint64 rangeTemp = -1;
+    QHash<QString, QString> rangeTriggers;    // by trigger name
+    QHash<QString, RangeTable> rangeTables;   // by lower-case name
+    bool rangeOwnTriggers = false;            // the file has triggers of its own
 
     // Real name and columns of a table (letter case ignored); false when it does not exist.
     bool tableInfo(const QString &name, QString *realName, QStringList *columns);

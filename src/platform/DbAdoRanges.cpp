@@ -1,83 +1,173 @@
-// The integer ranges of a local file's columns, as the server keeps them: every column the
-// schema makes a 32-bit integer on the server (INT, SMALLINT) is declared INTEGER or INT in a
-// local file, BOOL (a smallint on the server) SMALLINT, BIGINT BIGINT. SQLite stores any 64-bit
-// integer in them, which the server would refuse and a backup of the set could then not be
-// restored there. A table's row number (its only key declared INTEGER) keeps SQLite's range. Each table of a local file has two triggers of the connection (TEMP: nothing
-// is stored in the file) that refuse a whole number out of its column's range, on every
-// insert and update, whatever statement makes it; the failure names the table and column
-// (DbErrors turns it into the user's words). They follow the file's tables as they change,
-// and step aside while a statement alters or drops a table (which would refuse to leave a
-// trigger naming a column that goes).
+// The whole-number columns of a local file hold what the server's hold: every column the
+// schema makes a 32-bit integer on the server (INT, SMALLINT, a COUNTER key) is declared
+// INTEGER or INT in a local file, BOOL (a smallint on the server) SMALLINT, BIGINT BIGINT.
+// SQLite stores a fraction, a text or any 64-bit number in them, which the server refuses, and
+// a backup of the set could then not be restored anywhere.
+//
+// Each table of a local file has two triggers of the connection (TEMP: nothing is stored in
+// the file), one after an insert and one after an update, that refuse a value of such a column
+// which is not a whole number in its range, whatever statement writes it. They run after the
+// column's affinity has made a text holding a whole number ('12') a number, so what is left as
+// a fraction or a text is no whole number; the row's key (a COUNTER key is the row number, which
+// the engine itself gives an insert that names none) is checked as it was stored. An update
+// checks only the columns it changes, so that a row an earlier release stored with such a value
+// can still have its other columns changed. The refusal names the table, the row's key, the
+// column and the value, in the user's words (DbRangeRefusal). RangeRefusal finds such a value
+// a file already holds (a backup refuses to write what its restore would refuse).
+//
+// The triggers follow the file's tables: before a statement that writes, two cached reads of
+// the schema versions tell whether anything changed since they were made (a table made,
+// altered or dropped on any connection, or a rollback that took triggers back); only then are
+// the tables read again and the triggers that differ made anew. A statement that alters a
+// table first drops the triggers (ALTER refuses to leave a trigger naming a column that goes).
 
 #include "DbAdoEngine.h"
 #include "DbAdoPrivate.h"
 #include "DbErrors.h"
+#include "StoredValue.h"
 
 #include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <limits>
 
 using namespace DbAdoEngine;
 
 namespace
 {
+const char kRefuseFunction[] = "spadesk_range_refused";
+const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
+const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
+
 QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
-// The range of a column by its declared type; false for a column without one.
-bool rangeOf(const QString &declared, qint64 *lo, qint64 *hi)
+using RangeColumn = DbAdo::Private::RangeColumn;
+using RangeTable = DbAdo::Private::RangeTable;
+
+bool wide(const RangeColumn &c) { return c.hi == std::numeric_limits<qint64>::max(); }  // BIGINT
+
+// True (not null) when the value is refused: a fraction, a text, a binary value or a number
+// out of range. A column of integer affinity holds a whole number that fits 64 bits as an
+// integer, so what is not its own CAST is no whole number; a null passes (the test is null).
+QString refusedTest(const QString &value, const RangeColumn &c)
 {
-    QString t = declared.trimmed().toUpper();
-    if (const int paren = t.indexOf(QLatin1Char('(')); paren >= 0)
-        t.truncate(paren);
-    t = t.trimmed();
-    if (t == QLatin1String("INTEGER") || t == QLatin1String("INT") || t == QLatin1String("INT4")
-        || t == QLatin1String("LONG") || t == QLatin1String("MEDIUMINT")) {
-        *lo = -2147483648LL;
-        *hi = 2147483647LL;
-        return true;
-    }
-    if (t == QLatin1String("SMALLINT") || t == QLatin1String("INT2") || t == QLatin1String("SHORT")) {
-        *lo = -32768;
-        *hi = 32767;
-        return true;
-    }
-    return false;
+    if (wide(c))
+        return QStringLiteral("NOT (CAST(%1 AS INTEGER) = %1)").arg(value);
+    return QStringLiteral("NOT (%1 BETWEEN %2 AND %3 AND CAST(%1 AS INTEGER) = %1)").arg(value).arg(c.lo).arg(c.hi);
 }
 
-struct RangedColumn
+// The two triggers of one table, as the engine keeps their text (without TEMP); empty when
+// none of its columns holds whole numbers.
+QPair<QString, QString> triggersOf(const RangeTable &t)
 {
-    QString name;
-    qint64 lo, hi;
-};
-
-// The triggers of one table; empty when none of its columns has a range.
-QString triggersOf(const QString &table, const QList<RangedColumn> &columns)
-{
-    if (columns.isEmpty())
-        return QString();
-    QStringList tests, raises, names;
-    for (const RangedColumn &c : columns) {
+    if (t.columns.isEmpty())
+        return {};
+    QStringList inserted, updated, insertBody, updateBody, names;
+    const QString keyName = quotedText(t.key);
+    const QString keyValue = t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + quotedName(t.key);
+    for (const RangeColumn &c : t.columns) {
         const QString value = QStringLiteral("NEW.") + quotedName(c.name);
-        const QString out = QStringLiteral("(typeof(%1) IN ('integer', 'real') AND %1 NOT BETWEEN %2 AND %3)")
-                                .arg(value)
-                                .arg(c.lo)
-                                .arg(c.hi);
-        tests << out;
-        raises << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;")
-                      .arg(quotedText(QStringLiteral("%1%2.%3:%4:%5")
-                                          .arg(kDbRangeMark, table, c.name)
-                                          .arg(c.lo)
-                                          .arg(c.hi)),
-                           out);
+        const QString refused = refusedTest(value, c);
+        const QString changed = QStringLiteral("%1 IS NOT OLD.%2 AND ").arg(value, quotedName(c.name)) + refused;
+        const QString raise = QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7, %8) WHERE ")
+                                  .arg(QLatin1String(kRefuseFunction), quotedText(t.name), keyName, keyValue, quotedText(c.name), value)
+                                  .arg(c.lo)
+                                  .arg(c.hi);
+        inserted << QLatin1Char('(') + refused + QLatin1Char(')');
+        updated << QLatin1Char('(') + changed + QLatin1Char(')');
+        insertBody << raise + refused + QLatin1Char(';');
+        updateBody << raise + changed + QLatin1Char(';');
         names << quotedName(c.name);
     }
-    const QString when = tests.join(QStringLiteral(" OR "));
-    const QString body = QStringLiteral(" FOR EACH ROW WHEN ") + when + QStringLiteral(" BEGIN ") + raises.join(QLatin1Char(' '))
-                         + QStringLiteral(" END;");
-    return QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON %2").arg(quotedName(QStringLiteral("spadesk_range_i_") + table), quotedName(table))
-           + body
-           + QStringLiteral(" CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON %3")
-                 .arg(quotedName(QStringLiteral("spadesk_range_u_") + table), names.join(QStringLiteral(", ")), quotedName(table))
-           + body;
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END")
+                .arg(quotedName(kInsertPrefix + t.name), quotedName(t.name), inserted.join(QStringLiteral(" OR ")),
+                     insertBody.join(QLatin1Char(' '))),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
+                .arg(quotedName(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), quotedName(t.name),
+                     updated.join(QStringLiteral(" OR ")), updateBody.join(QLatin1Char(' ')))};
+}
+
+QString columnText(sqlite3_stmt *st, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+QVariant argValue(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return qint64(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
+}
+
+// spadesk_range_refused(table, key column, key, column, value, lowest, highest): the
+// statement fails with the refusal's text, the user's words (UserDbMessage passes them on).
+void refuse(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString text = DbRangeRefusal(argValue(argv[0]).toString(), argValue(argv[1]).toString(), argValue(argv[2]),
+                                          argValue(argv[3]).toString(), argValue(argv[4]), sqlite3_value_int64(argv[5]),
+                                          sqlite3_value_int64(argv[6]));
+    const QByteArray u8 = text.toUtf8();
+    sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
+}
+
+// The whole-number columns of the file's tables (of only, when given), by lower-case name.
+bool readRanges(sqlite3 *h, const QString &only, QHash<QString, RangeTable> *tables)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QByteArray("SELECT m.name, p.name, p.type, p.pk FROM sqlite_master m, pragma_table_info(m.name) p "
+                                      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                           + (only.isEmpty() ? "" : " AND m.name = ?1 COLLATE NOCASE") + " ORDER BY m.name, p.cid";
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const QByteArray name = only.toUtf8();
+    if (!only.isEmpty())
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    QHash<QString, int> keyColumns;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const QString table = columnText(st, 0);
+        RangeTable &t = (*tables)[table.toLower()];
+        t.name = table;
+        RangeColumn c;
+        c.name = columnText(st, 1);
+        const QString type = columnText(st, 2);
+        if (sqlite3_column_int(st, 3) > 0) {
+            ++keyColumns[table.toLower()];
+            t.key = c.name;
+            t.rowNumber = type.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+        if (DeclaredIntegerRange(type, &c.lo, &c.hi))
+            t.columns.append(c);
+    }
+    sqlite3_finalize(st);
+    // The row is named by the table's key where it has one of one column.
+    for (auto it = keyColumns.cbegin(); it != keyColumns.cend(); ++it)
+        if (it.value() != 1) {
+            (*tables)[it.key()].key.clear();
+            (*tables)[it.key()].rowNumber = false;
+        }
+    return rc == SQLITE_DONE;
+}
+
+// A cached statement's first value as a number (the schema versions); -1 when it fails.
+qint64 stepNumber(sqlite3_stmt *st)
+{
+    qint64 v = -1;
+    if (st && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    if (st)
+        sqlite3_reset(st);
+    return v;
 }
 } // namespace
 
@@ -85,78 +175,195 @@ bool DbAdo::Private::keepRanges()
 {
     if (isServer() || !handle)
         return true;
-    // The main schema's version moves with every change of its tables; the temporary one's
-    // also goes back when a transaction that made the triggers is rolled back.
-    const QByteArray version = sqliteFirstText(handle, "PRAGMA main.schema_version") + '/'
-                               + sqliteFirstText(handle, "PRAGMA temp.schema_version");
-    if (version == rangeVersion)
-        return true;
-    sqlite3_stmt *st = nullptr;
-    const char *columns = "SELECT m.name, p.name, p.type, p.pk FROM sqlite_master m, pragma_table_info(m.name) p "
-                          "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name, p.cid";
-    if (sqlite3_prepare_v2(handle, columns, -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return false;
-    }
-    QHash<QString, QList<RangedColumn>> ranged;
-    QHash<QString, int> keyColumns;
-    QHash<QString, QString> integerKey;  // a key column declared INTEGER, by table
-    QStringList tables;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        if (tables.isEmpty() || tables.constLast() != table)
-            tables << table;
-        const QString column = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
-        if (sqlite3_column_int(st, 3) > 0) {
-            ++keyColumns[table];
-            if (type.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-                integerKey.insert(table, column);
+    if (!rangeMainStmt) {
+        if (sqlite3_create_function_v2(handle, kRefuseFunction, 7, SQLITE_UTF8, nullptr, refuse, nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v3(handle, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &rangeMainStmt, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v3(handle, "PRAGMA temp.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &rangeTempStmt, nullptr) != SQLITE_OK) {
+            forgetRanges();
+            return false;
         }
-        qint64 lo = 0, hi = 0;
-        if (rangeOf(type, &lo, &hi))
-            ranged[table].append({column, lo, hi});
+        // A rollback takes the schema versions back with what it undoes, to numbers they may
+        // reach again: the triggers are compared again after one.
+        sqlite3_rollback_hook(handle, [](void *self) { static_cast<Private *>(self)->rangeTemp = -1; }, this);
     }
-    sqlite3_finalize(st);
-    // A table's only key declared INTEGER is its row number (rowid): the engine numbers its
-    // rows in 64 bits, the program's key of that kind (COUNTER) by the largest one plus one.
-    for (auto it = integerKey.cbegin(); it != integerKey.cend(); ++it)
-        if (keyColumns.value(it.key()) == 1)
-            ranged[it.key()].removeIf([&](const RangedColumn &c) { return c.name == it.value(); });
-    // Each table's triggers made anew where its columns changed; all of them when the
-    // temporary schema changed behind this (a rollback, a dropped table).
-    const bool kept = !rangeVersion.isEmpty() && version.mid(version.indexOf('/')) == rangeVersion.mid(rangeVersion.indexOf('/'));
-    QHash<QString, QString> made;
+    const qint64 mainVersion = stepNumber(rangeMainStmt);
+    const qint64 tempVersion = stepNumber(rangeTempStmt);
+    if (mainVersion == rangeMain && tempVersion == rangeTemp && mainVersion >= 0)
+        return true;
+    // The tables anew when the main schema changed; otherwise (a temporary table, a rollback)
+    // the triggers kept are only compared with those the engine holds, and the tables read
+    // anew when they cannot be made as kept.
+    const bool reread = mainVersion != rangeMain || mainVersion < 0;
+    if (reread) {
+        QHash<QString, RangeTable> tables;
+        if (!readRanges(handle, QString(), &tables))
+            return false;
+        rangeTables = tables;
+        rangeTriggers.clear();
+        for (const RangeTable &t : std::as_const(rangeTables)) {
+            const auto [inserted, updated] = triggersOf(t);
+            if (!inserted.isEmpty()) {
+                rangeTriggers.insert(kInsertPrefix + t.name, inserted);
+                rangeTriggers.insert(kUpdatePrefix + t.name, updated);
+            }
+        }
+        rangeOwnTriggers = sqliteFirstText(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'") != "0";
+    }
+    // What the engine holds, against what should be: those that differ made anew, those of
+    // ours no table needs any more dropped.
+    QHash<QString, QString> held;
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger'", -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString name = columnText(st, 0);
+            if (name.startsWith(kInsertPrefix) || name.startsWith(kUpdatePrefix))
+                held.insert(name, columnText(st, 1));
+        }
+        sqlite3_finalize(st);
+    }
     QString sql;
-    for (const QString &t : std::as_const(tables)) {
-        const QString triggers = triggersOf(t, ranged.value(t));
-        made.insert(t, triggers);
-        if (kept && rangeTriggers.value(t) == triggers)
-            continue;
-        sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; DROP TRIGGER IF EXISTS temp.%2; ")
-                   .arg(quotedName(QStringLiteral("spadesk_range_i_") + t), quotedName(QStringLiteral("spadesk_range_u_") + t))
-               + triggers;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (rangeTriggers.value(it.key()) != it.value())
+            sql += QStringLiteral("DROP TRIGGER temp.%1; ").arg(quotedName(it.key()));
+    for (auto it = rangeTriggers.cbegin(); it != rangeTriggers.cend(); ++it)
+        if (held.value(it.key()) != it.value())
+            sql += QStringLiteral("CREATE TEMP ") + it.value().mid(7) + QStringLiteral("; ");
+    if (!sql.isEmpty() && !sqliteExec(handle, sql.toUtf8().constData())) {
+        rangeMain = -1;
+        return !reread && keepRanges();
     }
-    if (!sql.isEmpty() && !sqliteExec(handle, sql.toUtf8().constData()))
-        return false;
-    rangeTriggers = made;
-    rangeVersion = sqliteFirstText(handle, "PRAGMA main.schema_version") + '/'
-                   + sqliteFirstText(handle, "PRAGMA temp.schema_version");
+    rangeMain = mainVersion;
+    rangeTemp = sql.isEmpty() ? tempVersion : stepNumber(rangeTempStmt);
     return true;
 }
 
-void DbAdo::Private::dropRanges()
+void DbAdo::Private::dropRanges(const QByteArray &alter)
 {
     if (isServer() || !handle || rangeTriggers.isEmpty())
         return;
+    // The table's own triggers, or all of ours when its name is not read.
+    static const QRegularExpression named(QStringLiteral(
+        "\\A\\s*ALTER\\s+TABLE\\s+(?:(?:\\w+|\"[^\"]*\")\\s*\\.\\s*)?(?:(\\w+)|\"((?:[^\"]|\"\")*)\"|\\[([^\\]]*)\\]|`([^`]*)`)\\s"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = named.match(QString::fromUtf8(alter));
+    QString table;
+    for (int i = 1; m.hasMatch() && i <= 4 && table.isEmpty(); ++i)
+        table = m.captured(i);
+    table.replace(QStringLiteral("\"\""), QStringLiteral("\""));
     QString sql;
     for (auto it = rangeTriggers.cbegin(); it != rangeTriggers.cend(); ++it)
-        if (!it.value().isEmpty())
-            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; DROP TRIGGER IF EXISTS temp.%2; ")
-                       .arg(quotedName(QStringLiteral("spadesk_range_i_") + it.key()),
-                            quotedName(QStringLiteral("spadesk_range_u_") + it.key()));
+        if (table.isEmpty() || it.key().mid(kInsertPrefix.size()).compare(table, Qt::CaseInsensitive) == 0)
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; ").arg(quotedName(it.key()));
     if (!sql.isEmpty())
         sqliteExec(handle, sql.toUtf8().constData());
+    rangeMain = rangeTemp = -1;
+}
+
+void DbAdo::Private::forgetRanges()
+{
+    if (handle && rangeMainStmt)
+        sqlite3_rollback_hook(handle, nullptr, nullptr);
+    sqlite3_finalize(rangeMainStmt);
+    sqlite3_finalize(rangeTempStmt);
+    rangeMainStmt = rangeTempStmt = nullptr;
     rangeTriggers.clear();
-    rangeVersion.clear();
+    rangeTables.clear();
+    rangeMain = rangeTemp = -1;
+}
+
+bool DbAdo::RangeRefusal(const QString &table, QString *refusal)
+{
+    refusal->clear();
+    d->startCall();
+    if (!d->open) {
+        d->lastError = kNotOpen;
+        return false;
+    }
+    if (d->isServer())
+        return true;
+    QHash<QString, RangeTable> tables;
+    if (!readRanges(d->handle, table, &tables)) {
+        d->engineFailure(sqliteError(d->handle), sqliteCode(d->handle));
+        return false;
+    }
+    if (tables.isEmpty() || tables.cbegin()->columns.isEmpty())
+        return true;
+    const RangeTable t = *tables.cbegin();
+    const QString real = t.name;
+    QStringList columns, tests;
+    for (const RangeColumn &c : t.columns) {
+        columns << quotedName(c.name);
+        tests << refusedTest(quotedName(c.name), c);
+    }
+    const QByteArray sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIMIT 1")
+                               .arg(t.key.isEmpty() ? QStringLiteral("NULL") : quotedName(t.key), columns.join(QStringLiteral(", ")),
+                                    quotedName(real), tests.join(QStringLiteral(" OR ")))
+                               .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    ++d->statements;
+    int rc = sqlite3_prepare_v2(d->handle, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        // The first column whose value is wrong (the test found one).
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < t.columns.size(); ++i) {
+            const RangeColumn &c = t.columns.at(i);
+            if (!WholeNumberRefusal(argValue(sqlite3_column_value(st, int(i) + 1)), c.lo, c.hi).isEmpty()) {
+                at = i;
+                break;
+            }
+        }
+        const RangeColumn &c = t.columns.at(at);
+        *refusal = DbRangePlace(real, t.key, argValue(sqlite3_column_value(st, 0)), c.name,
+                                argValue(sqlite3_column_value(st, int(at) + 1)), c.lo, c.hi);
+        rc = SQLITE_DONE;
+    }
+    if (rc != SQLITE_DONE)
+        d->engineFailure(sqliteError(d->handle), sqliteCode(d->handle));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+bool DbAdo::Private::bulkRanges(const QString &table, const QStringList &columns, const QList<QVariantList> &rows, QString *refusal)
+{
+    refusal->clear();
+    if (isServer() || !handle || rangeOwnTriggers || rangeMain < 0)
+        return false;
+    const auto t = rangeTables.constFind(table.toLower());
+    if (t == rangeTables.cend())
+        return false;
+    // A row number the engine gives (none named) is only seen by the trigger.
+    if (t->rowNumber && !columns.contains(t->key, Qt::CaseInsensitive))
+        return false;
+    struct Check
+    {
+        qsizetype at;
+        const RangeColumn *column;
+    };
+    const auto indexOf = [&](const QString &name) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return qsizetype(-1);
+    };
+    QVarLengthArray<Check, 32> checks;
+    for (const RangeColumn &c : t->columns)
+        if (const qsizetype at = indexOf(c.name); at >= 0)
+            checks.append({at, &c});
+    const qsizetype keyAt = t->key.isEmpty() ? -1 : indexOf(t->key);
+    for (const QVariantList &row : rows)
+        for (const Check &c : checks) {
+            const QVariant &v = row.at(c.at);
+            if (!WholeNumberRefusal(v, c.column->lo, c.column->hi).isEmpty()) {
+                *refusal = DbRangeRefusal(t->name, keyAt >= 0 ? t->key : QString(), keyAt >= 0 ? row.at(keyAt) : QVariant(),
+                                          c.column->name, v, c.column->lo, c.column->hi);
+                return true;
+            }
+        }
+    return true;
 }

@@ -3,30 +3,30 @@
 #include "DbAdo.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 const QString kDbNulTextMessage =
     QStringLiteral("输入的文字中含有不可见的空字符（NUL），不能保存。请删除该字符（或重新输入）后再试！");
 
-const QString kDbRangeMark = QStringLiteral("spadesk-range:");
-
 namespace
 {
-// The user's words for a whole number refused out of its column's range, or empty when raw
-// is no such failure.
-QString rangeWords(const QString &raw)
+QString shownValue(const QVariant &value)
 {
-    const qsizetype at = raw.indexOf(kDbRangeMark);
-    if (at < 0)
-        return QString();
-    const QStringList parts = raw.mid(at + kDbRangeMark.size()).trimmed().split(QLatin1Char(':'));
-    if (parts.size() != 3)
-        return QString();
-    const QString column = parts.at(0).mid(parts.at(0).indexOf(QLatin1Char('.')) + 1);
-    return QStringLiteral("字段【%1】的整数超出范围（%2 到 %3），本次操作没有保存！").arg(column, parts.at(1), parts.at(2));
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("二进制数据");
+    const QString text = value.toString();
+    return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+}
+
+QString outOfRange(const QVariant &value, qint64 lo, qint64 hi)
+{
+    return QStringLiteral("整数【%1】超出范围（%2 到 %3）").arg(shownValue(value)).arg(lo).arg(hi);
 }
 
 enum class Kind { Own, Login, NoDatabase, Conflict, Duplicate, Reference, Missing, TooLong, BadValue, Connection, Rights, FileAccess, Moved, Full, Damaged, Other };
@@ -169,14 +169,105 @@ QList<Noted> g_noted;  // the newest last
 constexpr int kNotedMax = 32;
 }  // namespace
 
+QString WholeNumberRefusal(const QVariant &value, qint64 lo, qint64 hi)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    qint64 v = 0;
+    bool whole = false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        v = value.toLongLong();
+        whole = true;
+        break;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return outOfRange(value, lo, hi);
+        v = value.toLongLong();
+        whole = true;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d)) {
+            if (std::fabs(d) >= 9.2e18)
+                return outOfRange(value, lo, hi);
+            v = qint64(d);
+            whole = true;
+        }
+        break;
+    }
+    case QMetaType::QString: {
+        const QString t = value.toString().trimmed();
+        bool ok = false;
+        v = t.toLongLong(&ok);
+        whole = ok && !t.startsWith(QLatin1Char('+'));
+        break;
+    }
+    default: break;
+    }
+    if (!whole)
+        return QStringLiteral("【%1】不是整数").arg(shownValue(value));
+    if (v < lo || v > hi)
+        return outOfRange(v, lo, hi);
+    return {};
+}
+
+QString DbRangePlace(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
+                     const QVariant &value, qint64 lo, qint64 hi)
+{
+    const QString row = keyName.isEmpty() || !key.isValid() || key.isNull()
+                            ? QString()
+                            : QStringLiteral("中 %1 为 %2 的行").arg(keyName, shownValue(key));
+    QString why = WholeNumberRefusal(value, lo, hi);
+    if (why.isEmpty())  // as the engine gave it: the number itself out of range
+        why = outOfRange(value, lo, hi);
+    return QStringLiteral("表【%1】%2，字段【%3】：%4").arg(table, row, column, why);
+}
+
+QString DbRangeRefusal(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
+                       const QVariant &value, qint64 lo, qint64 hi)
+{
+    return DbRangePlace(table, keyName, key, column, value, lo, hi) + QStringLiteral("，本次操作没有保存！");
+}
+
+// The server's refusal of a value for a whole-number column names the value (never the
+// column): the user's words for it, or empty when raw is no such refusal.
+static QString serverWholeNumberWords(const QString &raw)
+{
+    static const QRegularExpression syntax(QStringLiteral("invalid input syntax for type (?:integer|smallint|bigint): \"(.*)\""));
+    static const QRegularExpression range(QStringLiteral("value \"(.*)\" is out of range for type (integer|smallint|bigint)"));
+    if (const QRegularExpressionMatch m = syntax.match(raw); m.hasMatch())
+        return QStringLiteral("【%1】不是整数，本次操作没有保存！").arg(shownValue(m.captured(1)));
+    if (const QRegularExpressionMatch m = range.match(raw); m.hasMatch()) {
+        const QString type = m.captured(2);
+        const qint64 lo = type == QLatin1String("smallint") ? std::numeric_limits<qint16>::min()
+                          : type == QLatin1String("integer") ? std::numeric_limits<qint32>::min()
+                                                             : std::numeric_limits<qint64>::min();
+        const qint64 hi = type == QLatin1String("smallint") ? std::numeric_limits<qint16>::max()
+                          : type == QLatin1String("integer") ? std::numeric_limits<qint32>::max()
+                                                             : std::numeric_limits<qint64>::max();
+        return outOfRange(m.captured(1), lo, hi) + QStringLiteral("，本次操作没有保存！");
+    }
+    return {};
+}
+
 QString UserDbMessage(const QString &raw, const QString &code)
 {
     if (code == QLatin1String("NUL"))
         return kDbNulTextMessage;
     if (code == QLatin1String("EXACT"))  // the program's own words, naming the value
         return raw;
-    if (const QString range = rangeWords(raw); !range.isEmpty())
-        return range;
+    if (code == QLatin1String("22P02") || code == QLatin1String("22003") || code.isEmpty())
+        if (const QString words = serverWholeNumberWords(raw); !words.isEmpty())
+            return words;
     const Kind kind = code.isEmpty() ? KindOfText(raw) : KindOfCode(code);
     // The program's own texts (a closed connection, an undone transaction) pass unchanged.
     if (kind == Kind::Other && !code.isEmpty() && KindOfText(raw) == Kind::Own)

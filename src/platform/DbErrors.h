@@ -9,6 +9,7 @@
 // sent.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class DbAdo;
@@ -30,9 +31,18 @@ bool IsDbConflict(const QString &code);
 // message of their own (StoredValue.h).
 extern const QString kDbNulTextMessage;
 
-// The start of a local file's failure that refused a whole number out of its column's range:
-// "<mark><table>.<column>:<lowest>:<highest>" (DbAdoRanges.cpp).
-extern const QString kDbRangeMark;
+// What is wrong with a value for a whole-number column of the range lo to hi, or empty when it
+// is a whole number in it (a null too): "【1.5】不是整数", "整数【3000000000】超出范围（-2147483648 到
+// 2147483647）". A text holding a whole number is one.
+QString WholeNumberRefusal(const QVariant &value, qint64 lo, qint64 hi);
+// Where such a value stands and what is wrong with it: "表【t】中 ID 为 7 的行，字段【c】：【1.5】不是
+// 整数" (the row left out when keyName is empty or key null).
+QString DbRangePlace(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
+                     const QVariant &value, qint64 lo, qint64 hi);
+// The refusal of such a value written: DbRangePlace and "，本次操作没有保存！" (a local file's
+// failure says it so, as the engine's text: DbAdoRanges.cpp).
+QString DbRangeRefusal(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
+                       const QVariant &value, qint64 lo, qint64 hi);
 
 // Remembers an engine's raw text with its code (DbAdo does this on every failure), so that
 // ScrubDbText can recognise it in a composed message.

@@ -1,4 +1,5 @@
 #include "DbAdoPrivate.h"
+#include "DbErrors.h"
 #include "StoredValue.h"
 
 #include <QDateTime>
@@ -460,11 +461,16 @@ bool Recordset::Update()
         if (p->fieldColumn[i].isEmpty() || (p->editMode != 2 && !p->dirty.testBit(i)))
             continue;
         const QVariant v = p->value(pos, i);
-        QString why = StoredValueRefusal(v);
-        if (why.isEmpty())
-            why = StoredIntegerRefusal(v, p->fields[i].type);
-        if (!why.isEmpty()) {
+        if (const QString why = StoredValueRefusal(v); !why.isEmpty()) {
             p->lastError = QStringLiteral("字段【%1】的").arg(p->fields[i].name) + why;
+            return false;
+        }
+        // A whole-number field takes a whole number in the server's range only, named with
+        // its row as a local file's refusal names it.
+        qint64 lo = 0, hi = 0;
+        if (StoredIntegerRange(p->fields[i].type, &lo, &hi) && !WholeNumberRefusal(v, lo, hi).isEmpty()) {
+            const QVariant key = p->idField >= 0 ? p->value(pos, p->idField) : QVariant();
+            p->lastError = DbRangeRefusal(p->tableName, p->idColumn, key, p->fields[i].name, v, lo, hi);
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 QString StoredValueRefusal(const QVariant &value)
@@ -34,40 +35,39 @@ QString StoredValueRefusal(const QVariant &value)
     }
 }
 
-QString StoredIntegerRefusal(const QVariant &value, int adoType)
+bool StoredIntegerRange(int adoType, qint64 *lo, qint64 *hi)
 {
-    qint64 lo = 0, hi = 0;
-    if (adoType == Recordset::adSmallInt) {
-        lo = -32768;
-        hi = 32767;
-    } else if (adoType == Recordset::adInteger) {
-        lo = -2147483648LL;
-        hi = 2147483647LL;
-    } else {
-        return {};
+    switch (adoType) {
+    case Recordset::adSmallInt:
+        *lo = std::numeric_limits<qint16>::min();
+        *hi = std::numeric_limits<qint16>::max();
+        return true;
+    case Recordset::adInteger:
+        *lo = std::numeric_limits<qint32>::min();
+        *hi = std::numeric_limits<qint32>::max();
+        return true;
+    case Recordset::adBigInt:
+        *lo = std::numeric_limits<qint64>::min();
+        *hi = std::numeric_limits<qint64>::max();
+        return true;
+    default: return false;
     }
-    bool out = false;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool: return {};
-    case QMetaType::LongLong:
-    case QMetaType::Long: out = value.toLongLong() < lo || value.toLongLong() > hi; break;
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: out = value.toULongLong() > quint64(hi); break;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = std::nearbyint(value.toDouble());
-        out = !(d >= double(lo) && d <= double(hi));
-        break;
-    }
-    default: return {};
-    }
-    if (!out)
-        return {};
-    return QStringLiteral("整数【%1】超出范围（%2 到 %3），不能保存").arg(value.toString()).arg(lo).arg(hi);
+}
+
+bool DeclaredIntegerRange(const QString &declared, qint64 *lo, qint64 *hi)
+{
+    QString t = declared.trimmed().toUpper();
+    if (const qsizetype paren = t.indexOf(QLatin1Char('(')); paren >= 0)
+        t.truncate(paren);
+    t = t.trimmed();
+    if (t == QLatin1String("INTEGER") || t == QLatin1String("INT") || t == QLatin1String("INT4") || t == QLatin1String("LONG")
+        || t == QLatin1String("MEDIUMINT"))
+        return StoredIntegerRange(Recordset::adInteger, lo, hi);
+    if (t == QLatin1String("SMALLINT") || t == QLatin1String("INT2") || t == QLatin1String("SHORT"))
+        return StoredIntegerRange(Recordset::adSmallInt, lo, hi);
+    if (t == QLatin1String("BIGINT") || t == QLatin1String("INT8"))
+        return StoredIntegerRange(Recordset::adBigInt, lo, hi);
+    return false;
 }
 
 QString Utf8Exact(const char *bytes, qsizetype size)

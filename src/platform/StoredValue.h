@@ -12,10 +12,13 @@
 
 // Empty when value can be stored exactly; otherwise why not, in the user's words.
 QString StoredValueRefusal(const QVariant &value);
-// The same for a number given to a whole-number field of the ADO type (adSmallInt,
-// adInteger): a number outside the field's range, which the server refuses (a local file's
-// columns keep the server's ranges, DbAdoRanges.cpp). Empty for anything else.
-QString StoredIntegerRefusal(const QVariant &value, int adoType);
+// The range of a whole-number field of the ADO type (adSmallInt, adInteger, adBigInt), the
+// server's (a local file's columns keep them, DbAdoRanges.cpp; WholeNumberRefusal checks a
+// value against it); false for any other type.
+bool StoredIntegerRange(int adoType, qint64 *lo, qint64 *hi);
+// The same for a local file's column by its declared type (INTEGER, INT, SMALLINT, BIGINT and
+// their other names): false for a column that holds other than whole numbers.
+bool DeclaredIntegerRange(const QString &declared, qint64 *lo, qint64 *hi);
 
 // The text of UTF-8 bytes, a leading byte-order mark kept as U+FEFF.
 QString Utf8Exact(const char *bytes, qsizetype size);

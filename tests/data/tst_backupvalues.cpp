@@ -1,6 +1,8 @@
 // The rows a backup writes, on either engine: every kind of value the schema has, and the
-// server's dates, written as the driver reads them. Backup and restore through the program's
-// commands are in tst_backrestore.cpp.
+// server's dates, written as the driver reads them; whole numbers the server would refuse,
+// refused by the restore of a text backup or a local file and by the backup of a local file an
+// earlier release filled so, naming where they stand. Backup and restore through the
+// program's commands are in tst_backrestore.cpp.
 
 #include "BackupFile.h"
 #include "BackupTestUtil.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
@@ -31,6 +34,30 @@ namespace
 {
 // A table's rows as a backup wrote them a value at a time: each value the driver reads, in
 // the text AppendCopyValue gives it.
+// A table of whole numbers: a 32-bit key (a row number on a local file), a 32-bit field and
+// a yes/no field (the server's smallint).
+bool makeNumbers(DbAdo &db)
+{
+    return db.ExecuteSql(db.DbKind() == DbAdo::KindServer
+                             ? QStringLiteral("CREATE TABLE zz_nums (id integer NOT NULL PRIMARY KEY, n integer, f smallint)")
+                             : QStringLiteral("CREATE TABLE zz_nums (ID INTEGER PRIMARY KEY, n INTEGER, f SMALLINT)"))
+           && db.ExecuteSql(QStringLiteral("INSERT INTO zz_nums (id, n, f) VALUES (1, 2147483647, -32768)"));
+}
+
+// Stores a row the way an earlier release could on a local file: past the connection's checks.
+bool storeAsEarlier(const QString &file, const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+        raw.setDatabaseName(file);
+        ok = raw.open() && QSqlQuery(raw).exec(sql);
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+    return ok;
+}
+
 QByteArray perCellRows(DbAdo &db, const QString &table)
 {
     QSqlQuery q(db.Database());
@@ -113,6 +140,91 @@ private slots:
         QCOMPARE(loaded.error, QString());
         QCOMPARE(loaded.rows.value(QStringLiteral("zz_values")), qint64(rows));
         QCOMPARE(perCellRows(*gDbAdo, QStringLiteral("zz_values ORDER BY id")), expected);
+    }
+
+    // A whole number the server would refuse is refused by a restore on either engine, from a
+    // text backup and from a local database file alike, naming the table, the row, the column
+    // and the value; nothing of the file is loaded.
+    void restoreRefusesWhatTheServerWould_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("why");
+        const QList<std::array<const char *, 4>> cases{{"fraction", "n", "1.5", "【1.5】不是整数"},
+                                                       {"text", "n", "abc", "【abc】不是整数"},
+                                                       {"half a yes", "f", "0.5", "【0.5】不是整数"},
+                                                       {"row number", "id", "3000000000", "整数【3000000000】超出范围"},
+                                                       {"above 32 bits", "n", "2147483648", "整数【2147483648】超出范围"},
+                                                       {"below 16 bits", "f", "-32769", "整数【-32769】超出范围"}};
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)})
+            if (TestDb::KindWanted(kind))
+                for (const auto &c : cases)
+                    QTest::addRow("%s, %s", kind == TestDb::Server ? "postgres" : "sqlite", c[0])
+                        << kind << QString::fromLatin1(c[1]) << QString::fromLatin1(c[2]) << QString::fromUtf8(c[3]);
+    }
+    void restoreRefusesWhatTheServerWould()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, why);
+        TESTDB_OPEN(db, kind);
+        QVERIFY2(makeNumbers(*gDbAdo), qPrintable(gDbAdo->LastError()));
+        const auto valueOf = [&](const char *c, const char *good) { return column == QLatin1String(c) ? value.toUtf8() : QByteArray(good); };
+        const QString text = db.Path(QStringLiteral("numbers.bak"));
+        QVERIFY(writeFile(text, "-- spadesk data backup 1\nCOPY \"zz_nums\" (\"id\", \"n\", \"f\") FROM stdin;\n5\t5\t1\n"
+                                    + valueOf("id", "6") + '\t' + valueOf("n", "7") + '\t' + valueOf("f", "0")
+                                    + "\n\\.\n-- end of backup\n"));
+        // The same rows in a local database file of an earlier version.
+        const QString copy = db.Path(QStringLiteral("numbers.sys"));
+        QVERIFY(storeAsEarlier(copy, QStringLiteral("CREATE TABLE zz_nums (ID INTEGER PRIMARY KEY, n INTEGER, f SMALLINT)")));
+        const auto sqlValue = [&](const char *c, const char *good) {
+            return column == QLatin1String(c) ? (value == QLatin1String("abc") ? QStringLiteral("'abc'") : value) : QString::fromLatin1(good);
+        };
+        QVERIFY(storeAsEarlier(copy, QStringLiteral("INSERT INTO zz_nums VALUES (5, 5, 1), (%1, %2, %3)")
+                                         .arg(sqlValue("id", "6"), sqlValue("n", "7"), sqlValue("f", "0"))));
+        for (const QString &file : {text, copy}) {
+            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+            const QString place = file == text ? QStringLiteral("备份文件中表【zz_nums】第 2 行的【%1】列（文件第 4 行）").arg(column)
+                                               : QStringLiteral("备份文件中表【zz_nums】第 2 行的【%1】列").arg(column);
+            QVERIFY2(loaded.error.contains(place, Qt::CaseInsensitive) && loaded.error.contains(why), qPrintable(loaded.error));
+            RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("SELECT Count(*), Sum(n) FROM zz_nums"));
+            QVERIFY(rs);
+            QCOMPARE(rs->Value(0).toInt(), 1);
+            QCOMPARE(rs->Value(1).toLongLong(), 2147483647LL);
+        }
+    }
+
+    // A backup never says it is written when its restore would refuse it: a local file an
+    // earlier release filled with such a value is refused, naming it and how to mend it, and
+    // nothing is written; once it is mended (or on the server, which never holds one) the rows
+    // go out and come back as they were.
+    void backupRefusesWhatItsRestoreWould_data() { TestDb::AddKinds(); }
+    void backupRefusesWhatItsRestoreWould()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY2(makeNumbers(*gDbAdo), qPrintable(gDbAdo->LastError()));
+        const QString file = db.Path(QStringLiteral("numbers.bak"));
+        if (kind == TestDb::Local) {
+            QVERIFY(storeAsEarlier(gDbAdo->DataSource(), QStringLiteral("INSERT INTO zz_nums VALUES (9, 1.5, 0)")));
+            const QString error = BackupFile::Write(*gDbAdo, file);
+            QVERIFY2(error.contains(QStringLiteral("表【zz_nums】中 ID 为 9 的行，字段【n】：【1.5】不是整数"), Qt::CaseInsensitive)
+                         && error.contains(QStringLiteral("后再备份")),
+                     qPrintable(error));
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("UPDATE zz_nums SET n = 2 WHERE id = 9")), qPrintable(gDbAdo->LastError()));
+        } else {
+            QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO zz_nums VALUES (9, 2, 0)")));
+        }
+        QCOMPARE(BackupFile::Write(*gDbAdo, file), QString());
+        const QByteArray before = perCellRows(*gDbAdo, QStringLiteral("zz_nums ORDER BY id"));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("DELETE FROM zz_nums")));
+        const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(perCellRows(*gDbAdo, QStringLiteral("zz_nums ORDER BY id")), before);
+        QCOMPARE(before, QByteArray("1\t2147483647\t-32768\n9\t2\t0\n"));
     }
 
     // The server's dates, times and booleans come in its own text and are written as the

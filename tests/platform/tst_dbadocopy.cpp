@@ -8,6 +8,7 @@
 #include "RunState.h"
 #include "ServerSpans.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 #include <sched.h>
@@ -38,10 +39,25 @@ bool makeMoves(Engine &e, bool spread)
                                                  "INSERT INTO moves SELECT %1 FROM s")
                                       .arg(values)
                                       .arg(kRows);
-    return e.db.ExecuteSql(create) && e.db.ExecuteSql(fill)
-        && (!spread
-            || e.db.ExecuteSql(QStringLiteral("INSERT INTO moves (ID, Name) VALUES (-9223372036854775807 - 1, 'first'), "
-                                              "(9223372036854775807, 'last')")));
+    if (!e.db.ExecuteSql(create) || !e.db.ExecuteSql(fill))
+        return false;
+    if (!spread)
+        return true;
+    const QString extremes = QStringLiteral("INSERT INTO moves (ID, Name) VALUES (-9223372036854775807 - 1, 'first'), "
+                                            "(9223372036854775807, 'last')");
+    if (server)
+        return e.db.ExecuteSql(extremes);
+    // A local file's row numbers keep the server's 32 bits on the program's connections: these
+    // are stored as an earlier version could store them, on a plain connection.
+    bool ok = false;
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        plain.setDatabaseName(e.Path());
+        ok = plain.open() && QSqlQuery(plain).exec(extremes);
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    return ok;
 }
 
 struct Copy

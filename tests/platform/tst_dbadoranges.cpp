@@ -1,13 +1,17 @@
 // Whole numbers keep the server's ranges on both engines at every write: a 32-bit integer
-// column (integer) and a 16-bit one (smallint, the server's type of a yes/no field) refuse a
-// number out of range however it is written, and the refusal names the field; a minus zero
-// is stored as zero on both (a null number stays null).
+// column (integer, a row number too) and a 16-bit one (smallint, the server's type of a yes/no
+// field) refuse a fraction, a text that is no whole number and a number out of range however
+// it is written, and the refusal names the table, the row, the field and the value; a row an
+// earlier release stored with such a value can still have its other fields changed; a minus
+// zero is stored as zero on both (a null number stays null).
 
 #include "DbAdo.h"
 #include "DbEngineFixture.h"
 #include "DbErrors.h"
 #include "RunState.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <cmath>
@@ -59,6 +63,41 @@ bool write(DbAdo &db, int path, const QString &column, qint64 value, QString *er
             *error = rs->LastError();
         return ok;
     }
+    }
+    if (!ok)
+        *error = UserDbMessage(db);
+    return ok;
+}
+// Writes value into column by path: a new row 2 (bound, bulk) or row 1 changed (update,
+// recordset change); the user's words of the failure in *error.
+bool writeValue(DbAdo &db, int path, const QString &column, const QVariant &value, QString *error)
+{
+    bool ok = false;
+    const bool key = column == QLatin1String("ID");
+    switch (path) {
+    case Bound:
+        ok = db.ExecuteSqlParams(key ? QStringLiteral("INSERT INTO Nums (ID) VALUES (?)")
+                                     : QStringLiteral("INSERT INTO Nums (ID, %1) VALUES (2, ?)").arg(column),
+                                 {value});
+        break;
+    case Bulk:
+        ok = db.BulkInsert(QStringLiteral("Nums"), key ? QStringList{QStringLiteral("ID")} : QStringList{QStringLiteral("ID"), column},
+                           {key ? QVariantList{value} : QVariantList{2, value}});
+        break;
+    case UpdateStatement:
+        ok = db.ExecuteSqlParams(QStringLiteral("UPDATE Nums SET %1 = ? WHERE ID = 1").arg(column), {value});
+        break;
+    case RecordsetChange: {
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Nums"));
+        if (!rs)
+            break;
+        rs->SetValue(column, value);
+        ok = rs->Update();
+        if (!ok)
+            *error = rs->LastError();
+        return ok;
+    }
+    default: break;
     }
     if (!ok)
         *error = UserDbMessage(db);
@@ -140,6 +179,130 @@ class TestDbAdoRanges : public QObject
         QVERIFY(e.db.ExecuteSql(QStringLiteral("ALTER TABLE Later ADD COLUMN M integer")));
         QVERIFY(!e.db.ExecuteSql(QStringLiteral("UPDATE Later SET M = 4294967296")));
         QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Later SET M = 8")));
+    }
+
+    // A value the server refuses is refused on a local file too, by every way of writing, and
+    // the refusal names the table, the row (where it has one), the field and the value.
+    void refusedValuesAreNamed_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        const QList<QPair<const char *, int>> paths{{"bound", Bound}, {"bulk", Bulk}, {"update", UpdateStatement}, {"recordset change", RecordsetChange}};
+        struct Case {
+            const char *name;
+            const char *column;
+            QVariant value;
+            const char *shown;
+        };
+        const QList<Case> cases{{"fraction", "N", 1.5, "1.5"},
+                                {"text", "N", QStringLiteral("abc"), "abc"},
+                                {"half a yes", "F", 0.5, "0.5"},
+                                {"above 32 bits", "N", 2147483648LL, "2147483648"},
+                                {"below 16 bits", "F", -32769, "-32769"},
+                                {"row number", "ID", 3000000000LL, "3000000000"}};
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const auto &[name, path] : paths)
+                for (const Case &c : cases) {
+                    // The server rounds a fraction bound to an integer column (its assignment
+                    // cast of a double); it refuses one only as text (a copy, a recordset's row).
+                    if (engine[0] == 'p' && (path == Bound || path == UpdateStatement) && c.value.typeId() == QMetaType::Double)
+                        continue;
+                    QTest::addRow("%s, %s, %s", engine, name, c.name) << QString::fromLatin1(engine) << path
+                                                                     << QString::fromLatin1(c.column) << c.value
+                                                                     << QString::fromLatin1(c.shown);
+                }
+    }
+    void refusedValuesAreNamed()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        OPEN_ENGINE(e);
+        QVERIFY2(makeTable(e), qPrintable(e.db.LastError()));
+        QString error;
+        QVERIFY(!writeValue(e.db, path, column, value, &error));
+        if (!e.IsServer()) {
+            QVERIFY2(error.contains(QStringLiteral("表【Nums】")) && error.contains(QStringLiteral("字段【%1】").arg(column))
+                         && error.contains(QStringLiteral("【%1】").arg(shown)),
+                     qPrintable(error));
+            // The row by its key: the one changed, or the one added (a row number refused is
+            // the value itself).
+            const QString row = path == Bulk || path == Bound ? QStringLiteral("ID 为 2 的行") : QStringLiteral("ID 为 1 的行");
+            if (column != QLatin1String("ID"))
+                QVERIFY2(error.contains(row), qPrintable(error));
+        }
+        // The server names the value it refuses in a copy (never its column: the program
+        // does, where it writes a recordset's row); of a statement's number out of range it
+        // says only that.
+        if (!e.IsServer() || path == Bulk || path == RecordsetChange || value.typeId() == QMetaType::QString)
+            QVERIFY2(error.contains(QStringLiteral("【%1】").arg(shown)), qPrintable(error));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*), Sum(ID), Sum(N), Sum(F) FROM Nums"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 1);
+        QCOMPARE(rs->Value(1).toLongLong(), 1LL);
+        QCOMPARE(rs->Value(2).toLongLong(), 0LL);
+        QCOMPARE(rs->Value(3).toLongLong(), 0LL);
+    }
+
+    // A text holding a whole number is one, as on the server; a whole number given as a double
+    // too; both round-trip with the row's other values.
+    void wholeNumbersRoundTrip_data() { engineRows(); }
+    void wholeNumbersRoundTrip()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeTable(e));
+        QVERIFY2(e.db.ExecuteSqlParams(QStringLiteral("INSERT INTO Nums (ID, N, F, D) VALUES (?, ?, ?, ?)"),
+                                       {2147483647, QStringLiteral("-2147483648"), 2.0, 1.5}),
+                 qPrintable(e.db.LastError()));
+        QVERIFY2(e.db.BulkInsert(QStringLiteral("Nums"), {QStringLiteral("ID"), QStringLiteral("N"), QStringLiteral("F")},
+                                 {{QStringLiteral("3"), 12, -32768}}),
+                 qPrintable(e.db.LastError()));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT ID, N, F, D FROM Nums WHERE ID > 1 ORDER BY ID"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toLongLong(), 3LL);
+        QCOMPARE(rs->Value(1).toLongLong(), 12LL);
+        QCOMPARE(rs->Value(2).toLongLong(), -32768LL);
+        rs->MoveNext();
+        QCOMPARE(rs->Value(0).toLongLong(), 2147483647LL);
+        QCOMPARE(rs->Value(1).toLongLong(), -2147483648LL);
+        QCOMPARE(rs->Value(2).toLongLong(), 2LL);
+        QCOMPARE(rs->Value(3).toDouble(), 1.5);
+        // The row number the engine gives an insert that names none keeps the range too.
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("INSERT INTO Nums (N) VALUES (1)")));
+    }
+
+    // A row an earlier release stored with a value the server refuses (its checks were only of
+    // the range) can still have its other fields changed; the bad field itself only to a
+    // whole number.
+    void oldBadRowTakesOtherChanges_data() { engineRows(); }
+    void oldBadRowTakesOtherChanges()
+    {
+        OPEN_ENGINE(e);
+        if (e.IsServer())
+            QSKIP("the server never stores such a value");
+        QVERIFY(makeTable(e));
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+            raw.setDatabaseName(e.Path());
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY(q.exec(QStringLiteral("UPDATE Nums SET N = 1.5, F = 'abc' WHERE ID = 1")));
+            q.finish();
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+        QVERIFY2(e.db.ExecuteSql(QStringLiteral("UPDATE Nums SET D = 2, F = 'abc' WHERE ID = 1")), qPrintable(e.db.LastError()));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT * FROM Nums"));
+        QVERIFY(rs && !rs->Eof());
+        rs->SetValue(QStringLiteral("D"), 3.5);
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+        QVERIFY(!e.db.ExecuteSql(QStringLiteral("UPDATE Nums SET F = 2.5 WHERE ID = 1")));
+        QVERIFY2(UserDbMessage(e.db).contains(QStringLiteral("【2.5】不是整数")), qPrintable(UserDbMessage(e.db)));
+        QVERIFY2(e.db.ExecuteSql(QStringLiteral("UPDATE Nums SET F = 1, N = 7 WHERE ID = 1")), qPrintable(e.db.LastError()));
     }
 
     // A minus zero is stored as zero on both engines.
