@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <exception>
 #include <memory>
 
@@ -450,12 +451,36 @@ FormPlacement CurrentFormPlacement(const QWidget *frm)
     FormPlacement p;
     if (!frm)
         return p;
+    // The inside of the window, without the frame the window manager draws: the rectangle
+    // ApplyFormPlacement sets. A frame position saved and an inside position restored (or the
+    // other way round) would move the window by its title bar at every open.
+    const QRect inside = frm->geometry();
     p.State = toState(frm->windowState());
-    p.Left = PixelsToTwips(frm->x());
-    p.Top = PixelsToTwips(frm->y());
-    p.Width = PixelsToTwips(frm->width());
-    p.Height = PixelsToTwips(frm->height());
+    p.Left = PixelsToTwips(inside.x());
+    p.Top = PixelsToTwips(inside.y());
+    p.Width = PixelsToTwips(inside.width());
+    p.Height = PixelsToTwips(inside.height());
     return p;
+}
+
+QMargins FormFrameMargins(const QWidget *frm)
+{
+    if (frm && frm->isWindow()) {
+        if (const QWindow *w = frm->windowHandle(); w && w->isVisible() && !w->frameMargins().isNull())
+            return w->frameMargins();
+    }
+    // A window not shown yet has no frame to measure: the window manager draws the same
+    // frame around the program's other windows.
+    for (const QWindow *w : QGuiApplication::topLevelWindows())
+        if (w->isVisible() && w->type() != Qt::Popup && w->type() != Qt::ToolTip && !w->frameMargins().isNull())
+            return w->frameMargins();
+    return {};
+}
+
+QRect FitFormToScreens(const QRect &inside, const QMargins &frame, const QList<QRect> &available)
+{
+    const QRect outside = FitRectToScreens(inside.marginsAdded(frame), available);
+    return outside.marginsRemoved(frame);
 }
 
 QRect FitRectToScreens(const QRect &rect, const QList<QRect> &available)
@@ -493,7 +518,7 @@ void ApplyFormPlacement(QWidget *frm, const FormPlacement &p, bool bKeepPos)
     // A store that holds no bounds (a row added while the window was maximised) or a
     // broken size keeps the window's own.
     const bool noBounds = p.Width <= 0 && p.Height <= 0 && p.Left == 0 && p.Top == 0;
-    QRect r(frm->pos(), frm->size());
+    QRect r = frm->geometry();
     if (!noBounds) {
         if (!bKeepPos)
             r.moveTopLeft(QPoint(TwipsToPixels(p.Left), TwipsToPixels(p.Top)));
@@ -505,15 +530,21 @@ void ApplyFormPlacement(QWidget *frm, const FormPlacement &p, bool bKeepPos)
     QList<QRect> available;
     for (const QScreen *screen : QGuiApplication::screens())
         available.append(screen->availableGeometry());
-    r = FitRectToScreens(r, available);
+    // The whole window, title bar included, lies on a screen: the user can reach it to move it.
+    r = FitFormToScreens(r, FormFrameMargins(frm), available);
     // A window that was never placed by the program and gets no place of its own (nothing
     // stored, no default) stays where the window system put it: a dialog centred over its
     // owner. Moving it here would pin it to the screen's top-left corner.
     const FormPlacement own = CurrentFormPlacement(frm);
     const bool unplaced = !frm->testAttribute(Qt::WA_Moved) && p.Left == own.Left && p.Top == own.Top;
-    if (!unplaced)
-        frm->move(r.topLeft());
-    frm->resize(r.size());
+    // A window already where it belongs is left alone: setting its place again would turn a
+    // position it was given with its frame into one without.
+    if (unplaced || r.topLeft() == frm->geometry().topLeft()) {
+        if (r.size() != frm->size())
+            frm->resize(r.size());
+    } else {
+        frm->setGeometry(r);
+    }
 
     const int st = p.State == 1 ? 0 : p.State;
     Qt::WindowStates ws = frm->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);

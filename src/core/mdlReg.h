@@ -8,6 +8,7 @@
 // whole number (REG_DWORD) is kept as "dword:" and its decimal text; any other text is a
 // REG_SZ value (one that itself starts with "dword:" or "sz:" is kept behind "sz:").
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QVariant>
@@ -105,8 +106,12 @@ void SaveFormPos(QWidget *frm);
 void SaveFormPosEx(QWidget *frm, const QString &strSuffix);
 void SaveFormPosDB(QWidget *frm, const QString &strSuffix);
 
-// The window's current placement in twips.
+// The window's current placement in twips: the rectangle inside its frame (the frame the
+// window manager draws is not the program's), the same one ApplyFormPlacement sets.
 FormPlacement CurrentFormPlacement(const QWidget *frm);
+// The frame the window manager draws around the window: measured on the window when it is
+// shown, else on another shown window of the program; none when nothing is shown.
+QMargins FormFrameMargins(const QWidget *frm);
 // Moves and sizes the window (keeping its position with bKeepPos), then sets its state (a
 // minimised state comes back normal). A stored zero width or height keeps the current size
 // (and, with both zero, the current position), and the window is kept on the available
@@ -115,6 +120,9 @@ void ApplyFormPlacement(QWidget *frm, const FormPlacement &p, bool bKeepPos);
 // A window rectangle moved (and shrunk where needed) to lie on one of the available screen
 // areas: the one it overlaps most, else the first.
 QRect FitRectToScreens(const QRect &rect, const QList<QRect> &available);
+// The inside of a window placed so that the whole window, its frame included, lies on one
+// of the available screen areas (FitRectToScreens on the outer rectangle).
+QRect FitFormToScreens(const QRect &inside, const QMargins &frame, const QList<QRect> &available);
 // Twips to pixels and back at the screen's logical DPI (15 twips a pixel at 96 DPI).
 int TwipsToPixels(int twips);
 int PixelsToTwips(int pixels);

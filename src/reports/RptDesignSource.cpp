@@ -35,35 +35,6 @@ QStringList RptDataSource::Columns(const QString &table)
     return gDbAdo->TableColumns(table);
 }
 
-QStringList RptDataSource::HiddenColumns(const QString &table)
-{
-    QStringList hidden;
-    // As the grids hide them: the cost columns without the goods-cost right, ...
-    if (IsPermDenied(kRightGoodsCost, kOperExecute))
-        hidden << QStringLiteral("CostPrice") << QStringLiteral("SumCost");
-    if (!gDbSys || !gDbSys->IsOpen() || !ReportSource::IsName(table))
-        return hidden;
-    // ... and the secret columns of every list of the table, under its window's right. A list
-    // without a right of its own keeps them for the administrator, who chose them.
-    const bool administrator = IsAdministrator();
-    const QString name = table.toLower();
-    RecordsetPtr rs = gDbSys->OpenRecordsetParams(
-        QStringLiteral("Select GridType, MsgID From DBTblList Where Lower(TableName)=? Or Lower(TableView)=?"), {name, name});
-    if (!rs) {
-        WriteErrLog(QStringLiteral("frmPreview"), QStringLiteral("HiddenColumns"), table, gDbSys->LastError());
-        return hidden;
-    }
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int gridType = Vb::CInt(rs->Value(QStringLiteral("GridType")));
-        const int right = Vb::CInt(rs->Value(QStringLiteral("MsgID")));
-        if (right != 0)
-            hidden += SecretColumnKeys(gridType, right);
-        else if (!administrator)
-            hidden += SecretFieldKeys(gridType);
-    }
-    return hidden;
-}
-
 bool RptDataSource::ReadRows(const ReportSource &source, ReportTable *rows, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -86,6 +57,9 @@ bool RptDataSource::ReadRows(const ReportSource &source, ReportTable *rows, QStr
     };
     // The template reads under the rights of the operator who prints it: a column he may not
     // see prints empty, and nothing is sorted by it.
+    QString rowFilter, refusal;
+    if (!RowsAllowed(source.table, columns, &rowFilter, &refusal))
+        return fail(refusal);
     const QStringList hidden = HiddenColumns(source.table);
     QStringList select;
     for (const QString &f : source.fields) {
@@ -95,6 +69,8 @@ bool RptDataSource::ReadRows(const ReportSource &source, ReportTable *rows, QStr
         select << (hidden.contains(c, Qt::CaseInsensitive) ? QStringLiteral("Null As ") + c : c);
     }
     QString sql = QStringLiteral("Select Top %1 %2 From %3").arg(ReportSheet::MaxRows + 1).arg(select.join(QStringLiteral(", ")), source.table);
+    if (!rowFilter.isEmpty())
+        sql += QStringLiteral(" Where ") + rowFilter;
     if (!source.order.isEmpty()) {
         const QString c = column(source.order);
         if (c.isEmpty())
@@ -156,6 +132,13 @@ bool RptDataSource::LoadFields(const QStringList &checked, const QString &order)
     cmbOrder->addItem(QString());
     if (columns.isEmpty()) {
         MsgBox(QStringLiteral("帐套中没有表或视图【%1】！").arg(table), MsgService::OKOnly, MsgService::Exclamation);
+        txtTable->setFocus();
+        return false;
+    }
+    // The designer offers no table the operator could not read when he prints.
+    QString rowFilter, refusal;
+    if (!RowsAllowed(table, columns, &rowFilter, &refusal)) {
+        MsgBox(refusal, MsgService::OKOnly, MsgService::Exclamation);
         txtTable->setFocus();
         return false;
     }

@@ -38,6 +38,11 @@ public:
     // The columns of the table the operator may not see, as the lists hide them: neither
     // offered nor read (a template that names one prints it empty).
     static QStringList HiddenColumns(const QString &table);
+    // Whether the operator may read the rows of the table (columns: the table's own): a table
+    // that record lists show is read only by an operator who may browse one of those lists
+    // (false with *refusal in words otherwise), and only its rows his data permissions let
+    // the lists show (*rowFilter, a condition on the table; empty for all).
+    static bool RowsAllowed(const QString &table, const QStringList &columns, QString *rowFilter, QString *refusal);
 
 private:
     // Lists the table's fields (those holding passwords and those hidden from the operator

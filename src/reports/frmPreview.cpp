@@ -273,10 +273,7 @@ bool frmPreview::OpenRptFile(const QString &sFileName, int lOpentype)
 bool frmPreview::Load()
 {
     m_closeTimer.stop();
-    if (!m_placed) {
-        m_placed = true;
-        LoadFormPos(this);
-    }
+    PlaceOnce();
     const bool ok = OpenRptFile(m_path, m_viewType);
     m_loadState = 1;
     m_loaded = ok;
@@ -325,8 +322,19 @@ int frmPreview::exec()
     return QDialog::exec();
 }
 
+void frmPreview::PlaceOnce()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    LoadFormPos(this);
+}
+
 void frmPreview::showEvent(QShowEvent *event)
 {
+    // Placed before the window system maps it: it appears where the user left it, never first
+    // where a dialog goes by default.
+    PlaceOnce();
     QDialog::showEvent(event);
     // exec() has loaded already; a plain show() loads once the window is up.
     if (m_loadState == 0)

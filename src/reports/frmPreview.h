@@ -136,4 +136,6 @@ private:
     QCheckBox *m_mainSub = nullptr;
     bool m_showingMainSub = false;
     bool m_placed = false;  // the saved placement has been restored
+    // Restores the saved placement, once in the window's life.
+    void PlaceOnce();
 };

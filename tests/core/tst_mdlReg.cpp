@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QWidget>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -225,6 +227,84 @@ private slots:
         QCOMPARE(FitRectToScreens(rect, screens), fitted);
     }
 
+    // The inside of a window is kept on a screen together with its frame: a title bar never
+    // lands above the screen's top, where the window could not be reached to move it.
+    void fitFormToScreens_data()
+    {
+        QTest::addColumn<QRect>("inside");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("inside") << QRect(100, 100, 300, 200) << QRect(100, 100, 300, 200);
+        QTest::newRow("title bar above the top") << QRect(100, 10, 300, 200) << QRect(100, 24, 300, 200);
+        QTest::newRow("frame off the left") << QRect(0, 100, 300, 200) << QRect(2, 100, 300, 200);
+        QTest::newRow("off the bottom") << QRect(100, 1000, 300, 200) << QRect(100, 838, 300, 200);
+        QTest::newRow("too big") << QRect(0, 0, 3000, 2000) << QRect(2, 24, 1916, 1014);
+    }
+    void fitFormToScreens()
+    {
+        QFETCH(QRect, inside);
+        QFETCH(QRect, fitted);
+        const QMargins frame(2, 24, 2, 2);
+        QCOMPARE(FitFormToScreens(inside, frame, {QRect(0, 0, 1920, 1040)}), fitted);
+        QCOMPARE(FitFormToScreens(inside, QMargins(), {QRect(0, 0, 1920, 1040)}), FitRectToScreens(inside, {QRect(0, 0, 1920, 1040)}));
+    }
+
+    // A window opened, left by its user and closed again and again comes back where he left
+    // it every time, whether it is placed before it shows or once it is up (as the print
+    // window is when it loads), with whatever frame the window system draws around it.
+    void placementSurvivesOpens_data()
+    {
+        QTest::addColumn<bool>("placedWhenUp");
+        QTest::newRow("placed before it shows") << false;
+        QTest::newRow("placed once it is up") << true;
+    }
+    void placementSurvivesOpens()
+    {
+        QFETCH(bool, placedWhenUp);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect left(area.x() + 120, area.y() + 90, 360, 240);
+        for (int open = 0; open < 10; ++open) {
+            QDialog dlg;
+            dlg.setObjectName(QStringLiteral("dlgOpened"));
+            if (!placedWhenUp)
+                LoadFormPos(&dlg);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            if (placedWhenUp)
+                LoadFormPos(&dlg);
+            if (open == 0)
+                dlg.setGeometry(left);  // where the user leaves it
+            QTRY_COMPARE(dlg.geometry(), left);
+            SaveFormPos(&dlg);
+        }
+    }
+
+    // A place stored above the screen (a title bar that climbed off it) comes back with the
+    // whole window, title bar included, on the screen.
+    void placementAboveTheScreenComesBack()
+    {
+        QWidget owner;
+        owner.show();  // a shown window tells the frame the window system draws
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const QString key = RegPositionPath() + QStringLiteral("\\dlgClimbed");
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("State"), 0, true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Left"), PixelsToTwips(200), true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Top"), -150, true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Width"), PixelsToTwips(300), true);
+        SetRegValue(HKEY_CURRENT_USER, key, QStringLiteral("Height"), PixelsToTwips(200), true);
+        QDialog dlg;
+        dlg.setObjectName(QStringLiteral("dlgClimbed"));
+        LoadFormPos(&dlg);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTRY_VERIFY2(area.contains(dlg.frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 inside %3,%4")
+                                                                       .arg(dlg.frameGeometry().x())
+                                                                       .arg(dlg.frameGeometry().y())
+                                                                       .arg(dlg.x())
+                                                                       .arg(dlg.geometry().y())));
+        QCOMPARE(dlg.size(), QSize(300, 200));
+    }
+
     void registryPlacementRoundTrip()
     {
         QWidget frm;
@@ -271,8 +351,7 @@ private slots:
         QWidget again;
         again.setObjectName(QStringLiteral("frmDemo"));
         LoadFormPos(&again);
-        QCOMPARE(again.pos(), QPoint(40, 30));
-        QCOMPARE(again.size(), QSize(300, 200));
+        QCOMPARE(again.geometry(), QRect(40, 30, 300, 200));
         QVERIFY(again.windowState() & Qt::WindowMaximized);
 
         frm.setWindowState(Qt::WindowMinimized);
@@ -319,13 +398,13 @@ private slots:
 
         // Once placed, it comes back where it was.
         dlg.move(owner.x() + 10, owner.y() + 10);
-        const QPoint placed = dlg.pos();
+        const QRect placed = dlg.geometry();
         dlg.hide();
         SaveFormPos(&dlg);
         QDialog again(&owner);
         again.setObjectName(QStringLiteral("dlgNeverPlaced"));
         LoadFormPos(&again);
-        QCOMPARE(again.pos(), placed);
+        QCOMPARE(again.geometry(), placed);
     }
 
     void storedZeroSizeAndOffScreenAreMended()
@@ -395,8 +474,7 @@ private slots:
         QWidget again;
         again.setObjectName(QStringLiteral("frmDemo"));
         LoadFormPos(&again, true);  // the keep flag counts only in the registry
-        QCOMPARE(again.pos(), QPoint(60, 50));
-        QCOMPARE(again.size(), QSize(320, 220));
+        QCOMPARE(again.geometry(), QRect(60, 50, 320, 220));
         QVERIFY(again.windowState() & Qt::WindowMaximized);
 
         // A suffix keeps a row of its own; a row added while maximised holds no bounds, and

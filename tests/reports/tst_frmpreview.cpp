@@ -3,12 +3,17 @@
 #include "PdfText.h"
 #include "TestDb.h"
 #include "clsExcel.h"
+#include "TestEnv.h"
 #include "frmPreview.h"
+#include "mdlReg.h"
 #include "RptDesign.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QPrinterInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -319,6 +324,32 @@ private slots:
         QVERIFY(!frm.ClosedByJob());
         // The caller learns that nothing was printed (it must not count or mark the print).
         QCOMPARE(frm.LastError(), QStringLiteral("没有可用的打印机，无法打印。"));
+    }
+
+    // The print window opened ten times, as the program opens it (shown, then loaded), comes
+    // back each time where its user left it: it never climbs by its title bar.
+    void placeKeptOverOpens()
+    {
+        TestEnv env;
+        InitRegPath(QStringLiteral("SOFTWARE\\Tarvel\\spadesk"), QStringLiteral("Postion"), QStringLiteral("Setting"));
+        QTemporaryDir dir;
+        const QString path = WriteBillTemplate(dir);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect left(area.x() + 60, area.y() + 50, 500, 400);
+        for (int open = 0; open < 10; ++open) {
+            auto *frm = new frmPreview;
+            frm->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<frmPreview> alive(frm);
+            frm->Init(0, path);
+            frm->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frm));
+            QCoreApplication::processEvents();  // the load that follows the show
+            if (open == 0)
+                frm->setGeometry(left);  // where the user leaves it
+            QTRY_COMPARE(frm->geometry(), left);
+            frm->close();
+            QTRY_VERIFY(!alive);
+        }
     }
 
     void folderNamesAreSafe_data()

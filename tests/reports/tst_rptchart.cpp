@@ -13,6 +13,7 @@
 #include "TestDb.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
+#include "mdlSoftParm.h"
 #include "frmPreview.h"
 
 #include <QAction>
@@ -124,6 +125,37 @@ QByteArray WithRecord(const ReportSheet &sheet, const QString &key, const QJsonV
     else
         root.insert(key, value);
     return QJsonDocument(root).toJson();
+}
+// A self-reading template that prints the Code and another field of a table, by Code.
+ReportSheet CodeAndField(const QString &table, const QString &field)
+{
+    ReportSheet t;
+    t.SetRows(4);
+    t.SetCols(3);
+    t.SetText(2, 1, QStringLiteral("{detail.Code}"));
+    t.SetText(2, 2, QStringLiteral("{detail.%1}").arg(field));
+    t.CellRef(1, 1).userString = QStringLiteral("1001");
+    ReportSource source;
+    source.table = table;
+    source.fields = QStringList{QStringLiteral("Code"), field};
+    source.order = QStringLiteral("Code");
+    t.SetSource(source);
+    return t;
+}
+
+// The rows a template prints from its own source: "code:name" of its first two columns,
+// or the reason it printed nothing.
+QStringList PrintedRows(const QString &path)
+{
+    frmPreview job;
+    job.Init(0, path);
+    QStringList rows;
+    if (!job.Load())
+        return QStringList{job.LastError()};
+    for (int r = 2; r <= job.Sheet().Rows(); ++r)
+        if (!job.Sheet().Text(r, 1).isEmpty())
+            rows << job.Sheet().Text(r, 1) + QLatin1Char(':') + job.Sheet().Text(r, 2);
+    return rows;
 }
 }  // namespace
 
@@ -517,17 +549,8 @@ private slots:
         };
         InitUserRights();
         QTemporaryDir dir;
-        ReportSheet t;
-        t.SetRows(4);
-        t.SetCols(3);
-        t.SetText(2, 1, QStringLiteral("{detail.Code}"));
-        t.SetText(2, 2, QStringLiteral("{detail.SName}"));
-        t.CellRef(1, 1).userString = QStringLiteral("1001");
-        ReportSource source;
-        source.table = QStringLiteral("Member");
-        source.fields = QStringList{QStringLiteral("Code"), QStringLiteral("SName")};
-        source.order = QStringLiteral("Code");
-        t.SetSource(source);
+        const ReportSheet t = CodeAndField(QStringLiteral("Member"), QStringLiteral("SName"));
+        const ReportSource source = t.Source();
         const QString path = QDir(dir.path()).filePath(QStringLiteral("members.tab"));
         QVERIFY(t.Save(path));
         {
@@ -541,17 +564,7 @@ private slots:
             QVERIFY2(env.msg.LastText().contains(QStringLiteral("报表设置")), qPrintable(env.msg.LastText()));
             QCOMPARE(design.Sheet().Source(), source);
         }
-        const auto printed = [&] {
-            frmPreview job;
-            job.Init(0, path);
-            QStringList rows;
-            if (!job.Load())
-                return QStringList{job.LastError()};
-            for (int r = 2; r <= job.Sheet().Rows(); ++r)
-                if (!job.Sheet().Text(r, 1).isEmpty())
-                    rows << job.Sheet().Text(r, 1) + QLatin1Char(':') + job.Sheet().Text(r, 2);
-            return rows;
-        };
+        const auto printed = [&] { return PrintedRows(path); };
         QCOMPARE(printed(), (QStringList{"M1:", "M2:"}));
 
         QVERIFY(grant(171));
@@ -580,6 +593,48 @@ private slots:
         InitUserRights();
         QVERIFY(IsAdministrator());
         QCOMPARE(printed(), (QStringList{"M1:老张", "M2:小李"}));
+        ResetRights();
+        gUserID = before;
+    }
+
+    // A self-reading template reads as the lists would show the table to the operator who
+    // prints it: only the goods of the groups his data permissions allow (over the table and
+    // over its view alike), and nothing of a table whose list he may not browse.
+    void dataSourceUnderDataPermissions_data() { TestDb::AddKinds(); }
+    void dataSourceUnderDataPermissions()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From Pub_CJB")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name) Values (1, 1, 'G1', '毛巾'), "
+                                             "(2, 2, 'G2', '浴袍'), (3, 3, 'G3', '拖鞋'), (4, 2, 'G4', '香皂')")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '张三')")));
+        const int before = gUserID;
+        gUserID = 78;
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
+                                    {gUserID, GetGroupPermRole(QStringLiteral("Pub_CJB")) + gSoftID, QStringLiteral("|1|3|")}));
+        InitUserRights();
+        QTemporaryDir dir;
+        const auto printed = [&](const QString &table) {
+            const ReportSheet t = CodeAndField(table, QStringLiteral("Name"));
+            const QString path = QDir(dir.path()).filePath(table + QStringLiteral(".tab"));
+            return t.Save(path) ? PrintedRows(path) : QStringList{QStringLiteral("not saved")};
+        };
+        QCOMPARE(printed(QStringLiteral("Pub_CJB")), (QStringList{"G1:毛巾", "G3:拖鞋"}));
+        QCOMPARE(printed(QStringLiteral("v_pub_cjb")), (QStringList{"G1:毛巾", "G3:拖鞋"}));
+        QCOMPARE(printed(QStringLiteral("Member")), QStringList{"M1:张三"});
+
+        // Without the members list's browse right the template reads nothing and says why.
+        RecordsetPtr role = db.OpenRecordset(QStringLiteral("Select ID From Sys_Roles Where Code='1189'"));
+        QVERIFY(role && !role->Eof());
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
+                                    {gUserID, role->Value(0), QStringLiteral("XXXXXXXXXX")}));
+        InitUserRights();
+        const QStringList refused = printed(QStringLiteral("v_Member"));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().startsWith(QStringLiteral("报表数据源【v_Member】不能读取：")), qPrintable(refused.first()));
+        QVERIFY2(!refused.first().contains(QStringLiteral("张三")), qPrintable(refused.first()));
         ResetRights();
         gUserID = before;
     }

@@ -32,9 +32,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+
+#include <functional>
 
 
 using namespace MainWindowTest;
@@ -172,6 +176,36 @@ private slots:
         QCOMPARE(countRows(QStringLiteral("BillCode='LoginOut' And Action='退出'")), 1);
         clsIniFile &ini = gSysInfoIni();
         QCOMPARE(ini.ReadString(QStringLiteral("ToolBar"), QStringLiteral("ToolBarCount")), QStringLiteral("19"));
+    }
+
+    // The main window comes back at the size and place its user left it, and maximised when
+    // he left it maximised, at the next start (the placement lives in the configuration
+    // database).
+    void placeSurvivesRestart()
+    {
+        TestEnv env;
+        startUp();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect left(area.x() + 40, area.y() + 30, area.width() / 2, area.height() / 2);
+        const auto restart = [&](const std::function<void(frmMain &)> &use) {
+            frmMain main;
+            main.show();
+            if (!QTest::qWaitForWindowExposed(&main))
+                return;
+            use(main);
+            env.msg.Answer(MsgService::OK);
+            main.close();
+        };
+        restart([&](frmMain &main) { main.setGeometry(left); });
+        restart([&](frmMain &main) {
+            QCOMPARE(main.geometry(), left);
+            main.setWindowState(Qt::WindowMaximized);
+        });
+        restart([&](frmMain &main) {
+            QVERIFY(main.isMaximized());
+            main.setWindowState(Qt::WindowNoState);
+            QTRY_COMPARE(main.geometry(), left);
+        });
     }
 };
 
