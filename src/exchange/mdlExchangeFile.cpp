@@ -132,10 +132,21 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
     const int kind = GetFieldKind(adoType);
     if (v.isNull() || kind == 0)
         return v;
-    if (kind == 2 && v.typeId() == QMetaType::QDateTime)
-        return QVariant(FileDateTime(v));
+    const int t = v.typeId();
+    const bool number = t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong
+                        || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short
+                        || t == QMetaType::UShort || t == QMetaType::Bool;
+    // A date serial in a date field is cut to the second like a date in text.
+    if (kind == 2 && (t == QMetaType::QDateTime || (number && t != QMetaType::Bool))) {
+        bool ok = false;
+        const QDateTime d = FileDateTime(v, &ok);
+        if (ok || t == QMetaType::QDateTime)
+            return QVariant(d);
+        *why = QStringLiteral("%1：“%2”不是日期").arg(caption, Vb::CStr(v));
+        return std::nullopt;
+    }
     if (kind == 2 || kind == 3) {
-        if (v.typeId() != QMetaType::QString)
+        if (t != QMetaType::QString)
             return v;
         const QString text = v.toString().trimmed();
         if (text.isEmpty())
@@ -154,10 +165,6 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
         }
         return std::nullopt;
     }
-    const int t = v.typeId();
-    const bool number = t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong
-                        || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short
-                        || t == QMetaType::UShort || t == QMetaType::Bool;
     const QString text = number ? QString::number(v.toDouble(), 'g', 17) : v.toString();
     return NumberFieldValue(text, adoType, caption, why);
 }

@@ -5,8 +5,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -370,6 +372,47 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
     return painter.end();
 }
 
+namespace
+{
+// Paints the document while the text drawn is recorded: what the PDF's text layer must read.
+bool PaintRecorded(QPagedPaintDevice &device, const ReportSheet &sheet, QHash<char32_t, char32_t> *corrections)
+{
+    PdfTextLayer::Recorder drawn;
+    bool ok = false;
+    {
+        const PdfTextLayer::Recording recording(drawn);
+        ok = ReportRenderer::PaintDocument(device, sheet);
+    }
+    *corrections = drawn.Corrections();
+    return ok;
+}
+
+// Whether the printer writes a PDF file of its own (the print dialog's "print to file"),
+// rather than printing, or painting a preview.
+bool WritesPdfFile(QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && printer.paintEngine()
+        && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// The PDF file written at path with its text layer corrected, written back in its place.
+// A file laid out otherwise is left as it is: its pages print the same.
+bool CorrectPdfFile(const QString &path, const QHash<char32_t, char32_t> &corrections)
+{
+    if (corrections.isEmpty())
+        return true;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray pdf = in.readAll();
+    in.close();
+    if (!PdfTextLayer::Correct(pdf, corrections))
+        return true;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
+}
+}  // namespace
+
 bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QString *error)
 {
     QSaveFile file(path);
@@ -378,17 +421,16 @@ bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QS
         // Written whole in memory first: its text layer is made to read what was drawn.
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        PdfTextLayer::Recorder drawn;
+        QHash<char32_t, char32_t> corrections;
         {
-            const PdfTextLayer::Recording recording(drawn);
             QPdfWriter writer(&buffer);
             writer.setResolution(300);
             writer.setPageLayout(LayoutOf(sheet.Page()));
-            ok = PaintDocument(writer, sheet);
+            ok = PaintRecorded(writer, sheet, &corrections);
         }
         QByteArray pdf = buffer.data();
         // A file laid out otherwise is written as it is: its pages print the same.
-        PdfTextLayer::Correct(pdf, drawn.Corrections());
+        PdfTextLayer::Correct(pdf, corrections);
         ok = ok && file.write(pdf) == pdf.size();
     }
     ok = ok && file.commit();
@@ -400,5 +442,9 @@ bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QS
 bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet)
 {
     printer.setPageLayout(LayoutOf(sheet.Page()));
-    return PaintDocument(printer, sheet);
+    if (!WritesPdfFile(printer))
+        return PaintDocument(printer, sheet);
+    // A PDF file, written when the painting ends, reads what was drawn like an exported one.
+    QHash<char32_t, char32_t> corrections;
+    return PaintRecorded(printer, sheet, &corrections) && CorrectPdfFile(printer.outputFileName(), corrections);
 }

@@ -76,6 +76,8 @@ bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);
 // when it cannot be written.
 bool ExportPdf(const ReportSheet &sheet, const QString &path, QString *error = nullptr);
 
-// Prints on a set-up printer (its page layout is taken from the sheet).
+// Prints on a set-up printer (its page layout is taken from the sheet). A printer that writes
+// a PDF file (the print dialog's print to file) leaves one whose text reads as ExportPdf's;
+// false when that file cannot be written back.
 bool Print(QPrinter &printer, const ReportSheet &sheet);
 }

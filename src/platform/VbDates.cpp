@@ -114,6 +114,26 @@ QDateTime CDate(const QVariant &v, bool *ok)
     return out;
 }
 
+QDateTime FileSerialDate(double serial, bool *ok, QDate dayZero)
+{
+    const bool good = std::isfinite(serial) && serial > -657435.0 && serial < 2958466.0;
+    if (ok)
+        *ok = good;
+    if (!good)
+        return {};
+    // The day, then the time of that day (before day 0 too: -1.25 is 06:00 the day before).
+    // The time is taken to the millisecond first (what a workbook keeps of a time: its 15
+    // digits leave the part of a day some microseconds off), so that 12 never reads 11.99999.
+    const double whole = std::trunc(serial);
+    qint64 days = qint64(whole);
+    qint64 secs = std::llround(std::fabs(serial - whole) * 86400e3) / 1000;
+    if (secs >= 86400) {
+        secs -= 86400;
+        days += serial < 0 ? -1 : 1;
+    }
+    return QDateTime(dayZero.addDays(days), QTime(0, 0).addSecs(int(secs)));
+}
+
 bool IsDate(const QVariant &v)
 {
     if (IsNumberVariant(v) || v.typeId() == QMetaType::Bool)

@@ -46,6 +46,11 @@ QString Format(const QVariant &v, const QString &pattern = QString());
 QDateTime CDate(const QVariant &v, bool *ok = nullptr);  // texts in the usual forms
 bool IsDate(const QVariant &v);
 QString DateText(const QDateTime &dt);  // DateTimeFormat
+// A date serial number read from a file (a workbook's number, an imported value; day 0 is
+// dayZero) as a date-time cut to the whole second, as a time written in text is cut:
+// 10:11:12.6 is 10:11:12, and 23:59:59.9 stays on its day. Invalid, *ok false, outside
+// the years 100 to 9999.
+QDateTime FileSerialDate(double serial, bool *ok = nullptr, QDate dayZero = QDate(1899, 12, 30));
 // DateTimeFormat's 19 characters of a day of a four-digit year and a time, written digit by
 // digit: formatting by the pattern reads the pattern again for every value, which costs more
 // than reading the row the date came from.

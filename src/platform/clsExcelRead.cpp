@@ -9,6 +9,7 @@
 
 #include "clsExcel.h"
 #include "ImportLimits.h"
+#include "VbRuntime.h"
 #include "ZipMembers.h"
 
 #include <QDate>
@@ -28,6 +29,16 @@ namespace
 {
 // ---------------------------------------------------------------- .xls
 
+// The time of a day as FreeXL writes it: to the nearest second, so that the last half second
+// of a day reads "24:00:00". That is the day's last second (a time is cut, never carried into
+// the next day).
+QTime XlsTime(const QString &text)
+{
+    if (text == QLatin1String("24:00:00"))
+        return QTime(23, 59, 59);
+    return QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+}
+
 QVariant XlsValue(const FreeXL_CellValue &v)
 {
     switch (v.type) {
@@ -40,10 +51,13 @@ QVariant XlsValue(const FreeXL_CellValue &v)
         return QString::fromUtf8(v.value.text_value);
     case FREEXL_CELL_DATE:
         return QDate::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("yyyy-MM-dd"));
-    case FREEXL_CELL_DATETIME:
-        return QDateTime::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case FREEXL_CELL_DATETIME: {
+        const QString text = QString::fromLatin1(v.value.text_value);
+        const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        return day.isValid() ? QVariant(QDateTime(day, XlsTime(text.mid(11)))) : QVariant();
+    }
     case FREEXL_CELL_TIME:
-        return QTime::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("HH:mm:ss"));
+        return XlsTime(QString::fromLatin1(v.value.text_value));
     default:
         return {};
     }
@@ -94,12 +108,14 @@ bool IsDateFormat(int id, const QHash<int, QString> &custom)
     return code.contains(QRegularExpression(QStringLiteral("[ymdhs]"), QRegularExpression::CaseInsensitiveOption));
 }
 
+// A number of a date style: a day, or a time of a day cut to the second.
 QVariant SerialToDate(double serial, bool date1904)
 {
-    const QDateTime base(date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
-    const qint64 ms = qRound64(serial * 86400000.0);
-    const QDateTime t = base.addMSecs(ms);
-    if (ms % 86400000 == 0)
+    bool ok = false;
+    const QDateTime t = Vb::FileSerialDate(serial, &ok, date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30));
+    if (!ok)
+        return serial;
+    if (t.time() == QTime(0, 0))
         return t.date();
     return t;
 }

@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(Rows(QStringLiteral("Mem_Pay"), QStringLiteral("ObjID")).size(), 3);
     }
 
-    // A time the file holds with fractions of a second comes in to the second (cut).
+    // A time the file holds with fractions of a second comes in to the second (cut), as text
+    // or as a date serial number.
     void fileTimesKeptToTheSecond_data() { TestDb::AddKinds(); }
     void fileTimesKeptToTheSecond()
     {
@@ -188,6 +189,8 @@ private slots:
             QVERIFY(f.OpenConnection());
             QVERIFY(f.ExecuteSql("Update Mem_Pay Set PayDate = '2026-12-15 10:11:12.999' Where ID = 1"));
             QVERIFY(f.ExecuteSql("Update Mem_Pay Set PayDate = '2026-12-15 10:11:13' Where ID = 2"));
+            // A date serial number, as another program may write one: 23:59:59.9 on 31 December.
+            QVERIFY(f.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, PayDate) Values (3, 2, 40, 46387.9999988426)"));
             f.CloseConnection();
         }
         const ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
@@ -198,7 +201,8 @@ private slots:
         for (; !rs->Eof(); rs->MoveNext())
             stored << rs->Value(0).toDateTime();
         QCOMPARE(stored, (QList<QDateTime>{QDateTime(QDate(2026, 12, 15), QTime(10, 11, 12)),
-                                           QDateTime(QDate(2026, 12, 15), QTime(10, 11, 13))}));
+                                           QDateTime(QDate(2026, 12, 15), QTime(10, 11, 13)),
+                                           QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))}));
     }
 
     // The command says what it does; Cancel imports nothing, OK reports the counts. A file

@@ -1,6 +1,7 @@
 // The table import's number cells, on each engine: read by the rule of typed numbers, grouped
 // and full-width digits read right, and a text that is no number in range keeps its row out
-// with its row and column named. Writing rows: tst_importwriter.cpp.
+// with its row and column named; its date cells cut to the second, as a number of a date
+// style or as text, from a workbook or a CSV file. Writing rows: tst_importwriter.cpp.
 
 #include "FileDialogService.h"
 #include "FlexGrid.h"
@@ -93,6 +94,78 @@ private slots:
             QVERIFY2(r.problems.first().startsWith(QStringLiteral("第2行 数量：")), qPrintable(r.problems.first()));
             QVERIFY(ImportSummary(r).contains(r.problems.first()));
         }
+    }
+
+    // A time read from a file is cut to the second whatever holds it: a workbook's number of
+    // a date style as its text, or a CSV file's text. The last fraction of a second of a year
+    // stays in that year.
+    void dateCells_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariant>("cell");
+        QTest::addColumn<QString>("stored");
+        // The serial number of a moment: days since 1899-12-30 and the part of a day.
+        const auto serial = [](QDate d, double seconds) { return double(QDate(1899, 12, 30).daysTo(d)) + seconds / 86400.0; };
+        const QDate eve(2026, 12, 31), day(2026, 12, 15);
+        for (const auto &engine : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
+            const char *name = engine.first;
+            const int kind = engine.second;
+            if (!TestDb::KindWanted(kind))
+                continue;
+            auto row = [&](const char *what, const char *file, const QVariant &cell, const char *stored) {
+                QTest::addRow("%s %s", name, what) << kind << QString::fromLatin1(file) << cell << QString::fromLatin1(stored);
+            };
+            row("workbook number .6 s", "xlsx", serial(day, 36672.6), "2026-12-15 10:11:12");
+            row("workbook number .999 s", "xlsx", serial(day, 36672.999), "2026-12-15 10:11:12");
+            row("workbook number whole s", "xlsx", serial(day, 36672), "2026-12-15 10:11:12");
+            row("workbook number 23:59:59.9 on 31 Dec", "xlsx", serial(eve, 86399.9), "2026-12-31 23:59:59");
+            row("workbook text .999 s", "xlsx", QStringLiteral("2026-12-15 10:11:12.999"), "2026-12-15 10:11:12");
+            row("workbook text 23:59:59.9 on 31 Dec", "xlsx", QStringLiteral("2026-12-31 23:59:59.9"), "2026-12-31 23:59:59");
+            row("csv text .6 s", "csv", QStringLiteral("2026-12-15 10:11:12.6"), "2026-12-15 10:11:12");
+            row("csv text 23:59:59.9 on 31 Dec", "csv", QStringLiteral("2026-12-31 23:59:59.9"), "2026-12-31 23:59:59");
+        }
+    }
+    void dateCells()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        QFETCH(QVariant, cell);
+        QFETCH(QString, stored);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("日期.") + file);
+        if (file == QLatin1String("xlsx")) {
+            clsExcel book;
+            QVERIFY(book.NewExcelBook(path));
+            book.WriteToCellByColumn(QStringLiteral("编码"), 1, 1, 1);
+            book.WriteToCellByColumn(QStringLiteral("日期"), 1, 2, 1);
+            book.WriteToCellByColumn(QStringLiteral("D1"), 1, 1, 2);
+            book.WriteToCellByColumn(cell, 1, 2, 2);
+            book.SetNumberFormat(1, 2, 2, 2, 2, QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+            QVERIFY(book.CloseExcel(true));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((QStringLiteral("编码,日期\r\nD1,") + cell.toString() + QStringLiteral("\r\n")).toUtf8());
+        }
+        QList<QStringList> rows;
+        QString why;
+        QVERIFY2(ReadImportFile(path, rows, &why), qPrintable(why));
+        QCOMPARE(rows.size(), 2);
+        FlexGrid g;
+        FillImportGrid(g, rows.mid(1), {}, rows.first());
+        g.SetColKey(1, "Code");
+        g.SetColKey(2, "BDate");
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), {});
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.saved, 1);
+        const RecordsetPtr rs = db.OpenRecordset("Select BDate From T_Imp Where Code='D1'");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(Vb::DateText(rs->Value(0).toDateTime()), stored);
+        QCOMPARE(rs->Value(0).toDateTime().time().msec(), 0);
     }
 };
 

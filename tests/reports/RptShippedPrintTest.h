@@ -155,9 +155,12 @@ struct UnknownNames
     QByteArray Said() const { return names.join(QLatin1Char(' ')).toUtf8(); }
 };
 
-// The cell's text, as printed in its font, fits the cell (a join: all its columns).
-inline bool fitsItsCell(const ReportSheet &sheet, int row, int col)
+// The cell's text (or text in its place), as printed in its font, fits the cell (a join: all
+// its columns).
+inline bool fitsItsCell(const ReportSheet &sheet, int row, int col, QString text = QString())
 {
+    if (text.isNull())
+        text = sheet.Text(row, col);
     const ReportMerge *m = sheet.MergeAt(row, col);
     double width = 0;
     for (int c = col; c <= (m ? m->col2 : col); ++c)
@@ -167,7 +170,7 @@ inline bool fitsItsCell(const ReportSheet &sheet, int row, int col)
     font.setPixelSize(qRound(f.size * 96 / 72));
     font.setBold(f.bold);
     // The text stands 2 pixels in from either edge.
-    return QFontMetricsF(ReportRenderer::PrintFont(font)).horizontalAdvance(sheet.Text(row, col)) <= width - 4;
+    return QFontMetricsF(ReportRenderer::PrintFont(font)).horizontalAdvance(text) <= width - 4;
 }
 
 inline bool writesPdf(const ReportSheet &sheet, QString *why)

@@ -7,14 +7,21 @@
 #include "frmPreview.h"
 #include "mdlReg.h"
 #include "RptDesign.h"
+#include "ShippedReports.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +53,45 @@ QString DetailSql(int rows)
     for (int i = 1; i <= rows; ++i)
         parts << QStringLiteral("SELECT '货品%1' AS CLName, %1 AS Amount, 2.5 AS Price").arg(i);
     return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+QAction *Command(QWidget &window, const QString &text)
+{
+    for (QAction *a : window.findChildren<QAction *>())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// The window's 打印 answered in Qt's print dialog as a user does on a machine without a
+// printer: its print to file (PDF), the file named, 打印 pressed. *why: what went amiss.
+bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why)
+{
+    QAction *print = Command(frm, QStringLiteral("打印(&P)"));
+    if (!print) {
+        *why = QStringLiteral("no 打印");
+        return false;
+    }
+    bool answered = false;
+    QTimer::singleShot(0, &frm, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+        auto *file = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+        if (!printers || !file || !buttons) {
+            *why = QStringLiteral("no print dialog with a printer list, a file name and buttons");
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        // The print to file comes last, after the printers the machine has.
+        printers->setCurrentIndex(printers->count() - 1);
+        file->setText(pdf);
+        answered = true;
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    print->trigger();
+    return answered && QFile::exists(pdf);
 }
 }  // namespace
 
@@ -107,10 +153,7 @@ private slots:
         ScriptedFileDialogService files;
         const QString pdf = dir.filePath(QStringLiteral("采购单.pdf"));
         files.Answer(pdf);
-        QAction *exportPdf = nullptr;
-        for (QAction *a : frm.findChildren<QAction *>())
-            if (a->text() == QStringLiteral("导出PDF(&D)"))
-                exportPdf = a;
+        QAction *exportPdf = Command(frm, QStringLiteral("导出PDF(&D)"));
         QVERIFY(exportPdf);
         exportPdf->trigger();
         QCOMPARE(db.msg.LastText(), QStringLiteral("导出成功！"));
@@ -118,6 +161,71 @@ private slots:
         for (const QString &code : {QStringLiteral("采购单 CG-A01"), QStringLiteral("A01"), QStringLiteral("Room 101"),
                                     QStringLiteral("2.50"), QStringLiteral("6.00")})
             QVERIFY2(text.contains(code), qPrintable(code + QStringLiteral(" not in: ") + text));
+    }
+
+    // A report printed through the print dialog to a PDF file reads as printed, like one
+    // exported: a search for 金额 or a goods code finds it, on every page of a long analysis
+    // and on a bill. The file is read back exactly as pdftotext reads it.
+    void printedToFileReadsAsDrawn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("texts");
+        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            QTest::addRow("analysis %s", engine) << kind << QStringLiteral("营业报表/商品销售排行.tab")
+                                                 << QStringList{QStringLiteral("销售金额"), QStringLiteral("制表人："),
+                                                                QStringLiteral("日式拉面A001"), QStringLiteral("日式拉面A120")};
+            QTest::addRow("bill %s", engine) << kind << QStringLiteral("销售单.tab")
+                                             << QStringList{QStringLiteral("金额"), QStringLiteral("制单："), QStringLiteral("张三"),
+                                                            QStringLiteral("A001"), QStringLiteral("日式拉面A001")};
+        }
+    }
+    void printedToFileReadsAsDrawn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, report);
+        QFETCH(QStringList, texts);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("SELECT 'A%1' AS CLCode, '日式拉面A%1' AS CLName, '日式拉面A%1' AS Name, '碗' AS Unit, "
+                                    "%2 AS Amount, 28 AS CJPrice, %2 AS SumAmount, %3 AS SumCount")
+                         .arg(i, 3, 10, QLatin1Char('0'))
+                         .arg(200 - i)
+                         .arg((200 - i) * 28);
+        RecordsetPtr head = db.Db()->OpenRecordset(
+            QStringLiteral("SELECT 'XS-001' AS Code, '2026-12-15 10:00:00' AS BillDate, '海滨客户' AS Customer, '总仓' AS OutCK"));
+        RecordsetPtr detail = db.Db()->OpenRecordset(lines.mid(0, report.contains(QLatin1Char('/')) ? 120 : 3).join(
+            QStringLiteral(" UNION ALL ")));
+        QVERIFY(head && detail);
+        frmPreview frm;
+        frm.Init(0, QDir(dir.path()).filePath(report), QString(), report.contains(QLatin1Char('/')) ? nullptr : head, detail);
+        ReportParams p;
+        p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
+        frm.SetParms(p);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        const QString pdf = dir.filePath(QStringLiteral("打印.pdf"));
+        QString why;
+        QVERIFY2(PrintToFile(frm, pdf, &why), qPrintable(why));
+        QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
+        const QStringList pages = PdfText::PagesOf(pdf);
+        QVERIFY(!pages.isEmpty());
+        const QString all = pages.join(QLatin1Char('\f'));
+        for (const QString &text : texts)
+            QVERIFY2(all.contains(text), qPrintable(text + QStringLiteral(" not in: ") + all));
+        for (QChar ch : all)
+            QVERIFY2(ch.unicode() < 0x2E80 || ch.unicode() > 0x2FDF,
+                     qPrintable(QStringLiteral("U+%1 read in: ").arg(ch.unicode(), 4, 16) + all));
+        // Every page of the analysis carries its captions.
+        if (report.contains(QLatin1Char('/'))) {
+            QVERIFY(pages.size() >= 3);
+            for (const QString &page : pages)
+                QVERIFY2(page.contains(QStringLiteral("销售金额")) && page.contains(QStringLiteral("制表人：")), qPrintable(page));
+        }
     }
 
     // "是否为主从" shows the template's main/detail flag as loaded, without a word; a change

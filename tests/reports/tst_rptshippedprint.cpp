@@ -27,6 +27,7 @@
 #include <QChartView>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLegendMarker>
@@ -208,6 +209,55 @@ private slots:
 
     // A routine that fails says so in the window rather than leave it blank or stale; the
     // engine's text stays in the log.
+    // Every shipped template prints its times whole: a cell that prints the moment printed
+    // (=Now()), a period's first or last moment or a bill's date and time holds the widest
+    // such text in its drawn width, so the page shows what the PDF's text says.
+    void timesFitTheirCells()
+    {
+        const QString shipped = qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report");
+        static const QRegularExpression timeField(QStringLiteral("\\{(?:main\\.|detail\\.)?\\w*(?:date|time)\\w*\\}"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        int times = 0;
+        for (QDirIterator it(shipped, {QStringLiteral("*.tab")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            ReportSheet t;
+            QVERIFY2(t.Load(file), qPrintable(file));
+            for (int r = 1; r <= t.Rows(); ++r)
+                for (int c = 1; c <= t.Cols(); ++c) {
+                    if (t.IsCovered(r, c))
+                        continue;
+                    // A time of the widest digits of the cell's font.
+                    const ReportFont f = t.FontOf(r, c);
+                    QFont font(f.family);
+                    font.setPixelSize(qRound(f.size * 96 / 72));
+                    font.setBold(f.bold);
+                    const QFontMetricsF metrics(ReportRenderer::PrintFont(font));
+                    QChar wide = QLatin1Char('0');
+                    for (char d = '1'; d <= '9'; ++d)
+                        if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(wide))
+                            wide = QLatin1Char(d);
+                    QString time = QStringLiteral("0000-00-00 00:00:00");
+                    time.replace(QLatin1Char('0'), wide);
+                    const ReportCell &cell = t.Cell(r, c);
+                    const QStringList keys = cell.userString.trimmed().toLower().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+                    QString printed;
+                    if (cell.text.trimmed().compare(QLatin1String("=Now()"), Qt::CaseInsensitive) == 0)
+                        printed = time;
+                    else if (!keys.isEmpty() && keys.size() == keys.filter(QRegularExpression(QStringLiteral("^(begin|end)date$"))).size())
+                        printed = time.repeated(keys.size());
+                    else if (cell.text.contains(timeField))
+                        printed = QString(cell.text).replace(timeField, time);
+                    if (printed.isEmpty())
+                        continue;
+                    ++times;
+                    QVERIFY2(fitsItsCell(t, r, c, printed),
+                             qPrintable(QDir(shipped).relativeFilePath(file) + QLatin1Char(' ') + ReportSheet::ColumnLetters(c)
+                                        + QString::number(r) + QStringLiteral(" cuts ") + printed));
+                }
+        }
+        QVERIFY(times > 0);
+    }
+
     void failedRoutineSaysSo_data() { TestDb::AddKinds(); }
     void failedRoutineSaysSo()
     {
