@@ -32,7 +32,68 @@ bool failed(DbAdo &db, QString *error)
     return false;
 }
 
-// The group's rights rows that are as an earlier release shipped them take this version's.
+// True when perm is the row of the right role as an earlier release shipped it to the group.
+bool shippedToGroup(const SchemaUpgradeHistory::History &history, const QString &role, const QString &perm)
+{
+    const int shipped = ShippedGroupRights::kShippedKey;
+    // The row as the shipped key held it, hashed as the records hash it.
+    QStringList fields{QStringLiteral("roleid=") + role, QStringLiteral("userid=") + QString::number(shipped)};
+    if (!perm.isEmpty())
+        fields << QStringLiteral("permstring=") + perm;
+    fields.sort();
+    const QString key = QString::number(shipped) + QChar(0x1f) + role;
+    return SchemaUpgradeHistory::Shipped(history, QStringLiteral("sys_permission"), key,
+                                         SchemaUpgradeHistory::Short(SchemaUpgrade::HashOfFields(fields)), -1);
+}
+
+// This version's rights for an operator's row: an operation is allowed only where both allow
+// it, so that following the group never gives an operator what he did not hold.
+QString narrowed(const QString &mine, const QString &now)
+{
+    QString out = now;
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (out.at(i) == QLatin1Char('A') && (i >= mine.size() || mine.at(i) != QLatin1Char('A')))
+            out[i] = i < mine.size() ? mine.at(i) : QLatin1Char('X');
+    return out;
+}
+
+// The rows of the operators in the group: a row still as an earlier release shipped it to the
+// group (the copy the group's rows gave him when he was added) takes this version's rights
+// for the group, never wider than it was; a row the owner changed for him stays.
+bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, int group, const QString &role,
+                     const QString &now, QStringList &kept, QString *error)
+{
+    RecordsetPtr rows = db.OpenRecordsetParams(
+        QStringLiteral("Select P.ID, P.PermString, U.Name, U.ID From Sys_Permission AS P "
+                       "INNER JOIN Sys_Users AS U ON U.ID = P.UserID "
+                       "Where U.ParentID=? And U.IsGroup=0 And P.RoleID=? Order By P.ID"),
+        {group, role.toInt()});
+    if (!rows)
+        return failed(db, error);
+    QList<QVariantList> updates;
+    for (; !rows->Eof(); rows->MoveNext()) {
+        const QString mine = rows->Value(1).toString();
+        if (mine == now)
+            continue;
+        if (!shippedToGroup(history, role, mine)) {
+            kept << QStringLiteral("sys_permission %1 %2: the rights the owner gave %3 of %4 kept")
+                        .arg(rows->Value(3).toInt())
+                        .arg(role, rows->Value(2).toString().trimmed(), QString::fromUtf8(kGroupName));
+            continue;
+        }
+        const QString to = narrowed(mine, now);
+        if (to != mine)
+            updates.append({to, rows->Value(0), mine});
+    }
+    rows.reset();
+    for (const QVariantList &u : std::as_const(updates))
+        if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set PermString=? Where ID=? And PermString=?"), u))
+            return failed(db, error);
+    return true;
+}
+
+// The group's rights rows that are as an earlier release shipped them take this version's,
+// and so do its operators' rows that are.
 bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, int group, QStringList &kept, QString *error)
 {
     const int shipped = ShippedGroupRights::kShippedKey;
@@ -44,6 +105,8 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, int group, QStringList 
     for (; !rows->Eof(); rows->MoveNext()) {
         const QString role = QString::number(rows->Value(0).toLongLong());
         const QString now = rows->Value(1).toString();
+        if (!followOperators(db, history, group, role, now, kept, error))
+            return false;
         RecordsetPtr own = db.OpenRecordsetParams(
             QStringLiteral("Select PermString From Sys_Permission Where UserID=? And RoleID=?"), {group, role.toInt()});
         if (!own)
@@ -53,14 +116,7 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, int group, QStringList 
         const QString mine = own->Value(0).toString();
         if (mine == now)
             continue;
-        // The row as the shipped key held it, hashed as the records hash it.
-        QStringList fields{QStringLiteral("roleid=") + role, QStringLiteral("userid=") + QString::number(shipped)};
-        if (!mine.isEmpty())
-            fields << QStringLiteral("permstring=") + mine;
-        fields.sort();
-        const QString key = QString::number(shipped) + QChar(0x1f) + role;
-        if (!SchemaUpgradeHistory::Shipped(history, QStringLiteral("sys_permission"), key,
-                                           SchemaUpgradeHistory::Short(SchemaUpgrade::HashOfFields(fields)), -1)) {
+        if (!shippedToGroup(history, role, mine)) {
             kept << QStringLiteral("sys_permission %1 %2: the rights the owner gave the group %3 kept")
                         .arg(group)
                         .arg(role, QString::fromUtf8(kGroupName));

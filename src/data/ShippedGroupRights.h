@@ -19,7 +19,10 @@ inline constexpr int kShippedKey = 90001;
 // a right the group has a row of its own for keeps that row. With ref (the version's database)
 // a row of the group that is still as an earlier release shipped it (dbDir's history of the
 // template's rows tells) takes this version's rights; a row the owner changed stays and kept
-// names it. Runs within the caller's transaction; false with error set on a failure.
+// names it. So does each row of an operator in the group that is still the copy an earlier
+// release's group rows gave him (never allowing more than it did); a row the owner changed for
+// him stays and kept names him. Runs within the caller's transaction; false with error set on
+// a failure.
 bool HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, QStringList &kept, QString *error);
 
 // True when rights rows of the shipped key lie there with no operator of that key while the

@@ -3,9 +3,10 @@
 // grade's discount under the cashier's own rights, while a discount typed by hand is refused
 // by the settlement's right before anything is written; deleting an open bill asks for an
 // operator who holds 删除 of 宾客开单, whoever types the name: the cashier's own name and a
-// fellow cashier's are refused, an administrator's deletes the bill and its lines.
+// fellow cashier's are refused, an administrator's deletes the bill and its lines; so is a
+// cashier an earlier release added to the group, once this version upgraded the set.
 
-#include "../security/RightsFixture.h"
+#include "../security/UpgradeRightsFixture.h"
 #include "FrontdeskDay.h"
 #include "PasswordHash.h"
 #include "InputExController.h"
@@ -92,6 +93,31 @@ void GiveCard(Day &d, dlgOrder *w, bool picked)
     gFormServices().PickObjects = nullptr;
     QCOMPARE(pickers, 1);
     d.Shot(w, QStringLiteral("card-picked"));
+}
+// Opens room 101 on the board with no operator related and gives its bill.
+void OpenRoom101(Day &d, QString &bill)
+{
+    dlgOrder *w = d.Command("101", 1162, QStringLiteral("open-101"));
+    QVERIFY(w);
+    w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
+    CONFIRM(d, w, 0);
+    bill = d.Bill("101");
+    QVERIFY(!bill.isEmpty());
+}
+
+// 删除当前开单 on room 101, the box answered with name and password.
+void DeleteOpenBillAs(Day &d, const QString &name, const QString &pwd)
+{
+    HotelDialogRunner() = [name, pwd](QDialog &dlg) {
+        auto *login = qobject_cast<dlgDelLogin *>(&dlg);
+        if (!login)
+            return int(QDialog::Rejected);
+        login->SetLogin(name, pwd);
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(d.Select("101"));
+    d.env.msg.Clear();
+    d.board->WinCmdMsg(1137);
 }
 }  // namespace
 
@@ -190,12 +216,10 @@ private slots:
         const CloseBills closeBills;
         DbAdo &db = d.db;
         StartCashiers(d);
-        dlgOrder *w = d.Command("101", 1162, QStringLiteral("open-101"));
-        QVERIFY(w);
-        w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
-        CONFIRM(d, w, 0);
-        const QString bill = d.Bill("101");
-        QVERIFY(!bill.isEmpty());
+        QString bill;
+        OpenRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
         const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
         QVERIFY(lines > 0);
 
@@ -206,16 +230,7 @@ private slots:
                              {"收银乙", "2", "该用户没有删单的权限"},
                              {"收银甲", "2", "用户收银甲不存在或者密码错误！请重新输入"}};
         for (const Try &t : tries) {
-            HotelDialogRunner() = [&t](QDialog &dlg) {
-                auto *login = qobject_cast<dlgDelLogin *>(&dlg);
-                if (!login)
-                    return int(QDialog::Rejected);
-                login->SetLogin(QString::fromUtf8(t.name), QString::fromLatin1(t.pwd));
-                return int(QDialog::Accepted);
-            };
-            QVERIFY(d.Select("101"));
-            env.msg.Clear();
-            d.board->WinCmdMsg(1137);
+            DeleteOpenBillAs(d, QString::fromUtf8(t.name), QString::fromLatin1(t.pwd));
             QCOMPARE(env.msg.calls.size(), 1);
             QCOMPARE(env.msg.LastText(), QString::fromUtf8(t.message));
             QCOMPARE(d.State("101"), 1);
@@ -224,19 +239,41 @@ private slots:
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
         }
 
-        HotelDialogRunner() = [](QDialog &dlg) {
-            auto *login = qobject_cast<dlgDelLogin *>(&dlg);
-            if (!login)
-                return int(QDialog::Rejected);
-            login->SetLogin(QStringLiteral("Admin"), QStringLiteral("9"));
-            return int(QDialog::Accepted);
-        };
-        QVERIFY(d.Select("101"));
-        env.msg.Clear();
-        d.board->WinCmdMsg(1137);
+        DeleteOpenBillAs(d, QStringLiteral("Admin"), QStringLiteral("9"));
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QCOMPARE(d.State("101"), 0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 0);
+    }
+
+    // A cashier an earlier release added to the group, in a set this version upgraded: his
+    // copy of 宾客开单 followed the group, so deleting his open bill under his own name is
+    // refused, with the bill as it was.
+    void upgradedCashierCannotDeleteTheOpenBill_data() { TestDb::AddKinds(); }
+    void upgradedCashierCannotDeleteTheOpenBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const UpgradeRights::EarlierCashiers c = UpgradeRights::upgradeWithEarlierCashiers(db);
+        QVERIFY(c.asAdded > 0);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        StartFrontDesk(d);
+        QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where ID=?", {HashPassword("3"), c.asAdded}));
+        if (gSoftParm().RoleStrIndex.isEmpty())
+            gSoftParm().RoleStrIndex = QStringLiteral("1");
+        RightsFixture::Login(c.asAdded, QStringLiteral("收银丙"));
+        gRun().OperatorName = gUserName;
+        d.board = std::make_unique<frmHotel>();
+        d.board->show();
+        QString bill;
+        OpenRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        DeleteOpenBillAs(d, QStringLiteral("收银丙"), QStringLiteral("3"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("该用户没有删单的权限"));
+        QCOMPARE(d.State("101"), 1);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where BillCode=?", {bill}).toInt(), 1);
     }
 };
 

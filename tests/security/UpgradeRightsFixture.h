@@ -4,6 +4,7 @@
 
 #include "../data/ReleaseLayout.h"
 #include "RightsFixture.h"
+#include "SchemaCatchUp.h"
 #include "mdlRights.h"
 #include "mdlUsers.h"
 
@@ -63,5 +64,34 @@ inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
     QVERIFY(HasOwnPermRow(1253, &db));
     for (int right : {1073, 1249, 1174, 1186})
         QVERIFY2(IsPermDenied(right, 1), qPrintable(QString::number(right)));
+}
+// The operators of an account set whose group 收银员 held 宾客开单 (right row 101) whole, as an
+// earlier release shipped it.
+struct EarlierCashiers {
+    int asAdded = 0; // added under the group: his rows are the group's copy
+    int owners = 0;  // the owner changed his 宾客开单 afterwards
+};
+
+// Gives the current set the group's 宾客开单 as an earlier release shipped it, adds the two
+// cashiers under it and has this version upgrade the set.
+inline EarlierCashiers upgradeWithEarlierCashiers(DbAdo &db)
+{
+    EarlierCashiers c;
+    const QStringList group = ColumnTexts(db, kGroupOf);
+    if (group.size() != 1)
+        return c;
+    const int key = group.first().toInt();
+    db.ExecuteSqlParams("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=? And RoleID=101", {key});
+    for (int *id : {&c.asAdded, &c.owners}) {
+        *id = AddUser(db, key, id == &c.asAdded ? QStringLiteral("收银丙") : QStringLiteral("收银丁"), QString(),
+                      QString());
+        if (*id <= 0 || !CopyGroupPermissions(db, key, *id))
+            return {};
+    }
+    if (!db.ExecuteSqlParams("Update Sys_Permission Set PermString='AAAAAAXXAX' Where UserID=? And RoleID=101",
+                             {c.owners}) ||
+        !db.ExecuteSql("Delete From Sys_Upgrade") || UpgradeAccountSet(db) != AccountUpgrade::Upgraded)
+        return {};
+    return c;
 }
 } // namespace UpgradeRights

@@ -120,6 +120,48 @@ private slots:
         QCOMPARE(IsPermDenied(1162, 4), owners != QStringLiteral("AAAAAAXXAX"));
     }
 
+    // Cashiers added to the group by an earlier release hold copies of its rows: a copy still
+    // as shipped follows the group (no 删除 of 宾客开单 any more), a row the owner changed for
+    // the cashier stays and the log names it; an operator outside the group keeps his row.
+    void cashiersOfAnEarlierReleaseFollow_data() { TestDb::AddKinds(); }
+    void cashiersOfAnEarlierReleaseFollow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        EnableLog();
+        QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where UserID=5 And RoleID=101"));
+        QVERIFY(db.ExecuteSql("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (5, 101, 'AAAAAAAXAX')"));
+        const EarlierCashiers c = upgradeWithEarlierCashiers(db);
+        QVERIFY(c.asAdded > 0 && c.owners > 0);
+        const auto row101 = [&db](int user) {
+            return ColumnTexts(db, qPrintable(QStringLiteral("Select PermString From Sys_Permission "
+                                                             "Where UserID=%1 And RoleID=101").arg(user)));
+        };
+        QCOMPARE(row101(c.asAdded), QStringList("AAAXAAAXAX"));
+        QCOMPARE(row101(c.owners), QStringList("AAAAAAXXAX"));
+        QCOMPARE(row101(5), QStringList("AAAAAAAXAX"));
+        // His other rows were this version's already and stay as they were.
+        QCOMPARE(ColumnTexts(db, qPrintable(QStringLiteral("Select Count(*) From Sys_Permission AS P, Sys_Permission AS G "
+                                                           "Where P.UserID=%1 And G.UserID=%2 And P.RoleID=G.RoleID "
+                                                           "And P.PermString<>G.PermString").arg(c.asAdded).arg(
+                                                  ColumnTexts(db, kGroupOf).value(0)))),
+                 QStringList("0"));
+        const QString log = LogText();
+        QVERIFY2(log.contains(QStringLiteral("UpgradeKept")) &&
+                     log.contains(QStringLiteral("sys_permission %1 101").arg(c.owners)) &&
+                     !log.contains(QStringLiteral("sys_permission %1 ").arg(c.asAdded)),
+                 qPrintable(log));
+        gSoftID = 27;
+        if (gSoftParm().RoleStrIndex.isEmpty())
+            gSoftParm().RoleStrIndex = QStringLiteral("1");
+        Login(c.asAdded, QStringLiteral("收银丙"));
+        QVERIFY(!IsPermDenied(1162, 1));
+        QVERIFY(IsPermDenied(1162, 4));
+        Login(c.owners, QStringLiteral("收银丁"));
+        QVERIFY(!IsPermDenied(1162, 4));
+    }
+
     // A set that an earlier run upgraded but left with the group's rights under the shipped
     // key: the next opening hands them over.
     void currentSetWithoutGroupRightsIsMended_data() { TestDb::AddKinds(); }
