@@ -3,6 +3,7 @@
 #include "CSystrayIcon.h"
 #include "Err.h"
 #include "FileDialogService.h"
+#include "PasswordHash.h"
 #include "RunValues.h"
 #include "clsPrint.h"
 #include "mdlReg.h"
@@ -18,4 +19,5 @@ void ResetCoreState()
     QtFileDialogService::SetOwner(nullptr);
     TrayBackend::Install(nullptr);
     clsPrint::SetPrinterSource(nullptr);
+    UseLightPasswordHashing(false);
 }

@@ -1,4 +1,5 @@
 #include "PasswordHash.h"
+#include "PasswordHashPrivate.h"
 
 #include "DbAdo.h"
 #include "Recordset.h"
@@ -11,12 +12,6 @@
 
 namespace
 {
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-
 QByteArray typedBytes(const QString &password) { return password.trimmed().toUtf8(); }
 
 const QByteArray kPrefix = QByteArrayLiteral(crypto_pwhash_argon2id_STRPREFIX);
@@ -25,10 +20,26 @@ bool gLightHashing = false;
 
 unsigned long long opsLimit() { return gLightHashing ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE; }
 size_t memLimit() { return gLightHashing ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE; }
+}  // namespace
 
-// The rows a query reads as (ID, stored secret) whose secret is not yet a hash, read whole
-// before any is written back; nothing when the query fails.
-std::optional<QList<QPair<int, QString>>> unhashedRows(DbAdo &db, const QString &sql)
+namespace PasswordHashPrivate
+{
+bool SodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+bool VerifyArgon2(const QString &stored, const QByteArray &clear)
+{
+    if (!SodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_verify(hash.constData(), clear.constData(), static_cast<unsigned long long>(clear.size()))
+           == 0;
+}
+
+std::optional<QList<QPair<int, QString>>> UnhashedRows(DbAdo &db, const QString &sql, bool (*isHash)(const QString &))
 {
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (!rs)
@@ -36,18 +47,20 @@ std::optional<QList<QPair<int, QString>>> unhashedRows(DbAdo &db, const QString 
     QList<QPair<int, QString>> rows;
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString stored = rs->Value(1).toString();
-        if (!IsPasswordHash(stored))
+        if (!isHash(stored))
             rows.append({rs->Value(0).toInt(), stored});
     }
     return rows;
 }
-}
+}  // namespace PasswordHashPrivate
+
+using namespace PasswordHashPrivate;
 
 void UseLightPasswordHashing(bool light) { gLightHashing = light; }
 
 QString HashPassword(const QString &password)
 {
-    if (!sodiumReady())
+    if (!SodiumReady())
         return QString();
     const QByteArray clear = typedBytes(password);
     char out[crypto_pwhash_STRBYTES];
@@ -64,19 +77,14 @@ bool VerifyPassword(const QString &stored, const QString &typed)
 {
     if (!IsPasswordHash(stored))
         return PasswordMatches(stored, typed);
-    if (!sodiumReady())
-        return false;
-    const QByteArray hash = stored.toLatin1();
-    const QByteArray clear = typedBytes(typed);
-    return crypto_pwhash_str_verify(hash.constData(), clear.constData(), static_cast<unsigned long long>(clear.size()))
-           == 0;
+    return VerifyArgon2(stored, typedBytes(typed));
 }
 
 bool PasswordNeedsRehash(const QString &stored)
 {
     if (!IsPasswordHash(stored))
         return true;
-    if (!sodiumReady())
+    if (!SodiumReady())
         return false;
     const QByteArray hash = stored.toLatin1();
     return crypto_pwhash_str_needs_rehash(hash.constData(), opsLimit(), memLimit()) != 0;
@@ -108,7 +116,7 @@ void UpgradeStoredPassword(DbAdo &db, int userId, const QString &stored, const Q
 
 int UpgradeScrambledPasswords(DbAdo &db)
 {
-    const auto old = unhashedRows(db, QStringLiteral("Select ID, Pwd From Sys_Users Where ParentID<>0"));
+    const auto old = UnhashedRows(db, QStringLiteral("Select ID, Pwd From Sys_Users Where ParentID<>0"), IsPasswordHash);
     if (!old)
         return 0;
     int done = 0;
@@ -123,43 +131,3 @@ int UpgradeScrambledPasswords(DbAdo &db)
     return done;
 }
 
-QString StoredMemberPin(const QString &entered)
-{
-    if (entered.trimmed().isEmpty())
-        return QString();
-    if (IsPasswordHash(entered))
-        return entered;
-    return HashPassword(entered);
-}
-
-bool MemberPinMatches(const QString &stored, const QString &typed)
-{
-    if (stored.isEmpty())
-        return typed.isEmpty();
-    if (IsPasswordHash(stored))
-        return VerifyPassword(stored, typed);
-    return stored == typed;
-}
-
-int HashStoredMemberPins(DbAdo &db)
-{
-    const QString proc = QStringLiteral("HashStoredMemberPins");
-    const auto clear = unhashedRows(db, QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>''"));
-    if (!clear) {
-        WriteErrLog(QStringLiteral("mdlSystem"), proc, QString(), db.LastError());
-        return -1;
-    }
-    int done = 0;
-    for (const auto &[id, stored] : *clear) {
-        const QString hash = HashPassword(stored);
-        // A PIN changed meanwhile by another workstation is that workstation's to store.
-        if (hash.isEmpty() || !db.ExecuteSqlParams(QStringLiteral("Update Member Set Pwd=? Where ID=? And Pwd=?"),
-                                                   {hash, id, stored})) {
-            WriteErrLog(QStringLiteral("mdlSystem"), proc, QString::number(id),
-                        hash.isEmpty() ? QStringLiteral("不能计算密码散列") : db.LastError());
-            continue;
-        }
-        done += db.RowsAffected() == 1 ? 1 : 0;
-    }
-    return done;
-}

@@ -490,8 +490,11 @@ bool DocWindow::CheckMemberPassword()
     if (!ask(m_ui ? m_ui->Owner() : nullptr, QStringLiteral("请输入密码"), prompt, entry))
         return false;
     // An empty entry passes only a card that has no password of its own.
-    if (MemberPinMatches(text(mAdoRs, "pwd"), entry))
+    if (const QString stored = text(mAdoRs, "pwd"); MemberPinMatches(stored, entry)) {
+        if (DbAdo *db = mDbAdo ? mDbAdo : gDbAdo.get())
+            UpgradeStoredMemberPin(*db, number(mAdoRs, "ID"), stored, entry);
         return true;
+    }
     MsgBox(QStringLiteral("密码错误，请重新输入！"), MsgService::OKOnly, MsgService::Exclamation);
     return false;
 }

@@ -279,10 +279,11 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                         put(f.name, GetPinyinCode(cell(nameCol).trimmed()));
                 } else if (f.col >= 1 && f.lower == QLatin1String("pwd")
                            && table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0) {
-                    // A member card's PIN is stored as its hash, never as read.
+                    // A member card's PIN is stored as its hash (of the cell exactly as read),
+                    // never as read.
                     const QString pin = cell(f.col);
                     const QString stored = StoredMemberPin(pin);
-                    if (stored.isEmpty() && !pin.trimmed().isEmpty()) {
+                    if (stored.isEmpty() && !pin.isEmpty()) {
                         leaveOut(row, QStringLiteral("不能保存会员卡密码"), &ImportWriteResult::refused);
                         refusedRow = true;
                         break;

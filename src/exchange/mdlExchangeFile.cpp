@@ -1,5 +1,7 @@
 #include "mdlExchangeFile.h"
 
+#include "PasswordHash.h"
+
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "MainWindowService.h"
@@ -223,6 +225,9 @@ int AppendRows(DbAdo &db, const QString &table, const TableRows &t, const QHash<
     QList<int> target;
     for (const QString &f : t.fields)
         target << rs->FieldIndex(f);
+    // A member card's PIN arrives as the other set stored it (or, from an earlier version's
+    // file, as typed): it is stored as its hash.
+    const int pinCol = table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0 ? FieldCol(t, QStringLiteral("Pwd")) : -1;
     int written = 0;
     for (const QVariantList &row : t.rows) {
         if (row.at(t.idCol).toInt() <= 0)
@@ -244,6 +249,13 @@ int AppendRows(DbAdo &db, const QString &table, const TableRows &t, const QHash<
                 return -1;
             }
             values[i] = *v;
+        }
+        if (const QString pin = pinCol >= 0 ? values.at(pinCol).toString() : QString(); !pin.isEmpty()) {
+            values[pinCol] = StoredMemberPin(pin);
+            if (values.at(pinCol).toString().isEmpty()) {
+                *why = QStringLiteral("文件中的表【%1】ID 为 %2 的记录：不能保存会员卡密码").arg(table, row.at(t.idCol).toString());
+                return -1;
+            }
         }
         values[t.idCol] = idMap.value(row.at(t.idCol).toInt());
         for (const auto &[col, map] : links)
@@ -297,6 +309,12 @@ QString WriteExchangeFile(DbAdo &db, const QString &target, const QString &group
                 }
                 if (const int refused = CopyRsRowsByType(*src, *dst); refused > 0) {
                     why = QStringLiteral("表【%1】有 %2 条记录不能写入").arg(t).arg(refused);
+                    break;
+                }
+                // A PIN the set still holds as typed (written by an earlier version's
+                // workstation since the set was opened) leaves only as its hash.
+                if (t.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0 && HashStoredMemberPins(file) < 0) {
+                    why = QStringLiteral("文件中的会员卡密码不能保存：") + UserDbMessage(file);
                     break;
                 }
             }

@@ -287,7 +287,7 @@ bool InputExController::SerialSpecialFields(Recordset &rs, QString *error)
     if (m_tableName.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0 && rs.HasField(QStringLiteral("Pwd"))) {
         const QString entered = rs.Value(QStringLiteral("Pwd")).toString();
         const QString stored = StoredMemberPin(entered);
-        if (stored.isEmpty() && !entered.trimmed().isEmpty()) {
+        if (stored.isEmpty() && !entered.isEmpty()) {
             if (error)
                 *error = QStringLiteral("不能保存会员卡密码");
             return false;

@@ -146,7 +146,7 @@ bool IsCanJZ(DbAdo &db, clsHotel &hotel, const QString &cardCode, const QString 
     };
     if (cardCode.isEmpty())
         return refuse(QStringLiteral("储值卡扣除时，卡号不能为空！"));
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select UseFlag, TotalJE, Pwd From Member Where Code=?"),
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select UseFlag, TotalJE, Pwd, ID From Member Where Code=?"),
                                              {cardCode});
     if (!rs)
         return false;
@@ -172,6 +172,7 @@ bool IsCanJZ(DbAdo &db, clsHotel &hotel, const QString &cardCode, const QString 
         return false;
     if (!MemberPinMatches(pwd, typed))
         return refuse(QStringLiteral("密码不正确，请重新输入,无法结账!"));
+    UpgradeStoredMemberPin(db, rs->Fields(3).Value().toInt(), pwd, typed);
     return true;
 }
 

@@ -343,11 +343,14 @@ private slots:
         QTest::newRow("empty on password") << "123" << "" << false;
         QTest::newRow("right") << "123" << "123" << true;
         QTest::newRow("wrong") << "123" << "12" << false;
-        // A PIN stored as its hash.
-        const QString hashed = HashPassword(QStringLiteral("123"));
+        // A PIN stored as its hash, and as the Argon2id hash an earlier version stored.
+        const QString hashed = StoredMemberPin(QStringLiteral("123"));
         QTest::newRow("hashed right") << hashed << "123" << true;
         QTest::newRow("hashed wrong") << hashed << "12" << false;
         QTest::newRow("empty on hashed") << hashed << "" << false;
+        const QString earlier = HashPassword(QStringLiteral("123"));
+        QTest::newRow("earlier hash right") << earlier << "123" << true;
+        QTest::newRow("earlier hash wrong") << earlier << "12" << false;
     }
     void memberCard()
     {
@@ -378,6 +381,9 @@ private slots:
             return;
         }
         QCOMPARE(w.grdPage.TextMatrix(1, w.grdPage.ColIndex("UseFlag")), QStringLiteral("不可用"));
+        // A PIN that matched is held in the fast form from then on.
+        const QString now = value(db, "Select Pwd From Member Where ID=1");
+        QVERIFY(stored.isEmpty() ? now.isEmpty() : now.startsWith(QStringLiteral("$b2pin$")) && MemberPinMatches(now, entry));
         w.WinCmdMsg(20031);
         QCOMPARE(msgs.LastText(), QStringLiteral("该卡已经挂失!"));
         // Another workstation found the card meanwhile: nothing is written, the list reloads.

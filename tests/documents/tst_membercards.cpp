@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(forms, 1);
         QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
         const QString stored = Scalar(db, "Select Pwd From Member Where Code='12345'").toString();
-        QVERIFY2(IsPasswordHash(stored), qPrintable(stored));
+        QVERIFY2(stored.startsWith(QStringLiteral("$b2pin$")) && IsMemberPinHash(stored), qPrintable(stored));
         QVERIFY(!stored.contains(pin));
 
         if (kind == TestDb::Local) {
@@ -194,27 +195,121 @@ private slots:
         QCOMPARE(Scalar(db, "Select Pwd From Member Where Code='12345'").toString(), stored);
     }
 
-    // PINs an earlier version stored as typed are hashed when the set is opened; a second
-    // opening changes nothing, a card without a PIN keeps none, and the PIN still matches.
+    // A PIN is hashed exactly as entered, in microseconds, with a salt of its own: blanks are
+    // part of it, letter case counts, and only an empty entry opens a card without a PIN. The
+    // Argon2id hash an earlier version stored (of the PIN without surrounding blanks) still
+    // verifies and is kept as it is when saved again.
+    void pinHashedExactly_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QStringList>("refused");
+        QTest::newRow("digits") << "1234" << QStringList{"123", "12345", " 1234", ""};
+        QTest::newRow("blanks") << "   " << QStringList{"", " ", "    "};
+        QTest::newRow("blanks around") << " 12 " << QStringList{"12", " 12", "12 "};
+        QTest::newRow("letter case") << "Ab1" << QStringList{"ab1", "AB1"};
+        QTest::newRow("chinese") << "密码九" << QStringList{"密码", "密码九 "};
+    }
+    void pinHashedExactly()
+    {
+        QFETCH(QString, pin);
+        QFETCH(QStringList, refused);
+        QElapsedTimer timer;
+        timer.start();
+        const QString stored = StoredMemberPin(pin);
+        QVERIFY2(stored.startsWith(QStringLiteral("$b2pin$v=1$")) && IsMemberPinHash(stored), qPrintable(stored));
+        QVERIFY(!IsPasswordHash(stored));
+        QVERIFY(MemberPinMatches(stored, pin));
+        // A front desk checks a card far inside a tenth of a second (here two hashes and a check).
+        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
+        for (const QString &typed : refused)
+            QVERIFY2(!MemberPinMatches(stored, typed), qPrintable(typed));
+        QVERIFY(StoredMemberPin(pin) != stored);
+        QCOMPARE(StoredMemberPin(stored), stored);
+        // A hash whose text was altered is no hash: saved again, it is hashed as a PIN.
+        QVERIFY(!IsMemberPinHash(stored.chopped(1)));
+        QVERIFY(!IsMemberPinHash(stored + QLatin1Char('A')));
+
+        const QString earlier = HashPassword(pin);
+        QCOMPARE(StoredMemberPin(earlier), earlier);
+        QVERIFY(IsMemberPinHash(earlier));
+        QCOMPARE(MemberPinMatches(earlier, pin), pin.trimmed() == pin);
+        QVERIFY(MemberPinMatches(earlier, pin.trimmed()));
+    }
+    void noPin()
+    {
+        QCOMPARE(StoredMemberPin(QString()), QString());
+        QCOMPARE(StoredMemberPin(QStringLiteral("")), QString());
+        QVERIFY(MemberPinMatches(QString(), QString()));
+        QVERIFY(!MemberPinMatches(QString(), QStringLiteral(" ")));
+    }
+
+    // PINs an earlier version stored as typed are hashed when the set is opened, exactly as
+    // stored; a second opening changes nothing, a card without a PIN keeps none, an Argon2id
+    // hash stays until its card is next used (then it is written in the fast form), and
+    // every PIN still matches.
     void earlierPinsHashedOnce_data() { TestDb::AddKinds(); }
     void earlierPinsHashedOnce()
     {
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
+        const QString earlier = HashPassword(QStringLiteral("77"));
         QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, Pwd) Values (1, 'M1', 'a', 'Ab1')"));
         QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, Pwd) Values (2, 'M2', 'b', '')"));
         QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name) Values (3, 'M3', 'c')"));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, Pwd) Values (4, 'M4', 'd', '   ')"));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, Pwd) Values (5, 'M5', 'e', ' 12 ')"));
+        QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, Pwd) Values (6, 'M6', 'f', ?)", {earlier}));
+        // A PIN that only looks like the start of a hash is a PIN.
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, Pwd) Values (7, 'M7', 'g', '$b2pin$v=1$')"));
         MendAccountData(db);
-        const QString first = Scalar(db, "Select Pwd From Member Where ID=1").toString();
-        QVERIFY2(IsPasswordHash(first), qPrintable(first));
+        QCOMPARE(HashStoredMemberPins(db), 0);
+        auto pwd = [&](int id) { return Scalar(db, "Select Pwd From Member Where ID=?", {id}).toString(); };
+        const QString first = pwd(1);
+        QVERIFY2(first.startsWith(QStringLiteral("$b2pin$")), qPrintable(first));
         QVERIFY(MemberPinMatches(first, QStringLiteral("Ab1")));
         QVERIFY(!MemberPinMatches(first, QStringLiteral("ab1")));
         QVERIFY(!MemberPinMatches(first, QString()));
-        QCOMPARE(Scalar(db, "Select Pwd From Member Where ID=2").toString(), QString());
+        QCOMPARE(pwd(2), QString());
         QVERIFY(Scalar(db, "Select Pwd From Member Where ID=3").isNull());
+        QVERIFY(IsMemberPinHash(pwd(4)) && MemberPinMatches(pwd(4), QStringLiteral("   ")) && !MemberPinMatches(pwd(4), QString()));
+        QVERIFY(IsMemberPinHash(pwd(5)) && MemberPinMatches(pwd(5), QStringLiteral(" 12 ")) && !MemberPinMatches(pwd(5), QStringLiteral("12")));
+        QCOMPARE(pwd(6), earlier);
+        QVERIFY(IsMemberPinHash(pwd(7)) && MemberPinMatches(pwd(7), QStringLiteral("$b2pin$v=1$")));
         MendAccountData(db);
-        QCOMPARE(Scalar(db, "Select Pwd From Member Where ID=1").toString(), first);
+        QCOMPARE(pwd(1), first);
+
+        // The earlier hash is written again in the fast form once its PIN matched, only while
+        // the row still holds it.
+        UpgradeStoredMemberPin(db, 6, earlier, QStringLiteral("77"));
+        const QString fast = pwd(6);
+        QVERIFY2(fast.startsWith(QStringLiteral("$b2pin$")) && MemberPinMatches(fast, QStringLiteral("77")), qPrintable(fast));
+        UpgradeStoredMemberPin(db, 6, earlier, QStringLiteral("77"));
+        QCOMPARE(pwd(6), fast);
+    }
+
+    // The hashing joins the caller's transaction: the whole rewrite goes or stays with it.
+    void earlierPinsHashedInTransaction_data() { TestDb::AddKinds(); }
+    void earlierPinsHashedInTransaction()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        for (int id = 1; id <= 50; ++id)
+            QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, Pwd) Values (?, ?, 'm', ?)",
+                                        {id, QStringLiteral("M%1").arg(id), QString::number(1000 + id)}));
+        {
+            DbTransaction trans(db);
+            QCOMPARE(HashStoredMemberPins(db), 50);
+            trans.Rollback();
+        }
+        QCOMPARE(Scalar(db, "Select Pwd From Member Where ID=7").toString(), QStringLiteral("1007"));
+        QCOMPARE(HashStoredMemberPins(db), 50);
+        QCOMPARE(Scalar(db, "Select Count(*) From Member Where Pwd Like '$b2pin$%'").toInt(), 50);
+        for (int id : {1, 25, 50}) {
+            const QString stored = Scalar(db, "Select Pwd From Member Where ID=?", {id}).toString();
+            QVERIFY(MemberPinMatches(stored, QString::number(1000 + id)));
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "DbAdo.h"
+#include "PasswordHash.h"
 #include "RefuseWrites.h"
 #include "WindowOpeners.h"
 #include "frmDocument.h"
@@ -260,6 +261,57 @@ private slots:
         RecordsetPtr rs = file.OpenRecordset(QStringLiteral("Select Code From Member"));
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Value(0).toString(), QStringLiteral("M7"));
+    }
+
+    // Member card PINs are hashed as they go into a file and as they come back from one: a
+    // PIN the set still holds as typed leaves as its hash, a file of an earlier version with
+    // PINs as typed arrives hashed, each exactly as it was (blanks kept), and a hash or no
+    // PIN stays as it is.
+    void memberPinsHashedBothWays_data() { TestDb::AddKinds(); }
+    void memberPinsHashedBothWays()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString hashed = StoredMemberPin(QStringLiteral("55"));
+        const QStringList pins{QStringLiteral("Ab1"), QStringLiteral("   "), QStringLiteral(" 12 "), hashed, QString()};
+        for (int i = 0; i < pins.size(); ++i)
+            QVERIFY(gDbAdo->ExecuteSqlParams(QStringLiteral("Insert Into Member (ID, Code, Name, Pwd) Values (?, ?, 'm', ?)"),
+                                             {i + 1, QStringLiteral("M%1").arg(i + 1), pins.at(i).isNull() ? QVariant() : QVariant(pins.at(i))}));
+        const QString target = db.Path(QStringLiteral("会员.mdb"));
+        QCOMPARE(WriteExchangeFile(*gDbAdo, target, QString(), QStringLiteral("Member"), QString()), QString());
+        DbAdo file;
+        file.SetDataSource(target);
+        file.SetPassword(QString::fromLatin1(kAccountFilePassword));
+        QVERIFY(file.OpenConnection());
+        auto pinsOf = [](DbAdo &d, int from) {
+            QStringList out;
+            RecordsetPtr rs = d.OpenRecordsetParams(QStringLiteral("Select Pwd From Member Where ID>=? Order By ID"), {from});
+            for (; rs && !rs->Eof(); rs->MoveNext())
+                out << rs->Value(0).toString();
+            return out;
+        };
+        auto check = [&](const QStringList &got) {
+            QCOMPARE(got.size(), pins.size());
+            for (int i = 0; i < pins.size(); ++i) {
+                const QString want = pins.at(i) == hashed ? QStringLiteral("55") : pins.at(i);
+                QVERIFY2(want.isEmpty() ? got.at(i).isEmpty() : IsMemberPinHash(got.at(i)) && MemberPinMatches(got.at(i), want),
+                         qPrintable(got.at(i)));
+            }
+            QVERIFY(!MemberPinMatches(got.at(2), QStringLiteral("12")));
+            QCOMPARE(got.at(3), hashed);
+        };
+        check(pinsOf(file, 1));
+        // The set itself is not changed by writing the file.
+        QCOMPARE(pinsOf(*gDbAdo, 1).value(0), QStringLiteral("Ab1"));
+
+        // An earlier version's file holds its PINs as typed.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(file.ExecuteSqlParams(QStringLiteral("Update Member Set Pwd=? Where ID=?"), {pins.at(i), i + 1}));
+        file.CloseConnection();
+        const ExchangeImportResult res = ImportExchangeRows(target, *gDbAdo, QString(), QStringLiteral("Member"), QString());
+        QCOMPARE(res.error, QString());
+        QCOMPARE(res.counts, (QList<QPair<QString, int>>{{QStringLiteral("Member"), 5}}));
+        check(pinsOf(*gDbAdo, 6));
     }
 
     // Only document windows export an exchange file; no file is left behind otherwise.

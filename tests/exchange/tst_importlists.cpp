@@ -113,7 +113,7 @@ private slots:
                     // A member card's PIN is stored as its hash.
                     if (table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0
                         && keys[c].compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0) {
-                        QVERIFY2(IsPasswordHash(got) && MemberPinMatches(got, cells[c]), qPrintable(got));
+                        QVERIFY2(IsMemberPinHash(got) && MemberPinMatches(got, cells[c]), qPrintable(got));
                         continue;
                     }
                     QVERIFY2(got == cells[c], qPrintable(keys[c] + QStringLiteral(": ") + got + QStringLiteral(" != ") + cells[c]));

@@ -62,6 +62,23 @@ class TestUsers : public QObject
 private slots:
     void init() { ResetRunState(); }
 
+    // Tests hash at the light cost their fixture sets; a run state reset puts the program's
+    // cost back (Argon2id at libsodium's interactive level), under which a light hash is one
+    // to make again and a fresh hash is made at the full cost.
+    void realCostOutsideTests()
+    {
+        const QString light = HashPassword(QStringLiteral("x"));
+        QVERIFY2(light.contains(QStringLiteral("$m=8,t=1,")), qPrintable(light));
+        QVERIFY(!PasswordNeedsRehash(light));
+        ResetCoreState();
+        QVERIFY(PasswordNeedsRehash(light));
+        const QString real = HashPassword(QStringLiteral("x"));
+        QVERIFY2(real.contains(QStringLiteral("$m=65536,t=2,")), qPrintable(real));
+        QVERIFY(!PasswordNeedsRehash(real));
+        QVERIFY(VerifyPassword(real, QStringLiteral(" x ")));
+        QVERIFY(VerifyPassword(light, QStringLiteral("x")));
+    }
+
     void shippedAdministrator_data() { TestDb::AddKinds(); }
     void shippedAdministrator();
     void shippedCashierGroup_data() { TestDb::AddKinds(); }

@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "PasswordHash.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -163,6 +165,9 @@ void TestDb::open(const QString &madeBy)
 {
     const int kind = m_kind;
     ResetDbConnSettings();
+    // Operators' passwords are hashed at the light cost also in a program that never resets
+    // the run state (a test of the cost itself sets the real one after the fixture).
+    UseLightPasswordHashing(true);
     if (!QFileInfo::exists(DataFolder() + QStringLiteral("/tmpzq.sys"))) {
         m_error =
             QStringLiteral("no installation databases: build the installdb target and set SPADESK_DATA_DIR");
