@@ -11,6 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QWidget>
 #include <QtTest>
 
@@ -153,14 +156,21 @@ private slots:
         FillAndExport(db, &file);
         if (QTest::currentTestFailed())
             return;
+        // The file is forged on a plain connection: the program's own connections refuse most
+        // of these values, but a file from outside may hold anything.
         {
-            DbAdo f;
-            f.SetDbKind(DbAdo::KindLocal);
-            f.SetDataSource(file);
-            f.SetPassword(QString::fromLatin1(kAccountFilePassword));
-            QVERIFY(f.OpenConnection());
-            QVERIFY2(f.ExecuteSql(change), qPrintable(f.LastError()));
-            f.CloseConnection();
+            bool changed = false;
+            QString why;
+            {
+                QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("forge"));
+                plain.setDatabaseName(file);
+                QSqlQuery q(plain);
+                changed = plain.open() && q.exec(change);
+                why = q.lastError().text();
+                plain.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("forge"));
+            QVERIFY2(changed, qPrintable(why));
         }
         const ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
         for (const QString &r : reason)
