@@ -86,11 +86,10 @@ void openRun(benchmark::State &state, int kind, bool pins)
         UpgradeScrambledPasswords(*db);
         times.append(double(t.nsecsElapsed()) / 1e9);
     }
-    state.PauseTiming();
+    // After the loop the timing has stopped: the check is not measured.
     QSqlQuery q(db->Database());
     const bool hashed = q.exec(QStringLiteral("SELECT COUNT(*) FROM Member WHERE Pwd LIKE '$b2pin$%'")) && q.next()
                         && q.value(0).toInt() == (pins ? kMembers : 0);
-    state.ResumeTiming();
     if (!hashed)
         state.SkipWithError("not every PIN hashed");
 }
