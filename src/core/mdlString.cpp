@@ -11,6 +11,8 @@
 
 #include <QRandomGenerator>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <iconv.h>
@@ -121,17 +123,17 @@ constexpr PinyinRange PinyinRanges[] = {
     {0xCBFA, 'T'}, {0xCDDA, 'W'}, {0xCEF4, 'X'}, {0xD1B9, 'Y'}, {0xD4D1, 'Z'},
 };
 
-QChar PinyinInitial(QChar ch)
+char initialOf(QChar ch)
 {
     const QByteArray b = GbkBytes(QString(ch));
     if (b.size() == 1) {
         const char c = b.at(0);
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            return QLatin1Char(c);
-        return QLatin1Char('*');
+            return c;
+        return '*';
     }
     if (b.size() != 2)
-        return QLatin1Char('*');
+        return '*';
     const unsigned code = unsigned(uchar(b.at(0))) * 256 + uchar(b.at(1));
     char letter = '*';
     for (const PinyinRange &r : PinyinRanges) {
@@ -139,7 +141,22 @@ QChar PinyinInitial(QChar ch)
             break;
         letter = r.letter;
     }
-    return QLatin1Char(letter);
+    return letter;
+}
+
+QChar PinyinInitial(QChar ch)
+{
+    // Each character's initial is looked up once: its GBK code takes a converter to read,
+    // and an import makes short names for every row. 0 is "not yet"; any thread may fill a
+    // place, always with the same letter.
+    static std::array<std::atomic<char>, 0x10000> known;
+    std::atomic<char> &place = known[ch.unicode()];
+    char c = place.load(std::memory_order_relaxed);
+    if (c == 0) {
+        c = initialOf(ch);
+        place.store(c, std::memory_order_relaxed);
+    }
+    return QLatin1Char(c);
 }
 }
 

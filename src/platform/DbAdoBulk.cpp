@@ -17,14 +17,31 @@
 
 using namespace DbAdoEngine;
 
+namespace
+{
+// Rows put in by one statement. Under the load's savepoint the engine copies every page a
+// statement changes once per statement (into a journal that has long left memory): a row a
+// statement paid one copy for each of the table's indexes.
+constexpr qsizetype kRowsPerStatement = 64;
+
+QByteArray insertText(const QString &table, const QStringList &columns, qsizetype rows)
+{
+    QString one = QStringLiteral("(?");
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        one += QStringLiteral(",?");
+    one += QLatin1Char(')');
+    QStringList all(rows, one);
+    return (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+            + QStringLiteral(") VALUES ") + all.join(QLatin1Char(',')))
+        .toUtf8();
+}
+}  // namespace
+
 bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QByteArray sql = (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-                            + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'))
-                               .toUtf8();
+    const qsizetype width = columns.size();
+    const qsizetype per =
+        qBound(qsizetype(1), qsizetype(sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, -1)) / width, kRowsPerStatement);
     QString err;
     keepRanges();
     // The rows' whole numbers checked here, the insert made without the triggers that check
@@ -42,11 +59,17 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
         return false;
     }
     ++statements;
-    sqlite3_stmt *st = nullptr;
+    // One statement of per rows, and one for the rows left after the last whole group.
+    sqlite3_stmt *full = nullptr, *rest = nullptr;
+    const qsizetype left = rows.size() % per;
     int triggers = 1;
     if (checked)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
-    bool ok = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK;
+    const auto prepare = [&](qsizetype n, sqlite3_stmt **st) {
+        const QByteArray sql = insertText(table, columns, n);
+        return sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), st, nullptr) == SQLITE_OK;
+    };
+    bool ok = (rows.size() < per || prepare(per, &full)) && (left == 0 || prepare(left, &rest));
     if (checked)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, triggers, nullptr);
     QString code;
@@ -54,16 +77,22 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
         err = sqliteError(handle);
         code = sqliteCode(handle);
     }
-    for (qsizetype r = 0; ok && r < rows.size(); ++r) {
-        ok = bindSqlite(handle, st, rows.at(r), &err) && sqlite3_step(st) == SQLITE_DONE;
+    for (qsizetype r = 0; ok && r < rows.size();) {
+        const qsizetype n = r + per <= rows.size() ? per : left;
+        sqlite3_stmt *st = n == per ? full : rest;
+        for (qsizetype i = 0; ok && i < n; ++i)
+            ok = bindSqliteAt(handle, st, rows.at(r + i), int(i * width) + 1, &err);
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
         if (!ok) {
             if (err.isEmpty())
                 err = sqliteError(handle);
             code = sqliteCode(handle);
         }
         sqlite3_reset(st);
+        r += n;
     }
-    sqlite3_finalize(st);
+    sqlite3_finalize(full);
+    sqlite3_finalize(rest);
     ++statements;
     if (ok && !sqliteExec(handle, "RELEASE dbado_bulk", &err)) {
         ok = false;

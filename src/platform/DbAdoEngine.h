@@ -35,6 +35,8 @@ bool sqliteExec(sqlite3 *h, const char *sql, QString *err = nullptr);
 // The text of the first value of a statement's first row; empty when it failed or gave none.
 QByteArray sqliteFirstText(sqlite3 *h, const char *sql);
 bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QString *err);
+// The values bound from parameter number first on (1 for the statement's first).
+bool bindSqliteAt(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, int first, QString *err);
 
 // A text value of a COPY block's row: its backslashes, tabs and line ends escaped. The
 // first writes at out (room for twice size) and gives the end of what it wrote.

@@ -266,14 +266,21 @@ bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QStrin
         *err = QStringLiteral("参数个数不符：语句需要 %1 个，提供了 %2 个").arg(n).arg(params.size());
         return false;
     }
+    return bindSqliteAt(h, st, params, 1, err);
+}
+
+bool bindSqliteAt(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, int first, QString *err)
+{
+    const int n = int(params.size());
     for (int i = 0; i < n; ++i) {
         const QVariant v = DbAdoText::BindValue(params.at(i), false);
+        const int at = first + i;
         int rc;
         if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(st, i + 1);
+            rc = sqlite3_bind_null(st, at);
         } else {
             switch (v.typeId()) {
-            case QMetaType::Bool: rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0); break;
+            case QMetaType::Bool: rc = sqlite3_bind_int(st, at, v.toBool() ? 1 : 0); break;
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::Short:
@@ -284,17 +291,17 @@ bool bindSqlite(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, QStrin
             case QMetaType::Long:
             case QMetaType::LongLong:
             case QMetaType::ULong:
-            case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+            case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, at, v.toLongLong()); break;
             case QMetaType::Double:
-            case QMetaType::Float: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+            case QMetaType::Float: rc = sqlite3_bind_double(st, at, v.toDouble()); break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 const QByteArray s = v.toString().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
                 break;
             }
             }

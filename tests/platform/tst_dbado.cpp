@@ -505,6 +505,27 @@ private slots:
         QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods; DROP TABLE Goods"), {QStringLiteral("ID")}, {{41}}));
         QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods"), cols, {{42, QStringLiteral("short")}}));
         QCOMPARE(count(), before + 3);
+
+        // A load longer than the rows one statement takes: every row with its own values, and
+        // a clash in its last rows leaves nothing of it.
+        QList<QVariantList> many;
+        for (int i = 0; i < 150; ++i)
+            many.append({1000 + i, QStringLiteral("n%1").arg(i), i, i * 0.5, QVariant(), QVariant()});
+        QList<QVariantList> clashing = many;
+        clashing[148][0] = 1000;
+        QVERIFY(!e.db.BulkInsert(QStringLiteral("Goods"), cols, clashing));
+        QCOMPARE(count(), before + 3);
+        QVERIFY2(e.db.BulkInsert(QStringLiteral("Goods"), cols, many), qPrintable(e.db.LastError()));
+        QCOMPARE(e.db.RowsAffected(), 150);
+        rs = e.db.OpenRecordset(QStringLiteral("Select ID, Name, Qty, Price From Goods Where ID >= 1000 Order By ID"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), 150);
+        for (int i = 0; !rs->Eof(); rs->MoveNext(), ++i) {
+            QCOMPARE(rs->Value(0).toInt(), 1000 + i);
+            QCOMPARE(rs->Value(1).toString(), QStringLiteral("n%1").arg(i));
+            QCOMPARE(rs->Value(2).toInt(), i);
+            QCOMPARE(rs->Value(3).toDouble(), i * 0.5);
+        }
     }
 
     void schemaQuestions_data() { engineRows(); }
