@@ -87,18 +87,34 @@ function(spadesk_folder_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  # A test's only meta-object code is its own file's (it includes "tst_x.moc"; the folders'
+  # helper headers declare no QObject): moc runs on that file alone, given the project's
+  # folders so that it reads the interfaces a test class implements. Through AUTOMOC the same
+  # file cost a second of setup per program (five minutes of a build on two cores) and an
+  # empty collection file to compile.
+  file(GLOB moc_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*)
+  set(moc_includes -I${PROJECT_SOURCE_DIR}/tests/support)
+  foreach(d ${moc_dirs})
+    if(IS_DIRECTORY ${d})
+      list(APPEND moc_includes -I${d})
+    endif()
+  endforeach()
   foreach(t ${tests})
     get_filename_component(base ${t} NAME_WE)
     set(exe ${folder}_${base})
-    add_executable(${exe} ${t} ${helpers})
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
+    add_custom_command(OUTPUT ${moc_dir}/${base}.moc
+                       COMMAND Qt6::moc ${moc_includes} --output-dep-file --dep-file-path ${moc_dir}/${base}.moc.d
+                               -o ${moc_dir}/${base}.moc ${t}
+                       DEPENDS ${t} Qt6::moc
+                       DEPFILE ${moc_dir}/${base}.moc.d
+                       COMMENT "moc ${exe}"
+                       VERBATIM)
+    add_executable(${exe} ${t} ${helpers} ${moc_dir}/${base}.moc)
+    set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${exe} PRIVATE ${moc_dir})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
     spadesk_use_pch(${exe} spadesk_test_pch)
-    spadesk_use_project_moc(${exe})
-    # A test includes its own meta-object code, which leaves the generated collection file
-    # empty but for the classes of a folder's helper headers: loading the precompiled header
-    # for it took a second per program, two minutes of a build on two cores.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(env "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}")
     # A long program over both engines runs as two tests, one per engine (TestDb::AddKinds
