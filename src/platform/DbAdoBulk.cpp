@@ -20,8 +20,8 @@ using namespace DbAdoEngine;
 namespace
 {
 // Rows put in by one statement. Under the load's savepoint the engine copies every page a
-// statement changes once per statement (into a journal that has long left memory): a row a
-// statement paid one copy for each of the table's indexes.
+// statement changes once per statement (into a journal that has long left memory): with one
+// row a statement, each row paid a page copy for the table and for each of its indexes.
 constexpr qsizetype kRowsPerStatement = 64;
 
 QByteArray insertText(const QString &table, const QStringList &columns, qsizetype rows)
