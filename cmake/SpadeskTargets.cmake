@@ -65,7 +65,12 @@ function(spadesk_folder_library name)
   spadesk_use_pch(${target} spadesk_pch)
   spadesk_use_project_moc(${target})
   if(SPADESK_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    foreach(alone ${SPADESK_UNITY_ALONE})
+      if(alone MATCHES "^${name}/")
+        set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
   # The meta-object compiler's step only watches the headers it saw last time: a header that
   # appears in the folder after a pull would link without its meta-object code. When the
