@@ -89,7 +89,7 @@ endfunction()
 
 # Every tests/<folder>/tst_*.cpp becomes one Qt Test executable registered with ctest.
 function(spadesk_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   # A test's only meta-object code is its own file's (it includes "tst_x.moc"; the folders'
@@ -119,7 +119,7 @@ function(spadesk_folder_tests folder)
     set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
     target_include_directories(${exe} PRIVATE ${moc_dir})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
-    spadesk_use_pch(${exe} spadesk_test_pch)
+    spadesk_use_pch(${exe} ${ARG_PCH})
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(env "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}")
     # A long program over both engines runs as two tests, one per engine (TestDb::AddKinds
