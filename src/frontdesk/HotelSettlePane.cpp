@@ -3,6 +3,7 @@
 #include "ComboFill.h"
 #include "ControlItems.h"
 #include "HotelSettle.h"
+#include "Money.h"
 #include "VbRuntime.h"
 #include "mdlDoc.h"
 #include "mdlICCard.h"
@@ -274,7 +275,7 @@ void HotelSettlePane::Refresh()
         QTreeWidgetItem *main = nullptr;
         for (int row = 0; row < bills.size(); ++row) {
             const clsHotel &h = *bills[row];
-            const QStringList cells{h.Code, h.name, h.BillCode, QString::number(h.TotalPrice, 'f', 2)};
+            const QStringList cells{h.Code, h.name, h.BillCode, Money::Text(h.TotalPrice)};
             QTreeWidgetItem *item = nullptr;
             if (main && h.ParentID != 0 && h.ParentID == bills[main->data(0, Qt::UserRole).toInt()]->ID)
                 item = new QTreeWidgetItem(main, cells);

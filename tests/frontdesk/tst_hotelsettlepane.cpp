@@ -12,6 +12,7 @@
 #include "HotelSettle.h"
 #include "HotelSettlePane.h"
 #include "HotelSettleTest.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "Recordset.h"
 #include "ReportSheet.h"
@@ -19,6 +20,7 @@
 #include "TestDb.h"
 #include "VbRuntime.h"
 #include "mdlICCard.h"
+#include "mdlParmSet.h"
 #include "mdlReg.h"
 
 #include <QCheckBox>
@@ -127,6 +129,13 @@ private slots:
         QTEST(pane.PayModeBox()->currentText(), "mode");
         QCOMPARE(pane.OkButton()->text(), QStringLiteral("结账"));
         QCOMPARE(pane.BillList()->topLevelItemCount(), 1);
+        // The bill's total with the set's money decimals, whatever they are.
+        QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), QStringLiteral("180.00"));
+        gParmSet().MoneyLen = 0;
+        pane.Refresh();
+        QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), QStringLiteral("180"));
+        gParmSet().MoneyLen = 2;
+        pane.Refresh();
         QCOMPARE(pane.LineList()->rowCount(), 2);
         QVERIFY(!pane.RelOperBox()->isChecked());   // no stored choice yet
         QVERIFY(!pane.KindBox(clsPayKinds::TYJ)->isEnabled());
@@ -327,7 +336,7 @@ private slots:
         }
         QVERIFY(total < before);
         QCOMPARE(pane.LineList()->item(0, 5)->text(), since);  // discounted, not consumed anew
-        QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), QString::number(total, 'f', 2));
+        QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), Money::Text(total));
         pane.PayModeBox()->setCurrentText("储值卡扣除");
         QVERIFY(pane.Settle());
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
