@@ -1,7 +1,7 @@
 // The project headers that nearly every test file of the data folder and above includes,
 // added to those tests' precompiled header: each of them already brings most of these
-// programs to be rebuilt when it changes, and parsing them again in each test file was a
-// fifth of the tests' build. Headers whose contents depend on what a test may see
+// programs to be rebuilt when it changes, and parsing them again in each test file took
+// about a twelfth of its compile time. Headers whose contents depend on what a test may see
 // (RunState.h) stay out. Every test file still includes what it uses, so it builds without
 // this list too.
 #pragma once
