@@ -241,6 +241,7 @@ bool DbAdo::Private::openLocal()
     }
 
     sqlite3_busy_timeout(handle, 10000);
+    watchWrites();
     sqliteExec(handle, "PRAGMA foreign_keys = OFF");
     // A rollback journal keeps the file complete on disk after every commit, so that it can
     // be copied (templates, backups) whenever no transaction is open.

@@ -409,6 +409,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
     while (ok && p < end) {
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
+        rangeWrites.clear();
         if (sqlite3_prepare_v2(handle, p, int(end - p), &st, &tail) != SQLITE_OK) {
             err = sqliteError(handle);
             sqlite3_finalize(st);
@@ -427,7 +428,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             if (head.startsWith("ALTER"))
                 dropRanges(statement);
             else if (head != "CREATE" && !head.startsWith("DROP"))
-                keepRanges();
+                keepRanges(rangeWrites);
         }
         if (first) {
             first = false;

@@ -8,6 +8,7 @@
 
 #include <QBitArray>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QVector>
 #include <limits>
@@ -85,10 +86,14 @@ struct DbAdo::Private
     void engineFailure(const QString &text, const QString &code);
 
     // The whole-number columns of a local file kept by triggers of the connection
-    // (DbAdoRanges.cpp): made anew before a statement that writes when the file's schema
-    // changed (rangeMain, rangeTemp: the schema versions they were last seen right at, read by
-    // the two cached statements; rangeTriggers: their texts by name, as the engine keeps them).
-    bool keepRanges();
+    // (DbAdoRanges.cpp), for the tables written: made before a statement that writes a table
+    // not written before on the connection, and anew when the file's schema changed
+    // (rangeMain, rangeTemp: the schema versions they were last seen right at, read by the two
+    // cached statements; rangeTriggers: their texts by name, as the engine keeps them).
+    // writes: the tables the statement writes, as the authorizer saw them while it was
+    // prepared (rangeWrites).
+    bool keepRanges(QStringList writes);
+    void watchWrites();                        // the authorizer, once the connection opened
     void dropRanges(const QByteArray &alter);  // before a statement that alters a table
     void forgetRanges();                       // before the connection closes
     // BulkInsert's rows checked here as the triggers check them, so that its insert can run
@@ -113,6 +118,9 @@ struct DbAdo::Private
     qint64 rangeTemp = -1;
     QHash<QString, QString> rangeTriggers;    // by trigger name
     QHash<QString, RangeTable> rangeTables;   // by lower-case name
+    QSet<QString> rangeWanted;                // tables written on the connection, lower case
+    QSet<QString> rangeBuilt;                 // those whose texts rangeTriggers holds
+    QStringList rangeWrites;                  // tables the statement last prepared writes
     bool rangeOwnTriggers = false;            // the file has triggers of its own
 
     // Real name and columns of a table (letter case ignored); false when it does not exist.

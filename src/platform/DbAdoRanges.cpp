@@ -15,6 +15,13 @@
 // column and the value, in the user's words (DbRangeRefusal). RangeRefusal finds such a value
 // a file already holds (a backup refuses to write what its restore would refuse).
 //
+// A table gets its triggers when the connection first writes it: the authorizer tells which
+// tables a statement writes (itself or through the file's own triggers) while it is prepared,
+// and the statement is compiled again with the triggers made. Making them for every table of
+// a set at the first write took longer than most commands a connection runs. A file with
+// triggers of its own gets them on every table, as a bulk insert runs without triggers only
+// where it has none.
+//
 // The triggers follow the file's tables: before a statement that writes, two cached reads of
 // the schema versions tell whether anything changed since they were made (a table made,
 // altered or dropped on any connection, or a rollback that took triggers back); only then are
@@ -169,9 +176,28 @@ qint64 stepNumber(sqlite3_stmt *st)
         sqlite3_reset(st);
     return v;
 }
+
+// The authorizer: notes the tables of the main file a statement inserts into or updates.
+int noteWrites(void *self, int action, const char *table, const char *, const char *database, const char *)
+{
+    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE) && table && database && qstrcmp(database, "main") == 0
+        && qstrnicmp(table, "sqlite_", 7) != 0) {
+        QStringList &writes = static_cast<DbAdo::Private *>(self)->rangeWrites;
+        const QString name = QString::fromUtf8(table);
+        if (!writes.contains(name))
+            writes.append(name);
+    }
+    return SQLITE_OK;
+}
 } // namespace
 
-bool DbAdo::Private::keepRanges()
+void DbAdo::Private::watchWrites()
+{
+    if (!isServer() && handle)
+        sqlite3_set_authorizer(handle, noteWrites, this);
+}
+
+bool DbAdo::Private::keepRanges(QStringList writes)
 {
     if (isServer() || !handle)
         return true;
@@ -188,7 +214,12 @@ bool DbAdo::Private::keepRanges()
     }
     const qint64 mainVersion = stepNumber(rangeMainStmt);
     const qint64 tempVersion = stepNumber(rangeTempStmt);
-    if (mainVersion == rangeMain && tempVersion == rangeTemp && mainVersion >= 0)
+    bool wider = false;
+    for (QString &t : writes) {
+        t = t.toLower();
+        wider = wider || !rangeWanted.contains(t);
+    }
+    if (!wider && mainVersion == rangeMain && tempVersion == rangeTemp && mainVersion >= 0)
         return true;
     // The tables anew when the main schema changed; otherwise (a temporary table, a rollback)
     // the triggers kept are only compared with those the engine holds, and the tables read
@@ -200,14 +231,30 @@ bool DbAdo::Private::keepRanges()
             return false;
         rangeTables = tables;
         rangeTriggers.clear();
-        for (const RangeTable &t : std::as_const(rangeTables)) {
-            const auto [inserted, updated] = triggersOf(t);
-            if (!inserted.isEmpty()) {
-                rangeTriggers.insert(kInsertPrefix + t.name, inserted);
-                rangeTriggers.insert(kUpdatePrefix + t.name, updated);
-            }
-        }
+        rangeBuilt.clear();
         rangeOwnTriggers = sqliteFirstText(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'") != "0";
+    }
+    for (const QString &t : std::as_const(writes))
+        rangeWanted.insert(t);
+    const auto build = [this](const QString &name) {
+        if (rangeBuilt.contains(name))
+            return;
+        rangeBuilt.insert(name);
+        const auto t = rangeTables.constFind(name);
+        if (t == rangeTables.cend())
+            return;
+        const auto [inserted, updated] = triggersOf(*t);
+        if (!inserted.isEmpty()) {
+            rangeTriggers.insert(kInsertPrefix + t->name, inserted);
+            rangeTriggers.insert(kUpdatePrefix + t->name, updated);
+        }
+    };
+    if (rangeOwnTriggers) {
+        for (auto it = rangeTables.cbegin(); it != rangeTables.cend(); ++it)
+            build(it.key());
+    } else {
+        for (const QString &t : std::as_const(rangeWanted))
+            build(t);
     }
     // What the engine holds, against what should be: those that differ made anew, those of
     // ours no table needs any more dropped.
@@ -234,7 +281,7 @@ bool DbAdo::Private::keepRanges()
             sql += QStringLiteral("CREATE TEMP ") + it.value().mid(7) + QStringLiteral("; ");
     if (!sql.isEmpty() && !sqliteExec(handle, sql.toUtf8().constData())) {
         rangeMain = -1;
-        return !reread && keepRanges();
+        return !reread && keepRanges({});
     }
     rangeMain = mainVersion;
     rangeTemp = sql.isEmpty() ? tempVersion : stepNumber(rangeTempStmt);
@@ -272,6 +319,8 @@ void DbAdo::Private::forgetRanges()
     rangeMainStmt = rangeTempStmt = nullptr;
     rangeTriggers.clear();
     rangeTables.clear();
+    rangeWanted.clear();
+    rangeBuilt.clear();
     rangeMain = rangeTemp = -1;
 }
 

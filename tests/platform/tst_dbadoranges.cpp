@@ -181,6 +181,49 @@ class TestDbAdoRanges : public QObject
         QVERIFY(e.db.ExecuteSql(QStringLiteral("UPDATE Later SET M = 8")));
     }
 
+    // A table is checked however a connection first writes it: from a select, through a common
+    // table expression, by a trigger of the file's own, and again after the transaction that
+    // first wrote it rolled back.
+    void firstWriteOfATableIsChecked_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("statement");
+        const QList<QPair<const char *, const char *>> cases{
+            {"insert from a select", "INSERT INTO Other (ID, N) SELECT 2, N + 2147483648 FROM Nums"},
+            {"common table expression", "WITH v (x) AS (SELECT 2147483648) INSERT INTO Other (ID, N) SELECT 2, x FROM v"},
+            {"trigger of the file", "INSERT INTO Nums (ID, N) VALUES (2, 1500000000)"},
+            {"after a rollback", "INSERT INTO Other (ID, N) VALUES (2, 2147483648)"}};
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const auto &[name, sql] : cases)
+                QTest::addRow("%s, %s", engine, name) << QString::fromLatin1(engine) << QString::fromLatin1(sql);
+    }
+    void firstWriteOfATableIsChecked()
+    {
+        QFETCH(QString, statement);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        OPEN_ENGINE(e);
+        QVERIFY(makeTable(e));
+        QVERIFY(e.db.ExecuteSql(QStringLiteral("CREATE TABLE Other (ID integer PRIMARY KEY, N integer)")));
+        if (tag.endsWith(QLatin1String("trigger of the file"))) {
+            if (e.IsServer())
+                QSKIP("a trigger written in the local engine's words");
+            QVERIFY(e.db.ExecuteSql(QStringLiteral(
+                "CREATE TRIGGER Twice AFTER INSERT ON Nums BEGIN INSERT INTO Other (ID, N) VALUES (NEW.ID, NEW.N * 2); END")));
+        }
+        if (tag.endsWith(QLatin1String("after a rollback"))) {
+            QVERIFY(e.db.BeginTrans());
+            QVERIFY(e.db.ExecuteSql(QStringLiteral("INSERT INTO Other (ID, N) VALUES (1, 1)")));
+            QVERIFY(e.db.RollbackTrans());
+        }
+        QVERIFY(!e.db.ExecuteSql(statement));
+        if (!e.IsServer())
+            QVERIFY2(UserDbMessage(e.db).contains(QStringLiteral("表【Other】")), qPrintable(UserDbMessage(e.db)));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT (SELECT Count(*) FROM Other), (SELECT Count(*) FROM Nums)"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 0);
+        QCOMPARE(rs->Value(1).toInt(), 1);
+    }
+
     // A value the server refuses is refused on a local file too, by every way of writing, and
     // the refusal names the table, the row (where it has one), the field and the value.
     void refusedValuesAreNamed_data()
