@@ -594,6 +594,7 @@ bool DbAdo::CommitTrans()
             d->db.rollback();
         else
             sqliteExec(d->handle, "ROLLBACK");
+        d->keepRangesAfterRollback();
         d->lastError = QStringLiteral("事务中有操作失败，已全部撤销");
         return false;
     }
@@ -608,6 +609,7 @@ bool DbAdo::CommitTrans()
             d->db.rollback();
         else
             sqliteExec(d->handle, "ROLLBACK");
+        d->keepRangesAfterRollback();
         if (d->lastError.isEmpty())
             d->lastError = QStringLiteral("提交事务失败");
         return false;
@@ -632,6 +634,8 @@ bool DbAdo::RollbackTrans()
     const bool ok = d->isServer() ? d->db.rollback() : sqliteExec(d->handle, "ROLLBACK", &err);
     if (!ok)
         d->lastError = d->isServer() ? queryError(d->db.lastError()) : err;
+    else
+        d->keepRangesAfterRollback();
     return ok;
 }
 

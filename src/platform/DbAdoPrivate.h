@@ -94,6 +94,7 @@ struct DbAdo::Private
     // prepared (rangeWrites).
     bool keepRanges(QStringList writes);
     void watchWrites();                        // the authorizer, once the connection opened
+    void keepRangesAfterRollback();            // after a whole transaction was rolled back
     void dropRanges(const QByteArray &alter);  // before a statement that alters a table
     void forgetRanges();                       // before the connection closes
     // BulkInsert's rows checked here as the triggers check them, so that its insert can run

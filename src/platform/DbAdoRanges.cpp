@@ -288,6 +288,15 @@ bool DbAdo::Private::keepRanges(QStringList writes)
     return true;
 }
 
+void DbAdo::Private::keepRangesAfterRollback()
+{
+    // The rollback took back the triggers the transaction made for the tables it first wrote;
+    // made again now, outside a transaction, they stay: a command that is refused and tried
+    // again does not make them each time.
+    if (!isServer() && handle && !rangeWanted.isEmpty() && sqlite3_get_autocommit(handle))
+        keepRanges({});
+}
+
 void DbAdo::Private::dropRanges(const QByteArray &alter)
 {
     if (isServer() || !handle || rangeTriggers.isEmpty())
