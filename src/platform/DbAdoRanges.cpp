@@ -224,38 +224,43 @@ bool DbAdo::Private::keepRanges(QStringList writes)
     // The tables anew when the main schema changed; otherwise (a temporary table, a rollback)
     // the triggers kept are only compared with those the engine holds, and the tables read
     // anew when they cannot be made as kept.
+    // The columns of a table are read when its triggers are first made, of every table at once
+    // only for a file with triggers of its own.
     const bool reread = mainVersion != rangeMain || mainVersion < 0;
     if (reread) {
-        QHash<QString, RangeTable> tables;
-        if (!readRanges(handle, QString(), &tables))
-            return false;
-        rangeTables = tables;
+        rangeTables.clear();
         rangeTriggers.clear();
         rangeBuilt.clear();
         rangeOwnTriggers = sqliteFirstText(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'") != "0";
+        if (rangeOwnTriggers && !readRanges(handle, QString(), &rangeTables)) {
+            rangeMain = -1;
+            return false;
+        }
     }
     for (const QString &t : std::as_const(writes))
         rangeWanted.insert(t);
     const auto build = [this](const QString &name) {
         if (rangeBuilt.contains(name))
-            return;
+            return true;
+        if (!rangeOwnTriggers && !readRanges(handle, name, &rangeTables))
+            return false;
         rangeBuilt.insert(name);
         const auto t = rangeTables.constFind(name);
         if (t == rangeTables.cend())
-            return;
+            return true;
         const auto [inserted, updated] = triggersOf(*t);
         if (!inserted.isEmpty()) {
             rangeTriggers.insert(kInsertPrefix + t->name, inserted);
             rangeTriggers.insert(kUpdatePrefix + t->name, updated);
         }
+        return true;
     };
-    if (rangeOwnTriggers) {
-        for (auto it = rangeTables.cbegin(); it != rangeTables.cend(); ++it)
-            build(it.key());
-    } else {
-        for (const QString &t : std::as_const(rangeWanted))
-            build(t);
-    }
+    const QStringList all = rangeOwnTriggers ? rangeTables.keys() : rangeWanted.values();
+    for (const QString &t : all)
+        if (!build(t)) {
+            rangeMain = -1;
+            return false;
+        }
     // What the engine holds, against what should be: those that differ made anew, those of
     // ours no table needs any more dropped.
     QHash<QString, QString> held;
