@@ -118,9 +118,9 @@ struct DbAdo::Private
     qint64 rangeMain = -1;
     qint64 rangeTemp = -1;
     QHash<QString, QString> rangeTriggers;    // by trigger name
-    QHash<QString, RangeTable> rangeTables;   // by lower-case name
+    QHash<QString, RangeTable> rangeTables;   // those read (the written), by lower-case name
     QSet<QString> rangeWanted;                // tables written on the connection, lower case
-    QSet<QString> rangeBuilt;                 // those whose texts rangeTriggers holds
+    QSet<QString> rangeBuilt;                 // the wanted whose triggers rangeTriggers holds
     QStringList rangeWrites;                  // tables the statement last prepared writes
     bool rangeOwnTriggers = false;            // the file has triggers of its own
 
