@@ -885,6 +885,11 @@ QString DbSchema::EnsureServerTemplate(const ServerLogin &login, const QString &
     return name;
 }
 
+bool DbSchema::OpenServerAdmin(DbAdo &admin, const ServerLogin &login, QString *error)
+{
+    return openServer(admin, login, QStringLiteral("master"), error);
+}
+
 bool DbSchema::CreateServerDatabase(const ServerLogin &login, const QString &dbDir, const DatabaseDef &def,
                                     const QString &name, QString *error)
 {
@@ -892,6 +897,19 @@ bool DbSchema::CreateServerDatabase(const ServerLogin &login, const QString &dbD
     DbAdo admin;
     if (!openAdmin(admin, login, name, checked, error))
         return false;
+    const bool ok = CreateServerDatabase(admin, login, dbDir, def, name, error);
+    admin.CloseConnection();
+    return ok;
+}
+
+bool DbSchema::CreateServerDatabase(DbAdo &admin, const ServerLogin &login, const QString &dbDir,
+                                    const DatabaseDef &def, const QString &name, QString *error)
+{
+    const QString checked = SqlCheckedName(name);
+    if (checked.isEmpty()) {
+        setError(error, QStringLiteral("not a plain database name: %1").arg(name));
+        return false;
+    }
     // The lock is taken only to build a missing template: a built one is only ever renamed
     // into place whole, so copying it needs no lock, and copies do not wait for each other.
     // A workstation of another version may drop this version's template as outdated between
@@ -913,7 +931,6 @@ bool DbSchema::CreateServerDatabase(const ServerLogin &login, const QString &dbD
         if (!ok && databaseExists(admin.Database(), templ))
             break;
     }
-    admin.CloseConnection();
     return ok;
 }
 
@@ -923,7 +940,17 @@ bool DbSchema::DropServerDatabase(const ServerLogin &login, const QString &name,
     DbAdo admin;
     if (!openAdmin(admin, login, name, checked, error))
         return false;
-    const bool ok = runRaw(admin.Database(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(checked), error);
+    const bool ok = DropServerDatabase(admin, name, error);
     admin.CloseConnection();
     return ok;
+}
+
+bool DbSchema::DropServerDatabase(DbAdo &admin, const QString &name, QString *error)
+{
+    const QString checked = SqlCheckedName(name);
+    if (checked.isEmpty()) {
+        setError(error, QStringLiteral("not a plain database name: %1").arg(name));
+        return false;
+    }
+    return runRaw(admin.Database(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(checked), error);
 }

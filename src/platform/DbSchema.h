@@ -117,4 +117,12 @@ bool CreateServerDatabase(const ServerLogin &login, const QString &dbDir, const 
                           const QString &name, QString *error = nullptr);
 // Drops a database of the server, ending its other sessions. True when it is gone.
 bool DropServerDatabase(const ServerLogin &login, const QString &name, QString *error = nullptr);
+
+// The same over a connection to the server's maintenance database that the caller opens once
+// and keeps (each new session costs the server a process): for a program that makes and
+// drops many databases in a row.
+bool OpenServerAdmin(DbAdo &admin, const ServerLogin &login, QString *error = nullptr);
+bool CreateServerDatabase(DbAdo &admin, const ServerLogin &login, const QString &dbDir, const DatabaseDef &def,
+                          const QString &name, QString *error = nullptr);
+bool DropServerDatabase(DbAdo &admin, const QString &name, QString *error = nullptr);
 }

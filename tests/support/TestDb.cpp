@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -28,6 +29,67 @@ QString uniqueDbName()
         .arg(g_seq.fetchAndAddRelaxed(1) + 1)
         .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'));
 }
+// One session on the server's maintenance database for the whole program: the test cases
+// of a program make and drop a database each, and a new session costs the server a process.
+// A session a test ended (or a server restarted) is opened again once.
+class AdminSession
+{
+public:
+    template <typename Fn> bool Run(const DbSchema::ServerLogin &login, QString *error, Fn fn)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!m_db || !m_db->Database().isOpen() || !sameLogin(login)) {
+                close();
+                m_db = std::make_unique<DbAdo>();
+                m_login = login;
+                if (!DbSchema::OpenServerAdmin(*m_db, login, error)) {
+                    close();
+                    return false;
+                }
+                if (!m_closeAtExit) {
+                    qAddPostRoutine([] { Admin().close(); });
+                    m_closeAtExit = true;
+                }
+            }
+            if (fn(*m_db))
+                return true;
+            if (alive())
+                return false;  // refused by the server, not a session lost
+            close();
+        }
+        return false;
+    }
+
+    static AdminSession &Admin()
+    {
+        static AdminSession s;
+        return s;
+    }
+
+private:
+    bool sameLogin(const DbSchema::ServerLogin &l) const
+    {
+        return l.host == m_login.host && l.port == m_login.port && l.user == m_login.user
+               && l.password == m_login.password;
+    }
+
+    bool alive() const
+    {
+        QSqlQuery q(m_db->Database());
+        return q.exec(QStringLiteral("SELECT 1"));
+    }
+
+    void close()
+    {
+        if (m_db)
+            m_db->CloseConnection();
+        m_db.reset();
+    }
+
+    std::unique_ptr<DbAdo> m_db;
+    DbSchema::ServerLogin m_login;
+    bool m_closeAtExit = false;
+};
 } // namespace
 
 QString TestDb::SourceDbFolder()
@@ -210,7 +272,10 @@ void TestDb::open(const QString &madeBy)
         QString err;
         const DbSchema::DatabaseDef def = DbSchema::FindDatabase(dbDir, QStringLiteral("tmpzq.sys"), &err);
         const QString name = uniqueDbName();
-        if (def.fileName.isEmpty() || !DbSchema::CreateServerDatabase(m_login, dbDir, def, name, &err)) {
+        if (def.fileName.isEmpty()
+            || !AdminSession::Admin().Run(m_login, &err, [&](DbAdo &admin) {
+                   return DbSchema::CreateServerDatabase(admin, m_login, dbDir, def, name, &err);
+               })) {
             m_error = QStringLiteral("cannot make the server account set: ") + err;
             return;
         }
@@ -250,7 +315,8 @@ TestDb::~TestDb()
     m_db.reset();
     ResetDbConnSettings();
     if (m_kind == Server && !m_name.isEmpty())
-        DbSchema::DropServerDatabase(m_login, m_name);
+        AdminSession::Admin().Run(m_login, nullptr,
+                                  [&](DbAdo &admin) { return DbSchema::DropServerDatabase(admin, m_name); });
 }
 
 DbAdoPtr TestDb::Connect() const

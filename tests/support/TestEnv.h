@@ -27,4 +27,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    bool m_spareable = false;
 };
