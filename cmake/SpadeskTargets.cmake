@@ -127,7 +127,10 @@ function(spadesk_folder_tests folder)
     if(${exe} IN_LIST SPADESK_PER_ENGINE_TESTS)
       foreach(kind sqlite postgres)
         add_test(NAME ${exe}_${kind} COMMAND ${exe})
-        set_tests_properties(${exe}_${kind} PROPERTIES ENVIRONMENT "${env};SPADESK_TEST_KIND=${kind}" TIMEOUT 600)
+        # The longest programs start first, also where ctest has no times of an earlier run
+        # (a fresh clone): started last, they would leave the end of the run to a few of them.
+        set_tests_properties(${exe}_${kind} PROPERTIES ENVIRONMENT "${env};SPADESK_TEST_KIND=${kind}" TIMEOUT 600
+                             COST 100)
       endforeach()
     else()
       add_test(NAME ${exe} COMMAND ${exe})
