@@ -482,16 +482,13 @@ QString ensureTemplateLocked(QSqlDatabase admin, const DbSchema::ServerLogin &lo
     return name;
 }
 
-// Checks a database name and opens the server's maintenance database.
-bool openAdmin(DbAdo &admin, const DbSchema::ServerLogin &login, const QString &name, QString &checked,
-               QString *error)
+// The name as the server's statements may take it; empty (and the reason) when it is none.
+QString checkedName(const QString &name, QString *error)
 {
-    checked = SqlCheckedName(name);
-    if (checked.isEmpty()) {
+    const QString checked = SqlCheckedName(name);
+    if (checked.isEmpty())
         setError(error, QStringLiteral("not a plain database name: %1").arg(name));
-        return false;
-    }
-    return openServer(admin, login, QStringLiteral("master"), error);
+    return checked;
 }
 }  // namespace
 
@@ -893,9 +890,8 @@ bool DbSchema::OpenServerAdmin(DbAdo &admin, const ServerLogin &login, QString *
 bool DbSchema::CreateServerDatabase(const ServerLogin &login, const QString &dbDir, const DatabaseDef &def,
                                     const QString &name, QString *error)
 {
-    QString checked;
     DbAdo admin;
-    if (!openAdmin(admin, login, name, checked, error))
+    if (checkedName(name, error).isEmpty() || !OpenServerAdmin(admin, login, error))
         return false;
     const bool ok = CreateServerDatabase(admin, login, dbDir, def, name, error);
     admin.CloseConnection();
@@ -905,11 +901,9 @@ bool DbSchema::CreateServerDatabase(const ServerLogin &login, const QString &dbD
 bool DbSchema::CreateServerDatabase(DbAdo &admin, const ServerLogin &login, const QString &dbDir,
                                     const DatabaseDef &def, const QString &name, QString *error)
 {
-    const QString checked = SqlCheckedName(name);
-    if (checked.isEmpty()) {
-        setError(error, QStringLiteral("not a plain database name: %1").arg(name));
+    const QString checked = checkedName(name, error);
+    if (checked.isEmpty())
         return false;
-    }
     // The lock is taken only to build a missing template: a built one is only ever renamed
     // into place whole, so copying it needs no lock, and copies do not wait for each other.
     // A workstation of another version may drop this version's template as outdated between
@@ -936,9 +930,8 @@ bool DbSchema::CreateServerDatabase(DbAdo &admin, const ServerLogin &login, cons
 
 bool DbSchema::DropServerDatabase(const ServerLogin &login, const QString &name, QString *error)
 {
-    QString checked;
     DbAdo admin;
-    if (!openAdmin(admin, login, name, checked, error))
+    if (checkedName(name, error).isEmpty() || !OpenServerAdmin(admin, login, error))
         return false;
     const bool ok = DropServerDatabase(admin, name, error);
     admin.CloseConnection();
@@ -947,10 +940,8 @@ bool DbSchema::DropServerDatabase(const ServerLogin &login, const QString &name,
 
 bool DbSchema::DropServerDatabase(DbAdo &admin, const QString &name, QString *error)
 {
-    const QString checked = SqlCheckedName(name);
-    if (checked.isEmpty()) {
-        setError(error, QStringLiteral("not a plain database name: %1").arg(name));
+    const QString checked = checkedName(name, error);
+    if (checked.isEmpty())
         return false;
-    }
     return runRaw(admin.Database(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(checked), error);
 }
