@@ -13,6 +13,7 @@
 #include "SqlDialect.h"
 #include "mdlFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVersionNumber>
 
 #include <algorithm>
@@ -292,6 +294,20 @@ bool tryRestoreLock(DbAdo &admin, const QString &name)
     return rawExec(admin, QString::fromLatin1(kRestoreLock), {name}, &row).isEmpty() && row.value(0).toBool();
 }
 
+// Another workstation that clears a killed restore's staging database holds the lock of that
+// set for as long as one drop takes: a restore that finds the lock held waits that long before
+// it says that another restore runs, rather than sending its user away for nothing.
+bool waitRestoreLock(DbAdo &admin, const QString &name)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!tryRestoreLock(admin, name)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
 // What a restore's staging database is marked with, so that it is known as such when its
 // restore was killed.
 QString stagingMark(const QString &name) { return QStringLiteral("spadesk restore of ") + name; }
@@ -419,7 +435,7 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
     DbAdo admin;
     if (!openServerAdmin(admin, &err))
         return logged(QStringLiteral("DBRestoreDatabase"), name, err, QStringLiteral("不能连接数据库服务器"));
-    if (!tryRestoreLock(admin, name))
+    if (!waitRestoreLock(admin, name))
         return QStringLiteral("数据库【%1】正在由另一个工作站恢复，请稍后再试").arg(name);
     // What killed restores left goes first.
     dropKilledStaging(admin);

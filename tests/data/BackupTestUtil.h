@@ -4,6 +4,8 @@
 
 #include "DbAdo.h"
 #include "Gzip.h"
+#include "SysInfoRows.h"
+#include "mdlBackRestore.h"
 #include "mdlDbConn.h"
 
 #include <QByteArray>
@@ -17,6 +19,13 @@
 
 namespace BackupTest
 {
+// The open set backed up to file holding T1, then given T2, and its connection closed.
+inline bool backupThenChange(const QString &file)
+{
+    return AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")) && DBBackupDatabase(file, QString(), *gDbAdo).isEmpty()
+           && AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")) && (gDbAdo->CloseConnection(), true);
+}
+
 // The server's maintenance database as the connection settings' login, for what the tests look
 // at beside the account set.
 struct Admin {

@@ -21,7 +21,11 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 
 using namespace BackupTest;
 
@@ -47,11 +51,8 @@ private slots:
     void localRestoreWaitsForOtherWorkstations()
     {
         TESTDB_OPEN(db, TestDb::Local);
-        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString file = db.Path(QStringLiteral("a.bak"));
-        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
-        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
-        gDbAdo->CloseConnection();
+        QVERIFY(backupThenChange(file));
 
         DbAdoPtr other = db.Connect();
         QVERIFY(other);
@@ -137,6 +138,32 @@ private slots:
         QVERIFY(first);
         QCOMPARE(SysInfoCodes(*first), QStringList{QStringLiteral("T1")});
         first->CloseConnection();
+    }
+
+    // Another workstation clearing a killed restore's leftovers holds the set's lock for the
+    // moment of a drop: a restore started then waits for it instead of being refused.
+    void restoreWaitsOutABriefHold()
+    {
+        TESTDB_OPEN(db, TestDb::Server);
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QVERIFY(backupThenChange(file));
+        const QString name = db.AccountName();
+        std::promise<bool> held;
+        std::future<bool> isHeld = held.get_future();
+        std::thread holder([&] {
+            Admin brief;
+            held.set_value(brief.Exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(name)));
+            QThread::msleep(700);
+            brief.db.CloseConnection();
+        });
+        const bool locked = isHeld.get();
+        db.msg.Answer(MsgService::Yes);
+        const QString err = locked ? DBRestoreDatabase(file, name) : QString();
+        holder.join();
+        QVERIFY(locked);
+        QCOMPARE(err, QString());
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("T1")});
     }
 
     // The staging database of a killed restore goes at the next restore and at start; one

@@ -20,16 +20,6 @@
 
 using namespace BackupTest;
 
-namespace
-{
-// The set backed up holding T1, then given T2, and its connection closed.
-bool backupThenChange(const QString &file)
-{
-    return AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")) && DBBackupDatabase(file, QString(), *gDbAdo).isEmpty()
-           && AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")) && (gDbAdo->CloseConnection(), true);
-}
-} // namespace
-
 class TestBackRestoreLock : public QObject
 {
     Q_OBJECT

@@ -144,11 +144,8 @@ private slots:
     void otherSessionsEndOnlyWhenAgreed()
     {
         TESTDB_OPEN(db, TestDb::Server);
-        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString file = db.Path(QStringLiteral("a.bak"));
-        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
-        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
-        gDbAdo->CloseConnection();
+        QVERIFY(backupThenChange(file));
         DbAdoPtr other = db.Connect();
         QVERIFY(other);
 
