@@ -87,7 +87,13 @@ function(spadesk_folder_library name)
   endif()
 endfunction()
 
-# Every tests/<folder>/tst_*.cpp becomes one Qt Test executable registered with ctest.
+# The tests of a folder are one executable, <folder>_tests: each tests/<folder>/tst_x.cpp
+# registers its test class under tst_x (tests/support/TestMain.h), and ctest runs each as a test
+# of its own, <folder>_tst_x, in a process of its own (the executable's first argument names it).
+# One executable a folder spares the link of each file (a tenth of the test build); in the test
+# build its files compile in batches, so the headers a folder's tests share are parsed once a
+# batch. Everything of a test file is in a namespace of the file's name (tst_x), so that two
+# files' helpers of one name, in one batch or one executable, are never taken for each other.
 function(spadesk_folder_tests folder)
   cmake_parse_arguments(ARG "" "PCH" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
@@ -95,8 +101,8 @@ function(spadesk_folder_tests folder)
   # A test's only meta-object code is its own file's (it includes "tst_x.moc"; the folders'
   # helper headers declare no QObject): moc runs on that file alone, given the project's
   # folders so that it reads the interfaces a test class implements. Through AUTOMOC the same
-  # file cost a second of setup per program (five minutes of a build on two cores) and an
-  # empty collection file to compile.
+  # file cost a second of setup per file (five minutes of a build on two cores) and an empty
+  # collection file to compile.
   file(GLOB moc_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*)
   set(moc_includes -I${PROJECT_SOURCE_DIR}/tests/support)
   foreach(d ${moc_dirs})
@@ -104,39 +110,47 @@ function(spadesk_folder_tests folder)
       list(APPEND moc_includes -I${d})
     endif()
   endforeach()
+  set(exe ${folder}_tests)
+  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
+  set(mocs "")
   foreach(t ${tests})
     get_filename_component(base ${t} NAME_WE)
-    set(exe ${folder}_${base})
-    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
     add_custom_command(OUTPUT ${moc_dir}/${base}.moc
                        COMMAND Qt6::moc ${moc_includes} --output-dep-file --dep-file-path ${moc_dir}/${base}.moc.d
                                -o ${moc_dir}/${base}.moc ${t}
                        DEPENDS ${t} Qt6::moc
                        DEPFILE ${moc_dir}/${base}.moc.d
-                       COMMENT "moc ${exe}"
+                       COMMENT "moc ${folder}/${base}"
                        VERBATIM)
-    add_executable(${exe} ${t} ${helpers} ${moc_dir}/${base}.moc)
-    set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
-    target_include_directories(${exe} PRIVATE ${moc_dir})
-    target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
-    spadesk_use_pch(${exe} ${ARG_PCH})
-    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(env "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}")
+    list(APPEND mocs ${moc_dir}/${base}.moc)
+  endforeach()
+  add_executable(${exe} ${tests} ${helpers} ${mocs})
+  set_target_properties(${exe} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${exe} PRIVATE ${moc_dir})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} Qt6::Test)
+  spadesk_use_pch(${exe} ${ARG_PCH})
+  if(SPADESK_UNITY)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SPADESK_TEST_UNITY_BATCH})
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=600000;SPADESK_RESOURCES=${PROJECT_SOURCE_DIR}/resources;SPADESK_DATA_DIR=${SPADESK_ROOT}/Data;${SPADESK_SANITIZER_ENV}")
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    set(name ${folder}_${base})
     # A long program over both engines runs as two tests, one per engine (TestDb::AddKinds
     # reads SPADESK_TEST_KIND), so that each stays far under the limit on a busy machine.
-    if(${exe} IN_LIST SPADESK_PER_ENGINE_TESTS)
+    if(${name} IN_LIST SPADESK_PER_ENGINE_TESTS)
       foreach(kind sqlite postgres)
-        add_test(NAME ${exe}_${kind} COMMAND ${exe})
+        add_test(NAME ${name}_${kind} COMMAND ${exe} ${base})
         # The longest programs start first, also where ctest has no times of an earlier run
         # (a fresh clone): started last, they would leave the end of the run to a few of them.
-        set_tests_properties(${exe}_${kind} PROPERTIES ENVIRONMENT "${env};SPADESK_TEST_KIND=${kind}" TIMEOUT 600
+        set_tests_properties(${name}_${kind} PROPERTIES ENVIRONMENT "${env};SPADESK_TEST_KIND=${kind}" TIMEOUT 600
                              COST 100)
       endforeach()
     else()
-      add_test(NAME ${exe} COMMAND ${exe})
+      add_test(NAME ${name} COMMAND ${exe} ${base})
       # One limit for a whole test program: Qt's own limit of five minutes per test function
       # would stop the long walks over every window on a loaded machine before ctest's does.
-      set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
     endif()
   endforeach()
 endfunction()

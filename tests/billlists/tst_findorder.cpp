@@ -5,11 +5,12 @@
 #include "FindOrderQuery.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_findorder
 {
 bool addBill(DbAdo &db, int id, const QString &code, const QString &date, int check = 1, int flagE = 0,
              const QString &maker = QStringLiteral("张三"), const QString &customer = QStringLiteral("张记"),
@@ -58,7 +59,6 @@ void seed(DbAdo &db)
     QVERIFY(addBill(db, 7, "G-voided", "2024-05-02 10:00:00", 1, -1));
     QVERIFY(addBill(db, 8, "H-quote", "2024-05-02 10:00:00", 1, 0, "O'Neil", "李#号", 50, 50, 0.9));
 }
-}  // namespace
 
 class TestFindOrder : public QObject
 {
@@ -175,5 +175,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindOrder)
+SPADESK_TEST_MAIN(TestFindOrder)
+} // namespace tst_findorder
 #include "tst_findorder.moc"

@@ -6,6 +6,7 @@
 #include "RefuseWrites.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
 #include "RunValues.h"
@@ -17,7 +18,7 @@
 #include <QComboBox>
 #include <QtTest>
 
-namespace
+namespace tst_findorderaudit
 {
 QString text(DbAdo &db, const QString &sql, const QVariantList &p = {})
 {
@@ -39,7 +40,6 @@ bool seed(DbAdo &db, const QString &gcType)
            && db.ExecuteSql("Insert Into HT_Auth (ID, OrderID, OrderType, OrderCaption, TableName, ObjID, HTCode) Values"
                             " (21, 7, 10, '图纸', 'Equip_DBM', 1, 'HT1'), (22, 8, 10, '图纸', 'Equip_DBM', 1, 'HT1')");
 }
-}  // namespace
 
 class TestFindOrderAudit : public QObject
 {
@@ -222,5 +222,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindOrderAudit)
+SPADESK_TEST_MAIN(TestFindOrderAudit)
+} // namespace tst_findorderaudit
 #include "tst_findorderaudit.moc"

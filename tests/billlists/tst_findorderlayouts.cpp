@@ -8,6 +8,7 @@
 #include "HotelOrderModePrep.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
 #include "mdlOrderTables.h"
@@ -17,7 +18,7 @@
 #include <QSet>
 #include <QtTest>
 
-namespace
+namespace tst_findorderlayouts
 {
 struct BillTypeRow
 {
@@ -82,7 +83,6 @@ bool addBill(DbAdo &db, int id, const QString &code, double total, double settle
                        " YUSFK, YTMoney, CheckFlag, FlagE) Values (?, ?, 41, 'C1', '甲', ?, ?, ?, 0, 0, 1, 0)"),
         {id, code, QDateTime(QDate::currentDate(), QTime(9, 0)), total, settled});
 }
-}  // namespace
 
 class TestFindOrderLayouts : public QObject
 {
@@ -196,5 +196,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindOrderLayouts)
+SPADESK_TEST_MAIN(TestFindOrderLayouts)
+} // namespace tst_findorderlayouts
 #include "tst_findorderlayouts.moc"

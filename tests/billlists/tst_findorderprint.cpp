@@ -11,6 +11,7 @@
 #include "RunValues.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
 #include "mdlReg.h"
@@ -22,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_findorderprint
 {
 bool addBill(DbAdo &db, int id, const QString &code, int orderType = 41)
 {
@@ -55,7 +56,6 @@ struct Preview
     int openType = -1;
     QStringList lines;  // bill code and goods of each line, in order
 };
-}  // namespace
 
 class TestFindOrderPrint : public QObject
 {
@@ -247,5 +247,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindOrderPrint)
+SPADESK_TEST_MAIN(TestFindOrderPrint)
+} // namespace tst_findorderprint
 #include "tst_findorderprint.moc"

@@ -7,6 +7,7 @@
 #include "Launcher.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgFindOrder.h"
 #include "LocalFileServer.h"
 #include "mdlAttach.h"
@@ -20,6 +21,8 @@
 #include <sys/stat.h>
 
 
+namespace tst_findorderwebattach
+{
 class TestFindOrderWebAttach : public QObject
 {
     Q_OBJECT
@@ -133,5 +136,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindOrderWebAttach)
+SPADESK_TEST_MAIN(TestFindOrderWebAttach)
+} // namespace tst_findorderwebattach
 #include "tst_findorderwebattach.moc"

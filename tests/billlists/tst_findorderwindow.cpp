@@ -10,6 +10,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "dlgFindOrder.h"
 #include "dlgGridSet.h"
@@ -27,7 +28,7 @@
 #include <QPointer>
 #include <QtTest>
 
-namespace
+namespace tst_findorderwindow
 {
 bool addBill(DbAdo &db, int id, const QString &code, const QString &customer, double total, double settled)
 {
@@ -58,7 +59,6 @@ bool edit(FlexGrid &g, int row, const char *key, const QString &text)
         g.SetTextMatrix(row, col, g.EditText());
     return cancel;
 }
-}  // namespace
 
 class TestFindOrderWindow : public QObject
 {
@@ -756,5 +756,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindOrderWindow)
+SPADESK_TEST_MAIN(TestFindOrderWindow)
+} // namespace tst_findorderwindow
 #include "tst_findorderwindow.moc"

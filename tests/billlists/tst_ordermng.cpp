@@ -9,13 +9,14 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlHotelUpkeep.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_ordermng
 {
 bool addPlace(DbAdo &db, int id, const QString &code, int state, const QString &billCode = QString())
 {
@@ -55,7 +56,6 @@ QStringList codes(DbAdo &db, const OrderMngSql &q)
 
 const QStringList kListKeys{QStringLiteral("ID"), QStringLiteral("BillCode"), QStringLiteral("Code"),
                             QStringLiteral("Customer"), QStringLiteral("CusCount")};
-}  // namespace
 
 class TestOrderMng : public QObject
 {
@@ -324,5 +324,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderMng)
+SPADESK_TEST_MAIN(TestOrderMng)
+} // namespace tst_ordermng
 #include "tst_ordermng.moc"

@@ -13,6 +13,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "Twips.h"
 #include "VbRuntime.h"
 #include "dlgOrderMng.h"
@@ -34,7 +35,7 @@
 #include <QSplitter>
 #include <QtTest>
 
-namespace
+namespace tst_ordermngwindow
 {
 int rowOf(const FlexGrid &g, const char *key, const QString &value)
 {
@@ -75,7 +76,6 @@ void setRight(int right, const char *perm)
     p->PermString = QString::fromLatin1(perm);
     gPermDict.insert(p->Key(), p);
 }
-}  // namespace
 
 class TestOrderMngWindow : public QObject
 {
@@ -608,5 +608,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderMngWindow)
+SPADESK_TEST_MAIN(TestOrderMngWindow)
+} // namespace tst_ordermngwindow
 #include "tst_ordermngwindow.moc"

@@ -15,6 +15,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "dlgRelOrder.h"
 #include "mdlParmSet.h"
@@ -26,7 +27,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_relorder
 {
 const QDate kToday(2024, 5, 6);
 
@@ -146,7 +147,6 @@ void onPicker(const std::function<void(dlgRelOrder &)> &f, bool *ran)
         }
     });
 }
-}  // namespace
 
 class TestRelOrder : public QObject
 {
@@ -486,12 +486,13 @@ private slots:
         w.cmbField[3]->setEditText(QStringLiteral("急"));
         QVERIFY(w.ProcFind());
         QCOMPARE(gridCodes(w.grdPage), QStringList{"X5"});
-        shot(&w, QStringLiteral("dlgRelOrder"));
+        shotDialog(&w, QStringLiteral("dlgRelOrder"));
         // Whole bills go nowhere without an opener that takes them; nothing breaks.
         w.ProcInsert();
         w.Command(1);
     }
 };
 
-QTEST_MAIN(TestRelOrder)
+SPADESK_TEST_MAIN(TestRelOrder)
+} // namespace tst_relorder
 #include "tst_relorder.moc"

@@ -8,13 +8,14 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "mdlSettleBills.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_settlebills
 {
 // A sales out-bill (41) or purchase in-bill (31) of party, audited by 审核人, with the rest unpaid.
 bool addBill(DbAdo &db, int id, int type, const QString &code, const QString &party, const QString &date, double total,
@@ -57,7 +58,6 @@ QString text(DbAdo &db, const QString &sql, const QVariantList &p = {})
         return QStringLiteral("<none>");
     return Vb::CStr(rs->Value(0));
 }
-}  // namespace
 
 class TestSettleBills : public QObject
 {
@@ -216,5 +216,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettleBills)
+SPADESK_TEST_MAIN(TestSettleBills)
+} // namespace tst_settlebills
 #include "tst_settlebills.moc"

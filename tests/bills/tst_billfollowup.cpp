@@ -7,6 +7,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 #include "mdlFollowUp.h"
@@ -14,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_billfollowup
+{
 using namespace BillFixtures;
 
 namespace
@@ -321,5 +324,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillFollowUp)
+SPADESK_TEST_GUILESS_MAIN(TestBillFollowUp)
+} // namespace tst_billfollowup
 #include "tst_billfollowup.moc"

@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 #include "mdlOrderLines.h"
@@ -23,6 +24,8 @@
 
 #include <QtTest>
 
+namespace tst_billmembermend
+{
 using namespace BillFixtures;
 
 class TestBillMemberMend : public QObject
@@ -71,5 +74,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillMemberMend)
+SPADESK_TEST_GUILESS_MAIN(TestBillMemberMend)
+} // namespace tst_billmembermend
 #include "tst_billmembermend.moc"

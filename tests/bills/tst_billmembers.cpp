@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 #include "mdlOrderLines.h"
@@ -24,6 +25,8 @@
 
 #include <QtTest>
 
+namespace tst_billmembers
+{
 using namespace BillFixtures;
 
 class TestBillMembers : public QObject
@@ -120,5 +123,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillMembers)
+SPADESK_TEST_GUILESS_MAIN(TestBillMembers)
+} // namespace tst_billmembers
 #include "tst_billmembers.moc"

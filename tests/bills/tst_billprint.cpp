@@ -4,12 +4,13 @@
 
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlOrderPrint.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_billprint
 {
 RecordsetPtr open(DbAdo &db, const QString &sql)
 {
@@ -27,7 +28,6 @@ bool addLine(DbAdo &db, int id, const QString &bill, const QString &code, double
         {id, bill, id, code, code, price * 2, price, price * (1 + cess / 100), amount, cess, sumP, amount * price * cess / 100, io,
          zz});
 }
-}  // namespace
 
 class TestBillPrint : public QObject
 {
@@ -198,5 +198,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillPrint)
+SPADESK_TEST_GUILESS_MAIN(TestBillPrint)
+} // namespace tst_billprint
 #include "tst_billprint.moc"

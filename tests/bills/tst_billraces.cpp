@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 #include "mdlOrderLines.h"
@@ -28,6 +29,8 @@
 
 #include <QtTest>
 
+namespace tst_billraces
+{
 using namespace BillFixtures;
 
 class TestBillRaces : public QObject
@@ -137,5 +140,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillRaces)
+SPADESK_TEST_GUILESS_MAIN(TestBillRaces)
+} // namespace tst_billraces
 #include "tst_billraces.moc"

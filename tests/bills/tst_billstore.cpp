@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 #include "mdlOrderLines.h"
@@ -26,6 +27,8 @@
 
 #include <QtTest>
 
+namespace tst_billstore
+{
 using namespace BillFixtures;
 using namespace BillStoreTest;
 
@@ -515,5 +518,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillStore)
+SPADESK_TEST_GUILESS_MAIN(TestBillStore)
+} // namespace tst_billstore
 #include "tst_billstore.moc"

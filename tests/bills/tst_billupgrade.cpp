@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 #include "mdlOrderLines.h"
@@ -25,6 +26,8 @@
 
 #include <QtTest>
 
+namespace tst_billupgrade
+{
 using namespace BillFixtures;
 using namespace BillStoreTest;
 
@@ -79,5 +82,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillUpgrade)
+SPADESK_TEST_GUILESS_MAIN(TestBillUpgrade)
+} // namespace tst_billupgrade
 #include "tst_billupgrade.moc"

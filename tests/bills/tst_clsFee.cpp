@@ -3,10 +3,13 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsFee.h"
 
 #include <QtTest>
 
+namespace tst_clsFee
+{
 class TestClsFee : public QObject
 {
     Q_OBJECT
@@ -67,5 +70,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClsFee)
+SPADESK_TEST_GUILESS_MAIN(TestClsFee)
+} // namespace tst_clsFee
 #include "tst_clsFee.moc"

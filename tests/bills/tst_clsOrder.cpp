@@ -3,12 +3,13 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsOrder.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_clsOrder
 {
 bool makeTable(DbAdo &db)
 {
@@ -28,7 +29,6 @@ struct Recorder : clsOrderExtension
         seen << (bLoad ? "load " : "save ") + rs.FieldName(index).toLower();
     }
 };
-}  // namespace
 
 class TestClsOrder : public QObject
 {
@@ -158,5 +158,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClsOrder)
+SPADESK_TEST_GUILESS_MAIN(TestClsOrder)
+} // namespace tst_clsOrder
 #include "tst_clsOrder.moc"

@@ -8,6 +8,7 @@
 #include "RunValues.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "clsOrder.h"
 
 #include <QComboBox>
@@ -15,13 +16,12 @@
 #include <QWidget>
 #include <QtTest>
 
-namespace
+namespace tst_clsOrderForm
 {
 struct Form : FormFixture
 {
     Form() : FormFixture(QStringLiteral("dlgOrder")) {}
 };
-}  // namespace
 
 class TestClsOrderForm : public QObject
 {
@@ -206,5 +206,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClsOrderForm)
+SPADESK_TEST_MAIN(TestClsOrderForm)
+} // namespace tst_clsOrderForm
 #include "tst_clsOrderForm.moc"

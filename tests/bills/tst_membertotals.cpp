@@ -4,10 +4,13 @@
 #include "BillFixtures.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlOrderTotals.h"
 
 #include <QtTest>
 
+namespace tst_membertotals
+{
 using namespace BillFixtures;
 
 namespace
@@ -71,5 +74,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemberTotals)
+SPADESK_TEST_GUILESS_MAIN(TestMemberTotals)
+} // namespace tst_membertotals
 #include "tst_membertotals.moc"

@@ -6,6 +6,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlApproval.h"
 #include "mdlRelTables.h"
@@ -15,6 +16,8 @@
 
 #include <QtTest>
 
+namespace tst_reltables
+{
 using BillFixtures::value;
 
 namespace
@@ -267,5 +270,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRelTables)
+SPADESK_TEST_MAIN(TestRelTables)
+} // namespace tst_reltables
 #include "tst_reltables.moc"

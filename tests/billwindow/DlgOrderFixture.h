@@ -33,7 +33,7 @@ inline dlgOrder *openBill(int type)
     return nullptr;
 }
 
-inline void shot(QWidget *w, const QString &name)
+inline void shotDialog(QWidget *w, const QString &name)
 {
     const QString dir = qEnvironmentVariable("SPADESK_SHOT_DIR");
     if (dir.isEmpty())

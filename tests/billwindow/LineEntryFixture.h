@@ -113,11 +113,11 @@ inline void login()
 // The account set of the row's engine with goods G1 (cost 6, sale 10, price 1 8, takes the
 // discount, bar code 6900000000011), G2 (cost 3, sale 5, no discount) and scale goods 12345
 // (sale 20).
-#define OPEN_ACCOUNT(env, db)                                                                                       \
+#define OPEN_LINE_ACCOUNT(env, db)                                                                                  \
     QFETCH(int, kind);                                                                                              \
     TESTDB_OPEN(env, kind);                                                                                         \
     DbAdo &db = *env.Db();                                                                                          \
-    login();                                                                                                        \
+    LineEntryTest::login();                                                                                         \
     QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, Price1, AgioFlag) " \
                           "Values (1, 'G1', '毛巾', '条', '6900000000011', 6, 10, 8, 1)"));                            \
     QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, Price1, AgioFlag) " \

@@ -4,7 +4,10 @@
 
 #include "OrderWindowFixture.h"
 #include "RunState.h"
+#include "TestMain.h"
 
+namespace tst_billhandback
+{
 class TestBillHandBack : public QObject
 {
     Q_OBJECT
@@ -39,5 +42,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillHandBack)
+SPADESK_TEST_MAIN(TestBillHandBack)
+} // namespace tst_billhandback
 #include "tst_billhandback.moc"

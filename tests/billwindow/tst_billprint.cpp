@@ -12,6 +12,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "OrderLineBar.h"
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_billprint
+{
 class TestBillPrint : public QObject
 {
     Q_OBJECT
@@ -121,5 +124,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillPrint)
+SPADESK_TEST_MAIN(TestBillPrint)
+} // namespace tst_billprint
 #include "tst_billprint.moc"

@@ -7,12 +7,15 @@
 #include "OrderWindowFixture.h"
 #include "PopParms.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 #include "mdlParmSet.h"
 #include "mdlReg.h"
 
 #include <QTemporaryDir>
 
+namespace tst_billwindowparts
+{
 class TestBillWindowParts : public QObject
 {
     Q_OBJECT
@@ -634,5 +637,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillWindowParts)
+SPADESK_TEST_MAIN(TestBillWindowParts)
+} // namespace tst_billwindowparts
 #include "tst_billwindowparts.moc"

@@ -15,6 +15,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
@@ -37,7 +38,7 @@
 #include <QToolBar>
 #include <QtTest>
 
-namespace
+namespace tst_dlgorder
 {
 // The header's party and warehouses as the user types them.
 void typeHeader(dlgOrder *w, const QString &party)
@@ -90,7 +91,6 @@ double stock(DbAdo &db)
     RecordsetPtr rs = db.OpenRecordsetParams("Select Amount From JXC_CKCJB Where CLCode = 'G1' And CKName = ?", {QStringLiteral("总仓")});
     return rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -1;
 }
-}  // namespace
 
 class TestDlgOrder : public QObject
 {
@@ -120,7 +120,7 @@ private slots:
         buy->Button(QStringLiteral("Save"));
         QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
         QCOMPARE(stock(db), 10.0);
-        shot(buy, QStringLiteral("dlgOrder31-saved"));
+        shotDialog(buy, QStringLiteral("dlgOrder31-saved"));
 
         dlgOrder *sell = openBill(41);
         QVERIFY(sell);
@@ -149,7 +149,7 @@ private slots:
         // Audited: captions change, the bill is locked.
         buy->Button(QStringLiteral("Audit"));
         QCOMPARE(buy->Action(QStringLiteral("Audit"))->text(), QStringLiteral("反审"));
-        shot(buy, QStringLiteral("dlgOrder31-audited"));
+        shotDialog(buy, QStringLiteral("dlgOrder31-audited"));
         buy->Button(QStringLiteral("Audit"));
         QCOMPARE(buy->Action(QStringLiteral("Audit"))->text(), QStringLiteral("审核"));
 
@@ -163,7 +163,7 @@ private slots:
         // A voided bill is not executed or marked referenced again.
         QVERIFY(!sell->Action(QStringLiteral("Oper"))->isEnabled());
         QVERIFY(buy->Action(QStringLiteral("Oper"))->isEnabled());
-        shot(sell, QStringLiteral("dlgOrder41-voided"));
+        shotDialog(sell, QStringLiteral("dlgOrder41-voided"));
         // The close asks nothing for an unchanged bill and stores the options.
         sell->close();
         buy->close();
@@ -549,5 +549,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDlgOrder)
+SPADESK_TEST_MAIN(TestDlgOrder)
+} // namespace tst_dlgorder
 #include "tst_dlgorder.moc"

@@ -21,6 +21,7 @@
 #include "RunValues.h"
 #include "SqlName.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsPerm.h"
 #include "mdlGridOutline.h"
 #include "mdlGridRow.h"
@@ -28,6 +29,8 @@
 
 #include <QtTest>
 
+namespace tst_lineentry_grid
+{
 using namespace LineEntryTest;
 
 namespace
@@ -59,7 +62,7 @@ private slots:
     void insertion_data() { TestDb::AddKinds(); }
     void insertion()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         Bill sale(db, 41);
         QVERIFY(sale.ok);
         sale.ctl.Order().Agio = 0.9;
@@ -140,7 +143,7 @@ private slots:
     void sizeColumns_data() { TestDb::AddKinds(); }
     void sizeColumns()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         for (const char *sql : {"Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (1, 1, 'S', 'S')",
                                 "Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (2, 2, 'M', 'M')",
                                 "Insert Into FZ_Size (ID, OrderNo, Code, Name) Values (3, 3, '38', '38码')",
@@ -188,7 +191,7 @@ private slots:
     void frontDeskStoredLines_data() { TestDb::AddKinds(); }
     void frontDeskStoredLines()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill fd(db, 41);
         fd.ctl.mbHotel = true;
@@ -245,7 +248,7 @@ private slots:
     void returnAndGift_data() { TestDb::AddKinds(); }
     void returnAndGift()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill b(db, 41);
         b.ctl.Order().Agio = 0.9;
@@ -330,7 +333,7 @@ private slots:
     void cellEdits_data() { TestDb::AddKinds(); }
     void cellEdits()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill b(db, 41);
         b.lines->InsertMtl(goods(db, "G1"), true);
@@ -387,7 +390,7 @@ private slots:
     void numberCells_data() { TestDb::AddKinds(); }
     void numberCells()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill b(db, 41);
         b.lines->InsertMtl(goods(db, "G1"), true);
@@ -437,7 +440,7 @@ private slots:
     void totals_data() { TestDb::AddKinds(); }
     void totals()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         Bill b(db, 41);
         b.header[QStringLiteral("Amount")] = QStringLiteral("4");
         b.header[QStringLiteral("Price")] = QString();
@@ -515,7 +518,7 @@ private slots:
     void batchDiscountFollowsChangeRight_data() { TestDb::AddKinds(); }
     void batchDiscountFollowsChangeRight()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill b(db, 41);
         b.ctl.SetMsgID(1164);
@@ -546,7 +549,7 @@ private slots:
     void batchOperations_data() { TestDb::AddKinds(); }
     void batchOperations()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill b(db, 41);
         b.ctl.Lines = {storedLine(7, "G1", 1, 10)};
@@ -590,7 +593,7 @@ private slots:
     void leftList_data() { TestDb::AddKinds(); }
     void leftList()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         Bill b(db, 41);
         for (const char *bill : {"K1", "K2", "K1"}) {
             clsMtlPtr m = goods(db, "G1");
@@ -641,7 +644,7 @@ private slots:
     void contextMenu_data() { TestDb::AddKinds(); }
     void contextMenu()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill buy(db, 31);
         QCOMPARE(LineMenuKind(*buy.lines), 0);
@@ -693,5 +696,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineEntryGrid)
+SPADESK_TEST_MAIN(TestLineEntryGrid)
+} // namespace tst_lineentry_grid
 #include "tst_lineentry_grid.moc"

@@ -10,6 +10,7 @@
 #include "OrderRelLines.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsBill.h"
 #include "mdlOrderTables.h"
@@ -17,6 +18,8 @@
 
 #include <QtTest>
 
+namespace tst_lineentry_quoting
+{
 using namespace LineEntryTest;
 
 class TestLineEntryQuoting : public QObject
@@ -30,7 +33,7 @@ private slots:
     void relatedBills_data() { TestDb::AddKinds(); }
     void relatedBills()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName, Amount, AmountExec, OriginPrice, "
                               "CJPrice, Agio) Values (31, 'XD1', 'G1', '毛巾', 10, 4, 10, 10, 1), "
@@ -119,7 +122,7 @@ private slots:
     }
     void quotingPairs()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         QFETCH(int, quoting);
         QFETCH(int, quoted);
         QFETCH(double, taken);
@@ -192,5 +195,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineEntryQuoting)
+SPADESK_TEST_MAIN(TestLineEntryQuoting)
+} // namespace tst_lineentry_quoting
 #include "tst_lineentry_quoting.moc"

@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlParmSet.h"
 
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_lineentry_scans
+{
 using namespace LineEntryTest;
 
 class TestLineEntryScans : public QObject
@@ -32,7 +35,7 @@ private slots:
     void quickEntryAndScans_data() { TestDb::AddKinds(); }
     void quickEntryAndScans()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         Bill b(db, 41);
         b.ctl.Order().Agio = 0.5;
@@ -100,7 +103,7 @@ private slots:
     }
     void quickEntryTypedPrice()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         QFETCH(int, type);
         QFETCH(int, priceLevel);
         RecordingMsgService msgs;
@@ -125,7 +128,7 @@ private slots:
     void antiCodes_data() { TestDb::AddKinds(); }
     void antiCodes()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         QCOMPARE(AntiCodePieces(0, true, "12345678"), 48);
         QCOMPARE(AntiCodePieces(0, false, "123456789"), 96);
@@ -197,7 +200,7 @@ private slots:
     void barCodeImport_data() { TestDb::AddKinds(); }
     void barCodeImport()
     {
-        OPEN_ACCOUNT(env, db);
+        OPEN_LINE_ACCOUNT(env, db);
         RecordingMsgService msgs;
         gRun().DftPathLog = env.Root() + QStringLiteral("/Log");
         QDir().mkpath(gRun().DftPathLog);
@@ -256,5 +259,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineEntryScans)
+SPADESK_TEST_MAIN(TestLineEntryScans)
+} // namespace tst_lineentry_scans
 #include "tst_lineentry_scans.moc"

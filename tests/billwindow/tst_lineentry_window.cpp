@@ -7,6 +7,7 @@
 #include "ControlItems.h"
 #include "GoodsCatalog.h"
 #include "InputExController.h"
+#include "TestMain.h"
 #include "dlgInputEx.h"
 #include "FlexGrid.h"
 #include "FlexGridView.h"
@@ -36,7 +37,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_lineentry_window
 {
 // A new sales bill in its window, shown.
 dlgOrder *openSale()
@@ -51,7 +52,6 @@ dlgOrder *openSale()
     dlg->show();
     return QTest::qWaitForWindowExposed(dlg) ? dlg : nullptr;
 }
-}  // namespace
 
 class TestLineEntryWindow : public QObject
 {
@@ -259,5 +259,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineEntryWindow)
+SPADESK_TEST_MAIN(TestLineEntryWindow)
+} // namespace tst_lineentry_window
 #include "tst_lineentry_window.moc"

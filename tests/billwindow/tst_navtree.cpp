@@ -20,6 +20,7 @@
 #include "RunValues.h"
 #include "SqlName.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "VbRuntime.h"
 #include "mdlGrid.h"
@@ -27,7 +28,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_navtree
 {
 // The front desk as the window sees it: a command, a kind of lines, the place's fields; the
 // pickers remember what they were asked and answer when the test says so.
@@ -141,7 +142,6 @@ void login()
     gParmSet().MoneyLen = 2;
     InitGridDispFromDB();
 }
-}  // namespace
 
 class TestLe22Lines : public QObject
 {
@@ -600,5 +600,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLe22Lines)
+SPADESK_TEST_MAIN(TestLe22Lines)
+} // namespace tst_navtree
 #include "tst_navtree.moc"

@@ -20,6 +20,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "TreeCtlView.h"
 #include "dlgOrder.h"
@@ -33,7 +34,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace
+namespace tst_navtreewindow
 {
 struct ConsumeDesk : OrderHotelMode
 {
@@ -96,7 +97,6 @@ int storedCodeLines(DbAdo &db, const QString &billCode)
         db.OpenRecordsetParams(QStringLiteral("Select Count(*) From JXC_IOCKCJBAnti Where BillCode = ?"), {billCode});
     return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
 }
-}  // namespace
 
 class TestLe22Window : public QObject
 {
@@ -274,5 +274,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLe22Window)
+SPADESK_TEST_MAIN(TestLe22Window)
+} // namespace tst_navtreewindow
 #include "tst_navtreewindow.moc"

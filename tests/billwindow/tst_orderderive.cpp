@@ -5,6 +5,7 @@
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "clsBill.h"
 #include "dlgOrder.h"
@@ -16,7 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace
+namespace tst_orderderive
 {
 // A purchase order of 10 G1 at 5 saved in the window and its receipt built; the receipt's
 // code (empty when either failed), the receipts opened in opened.
@@ -29,7 +30,6 @@ QString orderWithReceipt(Window &order, QList<FollowUpResult> &opened)
         return QString();
     return opened[0].Bill.Header.Code;
 }
-}  // namespace
 
 class TestBw21Derive : public QObject
 {
@@ -179,5 +179,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBw21Derive)
+SPADESK_TEST_MAIN(TestBw21Derive)
+} // namespace tst_orderderive
 #include "tst_orderderive.moc"

@@ -6,10 +6,11 @@
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <cmath>
 
-namespace
+namespace tst_orderfields
 {
 // A working place with the fields the header reads; it works out the amount due and the
 // change as the front desk's place does.
@@ -46,7 +47,6 @@ std::shared_ptr<FakePlace> place()
     p->values["totalprice"] = 450;
     return p;
 }
-}  // namespace
 
 class TestBw21Fields : public QObject
 {
@@ -282,5 +282,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBw21Fields)
+SPADESK_TEST_MAIN(TestBw21Fields)
+} // namespace tst_orderfields
 #include "tst_orderfields.moc"

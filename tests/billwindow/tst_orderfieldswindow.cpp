@@ -13,6 +13,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgOrder.h"
@@ -26,7 +27,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-namespace
+namespace tst_orderfieldswindow
 {
 // A place adding consumption to its open guest bill K1.
 class AddingConsumption : public OrderHotelMode
@@ -56,7 +57,6 @@ ControlItem *itemOf(dlgOrder *w, const QString &field, int kind)
     }
     return nullptr;
 }
-}  // namespace
 
 class TestBw21Window : public QObject
 {
@@ -242,5 +242,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBw21Window)
+SPADESK_TEST_MAIN(TestBw21Window)
+} // namespace tst_orderfieldswindow
 #include "tst_orderfieldswindow.moc"

@@ -9,6 +9,7 @@
 #include "OrderKitchen.h"
 #include "ReportSheet.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "clsExcel.h"
 #include "clsPrint.h"
 #include "mdlParmSet.h"
@@ -23,7 +24,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-namespace
+namespace tst_orderkitchen
 {
 class Printers : public PrinterSource
 {
@@ -167,7 +168,6 @@ bool kitchenData(DbAdo &db)
                                   "Values (1, 'K1', '101', '101房', '张三', '2024-05-06 07:08:09')",
                                   {});
 }
-}  // namespace
 
 class TestBw21Print : public QObject
 {
@@ -377,5 +377,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBw21Print)
+SPADESK_TEST_MAIN(TestBw21Print)
+} // namespace tst_orderkitchen
 #include "tst_orderkitchen.moc"

@@ -8,10 +8,13 @@
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "clsBill.h"
 #include "mdlParmSet.h"
 
+namespace tst_ordertills
+{
 using namespace OrderTillsTest;
 
 class TestOrderTills : public QObject
@@ -172,5 +175,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderTills)
+SPADESK_TEST_GUILESS_MAIN(TestOrderTills)
+} // namespace tst_ordertills
 #include "tst_ordertills.moc"

@@ -6,10 +6,13 @@
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "clsBill.h"
 #include "mdlParmSet.h"
 
+namespace tst_ordertillschanged
+{
 using namespace OrderTillsTest;
 
 class TestOrderTillsChanged : public QObject
@@ -128,5 +131,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderTillsChanged)
+SPADESK_TEST_GUILESS_MAIN(TestOrderTillsChanged)
+} // namespace tst_ordertillschanged
 #include "tst_ordertillschanged.moc"

@@ -7,10 +7,13 @@
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "clsBill.h"
 #include "mdlParmSet.h"
 
+namespace tst_ordertillsmoves
+{
 using namespace OrderTillsTest;
 
 class TestOrderTillsMoves : public QObject
@@ -90,5 +93,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderTillsMoves)
+SPADESK_TEST_GUILESS_MAIN(TestOrderTillsMoves)
+} // namespace tst_ordertillsmoves
 #include "tst_ordertillsmoves.moc"

@@ -6,10 +6,13 @@
 #include "OrderWindowFixture.h"
 
 #include "RunState.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "clsBill.h"
 #include "mdlParmSet.h"
 
+namespace tst_ordertillsonebill
+{
 using namespace OrderTillsTest;
 
 class TestOrderTillsOneBill : public QObject
@@ -80,5 +83,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderTillsOneBill)
+SPADESK_TEST_GUILESS_MAIN(TestOrderTillsOneBill)
+} // namespace tst_ordertillsonebill
 #include "tst_ordertillsonebill.moc"

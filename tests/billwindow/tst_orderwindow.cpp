@@ -10,12 +10,15 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlParmSet.h"
 
 #include <QtTest>
 
+namespace tst_orderwindow
+{
 class TestOrderWindow : public QObject
 {
     Q_OBJECT
@@ -424,5 +427,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderWindow)
+SPADESK_TEST_MAIN(TestOrderWindow)
+} // namespace tst_orderwindow
 #include "tst_orderwindow.moc"

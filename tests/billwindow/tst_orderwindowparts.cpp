@@ -15,6 +15,7 @@
 #include "OrderPanes.h"
 #include "OrderWindowFixture.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlParmSet.h"
@@ -24,7 +25,7 @@
 #include <QCheckBox>
 #include <QSplitter>
 
-namespace
+namespace tst_orderwindowparts
 {
 // A bill window with its line grid and line entry, over a header of named fields.
 struct HeaderBill
@@ -97,7 +98,6 @@ bool typeCell(FlexGrid &g, int row, const QString &key, const QString &text)
     g.SetEditText(text);
     return g.CommitEdit();
 }
-}  // namespace
 
 class TestBw20 : public QObject
 {
@@ -236,7 +236,7 @@ private slots:
         enter(QStringLiteral("Amount"), QStringLiteral("4"));
         QCOMPARE(w->Logic().Lines.value(0)->Amount(), 8.0);
         QCOMPARE(items.GetItem(QStringLiteral("Price"))->Text(), QStringLiteral("6"));
-        shot(w, QStringLiteral("dlgOrder58-assembly"));
+        shotDialog(w, QStringLiteral("dlgOrder58-assembly"));
         w->Button(QStringLiteral("Save"));
         QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
         QCOMPARE(stockOf(db, "P"), 4.0);
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(items.GetItem(QStringLiteral("Amount"))->Text(), QStringLiteral("4"));
         QCOMPARE(w->Logic().Lines.size(), 1);
         QVERIFY(!w->Logic().mbChanged);
-        shot(w, QStringLiteral("dlgOrder58-shown"));
+        shotDialog(w, QStringLiteral("dlgOrder58-shown"));
         w->close();
     }
 
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(value(db, "Select Count(*) From JXC_SFB Where OrderType = 81"), 0.0);
         QCOMPARE(w->Logic().Fees.size(), 1);
         w->Header().Items().GetItem(QStringLiteral("Customer"))->SetText(QStringLiteral("乙客户"));
-        shot(w, QStringLiteral("dlgOrder81-fee"));
+        shotDialog(w, QStringLiteral("dlgOrder81-fee"));
         w->Button(QStringLiteral("Save"));
         QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
         const QString code = w->Logic().Order().Code;
@@ -484,7 +484,7 @@ private slots:
         main = w->findChild<QSplitter *>(QStringLiteral("elcMain"));
         QVERIFY(main->widget(0)->isVisible());
         QVERIFY(!main->widget(1)->isVisible());
-        shot(w, QStringLiteral("dlgOrder62-header"));
+        shotDialog(w, QStringLiteral("dlgOrder62-header"));
         w->close();
     }
 
@@ -505,5 +505,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBw20)
+SPADESK_TEST_MAIN(TestBw20)
+} // namespace tst_orderwindowparts
 #include "tst_orderwindowparts.moc"

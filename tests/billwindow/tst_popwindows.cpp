@@ -5,6 +5,7 @@
 #include "PopWindows.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGrid.h"
 #include "mdlPopList.h"
 #include "mdlSoftParm.h"
@@ -14,7 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_popwindows
 {
 // Presses key on the focused control of w once its modal loop runs.
 void pressLater(QWidget *w, int key)
@@ -24,7 +25,6 @@ void pressLater(QWidget *w, int key)
         QTest::keyClick(target, Qt::Key(key));
     });
 }
-}  // namespace
 
 class TestPopWindows : public QObject
 {
@@ -99,5 +99,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPopWindows)
+SPADESK_TEST_MAIN(TestPopWindows)
+} // namespace tst_popwindows
 #include "tst_popwindows.moc"

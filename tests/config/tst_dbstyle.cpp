@@ -13,6 +13,7 @@
 #include "RefuseWrites.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "dlgDBStyle.h"
 #include "dlgInputEx.h"
@@ -27,7 +28,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_dbstyle
 {
 QString one(DbAdo &db, const QString &sql, const QVariantList &params = {})
 {
@@ -88,7 +89,6 @@ void makeDefinition(int cols, const QStringList &placed = {})
                                          {++id, r, c, key, key, "@" + key}));
     }
 }
-}  // namespace
 
 class TestDBStyle : public QObject
 {
@@ -645,5 +645,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDBStyle)
+SPADESK_TEST_MAIN(TestDBStyle)
+} // namespace tst_dbstyle
 #include "tst_dbstyle.moc"

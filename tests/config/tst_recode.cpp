@@ -7,6 +7,7 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgReCode.h"
 #include "mdlDoc.h"
 
@@ -18,7 +19,7 @@
 
 #include <functional>
 
-namespace
+namespace tst_recode
 {
 // Pub_CJB rows 1..n with codes C1..Cn (an empty code where empty lists the ID), listed.
 void fillList(FlexGrid &g, DbAdo &db, int rows, const QList<int> &empty = {})
@@ -62,7 +63,6 @@ int reCodeWith(FlexGrid &grid, const std::function<void(dlgReCode &)> &act)
     };
     return ObjectReCode(nullptr, grid, "Pub_CJB");
 }
-}  // namespace
 
 class TestReCode : public QObject
 {
@@ -204,5 +204,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReCode)
+SPADESK_TEST_MAIN(TestReCode)
+} // namespace tst_recode
 #include "tst_recode.moc"

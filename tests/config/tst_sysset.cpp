@@ -9,6 +9,7 @@
 #include "RunValues.h"
 #include "SysSet.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsIniFile.h"
 #include "clsMtl.h"
@@ -38,7 +39,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-namespace
+namespace tst_sysset
 {
 QString parm(DbAdo &db, const QString &code)
 {
@@ -52,7 +53,6 @@ QString sysInfo(const QString &key)
     ini.SpecifyIni(JoinPath(AppInfo::ProgramFolder(), QStringLiteral("SysInfo.ini")), true);
     return ini.ReadStringEx(QStringLiteral("DBSet"), key, QStringLiteral("<none>")).toString();
 }
-}  // namespace
 
 class TestSysSet : public QObject
 {
@@ -377,5 +377,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSysSet)
+SPADESK_TEST_MAIN(TestSysSet)
+} // namespace tst_sysset
 #include "tst_sysset.moc"

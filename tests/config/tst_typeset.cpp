@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TypeSet.h"
 #include "TypeSetOpeners.h"
 #include "dlgTypeSet.h"
@@ -35,7 +36,7 @@
 #include <functional>
 #include <memory>
 
-namespace
+namespace tst_typeset
 {
 QVariant scalar(DbAdo &db, const QString &sql, const QVariantList &p = {})
 {
@@ -96,7 +97,6 @@ bool addKinds(DbAdo &db)
            db.ExecuteSql("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Name) Values (8602, 86, 2, '乙')") &&
            db.ExecuteSql("Insert Into EquipMent (ID, Code, Name, BGMan) Values (1, 'E1', '按摩椅', '乙')");
 }
-}  // namespace
 
 class TestTypeSet : public QObject
 {
@@ -734,5 +734,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTypeSet)
+SPADESK_TEST_MAIN(TestTypeSet)
+} // namespace tst_typeset
 #include "tst_typeset.moc"

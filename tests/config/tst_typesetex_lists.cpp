@@ -5,6 +5,7 @@
 #include "FlexGrid.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TypeSetEx.h"
 #include "TypeSetExFixture.h"
 #include "TypeSetExOpeners.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QtTest>
 
+namespace tst_typesetex_lists
+{
 using namespace TypeSetExTest;
 
 class TestTypeSetExLists : public QObject
@@ -272,5 +275,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTypeSetExLists)
+SPADESK_TEST_MAIN(TestTypeSetExLists)
+} // namespace tst_typesetex_lists
 #include "tst_typesetex_lists.moc"

@@ -8,6 +8,7 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TypeSetExFixture.h"
 #include "VbRuntime.h"
 #include "dlgTypeSetEx.h"
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_typesetex_rows
+{
 using namespace TypeSetExTest;
 
 namespace
@@ -412,5 +415,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTypeSetExRows)
+SPADESK_TEST_MAIN(TestTypeSetExRows)
+} // namespace tst_typesetex_rows
 #include "tst_typesetex_rows.moc"

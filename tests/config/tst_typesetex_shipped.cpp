@@ -7,6 +7,7 @@
 #include "HotelOrderMode.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TypeSetExFixture.h"
 #include "TypeSetExOpeners.h"
 #include "VbRuntime.h"
@@ -25,6 +26,8 @@
 
 #include <functional>
 
+namespace tst_typesetex_shipped
+{
 using namespace TypeSetExTest;
 
 namespace
@@ -390,5 +393,6 @@ void TestTypeSetExShipped::rateTypeChargedAtOpening()
     QCOMPARE(scalar(*db.Db(), "Select RateType From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toInt(), 1);
 }
 
-QTEST_MAIN(TestTypeSetExShipped)
+SPADESK_TEST_MAIN(TestTypeSetExShipped)
+} // namespace tst_typesetex_shipped
 #include "tst_typesetex_shipped.moc"

@@ -1,4 +1,5 @@
 #include "RunState.h"
+#include "TestMain.h"
 #include "clsBinaryFile.h"
 
 #include <QFile>
@@ -6,7 +7,7 @@
 #include <QtEndian>
 #include <QtTest>
 
-namespace
+namespace tst_binaryfile
 {
 QByteArray readAll(const QString &path)
 {
@@ -24,7 +25,6 @@ void writeAll(const QString &path, const QByteArray &bytes)
 qint32 le32At(const QByteArray &b, int offset)
 {
     return qFromLittleEndian<qint32>(b.constData() + offset);
-}
 }
 
 class TestBinaryFile : public QObject
@@ -263,5 +263,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBinaryFile)
+SPADESK_TEST_GUILESS_MAIN(TestBinaryFile)
+} // namespace tst_binaryfile
 #include "tst_binaryfile.moc"

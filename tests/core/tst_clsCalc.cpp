@@ -1,15 +1,15 @@
 #include "RunState.h"
+#include "TestMain.h"
 #include "clsCalc.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_clsCalc
 {
 void Put(clsCalc &calc, const QString &name, double value)
 {
     QString n = name;
     calc.Add(n, value);
-}
 }
 
 class TestClsCalc : public QObject
@@ -109,5 +109,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClsCalc)
+SPADESK_TEST_GUILESS_MAIN(TestClsCalc)
+} // namespace tst_clsCalc
 #include "tst_clsCalc.moc"

@@ -2,6 +2,7 @@
 
 #include "RunState.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "clsIniFile.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_clsIniFile
+{
 class TstClsIniFile : public QObject
 {
     Q_OBJECT
@@ -200,5 +203,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstClsIniFile)
+SPADESK_TEST_MAIN(TstClsIniFile)
+} // namespace tst_clsIniFile
 #include "tst_clsIniFile.moc"

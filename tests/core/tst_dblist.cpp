@@ -1,12 +1,13 @@
 #include "DbAdo.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "clsDbList.h"
 #include "clsMtlSL.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_dblist
 {
 clsDbListPtr db(qint32 id, const QString &name = QString())
 {
@@ -14,7 +15,6 @@ clsDbListPtr db(qint32 id, const QString &name = QString())
     e->ID = id;
     e->name = name;
     return e;
-}
 }
 
 class TestDbList : public QObject
@@ -105,5 +105,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbList)
+SPADESK_TEST_GUILESS_MAIN(TestDbList)
+} // namespace tst_dblist
 #include "tst_dblist.moc"

@@ -7,6 +7,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "mdlFile.h"
 
 #include <QDir>
@@ -14,11 +15,15 @@
 #include <QtTest>
 #include <memory>
 
+// A window class as the program's are, at global scope: the log names it by its class name
+// alone. (The rest of this file is in its own namespace, as every test file's is.)
 class frmDemo : public QObject
 {
     Q_OBJECT
 };
 
+namespace tst_mdlFile
+{
 class TstMdlFile : public QObject
 {
     Q_OBJECT
@@ -363,5 +368,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMdlFile)
+SPADESK_TEST_MAIN(TstMdlFile)
+} // namespace tst_mdlFile
 #include "tst_mdlFile.moc"

@@ -7,6 +7,7 @@
 #include "RunValues.h"
 #include "SqlDialect.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "mdlReg.h"
 
 #include <QComboBox>
@@ -18,10 +19,9 @@
 #include <QtTest>
 #include <memory>
 
-namespace
+namespace tst_mdlReg
 {
 const QString kBase = QStringLiteral("SOFTWARE\\Tarvel\\spadesk");
-}
 
 class TstMdlReg : public QObject
 {
@@ -539,5 +539,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMdlReg)
+SPADESK_TEST_MAIN(TstMdlReg)
+} // namespace tst_mdlReg
 #include "tst_mdlReg.moc"

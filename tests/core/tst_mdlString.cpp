@@ -1,4 +1,5 @@
 #include "RunState.h"
+#include "TestMain.h"
 #include "mdlString.h"
 
 #include "DbAdo.h"
@@ -9,7 +10,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_mdlString
 {
 // The character whose GBK code is code (two bytes).
 QString GbkChar(unsigned code)
@@ -76,7 +77,6 @@ struct PinyinFixture
         return rs && !rs->Eof() ? rs->Fields(0).Text() : QStringLiteral("<none>");
     }
 };
-}
 
 class TestMdlString : public QObject
 {
@@ -334,5 +334,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMdlString)
+SPADESK_TEST_GUILESS_MAIN(TestMdlString)
+} // namespace tst_mdlString
 #include "tst_mdlString.moc"

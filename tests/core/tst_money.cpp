@@ -2,11 +2,14 @@
 // value; cents whatever the decimals.
 
 #include "Money.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
 #include <limits>
 
+namespace tst_money
+{
 class TestMoney : public QObject
 {
     Q_OBJECT
@@ -123,5 +126,6 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMoney)
+SPADESK_TEST_APPLESS_MAIN(TestMoney)
+} // namespace tst_money
 #include "tst_money.moc"

@@ -2,9 +2,12 @@
 // the field (and the row, in a table).
 
 #include "NumberInput.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
+namespace tst_numberinput
+{
 class TestNumberInput : public QObject
 {
     Q_OBJECT
@@ -84,5 +87,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNumberInput)
+SPADESK_TEST_MAIN(TestNumberInput)
+} // namespace tst_numberinput
 #include "tst_numberinput.moc"

@@ -1,11 +1,12 @@
 #include "RunState.h"
+#include "TestMain.h"
 #include "clsPrint.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QtTest>
 
-namespace
+namespace tst_print
 {
 class FakePrinters : public PrinterSource
 {
@@ -15,7 +16,6 @@ public:
     QStringList PrinterNames() const override { return names; }
     QString SystemDefaultName() const override { return dft; }
 };
-}
 
 class TestPrint : public QObject
 {
@@ -105,5 +105,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrint)
+SPADESK_TEST_MAIN(TestPrint)
+} // namespace tst_print
 #include "tst_print.moc"

@@ -1,5 +1,6 @@
 #include "DbAdo.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "clsRpt.h"
 
 #include <QDir>
@@ -7,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_rpt
 {
 clsRptPtr entry(const QString &key, const QString &fileName, qint32 pages = 0, bool folder = false)
 {
@@ -31,7 +32,6 @@ void touch(const QString &path)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-}
 }
 
 class TestRpt : public QObject
@@ -234,5 +234,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRpt)
+SPADESK_TEST_MAIN(TestRpt)
+} // namespace tst_rpt
 #include "tst_rpt.moc"

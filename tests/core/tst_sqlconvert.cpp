@@ -1,8 +1,11 @@
 #include "RunState.h"
+#include "TestMain.h"
 #include "mdlSqlConvert.h"
 
 #include <QtTest>
 
+namespace tst_sqlconvert
+{
 class TestSqlConvert : public QObject
 {
     Q_OBJECT
@@ -62,5 +65,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlConvert)
+SPADESK_TEST_GUILESS_MAIN(TestSqlConvert)
+} // namespace tst_sqlconvert
 #include "tst_sqlconvert.moc"

@@ -3,6 +3,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "mdlReg.h"
 #include "mdlSystemFunc.h"
 
@@ -12,6 +13,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+namespace tst_systemfunc
+{
 class TestSystemFunc : public QObject
 {
     Q_OBJECT
@@ -183,5 +186,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSystemFunc)
+SPADESK_TEST_MAIN(TestSystemFunc)
+} // namespace tst_systemfunc
 #include "tst_systemfunc.moc"

@@ -1,11 +1,12 @@
 #include "CSystrayIcon.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-namespace
+namespace tst_systray
 {
 class RecordingTray : public TrayBackend
 {
@@ -32,7 +33,6 @@ private:
         return err;
     }
 };
-}
 
 class TestSystray : public QObject
 {
@@ -133,5 +133,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSystray)
+SPADESK_TEST_MAIN(TestSystray)
+} // namespace tst_systray
 #include "tst_systray.moc"

@@ -3,12 +3,13 @@
 #include "DbAdo.h"
 #include "SchemaCatchUp.h"
 #include "TestDb.h"
+#include "TestMain.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace
+namespace tst_accountschema
 {
 QStringList tablesOf(DbAdo &db)
 {
@@ -50,7 +51,6 @@ QStringList rowsOf(DbAdo &db, const QString &table)
         rows.sort();
     return rows;
 }
-}  // namespace
 
 class TestAccountSchema : public QObject
 {
@@ -166,5 +166,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountSchema)
+SPADESK_TEST_GUILESS_MAIN(TestAccountSchema)
+} // namespace tst_accountschema
 #include "tst_accountschema.moc"

@@ -13,6 +13,7 @@
 #include "ServerSpans.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@
 
 #include <QtTest>
 
+namespace tst_backrestore
+{
 using namespace BackupTest;
 
 class TestBackRestore : public QObject
@@ -336,5 +339,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackRestore)
+SPADESK_TEST_MAIN(TestBackRestore)
+} // namespace tst_backrestore
 #include "tst_backrestore.moc"

@@ -12,6 +12,7 @@
 #include "SchemaUpgrade.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
 
@@ -27,6 +28,8 @@
 #include <future>
 #include <thread>
 
+namespace tst_backrestore_access
+{
 using namespace BackupTest;
 
 namespace
@@ -205,5 +208,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackRestoreAccess)
+SPADESK_TEST_GUILESS_MAIN(TestBackRestoreAccess)
+} // namespace tst_backrestore_access
 #include "tst_backrestore_access.moc"

@@ -3,6 +3,7 @@
 
 #include "BackupTestUtil.h"
 #include "FileUsers.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 #include "OrdinaryUser.h"
 #include "RunState.h"
@@ -18,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_backrestore_lock
+{
 using namespace BackupTest;
 
 class TestBackRestoreLock : public QObject
@@ -136,5 +139,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackRestoreLock)
+SPADESK_TEST_GUILESS_MAIN(TestBackRestoreLock)
+} // namespace tst_backrestore_lock
 #include "tst_backrestore_lock.moc"

@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_backupchecks
+{
 using namespace BackupTest;
 
 namespace
@@ -166,5 +169,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupChecks)
+SPADESK_TEST_GUILESS_MAIN(TestBackupChecks)
+} // namespace tst_backupchecks
 #include "tst_backupchecks.moc"

@@ -11,6 +11,7 @@
 #include "SchemaUpgrade.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
 
@@ -22,6 +23,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_backupcompressed
+{
 using namespace BackupTest;
 
 class TestBackupCompressed : public QObject
@@ -98,5 +101,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupCompressed)
+SPADESK_TEST_GUILESS_MAIN(TestBackupCompressed)
+} // namespace tst_backupcompressed
 #include "tst_backupcompressed.moc"

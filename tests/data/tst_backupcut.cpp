@@ -6,11 +6,14 @@
 #include "RunState.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QFileInfo>
 #include <QtTest>
 
+namespace tst_backupcut
+{
 using namespace BackupTest;
 
 namespace
@@ -93,5 +96,6 @@ private slots:
 
 };
 
-QTEST_GUILESS_MAIN(TestBackupCut)
+SPADESK_TEST_GUILESS_MAIN(TestBackupCut)
+} // namespace tst_backupcut
 #include "tst_backupcut.moc"

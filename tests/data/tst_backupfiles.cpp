@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_backupfiles
+{
 using namespace BackupTest;
 
 namespace
@@ -245,5 +248,6 @@ private:
     QTemporaryDir m_dumps;
 };
 
-QTEST_GUILESS_MAIN(TestBackupFiles)
+SPADESK_TEST_GUILESS_MAIN(TestBackupFiles)
+} // namespace tst_backupfiles
 #include "tst_backupfiles.moc"

@@ -12,6 +12,7 @@
 #include "ServerSpans.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@
 
 #include <QtTest>
 
+namespace tst_backupleftovers
+{
 using namespace BackupTest;
 
 namespace
@@ -226,5 +229,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackupLeftovers)
+SPADESK_TEST_MAIN(TestBackupLeftovers)
+} // namespace tst_backupleftovers
 #include "tst_backupleftovers.moc"

@@ -9,10 +9,13 @@
 #include "RunState.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QtTest>
 
+namespace tst_backuplist
+{
 using namespace BackupTest;
 
 namespace
@@ -184,5 +187,6 @@ private slots:
 
 };
 
-QTEST_GUILESS_MAIN(TestBackupList)
+SPADESK_TEST_GUILESS_MAIN(TestBackupList)
+} // namespace tst_backuplist
 #include "tst_backuplist.moc"

@@ -8,6 +8,7 @@
 #include "RunState.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_backuptext
+{
 using namespace BackupTest;
 
 class TestBackupText : public QObject
@@ -164,5 +167,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupText)
+SPADESK_TEST_GUILESS_MAIN(TestBackupText)
+} // namespace tst_backuptext
 #include "tst_backuptext.moc"

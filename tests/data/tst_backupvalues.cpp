@@ -14,6 +14,7 @@
 #include "ServerSpans.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@
 
 #include <QtTest>
 
+namespace tst_backupvalues
+{
 using namespace BackupTest;
 
 namespace
@@ -298,5 +301,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackupValues)
+SPADESK_TEST_MAIN(TestBackupValues)
+} // namespace tst_backupvalues
 #include "tst_backupvalues.moc"

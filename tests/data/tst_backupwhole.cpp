@@ -13,6 +13,7 @@
 #include "SchemaUpgrade.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,8 @@
 
 #include <zlib.h>
 
+namespace tst_backupwhole
+{
 using namespace BackupTest;
 
 namespace
@@ -281,5 +284,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupWhole)
+SPADESK_TEST_GUILESS_MAIN(TestBackupWhole)
+} // namespace tst_backupwhole
 #include "tst_backupwhole.moc"

@@ -9,6 +9,7 @@
 #include "SqlName.h"
 #include "SysDataServices.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlCmbList.h"
 #include "mdlComboDict.h"
 #include "mdlReg.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QtTest>
 
+namespace tst_cmblist
+{
 using namespace DbAccessTest;
 
 namespace
@@ -318,5 +321,6 @@ private:
     }
 };
 
-QTEST_MAIN(TestCmbList)
+SPADESK_TEST_MAIN(TestCmbList)
+} // namespace tst_cmblist
 #include "tst_cmblist.moc"

@@ -8,6 +8,7 @@
 #include "Recordset.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlColor.h"
 #include "mdlReg.h"
 #include "mdlSoftParm.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 
+namespace tst_colorrules
+{
 using namespace DbAccessTest;
 
 namespace
@@ -174,5 +177,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColorRules)
+SPADESK_TEST_MAIN(TestColorRules)
+} // namespace tst_colorrules
 #include "tst_colorrules.moc"

@@ -3,12 +3,15 @@
 #include "Launcher.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
+namespace tst_connections
+{
 class TestConnections : public QObject
 {
     Q_OBJECT
@@ -163,5 +166,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnections)
+SPADESK_TEST_GUILESS_MAIN(TestConnections)
+} // namespace tst_connections
 #include "tst_connections.moc"

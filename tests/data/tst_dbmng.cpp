@@ -4,6 +4,7 @@
 #include "RunValues.h"
 #include "TestDb.h"
 #include "FileDialogService.h"
+#include "TestMain.h"
 #include "clsIniFile.h"
 #include "mdlBackRestore.h"
 #include "mdlDbMng.h"
@@ -14,7 +15,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-namespace
+namespace tst_dbmng
 {
 QString uniqueName(const char *prefix)
 {
@@ -104,7 +105,6 @@ struct DropLater
         DbSchema::DropServerDatabase(login, name);
     }
 };
-}  // namespace
 
 class TestDbMng : public QObject
 {
@@ -538,5 +538,6 @@ private:
     std::unique_ptr<ScriptedFileDialogService> m_files;
 };
 
-QTEST_MAIN(TestDbMng)
+SPADESK_TEST_MAIN(TestDbMng)
+} // namespace tst_dbmng
 #include "tst_dbmng.moc"

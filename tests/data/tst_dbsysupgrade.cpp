@@ -9,6 +9,7 @@
 #include "TestDb.h"
 #include "SchemaCatchUp.h"
 #include "SchemaUpgrade.h"
+#include "TestMain.h"
 #include "mdlDbSys.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_dbsysupgrade
+{
 using namespace DbAccessTest;
 
 namespace
@@ -343,5 +346,6 @@ private:
     QTemporaryDir m_laterVersion;
 };
 
-QTEST_GUILESS_MAIN(TestDbSysUpgrade)
+SPADESK_TEST_GUILESS_MAIN(TestDbSysUpgrade)
+} // namespace tst_dbsysupgrade
 #include "tst_dbsysupgrade.moc"

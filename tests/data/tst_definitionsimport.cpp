@@ -5,12 +5,15 @@
 #include "DbAccessTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDbSys.h"
 #include "mdlGridEx.h"
 #include "mdlSoftParm.h"
 
 #include <QtTest>
 
+namespace tst_definitionsimport
+{
 using namespace DbAccessTest;
 
 namespace
@@ -307,5 +310,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDefinitionsImport)
+SPADESK_TEST_GUILESS_MAIN(TestDefinitionsImport)
+} // namespace tst_definitionsimport
 #include "tst_definitionsimport.moc"

@@ -4,12 +4,15 @@
 #include "DbAccessTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDataBase.h"
 #include "mdlInitMtl.h"
 #include "mdlSoftParm.h"
 
 #include <QtTest>
 
+namespace tst_initmtl
+{
 using namespace DbAccessTest;
 
 namespace
@@ -103,5 +106,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInitMtl)
+SPADESK_TEST_GUILESS_MAIN(TestInitMtl)
+} // namespace tst_initmtl
 #include "tst_initmtl.moc"

@@ -7,6 +7,7 @@
 #include "DbAccessTestUtil.h"
 #include "RunState.h"
 #include "SchemaUpgrade.h"
+#include "TestMain.h"
 #include "mdlDbSys.h"
 #include "mdlSoftParm.h"
 
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_layoutupgrade
+{
 using namespace DbAccessTest;
 
 namespace
@@ -207,5 +210,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLayoutUpgrade)
+SPADESK_TEST_GUILESS_MAIN(TestLayoutUpgrade)
+} // namespace tst_layoutupgrade
 #include "tst_layoutupgrade.moc"

@@ -2,11 +2,12 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlLogin.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_login
 {
 const QString kKey = QStringLiteral("2024-05-06 10:00:00");
 const QString kIp = QStringLiteral("192.168.1.10");
@@ -36,7 +37,6 @@ void setRun(const QString &user)
     gRun().ComputerAddress = kIp;
     gRun().OperatorName = user;
 }
-}  // namespace
 
 class TestLogin : public QObject
 {
@@ -171,5 +171,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+SPADESK_TEST_MAIN(TestLogin)
+} // namespace tst_login
 #include "tst_login.moc"

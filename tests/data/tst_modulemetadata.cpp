@@ -6,6 +6,7 @@
 #include "DbAdo.h"
 #include "SchemaCatchUp.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 
 #include <QDate>
@@ -13,7 +14,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace
+namespace tst_modulemetadata
 {
 struct Module {
     QString origin; // "SoftParm 3", "TypeList 262"
@@ -154,7 +155,6 @@ bool rawExec(DbAdo &db, const QString &sql)
     qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return false;
 }
-} // namespace
 
 class TestModuleMetadata : public QObject
 {
@@ -299,5 +299,6 @@ class TestModuleMetadata : public QObject
     }
 };
 
-QTEST_GUILESS_MAIN(TestModuleMetadata)
+SPADESK_TEST_GUILESS_MAIN(TestModuleMetadata)
+} // namespace tst_modulemetadata
 #include "tst_modulemetadata.moc"

@@ -8,10 +8,13 @@
 #include "RunValues.h"
 #include "SysDataServices.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlOrderCode.h"
 
 #include <QtTest>
 
+namespace tst_ordercode
+{
 using namespace DbAccessTest;
 
 namespace
@@ -168,5 +171,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderCode)
+SPADESK_TEST_MAIN(TestOrderCode)
+} // namespace tst_ordercode
 #include "tst_ordercode.moc"

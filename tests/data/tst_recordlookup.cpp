@@ -5,12 +5,15 @@
 #include "RunState.h"
 #include "SysDataServices.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlJXC.h"
 #include "mdlRecordText.h"
 #include "mdlSysData.h"
 
 #include <QtTest>
 
+namespace tst_recordlookup
+{
 using namespace DbAccessTest;
 
 namespace
@@ -192,5 +195,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordLookup)
+SPADESK_TEST_GUILESS_MAIN(TestRecordLookup)
+} // namespace tst_recordlookup
 #include "tst_recordlookup.moc"

@@ -6,9 +6,12 @@
 
 #include "ReleaseLayout.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
+namespace tst_releaseupgrade
+{
 using namespace DbAccessTest;
 
 class TestReleaseUpgrade : public QObject
@@ -49,5 +52,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReleaseUpgrade)
+SPADESK_TEST_GUILESS_MAIN(TestReleaseUpgrade)
+} // namespace tst_releaseupgrade
 #include "tst_releaseupgrade.moc"

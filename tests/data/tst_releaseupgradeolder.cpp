@@ -4,11 +4,14 @@
 
 #include "ReleaseLayout.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "mdlDbSys.h"
 #include "mdlSoftParm.h"
 
 #include <QtTest>
 
+namespace tst_releaseupgradeolder
+{
 using namespace DbAccessTest;
 
 class TestReleaseUpgradeOlder : public QObject
@@ -63,5 +66,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReleaseUpgradeOlder)
+SPADESK_TEST_GUILESS_MAIN(TestReleaseUpgradeOlder)
+} // namespace tst_releaseupgradeolder
 #include "tst_releaseupgradeolder.moc"

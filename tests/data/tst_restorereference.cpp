@@ -12,6 +12,7 @@
 #include "SchemaUpgrade.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
 
@@ -23,6 +24,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_restorereference
+{
 using namespace BackupTest;
 
 namespace
@@ -112,5 +115,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRestoreReference)
+SPADESK_TEST_GUILESS_MAIN(TestRestoreReference)
+} // namespace tst_restorereference
 #include "tst_restorereference.moc"

@@ -5,6 +5,7 @@
 #include "DbAccessTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDataBase.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <thread>
 
+namespace tst_rownumbering
+{
 using namespace DbAccessTest;
 
 class TestRowNumbering : public QObject
@@ -245,5 +248,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRowNumbering)
+SPADESK_TEST_GUILESS_MAIN(TestRowNumbering)
+} // namespace tst_rownumbering
 #include "tst_rownumbering.moc"

@@ -6,13 +6,14 @@
 #include "MainWindowService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlRsCopy.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace
+namespace tst_rscopy
 {
 class RecordingProgress : public MainWindowService
 {
@@ -47,7 +48,6 @@ void makeTables(DbAdo &db, int kind)
     QVERIFY(db.ExecuteSqlParams(ins, {2, 2.5, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)), true, ""}));
     QVERIFY(db.ExecuteSqlParams(ins, {3, 7, null, false, "z"}));
 }
-}  // namespace
 
 class TestRsCopy : public QObject
 {
@@ -216,5 +216,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRsCopy)
+SPADESK_TEST_GUILESS_MAIN(TestRsCopy)
+} // namespace tst_rscopy
 #include "tst_rscopy.moc"

@@ -6,10 +6,13 @@
 #include "DbAccessTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlSoftParm.h"
 
 #include <QtTest>
 
+namespace tst_softparm
+{
 using namespace DbAccessTest;
 
 class TestSoftParm : public QObject
@@ -96,5 +99,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSoftParm)
+SPADESK_TEST_GUILESS_MAIN(TestSoftParm)
+} // namespace tst_softparm
 #include "tst_softparm.moc"

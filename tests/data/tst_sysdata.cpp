@@ -5,12 +5,15 @@
 #include "Launcher.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDataBase.h"
 #include "mdlParmSet.h"
 #include "mdlSysData.h"
 
 #include <QtTest>
 
+namespace tst_sysdata
+{
 using namespace DbAccessTest;
 
 namespace
@@ -297,5 +300,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSysData)
+SPADESK_TEST_GUILESS_MAIN(TestSysData)
+} // namespace tst_sysdata
 #include "tst_sysdata.moc"

@@ -5,11 +5,14 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDataBase.h"
 
 #include <QFile>
 #include <QtTest>
 
+namespace tst_tableservices
+{
 using namespace DbAccessTest;
 
 namespace
@@ -179,5 +182,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableServices)
+SPADESK_TEST_GUILESS_MAIN(TestTableServices)
+} // namespace tst_tableservices
 #include "tst_tableservices.moc"

@@ -6,10 +6,13 @@
 #include "RunState.h"
 #include "SchemaUpgrade.h"
 #include "SchemaUpgradeHistory.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_upgradekeys
+{
 using namespace DbAccessTest;
 
 namespace
@@ -82,5 +85,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpgradeKeys)
+SPADESK_TEST_GUILESS_MAIN(TestUpgradeKeys)
+} // namespace tst_upgradekeys
 #include "tst_upgradekeys.moc"

@@ -5,6 +5,7 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "SchemaUpgrade.h"
+#include "TestMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_upgradereference
+{
 using namespace DbAccessTest;
 
 namespace
@@ -111,5 +114,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpgradeReference)
+SPADESK_TEST_GUILESS_MAIN(TestUpgradeReference)
+} // namespace tst_upgradereference
 #include "tst_upgradereference.moc"

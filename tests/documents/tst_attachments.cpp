@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlDraw.h"
 
@@ -21,7 +22,7 @@
 #include <QListWidget>
 #include <QtTest>
 
-namespace
+namespace tst_attachments
 {
 QVariant one(DbAdo &db, const QString &sql)
 {
@@ -44,7 +45,6 @@ QString picture(const QString &path, Qt::GlobalColor color = Qt::red)
     img.save(path, "PNG");
     return path;
 }
-}  // namespace
 
 class TestAttachments : public QObject
 {
@@ -235,5 +235,6 @@ void TestAttachments::recordPicture()
     QVERIFY(!SetObjPicture(&box, db, "Pub_CJImg", "ContB", "ObjID", 5));
 }
 
-QTEST_MAIN(TestAttachments)
+SPADESK_TEST_MAIN(TestAttachments)
+} // namespace tst_attachments
 #include "tst_attachments.moc"

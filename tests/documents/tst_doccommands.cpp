@@ -9,6 +9,7 @@
 #include "MsgService.h"
 #include "Recordset.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmDocument.h"
 #include "mdlGrid.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QtTest>
 
+namespace tst_doccommands
+{
 using namespace DocFixture;
 
 namespace
@@ -149,5 +152,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocCommands)
+SPADESK_TEST_MAIN(TestDocCommands)
+} // namespace tst_doccommands
 #include "tst_doccommands.moc"

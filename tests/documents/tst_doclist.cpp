@@ -7,11 +7,14 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlReg.h"
 #include "mdlSoftParm.h"
 
 #include <QtTest>
 
+namespace tst_doclist
+{
 using namespace DocFixture;
 
 namespace
@@ -219,5 +222,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocList)
+SPADESK_TEST_MAIN(TestDocList)
+} // namespace tst_doclist
 #include "tst_doclist.moc"

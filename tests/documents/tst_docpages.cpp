@@ -14,6 +14,7 @@
 #include "PropertyPane.h"
 #include "SecurityGrids.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "clsMtl.h"
@@ -40,6 +41,8 @@
 #include "LocalFileServer.h"
 #include <QtTest>
 
+namespace tst_docpages
+{
 using namespace DocFixture;
 
 namespace
@@ -828,5 +831,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocPages)
+SPADESK_TEST_MAIN(TestDocPages)
+} // namespace tst_docpages
 #include "tst_docpages.moc"

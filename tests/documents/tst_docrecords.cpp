@@ -10,12 +10,15 @@
 #include "RefuseWrites.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlRights.h"
 #include "TillRace.h"
 #include "mdlDoc.h"
 
 #include <QtTest>
 
+namespace tst_docrecords
+{
 using namespace DocFixture;
 
 namespace
@@ -173,5 +176,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocRecords)
+SPADESK_TEST_MAIN(TestDocRecords)
+} // namespace tst_docrecords
 #include "tst_docrecords.moc"

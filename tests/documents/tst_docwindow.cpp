@@ -8,6 +8,7 @@
 #include "ErrLogFile.h"
 #include "InputExController.h"
 #include "PropertyPane.h"
+#include "TestMain.h"
 #include "dlgInputEx.h"
 #include "mdlDoc.h"
 #include "mdlGrid.h"
@@ -29,6 +30,8 @@
 #include <QPointer>
 #include <QtTest>
 
+namespace tst_docwindow
+{
 using namespace DocFixture;
 
 namespace
@@ -617,5 +620,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocWindow)
+SPADESK_TEST_MAIN(TestDocWindow)
+} // namespace tst_docwindow
 #include "tst_docwindow.moc"

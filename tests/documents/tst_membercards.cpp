@@ -13,6 +13,7 @@
 #include "HotelSettlePane.h"
 #include "InputExController.h"
 #include "PasswordHash.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "dlgInputEx.h"
 #include "mdlBackRestore.h"
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_membercards
+{
 using namespace FdTest;
 using namespace OrderModeTest;
 
@@ -313,5 +316,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberCards)
+SPADESK_TEST_MAIN(TestMemberCards)
+} // namespace tst_membercards
 #include "tst_membercards.moc"

@@ -11,6 +11,7 @@
 #include "Picker.h"
 #include "PropertyPane.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "dlgGridSet.h"
 #include "dlgInputEx.h"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace tst_picker
+{
 using namespace DocFixture;
 
 namespace
@@ -671,5 +674,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPicker)
+SPADESK_TEST_MAIN(TestPicker)
+} // namespace tst_picker
 #include "tst_picker.moc"

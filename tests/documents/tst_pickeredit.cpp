@@ -7,6 +7,7 @@
 #include "DocFixture.h"
 #include "DocWindow.h"
 #include "FlexGridView.h"
+#include "TestMain.h"
 #include "frmDocument.h"
 #include "MsgService.h"
 #include "TestDb.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_pickeredit
+{
 using namespace DocFixture;
 
 namespace
@@ -353,5 +356,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPickerEdit)
+SPADESK_TEST_MAIN(TestPickerEdit)
+} // namespace tst_pickeredit
 #include "tst_pickeredit.moc"

@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "PropPageData.h"
 #include "PropertyPane.h"
+#include "TestMain.h"
 #include "dlgPropSet.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -39,7 +40,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_propertypane
 {
 constexpr int kSoft = 9901;
 
@@ -104,7 +105,6 @@ QStringList codes(DbAdo &db, const PropQuery &q)
     return out;
 }
 
-}  // namespace
 
 class TestPropertyPane : public QObject
 {
@@ -693,5 +693,6 @@ void TestPropertyPane::remark()
     QVERIFY(pane.RemarkBox()->isReadOnly());
 }
 
-QTEST_MAIN(TestPropertyPane)
+SPADESK_TEST_MAIN(TestPropertyPane)
+} // namespace tst_propertypane
 #include "tst_propertypane.moc"

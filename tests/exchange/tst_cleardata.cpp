@@ -2,6 +2,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "clsOrder.h"
@@ -29,7 +30,7 @@
 #include <functional>
 #include <thread>
 
-namespace
+namespace tst_cleardata
 {
 int Count(const QString &table)
 {
@@ -185,7 +186,6 @@ bool HoldWhile(const TestDb &env, int kind, bool clearing, const std::function<v
     SetClearDataStepHook({});
     return waited;
 }
-}  // namespace
 
 class TestClearData : public QObject
 {
@@ -595,5 +595,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClearData)
+SPADESK_TEST_MAIN(TestClearData)
+} // namespace tst_cleardata
 #include "tst_cleardata.moc"

@@ -3,6 +3,7 @@
 #include "RunValues.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgBackRestore.h"
 #include "mdlBackRestore.h"
 #include "mdlFile.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_dlgbackrestore
+{
 class TestDlgBackRestore : public QObject
 {
     Q_OBJECT
@@ -127,5 +130,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDlgBackRestore)
+SPADESK_TEST_MAIN(TestDlgBackRestore)
+} // namespace tst_dlgbackrestore
 #include "tst_dlgbackrestore.moc"

@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "PasswordHash.h"
 #include "RefuseWrites.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmDocument.h"
 #include "mdlSoftParm.h"
@@ -17,7 +18,7 @@
 #include <QWidget>
 #include <QtTest>
 
-namespace
+namespace tst_exchangefile
 {
 const QString kGroup = QStringLiteral("Pub_CusGroup");
 const QString kMain = QStringLiteral("Pub_Customer");
@@ -59,7 +60,6 @@ void FillAndExport(TestDb &db, QString *file)
     QVERIFY(Exec(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, Code, Name) Values (10, 0, 'G10', 'G10')")));
     QVERIFY(Exec(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue) Values (5, 2, 30)")));
 }
-}  // namespace
 
 class TestExchangeFile : public QObject
 {
@@ -340,5 +340,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExchangeFile)
+SPADESK_TEST_MAIN(TestExchangeFile)
+} // namespace tst_exchangefile
 #include "tst_exchangefile.moc"

@@ -9,6 +9,7 @@
 #include "SecurityGrids.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "clsExcel.h"
 #include "dlgExport.h"
 #include "frmGoods.h"
@@ -29,7 +30,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_export
 {
 // A list the way the log viewer shows it: a header row, a code column with leading zeros,
 // a number column, a date column, Chinese texts and a column beyond Z.
@@ -88,7 +89,6 @@ QByteArray ReadAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-}  // namespace
 
 class TestExport : public QObject
 {
@@ -558,5 +558,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExport)
+SPADESK_TEST_MAIN(TestExport)
+} // namespace tst_export
 #include "tst_export.moc"

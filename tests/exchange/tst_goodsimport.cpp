@@ -9,6 +9,7 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsExcel.h"
 #include "dlgImpData.h"
 
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_goodsimport
+{
 using namespace GoodsWindowTest;
 
 class TestGoodsImport : public QObject
@@ -122,5 +125,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsImport)
+SPADESK_TEST_MAIN(TestGoodsImport)
+} // namespace tst_goodsimport
 #include "tst_goodsimport.moc"

@@ -10,6 +10,7 @@
 #include "OrderLines.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "clsExcel.h"
 #include "dlgImpData.h"
@@ -27,7 +28,7 @@
 #include <memory>
 #include <QtTest>
 
-namespace
+namespace tst_impdata
 {
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -82,7 +83,6 @@ bool prepareReceipts(DbAdo &db)
     return db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, AgioFlag) "
                          "Values (1, 'G1', '毛巾', '条', 5, 10, 1)");
 }
-}  // namespace
 
 class TestLe22ImpData : public QObject
 {
@@ -565,5 +565,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLe22ImpData)
+SPADESK_TEST_MAIN(TestLe22ImpData)
+} // namespace tst_impdata
 #include "tst_impdata.moc"

@@ -10,6 +10,7 @@
 #include "MsgService.h"
 #include "PasswordHash.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
@@ -35,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_importcells
+{
 using namespace ImportWriterTest;
 
 class TestImportCells : public QObject
@@ -169,5 +172,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportCells)
+SPADESK_TEST_MAIN(TestImportCells)
+} // namespace tst_importcells
 #include "tst_importcells.moc"

@@ -9,6 +9,7 @@
 #include "MsgService.h"
 #include "PasswordHash.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
@@ -34,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_importlists
+{
 using namespace ImportWriterTest;
 
 class TestImportLists : public QObject
@@ -143,5 +146,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportLists)
+SPADESK_TEST_MAIN(TestImportLists)
+} // namespace tst_importlists
 #include "tst_importlists.moc"

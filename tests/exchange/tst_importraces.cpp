@@ -8,6 +8,7 @@
 #include "MsgService.h"
 #include "PasswordHash.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
@@ -33,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_importraces
+{
 using namespace ImportWriterTest;
 
 class TestImportRaces : public QObject
@@ -83,5 +86,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportRaces)
+SPADESK_TEST_MAIN(TestImportRaces)
+} // namespace tst_importraces
 #include "tst_importraces.moc"

@@ -5,6 +5,7 @@
 
 #include "FlexGrid.h"
 #include "ImportSource.h"
+#include "TestMain.h"
 #include "mdlExport.h"
 #include "mdlImpData.h"
 #include "TestZip.h"
@@ -17,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_importsource
 {
 // A one-sheet workbook with the given shared strings part and sheet part.
 QString writeBook(const QTemporaryDir &dir, const char *name, const QByteArray &strings, const QByteArray &sheet)
@@ -37,7 +38,6 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
 }
-}  // namespace
 
 class TestImportSource : public QObject
 {
@@ -451,5 +451,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportSource)
+SPADESK_TEST_MAIN(TestImportSource)
+} // namespace tst_importsource
 #include "tst_importsource.moc"

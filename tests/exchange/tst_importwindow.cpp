@@ -10,6 +10,7 @@
 #include "MsgService.h"
 #include "PasswordHash.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
@@ -35,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_importwindow
+{
 using namespace ImportWriterTest;
 
 class TestImportWindow : public QObject
@@ -360,5 +363,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportWindow)
+SPADESK_TEST_MAIN(TestImportWindow)
+} // namespace tst_importwindow
 #include "tst_importwindow.moc"

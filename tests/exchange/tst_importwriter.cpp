@@ -11,6 +11,7 @@
 #include "MsgService.h"
 #include "PasswordHash.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
 #include "FieldConv.h"
@@ -36,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_importwriter
+{
 using namespace ImportWriterTest;
 
 class TestImportWriter : public QObject
@@ -228,5 +231,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportWriter)
+SPADESK_TEST_MAIN(TestImportWriter)
+} // namespace tst_importwriter
 #include "tst_importwriter.moc"

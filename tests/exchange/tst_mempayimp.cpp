@@ -5,6 +5,7 @@
 #include "RunState.h"
 #include "SecurityGrids.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "dlgImpData.h"
 #include "mdlDbConn.h"
@@ -17,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_mempayimp
 {
 bool Exec(const QString &sql) { return gDbAdo->ExecuteSql(sql); }
 
@@ -59,7 +60,6 @@ void AddMembers()
     QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M01', 'A')")));
     QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (2, 'M02', 'B')")));
 }
-}  // namespace
 
 class TestMemPayImp : public QObject
 {
@@ -354,5 +354,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemPayImp)
+SPADESK_TEST_MAIN(TestMemPayImp)
+} // namespace tst_mempayimp
 #include "tst_mempayimp.moc"

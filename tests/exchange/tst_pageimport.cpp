@@ -11,6 +11,7 @@
 #include "RunValues.h"
 #include "SecurityGrids.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgImpData.h"
@@ -24,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_pageimport
 {
 // The codes the page lists in its column Code.
 QStringList listedCodes(PropertyPane &pane)
@@ -36,7 +37,6 @@ QStringList listedCodes(PropertyPane &pane)
         codes << g.TextMatrix(r, col);
     return codes;
 }
-}  // namespace
 
 class TestPageImport : public QObject
 {
@@ -133,5 +133,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageImport)
+SPADESK_TEST_MAIN(TestPageImport)
+} // namespace tst_pageimport
 #include "tst_pageimport.moc"

@@ -6,12 +6,13 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "mdlControl.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_checksandfills
 {
 struct Form
 {
@@ -31,7 +32,6 @@ struct Form
         return items.GetItem(code);
     }
 };
-}  // namespace
 
 class TestChecksAndFills : public QObject
 {
@@ -148,5 +148,6 @@ void TestChecksAndFills::treeKeys()
     QVERIFY(!TreeNodeExists("K12", nullptr));
 }
 
-QTEST_MAIN(TestChecksAndFills)
+SPADESK_TEST_MAIN(TestChecksAndFills)
+} // namespace tst_checksandfills
 #include "tst_checksandfills.moc"

@@ -7,6 +7,7 @@
 #include "FieldLayout.h"
 #include "RunState.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "mdlControl.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace
+namespace tst_controlitems
 {
 // A host window with a frame and three pre-placed multi-line boxes.
 struct Host
@@ -70,7 +71,6 @@ struct Recorder : ControlItemsEvents
     }
     void UpClick(ControlItem &i) override { log << "UpClick:" + i.FieldName; }
 };
-}  // namespace
 
 class TestControlItems : public QObject
 {
@@ -380,5 +380,6 @@ void TestControlItems::buildFromLayoutRows()
     QCOMPARE(taken->echoMode(), QLineEdit::Normal);
 }
 
-QTEST_MAIN(TestControlItems)
+SPADESK_TEST_MAIN(TestControlItems)
+} // namespace tst_controlitems
 #include "tst_controlitems.moc"

@@ -3,10 +3,11 @@
 #include "ControlItems.h"
 #include "FieldLayout.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_fieldlayout
 {
 const FormMetrics kM{1000, 2000, 300, 200, 60};
 
@@ -30,7 +31,6 @@ const ControlSpec *find(const QList<ControlSpec> &specs, int kind, const QString
             return &s;
     return nullptr;
 }
-}  // namespace
 
 class TestFieldLayout : public QObject
 {
@@ -222,5 +222,6 @@ void TestFieldLayout::queryLayout()
     QCOMPARE(find(s2, FieldKind::Text, "Nstart")->Twips.top(), 480);
 }
 
-QTEST_MAIN(TestFieldLayout)
+SPADESK_TEST_MAIN(TestFieldLayout)
+} // namespace tst_fieldlayout
 #include "tst_fieldlayout.moc"

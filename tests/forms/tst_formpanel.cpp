@@ -4,7 +4,7 @@
 //
 // For a look at a form: SPADESK_FORMS_SHOW=<seconds> runs showGoods / showGuest with a real
 // window on the display instead of the offscreen one, e.g.
-//   QT_QPA_PLATFORM=xcb SPADESK_FORMS_SHOW=6 tests/forms_tst_formpanel showGuest
+//   QT_QPA_PLATFORM=xcb SPADESK_FORMS_SHOW=6 tests/forms_tests tst_formpanel showGuest
 
 #include "BoundRecord.h"
 #include "Clock.h"
@@ -13,6 +13,7 @@
 #include "RecordBinding.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlControl.h"
 #include "mdlFile.h"
 
@@ -22,7 +23,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace
+namespace tst_formpanel
 {
 QRect twipsOf(FormPanel &p, const QString &field)
 {
@@ -58,7 +59,6 @@ void pick(ControlItem *item, const QString &text)
 }
 
 int showSeconds() { return qEnvironmentVariableIntValue("SPADESK_FORMS_SHOW"); }
-}  // namespace
 
 class TestFormPanel : public QObject
 {
@@ -305,5 +305,6 @@ void TestFormPanel::show(int docType, int orderType)
 void TestFormPanel::showGoods() { show(4, 0); }
 void TestFormPanel::showGuest() { show(0, 2108); }
 
-QTEST_MAIN(TestFormPanel)
+SPADESK_TEST_MAIN(TestFormPanel)
+} // namespace tst_formpanel
 #include "tst_formpanel.moc"

@@ -7,6 +7,7 @@
 #include "FormUtils.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QSplitter>
 #include <QtTest>
 
+namespace tst_formutils
+{
 class TestFormUtils : public QObject
 {
     Q_OBJECT
@@ -163,5 +166,6 @@ void TestFormUtils::clearForm()
     Clock::UseSystem();
 }
 
-QTEST_MAIN(TestFormUtils)
+SPADESK_TEST_MAIN(TestFormUtils)
+} // namespace tst_formutils
 #include "tst_formutils.moc"

@@ -13,12 +13,15 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 #include "mdlDbSys.h"
 #include "mdlGrid.h"
 
 #include <QtTest>
 
+namespace tst_inputex_details
+{
 using namespace InputExTest;
 
 namespace
@@ -465,5 +468,6 @@ void TestInputExDetails::ownConnectionForTheWholeSave()
     QCOMPARE(count(db, QString("Select Count(*) From T_DocD Where PID=%1").arg(id)), 2);
 }
 
-QTEST_MAIN(TestInputExDetails)
+SPADESK_TEST_MAIN(TestInputExDetails)
+} // namespace tst_inputex_details
 #include "tst_inputex_details.moc"

@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgInputEx.h"
 #include "mdlAttach.h"
 #include "mdlDbConn.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_inputex_files
+{
 using namespace InputExTest;
 
 class TestInputExFiles : public QObject
@@ -330,5 +333,6 @@ void TestInputExFiles::attachedFileStoredWithRecord()
     ResetParmSet();
 }
 
-QTEST_MAIN(TestInputExFiles)
+SPADESK_TEST_MAIN(TestInputExFiles)
+} // namespace tst_inputex_files
 #include "tst_inputex_files.moc"

@@ -13,6 +13,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "dlgInputEx.h"
 #include "mdlDataBase.h"
@@ -22,6 +23,8 @@
 #include <QDateTimeEdit>
 #include <QtTest>
 
+namespace tst_inputex_save
+{
 using namespace InputExTest;
 
 namespace
@@ -612,5 +615,6 @@ void TestInputExSave::periodAddsRunningHours()
     QCOMPARE(asked, (QStringList{"ljyzhours 7 0", "ljyzhours 7 0", "ljyzhours 7 5"}));
 }
 
-QTEST_MAIN(TestInputExSave)
+SPADESK_TEST_MAIN(TestInputExSave)
+} // namespace tst_inputex_save
 #include "tst_inputex_save.moc"

@@ -12,6 +12,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "mdlDbSys.h"
@@ -27,7 +28,7 @@
 #include <QScreen>
 #include <QtTest>
 
-namespace
+namespace tst_inputexwindow
 {
 QString one(DbAdo &db, const QString &sql)
 {
@@ -75,7 +76,6 @@ QStringList rowsOf(FlexGrid &g)
         out << cellOf(g, r, "Code") + ":" + cellOf(g, r, "Amount");
     return out;
 }
-}  // namespace
 
 class TestInputExWindow : public QObject
 {
@@ -411,5 +411,6 @@ void TestInputExWindow::approvalStepOfAFlow()
     QCOMPARE(msgs.LastText(), QStringLiteral("已经审核完毕，无需再审核！"));
 }
 
-QTEST_MAIN(TestInputExWindow)
+SPADESK_TEST_MAIN(TestInputExWindow)
+} // namespace tst_inputexwindow
 #include "tst_inputexwindow.moc"

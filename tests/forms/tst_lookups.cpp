@@ -8,6 +8,7 @@
 #include "FormHosts.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlCtrlLookup.h"
 #include "mdlParmSet.h"
 
@@ -15,7 +16,7 @@
 #include <QFile>
 #include <QtTest>
 
-namespace
+namespace tst_lookups
 {
 struct Form
 {
@@ -66,7 +67,6 @@ bool exec(const QString &sql)
         qWarning() << gDbAdo->LastError();
     return ok;
 }
-}  // namespace
 
 class TestLookups : public QObject
 {
@@ -506,5 +506,6 @@ void TestLookups::contractsAndSeals()
     QCOMPARE(yzcode->Text(), QStringLiteral("YZ1"));
 }
 
-QTEST_MAIN(TestLookups)
+SPADESK_TEST_MAIN(TestLookups)
+} // namespace tst_lookups
 #include "tst_lookups.moc"

@@ -9,13 +9,14 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "dlgInputEx.h"
 #include "mdlDoc.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_mdldoc
 {
 struct LogEntry
 {
@@ -49,7 +50,6 @@ QString one(DbAdo &db, const QString &sql)
     RecordsetPtr rs = db.OpenRecordset(sql);
     return rs && rs->RecordCount() > 0 ? rs->Value(0).toString() : QStringLiteral("<none>");
 }
-}  // namespace
 
 class TestMdlDoc : public QObject
 {
@@ -205,5 +205,6 @@ void TestMdlDoc::reCode()
     QCOMPARE(ObjectReCode(list, "Pub_CJB", o, &error), 0);
 }
 
-QTEST_MAIN(TestMdlDoc)
+SPADESK_TEST_MAIN(TestMdlDoc)
+} // namespace tst_mdldoc
 #include "tst_mdldoc.moc"

@@ -12,13 +12,14 @@
 #include "Recordset.h"
 #include "RunState.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 
-namespace
+namespace tst_recordbinding
 {
 using RS = Recordset;
 
@@ -30,7 +31,6 @@ struct Counter : ControlItemsEvents
     void Change(ControlItem &) override { ++events; }
     void Click(ControlItem &) override { ++events; }
 };
-}  // namespace
 
 class TestRecordBinding : public QObject
 {
@@ -335,5 +335,6 @@ void TestRecordBinding::loadIsQuiet()
     QCOMPARE(counter.events, 1);
 }
 
-QTEST_MAIN(TestRecordBinding)
+SPADESK_TEST_MAIN(TestRecordBinding)
+} // namespace tst_recordbinding
 #include "tst_recordbinding.moc"

@@ -10,12 +10,13 @@
 #include "FrontdeskDay.h"
 #include "PasswordHash.h"
 #include "InputExController.h"
+#include "TestMain.h"
 #include "dlgHotelCmd.h"
 #include "mdlRights.h"
 
 #include <QPushButton>
 
-namespace
+namespace tst_cashierdesk
 {
 using namespace FdTest;
 
@@ -119,7 +120,6 @@ void DeleteOpenBillAs(Day &d, const QString &name, const QString &pwd)
     d.env.msg.Clear();
     d.board->WinCmdMsg(1137);
 }
-}  // namespace
 
 class TestCashierDesk : public QObject
 {
@@ -277,5 +277,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCashierDesk)
+SPADESK_TEST_MAIN(TestCashierDesk)
+} // namespace tst_cashierdesk
 #include "tst_cashierdesk.moc"

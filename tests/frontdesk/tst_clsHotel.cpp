@@ -5,17 +5,17 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "Money.h"
+#include "TestMain.h"
 #include "clsHotel.h"
 #include "clsMtl.h"
 #include "mdlParmSet.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_clsHotel
 {
 const QDateTime kNow(QDate(2024, 3, 10), QTime(15, 0, 30));
 QString Ago(int minutes) { return kNow.addSecs(-60 * minutes).toString("yyyy-MM-dd HH:mm:ss"); }
-}
 
 class TestClsHotel : public QObject
 {
@@ -409,5 +409,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClsHotel)
+SPADESK_TEST_MAIN(TestClsHotel)
+} // namespace tst_clsHotel
 #include "tst_clsHotel.moc"

@@ -5,11 +5,12 @@
 #include "Recordset.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsRate.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_clsRate
 {
 QDateTime At(const char *text) { return QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd HH:mm"); }
 
@@ -26,7 +27,6 @@ clsRate TieredRate()
     r.PointTimeB = 12 * 3600;
     r.PointTimeC = 18 * 3600;
     return r;
-}
 }
 
 class TestClsRate : public QObject
@@ -223,5 +223,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClsRate)
+SPADESK_TEST_MAIN(TestClsRate)
+} // namespace tst_clsRate
 #include "tst_clsRate.moc"

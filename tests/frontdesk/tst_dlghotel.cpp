@@ -8,6 +8,7 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgHotel.h"
 #include "mdlColor.h"
 #include "mdlHotelLines.h"
@@ -15,7 +16,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_dlghotel
 {
 // An account set without entertainment rooms: the picker shows the product's own places,
 // here the eight rooms of the template's first three groups (103 cleaning, 104 repair).
@@ -24,7 +25,6 @@ void withoutEntertainmentRooms(DbAdo &db)
     QVERIFY(db.ExecuteSql("Drop View V_YL_Hotel"));
     QVERIFY(db.ExecuteSql("Delete From Hotel Where ObjID Not In (1, 2, 3)"));
 }
-}  // namespace
 
 class TestDlgHotel : public QObject
 {
@@ -271,5 +271,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDlgHotel)
+SPADESK_TEST_MAIN(TestDlgHotel)
+} // namespace tst_dlghotel
 #include "tst_dlghotel.moc"

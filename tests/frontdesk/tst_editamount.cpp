@@ -4,12 +4,15 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "dlgEditAmount.h"
 #include "mdlHotelLines.h"
 
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_editamount
+{
 class TestEditAmount : public QObject
 {
     Q_OBJECT
@@ -79,5 +82,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditAmount)
+SPADESK_TEST_MAIN(TestEditAmount)
+} // namespace tst_editamount
 #include "tst_editamount.moc"

@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "ErrLogFile.h"
+#include "TestMain.h"
 #include "dlgHotelCmd.h"
 #include "dlgHotelEdit.h"
 #include "mdlDbConn.h"
@@ -24,7 +25,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
-namespace
+namespace tst_frmHotel
 {
 // The fixture: the eight rooms of the template's first three groups (101..104, 201, 202,
 // 301, 302; 103 cleaning, 104 under repair); the set's other rooms are taken out.
@@ -45,7 +46,6 @@ void useBathModule(const QString &placeTable = QStringLiteral("YL_SP"), const QS
     gSoftParm().ColorObjID = 27;
     InitGridColorDispFromDB();
 }
-}  // namespace
 
 class TestFrmHotel : public QObject
 {
@@ -575,5 +575,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmHotel)
+SPADESK_TEST_MAIN(TestFrmHotel)
+} // namespace tst_frmHotel
 #include "tst_frmHotel.moc"

@@ -33,6 +33,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "dlgHotelJBGL.h"
@@ -68,12 +69,13 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_frontdeskday
 {
 using namespace FdTest;
+// FdTest's, not the money helpers of the core (a batch of files may have included both).
+using FdTest::Money;
 
 const QDate kDay(2024, 3, 10);
-}  // namespace
 
 class TestFrontdeskDay : public QObject
 {
@@ -608,5 +610,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrontdeskDay)
+SPADESK_TEST_MAIN(TestFrontdeskDay)
+} // namespace tst_frontdeskday
 #include "tst_frontdeskday.moc"

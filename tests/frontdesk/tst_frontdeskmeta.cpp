@@ -12,6 +12,7 @@
 #include "GoodsLibrary.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsMtl.h"
 #include "frmHotel.h"
@@ -27,7 +28,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_frontdeskmeta
 {
 // The front-desk commands that open the bill window, with the header fields the window's
 // front-desk mode and its checks read by name.
@@ -96,7 +97,6 @@ QStringList values(DbAdo &db, const QString &sql)
             r << Vb::CStr(rs->Value(0));
     return r;
 }
-}  // namespace
 
 class TestFrontdeskMeta : public QObject
 {
@@ -459,5 +459,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrontdeskMeta)
+SPADESK_TEST_MAIN(TestFrontdeskMeta)
+} // namespace tst_frontdeskmeta
 #include "tst_frontdeskmeta.moc"

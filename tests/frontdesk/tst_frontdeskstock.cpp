@@ -10,6 +10,7 @@
 #include "GoodsCatalog.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsPayKinds.h"
 #include "mdlHotel.h"
 #include "mdlHotelWrite.h"
@@ -19,7 +20,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_frontdeskstock
 {
 using namespace FdTest;
 
@@ -76,7 +77,6 @@ bool Consume(DbAdo &db, const QString &place, const QList<clsMtlPtr> &lines, con
     opt.CKName = ck;
     return HotelAddConsume(db, b, b, lines, opt, error);
 }
-}  // namespace
 
 class TestFrontdeskStock : public QObject
 {
@@ -295,5 +295,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrontdeskStock)
+SPADESK_TEST_MAIN(TestFrontdeskStock)
+} // namespace tst_frontdeskstock
 #include "tst_frontdeskstock.moc"

@@ -8,6 +8,7 @@
 #include "PasswordHash.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "dlgGridSet.h"
 #include "dlgHotelCmd.h"
@@ -25,7 +26,7 @@
 #include <QtTest>
 
 
-namespace
+namespace tst_hotelcmd
 {
 clsHotel Place(const char *code, int state)
 {
@@ -50,7 +51,6 @@ struct OpenedBill
     int orderType = 0;
     int msgId = 0;
 };
-}
 
 class TestHotelCmd : public QObject
 {
@@ -488,5 +488,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelCmd)
+SPADESK_TEST_MAIN(TestHotelCmd)
+} // namespace tst_hotelcmd
 #include "tst_hotelcmd.moc"

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "MsgService.h"
 #include "dlgFWS.h"
@@ -17,7 +18,7 @@
 #include <QtTest>
 
 
-namespace
+namespace tst_hotellines
 {
 clsMtl Pending(int mtlType)
 {
@@ -53,7 +54,6 @@ clsMtlPtr ServiceLine(const QString &tech, bool rotation)
         return o.Apply(line);
     };
     return MakeHotelLine(Pending(clsMtl::mtService), QStringLiteral("js"), tech, QStringLiteral("技师"), 1, c);
-}
 }
 
 class TestHotelLines : public QObject
@@ -333,5 +333,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelLines)
+SPADESK_TEST_MAIN(TestHotelLines)
+} // namespace tst_hotellines
 #include "tst_hotellines.moc"

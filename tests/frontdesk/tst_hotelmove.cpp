@@ -6,12 +6,13 @@
 #include "RunState.h"
 #include "FrontdeskMoneyTest.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlHotelMove.h"
 #include "mdlHotelWrite.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_hotelmove
 {
 using namespace FdTest;
 
@@ -38,7 +39,6 @@ bool Open(DbAdo &db, const QStringList &codes, int hourJF = 0)
         return false;
     }
     return true;
-}
 }
 
 class TestHotelMove : public QObject
@@ -179,5 +179,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelMove)
+SPADESK_TEST_MAIN(TestHotelMove)
+} // namespace tst_hotelmove
 #include "tst_hotelmove.moc"

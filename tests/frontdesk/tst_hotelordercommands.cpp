@@ -20,6 +20,7 @@
 #include "OrderNavPane.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "VbRuntime.h"
 #include "dlgOrder.h"
@@ -37,7 +38,7 @@
 
 #include <malloc.h>
 
-namespace
+namespace tst_hotelordercommands
 {
 using namespace FdTest;
 using namespace OrderModeTest;
@@ -50,7 +51,6 @@ void MoveRows(FlexGrid &g, OrderNavPane *pane, int button, const QStringList &co
         g.SetIsSelected(r, codes.contains(g.TextMatrix(r, col)));
     pane->MoveButton(button)->click();
 }
-}  // namespace
 
 // A stand-in for the reservation manager: its reload rebuilds its rows as new widgets.
 class ReloadingManager : public QWidget
@@ -648,5 +648,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelOrderCommands)
+SPADESK_TEST_MAIN(TestHotelOrderCommands)
+} // namespace tst_hotelordercommands
 #include "tst_hotelordercommands.moc"

@@ -24,6 +24,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "VbRuntime.h"
 #include "clsPerm.h"
@@ -44,7 +45,7 @@
 #include <QToolBar>
 #include <QtTest>
 
-namespace
+namespace tst_hotelorderlines
 {
 using namespace FdTest;
 using namespace OrderModeTest;
@@ -57,7 +58,6 @@ int RowOfLine(OrderLines &lines, const FlexGrid &g, const char *code)
             return r;
     return -1;
 }
-}  // namespace
 
 class TestHotelOrderLines : public QObject
 {
@@ -742,5 +742,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelOrderLines)
+SPADESK_TEST_MAIN(TestHotelOrderLines)
+} // namespace tst_hotelorderlines
 #include "tst_hotelorderlines.moc"

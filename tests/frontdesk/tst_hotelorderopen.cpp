@@ -19,6 +19,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "VbRuntime.h"
 #include "dlgOrder.h"
@@ -36,7 +37,7 @@
 #include <QPointer>
 #include <QtTest>
 
-namespace
+namespace tst_hotelorderopen
 {
 using namespace FdTest;
 using namespace OrderModeTest;
@@ -52,7 +53,6 @@ void BoardOpensBillWindows()
         return OpenHotelOrder(place, orderType, msgId);
     };
 }
-}  // namespace
 
 class TestHotelOrderOpen : public QObject
 {
@@ -582,5 +582,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelOrderOpen)
+SPADESK_TEST_MAIN(TestHotelOrderOpen)
+} // namespace tst_hotelorderopen
 #include "tst_hotelorderopen.moc"

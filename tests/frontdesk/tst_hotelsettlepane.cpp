@@ -18,6 +18,7 @@
 #include "ReportSheet.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlICCard.h"
 #include "mdlParmSet.h"
@@ -35,7 +36,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-namespace
+namespace tst_hotelsettlepane
 {
 using namespace FdTest;
 using namespace SettleTest;
@@ -65,7 +66,6 @@ std::shared_ptr<FakeCardReader> UseFakeReader()
     LoadICCardKey();
     return OpenICCardReader() ? reader : nullptr;
 }
-}  // namespace
 
 class TestHotelSettlePane : public QObject
 {
@@ -617,5 +617,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelSettlePane)
+SPADESK_TEST_MAIN(TestHotelSettlePane)
+} // namespace tst_hotelsettlepane
 #include "tst_hotelsettlepane.moc"

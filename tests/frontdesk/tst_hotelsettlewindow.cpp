@@ -24,6 +24,7 @@
 #include "Recordset.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgOrder.h"
 #include "mdlGrid.h"
 #include "mdlHotel.h"
@@ -48,7 +49,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-namespace
+namespace tst_hotelsettlewindow
 {
 using namespace FdTest;
 using namespace SettleTest;
@@ -110,7 +111,6 @@ bool OpenRoomThroughTheWindow(DbAdo &db)
         qWarning("%s", qPrintable(msg.LastText()));
     return msg.calls.isEmpty() && Count(db, "Select State From Hotel Where Code='101'") == 1;
 }
-}  // namespace
 
 class TestHotelSettleWindow : public QObject
 {
@@ -536,5 +536,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelSettleWindow)
+SPADESK_TEST_MAIN(TestHotelSettleWindow)
+} // namespace tst_hotelsettlewindow
 #include "tst_hotelsettlewindow.moc"

@@ -5,6 +5,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsHotel.h"
 #include "mdlHotel.h"
 #include "mdlHotelUpkeep.h"
@@ -14,7 +15,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_hotelupkeep
 {
 QDateTime At(const char *hhmm) { return QDateTime(QDate(2024, 3, 10), QTime::fromString(QString::fromLatin1(hhmm), "HH:mm")); }
 
@@ -24,7 +25,6 @@ QVariant Scalar(DbAdo &db, const QString &sql)
     return rs && !rs->Eof() ? rs->Fields(0).Value() : QVariant();
 }
 int StateOf(DbAdo &db, const char *code) { return Scalar(db, QStringLiteral("Select State From Hotel Where Code='%1'").arg(QLatin1String(code))).toInt(); }
-}
 
 class TestHotelUpkeep : public QObject
 {
@@ -294,5 +294,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelUpkeep)
+SPADESK_TEST_MAIN(TestHotelUpkeep)
+} // namespace tst_hotelupkeep
 #include "tst_hotelupkeep.moc"

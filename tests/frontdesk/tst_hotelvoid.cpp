@@ -8,6 +8,7 @@
 #include "RunState.h"
 #include "SchemaCatchUp.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsPayKinds.h"
 #include "mdlHotelVoid.h"
 #include "mdlMtlStock.h"
@@ -24,7 +25,7 @@
 #include <QtTest>
 #include <thread>
 
-namespace
+namespace tst_hotelvoid
 {
 using namespace FdTest;
 
@@ -139,7 +140,6 @@ void SetRight(int right, const char *perm)
     p->PermString = QString::fromLatin1(perm);
     gPermDict.insert(clsPerm::MakeKey(gUserID, right), p);
 }
-}  // namespace
 
 class TestHotelVoid : public QObject
 {
@@ -618,5 +618,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelVoid)
+SPADESK_TEST_MAIN(TestHotelVoid)
+} // namespace tst_hotelvoid
 #include "tst_hotelvoid.moc"

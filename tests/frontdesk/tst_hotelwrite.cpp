@@ -6,6 +6,7 @@
 #include "FrontdeskMoneyTest.h"
 #include "RefuseWrites.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlHotelUpkeep.h"
 #include "mdlHotelWrite.h"
 #include "mdlParmSet.h"
@@ -13,7 +14,7 @@
 #include <QtTest>
 
 
-namespace
+namespace tst_hotelwrite
 {
 using namespace FdTest;
 
@@ -40,7 +41,6 @@ HotelWriteContext Ctx()
     return c;
 }
 
-}
 
 class TestHotelWrite : public QObject
 {
@@ -348,5 +348,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHotelWrite)
+SPADESK_TEST_MAIN(TestHotelWrite)
+} // namespace tst_hotelwrite
 #include "tst_hotelwrite.moc"

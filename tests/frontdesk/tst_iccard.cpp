@@ -6,13 +6,14 @@
 #include "RunState.h"
 #include "ServerTest.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "TestPcscd.h"
 #include "mdlICCard.h"
 #include "mdlReg.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_iccard
 {
 const QString kNotOpen = QStringLiteral("设备还未连接!");
 const QString kNoCard = QStringLiteral("Call rf_card() error. Exit  无卡!");
@@ -20,7 +21,6 @@ const QString kNotRead = QStringLiteral("Call rf_read_hex error.Exit!");
 const QString kRead = QStringLiteral("成功读出数据");
 const QString kNoBeep = QStringLiteral("Call rf_beep() error.Exit!");
 const QString kUntouched = QStringLiteral("(untouched)");
-}
 
 class TestICCard : public QObject
 {
@@ -265,5 +265,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestICCard)
+SPADESK_TEST_GUILESS_MAIN(TestICCard)
+} // namespace tst_iccard
 #include "tst_iccard.moc"

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillRace.h"
 #include "clsHotel.h"
 #include "mdlHotel.h"
@@ -12,7 +13,7 @@
 
 #include <functional>
 
-namespace
+namespace tst_mdlHotel
 {
 clsMtlPtr Line(const char *code, int mtlType, double amount, double price, const char *codeEx = "",
                const char *mode = "")
@@ -35,7 +36,6 @@ QVariant Scalar(DbAdo &db, const QString &sql)
     return rs && !rs->Eof() ? rs->Fields(0).Value() : QVariant();
 }
 
-}
 
 class TestMdlHotel : public QObject
 {
@@ -190,5 +190,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMdlHotel)
+SPADESK_TEST_MAIN(TestMdlHotel)
+} // namespace tst_mdlHotel
 #include "tst_mdlHotel.moc"

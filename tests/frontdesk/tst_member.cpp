@@ -6,6 +6,7 @@
 #include "RunState.h"
 #include "FrontdeskMoneyTest.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlOrderTotals.h"
 #include "mdlMember.h"
 #include "mdlParmSet.h"
@@ -13,7 +14,7 @@
 #include <QtTest>
 
 
-namespace
+namespace tst_member
 {
 using namespace FdTest;
 
@@ -27,7 +28,6 @@ bool Exec(DbAdo &db, const QStringList &sqls)
     return true;
 }
 
-}
 
 class TestMember : public QObject
 {
@@ -192,5 +192,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMember)
+SPADESK_TEST_MAIN(TestMember)
+} // namespace tst_member
 #include "tst_member.moc"

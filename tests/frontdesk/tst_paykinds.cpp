@@ -5,13 +5,14 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsPayKinds.h"
 #include "mdlHotelCheck.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_paykinds
 {
 clsHotel Bill(double total, double deposit)
 {
@@ -19,7 +20,6 @@ clsHotel Bill(double total, double deposit)
     h.TotalPrice = total;
     h.YJMoney = deposit;
     return h;
-}
 }
 
 class TestPayKinds : public QObject
@@ -245,5 +245,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPayKinds)
+SPADESK_TEST_MAIN(TestPayKinds)
+} // namespace tst_paykinds
 #include "tst_paykinds.moc"

@@ -10,9 +10,12 @@
 #include "OrderLines.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
+namespace tst_placerows
+{
 class TestLe22PlaceRows : public QObject
 {
     Q_OBJECT
@@ -101,5 +104,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLe22PlaceRows)
+SPADESK_TEST_MAIN(TestLe22PlaceRows)
+} // namespace tst_placerows
 #include "tst_placerows.moc"

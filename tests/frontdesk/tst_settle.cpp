@@ -8,6 +8,7 @@
 #include "RunState.h"
 #include "FrontdeskMoneyTest.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsPayKinds.h"
 #include "MsgService.h"
 #include "mdlDbConn.h"
@@ -22,7 +23,7 @@
 
 #include <cstdio>
 
-namespace
+namespace tst_settle
 {
 using namespace FdTest;
 
@@ -120,7 +121,6 @@ int SettleChild(const QString &file, const QString &stopAt)
         }
     });
     return SettleHotel(db, s.work, s.board, s.prep, "收银员", &error) ? 0 : 4;
-}
 }
 
 class TestSettle : public QObject
@@ -583,7 +583,7 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 1000, 0)"));
         QVERIFY(Stay(db, 50));
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--settle-child", env.AccountName(), step});
+        child.start(QCoreApplication::applicationFilePath(), {"tst_settle", "--settle-child", env.AccountName(), step});
         QVERIFY(child.waitForStarted());
         if (!step.isEmpty()) {
             QVERIFY2(child.waitForReadyRead(30000), qPrintable(child.readAllStandardError()));
@@ -613,7 +613,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int runSettle(int argc, char **argv)
 {
     if (argc >= 4 && QByteArray(argv[1]) == "--settle-child") {
         QCoreApplication app(argc, argv);
@@ -624,5 +624,8 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&t, argc, argv);
 }
+
+SPADESK_TEST_RUNNER(runSettle)
+} // namespace tst_settle
 
 #include "tst_settle.moc"

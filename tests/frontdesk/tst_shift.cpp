@@ -6,6 +6,7 @@
 #include "PasswordHash.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "TestDb.h"
 #include "FakeMainWindow.h"
@@ -19,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_shift
 {
 const QDateTime kNow(QDate(2024, 3, 10), QTime(20, 0, 0));
 
@@ -58,7 +59,6 @@ int Count(DbAdo &db, const char *sql)
 {
     RecordsetPtr rs = db.OpenRecordset(sql);
     return rs && !rs->Eof() ? rs->Fields(0).Value().toInt() : -1;
-}
 }
 
 class TestShift : public QObject
@@ -500,5 +500,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShift)
+SPADESK_TEST_MAIN(TestShift)
+} // namespace tst_shift
 #include "tst_shift.moc"

@@ -6,9 +6,12 @@
 #include "FrontdeskNavPickers.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
+namespace tst_technicianline
+{
 class TestTechnicianLine : public QObject
 {
     Q_OBJECT
@@ -80,5 +83,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTechnicianLine)
+SPADESK_TEST_MAIN(TestTechnicianLine)
+} // namespace tst_technicianline
 #include "tst_technicianline.moc"

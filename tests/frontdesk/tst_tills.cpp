@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillsTest.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -23,6 +24,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_tills
+{
 using namespace TillsTest;
 
 class TestTills : public QObject
@@ -103,5 +106,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTills)
+SPADESK_TEST_MAIN(TestTills)
+} // namespace tst_tills
 #include "tst_tills.moc"

@@ -10,6 +10,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillsTest.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -22,6 +23,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_tillsbill
+{
 using namespace TillsTest;
 
 class TestTillsBill : public QObject
@@ -114,5 +117,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTillsBill)
+SPADESK_TEST_MAIN(TestTillsBill)
+} // namespace tst_tillsbill
 #include "tst_tillsbill.moc"

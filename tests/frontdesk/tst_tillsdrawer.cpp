@@ -10,6 +10,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillsTest.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -22,6 +23,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_tillsdrawer
+{
 using namespace TillsTest;
 
 class TestTillsDrawer : public QObject
@@ -178,5 +181,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTillsDrawer)
+SPADESK_TEST_MAIN(TestTillsDrawer)
+} // namespace tst_tillsdrawer
 #include "tst_tillsdrawer.moc"

@@ -10,6 +10,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TillsTest.h"
 #include "VbRuntime.h"
 #include "mdlDataBase.h"
@@ -22,6 +23,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace tst_tillssettle
+{
 using namespace TillsTest;
 
 class TestTillsSettle : public QObject
@@ -119,5 +122,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTillsSettle)
+SPADESK_TEST_MAIN(TestTillsSettle)
+} // namespace tst_tillssettle
 #include "tst_tillssettle.moc"

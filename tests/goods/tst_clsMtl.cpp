@@ -5,11 +5,14 @@
 #include "GoodsTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsMtl.h"
 
 #include <QtTest>
 
+namespace tst_clsMtl
+{
 using namespace GoodsTest;
 
 namespace
@@ -482,5 +485,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClsMtl)
+SPADESK_TEST_GUILESS_MAIN(TestClsMtl)
+} // namespace tst_clsMtl
 #include "tst_clsMtl.moc"

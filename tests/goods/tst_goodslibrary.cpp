@@ -6,6 +6,7 @@
 #include "FileDialogService.h"
 #include "GoodsLibrary.h"
 #include "GoodsWindow.h"
+#include "TestMain.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
 #include "GoodsTestUtil.h"
@@ -15,6 +16,8 @@
 #include <QCryptographicHash>
 #include <QtTest>
 
+namespace tst_goodslibrary
+{
 using namespace GoodsTest;
 
 namespace
@@ -221,5 +224,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsLibrary)
+SPADESK_TEST_MAIN(TestGoodsLibrary)
+} // namespace tst_goodslibrary
 #include "tst_goodslibrary.moc"

@@ -10,12 +10,15 @@
 #include "InputExController.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgInputEx.h"
 #include "frmGoods.h"
 #include "mdlIndex.h"
 
 #include <QtTest>
 
+namespace tst_goodswindow_edit
+{
 using namespace GoodsTest;
 using namespace GoodsWindowTest;
 
@@ -383,5 +386,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsWindowEdit)
+SPADESK_TEST_MAIN(TestGoodsWindowEdit)
+} // namespace tst_goodswindow_edit
 #include "tst_goodswindow_edit.moc"

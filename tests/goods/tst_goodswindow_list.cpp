@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "SecurityGrids.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmGoods.h"
 #include "mdlDbConn.h"
@@ -22,6 +23,8 @@
 #include <QSplitter>
 #include <QtTest>
 
+namespace tst_goodswindow_list
+{
 using namespace GoodsTest;
 using namespace GoodsWindowTest;
 
@@ -435,5 +438,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsWindowList)
+SPADESK_TEST_MAIN(TestGoodsWindowList)
+} // namespace tst_goodswindow_list
 #include "tst_goodswindow_list.moc"

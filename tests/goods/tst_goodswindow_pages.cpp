@@ -8,10 +8,13 @@
 #include "GoodsWindowFixture.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 
 #include <QImage>
 #include <QtTest>
 
+namespace tst_goodswindow_pages
+{
 using namespace GoodsTest;
 using namespace GoodsWindowTest;
 
@@ -274,5 +277,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsWindowPages)
+SPADESK_TEST_MAIN(TestGoodsWindowPages)
+} // namespace tst_goodswindow_pages
 #include "tst_goodswindow_pages.moc"

@@ -3,12 +3,15 @@
 #include "GoodsTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlMtl.h"
 #include "mdlReg.h"
 #include "mdlSysData.h"
 
 #include <QtTest>
 
+namespace tst_mdlMtl
+{
 using namespace GoodsTest;
 
 class TestMdlMtl : public QObject
@@ -172,5 +175,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMdlMtl)
+SPADESK_TEST_GUILESS_MAIN(TestMdlMtl)
+} // namespace tst_mdlMtl
 #include "tst_mdlMtl.moc"

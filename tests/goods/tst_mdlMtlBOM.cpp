@@ -4,11 +4,14 @@
 #include "GoodsTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlMtlBOM.h"
 #include "mdlMtlGrid.h"
 
 #include <QtTest>
 
+namespace tst_mdlMtlBOM
+{
 using namespace GoodsTest;
 
 namespace
@@ -153,5 +156,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMtlBOM)
+SPADESK_TEST_MAIN(TestMtlBOM)
+} // namespace tst_mdlMtlBOM
 #include "tst_mdlMtlBOM.moc"

@@ -5,10 +5,13 @@
 #include "MainWindowService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlMtlGrid.h"
 
 #include <QtTest>
 
+namespace tst_mdlMtlGrid
+{
 using namespace GoodsTest;
 
 namespace
@@ -253,5 +256,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMtlGrid)
+SPADESK_TEST_MAIN(TestMtlGrid)
+} // namespace tst_mdlMtlGrid
 #include "tst_mdlMtlGrid.moc"

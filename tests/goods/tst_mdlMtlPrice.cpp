@@ -5,12 +5,15 @@
 #include "GoodsTestUtil.h"
 #include "RunState.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "mdlMtlGrid.h"
 #include "mdlMtlPrice.h"
 
 #include <QDir>
 #include <QtTest>
 
+namespace tst_mdlMtlPrice
+{
 using namespace GoodsTest;
 
 namespace
@@ -130,5 +133,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMtlPrice)
+SPADESK_TEST_MAIN(TestMtlPrice)
+} // namespace tst_mdlMtlPrice
 #include "tst_mdlMtlPrice.moc"

@@ -4,12 +4,15 @@
 #include "GoodsTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlMtlStock.h"
 
 #include <QtTest>
 #include <atomic>
 #include <thread>
 
+namespace tst_mdlMtlStock
+{
 using namespace GoodsTest;
 
 namespace
@@ -286,5 +289,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMtlStock)
+SPADESK_TEST_MAIN(TestMtlStock)
+} // namespace tst_mdlMtlStock
 #include "tst_mdlMtlStock.moc"

@@ -3,12 +3,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsGridSet.h"
 #include "mdlGrid.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_clsGridSet
 {
 constexpr int kType = 9301;
 
@@ -40,7 +41,6 @@ bool edit(FlexGrid &g, int row, int col, const QString &text)
         return false;
     g.SetEditText(text);
     return g.CommitEdit();
-}
 }
 
 class TestGridSet : public QObject
@@ -197,5 +197,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridSet)
+SPADESK_TEST_MAIN(TestGridSet)
+} // namespace tst_clsGridSet
 #include "tst_clsGridSet.moc"

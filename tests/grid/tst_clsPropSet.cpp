@@ -2,12 +2,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsPropSet.h"
 #include "mdlGrid.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_clsPropSet
 {
 class Opener : public QObject
 {
@@ -46,7 +47,6 @@ bool edit(FlexGrid &g, int row, const char *key, const QString &text)
         return false;
     g.SetEditText(text);
     return g.CommitEdit();
-}
 }
 
 class TestPropSet : public QObject
@@ -99,5 +99,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPropSet)
+SPADESK_TEST_MAIN(TestPropSet)
+} // namespace tst_clsPropSet
 #include "tst_clsPropSet.moc"

@@ -8,6 +8,7 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsGridDisp.h"
 #include "mdlGrid.h"
 #include "SysDataServices.h"
@@ -18,6 +19,8 @@
 #include <QListWidget>
 #include <QtTest>
 
+namespace tst_griddisp
+{
 using GridTest::Col;
 
 class TstGridDisp : public QObject
@@ -442,5 +445,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstGridDisp)
+SPADESK_TEST_MAIN(TstGridDisp)
+} // namespace tst_griddisp
 #include "tst_griddisp.moc"

@@ -5,6 +5,7 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlGridLoad.h"
 #include "mdlGridTotal.h"
@@ -13,6 +14,8 @@
 #include <QtTest>
 #include <ctime>
 
+namespace tst_gridload
+{
 using GridTest::Column;
 using GridTest::MakeGrid;
 
@@ -396,5 +399,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstGridLoad)
+SPADESK_TEST_MAIN(TstGridLoad)
+} // namespace tst_gridload
 #include "tst_gridload.moc"

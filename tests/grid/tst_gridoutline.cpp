@@ -6,10 +6,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGridOutline.h"
 
 #include <QtTest>
 
+namespace tst_gridoutline
+{
 using GridTest::Column;
 using GridTest::MakeGrid;
 
@@ -152,5 +155,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstGridOutline)
+SPADESK_TEST_MAIN(TstGridOutline)
+} // namespace tst_gridoutline
 #include "tst_gridoutline.moc"

@@ -4,11 +4,14 @@
 #include "FlexGrid.h"
 #include "GridTestUtil.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlGridTotal.h"
 
 #include <QtTest>
 
+namespace tst_gridtotal
+{
 using GridTest::Column;
 using GridTest::MakeGrid;
 
@@ -166,5 +169,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstGridTotal)
+SPADESK_TEST_MAIN(TstGridTotal)
+} // namespace tst_gridtotal
 #include "tst_gridtotal.moc"

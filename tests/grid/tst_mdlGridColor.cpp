@@ -4,10 +4,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGridColor.h"
 
 #include <QtTest>
 
+namespace tst_mdlGridColor
+{
 using GridTest::MakeGrid;
 
 namespace
@@ -117,5 +120,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMdlGridColor)
+SPADESK_TEST_GUILESS_MAIN(TstMdlGridColor)
+} // namespace tst_mdlGridColor
 #include "tst_mdlGridColor.moc"

@@ -3,12 +3,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGridCombo.h"
 #include "mdlSysData.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_mdlGridCombo
 {
 struct FakeDialog : BatchEditDialog
 {
@@ -40,7 +41,6 @@ QString names(DbAdo &db)
     for (; rs && !rs->Eof(); rs->MoveNext())
         out << rs->Value(0).toString() + "/" + rs->Value(1).toString();
     return out.join(',');
-}
 }
 
 class TestGridCombo : public QObject
@@ -128,5 +128,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridCombo)
+SPADESK_TEST_MAIN(TestGridCombo)
+} // namespace tst_mdlGridCombo
 #include "tst_mdlGridCombo.moc"

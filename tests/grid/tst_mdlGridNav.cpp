@@ -5,12 +5,15 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGrid.h"
 #include "mdlGridNav.h"
 #include "mdlFile.h"
 
 #include <QtTest>
 
+namespace tst_mdlGridNav
+{
 using GridTest::MakeGrid;
 
 namespace
@@ -177,5 +180,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMdlGridNav)
+SPADESK_TEST_GUILESS_MAIN(TstMdlGridNav)
+} // namespace tst_mdlGridNav
 #include "tst_mdlGridNav.moc"

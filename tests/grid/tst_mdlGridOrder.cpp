@@ -7,10 +7,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGridOrder.h"
 
 #include <QtTest>
 
+namespace tst_mdlGridOrder
+{
 using GridTest::Column;
 using GridTest::MakeGrid;
 
@@ -270,5 +273,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMdlGridOrder)
+SPADESK_TEST_GUILESS_MAIN(TstMdlGridOrder)
+} // namespace tst_mdlGridOrder
 #include "tst_mdlGridOrder.moc"

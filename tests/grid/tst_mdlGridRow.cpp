@@ -3,12 +3,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGridRow.h"
 
 #include <QLineEdit>
 #include <QtTest>
 
-namespace
+namespace tst_mdlGridRow
 {
 // Columns: 0 fixed, 1 ID (hidden), 2 Name, 3 Qty, 4 IsSys.
 void layout(FlexGrid &g)
@@ -64,7 +65,6 @@ int count(DbAdo &db, const QString &sql)
 {
     RecordsetPtr rs = db.OpenRecordset(sql);
     return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
-}
 }
 
 class TestGridRow : public QObject
@@ -327,5 +327,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridRow)
+SPADESK_TEST_MAIN(TestGridRow)
+} // namespace tst_mdlGridRow
 #include "tst_mdlGridRow.moc"

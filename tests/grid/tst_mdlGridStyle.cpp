@@ -3,13 +3,14 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGrid.h"
 #include "mdlGridStyle.h"
 
 #include <QFile>
 #include <QtTest>
 
-namespace
+namespace tst_mdlGridStyle
 {
 QVariant value(DbAdo &db, const QString &sql)
 {
@@ -23,7 +24,6 @@ std::unique_ptr<DbAdo> openFile(const QString &path)
     db->SetDbKind(DbAdo::KindLocal);
     db->SetDataSource(path);
     return db->OpenConnection() ? std::move(db) : nullptr;
-}
 }
 
 class TestGridStyle : public QObject
@@ -114,5 +114,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridStyle)
+SPADESK_TEST_MAIN(TestGridStyle)
+} // namespace tst_mdlGridStyle
 #include "tst_mdlGridStyle.moc"

@@ -7,10 +7,13 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "mdlGridTransfer.h"
 
 #include <QtTest>
 
+namespace tst_mdlGridTransfer
+{
 using GridTest::Column;
 using GridTest::FakeLine;
 using GridTest::FakeLines;
@@ -253,5 +256,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMdlGridTransfer)
+SPADESK_TEST_GUILESS_MAIN(TstMdlGridTransfer)
+} // namespace tst_mdlGridTransfer
 #include "tst_mdlGridTransfer.moc"

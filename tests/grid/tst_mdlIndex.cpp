@@ -6,12 +6,13 @@
 #include "Recordset.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "mdlIndex.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_mdlIndex
 {
 // Hotel_Group: 1 "所有" (top) with 5 "A" (children 7 "A1", 8 "A2") and 6 "B"; 3 "Z" (top,
 // no children). Hotel: 11 and 12 in group 5, 13 in group 6.
@@ -72,7 +73,6 @@ struct GroupTree
     }
     TreeNodePtr node(const QString &key) { return tree.Nodes().Find(key); }
 };
-}  // namespace
 
 class TstMdlIndex : public QObject
 {
@@ -460,5 +460,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMdlIndex)
+SPADESK_TEST_GUILESS_MAIN(TstMdlIndex)
+} // namespace tst_mdlIndex
 #include "tst_mdlIndex.moc"

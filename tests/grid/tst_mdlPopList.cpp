@@ -3,12 +3,13 @@
 #include "GridTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlPopList.h"
 
 #include <QLineEdit>
 #include <QtTest>
 
-namespace
+namespace tst_mdlPopList
 {
 struct FakeCodeWindow : PopBillCodeWindow
 {
@@ -33,7 +34,6 @@ struct Factory : PopupWindowFactory
         return w;
     }
 };
-}
 
 class TestPopList : public QObject
 {
@@ -101,5 +101,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPopList)
+SPADESK_TEST_MAIN(TestPopList)
+} // namespace tst_mdlPopList
 #include "tst_mdlPopList.moc"

@@ -9,11 +9,14 @@
 #include "RunState.h"
 #include "SysLogModel.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
 
 #include <QtTest>
 
+namespace tst_syslogview
+{
 using namespace RightsFixture;
 
 namespace
@@ -197,5 +200,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSysLogView)
+SPADESK_TEST_MAIN(TestSysLogView)
+} // namespace tst_syslogview
 #include "tst_syslogview.moc"

@@ -2,16 +2,16 @@
 
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlEquipAuto.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_equipauto
 {
 using namespace ModuleTest;
 
 const QDateTime kNow(QDate(2024, 3, 10), QTime(10, 0));
-}  // namespace
 
 class TestEquipAuto : public QObject
 {
@@ -65,5 +65,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEquipAuto)
+SPADESK_TEST_MAIN(TestEquipAuto)
+} // namespace tst_equipauto
 #include "tst_equipauto.moc"

@@ -3,6 +3,7 @@
 
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlEquipPlan.h"
 #include "mdlEquipProp.h"
 #include "FakeMainWindow.h"
@@ -11,14 +12,13 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_equipplan
 {
 using namespace ModuleTest;
 
 const QDate kToday(2024, 3, 10);
 
 QDateTime Day(int m, int d, int y = 2024) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
-}  // namespace
 
 class TestEquipPlan : public QObject
 {
@@ -114,5 +114,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEquipPlan)
+SPADESK_TEST_MAIN(TestEquipPlan)
+} // namespace tst_equipplan
 #include "tst_equipplan.moc"

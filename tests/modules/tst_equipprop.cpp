@@ -5,6 +5,7 @@
 #include "TestDb.h"
 #include "MsgService.h"
 #include "FormHosts.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 #include "mdlDoc.h"
 #include "mdlEquipProp.h"
@@ -16,7 +17,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_equipprop
 {
 using namespace ModuleTest;
 
@@ -43,7 +44,6 @@ EquipDocument Doc(int gridType, QHash<QString, QString> header, QList<int> objs 
         d.rows << QHash<QString, QString>{{QStringLiteral("objid"), QString::number(o)}};
     return d;
 }
-}  // namespace
 
 class TestEquipProp : public QObject
 {
@@ -595,5 +595,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEquipProp)
+SPADESK_TEST_MAIN(TestEquipProp)
+} // namespace tst_equipprop
 #include "tst_equipprop.moc"

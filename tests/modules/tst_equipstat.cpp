@@ -3,11 +3,12 @@
 
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlEquipStat.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_equipstat
 {
 using namespace ModuleTest;
 
@@ -77,7 +78,6 @@ void MarchFixture(DbAdo &db)
     Run(db, 2, 1, At(3, 31, 8), At(3, 31, 20), 1);
     Run(db, 3, 1, At(3, 31, 22), At(4, 1), 100);
 }
-}  // namespace
 
 class TestEquipStat : public QObject
 {
@@ -208,5 +208,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEquipStat)
+SPADESK_TEST_MAIN(TestEquipStat)
+} // namespace tst_equipstat
 #include "tst_equipstat.moc"

@@ -4,11 +4,12 @@
 
 #include "ModuleTestUtil.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlWageMonth.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_wagemonth
 {
 using namespace ModuleTest;
 
@@ -19,7 +20,6 @@ void Sets(DbAdo &db)
     QVERIFY(Exec(db, QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (1, 'E1', '张'), (2, 'E2', '李')")));
     QVERIFY(Exec(db, QStringLiteral("Insert Into GZ_ZTRYB (ID, ZTID, EmpID) Values (1, 1, 1), (2, 1, 2), (3, 2, 1)")));
 }
-}  // namespace
 
 class TestWageMonth : public QObject
 {
@@ -124,5 +124,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWageMonth)
+SPADESK_TEST_MAIN(TestWageMonth)
+} // namespace tst_wagemonth
 #include "tst_wagemonth.moc"

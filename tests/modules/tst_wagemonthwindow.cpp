@@ -4,6 +4,7 @@
 #include "ModuleTestUtil.h"
 #include "MsgService.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgGridSet.h"
 #include "dlgWzdGZ.h"
 #include "mdlGrid.h"
@@ -15,6 +16,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+namespace tst_wagemonthwindow
+{
 using namespace ModuleTest;
 
 namespace
@@ -143,5 +146,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWageMonthWindow)
+SPADESK_TEST_MAIN(TestWageMonthWindow)
+} // namespace tst_wagemonthwindow
 #include "tst_wagemonthwindow.moc"

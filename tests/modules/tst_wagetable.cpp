@@ -7,6 +7,7 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgImpSet.h"
 #include "frmWageTable.h"
 #include "mdlGrid.h"
@@ -18,6 +19,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+namespace tst_wagetable
+{
 using namespace ModuleTest;
 
 namespace
@@ -198,5 +201,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWageTable)
+SPADESK_TEST_MAIN(TestWageTable)
+} // namespace tst_wagetable
 #include "tst_wagetable.moc"

@@ -3,15 +3,15 @@
 
 #include "CardReader.h"
 #include "ServerTest.h"
+#include "TestMain.h"
 #include "TestPcscd.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_cardreader
 {
 const CardReader::Key kKey{0x3A, 0x9C, 0x5E, 0x7B, 0x1D, 0x42};
 const QByteArray kBlock4 = QByteArray::fromHex("000000000000000000000000001234AB");
-}
 
 // Missing PC/SC tooling skips the test, or fails it under CI=true, as a missing server does.
 #define SKIP_OR_FAIL_WITHOUT_PCSC(why) SKIP_OR_FAIL_WITHOUT_SERVER(why)
@@ -150,5 +150,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCardReader)
+SPADESK_TEST_GUILESS_MAIN(TestCardReader)
+} // namespace tst_cardreader
 #include "tst_cardreader.moc"

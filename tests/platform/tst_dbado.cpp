@@ -6,6 +6,7 @@
 #include "MsgService.h"
 #include "ServerTest.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_dbado
+{
 using namespace DbEngineTest;
 
 namespace
@@ -859,5 +862,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDbAdo)
+SPADESK_TEST_MAIN(TestDbAdo)
+} // namespace tst_dbado
 #include "tst_dbado.moc"

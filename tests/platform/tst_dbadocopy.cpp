@@ -7,6 +7,7 @@
 #include "DbEngineFixture.h"
 #include "RunState.h"
 #include "ServerSpans.h"
+#include "TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,6 +17,8 @@
 
 #include <functional>
 
+namespace tst_dbadocopy
+{
 using namespace DbEngineTest;
 
 namespace
@@ -316,5 +319,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbAdoCopy)
+SPADESK_TEST_GUILESS_MAIN(TestDbAdoCopy)
+} // namespace tst_dbadocopy
 #include "tst_dbadocopy.moc"

@@ -9,6 +9,7 @@
 #include "DbEngineFixture.h"
 #include "DbErrors.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,6 +17,8 @@
 
 #include <cmath>
 
+namespace tst_dbadoranges
+{
 using namespace DbEngineTest;
 
 namespace
@@ -367,5 +370,6 @@ class TestDbAdoRanges : public QObject
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbAdoRanges)
+SPADESK_TEST_GUILESS_MAIN(TestDbAdoRanges)
+} // namespace tst_dbadoranges
 #include "tst_dbadoranges.moc"

@@ -7,9 +7,12 @@
 #include "DbEngineFixture.h"
 #include "DbErrors.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
+namespace tst_dbadotextrule
+{
 using namespace DbEngineTest;
 
 namespace
@@ -140,5 +143,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbAdoTextRule)
+SPADESK_TEST_GUILESS_MAIN(TestDbAdoTextRule)
+} // namespace tst_dbadotextrule
 #include "tst_dbadotextrule.moc"

@@ -3,6 +3,7 @@
 #include "ServerTest.h"
 #include "TestEnv.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_dbschema
 {
 void writeFile(const QString &path, const QString &text)
 {
@@ -32,7 +33,6 @@ QString makeSources(const QTemporaryDir &dir, const QString &second)
     return db;
 }
 
-}  // namespace
 
 class TestDbSchema : public QObject
 {
@@ -251,5 +251,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbSchema)
+SPADESK_TEST_GUILESS_MAIN(TestDbSchema)
+} // namespace tst_dbschema
 #include "tst_dbschema.moc"

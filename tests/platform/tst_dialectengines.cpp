@@ -2,6 +2,7 @@
 #include "ServerTest.h"
 #include "RunState.h"
 #include "SqlDialect.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 
 #include <QSqlDatabase>
@@ -17,6 +18,8 @@
 // The same statements, converted by the dialect layer, run on SQLite and on PostgreSQL over the
 // same rows and must give the same results. PostgreSQL needs SPADESK_PG_HOST (and PORT, USER,
 // PASSWORD); without it only SQLite runs.
+namespace tst_dialectengines
+{
 class TestDialectEngines : public QObject
 {
     Q_OBJECT
@@ -284,5 +287,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDialectEngines)
+SPADESK_TEST_GUILESS_MAIN(TestDialectEngines)
+} // namespace tst_dialectengines
 #include "tst_dialectengines.moc"

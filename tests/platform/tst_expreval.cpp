@@ -1,10 +1,13 @@
 #include "ExprEval.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
 #include <cmath>
 
+namespace tst_expreval
+{
 class TestExprEval : public QObject
 {
     Q_OBJECT
@@ -62,5 +65,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExprEval)
+SPADESK_TEST_GUILESS_MAIN(TestExprEval)
+} // namespace tst_expreval
 #include "tst_expreval.moc"

@@ -6,6 +6,7 @@
 #include "FileUsers.h"
 #include "OrdinaryUser.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
+namespace tst_fileusers
 {
 enum Spoil { FolderInPlace, OtherUsersOwnerOnly, ReadOnly };
 
@@ -51,7 +52,6 @@ QString newDatabase(const QTemporaryDir &dir, const QString &name)
     const QString path = dir.filePath(name);
     return DbAdo::CreateLocalFile(path) ? path : QString();
 }
-} // namespace
 
 class TestFileUsers : public QObject
 {
@@ -304,5 +304,6 @@ class TestFileUsers : public QObject
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileUsers)
+SPADESK_TEST_GUILESS_MAIN(TestFileUsers)
+} // namespace tst_fileusers
 #include "tst_fileusers.moc"

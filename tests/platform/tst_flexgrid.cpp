@@ -1,9 +1,10 @@
 #include "FlexGrid.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_flexgrid
 {
 struct Line : FlexRowObject
 {
@@ -33,7 +34,6 @@ QStringList column(const FlexGrid &g, int col)
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
         out << g.TextMatrix(r, col);
     return out;
-}
 }
 
 class TestFlexGrid : public QObject
@@ -544,5 +544,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFlexGrid)
+SPADESK_TEST_GUILESS_MAIN(TestFlexGrid)
+} // namespace tst_flexgrid
 #include "tst_flexgrid.moc"

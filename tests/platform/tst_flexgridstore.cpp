@@ -1,9 +1,10 @@
 #include "FlexGrid.h"
 #include "RunState.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_flexgridstore
 {
 // Row r's texts are "r", "r.1", "r.2", ... up to the grid's columns.
 void fill(FlexGrid &g, int rows, int cols)
@@ -13,7 +14,6 @@ void fill(FlexGrid &g, int rows, int cols)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             g.SetTextMatrix(r, c, c == 0 ? QString::number(r) : QStringLiteral("%1.%2").arg(r).arg(c));
-}
 }
 
 // The cell texts live in one store for the whole grid: every change of the grid's shape
@@ -86,5 +86,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFlexGridStore)
+SPADESK_TEST_GUILESS_MAIN(TestFlexGridStore)
+} // namespace tst_flexgridstore
 #include "tst_flexgridstore.moc"

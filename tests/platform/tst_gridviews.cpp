@@ -1,5 +1,6 @@
 #include "FlexGridView.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "TreeCtlView.h"
 
 #include <QComboBox>
@@ -9,7 +10,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-namespace
+namespace tst_gridviews
 {
 // A bill-line-like grid: two header rows with merged captions, a check column, a translated
 // list column, a date column and an outline in column 1.
@@ -50,7 +51,6 @@ void layOut(FlexGrid &g, int dataRows)
     g.SetRowOutlineLevel(3, 1);
     g.SetCell(FlexGrid::cpBackColor, 4, 2, 4, 3, 0xCCFFFF);
     g.SetRedraw(1);
-}
 }
 
 class TestGridViews : public QObject
@@ -294,5 +294,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridViews)
+SPADESK_TEST_MAIN(TestGridViews)
+} // namespace tst_gridviews
 #include "tst_gridviews.moc"

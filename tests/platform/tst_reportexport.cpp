@@ -1,5 +1,6 @@
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
+#include "TestMain.h"
 #include "clsExcel.h"
 #include "PdfText.h"
 #include "PdfTextLayer.h"
@@ -10,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_reportexport
 {
 // A receipt filled from two lines: Chinese texts, a join and a sum.
 ReportSheet FilledReceipt(int lines = 2)
@@ -91,7 +92,6 @@ QString Run(const QString &program, const QStringList &args)
         return QStringLiteral("<failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-}  // namespace
 
 class TestReportExport : public QObject
 {
@@ -523,5 +523,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportExport)
+SPADESK_TEST_MAIN(TestReportExport)
+} // namespace tst_reportexport
 #include "tst_reportexport.moc"

@@ -1,5 +1,6 @@
 #include "FlexGrid.h"
 #include "ReportSheet.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_reportsheet
 {
 // A purchase bill: one header row and three lines.
 ReportTable BillHeader()
@@ -52,7 +53,6 @@ ReportSheet BillTemplate()
     s.Join(6, 6, 3, 4);
     return s;
 }
-}  // namespace
 
 class TestReportSheet : public QObject
 {
@@ -410,5 +410,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportSheet)
+SPADESK_TEST_GUILESS_MAIN(TestReportSheet)
+} // namespace tst_reportsheet
 #include "tst_reportsheet.moc"

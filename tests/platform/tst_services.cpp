@@ -6,9 +6,12 @@
 #include "Registry.h"
 #include "RunState.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
+namespace tst_services
+{
 class TestServices : public QObject
 {
     Q_OBJECT
@@ -94,5 +97,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServices)
+SPADESK_TEST_MAIN(TestServices)
+} // namespace tst_services
 #include "tst_services.moc"

@@ -1,11 +1,14 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "SqlDialect.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
 // Each row: a text as the system writes it (local-file dialect, or the server form of stored
 // report definitions) and the texts that run on SQLite and on PostgreSQL.
+namespace tst_sqldialect
+{
 class TestSqlDialect : public QObject
 {
     Q_OBJECT
@@ -195,5 +198,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlDialect)
+SPADESK_TEST_GUILESS_MAIN(TestSqlDialect)
+} // namespace tst_sqldialect
 #include "tst_sqldialect.moc"

@@ -1,9 +1,12 @@
 #include "SqlName.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
 // Names that reach SQL: only plain identifiers pass, whatever else a settings row, a
 // metadata row or a user typed.
+namespace tst_sqlname
+{
 class TestSqlName : public QObject
 {
     Q_OBJECT
@@ -52,5 +55,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlName)
+SPADESK_TEST_GUILESS_MAIN(TestSqlName)
+} // namespace tst_sqlname
 #include "tst_sqlname.moc"

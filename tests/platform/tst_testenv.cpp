@@ -3,6 +3,7 @@
 // changed, added, removed or put a link in place of is as shipped again.
 
 #include "TestEnv.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
-namespace
+namespace tst_testenv
 {
 // Every entry below root: its path, and a file's bytes and permissions.
 QMap<QString, QByteArray> tree(const QString &root)
@@ -41,7 +42,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
-} // namespace
 
 class TestTestEnv : public QObject
 {
@@ -136,5 +136,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTestEnv)
+SPADESK_TEST_GUILESS_MAIN(TestTestEnv)
+} // namespace tst_testenv
 #include "tst_testenv.moc"

@@ -1,9 +1,10 @@
 #include "RunState.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_treectl
 {
 // Texts of a node's children in order (the top level for none).
 QStringList childTexts(TreeCtl &t, const TreeNodePtr &parent)
@@ -23,7 +24,6 @@ int errorOf(const std::function<void()> &f)
         return e.Number();
     }
     return 0;
-}
 }
 
 class TestTreeCtl : public QObject
@@ -198,5 +198,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTreeCtl)
+SPADESK_TEST_GUILESS_MAIN(TestTreeCtl)
+} // namespace tst_treectl
 #include "tst_treectl.moc"

@@ -1,14 +1,14 @@
 #include "RunState.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_vbruntime
 {
 QDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
 }
 
 class TestVbRuntime : public QObject
@@ -426,5 +426,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVbRuntime)
+SPADESK_TEST_GUILESS_MAIN(TestVbRuntime)
+} // namespace tst_vbruntime
 #include "tst_vbruntime.moc"

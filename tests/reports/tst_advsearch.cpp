@@ -6,6 +6,7 @@
 #include "GridTables.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgAdvSql.h"
 #include "mdlDbConn.h"
 #include "mdlReg.h"
@@ -18,6 +19,8 @@
 
 Q_DECLARE_METATYPE(QList<AdvSqlInput>)
 
+namespace tst_advsearch
+{
 namespace
 {
 AdvSqlInput Box(const QString &key, const char *end, const QString &text)
@@ -232,5 +235,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAdvSearch)
+SPADESK_TEST_MAIN(TstAdvSearch)
+} // namespace tst_advsearch
 #include "tst_advsearch.moc"

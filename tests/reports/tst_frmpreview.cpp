@@ -2,6 +2,7 @@
 #include "MsgService.h"
 #include "PdfText.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsExcel.h"
 #include "TestEnv.h"
 #include "frmPreview.h"
@@ -26,7 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_frmpreview
 {
 // A purchase-bill template: header row, detail band with a line total, grand total, and
 // a minimum of 10 lines per page.
@@ -93,7 +94,6 @@ bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why)
     print->trigger();
     return answered && QFile::exists(pdf);
 }
-}  // namespace
 
 class TestFrmPreview : public QObject
 {
@@ -481,5 +481,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmPreview)
+SPADESK_TEST_MAIN(TestFrmPreview)
+} // namespace tst_frmpreview
 #include "tst_frmpreview.moc"

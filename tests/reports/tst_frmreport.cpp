@@ -9,6 +9,7 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmReport.h"
 #include "ReportSheet.h"
@@ -25,7 +26,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace
+namespace tst_frmreport
 {
 const int kRpt = 98501;
 const int kBad = 98502;
@@ -84,7 +85,6 @@ std::unique_ptr<frmReport> openWindow(int id, const QString &table = QStringLite
     w->Load();
     return w;
 }
-}  // namespace
 
 class TstFrmReport : public QObject
 {
@@ -445,5 +445,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFrmReport)
+SPADESK_TEST_MAIN(TstFrmReport)
+} // namespace tst_frmreport
 #include "tst_frmreport.moc"

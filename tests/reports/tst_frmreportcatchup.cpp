@@ -4,12 +4,15 @@
 #include "../data/DbAccessTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "frmReport.h"
 #include "mdlDbSys.h"
 
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace tst_frmreportcatchup
+{
 using namespace DbAccessTest;
 
 namespace
@@ -93,5 +96,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFrmReportCatchUp)
+SPADESK_TEST_MAIN(TstFrmReportCatchUp)
+} // namespace tst_frmreportcatchup
 #include "tst_frmreportcatchup.moc"

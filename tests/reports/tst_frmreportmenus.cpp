@@ -7,6 +7,7 @@
 #include "GoodsPick.h"
 #include "Picker.h"
 #include "RunState.h"
+#include "TestMain.h"
 #include "mdlParmSet.h"
 #include "TestDb.h"
 #include "dlgOrder.h"
@@ -24,6 +25,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
+namespace tst_frmreportmenus
+{
 using namespace DbAccessTest;
 
 namespace
@@ -465,5 +468,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFrmReportMenus)
+SPADESK_TEST_MAIN(TstFrmReportMenus)
+} // namespace tst_frmreportmenus
 #include "tst_frmreportmenus.moc"

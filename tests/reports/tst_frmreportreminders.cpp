@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmReport.h"
 #include "mdlDbConn.h"
@@ -28,7 +29,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace
+namespace tst_frmreportreminders
 {
 QList<frmReport *> openWindows()
 {
@@ -76,7 +77,6 @@ bool exec(DbAdo &db, const QString &sql)
     qWarning("%s: %s", qPrintable(sql), qPrintable(db.LastError()));
     return false;
 }
-}  // namespace
 
 class TstFrmReportReminders : public QObject
 {
@@ -461,5 +461,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFrmReportReminders)
+SPADESK_TEST_MAIN(TstFrmReportReminders)
+} // namespace tst_frmreportreminders
 #include "tst_frmreportreminders.moc"

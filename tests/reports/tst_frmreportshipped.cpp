@@ -5,6 +5,7 @@
 #include "MsgService.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "frmReport.h"
 #include "mdlDbConn.h"
 #include "mdlSoftParm.h"
@@ -13,6 +14,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace tst_frmreportshipped
+{
 class TstFrmReportShipped : public QObject
 {
     Q_OBJECT
@@ -77,5 +80,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFrmReportShipped)
+SPADESK_TEST_MAIN(TstFrmReportShipped)
+} // namespace tst_frmreportshipped
 #include "tst_frmreportshipped.moc"

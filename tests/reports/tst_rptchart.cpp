@@ -11,6 +11,7 @@
 #include "DbAdo.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
@@ -38,7 +39,7 @@
 
 #include <functional>
 
-namespace
+namespace tst_rptchart
 {
 // Runs step; when it opens a modal dialog of type D, act works on it (and closes it).
 template <typename D>
@@ -157,7 +158,6 @@ QStringList PrintedRows(const QString &path)
             rows << job.Sheet().Text(r, 1) + QLatin1Char(':') + job.Sheet().Text(r, 2);
     return rows;
 }
-}  // namespace
 
 class TstRptChart : public QObject
 {
@@ -640,5 +640,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptChart)
+SPADESK_TEST_MAIN(TstRptChart)
+} // namespace tst_rptchart
 #include "tst_rptchart.moc"

@@ -9,6 +9,7 @@
 #include "RptDesign.h"
 #include "RptWizard.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "frmPreview.h"
 #include "mdlSoftParm.h"
 
@@ -33,7 +34,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_rptdesign
 {
 QString CopyGuestBill(const QTemporaryDir &dir)
 {
@@ -74,7 +75,6 @@ QString AllText(const ReportSheet &s)
             if (!s.Text(r, c).isEmpty())
                 out << ReportSheet::ColumnLetters(c) + QString::number(r) + QLatin1Char('=') + s.Text(r, c);
     return out.join(QLatin1Char('\n'));
-}
 }
 
 class TstRptDesign : public QObject
@@ -903,5 +903,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptDesign)
+SPADESK_TEST_MAIN(TstRptDesign)
+} // namespace tst_rptdesign
 #include "tst_rptdesign.moc"

@@ -6,10 +6,13 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlRptFrame.h"
 
 #include <QtTest>
 
+namespace tst_rptframe
+{
 class TstRptFrame : public QObject
 {
     Q_OBJECT
@@ -203,5 +206,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptFrame)
+SPADESK_TEST_MAIN(TstRptFrame)
+} // namespace tst_rptframe
 #include "tst_rptframe.moc"

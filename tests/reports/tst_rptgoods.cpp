@@ -7,11 +7,14 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlRptFrame.h"
 #include "mdlRptGoods.h"
 
 #include <QtTest>
 
+namespace tst_rptgoods
+{
 using RptRows::At;
 using RptRows::Bill;
 using RptRows::Line;
@@ -309,5 +312,6 @@ class TstRptGoods : public QObject
     }
 };
 
-QTEST_MAIN(TstRptGoods)
+SPADESK_TEST_MAIN(TstRptGoods)
+} // namespace tst_rptgoods
 #include "tst_rptgoods.moc"

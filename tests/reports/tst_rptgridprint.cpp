@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "frmPreview.h"
 #include "frmReport.h"
 #include "mdlGrid.h"
@@ -26,7 +27,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace
+namespace tst_rptgridprint
 {
 const int kRpt = 98601;
 const QString kGeneric = QStringLiteral("通用报表.tab");
@@ -111,7 +112,6 @@ frmPreview *print(frmReport &w)
         QCoreApplication::processEvents();
     return p;
 }
-}  // namespace
 
 class TstRptGridPrint : public QObject
 {
@@ -211,5 +211,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptGridPrint)
+SPADESK_TEST_MAIN(TstRptGridPrint)
+} // namespace tst_rptgridprint
 #include "tst_rptgridprint.moc"

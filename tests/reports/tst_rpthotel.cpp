@@ -7,6 +7,7 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlDbConn.h"
 #include "mdlRptHotel.h"
@@ -16,7 +17,7 @@
 
 #include <cmath>
 
-namespace
+namespace tst_rpthotel
 {
 QVariant Scalar(DbAdo &db, const QString &sql)
 {
@@ -117,7 +118,6 @@ bool Go(bool (*routine)(RptArgs &, QString *), RecordsetPtr &rs, FlexGrid *grid,
     rs = a.result;
     return ok;
 }
-}  // namespace
 
 class TestRptHotel : public QObject
 {
@@ -486,5 +486,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRptHotel)
+SPADESK_TEST_MAIN(TestRptHotel)
+} // namespace tst_rpthotel
 #include "tst_rpthotel.moc"

@@ -11,6 +11,7 @@
 #include "Clock.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "clsPayKinds.h"
 #include "mdlHotel.h"
@@ -24,7 +25,7 @@
 
 #include <QtTest>
 
-namespace
+namespace tst_rpthotelday
 {
 const QDate kDay(2024, 3, 10);
 
@@ -140,7 +141,6 @@ double Total(DbAdo &db, const QString &base, const QString &col)
     return Money(db, QStringLiteral("Select ") + col + QStringLiteral(" From ") + RptWorkTable(db, base, 0) +
                          QStringLiteral(" Where Name='合计'"));
 }
-}  // namespace
 
 class TestRptHotelDay : public QObject
 {
@@ -300,5 +300,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRptHotelDay)
+SPADESK_TEST_MAIN(TestRptHotelDay)
+} // namespace tst_rpthotelday
 #include "tst_rpthotelday.moc"

@@ -7,6 +7,7 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlRptFrame.h"
@@ -14,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_rptmoney
+{
 using RptRows::At;
 using RptRows::Bill;
 using RptRows::Insert;
@@ -246,5 +249,6 @@ class TstRptMoney : public QObject
     }
 };
 
-QTEST_MAIN(TstRptMoney)
+SPADESK_TEST_MAIN(TstRptMoney)
+} // namespace tst_rptmoney
 #include "tst_rptmoney.moc"

@@ -5,6 +5,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsOrder.h"
 #include "mdlRights.h"
 #include "mdlRptPrint.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_rptprint
+{
 class TestRptPrint : public QObject
 {
     Q_OBJECT
@@ -118,5 +121,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRptPrint)
+SPADESK_TEST_MAIN(TestRptPrint)
+} // namespace tst_rptprint
 #include "tst_rptprint.moc"

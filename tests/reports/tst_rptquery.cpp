@@ -3,9 +3,12 @@
 // clause and the search order in place of the stored one.
 
 #include "RptQuery.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
+namespace tst_rptquery
+{
 class TstRptQuery : public QObject
 {
     Q_OBJECT
@@ -93,5 +96,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRptQuery)
+SPADESK_TEST_GUILESS_MAIN(TstRptQuery)
+} // namespace tst_rptquery
 #include "tst_rptquery.moc"

@@ -12,6 +12,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "WindowOpeners.h"
 #include "mdlGrid.h"
@@ -20,7 +21,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace
+namespace tst_rptremind
 {
 bool addAnly(int id, int parent, int tip, const QString &sql)
 {
@@ -69,7 +70,6 @@ QStringList marks()
     keys.sort();
     return keys;
 }
-}  // namespace
 
 class TstRptRemind : public QObject
 {
@@ -279,5 +279,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptRemind)
+SPADESK_TEST_MAIN(TstRptRemind)
+} // namespace tst_rptremind
 #include "tst_rptremind.moc"

@@ -14,6 +14,7 @@
 #include "RunValues.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "frmPreview.h"
 #include "frmReport.h"
@@ -39,6 +40,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_rptshippedcharts
+{
 using namespace RptShippedPrintTest;
 
 class TstRptShippedCharts : public QObject
@@ -201,5 +204,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptShippedCharts)
+SPADESK_TEST_MAIN(TstRptShippedCharts)
+} // namespace tst_rptshippedcharts
 #include "tst_rptshippedcharts.moc"

@@ -16,6 +16,7 @@
 #include "RunValues.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "frmPreview.h"
 #include "frmReport.h"
@@ -42,6 +43,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_rptshippedprint
+{
 using namespace RptShippedPrintTest;
 
 class TstRptShippedPrint : public QObject
@@ -273,5 +276,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptShippedPrint)
+SPADESK_TEST_MAIN(TstRptShippedPrint)
+} // namespace tst_rptshippedprint
 #include "tst_rptshippedprint.moc"

@@ -14,6 +14,7 @@
 #include "RunValues.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "frmPreview.h"
 #include "frmReport.h"
@@ -39,6 +40,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_rptshippedwide
+{
 using namespace RptShippedPrintTest;
 
 class TstRptShippedWide : public QObject
@@ -222,5 +225,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptShippedWide)
+SPADESK_TEST_MAIN(TstRptShippedWide)
+} // namespace tst_rptshippedwide
 #include "tst_rptshippedwide.moc"

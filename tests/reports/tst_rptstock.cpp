@@ -7,13 +7,14 @@
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "mdlRptStock.h"
 #include "mdlSysData.h"
 
 #include <QtTest>
 
-namespace
+namespace tst_rptstock
 {
 // Movements (period under test: February 2026, [02-01, 03-01)):
 //   A/ (可乐, 个): bought 10 @2 in January; bought 5 @2 at the start instant; sold 3;
@@ -110,7 +111,6 @@ QStringList rows(const RecordsetPtr &rs, const QStringList &keys, const QStringL
     return out;
 }
 const QStringList kFigures{"QCAmount", "QCSumPrice", "BQAmountIn", "BQAmountOut", "BQAmount", "QMAmount", "QMSumPrice"};
-}  // namespace
 
 class TstRptStock : public QObject
 {
@@ -339,5 +339,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRptStock)
+SPADESK_TEST_MAIN(TstRptStock)
+} // namespace tst_rptstock
 #include "tst_rptstock.moc"

@@ -14,6 +14,7 @@
 #include "PasswordHash.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
+#include "TestMain.h"
 #include "dlgHotelJBGL.h"
 #include "dlgOrderMng.h"
 #include "mdlRptFrame.h"
@@ -31,7 +32,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-namespace
+namespace tst_twotills
 {
 using namespace FdTest;
 
@@ -199,7 +200,6 @@ struct BillList
     }
 };
 
-}  // namespace
 
 class TestTwoTills : public QObject
 {
@@ -445,5 +445,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwoTills)
+SPADESK_TEST_MAIN(TestTwoTills)
+} // namespace tst_twotills
 #include "tst_twotills.moc"

@@ -7,10 +7,13 @@
 #include "SysInfoModel.h"
 #include "SysLogModel.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlRights.h"
 
 #include <QtTest>
 
+namespace tst_infolog
+{
 using namespace RightsFixture;
 
 class TestInfoLog : public QObject
@@ -185,5 +188,6 @@ void TestInfoLog::logCount()
     QCOMPARE(SysLogModel::CountFromText(text), count);
 }
 
-QTEST_GUILESS_MAIN(TestInfoLog)
+SPADESK_TEST_GUILESS_MAIN(TestInfoLog)
+} // namespace tst_infolog
 #include "tst_infolog.moc"

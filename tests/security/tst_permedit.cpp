@@ -9,12 +9,15 @@
 #include "RightsFixture.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "clsPerm.h"
 #include "mdlRights.h"
 
 #include <QtTest>
 
+namespace tst_permedit
+{
 using namespace RightsFixture;
 
 namespace
@@ -305,5 +308,6 @@ void TestPermEdit::copyGroupRights()
     QVERIFY(e.rpt.Nodes().Item(QStringLiteral("12K"))->Checked());
 }
 
-QTEST_GUILESS_MAIN(TestPermEdit)
+SPADESK_TEST_GUILESS_MAIN(TestPermEdit)
+} // namespace tst_permedit
 #include "tst_permedit.moc"

@@ -3,12 +3,15 @@
 #include "RightsFixture.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "TreeCtl.h"
 #include "clsPerm.h"
 #include "mdlRights.h"
 
 #include <QtTest>
 
+namespace tst_rights
+{
 using namespace RightsFixture;
 
 namespace
@@ -463,5 +466,6 @@ void TestRights::secretFields()
     QCOMPARE(rs->Value(0).toString(), gSecretFieldList);
 }
 
-QTEST_GUILESS_MAIN(TestRights)
+SPADESK_TEST_GUILESS_MAIN(TestRights)
+} // namespace tst_rights
 #include "tst_rights.moc"

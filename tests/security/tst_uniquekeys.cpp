@@ -5,6 +5,7 @@
 #include "DbAdo.h"
 #include "DbSchema.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlDbKeys.h"
 #include "mdlDbMng.h"
 #include "mdlRights.h"
@@ -18,7 +19,7 @@
 #include <latch>
 #include <thread>
 
-namespace
+namespace tst_uniquekeys
 {
 int countOf(DbAdo &db, const QString &sql)
 {
@@ -99,7 +100,6 @@ private:
     QString m_name, m_error;
     DbSchema::ServerLogin m_login;
 };
-}  // namespace
 
 class TestUniqueKeys : public QObject
 {
@@ -248,5 +248,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUniqueKeys)
+SPADESK_TEST_GUILESS_MAIN(TestUniqueKeys)
+} // namespace tst_uniquekeys
 #include "tst_uniquekeys.moc"

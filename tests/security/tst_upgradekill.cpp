@@ -6,6 +6,7 @@
 #include "SchemaCatchUp.h"
 #include "SchemaUpgrade.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "UpgradeRightsFixture.h"
 
 #include <QtTest>
@@ -13,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace tst_upgradekill
+{
 using namespace UpgradeRights;
 
 class TestUpgradeKill : public QObject
@@ -71,5 +74,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpgradeKill)
+SPADESK_TEST_GUILESS_MAIN(TestUpgradeKill)
+} // namespace tst_upgradekill
 #include "tst_upgradekill.moc"

@@ -8,11 +8,14 @@
 #include "SchemaCatchUp.h"
 #include "SchemaUpgrade.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "UpgradeRightsFixture.h"
 #include "mdlDbMng.h"
 
 #include <QtTest>
 
+namespace tst_upgraderights
+{
 using namespace UpgradeRights;
 
 
@@ -176,5 +179,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpgradeRights)
+SPADESK_TEST_GUILESS_MAIN(TestUpgradeRights)
+} // namespace tst_upgraderights
 #include "tst_upgraderights.moc"

@@ -7,6 +7,7 @@
 #include "RightsFixture.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "mdlRights.h"
 #include "mdlString.h"
 #include "mdlUsers.h"
@@ -14,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_users
+{
 using namespace RightsFixture;
 
 namespace
@@ -450,5 +453,6 @@ void TestUsers::renameMoveAndFlags()
     QVERIFY(CanChangePwd(tree));
 }
 
-QTEST_GUILESS_MAIN(TestUsers)
+SPADESK_TEST_GUILESS_MAIN(TestUsers)
+} // namespace tst_users
 #include "tst_users.moc"

@@ -4,6 +4,7 @@
 #include "RightsFixture.h"
 #include "RunState.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgPerm.h"
 #include "dlgPwd.h"
 #include "dlgSysInfo.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_windows
+{
 using namespace RightsFixture;
 
 class TestWindows : public QObject
@@ -132,5 +135,6 @@ void TestWindows::passwordDialog()
     QCOMPARE(env.msg.LastText(), QStringLiteral("修改密码成功！"));
 }
 
-QTEST_MAIN(TestWindows)
+SPADESK_TEST_MAIN(TestWindows)
+} // namespace tst_windows
 #include "tst_windows.moc"

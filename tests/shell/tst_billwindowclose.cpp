@@ -13,6 +13,7 @@
 #include "RunValues.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "dlgFindOrder.h"
 #include "dlgOrder.h"
@@ -35,7 +36,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace
+namespace tst_billwindowclose
 {
 // The front-desk board as the main window's front-desk keys reach it.
 class FakeBoard : public QWidget
@@ -110,7 +111,6 @@ int bills(DbAdo &db)
 }
 
 const QString kAsk = QStringLiteral("单据已经改变，是否保存当前单据?");
-}  // namespace
 
 class TestBillWindowClose : public QObject
 {
@@ -437,5 +437,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillWindowClose)
+SPADESK_TEST_MAIN(TestBillWindowClose)
+} // namespace tst_billwindowclose
 #include "tst_billwindowclose.moc"

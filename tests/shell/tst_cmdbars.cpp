@@ -5,6 +5,7 @@
 #include "MainCommands.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "clsIniFile.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QToolBar>
 
+namespace tst_cmdbars
+{
 class TestCmdBars : public QObject
 {
     Q_OBJECT
@@ -253,5 +256,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCmdBars)
+SPADESK_TEST_MAIN(TestCmdBars)
+} // namespace tst_cmdbars
 #include "tst_cmdbars.moc"

@@ -15,6 +15,7 @@
 #include "TestDb.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "Wiring.h"
 #include "WindowOpeners.h"
 #include "frmHotel.h"
@@ -39,6 +40,8 @@
 #include <QTimer>
 
 // A child window with the command entry the dispatchers call by name.
+namespace tst_commandrouting
+{
 class FakeWindow : public QWidget
 {
     Q_OBJECT
@@ -648,5 +651,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommandRouting)
+SPADESK_TEST_MAIN(TestCommandRouting)
+} // namespace tst_commandrouting
 #include "tst_commandrouting.moc"

@@ -9,6 +9,7 @@
 #include "RunValues.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "Wiring.h"
 #include "dlgCommand.h"
@@ -29,14 +30,13 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace
+namespace tst_contractaudit
 {
 QString text(DbAdo &db, const QString &sql)
 {
     RecordsetPtr rs = db.OpenRecordset(sql);
     return rs && !rs->Eof() ? Vb::CStr(rs->Value(0)) : QStringLiteral("<none>");
 }
-}  // namespace
 
 class TestContractAudit : public QObject
 {
@@ -116,5 +116,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContractAudit)
+SPADESK_TEST_MAIN(TestContractAudit)
+} // namespace tst_contractaudit
 #include "tst_contractaudit.moc"

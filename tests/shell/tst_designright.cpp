@@ -13,6 +13,7 @@
 #include "ShippedReports.h"
 #include "ShownWindows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "Wiring.h"
 #include "dlgFindOrder.h"
 #include "dlgHotelJBGL.h"
@@ -29,7 +30,7 @@
 
 #include <memory>
 
-namespace
+namespace tst_designright
 {
 // The report designer's role row of the shipped rights tree.
 constexpr int kDesignRole = 171;
@@ -84,7 +85,6 @@ void closePreviews()
 }
 
 enum Place { Statistics, Bill, RecordForm, Finder, Handover, PrintWindow };
-}  // namespace
 
 class TestDesignRight : public QObject
 {
@@ -233,5 +233,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesignRight)
+SPADESK_TEST_MAIN(TestDesignRight)
+} // namespace tst_designright
 #include "tst_designright.moc"

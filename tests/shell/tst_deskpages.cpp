@@ -5,12 +5,13 @@
 #include "Recordset.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgCommand.h"
 #include "mdlDeskPage.h"
 
 #include <QTest>
 
-namespace
+namespace tst_deskpages
 {
 int rowCount(const QString &table, int page)
 {
@@ -24,7 +25,6 @@ DeskList list(const QString &tag)
     d.Tag = tag;
     return d;
 }
-}  // namespace
 
 class TestDeskPages : public QObject
 {
@@ -200,5 +200,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskPages)
+SPADESK_TEST_MAIN(TestDeskPages)
+} // namespace tst_deskpages
 #include "tst_deskpages.moc"

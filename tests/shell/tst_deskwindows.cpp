@@ -7,6 +7,7 @@
 #include "FlexGridView.h"
 #include "MainDispatch.h"
 #include "OrderHotelMode.h"
+#include "TestMain.h"
 #include "WalkHarness.h"
 #include "dlgOrder.h"
 #include "frmHotel.h"
@@ -16,7 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-namespace
+namespace tst_deskwindows
 {
 // The bill window in front of the workspace, when there is one.
 dlgOrder *frontBill(frmMain &main)
@@ -48,7 +49,6 @@ QString chooseFreeRoom(frmHotel &board)
             }
     return QString();
 }
-}  // namespace
 
 class TestDeskWindows : public QObject
 {
@@ -209,5 +209,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskWindows)
+SPADESK_TEST_MAIN(TestDeskWindows)
+} // namespace tst_deskwindows
 #include "tst_deskwindows.moc"

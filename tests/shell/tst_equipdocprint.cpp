@@ -5,6 +5,7 @@
 #include "RunState.h"
 #include "ShippedPrintFixture.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "dlgInputEx.h"
 #include "mdlDbSys.h"
@@ -12,6 +13,8 @@
 
 #include <QtTest>
 
+namespace tst_equipdocprint
+{
 using namespace ShippedPrint;
 
 class TestEquipDocPrint : public QObject
@@ -62,5 +65,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEquipDocPrint)
+SPADESK_TEST_MAIN(TestEquipDocPrint)
+} // namespace tst_equipdocprint
 #include "tst_equipdocprint.moc"

@@ -12,6 +12,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "Wiring.h"
@@ -31,7 +32,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-namespace
+namespace tst_equiplife
 {
 QVariant value(DbAdo &db, const QString &sql)
 {
@@ -70,7 +71,6 @@ void set(InputExController &c, const char *field, const QString &v)
     QVERIFY2(i, field);
     i->SetText(v);
 }
-}  // namespace
 
 class TestEquipLife : public QObject
 {
@@ -437,5 +437,6 @@ void TestEquipLife::lifeOfAnAsset()
     QVERIFY(msgs.LastText().contains(QStringLiteral("[SB-01]蒸汽发生器")));
 }
 
-QTEST_MAIN(TestEquipLife)
+SPADESK_TEST_MAIN(TestEquipLife)
+} // namespace tst_equiplife
 #include "tst_equiplife.moc"

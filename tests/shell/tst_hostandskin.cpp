@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "SingleInstance.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "frmAbout.h"
 #include "mdlMachine.h"
 #include "mdlSkin.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QWidget>
 
+namespace tst_hostandskin
+{
 class TestHostAndSkin : public QObject
 {
     Q_OBJECT
@@ -166,5 +169,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHostAndSkin)
+SPADESK_TEST_MAIN(TestHostAndSkin)
+} // namespace tst_hostandskin
 #include "tst_hostandskin.moc"

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "dlgInput.h"
 #include "dlgInputDB.h"
 #include "dlgInputDate.h"
@@ -17,6 +18,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+namespace tst_inputdialogs
+{
 class TestInputDialogs : public QObject
 {
     Q_OBJECT
@@ -219,5 +222,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInputDialogs)
+SPADESK_TEST_MAIN(TestInputDialogs)
+} // namespace tst_inputdialogs
 #include "tst_inputdialogs.moc"

@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgHotelJBGL.h"
 #include "mdlReg.h"
 #include "mdlShift.h"
@@ -23,7 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
+namespace tst_installedprint
 {
 QString PdfText(const QString &path)
 {
@@ -74,7 +75,6 @@ QByteArray ShippedLine(const QByteArray &bytes, const QString &path)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + path.toUtf8() + '\n';
 }
-} // namespace
 
 class TestInstalledPrint : public QObject
 {
@@ -243,5 +243,6 @@ class TestInstalledPrint : public QObject
     }
 };
 
-QTEST_MAIN(TestInstalledPrint)
+SPADESK_TEST_MAIN(TestInstalledPrint)
+} // namespace tst_installedprint
 #include "tst_installedprint.moc"

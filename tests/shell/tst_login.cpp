@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "SqlDialect.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsLogin.h"
 #include "frmLogin.h"
 #include "mdlString.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace tst_login
+{
 class TestLogin : public QObject
 {
     Q_OBJECT
@@ -217,5 +220,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+SPADESK_TEST_MAIN(TestLogin)
+} // namespace tst_login
 #include "tst_login.moc"

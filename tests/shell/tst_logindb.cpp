@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "clsIniFile.h"
 #include "frmLoginDB.h"
 #include "mdlString.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace tst_logindb
+{
 class TestLoginDB : public QObject
 {
     Q_OBJECT
@@ -113,5 +116,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoginDB)
+SPADESK_TEST_MAIN(TestLoginDB)
+} // namespace tst_logindb
 #include "tst_logindb.moc"

@@ -15,6 +15,7 @@
 #include "TestDb.h"
 #include "MainCommands.h"
 #include "MainDispatch.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmMain.h"
 #include "MainWindowTest.h"
@@ -36,7 +37,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-namespace
+namespace tst_mainwindow
 {
 // A list window that records the commands the main window hands it.
 class ListForm : public QWidget
@@ -47,7 +48,6 @@ public:
     Q_INVOKABLE void WinCmdMsg(int iMsgID, const QVariant & = QVariant(), const QVariant & = QVariant()) { ids << iMsgID; }
     QList<int> ids;
 };
-}  // namespace
 
 using namespace MainWindowTest;
 
@@ -496,5 +496,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+SPADESK_TEST_MAIN(TestMainWindow)
+} // namespace tst_mainwindow
 #include "tst_mainwindow.moc"

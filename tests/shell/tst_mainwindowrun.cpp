@@ -15,6 +15,7 @@
 #include "TestDb.h"
 #include "MainCommands.h"
 #include "MainDispatch.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmMain.h"
 #include "MainWindowTest.h"
@@ -41,6 +42,8 @@
 #include <functional>
 
 
+namespace tst_mainwindowrun
+{
 using namespace MainWindowTest;
 
 class TestMainWindowRun : public QObject
@@ -209,5 +212,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindowRun)
+SPADESK_TEST_MAIN(TestMainWindowRun)
+} // namespace tst_mainwindowrun
 #include "tst_mainwindowrun.moc"

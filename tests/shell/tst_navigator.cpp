@@ -7,6 +7,7 @@
 #include "ShownWindows.h"
 #include "TestDb.h"
 #include "MsgService.h"
+#include "TestMain.h"
 #include "Wiring.h"
 #include "WindowOpeners.h"
 #include "dlgCommand.h"
@@ -41,7 +42,7 @@
 #include <QMenuBar>
 #include <QTreeWidget>
 
-namespace
+namespace tst_navigator
 {
 QListWidgetItem *itemByKey(QListWidget *l, const QString &key)
 {
@@ -56,7 +57,6 @@ int storedLeft(const QString &key)
     RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select [Left] From ListViewPos Where CurPage=16 And [Key]='%1'").arg(key));
     return rs && !rs->Eof() ? rs->Fields(0).Value().toInt() : -1;
 }
-}  // namespace
 
 class TestNavigator : public QObject
 {
@@ -468,5 +468,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNavigator)
+SPADESK_TEST_MAIN(TestNavigator)
+} // namespace tst_navigator
 #include "tst_navigator.moc"

@@ -7,6 +7,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "WindowOpeners.h"
 #include "Wiring.h"
 #include "frmMain.h"
@@ -21,7 +22,7 @@
 #include <QCheckBox>
 #include <QtTest>
 
-namespace
+namespace tst_remindswitch
 {
 QList<frmReport *> shownReports()
 {
@@ -46,7 +47,6 @@ void oneMinute(frmMain &main)
     for (int i = 0; i < 60; ++i)
         main.timUpdate_Timer();
 }
-}  // namespace
 
 class TestRemindSwitch : public QObject
 {
@@ -105,5 +105,6 @@ void TestRemindSwitch::tickedTakesEffectWhenClosed()
     QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
 }
 
-QTEST_MAIN(TestRemindSwitch)
+SPADESK_TEST_MAIN(TestRemindSwitch)
+} // namespace tst_remindswitch
 #include "tst_remindswitch.moc"

@@ -7,6 +7,7 @@
 #include "RunValues.h"
 #include "ShellHooks.h"
 #include "ShellValues.h"
+#include "TestMain.h"
 #include "mdlDbConn.h"
 #include "mdlGrid.h"
 #include "mdlRights.h"
@@ -14,6 +15,8 @@
 
 #include <QTest>
 
+namespace tst_runstate
+{
 class TestRunState : public QObject
 {
     Q_OBJECT
@@ -75,5 +78,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunState)
+SPADESK_TEST_MAIN(TestRunState)
+} // namespace tst_runstate
 #include "tst_runstate.moc"

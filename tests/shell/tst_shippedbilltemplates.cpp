@@ -16,6 +16,7 @@
 #include "RunValues.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "Wiring.h"
 #include "WindowOpeners.h"
@@ -40,6 +41,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_shippedbilltemplates
+{
 using namespace ShippedPrint;
 
 namespace
@@ -197,5 +200,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShippedBillTemplates)
+SPADESK_TEST_MAIN(TestShippedBillTemplates)
+} // namespace tst_shippedbilltemplates
 #include "tst_shippedbilltemplates.moc"

@@ -13,6 +13,7 @@
 #include "RunValues.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "Wiring.h"
 #include "dlgFindOrder.h"
 #include "dlgInputEx.h"
@@ -30,7 +31,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_shippedformprint
 {
 // The program put together as it starts, Admin logged in, the shipped templates in dir.
 bool startProgram(const QTemporaryDir &dir)
@@ -128,7 +129,6 @@ bool addBill(DbAdo &db, int id, const QString &code, int type, const QString &go
                                                        " SumP, OrderNo, IOType) Values (?, ?, 'G1', ?, '个', ?, ?, ?, 1, ?)"),
                                   {id * 10, code, goods, amount, price, amount * price, type == 41 ? -1 : 1});
 }
-}  // namespace
 
 class TestShippedFormPrint : public QObject
 {
@@ -285,5 +285,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShippedFormPrint)
+SPADESK_TEST_MAIN(TestShippedFormPrint)
+} // namespace tst_shippedformprint
 #include "tst_shippedformprint.moc"

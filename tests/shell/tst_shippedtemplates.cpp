@@ -14,6 +14,7 @@
 #include "RunValues.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "Wiring.h"
 #include "WindowOpeners.h"
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_shippedtemplates
+{
 using namespace ShippedPrint;
 
 class TestShippedTemplates : public QObject
@@ -89,5 +92,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShippedTemplates)
+SPADESK_TEST_MAIN(TestShippedTemplates)
+} // namespace tst_shippedtemplates
 #include "tst_shippedtemplates.moc"

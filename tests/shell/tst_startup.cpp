@@ -5,6 +5,7 @@
 #include "AppInfo.h"
 #include "Launcher.h"
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "clsIniFile.h"
 #include "mdlFile.h"
 #include "mdlString.h"
@@ -22,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tst_startup
+{
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -282,5 +285,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+SPADESK_TEST_MAIN(TestStartup)
+} // namespace tst_startup
 #include "tst_startup.moc"

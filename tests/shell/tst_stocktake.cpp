@@ -20,6 +20,7 @@
 #include "RunValues.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "VbRuntime.h"
 #include "Wiring.h"
 #include "dlgCommand.h"
@@ -44,7 +45,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace
+namespace tst_stocktake
 {
 double number(DbAdo &db, const QString &sql)
 {
@@ -118,7 +119,6 @@ bool sellAtDesk(DbAdo &db, const QString &place, const QString &code, double amo
         qWarning("%s", qPrintable(error));
     return ok;
 }
-}  // namespace
 
 class TestStockTake : public QObject
 {
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(Vb::Val(g.TextMatrix(row, g.ColIndex(QStringLiteral("QMAmount")))), 7.0);
         typeCell(g, row, "AmountExec", counted);
         QCOMPARE(Vb::Val(g.TextMatrix(row, g.ColIndex(QStringLiteral("Amount")))), Vb::Val(counted) - 7);
-        shot(&main, QStringLiteral("stocktake"));
+        shotDialog(&main, QStringLiteral("stocktake"));
 
         env.msg.Clear();
         w->Button(QStringLiteral("Save"));
@@ -311,5 +311,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStockTake)
+SPADESK_TEST_MAIN(TestStockTake)
+} // namespace tst_stocktake
 #include "tst_stocktake.moc"

@@ -8,6 +8,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "Wiring.h"
 #include "dlgInputDate.h"
 #include "dlgWzdGZ.h"
@@ -23,14 +24,13 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace
+namespace tst_wagemonthadd
 {
 int count(DbAdo &db, const QString &sql)
 {
     RecordsetPtr rs = db.OpenRecordset(sql);
     return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
 }
-}  // namespace
 
 class TestWageMonthAdd : public QObject
 {
@@ -115,5 +115,6 @@ void TestWageMonthAdd::addAskedInYearMonthDialog()
     QCOMPARE(msgs.LastText(), message);
 }
 
-QTEST_MAIN(TestWageMonthAdd)
+SPADESK_TEST_MAIN(TestWageMonthAdd)
+} // namespace tst_wagemonthadd
 #include "tst_wagemonthadd.moc"

@@ -2,12 +2,15 @@
 // context menus and commands, and in each window one opens, that window's own commands
 // (WalkHarness.h), on both engines.
 
+#include "TestMain.h"
 #include "WalkHarness.h"
 #include "frmHotel.h"
 #include "mdlHotelCmd.h"
 
 #include <QTest>
 
+namespace tst_walkboard
+{
 class TestWalkBoard : public QObject
 {
     Q_OBJECT
@@ -43,5 +46,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkBoard)
+SPADESK_TEST_MAIN(TestWalkBoard)
+} // namespace tst_walkboard
 #include "tst_walkboard.moc"

@@ -3,10 +3,13 @@
 // pane's module windows are walked by tst_walkmodules.
 
 #include "MainCommands.h"
+#include "TestMain.h"
 #include "WalkHarness.h"
 
 #include <QTest>
 
+namespace tst_walkmain
+{
 class TestWalkMain : public QObject
 {
     Q_OBJECT
@@ -61,5 +64,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkMain)
+SPADESK_TEST_MAIN(TestWalkMain)
+} // namespace tst_walkmain
 #include "tst_walkmain.moc"

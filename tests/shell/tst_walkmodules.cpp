@@ -1,6 +1,7 @@
 // The walk over the navigation pane's module windows with the main window's record commands
 // (WalkHarness.h), on both engines. The menus and toolbars are walked by tst_walkmain.
 
+#include "TestMain.h"
 #include "WalkHarness.h"
 #include "frmDocument.h"
 #include "mdlGrid.h"
@@ -9,6 +10,8 @@
 
 #include <QTest>
 
+namespace tst_walkmodules
+{
 class TestWalkModules : public QObject
 {
     Q_OBJECT
@@ -93,5 +96,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkModules)
+SPADESK_TEST_MAIN(TestWalkModules)
+} // namespace tst_walkmodules
 #include "tst_walkmodules.moc"

@@ -2,10 +2,13 @@
 // each window one opens, that window's own commands (WalkHarness.h), on both engines. The
 // fifth tab is walked by tst_walknavassets, the others by tst_walknavmore.
 
+#include "TestMain.h"
 #include "WalkHarness.h"
 
 #include <QTest>
 
+namespace tst_walknav
+{
 class TestWalkNav : public QObject
 {
     Q_OBJECT
@@ -43,5 +46,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkNav)
+SPADESK_TEST_MAIN(TestWalkNav)
+} // namespace tst_walknav
 #include "tst_walknav.moc"

@@ -3,10 +3,13 @@
 // engines. Its lower list is walked by tst_walknavassetsrel, the tabs before it by tst_walknav,
 // those after it by tst_walknavmore.
 
+#include "TestMain.h"
 #include "WalkHarness.h"
 
 #include <QTest>
 
+namespace tst_walknavassets
+{
 class TestWalkNavAssets : public QObject
 {
     Q_OBJECT
@@ -31,5 +34,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkNavAssets)
+SPADESK_TEST_MAIN(TestWalkNavAssets)
+} // namespace tst_walknavassets
 #include "tst_walknavassets.moc"

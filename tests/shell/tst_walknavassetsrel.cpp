@@ -2,10 +2,13 @@
 // list (the related functions), and in each window one opens, that window's own commands
 // (WalkHarness.h), on both engines. Its upper list is walked by tst_walknavassets.
 
+#include "TestMain.h"
 #include "WalkHarness.h"
 
 #include <QTest>
 
+namespace tst_walknavassetsrel
+{
 class TestWalkNavAssetsRel : public QObject
 {
     Q_OBJECT
@@ -30,5 +33,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkNavAssetsRel)
+SPADESK_TEST_MAIN(TestWalkNavAssetsRel)
+} // namespace tst_walknavassetsrel
 #include "tst_walknavassetsrel.moc"

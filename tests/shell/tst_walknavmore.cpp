@@ -2,10 +2,13 @@
 // each window one opens, that window's own commands (WalkHarness.h), on both engines. The
 // first five are walked by tst_walknav and tst_walknavassets.
 
+#include "TestMain.h"
 #include "WalkHarness.h"
 
 #include <QTest>
 
+namespace tst_walknavmore
+{
 class TestWalkNavMore : public QObject
 {
     Q_OBJECT
@@ -30,5 +33,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkNavMore)
+SPADESK_TEST_MAIN(TestWalkNavMore)
+} // namespace tst_walknavmore
 #include "tst_walknavmore.moc"

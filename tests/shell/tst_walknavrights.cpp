@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "ShownWindows.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "Wiring.h"
 #include "frmDocument.h"
 #include "frmMain.h"
@@ -25,7 +26,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-namespace
+namespace tst_walknavrights
 {
 const QString kRefused = QStringLiteral("XAAAAAAXAX");  // operation 1 (open) refused
 const QString kAllowed = QStringLiteral("AAAAAAAXAX");
@@ -106,7 +107,6 @@ void closeAll(frmMain &main)
             w->close();
     QCoreApplication::processEvents();
 }
-}  // namespace
 
 class TestWalkNavRights : public QObject
 {
@@ -199,5 +199,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkNavRights)
+SPADESK_TEST_MAIN(TestWalkNavRights)
+} // namespace tst_walknavrights
 #include "tst_walknavrights.moc"

@@ -5,6 +5,7 @@
 // or window; with the rights back they go on. On both engines. (The discount cells of the
 // front-desk bill windows: tst_hotelorderlines.)
 
+#include "TestMain.h"
 #include "WalkHarness.h"
 #include "frmHotel.h"
 #include "frmPreview.h"
@@ -14,7 +15,7 @@
 
 #include <QTest>
 
-namespace
+namespace tst_walkrights
 {
 // The operator's rows of every function but the operators-and-rights commands, with
 // operations 3 (change), 4 (delete) and 7 (print) refused.
@@ -120,7 +121,6 @@ QString describe(const Walk::Row &r)
     return r.where + QLatin1Char(' ') + r.command + QStringLiteral(": opened [") + r.opened.join(QStringLiteral("; "))
            + QStringLiteral("] messages [") + r.messages.join(QStringLiteral("; ")) + QLatin1Char(']');
 }
-}  // namespace
 
 class TestWalkRights : public QObject
 {
@@ -207,5 +207,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkRights)
+SPADESK_TEST_MAIN(TestWalkRights)
+} // namespace tst_walkrights
 #include "tst_walkrights.moc"

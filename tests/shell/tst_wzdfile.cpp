@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "clsWzdFile.h"
 #include "dlgWzdFile.h"
 #include "mdlBackRestore.h"
@@ -22,7 +23,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-namespace
+namespace tst_wzdfile
 {
 // The manager database for a test: a copy of dbmng.sys, or a fresh server database made from
 // its schema. Account sets made on the server during the test are dropped with it.
@@ -131,7 +132,6 @@ bool setExists(int kind, const QString &name)
         return QFileInfo::exists(clsWzdFile::WorkFilePath(name));
     return gDbMng->DatabaseExists(name.toLower());
 }
-}  // namespace
 
 class TestWzdFile : public QObject
 {
@@ -577,5 +577,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWzdFile)
+SPADESK_TEST_MAIN(TestWzdFile)
+} // namespace tst_wzdfile
 #include "tst_wzdfile.moc"

@@ -4,10 +4,13 @@
 #include "FlexGrid.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
+#include "TestMain.h"
 #include "dlgWzdList.h"
 
 #include <QTest>
 
+namespace tst_wzdlist
+{
 class TestWzdList : public QObject
 {
     Q_OBJECT
@@ -93,5 +96,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWzdList)
+SPADESK_TEST_MAIN(TestWzdList)
+} // namespace tst_wzdlist
 #include "tst_wzdlist.moc"
