@@ -115,6 +115,11 @@ function(spadesk_folder_tests folder)
   set(mocs "")
   foreach(t ${tests})
     get_filename_component(base ${t} NAME_WE)
+    file(READ ${t} text)
+    string(FIND "${text}" "\nnamespace ${base}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${t}: a test file keeps what it declares in namespace ${base} (tests/support/TestMain.h)")
+    endif()
     add_custom_command(OUTPUT ${moc_dir}/${base}.moc
                        COMMAND Qt6::moc ${moc_includes} --output-dep-file --dep-file-path ${moc_dir}/${base}.moc.d
                                -o ${moc_dir}/${base}.moc ${t}
