@@ -190,6 +190,18 @@ QString sourceFolder()
     return GetDataFilePath(QStringLiteral("db"));
 }
 
+// The backup before an upgrade never takes the place of another file: a second upgrade in the
+// same second as one before it (one that was killed, say) writes its backup as name-2.bak,
+// name-3.bak and so on, instead of being refused for the first one's file.
+QString freeBackupName(const QString &file)
+{
+    const QFileInfo fi(file);
+    QString name = file;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = fi.dir().filePath(fi.completeBaseName() + QStringLiteral("-%1.").arg(n) + fi.suffix());
+    return name;
+}
+
 void logUpgrade(const QString &param, const QString &desc)
 {
     WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("SchemaUpgrade"), param, desc);
@@ -286,7 +298,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
         repairGroupRights(db);
         return AccountUpgrade::Current;
     }
-    const QString backup = BackupFileName(db, backupFolder());
+    const QString backup = freeBackupName(BackupFileName(db, backupFolder()));
     const QString backupError = DBBackupBeforeUpgrade(backup, db);
     if (!backupError.isEmpty()) {
         logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + backupError);
@@ -314,7 +326,7 @@ bool UpgradeConfigSchema(DbAdo &db, QString *error)
     // A local file is copied first; a failed copy is logged and the upgrade, all or
     // nothing, goes on.
     if (db.DbKind() == DbAdo::KindLocal) {
-        const QString backup = BackupFileName(db, backupFolder());
+        const QString backup = freeBackupName(BackupFileName(db, backupFolder()));
         const QString why = DBBackupBeforeUpgrade(backup, db);
         if (!why.isEmpty())
             logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + why);

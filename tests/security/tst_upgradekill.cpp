@@ -2,6 +2,7 @@
 // a process of its own there): the set is left as it was or whole, the shipped group's rights
 // included, and the next opening leaves it whole.
 
+#include "Clock.h"
 #include "RunState.h"
 #include "SchemaCatchUp.h"
 #include "SchemaUpgrade.h"
@@ -38,6 +39,9 @@ private slots:
         const QString sources = env.DataFolder() + "/db";
         const DbSchema::DatabaseDef def = DbSchema::FindDatabase(sources, QStringLiteral("tmpzq.sys"));
         layOut(*db, sources, kReleases[2]);
+        // Every attempt in one second, as on a fast machine: the backups before them must not
+        // be refused for each other's names.
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
         for (int step = int(SchemaUpgrade::Step::Begin); step <= int(SchemaUpgrade::Step::Done); ++step) {
             const QByteArray at = "step " + QByteArray::number(step);
             db->CloseConnection();
