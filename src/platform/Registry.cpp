@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -16,6 +17,13 @@ QSettings &store()
         const QString path = Registry::FilePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
         g_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        // What the last turn of the event loop left unwritten goes to the file as the
+        // application ends, while the settings' own caches still stand.
+        static bool released = false;
+        if (!released && QCoreApplication::instance()) {
+            released = true;
+            qAddPostRoutine([] { g_settings.reset(); });
+        }
     }
     return *g_settings;
 }
@@ -61,22 +69,23 @@ bool Registry::Exists(const QString &keyPath, const QString &name)
     return store().contains(full(keyPath, name));
 }
 
+// A change reaches the file when the event loop next turns (the settings object posts itself
+// that request), or when the store is released: closing one window writes its position and
+// column settings value by value, and writing the whole file once per value made closing a
+// window cost as much again as opening it.
 void Registry::Write(const QString &keyPath, const QString &name, const QString &value)
 {
     store().setValue(full(keyPath, name), value);
-    store().sync();
 }
 
 void Registry::DeleteValue(const QString &keyPath, const QString &name)
 {
     store().remove(full(keyPath, name));
-    store().sync();
 }
 
 void Registry::DeleteKey(const QString &keyPath)
 {
     store().remove(norm(keyPath));
-    store().sync();
 }
 
 QStringList Registry::SubKeys(const QString &keyPath)

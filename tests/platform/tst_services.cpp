@@ -45,6 +45,32 @@ private slots:
                  QStringLiteral("d"));
     }
 
+    // Another instance of the program (another reader of the file) sees a change once the
+    // event loop has turned, without a sync of its own; so does the next start.
+    void registryChangesReachTheFile()
+    {
+        TestEnv env;
+        const QString key = QStringLiteral("SOFTWARE\\Tarvel\\spadesk\\Postion\\frmGoods");
+        const QString stored = QStringLiteral("software/tarvel/spadesk/postion/frmgoods/");
+        Registry::Write(key, QStringLiteral("Left"), QStringLiteral("120"));
+        Registry::Write(key, QStringLiteral("Top"), QStringLiteral("80"));
+        QCoreApplication::processEvents();
+        {
+            QSettings other(Registry::FilePath(), QSettings::IniFormat);
+            QCOMPARE(other.value(stored + QStringLiteral("left")).toString(), QStringLiteral("120"));
+            QCOMPARE(other.value(stored + QStringLiteral("top")).toString(), QStringLiteral("80"));
+        }
+        Registry::DeleteValue(key, QStringLiteral("Top"));
+        QCoreApplication::processEvents();
+        QVERIFY(!QSettings(Registry::FilePath(), QSettings::IniFormat).contains(stored + QStringLiteral("top")));
+        // Released with changes pending (the program ending): they are written.
+        Registry::Write(key, QStringLiteral("Width"), QStringLiteral("640"));
+        const QString path = Registry::FilePath();
+        Registry::SetFilePath(path);
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(stored + QStringLiteral("width")).toString(), QStringLiteral("640"));
+        QCOMPARE(Registry::Read(key, QStringLiteral("Left")), QStringLiteral("120"));
+    }
+
     void recordingMessagesAnswerFromTheScript()
     {
         TestEnv env;
