@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -57,13 +59,25 @@ bool isEmptyValue(const QVariant &v, const QString &text)
 // unless it is the key), empty values left out where normalised.
 QStringList partsOf(const QSqlRecord &r, bool withId, bool normalised)
 {
+    // An upgrade takes every row of every shipped table through here two or three times: the
+    // names are lower-cased once per thread, and each field is copied out of the record once.
+    thread_local QHash<QString, QString> lowered;
+    if (lowered.size() > 4096)
+        lowered.clear();
     QStringList parts;
+    parts.reserve(r.count());
     for (int i = 0; i < r.count(); ++i) {
-        const QString name = r.fieldName(i).toLower();
+        const QSqlField f = r.field(i);
+        const QString fieldName = f.name();
+        auto at = lowered.constFind(fieldName);
+        if (at == lowered.cend())
+            at = lowered.insert(fieldName, fieldName.toLower());
+        const QString &name = at.value();
         if (!withId && name == QLatin1String("id"))
             continue;
-        const QString value = norm(r.value(i));
-        if (value.isNull() || (normalised && isEmptyValue(r.value(i), value)))
+        const QVariant v = f.value();
+        const QString value = norm(v);
+        if (value.isNull() || (normalised && isEmptyValue(v, value)))
             continue;
         parts << name + QLatin1Char('=') + value;
     }
