@@ -228,10 +228,21 @@ void SaveGridColWidth(FlexGrid *grid, int lGridType)
 {
     if (lGridType == 0 || !grid)
         return;
-    if (gDbSys && gDbSys->IsOpen()) {
+    // Only the widths the user changed are written: every window closing with a grid saves its
+    // widths, and a statement per column (each through the table's checks) for columns no one
+    // dragged made closing a window slow. The page the cache holds has what GridDisp held when
+    // it was last read; without one, every width is written.
+    const clsGridDispPtr page = gGridDispCol.Page(lGridType);
+    QList<int> changed;
+    for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+        const clsGridColPtr stored = page ? page->Item(grid->ColKey(c)) : nullptr;
+        if (!stored || stored->Width != grid->ColWidth(c))
+            changed << c;
+    }
+    if (!changed.isEmpty() && gDbSys && gDbSys->IsOpen()) {
         DbTransaction tx(*gDbSys);
         DbContinueOnError goOn(*gDbSys);  // a column that cannot be written keeps its width
-        for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+        for (const int c : changed) {
             gDbSys->ExecuteSql(QStringLiteral("Update GridDisp Set Width =") + QString::number(grid->ColWidth(c))
                                + QStringLiteral(" Where Key =") + SqlText(grid->ColKey(c))
                                + QStringLiteral(" And GridType =") + QString::number(lGridType));

@@ -61,8 +61,9 @@ void InitGridByType(FlexGrid *grid, int lGridType, bool bCaption, int lRightID);
 void InitListBoxByType(QListWidget &lstBox, int lGridType);
 QStringList ListBoxItemsByType(int lGridType);
 
-// Stores the widths of the grid's columns in GridDisp (one statement per column, a failed
-// one skipped) and rebuilds the page from the grid (ReloadGridDisp, right id 0).
+// Stores in GridDisp the widths of the grid's columns that differ from the cached page's (one
+// statement per column, a failed one skipped) and rebuilds the page from the grid
+// (ReloadGridDisp, right id 0).
 void SaveGridColWidth(FlexGrid *grid, int lGridType);
 // Rebuilds the page of the grid type from GridDisp, takes the grid's row height, word wrap
 // and fixed rows into it, re-applies it to the grid by column key and hides as above.

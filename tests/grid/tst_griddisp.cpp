@@ -413,9 +413,11 @@ private slots:
         QVERIFY2(!page.contains(QStringLiteral("2.67")) && !page.contains(QStringLiteral("15.17")), qPrintable(page));
     }
 
+    void saveWidths_data() { TestDb::AddKinds(); }
     void saveWidths()
     {
-        TESTDB_OPEN(env, TestDb::Local);
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
         reset();
         QVERIFY(GridTest::AddGridType(9030, 1, {{"Code", "编号"}, {"Name's", "名称"}}));
         gSoftID = 27;
@@ -440,6 +442,17 @@ private slots:
         // The other window laying out the same grid type uses the stored widths.
         InitGridByType(two, 9030, true, 0);
         QCOMPARE(two.ColWidth(2), 2500);
+        // Only what this window's user dragged is written: a width another workstation stored
+        // meanwhile for a column left alone here stays.
+        QVERIFY(gDbSys->ExecuteSql(QStringLiteral("Update GridDisp Set Width = 1800 Where GridType = 9030 And Key = 'Code'")));
+        two.SetColWidth(2, 2600);
+        SaveGridColWidth(&two, 9030);
+        const RecordsetPtr after = gDbSys->OpenRecordset(QStringLiteral("Select Width From GridDisp Where GridType=9030 Order By OrderNo"));
+        QVERIFY(after && after->RecordCount() == 2);
+        QCOMPARE(after->Value(0).toInt(), 1800);
+        after->MoveNext();
+        QCOMPARE(after->Value(0).toInt(), 2600);
+        QCOMPARE(two.ColWidth(1), 1800);
         SaveGridColWidth(nullptr, 9030);
         SaveGridColWidth(&two, 0);
     }
