@@ -223,10 +223,14 @@ bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QStri
     const QString where = db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource();
     for (const QString &s : std::as_const(r.skipped))
         logUpgrade(where, QStringLiteral("未能升级：") + s);
-    if (r.ok)
+    if (r.ok) {
         for (const QString &s : std::as_const(r.kept))
             WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("UpgradeKept"), where,
                         QStringLiteral("保留用户的修改：") + s);
+        for (const QString &s : std::as_const(r.followed))
+            WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("UpgradeChanged"), where,
+                        QStringLiteral("按本版本更新：") + s);
+    }
     if (!r.ok)
         logUpgrade(where, QStringLiteral("数据库结构未能更新：") + r.error);
     if (error)
@@ -264,8 +268,9 @@ bool upgradeAccount(DbAdo &db, SchemaUpgrade::Rows rows, QString *error)
 {
     const QString dir = sourceFolder();
     return upgrade(db, QString::fromLatin1(kAccountTemplate), rows, error, nullptr,
-                   [dir](DbAdo &target, DbAdo &ref, QStringList &kept, QString *why) {
-                       return ShippedGroupRights::HandOver(target, &ref, dir, kept, why);
+                   [dir](DbAdo &target, DbAdo &ref, const SchemaUpgrade::Prior &prior, QStringList &kept,
+                         QStringList &changed, QString *why) {
+                       return ShippedGroupRights::HandOver(target, &ref, dir, &prior, kept, changed, why);
                    });
 }
 
@@ -275,9 +280,10 @@ void repairGroupRights(DbAdo &db)
     if (!ShippedGroupRights::NeedsHandOver(db))
         return;
     DbTransaction tx(db);
-    QStringList kept;
+    QStringList kept, changed;
     QString why;
-    if (!tx.IsActive() || !ShippedGroupRights::HandOver(db, nullptr, sourceFolder(), kept, &why) || !tx.Commit()) {
+    if (!tx.IsActive() || !ShippedGroupRights::HandOver(db, nullptr, sourceFolder(), nullptr, kept, changed, &why) ||
+        !tx.Commit()) {
         tx.Rollback();
         logUpgrade(db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource(),
                    QStringLiteral("未能升级：") + (why.isEmpty() ? db.LastError() : why));

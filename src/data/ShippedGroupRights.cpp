@@ -32,8 +32,12 @@ bool failed(DbAdo &db, QString *error)
     return false;
 }
 
-// True when perm is the row of the right role as an earlier release shipped it to the group.
-bool shippedToGroup(const SchemaUpgradeHistory::History &history, const QString &role, const QString &perm)
+// True when perm is the row of the right role as the set was shipped it for the group: as the
+// set's records held it before the upgrade; without a record of the row, as the release its
+// rows tell (any release where they tell none) shipped it. A row that only looks like what
+// some other release shipped is the owner's.
+bool shippedToGroup(const SchemaUpgradeHistory::History &history, const SchemaUpgrade::Prior *prior,
+                    const QString &role, const QString &perm)
 {
     const int shipped = ShippedGroupRights::kShippedKey;
     // The row as the shipped key held it, hashed as the records hash it.
@@ -42,8 +46,15 @@ bool shippedToGroup(const SchemaUpgradeHistory::History &history, const QString 
         fields << QStringLiteral("permstring=") + perm;
     fields.sort();
     const QString key = QString::number(shipped) + QChar(0x1f) + role;
-    return SchemaUpgradeHistory::Shipped(history, QStringLiteral("sys_permission"), key,
-                                         SchemaUpgradeHistory::Short(SchemaUpgrade::HashOfFields(fields)), -1);
+    const QString hash = SchemaUpgradeHistory::Short(SchemaUpgrade::HashOfFields(fields));
+    if (prior) {
+        // The records' place of a row: its table and key.
+        const auto recorded = prior->recorded.constFind(QStringLiteral("sys_permission") + QChar(0x1d) + key);
+        if (recorded != prior->recorded.constEnd())
+            return SchemaUpgradeHistory::Short(recorded.value()) == hash;
+    }
+    return SchemaUpgradeHistory::Shipped(history, QStringLiteral("sys_permission"), key, hash,
+                                         prior ? prior->release : -1);
 }
 
 // This version's rights for an operator's row: an operation is allowed only where both allow
@@ -60,8 +71,9 @@ QString narrowed(const QString &mine, const QString &now)
 // The rows of the operators in the group: a row still as an earlier release shipped it to the
 // group (the copy the group's rows gave him when he was added) takes this version's rights
 // for the group, never wider than it was; a row the owner changed for him stays.
-bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, int group, const QString &role,
-                     const QString &now, QStringList &kept, QString *error)
+bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, const SchemaUpgrade::Prior *prior,
+                     int group, const QString &role, const QString &now, QStringList &kept, QStringList &changed,
+                     QString *error)
 {
     RecordsetPtr rows = db.OpenRecordsetParams(
         QStringLiteral("Select P.ID, P.PermString, U.Name, U.ID From Sys_Permission AS P "
@@ -75,15 +87,19 @@ bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, in
         const QString mine = rows->Value(1).toString();
         if (mine == now)
             continue;
-        if (!shippedToGroup(history, role, mine)) {
+        if (!shippedToGroup(history, prior, role, mine)) {
             kept << QStringLiteral("sys_permission %1 %2: the rights the owner gave %3 of %4 kept")
                         .arg(rows->Value(3).toInt())
                         .arg(role, rows->Value(2).toString().trimmed(), QString::fromUtf8(kGroupName));
             continue;
         }
         const QString to = narrowed(mine, now);
-        if (to != mine)
+        if (to != mine) {
             updates.append({to, rows->Value(0), mine});
+            changed << QStringLiteral("sys_permission %1 %2: %3 of %4 follows the group, %5 (was %6)")
+                           .arg(rows->Value(3).toInt())
+                           .arg(role, rows->Value(2).toString().trimmed(), QString::fromUtf8(kGroupName), to, mine);
+        }
     }
     rows.reset();
     for (const QVariantList &u : std::as_const(updates))
@@ -94,7 +110,8 @@ bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, in
 
 // The group's rights rows that are as an earlier release shipped them take this version's,
 // and so do its operators' rows that are.
-bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, int group, QStringList &kept, QString *error)
+bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, const SchemaUpgrade::Prior *prior, int group,
+            QStringList &kept, QStringList &changed, QString *error)
 {
     const int shipped = ShippedGroupRights::kShippedKey;
     RecordsetPtr rows = ref.OpenRecordsetParams(
@@ -105,7 +122,7 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, int group, QStringList 
     for (; !rows->Eof(); rows->MoveNext()) {
         const QString role = QString::number(rows->Value(0).toLongLong());
         const QString now = rows->Value(1).toString();
-        if (!followOperators(db, history, group, role, now, kept, error))
+        if (!followOperators(db, history, prior, group, role, now, kept, changed, error))
             return false;
         RecordsetPtr own = db.OpenRecordsetParams(
             QStringLiteral("Select PermString From Sys_Permission Where UserID=? And RoleID=?"), {group, role.toInt()});
@@ -116,7 +133,7 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, int group, QStringList 
         const QString mine = own->Value(0).toString();
         if (mine == now)
             continue;
-        if (!shippedToGroup(history, role, mine)) {
+        if (!shippedToGroup(history, prior, role, mine)) {
             kept << QStringLiteral("sys_permission %1 %2: the rights the owner gave the group %3 kept")
                         .arg(group)
                         .arg(role, QString::fromUtf8(kGroupName));
@@ -125,12 +142,16 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, int group, QStringList 
         if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set PermString=? Where UserID=? And RoleID=?"),
                                  {now, group, role.toInt()}))
             return failed(db, error);
+        changed << QStringLiteral("sys_permission %1 %2: the group %3 takes this version's rights, %4 (was %5)")
+                       .arg(group)
+                       .arg(role, QString::fromUtf8(kGroupName), now, mine);
     }
     return true;
 }
 } // namespace
 
-bool ShippedGroupRights::HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, QStringList &kept, QString *error)
+bool ShippedGroupRights::HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, const SchemaUpgrade::Prior *prior,
+                                  QStringList &kept, QStringList &changed, QString *error)
 {
     if (!db.TableExists(QStringLiteral("Sys_Permission")) || !db.TableExists(QStringLiteral("Sys_Users")))
         return true;
@@ -149,7 +170,7 @@ bool ShippedGroupRights::HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, Q
                                  {group, kShippedKey}))
             return failed(db, error);
     }
-    return !ref || follow(db, *ref, dbDir, group, kept, error);
+    return !ref || follow(db, *ref, dbDir, prior, group, kept, changed, error);
 }
 
 bool ShippedGroupRights::NeedsHandOver(DbAdo &db)

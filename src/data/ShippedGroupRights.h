@@ -5,6 +5,8 @@
 // part of the upgrade that adds them, in its transaction, so that no set is ever left with the
 // group and its rights apart.
 
+#include "SchemaUpgrade.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +19,16 @@ inline constexpr int kShippedKey = 90001;
 
 // Hands the rights rows of the shipped key to the group, where no operator holds that key:
 // a right the group has a row of its own for keeps that row. With ref (the version's database)
-// a row of the group that is still as an earlier release shipped it (dbDir's history of the
-// template's rows tells) takes this version's rights; a row the owner changed stays and kept
-// names it. So does each row of an operator in the group that is still the copy an earlier
-// release's group rows gave him (never allowing more than it did); a row the owner changed for
+// a row of the group that is still as the set was shipped it takes this version's rights, and
+// changed names it; a row the owner changed stays and kept names it. What the set was shipped
+// is what its records held before the upgrade (prior); for a row without a record, what the
+// release its rows tell shipped (dbDir's history of the template's rows; any release where
+// they tell none). So does each row of an operator in the group that is still the copy the
+// group's shipped row gave him (never allowing more than it did); a row the owner changed for
 // him stays and kept names him. Runs within the caller's transaction; false with error set on
 // a failure.
-bool HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, QStringList &kept, QString *error);
+bool HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, const SchemaUpgrade::Prior *prior, QStringList &kept,
+              QStringList &changed, QString *error);
 
 // True when rights rows of the shipped key lie there with no operator of that key while the
 // group is there: an earlier run left the group without its rights.

@@ -282,7 +282,7 @@ SchemaUpgrade::Report Upgrader::Run()
         m_report.kept << SchemaUpgrade::MoveCrowdedFields(m_db, m_ref, fields);
     }
     reach(SchemaUpgrade::Step::Inside);
-    if (m_inside && !m_inside(m_db, m_ref, m_report.kept, &error))
+    if (m_inside && !m_inside(m_db, m_ref, m_prior, m_report.kept, m_report.followed, &error))
         return fail(error);
     reach(SchemaUpgrade::Step::Commit);
     if (!m_db.CommitTrans()) {

@@ -54,6 +54,7 @@ struct Report {
     QString error;        // the failure that rolled everything back
     QStringList skipped;  // indexes and rows that could not be applied (the rest went in)
     QStringList kept;     // shipped rows the user changed, kept or put back, and why
+    QStringList followed; // rows of the owner's the caller's part changed, and how
     int tablesMade = 0;
     int columnsAdded = 0;
     int viewsMade = 0;
@@ -74,8 +75,15 @@ bool IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def
 // damaged or records other sources is built again).
 // inside: the caller's own part of the upgrade, run in the same transaction after the rows are
 // merged (db the database, ref the version's database it was compared with); it adds lines to
-// kept as the report's; false, with error set, undoes the whole upgrade.
-using Inside = std::function<bool(DbAdo &db, DbAdo &ref, QStringList &kept, QString *error)>;
+// kept as the report's, and to changed each row of the owner's it changed; false, with error set,
+// undoes the whole upgrade.
+// prior: what the database held before this upgrade wrote its records of shipped rows.
+struct Prior {
+    QHash<QString, QString> recorded; // table<0x1d>key -> the hash recorded as shipped to it
+    int release = -1;                 // the release its rows tell laid it out; -1 when none
+};
+using Inside = std::function<bool(DbAdo &db, DbAdo &ref, const Prior &prior, QStringList &kept,
+                                  QStringList &changed, QString *error)>;
 Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows,
                const Inside &inside = {});
 QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);

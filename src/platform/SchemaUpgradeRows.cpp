@@ -158,6 +158,8 @@ bool Upgrader::rows(QString *error)
                                      SchemaUpgradeHistory::Short(r.value().normal));
         m_release = SchemaUpgradeHistory::ReleaseOf(m_history, held);
     }
+    m_prior.recorded = recorded;
+    m_prior.release = m_release;
     // The records afterwards: every earlier record (rows no longer shipped keep theirs), then
     // this version's rows as below.
     QHash<QString, QString> records = recorded;

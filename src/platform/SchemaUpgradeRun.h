@@ -72,6 +72,7 @@ class Upgrader
     SchemaUpgrade::Rows m_rows;
     SchemaUpgrade::Inside m_inside;
     SchemaUpgrade::Report m_report;
+    SchemaUpgrade::Prior m_prior; // the records and release before the rows were merged
     QTemporaryDir m_tmp;
     DbAdo m_ref;
     QStringList m_refTables;

@@ -2,6 +2,7 @@
 // Account databases laid out by the releases owners took over, and what a cashier added to the
 // shipped group 收银员 may do there.
 
+#include "SchemaUpgrade.h"
 #include "../data/ReleaseLayout.h"
 #include "RightsFixture.h"
 #include "SchemaCatchUp.h"
@@ -65,6 +66,19 @@ inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
     for (int right : {1073, 1249, 1174, 1186})
         QVERIFY2(IsPermDenied(right, 1), qPrintable(QString::number(right)));
 }
+// Records the group's row of the right as shipped with these rights, as a set of the release
+// that shipped them records it.
+inline bool recordShipped(DbAdo &db, int role, const QString &perm)
+{
+    QStringList fields{QStringLiteral("permstring=") + perm, QStringLiteral("roleid=%1").arg(role),
+                       QStringLiteral("userid=90001")};
+    fields.sort();
+    const QString key = QStringLiteral("90001") + QChar(0x1f) + QString::number(role);
+    return db.ExecuteSqlParams("Delete From Sys_Shipped Where TableName='sys_permission' And RowKey=?", {key}) &&
+           db.ExecuteSqlParams("Insert Into Sys_Shipped (TableName, RowKey, RowHash) Values ('sys_permission', ?, ?)",
+                               {key, SchemaUpgrade::HashOfFields(fields)});
+}
+
 // The operators of an account set whose group 收银员 held 宾客开单 (right row 101) whole, as an
 // earlier release shipped it.
 struct EarlierCashiers {
@@ -72,9 +86,10 @@ struct EarlierCashiers {
     int owners = 0;  // the owner changed his 宾客开单 afterwards
 };
 
-// Gives the current set the group's 宾客开单 as an earlier release shipped it, adds the two
-// cashiers under it and has this version upgrade the set.
-inline EarlierCashiers upgradeWithEarlierCashiers(DbAdo &db)
+// Gives the current set the group's 宾客开单 as an earlier release shipped it (recorded so, unless
+// the owner set the row so on a set of this version), adds the two cashiers under it and has
+// this version upgrade the set.
+inline EarlierCashiers upgradeWithEarlierCashiers(DbAdo &db, bool shipped = true)
 {
     EarlierCashiers c;
     const QStringList group = ColumnTexts(db, kGroupOf);
@@ -82,6 +97,8 @@ inline EarlierCashiers upgradeWithEarlierCashiers(DbAdo &db)
         return c;
     const int key = group.first().toInt();
     db.ExecuteSqlParams("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=? And RoleID=101", {key});
+    if (shipped && !recordShipped(db, 101, QStringLiteral("AAAAAAAXAX")))
+        return c;
     for (int *id : {&c.asAdded, &c.owners}) {
         *id = AddUser(db, key, id == &c.asAdded ? QStringLiteral("收银丙") : QStringLiteral("收银丁"), QString(),
                       QString());

@@ -104,6 +104,9 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QVERIFY(db.ExecuteSql("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=90001 And RoleID In (101, 103, 105)"));
+        EnableLog();
+        for (int role : {101, 103, 105})
+            QVERIFY(recordShipped(db, role, QStringLiteral("AAAAAAAXAX")));
         // That release did not ship the right to delete a settled bill.
         QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where UserID=90001 And RoleID=170"));
         QVERIFY(db.ExecuteSqlParams("Delete From Sys_Shipped Where TableName='sys_permission' And RowKey=?",
@@ -117,6 +120,15 @@ private slots:
                                  "And RoleID In (101, 103, 105, 170) Order By RoleID"),
                  QStringList({owners.isEmpty() ? "AAAXAAAXAX" : owners, owners.isEmpty() ? "AAXAAAAXAX" : owners,
                               "AAXXAAAXAX", "XXXXXXXXXX"}));
+        // The log names each row of the group the upgrade changed, and each it kept.
+        const QString log = LogText();
+        // (The log's Chinese is not compared: the names around it are.)
+        QVERIFY2(log.contains(QStringLiteral("UpgradeChanged")) &&
+                     log.contains(QStringLiteral("sys_permission 90001 105: the group ")) &&
+                     log.contains(QStringLiteral(" takes this version's rights, AAXXAAAXAX (was AAAAAAAXAX)")),
+                 qPrintable(log));
+        QCOMPARE(log.contains(QStringLiteral("sys_permission 90001 103: the rights the owner gave the group")),
+                 !owners.isEmpty());
         // A cashier added to the group afterwards holds what the group holds.
         gSoftID = 27;
         QVERIFY(LoginShippedCashier(db, QStringLiteral("小赵")) > 2);
@@ -153,7 +165,9 @@ private slots:
         const QString log = LogText();
         QVERIFY2(log.contains(QStringLiteral("UpgradeKept")) &&
                      log.contains(QStringLiteral("sys_permission %1 101").arg(c.owners)) &&
-                     !log.contains(QStringLiteral("sys_permission %1 ").arg(c.asAdded)),
+                     !log.contains(QStringLiteral("sys_permission %1 101: the rights").arg(c.asAdded)) &&
+                     log.contains(QStringLiteral("sys_permission %1 101: ").arg(c.asAdded)) &&
+                     log.contains(QStringLiteral(" follows the group, AAAXAAAXAX (was AAAAAAAXAX)")),
                  qPrintable(log));
         gSoftID = 27;
         if (gSoftParm().RoleStrIndex.isEmpty())
@@ -162,6 +176,39 @@ private slots:
         QVERIFY(!IsPermDenied(1162, 1));
         QVERIFY(IsPermDenied(1162, 4));
         Login(c.owners, QStringLiteral("收银丁"));
+        QVERIFY(!IsPermDenied(1162, 4));
+    }
+
+    // The owner set the group's 宾客开单, and a cashier's, to what an earlier release shipped, on a
+    // set whose records show its release shipped it otherwise: both are the owner's, kept, and
+    // the log names them.
+    void ownersRowsLikeAnEarlierReleaseAreKept_data() { TestDb::AddKinds(); }
+    void ownersRowsLikeAnEarlierReleaseAreKept()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        EnableLog();
+        const EarlierCashiers c = upgradeWithEarlierCashiers(db, false);
+        QVERIFY(c.asAdded > 0 && c.owners > 0);
+        const QString group = ColumnTexts(db, kGroupOf).value(0);
+        const auto row101 = [&db](const QString &user) {
+            return ColumnTexts(db, qPrintable(QStringLiteral("Select PermString From Sys_Permission "
+                                                             "Where UserID=%1 And RoleID=101").arg(user)));
+        };
+        QCOMPARE(row101(group), QStringList("AAAAAAAXAX"));
+        QCOMPARE(row101(QString::number(c.asAdded)), QStringList("AAAAAAAXAX"));
+        QCOMPARE(row101(QString::number(c.owners)), QStringList("AAAAAAXXAX"));
+        const QString log = LogText();
+        for (const QString &line : {QStringLiteral("sys_permission %1 101: the rights the owner gave the group").arg(group),
+                                    QStringLiteral("sys_permission %1 101: the rights the owner gave").arg(c.asAdded),
+                                    QStringLiteral("sys_permission %1 101: the rights the owner gave").arg(c.owners)})
+            QVERIFY2(log.contains(line), qPrintable(line + QStringLiteral("\n") + log));
+        QVERIFY2(!log.contains(QStringLiteral("UpgradeChanged")), qPrintable(log));
+        gSoftID = 27;
+        if (gSoftParm().RoleStrIndex.isEmpty())
+            gSoftParm().RoleStrIndex = QStringLiteral("1");
+        Login(c.asAdded, QStringLiteral("收银丙"));
         QVERIFY(!IsPermDenied(1162, 4));
     }
 

@@ -237,9 +237,12 @@ class TestInstalledPrint : public QObject
                    releases.first() + QStringLiteral("^{commit}")});
         if (!git.waitForFinished(30000) || git.exitCode() != 0)
             return; // a tree without the history: the form is all there is to check
-        const QString error =
-            RunScript(QStringLiteral("shipped-templates"), {QStringLiteral("--check")}, 50000);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // Both histories record every release there has been: a release missing from them would
+        // have its rows and templates taken for the user's at the next upgrade.
+        for (const char *script : {"shipped-templates", "shipped-history"}) {
+            const QString error = RunScript(QString::fromLatin1(script), {QStringLiteral("--check")}, 50000);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
     }
 };
 
