@@ -109,6 +109,16 @@ bool InsertMtlByInput(OrderLines &lines)
         m->SalePrice = p;
     m->SetOriginPrice(p);
     m->BarCode = q.BarCode;
+    if (lines.IsStockTake()) {
+        // What was typed is what was counted, at the cost typed with it.
+        StockCount count;
+        if (!q.Amount.trimmed().isEmpty())
+            count.counted = Vb::Val(q.Amount);
+        if (!q.Price.trimmed().isEmpty())
+            count.price = p;
+        lines.InsertMtl(m, true, {}, count);
+        return true;
+    }
     lines.InsertMtl(m, true);
     // The typed price is the line's list price, whatever price level the insertion took
     // for the bill's side.
@@ -137,7 +147,8 @@ bool InsertMtlByCode(OrderLines &lines)
         lines.Quick.BarCode.clear();
         return true;
     }
-    const int row = scanRow(lines, s);
+    // A stock check counts each scan on the goods' one line (CountStockLine).
+    const int row = lines.IsStockTake() ? -1 : scanRow(lines, s);
     if (row >= 0) {
         const clsMtlPtr m = lines.LineAt(row);
         m->SetAmount(m->Amount() + 1);
@@ -175,6 +186,12 @@ bool InsertMtlByCode(OrderLines &lines)
             m->BarCode = s;
         }
         if (PickFrontDeskLine(lines, m)) {
+            lines.Quick.BarCode.clear();
+            return true;
+        }
+        if (lines.IsStockTake()) {
+            // Each scan counts one more; a scale label what it weighed.
+            lines.InsertMtl(m, true, {}, StockCount{m->Amount(), std::nullopt});
             lines.Quick.BarCode.clear();
             return true;
         }
