@@ -327,7 +327,9 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
     QHash<QString, double> received;             // in-bills: what came in under the code
     QHash<QString, double> balance;              // out-bills: the code's stock
     QHash<QString, clsMtlPtr> receivingLine;     // out-bills: the line that brought it in
-    if (io == 1 || io == -1) {
+    // A stock check counts the codes it finds: what came in under them is what it counts.
+    const bool stockTake = lines.IsStockTake();
+    if ((io == 1 && !stockTake) || io == -1) {
         if (!db || !table || !fillTempCodes(*db, codes)) {
             res.failed = true;
             return res;
@@ -416,6 +418,17 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
         inBill.insert(key);
         accepted << m;
     }
+    res.imported = int(accepted.size());
+    if (stockTake) {
+        // Each code counts one more (or the quantity typed for each) on the goods' line, at
+        // the cost typed with them.
+        std::optional<double> cost;
+        if (!lines.Quick.Price.trimmed().isEmpty())
+            cost = price;
+        for (const clsMtlPtr &m : accepted)
+            lines.InsertMtl(m, true, {}, StockCount{m->Amount() != 0 ? m->Amount() : 1.0, cost});
+        accepted.clear();
+    }
     FlexGrid &g = lines.Grid();
     const int first = g.Rows();
     const int n = int(accepted.size());
@@ -445,7 +458,6 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
                     g.SetCell(FlexGrid::cpBackColor, first + 1, c, first + n - 1, c, colour);
             }
     }
-    res.imported = int(accepted.size());
     lines.LinesChanged();
     res.problemFile = problemFileName();
     WriteTextFile(res.problems, res.problemFile, false);

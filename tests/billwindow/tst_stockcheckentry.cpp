@@ -1,9 +1,10 @@
 // A stock check of the front desk's warehouse through its bill window, its lines entered every
 // way a line comes in: scanned bar codes (each scan counts one more), the quick boxes (the
 // quantity typed is the count), a line referenced from a receipt, a line copied by the bill
-// finder, rows of an import. Each line shows the warehouse's stock at the moment of counting
-// as its book, what was counted and the difference, worth the difference at the goods' cost;
-// the saved check leaves exactly what was counted, on both engines.
+// finder, rows of an import, a list of item codes, the goods picker. Each line shows the
+// warehouse's stock at the moment of counting as its book, what was counted and the
+// difference, worth the difference at the goods' cost; the saved check leaves exactly what
+// was counted, on both engines.
 
 #include "Clock.h"
 #include "ControlItems.h"
@@ -13,6 +14,7 @@
 #include "FormPanel.h"
 #include "LineGridFixture.h"
 #include "MsgService.h"
+#include "OrderBarcode.h"
 #include "OrderImpBarCode.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
@@ -149,7 +151,7 @@ void showsLine(dlgOrder *w, const QString &code, double book, double counted, do
 }
 
 // The ways a line enters the check. counted is what each brings (the picker brings the book).
-enum Way { Scan, Quick, Referenced, Copied, Imported, Picked, Replaced };
+enum Way { Scan, Quick, Referenced, Copied, Imported, CodeList, Picked, Replaced };
 
 void enterLine(dlgOrder *w, DbAdo &db, Way way, const QString &code, double counted)
 {
@@ -176,6 +178,18 @@ void enterLine(dlgOrder *w, DbAdo &db, Way way, const QString &code, double coun
         m->SalePrice = 9;
         m->SetAmount(counted);
         w->InsertMtl(m, true);
+        break;
+    }
+    case CodeList: {
+        // A list of the goods' item codes handed back by the import window: each counts one.
+        w->Lines()->Quick.CLCode = code;
+        FlexGrid rows;
+        keyedGrid(rows, {QStringLiteral("N"), QStringLiteral("BarCode")});
+        rows.SetRows(1 + int(counted));
+        for (int i = 1; i <= int(counted); ++i)
+            rows.SetTextMatrix(i, 1, QStringLiteral("C%1").arg(i));
+        rows.Select(1, 1, int(counted), 1);
+        GridImpMtlByBarCode(*w->Lines(), rows);
         break;
     }
     case Picked:
@@ -233,6 +247,7 @@ private slots:
             QTest::addRow("%s referenced receipt line", e) << kind << int(Referenced) << "HS" << 10.0 << 8.0 << 3.0;
             QTest::addRow("%s copied by the finder", e) << kind << int(Copied) << "HS" << 7.0 << 8.0 << 3.0;
             QTest::addRow("%s imported row", e) << kind << int(Imported) << "PJ" << 50.0 << 52.0 << 4.0;
+            QTest::addRow("%s list of item codes", e) << kind << int(CodeList) << "KL" << 3.0 << 45.0 << 2.5;
             QTest::addRow("%s picked", e) << kind << int(Picked) << "HS" << 8.0 << 8.0 << 3.0;
             QTest::addRow("%s replacing a line", e) << kind << int(Replaced) << "HS" << 8.0 << 8.0 << 3.0;
         }
