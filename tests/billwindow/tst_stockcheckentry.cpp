@@ -103,6 +103,16 @@ dlgOrder *eveningCheck(DbAdo &db)
     return w;
 }
 
+// The row's engine (column "kind") with the day's receipts and sales, and the evening's check
+// in its window, messages recorded.
+#define OPEN_EVENING_CHECK(env, db, msgs, w)                                                                          \
+    QFETCH(int, kind);                                                                                                \
+    TESTDB_OPEN(env, kind);                                                                                           \
+    DbAdo &db = *env.Db();                                                                                            \
+    RecordingMsgService msgs;                                                                                         \
+    dlgOrder *w = eveningCheck(db);                                                                                   \
+    QVERIFY(w)
+
 // 保存, and the window says it saved (its only message).
 bool saved(dlgOrder *w, RecordingMsgService &msgs)
 {
@@ -254,17 +264,12 @@ private slots:
     }
     void eachWay()
     {
-        QFETCH(int, kind);
         QFETCH(int, way);
         QFETCH(QString, code);
         QFETCH(double, counted);
         QFETCH(double, book);
         QFETCH(double, cost);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        RecordingMsgService msgs;
-        dlgOrder *w = eveningCheck(db);
-        QVERIFY(w);
+        OPEN_EVENING_CHECK(env, db, msgs, w);
 
         enterLine(w, db, Way(way), code, counted);
         showsLine(w, code, book, counted, cost);
@@ -285,12 +290,7 @@ private slots:
     void everyWayInOneCheck_data() { TestDb::AddKinds(); }
     void everyWayInOneCheck()
     {
-        QFETCH(int, kind);
-        TESTDB_OPEN(env, kind);
-        DbAdo &db = *env.Db();
-        RecordingMsgService msgs;
-        dlgOrder *w = eveningCheck(db);
-        QVERIFY(w);
+        OPEN_EVENING_CHECK(env, db, msgs, w);
 
         enterLine(w, db, Scan, QStringLiteral("KL"), 40);
         enterLine(w, db, Quick, QStringLiteral("PJ"), 51);
@@ -318,6 +318,31 @@ private slots:
                             {code}),
                      (x.counted - x.book) * x.cost);
         }
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+
+    // A code typed into a new row for goods the check counts already would book their
+    // difference twice: the save says so and writes nothing.
+    void secondLineOfGoodsRefused_data() { TestDb::AddKinds(); }
+    void secondLineOfGoodsRefused()
+    {
+        OPEN_EVENING_CHECK(env, db, msgs, w);
+        enterLine(w, db, Scan, QStringLiteral("KL"), 2);
+        w->LineEntry()->RunCommand(1060, QStringLiteral("增加"));
+        FlexGrid &g = w->LineGrid();
+        const int row = g.Rows() - 1;
+        QVERIFY(g.BeginEdit(row, g.ColIndex(QStringLiteral("CLCode"))));
+        g.SetEditText(QStringLiteral("kl"));
+        QVERIFY(g.CommitEdit());
+        QCOMPARE(shown(w, QStringLiteral("KL")).lines, 2);
+
+        msgs.Clear();
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(),
+                 QStringLiteral("商品[KL]在盘点单中有多行，同一商品只能盘点一行，请删除多余的行后再保存！"));
+        QCOMPARE(number(db, QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType = 52")), 0.0);
+        QCOMPARE(movements(db, QStringLiteral("KL")), 45.0);
         w->Logic().mbChanged = false;
         w->close();
     }
