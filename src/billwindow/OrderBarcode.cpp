@@ -109,6 +109,16 @@ bool InsertMtlByInput(OrderLines &lines)
         m->SalePrice = p;
     m->SetOriginPrice(p);
     m->BarCode = q.BarCode;
+    if (lines.IsStockTake()) {
+        // What was typed is what was counted, at the cost typed with it.
+        StockCount count;
+        if (!q.Amount.trimmed().isEmpty())
+            count.counted = Vb::Val(q.Amount);
+        if (!q.Price.trimmed().isEmpty())
+            count.price = p;
+        lines.InsertMtl(m, true, {}, count);
+        return true;
+    }
     lines.InsertMtl(m, true);
     // The typed price is the line's list price, whatever price level the insertion took
     // for the bill's side.
@@ -137,7 +147,8 @@ bool InsertMtlByCode(OrderLines &lines)
         lines.Quick.BarCode.clear();
         return true;
     }
-    const int row = scanRow(lines, s);
+    // A stock check counts each scan on the goods' one line (CountStockLine).
+    const int row = lines.IsStockTake() ? -1 : scanRow(lines, s);
     if (row >= 0) {
         const clsMtlPtr m = lines.LineAt(row);
         m->SetAmount(m->Amount() + 1);
@@ -175,6 +186,12 @@ bool InsertMtlByCode(OrderLines &lines)
             m->BarCode = s;
         }
         if (PickFrontDeskLine(lines, m)) {
+            lines.Quick.BarCode.clear();
+            return true;
+        }
+        if (lines.IsStockTake()) {
+            // Each scan counts one more; a scale label what it weighed.
+            lines.InsertMtl(m, true, {}, StockCount{m->Amount(), std::nullopt});
             lines.Quick.BarCode.clear();
             return true;
         }
@@ -310,7 +327,9 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
     QHash<QString, double> received;             // in-bills: what came in under the code
     QHash<QString, double> balance;              // out-bills: the code's stock
     QHash<QString, clsMtlPtr> receivingLine;     // out-bills: the line that brought it in
-    if (io == 1 || io == -1) {
+    // A stock check counts the codes it finds: what came in under them is what it counts.
+    const bool stockTake = lines.IsStockTake();
+    if ((io == 1 && !stockTake) || io == -1) {
         if (!db || !table || !fillTempCodes(*db, codes)) {
             res.failed = true;
             return res;
@@ -399,6 +418,17 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
         inBill.insert(key);
         accepted << m;
     }
+    res.imported = int(accepted.size());
+    if (stockTake) {
+        // Each code counts one more (or the quantity typed for each) on the goods' line, at
+        // the cost typed with them.
+        std::optional<double> cost;
+        if (!lines.Quick.Price.trimmed().isEmpty())
+            cost = price;
+        for (const clsMtlPtr &m : accepted)
+            lines.InsertMtl(m, true, {}, StockCount{m->Amount() != 0 ? m->Amount() : 1.0, cost});
+        accepted.clear();
+    }
     FlexGrid &g = lines.Grid();
     const int first = g.Rows();
     const int n = int(accepted.size());
@@ -428,7 +458,6 @@ BarCodeImportResult ImportBarCodes(OrderLines &lines, const QList<BarCodeImportR
                     g.SetCell(FlexGrid::cpBackColor, first + 1, c, first + n - 1, c, colour);
             }
     }
-    res.imported = int(accepted.size());
     lines.LinesChanged();
     res.problemFile = problemFileName();
     WriteTextFile(res.problems, res.problemFile, false);

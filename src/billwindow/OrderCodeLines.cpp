@@ -73,19 +73,25 @@ void addCodeLine(OrderLines &lines, const clsMtl &m, const QString &s, int piece
     appendCodeLine(*lines.DetailGrid, lines.Window().Order().Code, AntiCodeRow{m.Code, m.BarCode, s, double(pieces)});
 }
 
-// The open goods line of the cursor row (a returned line or a negative twin takes no codes).
+// A line that takes codes: not a returned line nor a negative twin. A stock-check line's
+// quantity is a difference, which may be below zero.
+bool takesCodes(OrderLines &lines, const clsMtlPtr &m)
+{
+    return m && m->TDFlag == 0 && (lines.IsStockTake() || m->Amount() >= 0);
+}
+
+// The open goods line of the cursor row.
 int currentRow(OrderLines &lines)
 {
     const int r = lines.Grid().Row();
-    const clsMtlPtr m = lines.LineAt(r);
-    return m && m->TDFlag == 0 && m->Amount() >= 0 ? r : -1;
+    return takesCodes(lines, lines.LineAt(r)) ? r : -1;
 }
 
 int rowOfCode(OrderLines &lines, const QString &code)
 {
     FlexGrid &g = lines.Grid();
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
-        if (const clsMtlPtr m = lines.LineAt(r); m && m->TDFlag == 0 && m->Amount() >= 0 && m->Code == code)
+        if (const clsMtlPtr m = lines.LineAt(r); takesCodes(lines, m) && m->Code == code)
             return r;
     return -1;
 }
@@ -94,18 +100,28 @@ int rowOfBarCode(OrderLines &lines, const QString &barCode)
 {
     FlexGrid &g = lines.Grid();
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
-        if (const clsMtlPtr m = lines.LineAt(r);
-            m && m->TDFlag == 0 && m->Amount() >= 0 && !barCode.isEmpty() && m->BarCode == barCode)
+        if (const clsMtlPtr m = lines.LineAt(r); takesCodes(lines, m) && !barCode.isEmpty() && m->BarCode == barCode)
             return r;
     return -1;
+}
+
+// The pieces of the line's codes: its quantity, or on a stock check what was counted.
+void setPieces(OrderLines &lines, int row, double pieces)
+{
+    const clsMtlPtr m = lines.LineAt(row);
+    if (lines.IsStockTake()) {
+        lines.SetStockCounted(row, pieces);
+        return;
+    }
+    m->SetAmount(pieces);
+    m->IsSaved = false;
+    UpdateMtlToGrid(lines.Grid(), m, row, true);
 }
 
 void addPieces(OrderLines &lines, int row, int pieces)
 {
     const clsMtlPtr m = lines.LineAt(row);
-    m->SetAmount(m->Amount() + pieces);
-    m->IsSaved = false;
-    UpdateMtlToGrid(lines.Grid(), m, row, true);
+    setPieces(lines, row, (lines.IsStockTake() ? m->AmountExec : m->Amount()) + pieces);
     lines.mcMtl = m;
 }
 
@@ -120,7 +136,8 @@ bool goodsBarCode(OrderLines &lines, const QString &s)
     if (m->Code.isEmpty())
         return false;
     m->SetAmount(0);
-    lines.InsertMtl(m, true);
+    // On a stock check nothing of it is counted until its codes are.
+    lines.InsertMtl(m, true, {}, lines.IsStockTake() ? StockCount{0.0, std::nullopt} : StockCount{});
     lines.mcMtl = lines.LineAt(lines.Grid().Row());
     return false;
 }
@@ -141,10 +158,7 @@ void UpdateMtlAmountByCode(OrderLines &lines, const QString &code)
     const int row = rowOfCode(lines, code);
     if (row < 0)
         return;
-    const clsMtlPtr m = lines.LineAt(row);
-    m->SetAmount(sum);
-    m->IsSaved = false;
-    UpdateMtlToGrid(lines.Grid(), m, row, true);
+    setPieces(lines, row, sum);
     lines.LinesChanged();
 }
 
@@ -211,7 +225,7 @@ bool InsertMtlByAntiCode(OrderLines &lines, const QString &s, int mode)
                 m->CusText2 = received->CusText2;
                 m->CusText3 = received->CusText3;
             }
-            lines.InsertMtl(m, true);
+            lines.InsertMtl(m, true, {}, lines.IsStockTake() ? StockCount{double(pieces), std::nullopt} : StockCount{});
             lines.mcMtl = lines.LineAt(lines.Grid().Row());
         }
         addCodeLine(lines, *lines.mcMtl, s, pieces);

@@ -10,6 +10,11 @@ bool InsertCopiedMtl(OrderLines &lines, const clsMtlPtr &line)
         return false;
     const double price = line->SalePrice;
     const double amount = line->Amount();
+    // A stock check counts the copied quantity against the stock now, at cost.
+    if (lines.IsStockTake()) {
+        lines.InsertMtl(line, true, {}, StockCount{amount, std::nullopt});
+        return true;
+    }
     // The usual insertion gives the row, the goods' discount flag and the bill's discount;
     // its price comes from the goods record, so the copied price and amount follow.
     lines.InsertMtl(line, true);

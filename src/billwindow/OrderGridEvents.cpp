@@ -108,7 +108,7 @@ bool LineGridMouseDown(OrderLines &lines, int button, double x, const CellButton
             UpdateMtlToGrid(grid, picked, r, true);
         }
         grid.SetIsSelected(r, true);
-        lines.TakeStockBook(r, grid.RowObject<clsMtl>(r));
+        lines.CountStockLine(r, grid.RowObject<clsMtl>(r));
         lines.LinesChanged();
         lines.RefreshSumRow();
         return true;

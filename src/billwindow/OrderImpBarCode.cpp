@@ -7,6 +7,7 @@
 #include "mdlMtlGrid.h"
 #include "OrderBarcode.h"
 #include "OrderLines.h"
+#include "VbRuntime.h"
 #include "WindowOpeners.h"
 
 #include <QPointer>
@@ -187,14 +188,29 @@ void GridImpMtlByCode(OrderLines &lines, FlexGrid &src, bool codeAuto)
         }
         if (!ok)
             continue;
+        // A stock check counts the row's quantity (盘点数量, else its quantity) at its price.
+        StockCount count;
+        if (lines.IsStockTake()) {
+            for (const char *key : {"AmountExec", "Amount"}) {
+                const int c = cells.ColIndex(QLatin1String(key));
+                if (c > 0 && !cells.TextMatrix(1, c).isEmpty()) {
+                    count.counted = Vb::Val(cells.TextMatrix(1, c));
+                    break;
+                }
+            }
+            count.price = price;
+        }
         // The file's values have the last word, over the bill's price and discount.
-        lines.InsertMtl(mtl, true, [&cells, price](const clsMtlPtr &line) {
-            const int orderNo = line->OrderNo;
-            UpdateGridRowToMtl(cells, 1, line);
-            line->OrderNo = orderNo;
-            if (price)
-                line->UpdatePrice(*price);
-        });
+        lines.InsertMtl(
+            mtl, true,
+            [&cells, price](const clsMtlPtr &line) {
+                const int orderNo = line->OrderNo;
+                UpdateGridRowToMtl(cells, 1, line);
+                line->OrderNo = orderNo;
+                if (price)
+                    line->UpdatePrice(*price);
+            },
+            count);
         ++added;
     }
     QString text = QStringLiteral("成功导入") + QString::number(added) + QStringLiteral("条记录!");

@@ -143,7 +143,7 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
         typed = fresh->Code;
         UpdateMtlToGrid(grid, fresh, row, false);
         m = fresh;
-        lines.TakeStockBook(row, m);
+        lines.CountStockLine(row, m);
     } else if (key == QLatin1String("CodeEx")) {
         m->CodeEx = typed.trimmed();
     } else if (key == QLatin1String("BarCode")) {

@@ -130,7 +130,8 @@ void OrderLines::TakeLines()
 
 // ---- insertion ----
 
-void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow, const std::function<void(const clsMtlPtr &)> &adjust)
+void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow, const std::function<void(const clsMtlPtr &)> &adjust,
+                           const StockCount &count)
 {
     if (!tMtl)
         return;
@@ -166,23 +167,68 @@ void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow, const std::funct
     if (adjust)
         adjust(m);
     UpdateMtlToGrid(m_grid, m, row, true);
-    TakeStockBook(row, m);
+    CountStockLine(row, m, count);
     // The rows below moved down: their running numbers follow.
     GridSetRowNo(m_grid);
     LinesChanged();
 }
 
-void OrderLines::TakeStockBook(int row, const clsMtlPtr &m)
+bool OrderLines::IsStockTake() const { return IsStockTakeOrderType(m_w.mlngOrderType); }
+
+int OrderLines::CountStockLine(int row, const clsMtlPtr &m, const StockCount &count)
 {
-    if (!m || m->Code.isEmpty() || !IsStockTakeOrderType(m_w.mlngOrderType))
-        return;
+    if (!m || m->Code.isEmpty() || !IsStockTake())
+        return row;
+    if (count.counted) {
+        // Counted again: one line per goods, or the saved check would book its difference
+        // once per line against the whole stock.
+        for (int r = m_grid.FixedRows(); r < m_grid.Rows(); ++r) {
+            const clsMtlPtr other = LineAt(r);
+            if (r == row || !other || other == m || other->Code.compare(m->Code, Qt::CaseInsensitive) != 0)
+                continue;
+            SetStockCounted(r, other->AmountExec + *count.counted);
+            if (IsDataRow(row) && LineAt(row) == m) {
+                m_grid.RemoveItem(row);
+                if (r > row)
+                    --r;
+                GridSetRowNo(m_grid);
+            }
+            m_grid.SetRow(r);
+            return r;
+        }
+    }
+    m->RelBillCode.clear();
+    m->RelOrderType = 0;
+    m->UnAmountExec = 0;
+    m->Cess = 0;
+    m->SetAgio(1);
+    double cost = 0;
+    if (count.price)
+        cost = *count.price;
+    else if (const clsMtlPtr goods = GetMtlFromDBByCode(m->Code, 1, QStringLiteral("Code"), Db()); !goods->Code.isEmpty())
+        cost = goods->CostPrice;
+    else
+        cost = m->CostPrice;
+    m->CostPrice = cost;
+    m->SetOriginPrice(cost);
     // The warehouse the header shows is the one being counted.
     clsOrder &o = m_w.Order();
     const bool shown = Header.has && Header.text && Header.has(QStringLiteral("InCK"));
     const QString ck = shown ? Header.text(QStringLiteral("InCK")) : o.InCK;
     if (o.InCK.isEmpty())
         o.InCK = ck;
-    UpdateCKKC(m_grid, ck, m, row, Db(), StoredBillCode());
+    if (!UpdateCKKC(m_grid, ck, m, row, Db(), StoredBillCode(), count.counted))
+        warn(QStringLiteral("计算当前库存失败，请稍后再试！"));
+    return row;
+}
+
+void OrderLines::SetStockCounted(int row, double counted)
+{
+    const clsMtlPtr m = LineAt(row);
+    if (!m)
+        return;
+    SetStockTakeBook(m_grid, row, m, m->AmountExec - m->Amount(), counted);
+    m->IsSaved = false;
 }
 
 QString OrderLines::StoredBillCode() const
@@ -209,6 +255,7 @@ void OrderLines::ReplaceMtl(const clsMtlPtr &tMtl)
     m->IsSaved = false;
     m->SetOriginPrice(m_w.mlngInOutType == 1 ? m->CostPrice : m->SalePrice);
     UpdateMtlToGrid(m_grid, m, row, true);
+    CountStockLine(row, m);
     // The replaced line's sums leave the totals with it.
     LinesChanged();
 }

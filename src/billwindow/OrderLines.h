@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class DbAdo;
 class FlexGrid;
@@ -56,6 +57,13 @@ using FeeRowPtr = std::shared_ptr<FeeRow>;
 struct OrderQuickBoxes
 {
     QString BarCode, CLCode, CLName, Unit, Amount, Price;
+};
+
+// What a goods line brings into a stock check besides its goods (see CountStockLine).
+struct StockCount
+{
+    std::optional<double> counted;  // a scan 1, the quick boxes' quantity, a copied line's
+    std::optional<double> price;    // a unit cost typed with it
 };
 
 // What the line entry needs of the rest of the system, replaceable by tests.
@@ -101,16 +109,27 @@ public:
     // ---- insertion ----
     // Adds a copy of the item as a new line: below the cursor row with bAddRow, else at the
     // cursor row (and not at all when a line of that code is there already). adjust, when
-    // given, has the last word on the new line, after the bill's price and discount.
+    // given, has the last word on the new line, after the bill's price and discount. On a
+    // stock check the line enters it as CountStockLine says, with count.
     void InsertMtl(const clsMtlPtr &tMtl, bool bAddRow = false,
-                   const std::function<void(const clsMtlPtr &)> &adjust = {});
+                   const std::function<void(const clsMtlPtr &)> &adjust = {}, const StockCount &count = {});
     // Puts a copy of the item in place of the cursor row's line.
     void ReplaceMtl(const clsMtlPtr &tMtl);
-    // On a stock check, the line of the row is taken at its book in the warehouse the header
-    // shows ("InCK"; the bill's own without that field): a goods line entering the check by
-    // any way is counted against the warehouse's stock, never against its default quantity.
-    // Other bills: nothing.
-    void TakeStockBook(int row, const clsMtlPtr &m);
+    // The one way a goods line enters a stock check, whatever brings it in (a typed code, the
+    // picker, a scan, the quick boxes, a copied, referenced or imported line): its book is the
+    // stock of the warehouse the header shows ("InCK"; the bill's own without that field) at
+    // the moment of counting, its counted quantity count.counted (none: the book, for the user
+    // to count), its difference counted - book, at the goods' cost (count.price when one was
+    // typed) without tax or discount, so that its money is the difference at cost. It names
+    // no bill: a stock check executes nothing of the bill a line came from. Goods already on
+    // another line of the check are counted there: what enters with a count adds to that
+    // line's counted quantity at the book it was taken at, and row goes. The cursor is left
+    // on the goods' line; its row is returned. Other bills: nothing (row returned).
+    int CountStockLine(int row, const clsMtlPtr &m, const StockCount &count = {});
+    // A stock-check line of the row counted anew: counted quantity counted, at the book it was
+    // taken at (counted - difference), the difference and its money following.
+    void SetStockCounted(int row, double counted);
+    bool IsStockTake() const;
     // The code of the bill as stored; empty while it is new.
     QString StoredBillCode() const;
     // The item into the quick-entry boxes (while the picker fills them) or the header.

@@ -97,6 +97,11 @@ bool InsertMtlByRelOrder(OrderLines &lines, const QString &sCode, int lngOrderTy
         m->IsSaved = false;
         m->BillCode = w.Order().Code;
         const double open = Vb::Val(Vb::CStr(rs->Value(QStringLiteral("UnAmountExec"))));
+        if (lines.IsStockTake()) {
+            // Counted as the referenced line's open quantity, against the stock now.
+            lines.InsertMtl(m, true, {}, StockCount{open, std::nullopt});
+            continue;
+        }
         m->SetAmount(open);
         if (lngOrderType < 60) {
             m->RelOrderType = lngOrderType;
@@ -108,7 +113,9 @@ bool InsertMtlByRelOrder(OrderLines &lines, const QString &sCode, int lngOrderTy
         UpdateMtlToGrid(g, m, row, true);
     }
     CalcOrderMtlPrice(lines);
-    w.Order().HasRelOrder = true;
+    // A stock check's lines name no bill: it executes none.
+    if (!lines.IsStockTake())
+        w.Order().HasRelOrder = true;
     return true;
 }
 

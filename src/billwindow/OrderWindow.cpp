@@ -19,6 +19,7 @@
 #include "mdlRights.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace
 {
@@ -459,7 +460,23 @@ bool OrderWindow::serialOrder(clsOrder &cOrder)
 bool OrderWindow::isValidMtl()
 {
     const bool checked = (mlngOrderType > 10 && mlngOrderType < 60) || mlngMsgID == 1164;
-    if (!checked || IsStockTakeOrderType(mlngOrderType) || mlngOrderType == 58)
+    if (IsStockTakeOrderType(mlngOrderType)) {
+        // Each line's difference is counted against the goods' whole book: a second line of
+        // the same goods would book it twice.
+        QSet<QString> counted;
+        for (const clsMtlPtr &m : std::as_const(Lines)) {
+            if (!m || m->Code.isEmpty())
+                continue;
+            const QString key = m->Code.toLower();
+            if (counted.contains(key)) {
+                warn(QStringLiteral("商品[") + m->Code + QStringLiteral("]在盘点单中有多行，同一商品只能盘点一行，请删除多余的行后再保存！"));
+                return false;
+            }
+            counted.insert(key);
+        }
+        return true;
+    }
+    if (!checked || mlngOrderType == 58)
         return true;
     // A receipt and an issue take goods in one direction only: what goes back is a return,
     // a bill type of its own that moves the stock and the money the other way.

@@ -7,6 +7,7 @@
 #include "VbRuntime.h"
 #include "mdlFile.h"
 #include "mdlMtl.h"
+#include "mdlMtlGrid.h"
 #include "mdlParmSet.h"
 
 #include <QHash>
@@ -355,7 +356,8 @@ namespace
 {
 // The stock-take preparation of the given rows: each line taken at its book.
 bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, clsMtlPtr>> &rows,
-                      const QString &ownBill, DbAdo *db, const QString &proc)
+                      const QString &ownBill, DbAdo *db, const QString &proc,
+                      std::optional<double> counted = std::nullopt)
 {
     DbAdo *conn = MtlAccountDb(db);
     QList<clsMtlPtr> lines;
@@ -379,7 +381,7 @@ bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, 
         return false;
     }
     for (const auto &[row, m] : rows)
-        SetStockTakeBook(grid, row, m, books.value(codeKey(m->Code)));
+        SetStockTakeBook(grid, row, m, books.value(codeKey(m->Code)), counted);
     return true;
 }
 }  // namespace
@@ -409,26 +411,19 @@ bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, c
     return true;
 }
 
-void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book)
+void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book, std::optional<double> counted)
 {
-    // The line keeps book = counted - difference, as its grid columns show it; counted starts
-    // at the book, the difference at 0.
+    // The line keeps book = counted - difference, as its grid columns show it.
     m->QMAmount = book;
-    m->AmountExec = book;
-    m->SetAmount(0);
-    const auto put = [&](const char *key, double value) {
-        const int col = grid.ColIndex(QLatin1String(key));
-        if (col > 0)
-            grid.SetTextMatrix(row, col, Vb::NumToText(value));
-    };
-    put("QMAmount", book);
-    put("AmountExec", book);
-    put("Amount", 0);
+    m->AmountExec = counted.value_or(book);
+    m->SetAmount(m->AmountExec - book);
+    UpdateMtlToGrid(grid, m, row, true);
 }
 
-bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db, const QString &ownBill)
+bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db, const QString &ownBill,
+                std::optional<double> counted)
 {
-    return prepareStockTake(grid, strCK, {{lRow, cMtl}}, ownBill, db, QStringLiteral("UpdateCKKC"));
+    return prepareStockTake(grid, strCK, {{lRow, cMtl}}, ownBill, db, QStringLiteral("UpdateCKKC"), counted);
 }
 
 bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db, const QString &ownBill)

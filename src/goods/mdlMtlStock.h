@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QList>
 
+#include <optional>
+
 class DbAdo;
 class FlexGrid;
 
@@ -75,17 +77,19 @@ QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db = nullpt
 // No warehouse: none. False with db.LastError() when the query failed.
 bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const QString &ownBill,
                     QHash<QString, double> &books);
-// A stock-check line taken at its book: the book in the line's QMAmount and in the row's
-// "QMAmount" cell, the counted quantity (AmountExec, line and cell) the book, the difference
-// (Amount) 0; a column the grid lacks is passed over.
-void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book);
+// A stock-check line at its book and count: the book in the line's QMAmount, the counted
+// quantity (AmountExec) what was counted (none given: the book), the difference (Amount)
+// counted - book; the row is rewritten from the line, so that its "QMAmount", "AmountExec",
+// "Amount" and the money of the difference (a difference of 0 is worth 0) show them.
+void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book,
+                      std::optional<double> counted = std::nullopt);
 
 // Stock-take preparation of a row / all rows of a grid: the stock rows of the lines' goods
 // recounted (UpdateMtlsCKKC), then each line taken at its book (StockTakeBooks,
-// SetStockTakeBook). All rows: rows without goods (the entry row) are passed
-// over. False when a query failed (logged).
+// SetStockTakeBook), one row with what was counted of it. All rows: rows without goods (the
+// entry row) are passed over. False when a query failed (logged).
 bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db = nullptr,
-                const QString &ownBill = QString());
+                const QString &ownBill = QString(), std::optional<double> counted = std::nullopt);
 bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr, const QString &ownBill = QString());
 
 // The warehouses (JXC_CK by OrderNo) as kept for GetCKAmountInfo; loaded on first use.

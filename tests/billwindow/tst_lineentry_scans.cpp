@@ -194,6 +194,43 @@ private slots:
         QCOMPARE(detail2.Rows(), 3);
     }
 
+    // On a stock check the codes count the goods: its bar code brings the line at the book
+    // with nothing counted yet, each new code adds its pieces to what was counted (the book
+    // stays), a code scanned again adds nothing, and a typed code-line amount is a count.
+    void antiCodesCountAStockCheck_data() { TestDb::AddKinds(); }
+    void antiCodesCountAStockCheck()
+    {
+        OPEN_LINE_ACCOUNT(env, db);
+        RecordingMsgService msgs;
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, IOType, CLCode, Amount) "
+                              "Values (1, 'R1', '总仓', 1, 'G1', 100)"));
+        FlexGrid detail;
+        keyedGrid(detail, {"BillCode", "CLCode", "AntiCode", "BarCode", "Amount"});
+        Bill chk(db, 52);
+        chk.header.insert(QStringLiteral("InCK"), QStringLiteral("总仓"));
+        chk.lines->DetailGrid = &detail;
+        chk.lines->BarCodeMode = true;
+        const auto shows = [&](double book, double counted) {
+            QCOMPARE(chk.count(), 1);
+            QCOMPARE(Vb::Val(chk.cell(0, QStringLiteral("QMAmount"))), book);
+            QCOMPARE(chk.at(0)->AmountExec, counted);
+            QCOMPARE(chk.at(0)->Amount(), counted - book);
+            QCOMPARE(chk.at(0)->SumP(), (counted - book) * 6);
+        };
+        for (const char *code : {"6900000000011", "11111111", "22222222", "22222222"}) {
+            chk.lines->Quick.BarCode = QString::fromLatin1(code);
+            QVERIFY(InsertMtlByCode(*chk.lines));
+        }
+        shows(100, 96);
+        detail.SetEditable(FlexGrid::edKbdMouse);
+        QObject::connect(&detail, &FlexGrid::ValidateEdit,
+                         [&](int r, int c, bool &cancel) { DetailValidateEdit(*chk.lines, r, c, cancel); });
+        QVERIFY(detail.BeginEdit(1, 4));
+        detail.SetEditText(QStringLiteral("50"));
+        QVERIFY(detail.CommitEdit());
+        shows(100, 98);
+    }
+
     // The import of a list of codes: in-bills copy the typed goods and refuse empty,
     // repeated and already received codes; out-bills copy the receiving line and refuse
     // codes never received or already shipped. Refusals go to the problem file.
