@@ -7,6 +7,8 @@
 #include "SchemaUpgrade.h"
 #include "ShippedGroupRights.h"
 #include "SqlDialect.h"
+#include "ProgramVersion.h"
+#include "UpgradeTurn.h"
 #include "mdlBackRestore.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
@@ -262,16 +264,40 @@ QString backupFolder()
 const char kAccountTemplate[] = "tmpzq.sys";
 const char kConfigFile[] = "zqcfg.sys";
 
-// The account template's upgrade, with the hand-over of the shipped group's rights in its
-// transaction.
+// The account template's upgrade, with the hand-over of the shipped group's rights and the
+// record of this program in its transaction.
 bool upgradeAccount(DbAdo &db, SchemaUpgrade::Rows rows, QString *error)
 {
     const QString dir = sourceFolder();
     return upgrade(db, QString::fromLatin1(kAccountTemplate), rows, error, nullptr,
                    [dir](DbAdo &target, DbAdo &ref, const SchemaUpgrade::Prior &prior, QStringList &kept,
                          QStringList &changed, QString *why) {
-                       return ShippedGroupRights::HandOver(target, &ref, dir, &prior, kept, changed, why);
+                       return ShippedGroupRights::HandOver(target, &ref, dir, &prior, kept, changed, why) &&
+                              ProgramVersion::Record(target, why);
                    });
+}
+
+QString whereOf(DbAdo &db)
+{
+    return db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource();
+}
+
+// A set or template current for this version that a program before it laid out, or opened
+// last, records this one (logged when it cannot).
+void recordProgram(DbAdo &db)
+{
+    QString why;
+    if (!ProgramVersion::Record(db, &why))
+        logUpgrade(whereOf(db), QStringLiteral("未能记录程序版本：") + why);
+}
+
+// The refusal of a set a newer program recorded (logged), empty when this one may open it.
+QString newerProblem(DbAdo &db, const QString &what)
+{
+    const QString problem = ProgramVersion::NewerProblem(db, what);
+    if (!problem.isEmpty())
+        logUpgrade(whereOf(db), problem);
+    return problem;
 }
 
 // A set or template an earlier run left with the group apart from its rights gets them now.
@@ -285,8 +311,7 @@ void repairGroupRights(DbAdo &db)
     if (!tx.IsActive() || !ShippedGroupRights::HandOver(db, nullptr, sourceFolder(), nullptr, kept, changed, &why) ||
         !tx.Commit()) {
         tx.Rollback();
-        logUpgrade(db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource(),
-                   QStringLiteral("未能升级：") + (why.isEmpty() ? db.LastError() : why));
+        logUpgrade(whereOf(db), QStringLiteral("未能升级：") + (why.isEmpty() ? db.LastError() : why));
     }
 }
 } // namespace
@@ -300,7 +325,28 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
 {
     if (notice)
         notice->clear();
-    if (isCurrent(db, QString::fromLatin1(kAccountTemplate))) {
+    const QString what = QStringLiteral("帐套【%1】").arg(whereOf(db));
+    const auto refuse = [&](const QString &problem) {
+        if (notice)
+            *notice = problem;
+        return AccountUpgrade::Newer;
+    };
+    QString problem = newerProblem(db, what);
+    if (!problem.isEmpty())
+        return refuse(problem);
+    const QString key = QString::fromLatin1(kAccountTemplate);
+    if (isCurrent(db, key) && ProgramVersion::IsRecorded(db)) {
+        repairGroupRights(db);
+        return AccountUpgrade::Current;
+    }
+    // Workstations opening the set at once take turns: the first upgrades it, the others wait
+    // and find it upgraded (or upgraded by a newer program meanwhile).
+    const UpgradeTurn turn(db);
+    problem = newerProblem(db, what);
+    if (!problem.isEmpty())
+        return refuse(problem);
+    if (isCurrent(db, key)) {
+        recordProgram(db);
         repairGroupRights(db);
         return AccountUpgrade::Current;
     }
@@ -355,7 +401,15 @@ bool UpgradeAccountTemplate(QString *error)
             *error = db.LastError();
         return false;
     }
+    // New sets are copies of it: one a newer program laid out stays as it is.
+    const QString problem = newerProblem(db, QStringLiteral("帐套模板【%1】").arg(path));
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     if (isCurrent(db, QString::fromLatin1(kAccountTemplate))) {
+        recordProgram(db);
         repairGroupRights(db);
         return true;
     }

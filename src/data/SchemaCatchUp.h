@@ -30,17 +30,23 @@ bool CatchUpSchemaFile(DbAdo &db, const QString &path, QString *error = nullptr)
 // shipped rows added), whether or not it is recorded as current.
 bool CatchUpAccountSchema(DbAdo &db, QString *error = nullptr);
 
-enum class AccountUpgrade { Current, Upgraded, Failed, BackupFailed };
+enum class AccountUpgrade { Current, Upgraded, Failed, BackupFailed, Newer };
 // The step of opening an account set: a set made or last opened by another version is
 // backed up (to the backup folder of the settings, else Data/Backup) and then upgraded as
 // CatchUpAccountSchema does. *notice gets the one line that tells the user (empty when the
 // set was current). A failed backup leaves the set as it was and gives BackupFailed, with
 // the reason in *notice: the set must not be opened, the program would work on the old schema.
+// A set that records a newer program than this one (ProgramVersion.h) gives Newer, the refusal
+// in *notice: it must not be opened, and nothing of it was written. Openings of one set at
+// once take turns (UpgradeTurn.h): one backs the set up and upgrades it, the others find it
+// Current. A current set this program has not opened before records it.
 AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice = nullptr);
 
 // Start-up: the configuration database and the account-set template follow the version:
 // missing tables and columns added, views made again, shipped rows the user never changed
 // set to this version's, new ones added, the user's own changes kept. Nothing happens when
-// the database is recorded as current. The configuration file is backed up first.
+// the database is recorded as current. The configuration file is backed up first. A template
+// that records a newer program is refused (ProgramVersion.h), nothing of it written, and
+// *error says so.
 bool UpgradeConfigSchema(DbAdo &db, QString *error = nullptr);
 bool UpgradeAccountTemplate(QString *error = nullptr);

@@ -183,9 +183,11 @@ bool DBAdoConnect(DbAdoPtr &db)
             }
             // A set made or last opened by another version is backed up and brought to this
             // one; the user is told in one line. Nothing changes the set before its backup:
-            // when the backup fails, the set is not opened.
+            // when the backup fails, the set is not opened. A set a newer program recorded is
+            // not opened either, nor written to.
             QString notice;
-            if (UpgradeAccountSet(*db, &notice) == AccountUpgrade::BackupFailed) {
+            const AccountUpgrade upgraded = UpgradeAccountSet(*db, &notice);
+            if (upgraded == AccountUpgrade::BackupFailed || upgraded == AccountUpgrade::Newer) {
                 db->CloseConnection();
                 MsgBox(notice, MsgService::OKOnly, MsgService::Exclamation);
                 return false;

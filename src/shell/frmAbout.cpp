@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "AppInfo.h"
+#include "ProgramVersion.h"
 #include "ShellValues.h"
 #include "frmSplash.h"
 #include "mdlDbSys.h"
@@ -26,7 +27,11 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     title->setFont(f);
     layout->addWidget(title);
 
-    lblVersion = new QLabel(QStringLiteral("版本：") + VersionText() + QStringLiteral(" 小版本号：") + QString::number(gSysVer),
+    // The program's own version names the sources it was built from: an account set names the
+    // newest program that opened it the same way.
+    const QString build = ProgramVersion::Current();
+    lblVersion = new QLabel(QStringLiteral("版本：") + VersionText() + QStringLiteral(" 小版本号：") + QString::number(gSysVer) +
+                                (build.isEmpty() ? QString() : QStringLiteral("（程序版本 %1）").arg(build)),
                             this);
     layout->addWidget(lblVersion);
     lblUrl = new QLabel(gShell().URL, this);

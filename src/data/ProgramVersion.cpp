@@ -1,0 +1,105 @@
+#include "ProgramVersion.h"
+
+#include "DbAdo.h"
+#include "Recordset.h"
+#include "SourceStamp.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace
+{
+const char kKey[] = "program";
+const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+// The time of a version, invalid when the text is none.
+QDateTime timeOf(const QString &version)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) [0-9a-f]+$"));
+    const QRegularExpressionMatch m = form.match(version);
+    if (!m.hasMatch())
+        return {};
+    QDateTime t = QDateTime::fromString(m.captured(1), QString::fromLatin1(kTimeFormat));
+    t.setTimeZone(QTimeZone::utc());
+    return t;
+}
+} // namespace
+
+QString ProgramVersion::Current()
+{
+    static const QString version = [] {
+        bool ok = false;
+        const qint64 seconds = QByteArray(SPADESK_SOURCE_TIME).toLongLong(&ok);
+        const QString commit = QString::fromLatin1(SPADESK_SOURCE_COMMIT);
+        if (!ok || commit.isEmpty())
+            return QString();
+        return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QString::fromLatin1(kTimeFormat)) +
+               QLatin1Char(' ') + commit;
+    }();
+    return version;
+}
+
+QString ProgramVersion::Recorded(DbAdo &db)
+{
+    if (!db.TableExists(QStringLiteral("Sys_Upgrade")))
+        return QString();
+    RecordsetPtr rs =
+        db.OpenRecordsetParams(QStringLiteral("Select SourceHash From Sys_Upgrade Where DbKey = ?"), {QString::fromLatin1(kKey)});
+    // Of several records (none is written so, but a file may hold them) the newest counts.
+    QString newest;
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString v = rs->Value(0).toString().trimmed();
+        if (Compare(v, newest) > 0)
+            newest = v;
+    }
+    return newest;
+}
+
+int ProgramVersion::Compare(const QString &a, const QString &b)
+{
+    if (a == b)
+        return 0;
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() ? -1 : 1;
+    const QDateTime ta = timeOf(a), tb = timeOf(b);
+    if (!ta.isValid() || !tb.isValid())
+        return ta.isValid() ? -1 : tb.isValid() ? 1 : QString::compare(a, b);
+    return ta < tb ? -1 : ta > tb ? 1 : 0;
+}
+
+QString ProgramVersion::NewerProblem(DbAdo &db, const QString &what)
+{
+    const QString mine = Current();
+    if (mine.isEmpty())
+        return QString();
+    const QString recorded = Recorded(db);
+    if (Compare(recorded, mine) <= 0)
+        return QString();
+    return QStringLiteral("%1已由较新版本的程序（版本 %2）打开过，本工作站的程序是较早的版本（版本 %3），"
+                          "不能打开它，它没有任何改动。\n请将本工作站的程序升级到版本 %2 或更新的版本后再打开"
+                          "（网络版的各工作站须一同升级）。")
+        .arg(what, recorded, mine);
+}
+
+bool ProgramVersion::IsRecorded(DbAdo &db)
+{
+    const QString mine = Current();
+    return mine.isEmpty() || Recorded(db) == mine;
+}
+
+bool ProgramVersion::Record(DbAdo &db, QString *error)
+{
+    const QString mine = Current();
+    if (mine.isEmpty() || Recorded(db) == mine)
+        return true;
+    DbTransaction tx(db);
+    const QVariant key = QString::fromLatin1(kKey);
+    if (tx.IsActive() && db.ExecuteSqlParams(QStringLiteral("Delete From Sys_Upgrade Where DbKey = ?"), {key}) &&
+        db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Upgrade (DbKey, SourceHash) Values (?, ?)"), {key, mine}) &&
+        tx.Commit())
+        return true;
+    if (error)
+        *error = db.LastError();
+    return false;
+}
