@@ -193,7 +193,7 @@ private slots:
         QStringList lines;
         for (int i = 1; i <= 120; ++i)
             lines << QStringLiteral("SELECT 'A%1' AS CLCode, '日式拉面A%1' AS CLName, '日式拉面A%1' AS Name, '碗' AS Unit, "
-                                    "%2 AS Amount, 28 AS CJPrice, %2 AS SumAmount, %3 AS SumCount")
+                                    "%2 AS Amount, 28 AS CJPrice, %3 AS SumP, %2 AS SumAmount, %3 AS SumCount")
                          .arg(i, 3, 10, QLatin1Char('0'))
                          .arg(200 - i)
                          .arg((200 - i) * 28);
