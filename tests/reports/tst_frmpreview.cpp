@@ -15,14 +15,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,6 +96,30 @@ bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why)
     });
     print->trigger();
     return answered && QFile::exists(pdf);
+}
+
+// The words of a PDF's first page as pdftotext places them, in points.
+struct PlacedWord
+{
+    QString text;
+    QRectF box;
+};
+QList<PlacedWord> WordsOf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PlacedWord> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 class TestFrmPreview : public QObject
@@ -226,6 +253,90 @@ private slots:
             for (const QString &page : pages)
                 QVERIFY2(page.contains(QStringLiteral("销售金额")) && page.contains(QStringLiteral("制表人：")), qPrintable(page));
         }
+    }
+
+    // The printed ranking's 合计 row stands in the grid: its figures under their columns,
+    // right-aligned as the column's figures are and with their decimals, its cells ruled as
+    // the grid's.
+    void rankingTotalStandsUnderItsColumns_data() { TestDb::AddKinds(); }
+    void rankingTotalStandsUnderItsColumns()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        RecordsetPtr detail = db.Db()->OpenRecordset(QStringLiteral(
+            "SELECT '啤酒' AS Name, 12 AS SumAmount, 1234.5 AS SumCount UNION ALL SELECT '果盘', 3.5, 98"));
+        QVERIFY(detail);
+        frmPreview frm;
+        frm.Init(0, dir.filePath(QStringLiteral("营业报表/商品销售排行.tab")), QString(), nullptr, detail);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        const QString pdf = dir.filePath(QStringLiteral("排行.pdf"));
+        QVERIFY(ReportRenderer::ExportPdf(frm.Sheet(), pdf));
+        const QList<PlacedWord> words = WordsOf(pdf);
+        const auto find = [&](const QString &text) {
+            for (const PlacedWord &w : words)
+                if (w.text == text)
+                    return w.box;
+            return QRectF();
+        };
+        // The figures of each column end where the column's own figures end.
+        const QList<QStringList> columns{{QStringLiteral("12.00"), QStringLiteral("3.50"), QStringLiteral("15.50")},
+                                         {QStringLiteral("1234.50"), QStringLiteral("98.00"), QStringLiteral("1332.50")}};
+        const QRectF total = find(QStringLiteral("合计"));
+        QVERIFY(!total.isNull());
+        for (const QStringList &column : columns) {
+            const QRectF sum = find(column.last());
+            QVERIFY2(!sum.isNull(), qPrintable(column.last()));
+            QVERIFY(qAbs(sum.center().y() - total.center().y()) < 2);
+            for (const QString &figure : column.mid(0, 2)) {
+                const QRectF above = find(figure);
+                QVERIFY2(!above.isNull() && above.bottom() <= sum.top(), qPrintable(figure));
+                QVERIFY2(qAbs(above.right() - sum.right()) < 1.5,
+                         qPrintable(QStringLiteral("%1 ends at %2, %3 at %4").arg(figure).arg(above.right()).arg(column.last()).arg(sum.right())));
+            }
+        }
+        // The total row is ruled as the rows above it.
+        const ReportSheet &s = frm.Sheet();
+        int totalRow = 0;
+        for (int r = 1; r <= s.Rows(); ++r)
+            if (s.Text(r, 1) == QStringLiteral("合计"))
+                totalRow = r;
+        QVERIFY(totalRow > 1);
+        for (int c = 1; c <= s.Cols(); ++c)
+            QCOMPARE(s.Cell(totalRow, c).borders, s.Cell(totalRow - 1, c).borders);
+    }
+
+    // In every shipped template a total of a detail column stands as the column's figures
+    // do: ruled, aligned and with the decimals of the column's detail cell.
+    void shippedTotalsStandAsTheirColumns()
+    {
+        const QDir shipped(qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report"));
+        int totals = 0;
+        for (QDirIterator it(shipped.path(), {QStringLiteral("*.tab")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            ReportSheet s;
+            QVERIFY2(s.Load(path), qPrintable(path));
+            for (int r = 2; r <= s.Rows(); ++r)
+                for (int c = 1; c <= s.Cols(); ++c) {
+                    const ReportCell &sum = s.Cell(r, c);
+                    if (!sum.text.startsWith(QStringLiteral("=SUM("), Qt::CaseInsensitive))
+                        continue;
+                    int d = r - 1;
+                    while (d >= 1 && !s.Cell(d, c).text.contains(QStringLiteral("{detail.")))
+                        --d;
+                    if (d < 1)
+                        continue;
+                    const ReportCell &figure = s.Cell(d, c);
+                    const QString where = shipped.relativeFilePath(path) + QStringLiteral(" ") + ReportSheet::ColumnLetters(c)
+                                          + QString::number(r);
+                    ++totals;
+                    QVERIFY2(sum.borders == figure.borders, qPrintable(where));
+                    QVERIFY2((sum.align & Qt::AlignHorizontal_Mask) == (figure.align & Qt::AlignHorizontal_Mask), qPrintable(where));
+                    QVERIFY2(figure.decimals < 0 || sum.decimals == figure.decimals, qPrintable(where));
+                }
+        }
+        QVERIFY(totals > 10);
     }
 
     // "是否为主从" shows the template's main/detail flag as loaded, without a word; a change
