@@ -9,6 +9,7 @@
 #include "mdlReg.h"
 #include "RptDesign.h"
 #include "ShippedReports.h"
+#include "ReportRenderer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,13 +26,20 @@
 #include <QScreen>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace tst_frmpreview
 {
+// Lines of the sales ranking that print on four pages of A4 upright.
+constexpr int kRankingRows = 150;
+
 // A purchase-bill template: header row, detail band with a line total, grand total, and
 // a minimum of 10 lines per page.
 QString WriteBillTemplate(const QTemporaryDir &dir, const QString &name = QStringLiteral("采购单.tab"))
@@ -68,8 +76,9 @@ QAction *Command(QWidget &window, const QString &text)
 }
 
 // The window's 打印 answered in Qt's print dialog as a user does on a machine without a
-// printer: its print to file (PDF), the file named, 打印 pressed. *why: what went amiss.
-bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why)
+// printer: its print to file (PDF), the file named, what choose picks besides, 打印 pressed.
+// *why: what went amiss.
+bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {})
 {
     QAction *print = Command(frm, QStringLiteral("打印(&P)"));
     if (!print) {
@@ -91,11 +100,51 @@ bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why)
         // The print to file comes last, after the printers the machine has.
         printers->setCurrentIndex(printers->count() - 1);
         file->setText(pdf);
+        if (choose)
+            choose(*dialog);
         answered = true;
         buttons->button(QDialogButtonBox::Ok)->click();
     });
     print->trigger();
     return answered && QFile::exists(pdf);
+}
+
+template <class W>
+W *Child(QWidget &parent, const char *name)
+{
+    return parent.findChild<W *>(QLatin1String(name));
+}
+
+// 横向 chosen under 属性 of the print dialog: the properties dialog's landscape, then its OK.
+void ChooseLandscape(QPrintDialog &dialog)
+{
+    auto *properties = Child<QPushButton>(dialog, "properties");
+    QVERIFY(properties && properties->isEnabled());
+    bool chosen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QWidget *sheet = QApplication::activeModalWidget();
+        auto *landscape = sheet && sheet != &dialog ? Child<QRadioButton>(*sheet, "landscape") : nullptr;
+        auto *buttons = sheet ? sheet->findChild<QDialogButtonBox *>() : nullptr;
+        if (landscape && buttons) {
+            landscape->click();
+            chosen = true;
+            buttons->button(QDialogButtonBox::Ok)->click();
+        } else if (sheet && sheet != &dialog) {
+            sheet->close();
+        }
+    });
+    properties->click();
+    QVERIFY(chosen);
+}
+
+// The goods names a printed page of the ranking shows, in their order.
+QStringList GoodsOn(const QString &page)
+{
+    static const QRegularExpression name(QStringLiteral("日式拉面A\\d{3}"));
+    QStringList out;
+    for (auto it = name.globalMatch(page); it.hasNext();)
+        out << it.next().captured();
+    return out;
 }
 
 // The words of a PDF's first page as pdftotext places them, in points.
@@ -253,6 +302,96 @@ private slots:
             for (const QString &page : pages)
                 QVERIFY2(page.contains(QStringLiteral("销售金额")) && page.contains(QStringLiteral("制表人：")), qPrintable(page));
         }
+    }
+
+    // What the user picks in the print dialog is what prints: the pages of the range (of a
+    // four-page analysis), the paper turned under 属性, the copies and their order.
+    void printDialogChoicesArePrinted_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("from");  // 0: every page
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QList<int>>("pages");  // of the report as the paper chosen prints it; empty: all
+        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            QTest::addRow("pages 2-3 %s", engine) << kind << 2 << 3 << false << 1 << true << false << QList<int>{2, 3};
+            QTest::addRow("landscape %s", engine) << kind << 0 << 0 << true << 1 << true << false << QList<int>{};
+            QTest::addRow("landscape page 2 %s", engine) << kind << 2 << 2 << true << 1 << true << false << QList<int>{2};
+            QTest::addRow("two copies collated %s", engine) << kind << 2 << 3 << false << 2 << true << false
+                                                            << QList<int>{2, 3, 2, 3};
+            QTest::addRow("two copies uncollated %s", engine) << kind << 2 << 3 << false << 2 << false << false
+                                                              << QList<int>{2, 2, 3, 3};
+            QTest::addRow("last page first %s", engine) << kind << 2 << 4 << false << 1 << true << true << QList<int>{4, 3, 2};
+        }
+    }
+    void printDialogChoicesArePrinted()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, landscape);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(bool, reverse);
+        QFETCH(QList<int>, pages);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        QStringList lines;
+        for (int i = 1; i <= kRankingRows; ++i)
+            lines << QStringLiteral("SELECT '日式拉面A%1' AS Name, %2 AS SumAmount, %3 AS SumCount")
+                         .arg(i, 3, 10, QLatin1Char('0'))
+                         .arg(500 - i)
+                         .arg((500 - i) * 28);
+        RecordsetPtr detail = db.Db()->OpenRecordset(lines.join(QStringLiteral(" UNION ALL ")));
+        QVERIFY(detail);
+        frmPreview frm;
+        frm.Init(0, dir.filePath(QStringLiteral("营业报表/商品销售排行.tab")), QString(), nullptr, detail);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        QCOMPARE(ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())), 4);
+
+        // The report as the paper chosen prints it, page by page.
+        ReportSheet turned = frm.Sheet();
+        turned.Page().landscape = landscape;
+        QString why;
+        const QStringList whole = PdfText::PrintedPages(turned, &why);
+        QVERIFY2(!whole.isEmpty(), qPrintable(why));
+        if (pages.isEmpty())
+            for (int p = 1; p <= whole.size(); ++p)
+                pages << p;
+        QList<QStringList> expected;
+        for (int p : std::as_const(pages))
+            expected << GoodsOn(whole.at(p - 1));
+
+        const QString pdf = dir.filePath(QStringLiteral("打印.pdf"));
+        QVERIFY2(PrintToFile(frm, pdf, &why,
+                             [&](QPrintDialog &dialog) {
+                                 if (landscape)
+                                     ChooseLandscape(dialog);
+                                 if (from > 0) {
+                                     Child<QRadioButton>(dialog, "printRange")->setChecked(true);
+                                     Child<QSpinBox>(dialog, "from")->setValue(from);
+                                     Child<QSpinBox>(dialog, "to")->setValue(to);
+                                 }
+                                 Child<QSpinBox>(dialog, "copies")->setValue(copies);
+                                 Child<QCheckBox>(dialog, "collate")->setChecked(collate);
+                                 Child<QCheckBox>(dialog, "reverse")->setChecked(reverse);
+                             }),
+                 qPrintable(why));
+        QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
+        QList<QStringList> printed;
+        for (const QString &page : PdfText::PagesOf(pdf))
+            printed << GoodsOn(page);
+        QCOMPARE(printed, expected);
+        const QList<QSizeF> sizes = PdfText::PageSizesOf(pdf);
+        QCOMPARE(sizes.size(), pages.size());
+        for (const QSizeF &size : sizes)
+            QVERIFY2((size.width() > size.height()) == landscape, qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     }
 
     // The printed ranking's 合计 row stands in the grid: its figures under their columns,
