@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // The filled sheet on screen, at the screen's size of 96-DPI pixels.
 class ReportView : public QWidget
 {
@@ -424,8 +426,11 @@ void frmPreview::OnPrint()
     // what prints.
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
     QPrintDialog dialog(&printer, this);
-    // The range offered is the report's pages, every one to begin with.
-    const int pages = qMax(1, ReportRenderer::PageCount(m_sheet, printer.pageLayout()));
+    // The range offered is the report's pages, every one to begin with, on the paper turned
+    // either way (the user may turn it under 属性; pages past the end print nothing).
+    QPageLayout turned = printer.pageLayout();
+    turned.setOrientation(turned.orientation() == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int pages = std::max({1, ReportRenderer::PageCount(m_sheet, printer.pageLayout()), ReportRenderer::PageCount(m_sheet, turned)});
     dialog.setMinMax(1, pages);
     dialog.setFromTo(1, pages);
     // A list of pages typed for the printer's own filtering would be taken twice (once here,
