@@ -361,12 +361,13 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         return false;
     // QPainter on a paged device starts at the printable area's corner.
     const double scale = device.logicalDpiY() / SheetDpi;
-    for (int i = 0; i < painted.size(); ++i) {
-        const int p = painted.at(i);
+    bool started = false;
+    for (const int p : std::as_const(painted)) {
         if (p < 0 || p >= count)
             continue;
-        if (i > 0 && !device.newPage())
+        if (started && !device.newPage())
             return false;
+        started = true;
         // Down, then over: every row page of a band of columns before the next band.
         const int rowPage = p % rowPages;
         const auto [col1, col2] = bands.at(p / rowPages);
