@@ -10,6 +10,7 @@
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "OperRights.h"
+#include "RecordBinding.h"
 #include "InputExPrivate.h"
 
 #include <QFileInfo>
@@ -133,6 +134,13 @@ bool InputExController::ProcPrintPreview(int lOpenType, int lDirectToPrint)
     }
     if (!detail)
         detail = main;
+    // The record prints the names its lists show for the ids it holds, as its form shows
+    // them, wherever the template reads the main record (a parent's record is not the form's).
+    if (main && m_items && (main == mAdoRs || mlngGridTypeC >= 1)) {
+        const QMap<QString, QString> names = ListNamesOf(*m_items, *main);
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            m_printParms.insert(QStringLiteral("main.") + it.key(), it.value());
+    }
     if (!main || !gFormServices().PrintRecord) {
         msg(FunctionNotAvailableText(), MsgService::OKOnly, MsgService::Information);
         return false;

@@ -70,6 +70,20 @@ bool selectLast(QComboBox &combo, Match match)
     return found >= 0;
 }
 
+// The entry of a list over a column of ids that shows a stored id: the last entry whose item
+// data it is, -1 when none is. The list is filled first.
+int listEntryOf(ControlItem &item, const QString &stored)
+{
+    fillOnce(item);
+    QComboBox &combo = *item.cmbBox;
+    const int id = Vb::CInt(QVariant(Vb::Val(stored)));
+    int found = -1;
+    for (int i = 0; i < combo.count(); ++i)
+        if (combo.itemData(i).toInt() == id)
+            found = i;
+    return found;
+}
+
 bool fail(const ControlItem &item, const QString &value, const QString &why, QString *message)
 {
     if (message)
@@ -226,13 +240,11 @@ bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString
     if (bLoad) {
         item.LoadedId = QVariant();
         if (IsNumberField(record.FieldType(item.FieldName))) {
-            fillOnce(item);
-            const int id = Vb::CInt(QVariant(Vb::Val(value)));
-            if (!selectLast(*combo, [&](int i) { return combo->itemData(i).toInt() == id; })) {
-                // An id missing from the list shows nothing, and stays stored on save.
-                combo->setCurrentIndex(-1);
+            const int at = listEntryOf(item, value);
+            combo->setCurrentIndex(at);
+            // An id missing from the list shows nothing, and stays stored on save.
+            if (at < 0)
                 combo->setEditText(QString());
-            }
             item.LoadedId = record.Value(item.FieldName);
         } else if (IsTextListField(item)) {
             fillOnce(item);
@@ -308,6 +320,25 @@ bool SerialAdoRs(ControlItems *items, BoundRecord *record, bool bLoad, QString *
             return false;
     }
     return true;
+}
+
+QMap<QString, QString> ListNamesOf(ControlItems &items, Recordset &record)
+{
+    QMap<QString, QString> names;
+    if (!record.IsOpen() || record.Eof() || record.Bof())
+        return names;
+    for (int i = 1; i <= items.Count(); ++i) {
+        ControlItem *item = items.Item(i);
+        if (!item || item->ControlType != FieldKind::Combo || !item->cmbBox || IsNoSerialField(item->FieldName))
+            continue;
+        const int field = record.FieldIndex(item->FieldName);
+        if (field < 0 || !IsNumberField(record.FieldType(field)))
+            continue;
+        const int at = listEntryOf(*item, Vb::CStr(record.Value(field)));
+        if (at >= 0)
+            names.insert(item->FieldName.toLower(), item->cmbBox->itemText(at));
+    }
+    return names;
 }
 
 bool SerialAdoRs(ControlItems *items, Recordset *rs, bool bLoad, QString *message)

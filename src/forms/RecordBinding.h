@@ -17,6 +17,7 @@
 //
 // Never bound: "pwdex", "oldpwd", "groupname", "objname".
 
+#include <QMap>
 #include <QString>
 
 class BoundRecord;
@@ -38,3 +39,8 @@ bool IsTextListField(const ControlItem &item);
 // typed word is not one of its list's is refused: false, with *message naming the field.
 bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString &value,
                      QString *message = nullptr);
+
+// What the form's lists show for the ids the record's current row holds: for every combo box
+// over a number column, its lower-cased field name and the text of the entry the id selects
+// (a field whose id no entry has is left out: the stored id prints as it is).
+QMap<QString, QString> ListNamesOf(ControlItems &items, Recordset &record);

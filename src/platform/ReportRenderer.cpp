@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageRanges>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace
 {
@@ -335,23 +338,36 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     painter.restore();
 }
 
-bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet)
+int ReportRenderer::PageCount(const ReportSheet &sheet, const QPageLayout &layout)
+{
+    return int(Plan(sheet, PrintableHeight(layout)).pages.size() * ColumnBands(sheet, PrintableWidth(layout)).size());
+}
+
+bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet, const QVector<int> &pages)
 {
     const QPageLayout layout = device.pageLayout();
     const double printable = PrintableHeight(layout);
     const PagePlan plan = Plan(sheet, printable);
     const QVector<QPair<int, int>> bands = ColumnBands(sheet, PrintableWidth(layout));
     const int titles = TitleCols(sheet, PrintableWidth(layout));
+    const int rowPages = int(plan.pages.size());
+    const int count = rowPages * int(bands.size());
+    QVector<int> painted = pages;
+    if (painted.isEmpty())
+        for (int p = 0; p < count; ++p)
+            painted.append(p);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     // QPainter on a paged device starts at the printable area's corner.
     const double scale = device.logicalDpiY() / SheetDpi;
-    const int rowPages = int(plan.pages.size());
-    const int pages = rowPages * int(bands.size());
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0 && !device.newPage())
+    bool started = false;
+    for (const int p : std::as_const(painted)) {
+        if (p < 0 || p >= count)
+            continue;
+        if (started && !device.newPage())
             return false;
+        started = true;
         // Down, then over: every row page of a band of columns before the next band.
         const int rowPage = p % rowPages;
         const auto [col1, col2] = bands.at(p / rowPages);
@@ -359,29 +375,70 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         painter.save();
         painter.scale(scale, scale);
         if (rowPage > 0 && plan.headerRows > 0) {
-            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, pages, first, last, col1, col2, titles);
+            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, count, first, last, col1, col2, titles);
             painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
         }
-        PaintRows(painter, sheet, first, last, p + 1, pages, 0, -1, col1, col2, titles);
+        PaintRows(painter, sheet, first, last, p + 1, count, 0, -1, col1, col2, titles);
         if (plan.closingFirst > 0) {
             painter.translate(0, RowsHeight(sheet, first, last));
-            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, pages, first, last, col1, col2, titles);
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, first, last, col1, col2, titles);
         }
         painter.restore();
     }
     return painter.end();
 }
 
+ReportRenderer::PrintChoice ReportRenderer::ChoiceOf(QPrinter &printer)
+{
+    PrintChoice choice;
+    if (printer.printRange() == QPrinter::PageRange)
+        for (const QPageRanges::Range &r : printer.pageRanges().toRangeList())
+            choice.ranges.append({r.from, r.to});
+    choice.lastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    // A printer that makes copies itself is sent one; for the others (a PDF file) the
+    // program paints each copy.
+    choice.copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    choice.collate = printer.collateCopies();
+    return choice;
+}
+
+QVector<int> ReportRenderer::PagesPrinted(const PrintChoice &choice, int pageCount)
+{
+    QVector<int> chosen;
+    for (int p = 1; p <= pageCount; ++p) {
+        bool in = choice.ranges.isEmpty();
+        for (const auto &[from, to] : choice.ranges)
+            in = in || (p >= from && p <= to);
+        if (in)
+            chosen.append(p - 1);
+    }
+    if (choice.lastFirst)
+        std::reverse(chosen.begin(), chosen.end());
+    QVector<int> pages;
+    const int copies = qMax(1, choice.copies);
+    if (choice.collate) {
+        for (int c = 0; c < copies; ++c)
+            pages += chosen;
+    } else {
+        for (int p : std::as_const(chosen))
+            for (int c = 0; c < copies; ++c)
+                pages.append(p);
+    }
+    return pages;
+}
+
 namespace
 {
-// Paints the document while the text drawn is recorded: what the PDF's text layer must read.
-bool PaintRecorded(QPagedPaintDevice &device, const ReportSheet &sheet, QHash<char32_t, char32_t> *corrections)
+// Paints the document (the pages given, by default every page) while the text drawn is
+// recorded: what the PDF's text layer must read.
+bool PaintRecorded(QPagedPaintDevice &device, const ReportSheet &sheet, QHash<char32_t, char32_t> *corrections,
+                   const QVector<int> &pages = {})
 {
     PdfTextLayer::Recorder drawn;
     bool ok = false;
     {
         const PdfTextLayer::Recording recording(drawn);
-        ok = ReportRenderer::PaintDocument(device, sheet);
+        ok = ReportRenderer::PaintDocument(device, sheet, pages);
     }
     *corrections = drawn.Corrections();
     return ok;
@@ -439,12 +496,24 @@ bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QS
     return ok;
 }
 
-bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet)
+bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString *error)
 {
-    printer.setPageLayout(LayoutOf(sheet.Page()));
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QVector<int> pages = PagesPrinted(ChoiceOf(printer), PageCount(sheet, printer.pageLayout()));
+    // Nothing is sent, not even a blank page, when the range holds none of the pages.
+    if (pages.isEmpty())
+        return fail(QStringLiteral("所选的页码范围内没有可以打印的页。"));
     if (!WritesPdfFile(printer))
-        return PaintDocument(printer, sheet);
+        return PaintDocument(printer, sheet, pages) || fail(QStringLiteral("打印失败。"));
     // A PDF file, written when the painting ends, reads what was drawn like an exported one.
     QHash<char32_t, char32_t> corrections;
-    return PaintRecorded(printer, sheet, &corrections) && CorrectPdfFile(printer.outputFileName(), corrections);
+    if (!PaintRecorded(printer, sheet, &corrections, pages))
+        return fail(QStringLiteral("打印失败。"));
+    if (!CorrectPdfFile(printer.outputFileName(), corrections))
+        return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入。"));
+    return true;
 }

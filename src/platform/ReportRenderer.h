@@ -69,15 +69,37 @@ QFont PrintFont(QFont font);
 void DrawText(QPainter &painter, const QRectF &rect, int flags, const QString &text);
 void DrawText(QPainter &painter, const QPointF &baseline, const QString &text);
 
-// Paints every page into a paged device whose page layout is already set.
-bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet);
+// The number of pages the sheet prints on paper of this layout (row pages times column bands).
+int PageCount(const ReportSheet &sheet, const QPageLayout &layout);
+
+// Paints every page into a paged device whose page layout is already set; with pages given,
+// those pages only (0-based, in the order given, a page given twice painted twice).
+bool PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet, const QVector<int> &pages = {});
+
+// What a print job asks beyond its paper: the pages of its range (1-based; none: every page),
+// the last page first, and the copies the program makes itself (those the printer does not
+// make), collated (each copy whole) or not (each page repeated).
+struct PrintChoice
+{
+    QVector<QPair<int, int>> ranges;
+    bool lastFirst = false;
+    int copies = 1;
+    bool collate = true;
+};
+PrintChoice ChoiceOf(QPrinter &printer);
+// The pages painted for a document of pageCount pages, in order (0-based); empty when the
+// range holds none of its pages.
+QVector<int> PagesPrinted(const PrintChoice &choice, int pageCount);
 
 // Writes the sheet as a PDF file (a temporary file renamed into place); false and *error
 // when it cannot be written.
 bool ExportPdf(const ReportSheet &sheet, const QString &path, QString *error = nullptr);
 
-// Prints on a set-up printer (its page layout is taken from the sheet). A printer that writes
-// a PDF file (the print dialog's print to file) leaves one whose text reads as ExportPdf's;
-// false when that file cannot be written back.
-bool Print(QPrinter &printer, const ReportSheet &sheet);
+// Prints on a set-up printer as it is set: its paper, orientation and margins (a caller sets
+// the sheet's, LayoutOf, before its user may change them in the print dialog), and what
+// ChoiceOf reads of it (page range, page order, copies). A printer that writes a PDF file
+// (the print dialog's print to file) leaves one whose text reads as ExportPdf's. False with
+// *error when nothing could be printed: no page in the range, a device that refused, a
+// file that could not be written back.
+bool Print(QPrinter &printer, const ReportSheet &sheet, QString *error = nullptr);
 }

@@ -257,7 +257,10 @@ public:
     // (the cell then shows "#ERR").
     bool Compute(QString *error = nullptr);
 
-    // The whole sequence of one print job on a freshly loaded template.
+    // The whole sequence of one print job on a freshly loaded template. A parameter named
+    // "main." and a field's name is what the main record's field prints as, in place of its
+    // stored value (a record print passes the names its form's lists show for stored codes),
+    // wherever the template reads the main record: {main.Field}, and {Field} read from it.
     bool Fill(const ReportTable *main, const ReportTable *detail, const ReportParams &params,
               const FlexGrid *grid = nullptr, const QString &title = QString(),
               QString *error = nullptr);
@@ -303,6 +306,7 @@ private:
     ReportTable m_main;
     ReportTable m_detail;
     bool m_hasMain = false;
+    QHash<QString, QVariant> m_shownMain;  // lower-cased field: what it prints as
     // Page subtotals' fields (lower case): each sheet row's value, index by row.
     QHash<QString, QVector<double>> m_pageValues;
     bool m_bound = false;

@@ -217,8 +217,11 @@ QVariant ReportSheet::FieldValue(const QString &ref, int detailRow, bool *found)
         if (m_detail.FieldIndex(field) >= 0)
             return m_detail.Value(detailRow, field);
     } else if (scope == QLatin1String("main") || scope.isEmpty()) {
+        const auto shown = m_shownMain.constFind(field.toLower());
         if (m_hasMain && m_main.FieldIndex(field) >= 0)
-            return m_main.Value(0, field);
+            return shown != m_shownMain.cend() ? *shown : m_main.Value(0, field);
+        if (!scope.isEmpty() && shown != m_shownMain.cend())
+            return *shown;
         if (m_detail.FieldIndex(field) >= 0)
             return m_detail.Value(scope.isEmpty() && detailRow >= 0 ? detailRow : 0, field);
     }
@@ -571,6 +574,10 @@ bool ReportSheet::Fill(const ReportTable *main, const ReportTable *detail, const
 {
     m_bound = false;
     toldNames().clear();
+    m_shownMain.clear();
+    for (const QString &key : params.Keys())
+        if (key.startsWith(QLatin1String("main.")) && key.size() > 5)
+            m_shownMain.insert(key.mid(5), params.Value(key));
     switch (BindingKind()) {
     case BindingNone:
         // A self-reading template with a data source reads its own rows.

@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // The filled sheet on screen, at the screen's size of 96-DPI pixels.
 class ReportView : public QWidget
 {
@@ -298,6 +300,7 @@ bool frmPreview::Load()
             QPrinter printer(QPrinter::HighResolution);
             // The printer the program switched to for this print (a ticket's printer).
             clsPrint::ApplyProgramPrinter(printer);
+            printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
             PrintNow(printer);
             // Only flag 1 closes the window: with any other value it stays in view rather
             // than hidden and forgotten.
@@ -398,8 +401,9 @@ void frmPreview::done(int r)
 
 void frmPreview::PrintNow(QPrinter &printer)
 {
-    if (!ReportRenderer::Print(printer, m_sheet)) {
-        m_error = QStringLiteral("打印失败。");
+    QString why;
+    if (!ReportRenderer::Print(printer, m_sheet, &why)) {
+        m_error = why;
         MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
     }
 }
@@ -418,8 +422,22 @@ void frmPreview::OnPrint()
         return;
     QPrinter printer(QPrinter::HighResolution);
     clsPrint::ApplyProgramPrinter(printer);
+    // The template's paper and orientation come first; what the user picks under 属性 is
+    // what prints.
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
     QPrintDialog dialog(&printer, this);
+    // The range offered is the report's pages, every one to begin with, on the paper turned
+    // either way (the user may turn it under 属性; pages past the end print nothing).
+    QPageLayout turned = printer.pageLayout();
+    turned.setOrientation(turned.orientation() == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int pages = std::max({1, ReportRenderer::PageCount(m_sheet, printer.pageLayout()), ReportRenderer::PageCount(m_sheet, turned)});
+    dialog.setMinMax(1, pages);
+    dialog.setFromTo(1, pages);
+    // A list of pages typed for the printer's own filtering would be taken twice (once here,
+    // once by the print server): the from-to range above is the one offered.
+    for (const char *name : {"pagesRadioButton", "pagesLineEdit"})
+        if (QWidget *w = dialog.findChild<QWidget *>(QLatin1String(name)))
+            w->hide();
     if (dialog.exec() == QDialog::Accepted)
         PrintNow(printer);
 }

@@ -12,6 +12,7 @@
 #include "mdlRights.h"
 
 #include <QFileInfo>
+#include <QPrinter>
 
 
 namespace
@@ -89,8 +90,9 @@ bool PrintOrder(const clsOrder &cOrder, ReportSheet &rpt, const QString &strFile
     const ReportTable detail = ReportTable::FromRecordset(lines.get());
     if (!rpt.Fill(&main, &detail, RptParamsOf(built), nullptr, QString(), &why))
         return fail(strFile, why);
-    if (!ReportRenderer::Print(printer, rpt))
-        return fail(strFile, QStringLiteral("打印失败"));
+    printer.setPageLayout(ReportRenderer::LayoutOf(rpt.Page()));
+    if (!ReportRenderer::Print(printer, rpt, &why))
+        return fail(strFile, why);
     return true;
 }
 

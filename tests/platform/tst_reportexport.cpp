@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -279,6 +280,28 @@ private slots:
         QCOMPARE(seen.size(), rows - 1);
         for (auto it = seen.cbegin(); it != seen.cend(); ++it)
             QVERIFY2(it.value() == int(bands.size()), qPrintable(QString::number(it.key())));
+    }
+
+    // A page range past the report's pages prints nothing, not a blank page, and says so.
+    void rangeWithoutPagesPrintsNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("range.pdf"));
+        const ReportSheet s = FilledReceipt();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(ReportRenderer::LayoutOf(s.Page()));
+        QCOMPARE(ReportRenderer::PageCount(s, printer.pageLayout()), 1);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        QString error;
+        QVERIFY(!ReportRenderer::Print(printer, s, &error));
+        QCOMPARE(error, QStringLiteral("所选的页码范围内没有可以打印的页。"));
+        QVERIFY(!QFile::exists(path));
+        printer.setFromTo(1, 3);
+        QVERIFY2(ReportRenderer::Print(printer, s, &error), qPrintable(error));
+        QCOMPARE(PdfText::PageSizesOf(path).size(), 1);
     }
 
     void failedWritesAreReported()

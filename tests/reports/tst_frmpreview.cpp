@@ -9,26 +9,37 @@
 #include "mdlReg.h"
 #include "RptDesign.h"
 #include "ShippedReports.h"
+#include "ReportRenderer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace tst_frmpreview
 {
+// Lines of the sales ranking that print on four pages of A4 upright.
+constexpr int kRankingRows = 150;
+
 // A purchase-bill template: header row, detail band with a line total, grand total, and
 // a minimum of 10 lines per page.
 QString WriteBillTemplate(const QTemporaryDir &dir, const QString &name = QStringLiteral("采购单.tab"))
@@ -65,8 +76,9 @@ QAction *Command(QWidget &window, const QString &text)
 }
 
 // The window's 打印 answered in Qt's print dialog as a user does on a machine without a
-// printer: its print to file (PDF), the file named, 打印 pressed. *why: what went amiss.
-bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why)
+// printer: its print to file (PDF), the file named, what choose picks besides, 打印 pressed.
+// *why: what went amiss.
+bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {})
 {
     QAction *print = Command(frm, QStringLiteral("打印(&P)"));
     if (!print) {
@@ -88,11 +100,75 @@ bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why)
         // The print to file comes last, after the printers the machine has.
         printers->setCurrentIndex(printers->count() - 1);
         file->setText(pdf);
+        if (choose)
+            choose(*dialog);
         answered = true;
         buttons->button(QDialogButtonBox::Ok)->click();
     });
     print->trigger();
     return answered && QFile::exists(pdf);
+}
+
+template <class W>
+W *Child(QWidget &parent, const char *name)
+{
+    return parent.findChild<W *>(QLatin1String(name));
+}
+
+// 横向 chosen under 属性 of the print dialog: the properties dialog's landscape, then its OK.
+void ChooseLandscape(QPrintDialog &dialog)
+{
+    auto *properties = Child<QPushButton>(dialog, "properties");
+    QVERIFY(properties && properties->isEnabled());
+    bool chosen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QWidget *sheet = QApplication::activeModalWidget();
+        auto *landscape = sheet && sheet != &dialog ? Child<QRadioButton>(*sheet, "landscape") : nullptr;
+        auto *buttons = sheet ? sheet->findChild<QDialogButtonBox *>() : nullptr;
+        if (landscape && buttons) {
+            landscape->click();
+            chosen = true;
+            buttons->button(QDialogButtonBox::Ok)->click();
+        } else if (sheet && sheet != &dialog) {
+            sheet->close();
+        }
+    });
+    properties->click();
+    QVERIFY(chosen);
+}
+
+// The goods names a printed page of the ranking shows, in their order.
+QStringList GoodsOn(const QString &page)
+{
+    static const QRegularExpression name(QStringLiteral("日式拉面A\\d{3}"));
+    QStringList out;
+    for (auto it = name.globalMatch(page); it.hasNext();)
+        out << it.next().captured();
+    return out;
+}
+
+// The words of a PDF's first page as pdftotext places them, in points.
+struct PlacedWord
+{
+    QString text;
+    QRectF box;
+};
+QList<PlacedWord> WordsOf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PlacedWord> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 class TestFrmPreview : public QObject
@@ -193,7 +269,7 @@ private slots:
         QStringList lines;
         for (int i = 1; i <= 120; ++i)
             lines << QStringLiteral("SELECT 'A%1' AS CLCode, '日式拉面A%1' AS CLName, '日式拉面A%1' AS Name, '碗' AS Unit, "
-                                    "%2 AS Amount, 28 AS CJPrice, %2 AS SumAmount, %3 AS SumCount")
+                                    "%2 AS Amount, 28 AS CJPrice, %3 AS SumP, %2 AS SumAmount, %3 AS SumCount")
                          .arg(i, 3, 10, QLatin1Char('0'))
                          .arg(200 - i)
                          .arg((200 - i) * 28);
@@ -226,6 +302,180 @@ private slots:
             for (const QString &page : pages)
                 QVERIFY2(page.contains(QStringLiteral("销售金额")) && page.contains(QStringLiteral("制表人：")), qPrintable(page));
         }
+    }
+
+    // What the user picks in the print dialog is what prints: the pages of the range (of a
+    // four-page analysis), the paper turned under 属性, the copies and their order.
+    void printDialogChoicesArePrinted_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("from");  // 0: every page
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QList<int>>("pages");  // of the report as the paper chosen prints it; empty: all
+        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            QTest::addRow("pages 2-3 %s", engine) << kind << 2 << 3 << false << 1 << true << false << QList<int>{2, 3};
+            QTest::addRow("landscape %s", engine) << kind << 0 << 0 << true << 1 << true << false << QList<int>{};
+            QTest::addRow("landscape page 2 %s", engine) << kind << 2 << 2 << true << 1 << true << false << QList<int>{2};
+            QTest::addRow("two copies collated %s", engine) << kind << 2 << 3 << false << 2 << true << false
+                                                            << QList<int>{2, 3, 2, 3};
+            QTest::addRow("two copies uncollated %s", engine) << kind << 2 << 3 << false << 2 << false << false
+                                                              << QList<int>{2, 2, 3, 3};
+            QTest::addRow("last page first %s", engine) << kind << 2 << 4 << false << 1 << true << true << QList<int>{4, 3, 2};
+        }
+    }
+    void printDialogChoicesArePrinted()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, landscape);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(bool, reverse);
+        QFETCH(QList<int>, pages);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        QStringList lines;
+        for (int i = 1; i <= kRankingRows; ++i)
+            lines << QStringLiteral("SELECT '日式拉面A%1' AS Name, %2 AS SumAmount, %3 AS SumCount")
+                         .arg(i, 3, 10, QLatin1Char('0'))
+                         .arg(500 - i)
+                         .arg((500 - i) * 28);
+        RecordsetPtr detail = db.Db()->OpenRecordset(lines.join(QStringLiteral(" UNION ALL ")));
+        QVERIFY(detail);
+        frmPreview frm;
+        frm.Init(0, dir.filePath(QStringLiteral("营业报表/商品销售排行.tab")), QString(), nullptr, detail);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        QCOMPARE(ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())), 4);
+
+        // The report as the paper chosen prints it, page by page.
+        ReportSheet turned = frm.Sheet();
+        turned.Page().landscape = landscape;
+        QString why;
+        const QStringList whole = PdfText::PrintedPages(turned, &why);
+        QVERIFY2(!whole.isEmpty(), qPrintable(why));
+        if (pages.isEmpty())
+            for (int p = 1; p <= whole.size(); ++p)
+                pages << p;
+        QList<QStringList> expected;
+        for (int p : std::as_const(pages))
+            expected << GoodsOn(whole.at(p - 1));
+
+        const QString pdf = dir.filePath(QStringLiteral("打印.pdf"));
+        QVERIFY2(PrintToFile(frm, pdf, &why,
+                             [&](QPrintDialog &dialog) {
+                                 if (landscape)
+                                     ChooseLandscape(dialog);
+                                 if (from > 0) {
+                                     Child<QRadioButton>(dialog, "printRange")->setChecked(true);
+                                     Child<QSpinBox>(dialog, "from")->setValue(from);
+                                     Child<QSpinBox>(dialog, "to")->setValue(to);
+                                 }
+                                 Child<QSpinBox>(dialog, "copies")->setValue(copies);
+                                 Child<QCheckBox>(dialog, "collate")->setChecked(collate);
+                                 Child<QCheckBox>(dialog, "reverse")->setChecked(reverse);
+                             }),
+                 qPrintable(why));
+        QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
+        QList<QStringList> printed;
+        for (const QString &page : PdfText::PagesOf(pdf))
+            printed << GoodsOn(page);
+        QCOMPARE(printed, expected);
+        const QList<QSizeF> sizes = PdfText::PageSizesOf(pdf);
+        QCOMPARE(sizes.size(), pages.size());
+        for (const QSizeF &size : sizes)
+            QVERIFY2((size.width() > size.height()) == landscape, qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+
+    // The printed ranking's 合计 row stands in the grid: its figures under their columns,
+    // right-aligned as the column's figures are and with their decimals, its cells ruled as
+    // the grid's.
+    void rankingTotalStandsUnderItsColumns_data() { TestDb::AddKinds(); }
+    void rankingTotalStandsUnderItsColumns()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        RecordsetPtr detail = db.Db()->OpenRecordset(QStringLiteral(
+            "SELECT '啤酒' AS Name, 12 AS SumAmount, 1234.5 AS SumCount UNION ALL SELECT '果盘', 3.5, 98"));
+        QVERIFY(detail);
+        frmPreview frm;
+        frm.Init(0, dir.filePath(QStringLiteral("营业报表/商品销售排行.tab")), QString(), nullptr, detail);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        const QString pdf = dir.filePath(QStringLiteral("排行.pdf"));
+        QVERIFY(ReportRenderer::ExportPdf(frm.Sheet(), pdf));
+        const QList<PlacedWord> words = WordsOf(pdf);
+        const auto find = [&](const QString &text) {
+            for (const PlacedWord &w : words)
+                if (w.text == text)
+                    return w.box;
+            return QRectF();
+        };
+        // The figures of each column end where the column's own figures end.
+        const QList<QStringList> columns{{QStringLiteral("12.00"), QStringLiteral("3.50"), QStringLiteral("15.50")},
+                                         {QStringLiteral("1234.50"), QStringLiteral("98.00"), QStringLiteral("1332.50")}};
+        const QRectF total = find(QStringLiteral("合计"));
+        QVERIFY(!total.isNull());
+        for (const QStringList &column : columns) {
+            const QRectF sum = find(column.last());
+            QVERIFY2(!sum.isNull(), qPrintable(column.last()));
+            QVERIFY(qAbs(sum.center().y() - total.center().y()) < 2);
+            for (const QString &figure : column.mid(0, 2)) {
+                const QRectF above = find(figure);
+                QVERIFY2(!above.isNull() && above.bottom() <= sum.top(), qPrintable(figure));
+                QVERIFY2(qAbs(above.right() - sum.right()) < 1.5,
+                         qPrintable(QStringLiteral("%1 ends at %2, %3 at %4").arg(figure).arg(above.right()).arg(column.last()).arg(sum.right())));
+            }
+        }
+        // The total row is ruled as the rows above it.
+        const ReportSheet &s = frm.Sheet();
+        int totalRow = 0;
+        for (int r = 1; r <= s.Rows(); ++r)
+            if (s.Text(r, 1) == QStringLiteral("合计"))
+                totalRow = r;
+        QVERIFY(totalRow > 1);
+        for (int c = 1; c <= s.Cols(); ++c)
+            QCOMPARE(s.Cell(totalRow, c).borders, s.Cell(totalRow - 1, c).borders);
+    }
+
+    // In every shipped template a total of a detail column stands as the column's figures
+    // do: ruled, aligned and with the decimals of the column's detail cell.
+    void shippedTotalsStandAsTheirColumns()
+    {
+        const QDir shipped(qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report"));
+        int totals = 0;
+        for (QDirIterator it(shipped.path(), {QStringLiteral("*.tab")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            ReportSheet s;
+            QVERIFY2(s.Load(path), qPrintable(path));
+            for (int r = 2; r <= s.Rows(); ++r)
+                for (int c = 1; c <= s.Cols(); ++c) {
+                    const ReportCell &sum = s.Cell(r, c);
+                    if (!sum.text.startsWith(QStringLiteral("=SUM("), Qt::CaseInsensitive))
+                        continue;
+                    int d = r - 1;
+                    while (d >= 1 && !s.Cell(d, c).text.contains(QStringLiteral("{detail.")))
+                        --d;
+                    if (d < 1)
+                        continue;
+                    const ReportCell &figure = s.Cell(d, c);
+                    const QString where = shipped.relativeFilePath(path) + QStringLiteral(" ") + ReportSheet::ColumnLetters(c)
+                                          + QString::number(r);
+                    ++totals;
+                    QVERIFY2(sum.borders == figure.borders, qPrintable(where));
+                    QVERIFY2((sum.align & Qt::AlignHorizontal_Mask) == (figure.align & Qt::AlignHorizontal_Mask), qPrintable(where));
+                    QVERIFY2(figure.decimals < 0 || sum.decimals == figure.decimals, qPrintable(where));
+                }
+        }
+        QVERIFY(totals > 10);
     }
 
     // "是否为主从" shows the template's main/detail flag as loaded, without a word; a change

@@ -168,6 +168,77 @@ private slots:
         QVERIFY(!expected.isEmpty());
     }
 
+    // A printed bill's total is the bill's: the sum of its lines' stored amounts, not of their
+    // unrounded quantity times price, in every shipped bill template; each line prints its
+    // stored amount.
+    void printedTotalIsTheBills_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<double>>("lines");  // quantity, price, stored amount, ...
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("unrounded");  // what the products add up to
+        const QList<double> receipt{3, 4.259, 12.78, 2, 1.958, 3.92};
+        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            for (const char *file : {"采购单", "销售单", "销售退货单", "采购退货单", "领料单", "会员消费单"})
+                QTest::addRow("%s %s", file, engine) << kind << QString::fromUtf8(file) << receipt << "16.70" << "16.69";
+            QTest::addRow("调拨单 %s", engine) << kind << QStringLiteral("调拨单") << QList<double>{7, 1.7936, 12.55} << "12.55"
+                                             << "12.56";
+        }
+    }
+    void printedTotalIsTheBills()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        QFETCH(QList<double>, lines);
+        QFETCH(QString, total);
+        QFETCH(QString, unrounded);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QTemporaryDir dir;
+        QVERIFY(startProgram(dir));
+        RegisterBillWindowOpeners();
+        RecordsetPtr offered = gDbSys->OpenRecordsetParams(
+            QStringLiteral("Select L.ID, L.ParentPath From OrderList As L Inner Join OrderDftRpt As R On R.ObjID = L.ID"
+                           " Where R.FileName = ? Order By L.ID"),
+            {file});
+        QVERIFY(offered && !offered->Eof());
+        const int type = Vb::CInt(offered->Value(QStringLiteral("ID")));
+        const QString path = templatePath(offered->Fields("ParentPath").Text(), file);
+        const QString code = QStringLiteral("70001");
+        QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, Vender, OutCK, InCK,"
+                                                   " BillDate, TotalPrice, CheckFlag, FlagE, BillMan) Values (1, ?, ?, '甲',"
+                                                   " '乙', '总仓', '前台仓', ?, ?, 1, 0, 'Admin')"),
+                                    {code, type, QDateTime(QDate::currentDate(), QTime(9, 0)), total.toDouble()}));
+        for (int i = 0; i + 2 < lines.size(); i += 3)
+            QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount,"
+                                                       " Price, CJPrice, SumP, OrderNo, IOType) Values (?, ?, ?, '毛巾', '条', ?,"
+                                                       " ?, ?, ?, ?, -1)"),
+                                        {i + 1, code, QStringLiteral("G%1").arg(i), lines[i], lines[i + 1], lines[i + 1],
+                                         lines[i + 2], i + 1}));
+        clsOrder bill;
+        bill.ID = 1;
+        bill.Code = code;
+        bill.SetOrderType(type);
+        QVERIFY(gOpeners().bills.SavedBill(bill, type, false).Ok());
+        dlgOrder *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<dlgOrder *>(t); d && d->isVisible())
+                w = d;
+        QVERIFY(w);
+        w->Logic().ChooseReportFile(int(w->Logic().ReportFiles.indexOf(file)));
+        QVERIFY2(w->Logic().ProcPrintPreview(0, 0, 0), qPrintable(env.msg.LastText()));
+        w->close();
+        delete w;
+        const QString text = printed().value(path);
+        QVERIFY2(text.contains(QStringLiteral("合计")) && text.contains(total), qPrintable(path + QStringLiteral(": ") + text));
+        QVERIFY2(!text.contains(unrounded), qPrintable(text));
+        for (int i = 2; i < lines.size(); i += 3)
+            QVERIFY2(text.contains(QString::number(lines[i], 'f', 2)), qPrintable(text));
+    }
+
     // Every template in the shipped report folder is one the shipped-template tests fill: one
     // the record and bill rows offer, the front desk's, or one another program prints
     // (FilledElsewhere). Any other would sit in the folder for users to choose, its names

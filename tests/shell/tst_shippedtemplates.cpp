@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,6 +90,73 @@ private slots:
         for (auto it = printed().cbegin(); it != printed().cend(); ++it)
             QVERIFY2(!it.value().startsWith(QStringLiteral("not ")), qPrintable(it.key() + QStringLiteral(": ") + it.value()));
         QVERIFY(!expected.isEmpty());
+    }
+
+    // A record printed from its form shows the name its form shows for a code of a list
+    // (the goods' 类别, an employee's 在职状态), not the stored code.
+    void recordPrintsWhatItsListsShow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("gridType");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("shown");
+        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            QTest::addRow("goods 类别 0 %s", engine) << kind << 4 << "Pub_CJB"
+                                                   << "Insert Into Pub_CJB (ID, Code, Name, MtlType) Values (5, 'G5', '毛巾', 0)"
+                                                   << "类别：一般商品类";
+            QTest::addRow("goods 类别 3 %s", engine) << kind << 4 << "Pub_CJB"
+                                                   << "Insert Into Pub_CJB (ID, Code, Name, MtlType) Values (5, 'G5', '果盘', 3)"
+                                                   << "类别：菜品类(经营性)";
+            QTest::addRow("employee 在职状态 %s", engine)
+                << kind << 7001 << "RS_Employee"
+                << "Insert Into RS_Employee (ID, Code, Name, ZZState) Values (5, 'E5', '小王', 1)" << "在职状态：离职";
+        }
+    }
+    void recordPrintsWhatItsListsShow()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, gridType);
+        QFETCH(QString, table);
+        QFETCH(QString, insert);
+        QFETCH(QString, shown);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(startProgram(dir));
+        QVERIFY(env.Db()->ExecuteSql(insert));
+        RecordsetPtr offered = gDbSys->OpenRecordsetParams(
+            QStringLiteral("Select L.ParentPath, R.FileName From DBTblList As L Inner Join DBTblDftRpt As R On R.ObjID = L.ID"
+                           " Where L.ID = ? Order By R.OrderNo"),
+            {gridType});
+        QVERIFY(offered && !offered->Eof());
+        const QString file = offered->Fields("FileName").Text();
+        const QString path = templatePath(offered->Fields("ParentPath").Text(), file);
+        SetInputDialogRunner([&](dlgInputEx &dlg) {
+            dlg.Ctl().ChooseReportFile(file);
+            dlg.RunCommand(QStringLiteral("printdirect"));
+            dlg.RunCommand(QStringLiteral("Cancel"));
+        });
+        FlexGrid list;
+        list.SetCols(3);
+        list.SetRows(2);
+        list.SetColKey(1, QStringLiteral("ID"));
+        list.SetColKey(2, QStringLiteral("Code"));
+        list.SetTextMatrix(1, 1, QStringLiteral("5"));
+        list.SetRow(1);
+        RecordFormRequest r;
+        r.operType = 3;
+        r.gridType = gridType;
+        r.table = table;
+        r.grid = &list;
+        ObjectAddEdit(r);
+        SetInputDialogRunner(nullptr);
+        QVERIFY2(printed().contains(path), qPrintable(path + QStringLiteral(": ") + env.msg.LastText()));
+        // Caption and value stand side by side: the text read without the blanks between.
+        QString text = printed().value(path);
+        text.remove(QRegularExpression(QStringLiteral("[ \\t]+")));
+        QVERIFY2(text.contains(shown), qPrintable(printed().value(path)));
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -25,6 +27,23 @@ inline QStringList PagesOf(const QString &path)
     if (text.endsWith(QLatin1Char('\f')))
         pages.removeLast();
     return pages;
+}
+
+// The size of each page of a PDF file in points, as pdfinfo reads it; empty when it cannot be read.
+inline QList<QSizeF> PageSizesOf(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100000"), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QList<QSizeF> sizes;
+    static const QRegularExpression line(QStringLiteral("^Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    return sizes;
 }
 
 // The sheet printed to a PDF, page by page; *why says what failed when it comes back empty.
