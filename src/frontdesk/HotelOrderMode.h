@@ -115,7 +115,6 @@ private:
     // True when the work place's discount is the grade discount of the member whose card the
     // window took, and the place's guest is still that member.
     bool isCardDiscount(double agio) const;
-    static constexpr int kRightSettle = 1166;
     QList<clsMtlPtr> lines() const;
     void takeLineTotals();
     void rememberShown();

@@ -97,7 +97,7 @@ bool HotelOrderMode::discountAllowed() const
 {
     // A discount below the place's own is a change of what the guest pays: the change (修改)
     // of 宾客结账 governs it.
-    if (!IsPermDenied(kRightSettle, 3))
+    if (!IsGiveawayDenied())
         return true;
     if (Command() == 1164) {
         // A line added or edited here below the bill's own discount (a member's is the
@@ -105,7 +105,7 @@ bool HotelOrderMode::discountAllowed() const
         const double own = mWork && mWork->Agio > 0 ? mWork->Agio : 1;
         for (const clsMtlPtr &m : lines()) {
             if (!m->IsSaved && m->TDFlag == 0 && m->Agio() > 0 && m->Agio() < own - 1e-9) {
-                CheckRightDenied(kRightSettle, 3);
+                GiveawayRefused();
                 return false;
             }
         }
@@ -118,7 +118,7 @@ bool HotelOrderMode::discountAllowed() const
         if (row.Code == mWork->Code && isCardDiscount(row.Agio))
             continue;
         if (row.Agio < own - 1e-9) {
-            CheckRightDenied(kRightSettle, 3);
+            GiveawayRefused();
             return false;
         }
     }
