@@ -13,6 +13,9 @@
 #include "FrontdeskDay.h"
 #include "PasswordHash.h"
 #include "InputExController.h"
+#include "OrderLineBar.h"
+#include "OrderLineMenu.h"
+#include "OrderLines.h"
 #include "TestMain.h"
 #include "clsPayKinds.h"
 #include "dlgHotelCmd.h"
@@ -20,6 +23,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tst_cashierdesk
 {
@@ -433,6 +437,83 @@ private slots:
         QCOMPARE(d.State("101"), 0);
         QCOMPARE(d.Bill("202"), bill);
         QCOMPARE(Money(db, "Select CJPrice From Hotel_XFMX Where BillCode=? And CLCode='202'", {bill}), 388.0);
+        CHECK_TOTALS(d);
+    }
+
+    // 增加消费 on room 101 with two stored cokes (5.00 each): the cashier's 消费退单 is refused by
+    // the settlement's right before the reason is asked, with the lines as they were; 消费赠单
+    // asks for an operator who holds that right: a fellow cashier is refused, the
+    // administrator gives the line and the log names him beside the cashier.
+    void returnAndGiftInTheBill_data() { TestDb::AddKinds(); }
+    void returnAndGiftInTheBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-101"));
+            QVERIFY(w);
+            w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+            CONFIRM(d, w, 0);
+        }
+        const double total = d.BillTotal(bill);
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-101-again"));
+        QVERIFY(w);
+        OrderLines &entry = w->LineEntry()->Lines();
+        FlexGrid &g = w->LineGrid();
+        int cola = -1;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr m = entry.LineAt(r); m && m->Code == QStringLiteral("Y01"))
+                cola = r;
+        QVERIFY(cola >= 0);
+        g.SetRow(cola);
+        const int rows = g.Rows();
+
+        env.msg.Clear();
+        auto *returnButton = w->findChild<QAction *>("AddLike");
+        QVERIFY(returnButton);
+        returnButton->trigger();
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+        QCOMPARE(g.Rows(), rows);
+        QCOMPARE(entry.LineAt(cola)->TDFlag, 0);
+
+        // The gift's box answered with a name and password as it opens.
+        const auto giftAs = [&](const QString &name, const QString &pwd) {
+            QTimer::singleShot(0, [name, pwd] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                const QList<QLineEdit *> edits = box->findChildren<QLineEdit *>();
+                QCOMPARE(edits.size(), 2);
+                edits[0]->setText(name);
+                QCOMPARE(edits[1]->echoMode(), QLineEdit::Password);
+                edits[1]->setText(pwd);
+                qobject_cast<QDialog *>(box)->accept();
+            });
+            env.msg.Clear();
+            g.SetRow(cola);
+            QVERIFY(ExecLineCommand(entry, 4));
+        };
+        giftAs(QStringLiteral("收银乙"), QStringLiteral("2"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("用户收银乙没有赠单的权限！"));
+        QCOMPARE(entry.LineAt(cola)->SumP(), 10.0);
+        QVERIFY(LogOf(db, QStringLiteral("赠单")).isEmpty());
+
+        giftAs(QStringLiteral("Admin"), QStringLiteral("9"));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(entry.LineAt(cola)->SumP(), 0.0);
+        QCOMPARE(LogOf(db, QStringLiteral("赠单")), QStringList{QStringLiteral("收银甲 | 赠单可乐（授权人：Admin）")});
+        CONFIRM(d, w, 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 0.0);
+        QCOMPARE(d.BillTotal(bill), total - 10.0);
         CHECK_TOTALS(d);
     }
 
