@@ -21,6 +21,8 @@
 #include "OperRights.h"
 #include "mdlOrderLog.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -380,6 +382,11 @@ void OrderLines::ProcReturnMtl()
     LinesChanged();
 }
 
+bool OrderLines::GivenHere(const clsMtl &m) const
+{
+    return std::any_of(m_given.cbegin(), m_given.cend(), [&m](const clsMtlPtr &g) { return g.get() == &m; });
+}
+
 void OrderLines::ProcGiftMtl()
 {
     QString user, pwd;
@@ -404,6 +411,7 @@ void OrderLines::ProcGiftMtl()
     m->SetCJPrice(0);
     m->IsSaved = false;
     m->Remark = QStringLiteral("赠");
+    m_given << m;
     // The log names who authorised the gift, beside the operator logged in.
     AddLogInfoEx(!m->BillCode.isEmpty() ? m->BillCode : m_w.Order().Code,
                  AuthorisedOperation(QStringLiteral("赠单") + m->name, user), QStringLiteral("赠单"), 1, Db());

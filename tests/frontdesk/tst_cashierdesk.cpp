@@ -123,6 +123,30 @@ void CashiersWithRoom101(Day &d, QString &bill)
         OpenRoom101(d, bill);
 }
 
+// Room 101 with two cokes (5.00 each) stored by 增加消费, and 增加消费 opened on it again.
+dlgOrder *AddingToTwoCokes(Day &d)
+{
+    dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-101"));
+    if (!w)
+        return nullptr;
+    w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+    d.env.msg.Clear();
+    w->Button("OK");
+    if (BillWindow() || !d.env.msg.calls.isEmpty())
+        return nullptr;
+    return d.Command("101", 1164, QStringLiteral("consume-101-again"));
+}
+
+// The grid row of the line of that goods code; -1 without one.
+int RowOfCode(dlgOrder *w, const QString &code)
+{
+    const FlexGrid &g = w->LineGrid();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (const clsMtlPtr m = w->LineEntry()->Lines().LineAt(r); m && m->Code == code)
+            return r;
+    return -1;
+}
+
 // The settle window of room 101 with 签单 ticked and the signing frame filled in, its 确定
 // pressed.
 void SignAs(Day &d, dlgOrder *w, const QString &name, const QString &pwd, const QString &amount)
@@ -456,22 +480,13 @@ private slots:
         CashiersWithRoom101(d, bill);
         if (QTest::currentTestFailed())
             return;
-        {
-            dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-101"));
-            QVERIFY(w);
-            w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
-            CONFIRM(d, w, 0);
-        }
+        dlgOrder *w = AddingToTwoCokes(d);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
         const double total = d.BillTotal(bill);
         const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
-        dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-101-again"));
-        QVERIFY(w);
         OrderLines &entry = w->LineEntry()->Lines();
         FlexGrid &g = w->LineGrid();
-        int cola = -1;
-        for (int r = g.FixedRows(); r < g.Rows(); ++r)
-            if (const clsMtlPtr m = entry.LineAt(r); m && m->Code == QStringLiteral("Y01"))
-                cola = r;
+        const int cola = RowOfCode(w, QStringLiteral("Y01"));
         QVERIFY(cola >= 0);
         g.SetRow(cola);
         const int rows = g.Rows();
@@ -515,6 +530,69 @@ private slots:
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 0.0);
         QCOMPARE(d.BillTotal(bill), total - 10.0);
         CHECK_TOTALS(d);
+    }
+
+    // 增加消费 on room 101 with two stored cokes (5.00 each): a new line's 原价 or 成交价 typed
+    // below the price it came in with, or the stored line's quantity lowered, charges less and
+    // is refused by the settlement's right at OK, nothing written; a quantity raised is saved.
+    void typedPricesInTheBill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s new line list price", db) << k << "new" << "OriginPrice" << "1" << true;
+            QTest::addRow("%s new line price", db) << k << "new" << "CJPrice" << "0" << true;
+            QTest::addRow("%s stored line fewer", db) << k << "stored" << "Amount" << "1" << true;
+            QTest::addRow("%s stored line more", db) << k << "stored" << "Amount" << "3" << false;
+        }
+    }
+    void typedPricesInTheBill()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        dlgOrder *w = AddingToTwoCokes(d);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        const double total = d.BillTotal(bill);
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        OrderLines &entry = w->LineEntry()->Lines();
+        if (line == QLatin1String("new"))
+            entry.InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
+        FlexGrid &g = w->LineGrid();
+        const int row = RowOfCode(w, line == QLatin1String("new") ? QStringLiteral("Y02") : QStringLiteral("Y01"));
+        QVERIFY(row >= 0);
+        env.msg.Clear();
+        QVERIFY(g.BeginEdit(row, g.ColIndex(column)));
+        g.SetEditText(typed);
+        QVERIFY(g.CommitEdit());
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        if (!refused) {
+            CONFIRM(d, w, 0);
+            QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 15.0);
+            CHECK_TOTALS(d);
+            return;
+        }
+        w->Button("OK");
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow(), w);
+        QCOMPARE(d.BillTotal(bill), total);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 10.0);
     }
 
     // A cashier an earlier release added to the group, in a set this version upgraded: his
