@@ -225,7 +225,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1163: {
-        if (!SerialControls(false))
+        if (!SerialControls(false) || !discountAllowed())
             return false;
         bool beginOk = false, remainOk = false;
         const QDateTime begin = Vb::CDate(work.BeginDate, &beginOk);

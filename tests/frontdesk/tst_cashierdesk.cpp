@@ -123,6 +123,28 @@ void CashiersWithRoom101(Day &d, QString &bill)
         OpenRoom101(d, bill);
 }
 
+// A discount of 0.5 typed into the place's row of an opening or a reservation: OK is refused
+// by 宾客结账's right with no question before it, the window stays and nothing is written.
+void TypeDiscountRefused(Day &d, dlgOrder *w)
+{
+    DbAdo &db = d.db;
+    FlexGrid &g = w->LineGrid();
+    QVERIFY(g.BeginEdit(g.FixedRows(), g.ColIndex("Agio")));
+    g.SetEditText(QStringLiteral("0.5"));
+    QVERIFY(g.CommitEdit());
+    QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("84"));
+    QVERIFY2(d.env.msg.calls.isEmpty(), qPrintable(d.env.msg.LastText()));
+    d.env.msg.Clear();
+    w->Button("OK");
+    QCOMPARE(d.env.msg.calls.size(), 1);
+    QVERIFY2(d.env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(d.env.msg.LastText()));
+    QCOMPARE(BillWindow(), w);
+    QCOMPARE(d.State("101"), 0);
+    QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
+    QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+    QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
+}
+
 // Room 101 with two cokes (5.00 each) stored by 增加消费, and 增加消费 opened on it again.
 dlgOrder *AddingToTwoCokes(Day &d)
 {
@@ -238,25 +260,10 @@ private slots:
             QCOMPARE(PlaceCell(w, "Agio"), QStringLiteral("0.8"));
             QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("134.4"));
         }
-        if (how.endsWith(QLatin1String("discount typed"))) {
-            // Typed into the place's row, as the opening window offers it.
-            FlexGrid &g = w->LineGrid();
-            QVERIFY(g.BeginEdit(g.FixedRows(), g.ColIndex("Agio")));
-            g.SetEditText(QStringLiteral("0.5"));
-            QVERIFY(g.CommitEdit());
-            QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("84"));
-            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-            env.msg.Clear();
-            w->Button("OK");
-            // The refusal is the one message: nothing is asked first, nothing written.
-            QCOMPARE(env.msg.calls.size(), 1);
-            QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
-            QCOMPARE(BillWindow(), w);
-            QCOMPARE(d.State("101"), 0);
-            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
-            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+        if (how.endsWith(QLatin1String("discount typed")))
+            TypeDiscountRefused(d, w);
+        if (how.endsWith(QLatin1String("discount typed")) || QTest::currentTestFailed())
             return;
-        }
         CONFIRM(d, w, 0);
         QCOMPARE(d.State("101"), 1);
         const QString bill = d.Bill("101");
@@ -275,6 +282,52 @@ private slots:
         QCOMPARE(l->Fields(0).Value().toDouble(), 0.8);
         QCOMPARE(Vb::Round(l->Fields(1).Value().toDouble(), 2), 134.4);
         CHECK_TOTALS(d);
+    }
+
+    // A reservation of room 101 with a discount typed into its place row is refused as the
+    // opening is, before anything is written.
+    void reservationDiscountTyped_data() { TestDb::AddKinds(); }
+    void reservationDiscountTyped()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        StartCashiers(d);
+        dlgOrder *w = d.Command("101", 1163, QStringLiteral("reserve-101"));
+        QVERIFY(w);
+        Day::SetField(w, "Customer", QStringLiteral("张三"));
+        d.env.msg.Clear();
+        TypeDiscountRefused(d, w);
+    }
+
+    // A take-away whose line's 成交价 the cashier typed down to 0 is refused by the
+    // settlement's right at OK, with no sale written.
+    void takeAwayPriceTyped_data() { TestDb::AddKinds(); }
+    void takeAwayPriceTyped()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        StartCashiers(d);
+        dlgOrder *w = d.Command("301", 1180, QStringLiteral("take-away"));
+        QVERIFY(w);
+        w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+        FlexGrid &g = w->LineGrid();
+        const int row = RowOfCode(w, QStringLiteral("Y01"));
+        QVERIFY(row >= 0);
+        QVERIFY(g.BeginEdit(row, g.ColIndex("CJPrice")));
+        g.SetEditText(QStringLiteral("0"));
+        QVERIFY(g.CommitEdit());
+        env.msg.Clear();
+        w->Button("OK");
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow(), w);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
     }
 
     // 删除当前开单 on the board: the box checks the operator whose name and password are typed.
