@@ -18,6 +18,10 @@
 #include "mdlOrderTables.h"
 #include "mdlRights.h"
 #include "mdlUsers.h"
+#include "OperRights.h"
+#include "mdlOrderLog.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -39,7 +43,11 @@ OrderLines::OrderLines(OrderWindow &window, FlexGrid &grid, OrderLineServices se
     if (!m_services.permDenied)
         m_services.permDenied = [this](int oper) { return CheckPermDenied(m_w.mlngMsgID, oper); };
     if (!m_services.checkUserPwd)
-        m_services.checkUserPwd = [](const QString &user, const QString &pwd, bool &allowed) {
+        m_services.checkUserPwd = [this](const QString &user, const QString &pwd, bool &allowed) {
+            // At the front desk a gift lowers what the guest pays: the settlement's discount
+            // right, held by the operator who authorises it.
+            if (IsFrontDesk())
+                return CheckUserPwd(user, pwd, kRightSettle, int(RightOp::Change), &allowed);
             return CheckUserPwd(user, pwd, 1073, 1, &allowed);
         };
 }
@@ -387,6 +395,9 @@ void OrderLines::ProcReturnMtl()
 {
     if (m_services.permDenied(2))
         return;
+    // At the front desk a consumption returned lowers what the guest pays.
+    if (IsFrontDesk() && GiveawayRefused())
+        return;
     int row = 0;
     QString reason;
     const clsMtlPtr m = consumptionLine(
@@ -418,6 +429,11 @@ void OrderLines::ProcReturnMtl()
     LinesChanged();
 }
 
+bool OrderLines::GivenHere(const clsMtl &m) const
+{
+    return std::any_of(m_given.cbegin(), m_given.cend(), [&m](const clsMtlPtr &g) { return g.get() == &m; });
+}
+
 void OrderLines::ProcGiftMtl()
 {
     QString user, pwd;
@@ -442,6 +458,10 @@ void OrderLines::ProcGiftMtl()
     m->SetCJPrice(0);
     m->IsSaved = false;
     m->Remark = QStringLiteral("赠");
+    m_given << m;
+    // The log names who authorised the gift, beside the operator logged in.
+    AddLogInfoEx(!m->BillCode.isEmpty() ? m->BillCode : m_w.Order().Code,
+                 AuthorisedOperation(QStringLiteral("赠单") + m->name, user), QStringLiteral("赠单"), 1, Db());
     if (!reason.isEmpty())
         m->Memos = reason;
     UpdateMtlToGrid(m_grid, m, row, true);

@@ -140,6 +140,8 @@ public:
     void ProcAddDelFee(int iType);  // 2 add, 4 delete
     void ProcReturnMtl();
     void ProcGiftMtl();
+    // The line was given away by this window's gift, its authoriser verified.
+    bool GivenHere(const clsMtl &m) const;
 
     // ---- rows ----
     clsMtlPtr LineAt(int row) const;
@@ -182,6 +184,7 @@ private:
     OrderWindow &m_w;
     FlexGrid &m_grid;
     OrderLineServices m_services;
+    QList<clsMtlPtr> m_given;  // the lines ProcGiftMtl gave away
 };
 
 // Refills a one-row sum grid from a data grid, laid out with the data grid's columns first.

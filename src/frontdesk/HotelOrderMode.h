@@ -112,10 +112,12 @@ private:
     QList<HotelPlaceRow> placeRows() const;
     // False (the cashier told) when a place is given a discount the operator may not give.
     bool discountAllowed() const;
+    // Adding consumption or a take-away: a line charges less than it came in with (a new one
+    // below its sale price at the bill's discount, a stored one fewer or cheaper than stored).
+    bool linesLowered() const;
     // True when the work place's discount is the grade discount of the member whose card the
     // window took, and the place's guest is still that member.
     bool isCardDiscount(double agio) const;
-    static constexpr int kRightSettle = 1166;
     QList<clsMtlPtr> lines() const;
     void takeLineTotals();
     void rememberShown();

@@ -12,12 +12,14 @@
 #include "HotelRoomChange.h"
 #include "HotelSettleSeam.h"
 #include "MainWindowService.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "OperRights.h"
 #include "NumberInput.h"
 #include "OrderGridEvents.h"
 #include "OrderLineBar.h"
 #include "OrderLines.h"
+#include "Recordset.h"
 #include "SqlDialect.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -97,19 +99,13 @@ bool HotelOrderMode::discountAllowed() const
 {
     // A discount below the place's own is a change of what the guest pays: the change (修改)
     // of 宾客结账 governs it.
-    if (!IsPermDenied(kRightSettle, 3))
+    if (!IsGiveawayDenied())
         return true;
-    if (Command() == 1164) {
-        // A line added or edited here below the bill's own discount (a member's is the
-        // bill's) is a discount given by hand.
-        const double own = mWork && mWork->Agio > 0 ? mWork->Agio : 1;
-        for (const clsMtlPtr &m : lines()) {
-            if (!m->IsSaved && m->TDFlag == 0 && m->Agio() > 0 && m->Agio() < own - 1e-9) {
-                CheckRightDenied(kRightSettle, 3);
-                return false;
-            }
-        }
-        return true;
+    if (Command() == 1164 || Command() == 1180) {
+        if (!linesLowered())
+            return true;
+        GiveawayRefused();
+        return false;
     }
     for (const HotelPlaceRow &row : placeRows()) {
         const clsHotelPtr stored = GetHotelByCode(Db(), row.Code, mType.TableGroupEx, QStringLiteral("Code"));
@@ -118,11 +114,45 @@ bool HotelOrderMode::discountAllowed() const
         if (row.Code == mWork->Code && isCardDiscount(row.Agio))
             continue;
         if (row.Agio < own - 1e-9) {
-            CheckRightDenied(kRightSettle, 3);
+            GiveawayRefused();
             return false;
         }
     }
     return true;
+}
+
+bool HotelOrderMode::linesLowered() const
+{
+    // The bill's own discount (a member's is the bill's) is no discount given by hand.
+    const double own = mWork && mWork->Agio > 0 ? mWork->Agio : 1;
+    OrderLineBar *entry = mWindow ? mWindow->LineEntry() : nullptr;
+    // The lines as stored, for those this window loaded.
+    QHash<int, std::pair<double, double>> stored;
+    if (Command() == 1164 && mBoard) {
+        RecordsetPtr rs = Db().OpenRecordsetParams(
+            QStringLiteral("Select ID, Amount, CJPrice From Hotel_XFMX Where BillCode=?"), {mBoard->BillCode});
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            stored.insert(Vb::CInt(rs->Fields(0).Value()),
+                          {Vb::Val(Vb::CStr(rs->Fields(1).Value())), Vb::Val(Vb::CStr(rs->Fields(2).Value()))});
+    }
+    for (const clsMtlPtr &m : lines()) {
+        // A return and a gift answer to the right at their own command.
+        if (m->TDFlag != 0 || (entry && entry->Lines().GivenHere(*m)))
+            continue;
+        const auto was = stored.constFind(m->ID);
+        if (m->ID > 0 && was != stored.constEnd()) {
+            // A stored line charged for less than it was: fewer of it, or at a lower price.
+            if (m->Amount() < was->first - 1e-9 || Money::Round(m->CJPrice()) < Money::Round(was->second))
+                return true;
+            continue;
+        }
+        // A new line below the price it came in with (its sale price at the bill's discount),
+        // whether by its discount, its list price or its price typed.
+        if ((m->Agio() > 0 && m->Agio() < own - 1e-9) ||
+            (m->SalePrice > 0 && Money::Round(m->CJPrice()) < Money::Round(m->SalePrice * own)))
+            return true;
+    }
+    return false;
 }
 
 bool HotelOrderMode::isCardDiscount(double agio) const
@@ -195,7 +225,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1163: {
-        if (!SerialControls(false))
+        if (!SerialControls(false) || !discountAllowed())
             return false;
         bool beginOk = false, remainOk = false;
         const QDateTime begin = Vb::CDate(work.BeginDate, &beginOk);
@@ -222,7 +252,7 @@ bool HotelOrderMode::SaveOrderEx()
         break;
     }
     case 1180:
-        if (!SerialControls(false))
+        if (!SerialControls(false) || !discountAllowed())
             return false;
         takeLineTotals();
         if (!CheckTakeAway(Db(), work))

@@ -6,6 +6,7 @@
 #include "Money.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "OperRights.h"
 #include "OrderWindow.h"
 #include "OrderWindowOptions.h"
 #include "Recordset.h"
@@ -18,8 +19,8 @@
 #include "mdlHotelCheck.h"
 #include "mdlOrderPrint.h"
 #include "mdlReg.h"
-#include "mdlRights.h"
 #include "mdlShift.h"
+#include "mdlUsers.h"
 
 #include <algorithm>
 
@@ -29,9 +30,6 @@
 namespace
 {
 constexpr int kSettleCommand = 1166;
-// The change (修改) of the settlement: what it charges may be lowered (a typed discount, a
-// bill settled free or returned).
-constexpr int kDiscountOper = 3;
 
 QString MoneyText(double v)
 {
@@ -62,6 +60,8 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     if (!PrepareSettle(db, m_work, moduleId, billMan, m_prep, error))
         return false;
     m_work.BillMan = billMan;
+    // A settlement done again keeps the signature it stored until the amount changes.
+    m_signedAmount = m_work.QDMan.isEmpty() ? 0 : m_work.QDMoney;
 
     // The payment mode starts at the first entry of its list, whatever the place held; with
     // deposits all taken by one mode of the list, at that mode, so that the money they leave
@@ -155,7 +155,28 @@ void HotelSettle::takeKindAmounts()
 
 bool HotelSettle::FreeOrReturnDenied()
 {
-    return CheckRightDenied(kSettleCommand, kDiscountOper);
+    return GiveawayRefused();
+}
+
+bool HotelSettle::giveawayRefused() const
+{
+    // Free or returned, by its box or by a payment mode named so.
+    if ((m_work.JSState == QStringLiteral("免费") || m_work.JSState == QStringLiteral("退单") ||
+         SKMode == QStringLiteral("免费")) &&
+        FreeOrReturnDenied())
+        return true;
+    // A settlement done again at a lower total than it stored gives the difference away.
+    if (m_prep.TotalEditable && Money::Round(m_work.TotalPrice) < Money::Round(m_board.TotalPrice) &&
+        GiveawayRefused())
+        return true;
+    // A signed amount is signed by the operator the signing frame verified, for that amount:
+    // one typed in the header alone, or changed there after signing, is no signature.
+    if (Money::Round(m_work.QDMoney) != 0 &&
+        (m_work.QDMan.isEmpty() || Money::Round(m_work.QDMoney) != Money::Round(m_signedAmount))) {
+        Warn(QStringLiteral("签单金额须由签单人在签单框中输入用户和密码确认！"));
+        return true;
+    }
+    return false;
 }
 
 bool HotelSettle::SetKind(int kind, bool on)
@@ -204,7 +225,7 @@ void HotelSettle::SetGZText(const QString &text)
     takeKindAmounts();
 }
 
-bool HotelSettle::SignedOK(const QString &text)
+bool HotelSettle::SignedOK(const QString &user, const QString &password, const QString &text)
 {
     if (!m_kinds)
         return false;
@@ -213,7 +234,24 @@ bool HotelSettle::SignedOK(const QString &text)
         Warn(message);
         return false;
     }
+    const double amount = Money::Round(Vb::Val(text));
+    if (amount < 0) {
+        Warn(QStringLiteral("签单金额不能小于零！"));
+        return false;
+    }
+    // Signing lowers what the guest pays: the signer is the operator named in the frame,
+    // his password verified, and he holds the settlement's discount right.
+    QString signer;
+    if (amount != 0) {
+        const QString name = user.trimmed().isEmpty() ? gUserName : user.trimmed();
+        signer = AuthorisingOperator(name, password, kRightSettle, int(RightOp::Change),
+                                     QStringLiteral("用户") + name + QStringLiteral("没有签单的权限（宾客结账的修改权限）！"));
+        if (signer.isEmpty())
+            return false;
+    }
     m_kinds->SignedOK(text);
+    m_work.QDMan = signer;
+    m_signedAmount = amount;
     takeKindAmounts();
     return true;
 }
@@ -302,6 +340,14 @@ void HotelSettle::readBack(clsHotel &h) const
     h.Remark = Remark;
 }
 
+bool HotelSettle::logSignature(DbAdo &db, const clsHotel &paid) const
+{
+    if (Money::Round(paid.QDMoney) == 0 || paid.QDMan.isEmpty())
+        return true;
+    return LogAuthorised(db, paid.BillCode, QStringLiteral("签单") + MoneyText(paid.QDMoney), QStringLiteral("签单"),
+                         paid.QDMan);
+}
+
 bool HotelSettle::Ok(DbAdo &db)
 {
     if (!m_loaded) {
@@ -312,10 +358,8 @@ bool HotelSettle::Ok(DbAdo &db)
         Warn(QStringLiteral("该账单已经结账！"));
         return false;
     }
-    // Free or returned, by its box or by a payment mode named so: refused before any question.
-    if ((m_work.JSState == QStringLiteral("免费") || m_work.JSState == QStringLiteral("退单") ||
-         SKMode == QStringLiteral("免费")) &&
-        FreeOrReturnDenied())
+    // Whatever gives part of the bill away, refused before any question.
+    if (giveawayRefused())
         return false;
     // Paid "on account" books what is due as owed, exactly as the on-account box; a bill
     // that may not go on account (one on account already, a settlement redone) is refused.
@@ -358,7 +402,7 @@ bool HotelSettle::Ok(DbAdo &db)
     const clsHotel typed = trial;
     if (!RunDbTransaction(db, [&](QString *why) {
             trial = typed;
-            return SettleHotel(db, trial, m_board, m_prep, m_billMan, why, Debtor, &m_stale);
+            return SettleHotel(db, trial, m_board, m_prep, m_billMan, why, Debtor, &m_stale) && logSignature(db, trial);
         }, &error)) {
         Warn(error.isEmpty() ? QStringLiteral("结账没有完成，请重新结账！") : error);
         return false;

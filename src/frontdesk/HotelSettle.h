@@ -62,8 +62,11 @@ public:
     // right: without it the operator is told and nothing changes (false).
     bool SetKind(int kind, bool on);
     void SetGZText(const QString &text);
-    // The signed-bill OK: false (the cashier told, nothing taken) when the amount is no number.
-    bool SignedOK(const QString &text);
+    // The signed-bill OK: user and password are the signer's (the operator logged in when the
+    // name is empty), who must verify and hold the settlement's discount right to sign an
+    // amount. False (the cashier told, nothing taken) for an amount that is no number or
+    // below zero, or a signer refused.
+    bool SignedOK(const QString &user, const QString &password, const QString &text);
     // Who owes what goes on account: the guest or a party. Proposed: the guest's name, else
     // the guest's company; the names offered besides them are the parties of the account set.
     QString Debtor;
@@ -103,6 +106,12 @@ public:
 private:
     // The operator may not settle free nor return the bill: told so (true).
     static bool FreeOrReturnDenied();
+    // OK's first check: the bill settled free or returned, a settlement done again at a
+    // lower total, or a signed amount without the signature the frame verified for it:
+    // refused with the operator told (true).
+    bool giveawayRefused() const;
+    // The log names who signed, beside the operator logged in.
+    bool logSignature(DbAdo &db, const clsHotel &paid) const;
     void takeKindAmounts();
     void readBack(clsHotel &h) const;
     // The one payment mode the deposits of the bills were taken by; empty without deposits
@@ -121,6 +130,7 @@ private:
     bool m_settled = false;
     bool m_stale = false;
     bool m_gzByMode = false;  // the on-account box was ticked by the payment mode
+    double m_signedAmount = 0;  // the amount the signer in m_work.QDMan signed for
 };
 
 // ---- the settlement receipt ----

@@ -147,6 +147,8 @@ void HotelSettlePane::build()
     m_user = new QLineEdit(m_frameQD);
     m_pwd = new QLineEdit(m_frameQD);
     m_pwd->setEchoMode(QLineEdit::Password);
+    m_user->setObjectName(QStringLiteral("txtUser"));
+    m_pwd->setObjectName(QStringLiteral("txtPwd"));
     m_qdMoney = new QLineEdit(m_frameQD);
     m_qdMoney->setObjectName(QStringLiteral("txtQDMoney"));
     m_qdMoney->setAlignment(Qt::AlignRight);
@@ -168,7 +170,10 @@ void HotelSettlePane::build()
         qd->addWidget(b);
     }
     connect(m_qdOk, &QPushButton::clicked, this, [this] {
-        if (!m_logic.SignedOK(m_qdMoney->text())) {
+        const bool signedOk = m_logic.SignedOK(m_user->text(), m_pwd->text(), m_qdMoney->text());
+        // A password is typed for one signature and never kept in the frame.
+        m_pwd->clear();
+        if (!signedOk) {
             m_qdMoney->setFocus();
             m_qdMoney->selectAll();
             return;

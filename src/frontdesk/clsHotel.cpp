@@ -49,6 +49,7 @@ const std::vector<HotelField> &HotelFields()
         {"CanHourJF", &H::CanHourJF}, {"TotalSumHK", &H::TotalSumHK},
         {"TotalPrice", &H::TotalPrice}, {"InvoiceFlag", &H::InvoiceFlag},
         {"YJMoney", &H::YJMoney}, {"DJQMoney", &H::DJQMoney}, {"QDMoney", &H::QDMoney},
+        {"QDMan", &H::QDMan},
         {"SKMoney", &H::SKMoney}, {"BKZFMoney", &H::BKZFMoney}, {"JSState", &H::JSState},
         {"HourJF", &H::HourJF}, {"SKMode", &H::SKMode}, {"FKMode", &H::FKMode},
         {"Sex", &H::Sex}, {"CusSource", &H::CusSource}, {"CusType", &H::CusType},

@@ -66,6 +66,9 @@ public:
     double DJQMoney = 0;
     double mSSMoney = 0;
     double QDMoney = 0;
+    // The operator who signed for QDMoney (his name and password verified, holding the
+    // settlement's discount right).
+    QString QDMan;
     double SKMoney = 0;
     double mYHMoney = 0;
     double BKZFMoney = 0;

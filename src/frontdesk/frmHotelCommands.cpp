@@ -196,15 +196,12 @@ void frmHotel::ProcDelOrder()
     dlgDelLogin login(OperatorNames(*gDbAdo), gUserName, MainWindow::DialogParent());
     if (RunHotelDialog(login) != QDialog::Accepted)
         return;
-    bool allowed = false;
-    if (!CheckUserPwd(login.UserName(), login.Password(), 1162, 4, &allowed))
+    const QString authorisedBy =
+        AuthorisingOperator(login.UserName(), login.Password(), 1162, 4, QStringLiteral("该用户没有删单的权限"));
+    if (authorisedBy.isEmpty())
         return;
-    if (!allowed) {
-        MsgBox(QStringLiteral("该用户没有删单的权限"), MsgService::OKOnly, MsgService::Exclamation);
-        return;
-    }
     QString error;
-    if (!DeleteHotelBill(*gDbAdo, *h, gUserName, &error, PlaceTable())) {
+    if (!DeleteHotelBill(*gDbAdo, *h, gUserName, &error, PlaceTable(), authorisedBy)) {
         MsgBox(error, MsgService::OKOnly, MsgService::Exclamation);
         LoadMainRs();
         return;

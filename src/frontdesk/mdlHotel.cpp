@@ -13,6 +13,7 @@
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
 #include "mdlOrderLog.h"
+#include "mdlUsers.h"
 #include "SqlName.h"
 #include "TechnicianState.h"
 
@@ -418,7 +419,14 @@ clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &sourc
     return h;
 }
 
-bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, QString *error, const QString &placeTable)
+bool LogAuthorised(DbAdo &db, const QString &billCode, const QString &operation, const QString &action,
+                   const QString &authorisedBy)
+{
+    return AddLogInfoEx(billCode, AuthorisedOperation(operation, authorisedBy), action, 1, &db);
+}
+
+bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, QString *error, const QString &placeTable,
+                     const QString &authorisedBy)
 {
     const QString proc = QStringLiteral("ProcDelOrder");
     if (hotel.BillCode.isEmpty() || hotel.Code.isEmpty())
@@ -469,7 +477,7 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
     if (!RecountStock(goods, db))
         return HotelFail(proc, db.LastError(), error);
     // Logged whatever the log setting: a deleted bill takes its money and goods with it.
-    AddLogInfoEx(hotel.Code, QStringLiteral("删除单据") + hotel.BillCode, QStringLiteral("删除单据"), 1, &db);
+    LogAuthorised(db, hotel.Code, QStringLiteral("删除单据") + hotel.BillCode, QStringLiteral("删除单据"), authorisedBy);
     if (!tx.Commit())
         return HotelFail(proc, db.LastError(), error);
     return true;

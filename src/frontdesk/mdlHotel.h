@@ -96,6 +96,13 @@ clsHotelPtr GetHotelByCode(DbAdo &db, const QString &value, const QString &sourc
 // and recounts the stock of their goods. Its deposits stay on record: each payment mode's
 // deposit is given back by a refund row written by billMan, so the shift's cash still
 // shows what came in and went out. Refuses a place without a bill. The deletion is always
-// logged. placeTable holds the place and its linked places (the rooms unless named).
+// logged, naming authorisedBy (the operator whose password allowed it) when given.
+// placeTable holds the place and its linked places (the rooms unless named).
 bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, QString *error = nullptr,
-                     const QString &placeTable = QStringLiteral("Hotel"));
+                     const QString &placeTable = QStringLiteral("Hotel"), const QString &authorisedBy = QString());
+
+// A front-desk action another operator's name and password authorised: logged whatever the
+// log setting, under the operator logged in (the log's own column) and naming the one who
+// authorised it in the operation. Never stops the action (as the log).
+bool LogAuthorised(DbAdo &db, const QString &billCode, const QString &operation, const QString &action,
+                   const QString &authorisedBy);

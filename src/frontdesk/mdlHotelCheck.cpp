@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Money.h"
 #include "MsgService.h"
+#include "OperRights.h"
 #include "VbRuntime.h"
 #include "clsPayKinds.h"
 #include "mdlHotel.h"
@@ -93,8 +94,15 @@ bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QSt
                       QStringLiteral("！"));
     QString question;
     const bool hotel = moduleId == 21 || moduleId == 29;
-    if (found->GroupName != board.GroupName)
+    if (found->GroupName != board.GroupName) {
+        clsHotel listed = *found;
+        PriceOfOtherType(listed, board, 0, moduleId);
         PriceOfOtherType(*found, board, price, moduleId);
+        // A price typed below the new place's own is a discount given by hand, refused
+        // before the question.
+        if (Money::Round(found->Price) < Money::Round(listed.Price) && GiveawayRefused())
+            return false;
+    }
     if (hotel) {
         if (found->GroupName == board.GroupName) {
             question = QStringLiteral("新") + placeWord + QStringLiteral("跟原") + placeWord +

@@ -29,7 +29,8 @@ void PriceOfOtherType(clsHotel &found, const clsHotel &board, double entered, in
 
 // Change of place: newCode is the place typed in the header, price the price typed (0: none).
 // Looks the place up in source (a table or view of places), refuses the same, a missing or
-// an occupied place, asks for confirmation and fills work with the new place (its price set
+// an occupied place and a price typed below the new place's own without the settlement's
+// discount right, asks for confirmation and fills work with the new place (its price set
 // as the change will charge it for rooms of another type).
 bool CheckChangeRoom(DbAdo &db, const clsHotel &board, clsHotel &work, const QString &newCode, double price,
                      const QString &placeWord, const QString &source, int moduleId);

@@ -47,3 +47,7 @@ bool DiscountRefused(int rightId)
 }
 
 bool IsDiscountKey(const QString &key) { return key.compare(QLatin1String("agio"), Qt::CaseInsensitive) == 0; }
+
+bool IsGiveawayDenied() { return IsPermDenied(kRightSettle, int(RightOp::Change)); }
+
+bool GiveawayRefused() { return CheckRightDenied(kRightSettle, int(RightOp::Change)); }

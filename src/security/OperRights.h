@@ -49,3 +49,12 @@ bool DiscountRefused(int rightId);
 QString DiscountDeniedText();
 // Whether a grid column key or a field name holds a discount ("Agio" in any case).
 bool IsDiscountKey(const QString &key);
+
+// Whatever lowers what a guest pays or what a bill is worth at the front desk (a typed
+// discount or price, a bill settled free or returned, a signed amount, a room changed at a
+// lower typed price, a consumption given or returned, a settlement's total lowered) answers to
+// one right: the change (修改) of the settlement 宾客结账. The silent test, and the one that
+// shows the refusal naming the right.
+inline constexpr int kRightSettle = 1166;
+bool IsGiveawayDenied();
+bool GiveawayRefused();

@@ -33,6 +33,7 @@ struct UserRow
     bool found = false;
     int id = 0;
     QString stored;  // the Pwd column as stored (a hash, or the older scrambled form)
+    QString name;    // as stored
 };
 
 // The row of that exact name (letter case as the engines compare), an operator's only
@@ -41,7 +42,7 @@ struct UserRow
 UserRow findUser(DbAdo &db, const QString &name, bool *ok, bool operatorsOnly = false)
 {
     UserRow u;
-    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Pwd From Sys_Users Where Name =") + SqlText(name)
+    RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Pwd, Name From Sys_Users Where Name =") + SqlText(name)
                                        + (operatorsOnly ? QStringLiteral(" And ParentID<>0") : QString())
                                        + QStringLiteral(" Order By ID"));
     *ok = static_cast<bool>(rs);
@@ -49,6 +50,7 @@ UserRow findUser(DbAdo &db, const QString &name, bool *ok, bool operatorsOnly = 
         u.found = true;
         u.id = static_cast<int>(Vb::Val(rs->Value(0).toString()));
         u.stored = rs->Value(1).toString();
+        u.name = rs->Value(2).toString().trimmed();
     }
     return u;
 }
@@ -66,25 +68,56 @@ QString newPasswordHash(const QString &password)
         warn(QStringLiteral("不能保存密码：内存不足，请关闭其他程序后重试！"));
     return hash;
 }
+
+// The operator of that name whose password strPwd is; not found after the refusal was shown.
+UserRow verifiedOperator(const QString &strUserName, const QString &strPwd)
+{
+    DbAdo *db = gDbAdo.get();
+    if (!db)
+        return UserRow();
+    bool ok = false;
+    const UserRow u = findUser(*db, strUserName.trimmed(), &ok, true);
+    if (!ok) {
+        failed(*db, QStringLiteral("CheckUserPwd"), QStringLiteral("读取用户失败："));
+        return UserRow();
+    }
+    if (!u.found || !VerifyPassword(u.stored, strPwd)) {
+        warn(QStringLiteral("用户") + strUserName + QStringLiteral("不存在或者密码错误！请重新输入"));
+        return UserRow();
+    }
+    UpgradeStoredPassword(*db, u.id, u.stored, strPwd);
+    return u;
+}
 }
 
 bool CheckUserPwd(const QString &strUserName, const QString &strPwd, int lRightID, int lOper, bool *bAllowed)
 {
-    DbAdo *db = gDbAdo.get();
-    if (!db)
+    const UserRow u = verifiedOperator(strUserName, strPwd);
+    if (!u.found)
         return false;
-    bool ok = false;
-    const UserRow u = findUser(*db, strUserName.trimmed(), &ok, true);
-    if (!ok)
-        return failed(*db, QStringLiteral("CheckUserPwd"), QStringLiteral("读取用户失败："));
-    if (!u.found || !VerifyPassword(u.stored, strPwd)) {
-        warn(QStringLiteral("用户") + strUserName + QStringLiteral("不存在或者密码错误！请重新输入"));
-        return false;
-    }
-    UpgradeStoredPassword(*db, u.id, u.stored, strPwd);
     if (lRightID != 0 && bAllowed)
         *bAllowed = IsValidUserOper(u.id, lRightID, lOper);
     return true;
+}
+
+QString AuthorisingOperator(const QString &strUserName, const QString &strPwd, int lRightID, int lOper,
+                            const QString &deniedText)
+{
+    const QString name = strUserName.trimmed().isEmpty() ? gUserName : strUserName.trimmed();
+    const UserRow u = verifiedOperator(name, strPwd);
+    if (!u.found)
+        return QString();
+    if (!IsValidUserOper(u.id, lRightID, lOper)) {
+        warn(deniedText);
+        return QString();
+    }
+    return u.name.isEmpty() ? name : u.name;
+}
+
+QString AuthorisedOperation(const QString &operation, const QString &authorisedBy)
+{
+    const QString by = authorisedBy.trimmed();
+    return by.isEmpty() ? operation : operation + QStringLiteral("（授权人：") + by + QStringLiteral("）");
 }
 
 bool ChangeUserPwd(DbAdo &db, const QString &strUserName, int lPermType, const QString &strOld,

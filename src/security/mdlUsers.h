@@ -21,6 +21,19 @@ class DbAdo;
 // whether his own row allows the operation (templates are not consulted).
 bool CheckUserPwd(const QString &strUserName, const QString &strPwd, int lRightID, int lOper, bool *bAllowed);
 
+// An operator authorises with his name and password what the one logged in may not do alone
+// (a box that asks for them checks the operator named, whoever types): the name (the
+// operator logged in when left empty) and password must verify as CheckUserPwd's, and his
+// own row must allow lOper of lRightID. Returns his name as stored; empty after the refusal
+// was shown: CheckUserPwd's for a name or password that does not verify, deniedText for an
+// operator without the right.
+QString AuthorisingOperator(const QString &strUserName, const QString &strPwd, int lRightID, int lOper,
+                            const QString &deniedText);
+
+// How the log and a stored line name the operator whose password authorised an operation,
+// beside the operator logged in: "删除单据B1（授权人：Admin）"; the operation alone without one.
+QString AuthorisedOperation(const QString &operation, const QString &authorisedBy);
+
 // The change-password dialog's OK: lPermType 1 (the administrator) skips the old password.
 // Shows the refusal or "修改密码成功！"; true when the new password was stored.
 bool ChangeUserPwd(DbAdo &db, const QString &strUserName, int lPermType, const QString &strOld,

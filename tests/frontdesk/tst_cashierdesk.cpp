@@ -3,18 +3,27 @@
 // grade's discount under the cashier's own rights, while a discount typed by hand is refused
 // by the settlement's right before anything is written; deleting an open bill asks for an
 // operator who holds 删除 of 宾客开单, whoever types the name: the cashier's own name and a
-// fellow cashier's are refused, an administrator's deletes the bill and its lines; so is a
-// cashier an earlier release added to the group, once this version upgraded the set.
+// fellow cashier's are refused, an administrator's deletes the bill and its lines and the log
+// names him beside the cashier; so is a cashier an earlier release added to the group, once
+// this version upgraded the set. Signing part of a bill at the settlement takes a signer who
+// holds the settlement's discount right, and changing rooms at a price typed below the new
+// room's is refused to the cashier.
 
 #include "../security/UpgradeRightsFixture.h"
 #include "FrontdeskDay.h"
 #include "PasswordHash.h"
 #include "InputExController.h"
+#include "OrderLineBar.h"
+#include "OrderLineMenu.h"
+#include "OrderLines.h"
 #include "TestMain.h"
+#include "clsPayKinds.h"
 #include "dlgHotelCmd.h"
 #include "mdlRights.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tst_cashierdesk
 {
@@ -106,6 +115,92 @@ void OpenRoom101(Day &d, QString &bill)
     QVERIFY(!bill.isEmpty());
 }
 
+// The cashiers' board with room 101 opened by 收银甲.
+void CashiersWithRoom101(Day &d, QString &bill)
+{
+    StartCashiers(d);
+    if (!QTest::currentTestFailed())
+        OpenRoom101(d, bill);
+}
+
+// A discount of 0.5 typed into the place's row of an opening or a reservation: OK is refused
+// by 宾客结账's right with no question before it, the window stays and nothing is written.
+void TypeDiscountRefused(Day &d, dlgOrder *w)
+{
+    DbAdo &db = d.db;
+    FlexGrid &g = w->LineGrid();
+    QVERIFY(g.BeginEdit(g.FixedRows(), g.ColIndex("Agio")));
+    g.SetEditText(QStringLiteral("0.5"));
+    QVERIFY(g.CommitEdit());
+    QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("84"));
+    QVERIFY2(d.env.msg.calls.isEmpty(), qPrintable(d.env.msg.LastText()));
+    d.env.msg.Clear();
+    w->Button("OK");
+    QCOMPARE(d.env.msg.calls.size(), 1);
+    QVERIFY2(d.env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(d.env.msg.LastText()));
+    QCOMPARE(BillWindow(), w);
+    QCOMPARE(d.State("101"), 0);
+    QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
+    QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+    QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
+}
+
+// Room 101 with two cokes (5.00 each) stored by 增加消费, and 增加消费 opened on it again.
+dlgOrder *AddingToTwoCokes(Day &d)
+{
+    dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-101"));
+    if (!w)
+        return nullptr;
+    w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+    d.env.msg.Clear();
+    w->Button("OK");
+    if (BillWindow() || !d.env.msg.calls.isEmpty())
+        return nullptr;
+    return d.Command("101", 1164, QStringLiteral("consume-101-again"));
+}
+
+// The grid row of the line of that goods code; -1 without one.
+int RowOfCode(dlgOrder *w, const QString &code)
+{
+    const FlexGrid &g = w->LineGrid();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (const clsMtlPtr m = w->LineEntry()->Lines().LineAt(r); m && m->Code == code)
+            return r;
+    return -1;
+}
+
+// The settle window of room 101 with 签单 ticked and the signing frame filled in, its 确定
+// pressed.
+void SignAs(Day &d, dlgOrder *w, const QString &name, const QString &pwd, const QString &amount)
+{
+    auto *pane = w->findChild<HotelSettlePane *>();
+    QVERIFY(pane);
+    if (!pane->KindBox(clsPayKinds::QD)->isChecked())
+        pane->KindBox(clsPayKinds::QD)->click();
+    QVERIFY(pane->SignedFrame()->isVisible());
+    auto *user = pane->SignedFrame()->findChild<QLineEdit *>("txtUser");
+    auto *pwdBox = pane->SignedFrame()->findChild<QLineEdit *>("txtPwd");
+    QVERIFY(user && pwdBox);
+    // The password is typed into a box that shows "*".
+    QCOMPARE(pwdBox->echoMode(), QLineEdit::Password);
+    user->setText(name);
+    pwdBox->setText(pwd);
+    pane->SignedAmountEdit()->setText(amount);
+    d.env.msg.Clear();
+    pane->SignedOkButton()->click();
+}
+
+// The log rows of an action: who was logged in and what the operation says.
+QStringList LogOf(DbAdo &db, const QString &action)
+{
+    RecordsetPtr rs =
+        db.OpenRecordsetParams("Select LoginUserName, Operation From Sys_Log Where Action=? Order By ID", {action});
+    QStringList rows;
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        rows << rs->Fields(0).Text() + QStringLiteral(" | ") + rs->Fields(1).Text();
+    return rows;
+}
+
 // 删除当前开单 on room 101, the box answered with name and password.
 void DeleteOpenBillAs(Day &d, const QString &name, const QString &pwd)
 {
@@ -165,25 +260,10 @@ private slots:
             QCOMPARE(PlaceCell(w, "Agio"), QStringLiteral("0.8"));
             QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("134.4"));
         }
-        if (how.endsWith(QLatin1String("discount typed"))) {
-            // Typed into the place's row, as the opening window offers it.
-            FlexGrid &g = w->LineGrid();
-            QVERIFY(g.BeginEdit(g.FixedRows(), g.ColIndex("Agio")));
-            g.SetEditText(QStringLiteral("0.5"));
-            QVERIFY(g.CommitEdit());
-            QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("84"));
-            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-            env.msg.Clear();
-            w->Button("OK");
-            // The refusal is the one message: nothing is asked first, nothing written.
-            QCOMPARE(env.msg.calls.size(), 1);
-            QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
-            QCOMPARE(BillWindow(), w);
-            QCOMPARE(d.State("101"), 0);
-            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
-            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+        if (how.endsWith(QLatin1String("discount typed")))
+            TypeDiscountRefused(d, w);
+        if (how.endsWith(QLatin1String("discount typed")) || QTest::currentTestFailed())
             return;
-        }
         CONFIRM(d, w, 0);
         QCOMPARE(d.State("101"), 1);
         const QString bill = d.Bill("101");
@@ -204,6 +284,52 @@ private slots:
         CHECK_TOTALS(d);
     }
 
+    // A reservation of room 101 with a discount typed into its place row is refused as the
+    // opening is, before anything is written.
+    void reservationDiscountTyped_data() { TestDb::AddKinds(); }
+    void reservationDiscountTyped()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        StartCashiers(d);
+        dlgOrder *w = d.Command("101", 1163, QStringLiteral("reserve-101"));
+        QVERIFY(w);
+        Day::SetField(w, "Customer", QStringLiteral("张三"));
+        d.env.msg.Clear();
+        TypeDiscountRefused(d, w);
+    }
+
+    // A take-away whose line's 成交价 the cashier typed down to 0 is refused by the
+    // settlement's right at OK, with no sale written.
+    void takeAwayPriceTyped_data() { TestDb::AddKinds(); }
+    void takeAwayPriceTyped()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        StartCashiers(d);
+        dlgOrder *w = d.Command("301", 1180, QStringLiteral("take-away"));
+        QVERIFY(w);
+        w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+        FlexGrid &g = w->LineGrid();
+        const int row = RowOfCode(w, QStringLiteral("Y01"));
+        QVERIFY(row >= 0);
+        QVERIFY(g.BeginEdit(row, g.ColIndex("CJPrice")));
+        g.SetEditText(QStringLiteral("0"));
+        QVERIFY(g.CommitEdit());
+        env.msg.Clear();
+        w->Button("OK");
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow(), w);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+    }
+
     // 删除当前开单 on the board: the box checks the operator whose name and password are typed.
     // The cashier's own name and his fellow cashier's are refused, with the bill, its lines and
     // the place as they were; the administrator's name deletes the bill and frees the place.
@@ -215,9 +341,8 @@ private slots:
         Day d(env, kDay);
         const CloseBills closeBills;
         DbAdo &db = d.db;
-        StartCashiers(d);
         QString bill;
-        OpenRoom101(d, bill);
+        CashiersWithRoom101(d, bill);
         if (QTest::currentTestFailed())
             return;
         const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
@@ -239,10 +364,288 @@ private slots:
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
         }
 
+        QVERIFY(LogOf(db, QStringLiteral("删除单据")).isEmpty());
         DeleteOpenBillAs(d, QStringLiteral("Admin"), QStringLiteral("9"));
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QCOMPARE(d.State("101"), 0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), 0);
+        // The log names the cashier logged in and the administrator whose password deleted it.
+        QCOMPARE(LogOf(db, QStringLiteral("删除单据")),
+                 QStringList{QStringLiteral("收银甲 | 删除单据") + bill + QStringLiteral("（授权人：Admin）")});
+    }
+
+    // 签单 in the settle window of room 101 (168.00 over a deposit of 200.00): the frame's
+    // 用户 and 密码 are the signer's. An unknown name, a wrong password, a fellow cashier and
+    // the cashier himself (name left empty) are refused with the amount not taken, and a
+    // signed amount typed into the header alone is refused at OK: nothing is written. An
+    // administrator's signature is stored on the settlement and logged beside the cashier.
+    void signingNeedsTheRight_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pwd");
+        QTest::addColumn<QString>("refusal");
+        struct Row {
+            const char *tag, *name, *pwd, *refusal;
+        };
+        const Row rows[] = {
+            {"unknown user", "nobody", "xyz", "用户nobody不存在或者密码错误！请重新输入"},
+            {"wrong password", "Admin", "1", "用户Admin不存在或者密码错误！请重新输入"},
+            {"fellow cashier", "收银乙", "2", "用户收银乙没有签单的权限（宾客结账的修改权限）！"},
+            {"himself", "", "1", "用户收银甲没有签单的权限（宾客结账的修改权限）！"},
+            {"header only", "-", "", "签单金额须由签单人在签单框中输入用户和密码确认！"},
+            {"administrator", "Admin", "9", ""},
+        };
+        for (int k : {0, 1})
+            for (const Row &r : rows)
+                QTest::addRow("%s %s", k ? "postgres" : "sqlite", r.tag)
+                    << k << QString::fromUtf8(r.name) << QString::fromUtf8(r.pwd) << QString::fromUtf8(r.refusal);
+    }
+    void signingNeedsTheRight()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, pwd);
+        QFETCH(QString, refusal);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        dlgOrder *w = d.Command("101", 1166, QStringLiteral("settle-101"));
+        QVERIFY(w);
+        const QString due = Day::Field(w, "SSMoney");
+        if (name == QLatin1String("-")) {
+            // Typed into the header's 签单金额, the frame never used.
+            Day::SetField(w, "QDMoney", QStringLiteral("134.40"));
+        } else {
+            SignAs(d, w, name, pwd, QStringLiteral("134.40"));
+            if (QTest::currentTestFailed())
+                return;
+            if (!refusal.isEmpty()) {
+                QCOMPARE(env.msg.calls.size(), 1);
+                QCOMPARE(env.msg.LastText(), refusal);
+                // The amount was not taken: what is due is as it was.
+                QCOMPARE(Day::Field(w, "SSMoney"), due);
+                QVERIFY(w->findChild<HotelSettlePane *>()->SignedFrame()->isVisible());
+                QVERIFY(w->findChild<QLineEdit *>("txtPwd")->text().isEmpty());
+                return;
+            }
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            QCOMPARE(Day::Field(w, "QDMoney"), QStringLiteral("134.4"));
+        }
+        env.msg.Clear();
+        w->Button("OK");
+        if (!refusal.isEmpty()) {
+            QCOMPARE(env.msg.calls.size(), 1);
+            QCOMPARE(env.msg.LastText(), refusal);
+            QCOMPARE(BillWindow(), w);
+            QCOMPARE(d.State("101"), 1);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select Coalesce(RelBillCode,'') From Hotel_BKKD Where BillCode=?", {bill}).toString(),
+                     QString());
+            QVERIFY(LogOf(db, QStringLiteral("签单")).isEmpty());
+            return;
+        }
+        QVERIFY2(!BillWindow(), qPrintable(env.msg.LastText()));
+        QCOMPARE(d.State("101"), 0);
+        RecordsetPtr paid = db.OpenRecordset("Select QDMoney, QDMan, BillMan, BillCode From Hotel_SFB");
+        QVERIFY(paid && !paid->Eof());
+        QCOMPARE(Vb::Round(paid->Fields(0).Value().toDouble(), 2), 134.4);
+        QCOMPARE(paid->Fields(1).Text(), QStringLiteral("Admin"));
+        QCOMPARE(paid->Fields(2).Text(), QStringLiteral("收银甲"));
+        QCOMPARE(LogOf(db, QStringLiteral("签单")),
+                 QStringList{QStringLiteral("收银甲 | 签单134.4（授权人：Admin）")});
+        CHECK_TOTALS(d);
+    }
+
+    // 更换房间 from room 101 (标准间, 168.00) to 202 (豪华包间, 388.00): a 房价 typed below the
+    // new room's price is a discount given by hand, refused to the cashier by the settlement's
+    // right before any question, with both rooms and the bill as they were; left as the window
+    // shows it, the room changes.
+    void roomChangeAtLowerTypedPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("price");
+        for (int k : {0, 1})
+            for (const char *price : {"1", "387.99", ""})
+                QTest::addRow("%s price %s", k ? "postgres" : "sqlite", *price ? price : "as shown")
+                    << k << QString::fromLatin1(price);
+    }
+    void roomChangeAtLowerTypedPrice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, price);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        dlgOrder *w = d.Command("101", 1171, QStringLiteral("change-101"));
+        QVERIFY(w);
+        Day::SetField(w, "Code", QStringLiteral("202"));
+        QCOMPARE(Day::Field(w, "Price"), QStringLiteral("388"));
+        if (!price.isEmpty())
+            Day::SetField(w, "Price", price);
+        if (!price.isEmpty()) {
+            env.msg.Clear();
+            w->Button("OK");
+            QCOMPARE(env.msg.calls.size(), 1);
+            QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+            QCOMPARE(BillWindow(), w);
+            QCOMPARE(d.State("101"), 1);
+            QCOMPARE(d.State("202"), 0);
+            QCOMPARE(d.Bill("101"), bill);
+            QCOMPARE(Scalar(db, "Select Code From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("101"));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
+            return;
+        }
+        // The room change is confirmed, and the old room's lines kept.
+        env.msg.Answer(MsgService::Yes);
+        env.msg.Answer(MsgService::No);
+        CONFIRM(d, w, 2);
+        QCOMPARE(d.State("101"), 0);
+        QCOMPARE(d.Bill("202"), bill);
+        QCOMPARE(Money(db, "Select CJPrice From Hotel_XFMX Where BillCode=? And CLCode='202'", {bill}), 388.0);
+        CHECK_TOTALS(d);
+    }
+
+    // 增加消费 on room 101 with two stored cokes (5.00 each): the cashier's 消费退单 is refused by
+    // the settlement's right before the reason is asked, with the lines as they were; 消费赠单
+    // asks for an operator who holds that right: a fellow cashier is refused, the
+    // administrator gives the line and the log names him beside the cashier.
+    void returnAndGiftInTheBill_data() { TestDb::AddKinds(); }
+    void returnAndGiftInTheBill()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        dlgOrder *w = AddingToTwoCokes(d);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        const double total = d.BillTotal(bill);
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        OrderLines &entry = w->LineEntry()->Lines();
+        FlexGrid &g = w->LineGrid();
+        const int cola = RowOfCode(w, QStringLiteral("Y01"));
+        QVERIFY(cola >= 0);
+        g.SetRow(cola);
+        const int rows = g.Rows();
+
+        env.msg.Clear();
+        auto *returnButton = w->findChild<QAction *>("AddLike");
+        QVERIFY(returnButton);
+        returnButton->trigger();
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+        QCOMPARE(g.Rows(), rows);
+        QCOMPARE(entry.LineAt(cola)->TDFlag, 0);
+
+        // The gift's box answered with a name and password as it opens.
+        const auto giftAs = [&](const QString &name, const QString &pwd) {
+            QTimer::singleShot(0, [name, pwd] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                const QList<QLineEdit *> edits = box->findChildren<QLineEdit *>();
+                QCOMPARE(edits.size(), 2);
+                edits[0]->setText(name);
+                QCOMPARE(edits[1]->echoMode(), QLineEdit::Password);
+                edits[1]->setText(pwd);
+                qobject_cast<QDialog *>(box)->accept();
+            });
+            env.msg.Clear();
+            g.SetRow(cola);
+            QVERIFY(ExecLineCommand(entry, 4));
+        };
+        giftAs(QStringLiteral("收银乙"), QStringLiteral("2"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("用户收银乙没有赠单的权限！"));
+        QCOMPARE(entry.LineAt(cola)->SumP(), 10.0);
+        QVERIFY(LogOf(db, QStringLiteral("赠单")).isEmpty());
+
+        giftAs(QStringLiteral("Admin"), QStringLiteral("9"));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(entry.LineAt(cola)->SumP(), 0.0);
+        QCOMPARE(LogOf(db, QStringLiteral("赠单")), QStringList{QStringLiteral("收银甲 | 赠单可乐（授权人：Admin）")});
+        CONFIRM(d, w, 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 0.0);
+        QCOMPARE(d.BillTotal(bill), total - 10.0);
+        CHECK_TOTALS(d);
+    }
+
+    // 增加消费 on room 101 with two stored cokes (5.00 each): a new line's 原价 or 成交价 typed
+    // below the price it came in with, or the stored line's quantity lowered, charges less and
+    // is refused by the settlement's right at OK, nothing written; a quantity raised is saved.
+    void typedPricesInTheBill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s new line list price", db) << k << "new" << "OriginPrice" << "1" << true;
+            QTest::addRow("%s new line price", db) << k << "new" << "CJPrice" << "0" << true;
+            QTest::addRow("%s stored line fewer", db) << k << "stored" << "Amount" << "1" << true;
+            QTest::addRow("%s stored line more", db) << k << "stored" << "Amount" << "3" << false;
+        }
+    }
+    void typedPricesInTheBill()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        dlgOrder *w = AddingToTwoCokes(d);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        const double total = d.BillTotal(bill);
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        OrderLines &entry = w->LineEntry()->Lines();
+        if (line == QLatin1String("new"))
+            entry.InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
+        FlexGrid &g = w->LineGrid();
+        const int row = RowOfCode(w, line == QLatin1String("new") ? QStringLiteral("Y02") : QStringLiteral("Y01"));
+        QVERIFY(row >= 0);
+        env.msg.Clear();
+        QVERIFY(g.BeginEdit(row, g.ColIndex(column)));
+        g.SetEditText(typed);
+        QVERIFY(g.CommitEdit());
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        if (!refused) {
+            CONFIRM(d, w, 0);
+            QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 15.0);
+            CHECK_TOTALS(d);
+            return;
+        }
+        w->Button("OK");
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow(), w);
+        QCOMPARE(d.BillTotal(bill), total);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 10.0);
     }
 
     // A cashier an earlier release added to the group, in a set this version upgraded: his

@@ -21,6 +21,7 @@
 #include "OrderLines.h"
 #include "OrderNavPane.h"
 #include "OrderWindowOptions.h"
+#include "PasswordHash.h"
 #include "Recordset.h"
 #include "RunState.h"
 #include "TestDb.h"
@@ -146,6 +147,10 @@ private slots:
         auto *amount = frame->findChild<QLineEdit *>("txtQDMoney");
         QVERIFY(amount);
         amount->setText(QStringLiteral("20"));
+        // Signed by the administrator, with his name and password.
+        QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where Name='Admin'", {HashPassword("9")}));
+        frame->findChild<QLineEdit *>("txtUser")->setText(QStringLiteral("Admin"));
+        frame->findChild<QLineEdit *>("txtPwd")->setText(QStringLiteral("9"));
         QPushButton *confirm = nullptr;
         for (QPushButton *b : frame->findChildren<QPushButton *>())
             if (b->text() == QStringLiteral("确定"))
@@ -161,6 +166,7 @@ private slots:
         settle.w->Button("OK");
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Scalar(db, "Select QDMoney From Hotel_SFB").toDouble(), 20.0);
+        QCOMPARE(Scalar(db, "Select QDMan From Hotel_SFB").toString(), QStringLiteral("Admin"));
         if (settle.w)
             settle.w->close();
         QCOMPARE(ReadSetting(OrderWindowOptions::SettingName(QStringLiteral("BCard"), billType), 0).toInt(), 1);

@@ -6,6 +6,9 @@ ALTER TABLE Hotel_SFB ADD CZKMoney DOUBLE DEFAULT 0;
 -- What was put on account and paid later: the code of the payment that paid it, written on
 -- the row that put it on account (its state, mode and money stay as its shift left them).
 ALTER TABLE Hotel_SFB ADD GZPayCode TEXT(50);
+-- Who signed for the signed amount (QDMoney): the operator whose name and password the
+-- settlement's signing frame verified.
+ALTER TABLE Hotel_SFB ADD QDMan TEXT(50);
 ALTER TABLE Member ADD UseFlag TEXT(20) DEFAULT '可用';
 
 -- A member's top-up belongs to the department of the till that took it, so that the
