@@ -376,6 +376,69 @@ class TestDbAdoRanges : public QObject
         QCOMPARE(rs->Value(1).toLongLong(), 0LL);
     }
 
+    // The text is found in every shape of an insert's rows and an update's fields, as a
+    // literal or a value given, and the row named where the statement names its key.
+    void textIsFoundInEveryShape_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("place");
+        const QList<std::tuple<const char *, const char *, QVariantList, const char *>> cases{
+            {"no column list", "INSERT INTO Nums VALUES (2, '1e3', 0, 1.5)", {}, "表【Nums】中 ID 为 2 的行，字段【N】"},
+            {"second row", "INSERT INTO Nums (ID, N) VALUES (2, 5), (3, ?)", {QStringLiteral("12.0")}, "表【Nums】中 ID 为 3 的行，字段【N】"},
+            {"key given after", "INSERT INTO Nums (F, N, ID) VALUES (?, ?, ?)", {1, QStringLiteral("1e3"), 4}, "表【Nums】中 ID 为 4 的行，字段【N】"},
+            {"second field", "UPDATE Nums SET D = ?, F = ? WHERE ID = ?", {2.5, QStringLiteral("1E0"), 1}, "表【Nums】中 ID 为 1 的行，字段【F】"},
+            {"bracketed names", "UPDATE [Nums] SET [N] = '  12.  ' WHERE [ID] = 1", {}, "表【Nums】中 ID 为 1 的行，字段【N】"},
+            {"rows of a condition", "UPDATE Nums SET N = '3e0' WHERE N = 0", {}, "表【Nums】，字段【N】"}};
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const auto &[name, sql, values, place] : cases)
+                QTest::addRow("%s, %s", engine, name) << QString::fromLatin1(engine) << QString::fromLatin1(sql) << values
+                                                     << QString::fromUtf8(place);
+    }
+    void textIsFoundInEveryShape()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, place);
+        OPEN_ENGINE(e);
+        QVERIFY(makeTable(e));
+        QVERIFY(!(values.isEmpty() ? e.db.ExecuteSql(statement) : e.db.ExecuteSqlParams(statement, values)));
+        const QString error = UserDbMessage(e.db);
+        QVERIFY2(error.contains(QStringLiteral("不是整数：其中的")), qPrintable(error));
+        if (!e.IsServer())
+            QVERIFY2(error.startsWith(place + QStringLiteral("：")), qPrintable(error));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*), Sum(N), Sum(F), Sum(D) FROM Nums"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 1);
+        QCOMPARE(rs->Value(1).toLongLong(), 0LL);
+        QCOMPARE(rs->Value(2).toLongLong(), 0LL);
+        QVERIFY(rs->Value(3).isNull());
+    }
+
+    // A recordset's field the program reads as text, written back to a whole-number column,
+    // is refused as the server refuses it, named with its table, row and field in the
+    // program's words, never the engine's.
+    void textFieldOfAWholeNumberColumn_data() { engineRows(); }
+    void textFieldOfAWholeNumberColumn()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeTable(e));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT ID, N & '' AS N FROM Nums"));
+        QVERIFY2(rs && !rs->Eof(), qPrintable(e.db.LastError()));
+        QVERIFY(rs->FieldType(1) != Recordset::adInteger);
+        rs->SetValue(QStringLiteral("N"), QStringLiteral("1e3"));
+        QVERIFY(!rs->Update());
+        QVERIFY2(rs->LastError().startsWith(QStringLiteral("表【Nums】中 ID 为 1 的行，字段【N】：【1e3】不是整数："), Qt::CaseInsensitive),
+                 qPrintable(rs->LastError()));
+        rs->CancelUpdate();
+        rs->SetValue(QStringLiteral("N"), QStringLiteral(" 7 "));
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+        rs = e.db.OpenRecordset(QStringLiteral("SELECT N FROM Nums WHERE ID = 1"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), 7);
+    }
+
     // A text holding a whole number is one, as on the server; a whole number given as a double
     // too; both round-trip with the row's other values.
     void wholeNumbersRoundTrip_data() { engineRows(); }
