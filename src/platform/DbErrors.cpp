@@ -173,6 +173,21 @@ namespace
 {
 bool asciiBlank(char32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The text without the blanks the server passes over around a number, and its sign (true
+// for a minus) taken off.
+QStringView numberBody(QStringView text, bool *negative)
+{
+    qsizetype i = 0, end = text.size();
+    while (i < end && asciiBlank(text[i].unicode()))
+        ++i;
+    while (end > i && asciiBlank(text[end - 1].unicode()))
+        --end;
+    *negative = false;
+    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        *negative = text[i++] == QLatin1Char('-');
+    return text.sliced(i, end - i);
+}
+
 // A character as a message names it: the blanks a user cannot see by name, with its code when
 // it is not plain ASCII.
 QString namedCharacter(char32_t c)
@@ -197,21 +212,15 @@ QString namedCharacter(char32_t c)
 
 WholeText ReadWholeNumberText(QStringView text, qint64 *value)
 {
-    qsizetype i = 0, end = text.size();
-    while (i < end && asciiBlank(text[i].unicode()))
-        ++i;
-    while (end > i && asciiBlank(text[end - 1].unicode()))
-        --end;
     bool negative = false;
-    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        negative = text[i++] == QLatin1Char('-');
-    if (i == end)
+    const QStringView body = numberBody(text, &negative);
+    if (body.isEmpty())
         return WholeText::NotWhole;
     const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
     quint64 v = 0;
     bool past = false;
-    for (; i < end; ++i) {
-        const char16_t c = text[i].unicode();
+    for (const QChar ch : body) {
+        const char16_t c = ch.unicode();
         if (c < '0' || c > '9')
             return WholeText::NotWhole;
         const quint64 d = c - '0';
@@ -230,19 +239,14 @@ QString NotWholeNumberText(const QString &text)
 {
     const QString head = QStringLiteral("【%1】不是整数").arg(shownValue(text));
     // The first character that is neither a digit nor a blank or sign where they may stand.
-    qsizetype i = 0, end = text.size();
-    while (i < end && asciiBlank(text[i].unicode()))
-        ++i;
-    while (end > i && asciiBlank(text[end - 1].unicode()))
-        --end;
-    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    for (; i < end; ++i) {
-        char32_t c = text[i].unicode();
+    bool negative = false;
+    const QStringView body = numberBody(text, &negative);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        char32_t c = body[i].unicode();
         if (c >= '0' && c <= '9')
             continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < end && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (QChar::isHighSurrogate(c) && i + 1 < body.size() && body[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(body[i], body[i + 1]);
         return head + QStringLiteral("：其中的%1不是数字").arg(namedCharacter(c));
     }
     return head + QStringLiteral("：没有数字");
@@ -325,8 +329,6 @@ QString DbRangeRefusal(const QString &table, const QString &keyName, const QVari
     return DbRangePlace(table, keyName, key, column, value, lo, hi) + QStringLiteral("，本次操作没有保存！");
 }
 
-// The server's refusal of a value for a whole-number column names the value (never the
-// column): the user's words for it, or empty when raw is no such refusal.
 static const QRegularExpression &serverSyntax()
 {
     static const QRegularExpression syntax(QStringLiteral("invalid input syntax for type (?:integer|smallint|bigint): \"(.*)\""));
@@ -349,6 +351,8 @@ bool ServerRefusedWholeNumber(const QString &raw, QString *value)
     return false;
 }
 
+// The server's refusal of a value for a whole-number column names the value (never the
+// column): the user's words for it, or empty when raw is no such refusal.
 static QString serverWholeNumberWords(const QString &raw)
 {
     const QRegularExpression &syntax = serverSyntax();
