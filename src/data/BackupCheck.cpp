@@ -1,5 +1,6 @@
 #include "BackupCheck.h"
 
+#include "DbErrors.h"
 #include "ImportLimits.h"
 #include "StoredValue.h"
 
@@ -57,34 +58,6 @@ bool signatureLine(QByteArray line, QByteArray *version)
 
 bool blank(const QByteArray &line) { return line.trimmed().isEmpty(); }
 
-// A whole number as the server reads one: blanks around it, a sign, decimal digits.
-bool parseInteger(const QString &text, qint64 *out, bool *overflow)
-{
-    const QString t = text.trimmed();
-    *overflow = false;
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        negative = t[i++] == QLatin1Char('-');
-    if (i == t.size())
-        return false;
-    quint64 v = 0;
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        const quint64 d = quint64(c.unicode() - '0');
-        if (v > (limit - d) / 10)
-            *overflow = true;
-        else
-            v = v * 10 + d;
-    }
-    if (!*overflow)
-        *out = negative ? qint64(0 - v) : qint64(v);
-    return true;
-}
-
 // A decimal number as the server reads one: digits with a point, an exponent.
 bool decimalSyntax(const QString &text)
 {
@@ -128,11 +101,11 @@ QString checkText(Kind kind, const QString &text, bool server, QVariant *value)
     case Kind::Int32:
     case Kind::Int64: {
         qint64 v = 0;
-        bool overflow = false;
-        if (!parseInteger(text, &v, &overflow))
-            return QStringLiteral("【%1】不是整数").arg(shown(text));
-        if (overflow)
-            return QStringLiteral("整数【%1】超出范围").arg(shown(text));
+        switch (ReadWholeNumberText(text, &v)) {
+        case WholeText::Whole: break;
+        case WholeText::Past64Bits: return QStringLiteral("整数【%1】超出范围").arg(shown(text));
+        case WholeText::NotWhole: return NotWholeNumberText(text);
+        }
         if (const QString why = integerRange(kind, v); !why.isEmpty())
             return why;
         *value = v;

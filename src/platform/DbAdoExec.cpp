@@ -404,6 +404,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
     bool first = true;
     int changes = 0;
     QString err;
+    QString refusal;  // a value refused before the statement ran
     bool ok = true;
 
     while (ok && p < end) {
@@ -427,8 +428,14 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             const QByteArray head = statement.left(6).toUpper();
             if (head.startsWith("ALTER"))
                 dropRanges(statement);
-            else if (head != "CREATE" && !head.startsWith("DROP"))
+            else if (head != "CREATE" && !head.startsWith("DROP")) {
                 keepRanges(rangeWrites);
+                refusal = statementRanges(statement, first ? params : nullptr);
+                if (!refusal.isEmpty()) {
+                    ok = false;
+                    break;
+                }
+            }
         }
         if (first) {
             first = false;
@@ -499,6 +506,8 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         }
     }
     if (!ok) {
+        if (!refusal.isEmpty())
+            return refuseValue(refusal);
         engineFailure(err, sqliteCode(handle));
         // The statement undid itself; the transaction is ended all the same, as on the server.
         if (transDepth > 0 && continueOnError == 0)

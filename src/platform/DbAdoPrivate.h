@@ -97,20 +97,29 @@ struct DbAdo::Private
     void keepRangesAfterRollback();            // after a whole transaction was rolled back
     void dropRanges(const QByteArray &alter);  // before a statement that alters a table
     void forgetRanges();                       // before the connection closes
-    // BulkInsert's rows checked here as the triggers check them, so that its insert can run
-    // without them: false when they must run (the engine numbers the rows, the file has
-    // triggers of its own); *refusal names a value refused.
+    // BulkInsert's rows checked here as the triggers check them, and a text the engine would
+    // make a number checked as the server reads it (the triggers see only the number), so that
+    // its insert can run without them: false when they must run too (the engine numbers the
+    // rows, the file has triggers of its own); *refusal names a value refused.
     bool bulkRanges(const QString &table, const QStringList &columns, const QList<QVariantList> &rows, QString *refusal);
+    // A text the engine would make a number but the server reads as no whole number ('1e3',
+    // '12.0'), given as a literal or a bound value of an insert's row or an update's field
+    // that is a whole-number column (DbAdoRangeText.cpp): its refusal, or empty. statement is
+    // one statement of the local file's dialect; params its values (null when none).
+    QString statementRanges(const QByteArray &statement, const QVariantList *params) const;
     struct RangeColumn
     {
         QString name;
         qint64 lo = 0, hi = 0;
+        int position = 0;  // in the table's columns
     };
     struct RangeTable
     {
         QString name;
         QString key;             // its key of one column, empty when it has none
+        int keyPosition = -1;
         bool rowNumber = false;  // the key is the row number (declared INTEGER)
+        int width = 0;           // the table's columns
         QVector<RangeColumn> columns;
     };
     sqlite3_stmt *rangeMainStmt = nullptr;

@@ -147,10 +147,12 @@ bool readRanges(sqlite3 *h, const QString &only, QHash<QString, RangeTable> *tab
         t.name = table;
         RangeColumn c;
         c.name = columnText(st, 1);
+        c.position = t.width++;
         const QString type = columnText(st, 2);
         if (sqlite3_column_int(st, 3) > 0) {
             ++keyColumns[table.toLower()];
             t.key = c.name;
+            t.keyPosition = c.position;
             t.rowNumber = type.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
         }
         if (DeclaredIntegerRange(type, &c.lo, &c.hi))
@@ -161,6 +163,7 @@ bool readRanges(sqlite3 *h, const QString &only, QHash<QString, RangeTable> *tab
     for (auto it = keyColumns.cbegin(); it != keyColumns.cend(); ++it)
         if (it.value() != 1) {
             (*tables)[it.key()].key.clear();
+            (*tables)[it.key()].keyPosition = -1;
             (*tables)[it.key()].rowNumber = false;
         }
     return rc == SQLITE_DONE;
@@ -395,14 +398,15 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal)
 bool DbAdo::Private::bulkRanges(const QString &table, const QStringList &columns, const QList<QVariantList> &rows, QString *refusal)
 {
     refusal->clear();
-    if (isServer() || !handle || rangeOwnTriggers || rangeMain < 0)
+    if (isServer() || !handle || rangeMain < 0)
         return false;
     const auto t = rangeTables.constFind(table.toLower());
     if (t == rangeTables.cend())
         return false;
-    // A row number the engine gives (none named) is only seen by the trigger.
-    if (t->rowNumber && !columns.contains(t->key, Qt::CaseInsensitive))
-        return false;
+    // The values are checked in any case: a text the engine makes a number ('1e3') is seen
+    // here only. A row number the engine gives (none named) is only seen by the trigger, and
+    // what the file's own triggers write too.
+    const bool whole = !rangeOwnTriggers && !(t->rowNumber && !columns.contains(t->key, Qt::CaseInsensitive));
     struct Check
     {
         qsizetype at;
@@ -428,5 +432,5 @@ bool DbAdo::Private::bulkRanges(const QString &table, const QStringList &columns
                 return true;
             }
         }
-    return true;
+    return whole;
 }

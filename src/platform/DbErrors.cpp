@@ -169,6 +169,89 @@ QList<Noted> g_noted;  // the newest last
 constexpr int kNotedMax = 32;
 }  // namespace
 
+namespace
+{
+bool asciiBlank(char32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The text without the blanks the server passes over around a number, and its sign (true
+// for a minus) taken off.
+QStringView numberBody(QStringView text, bool *negative)
+{
+    qsizetype i = 0, end = text.size();
+    while (i < end && asciiBlank(text[i].unicode()))
+        ++i;
+    while (end > i && asciiBlank(text[end - 1].unicode()))
+        --end;
+    *negative = false;
+    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        *negative = text[i++] == QLatin1Char('-');
+    return text.sliced(i, end - i);
+}
+
+// A character as a message names it: the blanks a user cannot see by name, with its code when
+// it is not plain ASCII.
+QString namedCharacter(char32_t c)
+{
+    const QString code = QStringLiteral("U+") + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    switch (c) {
+    case 0x20: return QStringLiteral("空格");
+    case 0x09: return QStringLiteral("制表符");
+    case 0x0A:
+    case 0x0D: return QStringLiteral("换行符");
+    case 0x3000: return QStringLiteral("全角空格（%1）").arg(code);
+    case 0xA0: return QStringLiteral("不换行空格（%1）").arg(code);
+    default: break;
+    }
+    const QString shown = QString::fromUcs4(&c, 1);
+    const bool visible = shown.size() == 2 || (shown.at(0).isPrint() && !shown.at(0).isSpace());
+    if (!visible)
+        return QStringLiteral("不可见字符（%1）").arg(code);
+    return c < 0x80 ? QStringLiteral("“%1”").arg(shown) : QStringLiteral("“%1”（%2）").arg(shown, code);
+}
+}  // namespace
+
+WholeText ReadWholeNumberText(QStringView text, qint64 *value)
+{
+    bool negative = false;
+    const QStringView body = numberBody(text, &negative);
+    if (body.isEmpty())
+        return WholeText::NotWhole;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 v = 0;
+    bool past = false;
+    for (const QChar ch : body) {
+        const char16_t c = ch.unicode();
+        if (c < '0' || c > '9')
+            return WholeText::NotWhole;
+        const quint64 d = c - '0';
+        if (past || v > (limit - d) / 10)
+            past = true;
+        else
+            v = v * 10 + d;
+    }
+    if (past)
+        return WholeText::Past64Bits;
+    *value = negative ? qint64(0 - v) : qint64(v);
+    return WholeText::Whole;
+}
+
+QString NotWholeNumberText(const QString &text)
+{
+    const QString head = QStringLiteral("【%1】不是整数").arg(shownValue(text));
+    // The first character that is neither a digit nor a blank or sign where they may stand.
+    bool negative = false;
+    const QStringView body = numberBody(text, &negative);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        char32_t c = body[i].unicode();
+        if (c >= '0' && c <= '9')
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < body.size() && body[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(body[i], body[i + 1]);
+        return head + QStringLiteral("：其中的%1不是数字").arg(namedCharacter(c));
+    }
+    return head + QStringLiteral("：没有数字");
+}
+
 QString WholeNumberRefusal(const QVariant &value, qint64 lo, qint64 hi)
 {
     if (!value.isValid() || value.isNull())
@@ -205,10 +288,13 @@ QString WholeNumberRefusal(const QVariant &value, qint64 lo, qint64 hi)
         break;
     }
     case QMetaType::QString: {
-        const QString t = value.toString().trimmed();
-        bool ok = false;
-        v = t.toLongLong(&ok);
-        whole = ok && !t.startsWith(QLatin1Char('+'));
+        const QString *t = static_cast<const QString *>(value.constData());
+        switch (ReadWholeNumberText(*t, &v)) {
+        case WholeText::Whole: break;
+        case WholeText::Past64Bits: return outOfRange(value, lo, hi);
+        case WholeText::NotWhole: return NotWholeNumberText(*t);
+        }
+        whole = true;
         break;
     }
     default: break;
@@ -220,16 +306,21 @@ QString WholeNumberRefusal(const QVariant &value, qint64 lo, qint64 hi)
     return {};
 }
 
-QString DbRangePlace(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
-                     const QVariant &value, qint64 lo, qint64 hi)
+QString DbFieldPlace(const QString &table, const QString &keyName, const QVariant &key, const QString &column)
 {
     const QString row = keyName.isEmpty() || !key.isValid() || key.isNull()
                             ? QString()
                             : QStringLiteral("中 %1 为 %2 的行").arg(keyName, shownValue(key));
+    return QStringLiteral("表【%1】%2，字段【%3】").arg(table, row, column);
+}
+
+QString DbRangePlace(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
+                     const QVariant &value, qint64 lo, qint64 hi)
+{
     QString why = WholeNumberRefusal(value, lo, hi);
     if (why.isEmpty())  // as the engine gave it: the number itself out of range
         why = outOfRange(value, lo, hi);
-    return QStringLiteral("表【%1】%2，字段【%3】：%4").arg(table, row, column, why);
+    return DbFieldPlace(table, keyName, key, column) + QStringLiteral("：") + why;
 }
 
 QString DbRangeRefusal(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
@@ -238,14 +329,36 @@ QString DbRangeRefusal(const QString &table, const QString &keyName, const QVari
     return DbRangePlace(table, keyName, key, column, value, lo, hi) + QStringLiteral("，本次操作没有保存！");
 }
 
+static const QRegularExpression &serverSyntax()
+{
+    static const QRegularExpression syntax(QStringLiteral("invalid input syntax for type (?:integer|smallint|bigint): \"(.*)\""));
+    return syntax;
+}
+
+static const QRegularExpression &serverRange()
+{
+    static const QRegularExpression range(QStringLiteral("value \"(.*)\" is out of range for type (integer|smallint|bigint)"));
+    return range;
+}
+
+bool ServerRefusedWholeNumber(const QString &raw, QString *value)
+{
+    for (const QRegularExpression *e : {&serverSyntax(), &serverRange()})
+        if (const QRegularExpressionMatch m = e->match(raw); m.hasMatch()) {
+            *value = m.captured(1);
+            return true;
+        }
+    return false;
+}
+
 // The server's refusal of a value for a whole-number column names the value (never the
 // column): the user's words for it, or empty when raw is no such refusal.
 static QString serverWholeNumberWords(const QString &raw)
 {
-    static const QRegularExpression syntax(QStringLiteral("invalid input syntax for type (?:integer|smallint|bigint): \"(.*)\""));
-    static const QRegularExpression range(QStringLiteral("value \"(.*)\" is out of range for type (integer|smallint|bigint)"));
+    const QRegularExpression &syntax = serverSyntax();
+    const QRegularExpression &range = serverRange();
     if (const QRegularExpressionMatch m = syntax.match(raw); m.hasMatch())
-        return QStringLiteral("【%1】不是整数，本次操作没有保存！").arg(shownValue(m.captured(1)));
+        return NotWholeNumberText(m.captured(1)) + QStringLiteral("，本次操作没有保存！");
     if (const QRegularExpressionMatch m = range.match(raw); m.hasMatch()) {
         const QString type = m.captured(2);
         const qint64 lo = type == QLatin1String("smallint") ? std::numeric_limits<qint16>::min()

@@ -31,10 +31,23 @@ bool IsDbConflict(const QString &code);
 // message of their own (StoredValue.h).
 extern const QString kDbNulTextMessage;
 
+// A text as the server reads a whole number: ASCII blanks (space, tab, line breaks, form feed)
+// around it, a sign, ASCII digits only; no point, no exponent, no other blank. Whole with
+// *value set, Past64Bits for digits past a 64-bit number, or NotWhole.
+enum class WholeText { Whole, Past64Bits, NotWhole };
+WholeText ReadWholeNumberText(QStringView text, qint64 *value);
+// Why a text is no whole number, naming the first character that is not a digit, the
+// invisible ones by name and code ("【12　】不是整数：其中的全角空格（U+3000）不是数字"), or saying it has
+// no digit.
+QString NotWholeNumberText(const QString &text);
+
 // What is wrong with a value for a whole-number column of the range lo to hi, or empty when it
 // is a whole number in it (a null too): "【1.5】不是整数", "整数【3000000000】超出范围（-2147483648 到
-// 2147483647）". A text holding a whole number is one.
+// 2147483647）". A text is one when ReadWholeNumberText reads it as one.
 QString WholeNumberRefusal(const QVariant &value, qint64 lo, qint64 hi);
+// Where a value stands: "表【t】中 ID 为 7 的行，字段【c】" (the row left out when keyName is empty or
+// key null).
+QString DbFieldPlace(const QString &table, const QString &keyName, const QVariant &key, const QString &column);
 // Where such a value stands and what is wrong with it: "表【t】中 ID 为 7 的行，字段【c】：【1.5】不是
 // 整数" (the row left out when keyName is empty or key null).
 QString DbRangePlace(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
@@ -43,6 +56,11 @@ QString DbRangePlace(const QString &table, const QString &keyName, const QVarian
 // failure says it so, as the engine's text: DbAdoRanges.cpp).
 QString DbRangeRefusal(const QString &table, const QString &keyName, const QVariant &key, const QString &column,
                        const QVariant &value, qint64 lo, qint64 hi);
+
+// The value the server names refusing it for a whole-number column ("invalid input syntax for
+// type integer: "1e3"", "value "3000000000" is out of range for type integer"); false when raw
+// is no such refusal.
+bool ServerRefusedWholeNumber(const QString &raw, QString *value);
 
 // Remembers an engine's raw text with its code (DbAdo does this on every failure), so that
 // ScrubDbText can recognise it in a composed message.

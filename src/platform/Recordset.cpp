@@ -30,7 +30,9 @@ bool isNumberType(int t)
 bool isDateType(int t) { return t == Recordset::adDate || t == Recordset::adDBTimeStamp; }
 
 // A value set on a field becomes what reading that field gives: dates as QDateTime,
-// booleans as bool, an empty text in a number or date field as null.
+// booleans as bool, an empty text in a date or fractional number field as null. A
+// whole-number field keeps a text as given, to be read as the server reads it when the row is
+// written (an empty text is no number); a null text is null, as the server's driver binds it.
 QVariant normalizeFor(int type, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -70,8 +72,11 @@ QVariant normalizeFor(int type, const QVariant &v)
     if (isNumberType(type)) {
         if (id == QMetaType::Bool)
             return QVariant(v.toBool() ? 1 : 0);
-        if (id == QMetaType::QString && v.toString().trimmed().isEmpty())
-            return QVariant();
+        if (id == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            if (isIntType(type) ? text.isNull() : text.trimmed().isEmpty())
+                return QVariant();
+        }
         return v;
     }
     return v;
@@ -442,6 +447,30 @@ bool resolveSource(Recordset::Private *p, DbAdo::Private *dp)
 }
 }
 
+namespace
+{
+// A write of the row that failed, in the connection's words; a whole-number value the server
+// refused (which names the value alone) named with its field and row, as a local file's
+// refusal names it, in the user's words.
+QString writeFailure(const Recordset::Private *p, int pos, const DbAdo::Private *dp)
+{
+    QString refused;
+    if (!ServerRefusedWholeNumber(dp->lastError, &refused))
+        return dp->lastError;
+    const QString words = UserDbMessage(dp->lastError, dp->errorCode);
+    for (int i = 0; i < p->cols; ++i) {
+        if (p->fieldColumn[i].isEmpty() || (p->editMode != 2 && !p->dirty.testBit(i)))
+            continue;
+        const QVariant v = p->value(pos, i);
+        if (v.isValid() && !v.isNull() && v.toString() == refused) {
+            const QVariant key = p->idField >= 0 ? p->value(pos, p->idField) : QVariant();
+            return DbFieldPlace(p->tableName, p->idColumn, key, p->fields[i].name) + QStringLiteral("：") + words;
+        }
+    }
+    return words;
+}
+}  // namespace
+
 bool Recordset::Update()
 {
     Private *p = m_d.get();
@@ -497,7 +526,7 @@ bool Recordset::Update()
             sql += QStringLiteral(" RETURNING ") + quoteId(p->idColumn);
         Private out;
         if (!dp->run(sql, &vals, &out)) {
-            p->lastError = dp->lastError;
+            p->lastError = writeFailure(p, pos, dp);
             return false;
         }
         if (p->idField >= 0 && out.rows > 0 && out.cols > 0)
@@ -527,7 +556,7 @@ bool Recordset::Update()
                 + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + quoteId(p->idColumn)
                 + QStringLiteral(" = ?");
             if (!dp->run(sql, &vals, nullptr)) {
-                p->lastError = dp->lastError;
+                p->lastError = writeFailure(p, pos, dp);
                 return false;
             }
             if (dp->rowsAffected == 0) {

@@ -101,6 +101,7 @@ private slots:
             {"text in a number", detail + "1\t1\tabc\n", "表【Pub_TypeDetail】第 1 行的【Data】列（文件第 7 行）：【abc】不是有限的数值"},
             {"text in an integer key", info + "abc\tT9\tx\n", "表【Sys_Info】第 2 行的【ID】列（文件第 7 行）：【abc】不是整数"},
             {"1e20 in an integer key", info + "1e20\tT9\tx\n", "【1e20】不是整数"},
+            {"a full-width blank after an integer key", info + "12\xe3\x80\x80\tT9\tx\n", "【12　】不是整数：其中的全角空格（U+3000）不是数字"},
             {"a whole number past the key's range", info + "99999999999999999999\tT9\tx\n", "超出范围"},
             {"1e400", detail + "1\t1\t1e400\n", "数值【1e400】超出范围"},
             {"NaN", detail + "1\t1\tNaN\n", "【NaN】不是有限的数值"},

@@ -1,14 +1,16 @@
 // Whole numbers keep the server's ranges on both engines at every write: a 32-bit integer
 // column (integer, a row number too) and a 16-bit one (smallint, the server's type of a yes/no
 // field) refuse a fraction, a text that is no whole number and a number out of range however
-// it is written, and the refusal names the table, the row, the field and the value; a row an
-// earlier release stored with such a value can still have its other fields changed; a minus
-// zero is stored as zero on both (a null number stays null).
+// it is written, and the refusal names the table, the row, the field and the value; a text is
+// read as the server reads it on every path; a row an earlier release stored with such a value
+// can still have its other fields changed; a minus zero is stored as zero on both (a null
+// number stays null).
 
 #include "DbAdo.h"
 #include "DbEngineFixture.h"
 #include "DbErrors.h"
 #include "RunState.h"
+#include "SqlDialect.h"
 #include "TestMain.h"
 
 #include <QSqlDatabase>
@@ -78,6 +80,10 @@ bool writeValue(DbAdo &db, int path, const QString &column, const QVariant &valu
     bool ok = false;
     const bool key = column == QLatin1String("ID");
     switch (path) {
+    case Literal:
+        ok = db.ExecuteSql(QStringLiteral("INSERT INTO Nums (ID, %1) VALUES (2, %2)")
+                               .arg(column, value.typeId() == QMetaType::QString ? SqlText(value.toString()) : value.toString()));
+        break;
     case Bound:
         ok = db.ExecuteSqlParams(key ? QStringLiteral("INSERT INTO Nums (ID) VALUES (?)")
                                      : QStringLiteral("INSERT INTO Nums (ID, %1) VALUES (2, ?)").arg(column),
@@ -90,10 +96,15 @@ bool writeValue(DbAdo &db, int path, const QString &column, const QVariant &valu
     case UpdateStatement:
         ok = db.ExecuteSqlParams(QStringLiteral("UPDATE Nums SET %1 = ? WHERE ID = 1").arg(column), {value});
         break;
+    case RecordsetAdd:
     case RecordsetChange: {
-        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Nums"));
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Nums") + (path == RecordsetAdd ? QStringLiteral(" WHERE 1=0") : QString()));
         if (!rs)
             break;
+        if (path == RecordsetAdd) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("ID"), 2);
+        }
         rs->SetValue(column, value);
         ok = rs->Update();
         if (!ok)
@@ -292,6 +303,140 @@ class TestDbAdoRanges : public QObject
         QCOMPARE(rs->Value(1).toLongLong(), 1LL);
         QCOMPARE(rs->Value(2).toLongLong(), 0LL);
         QCOMPARE(rs->Value(3).toLongLong(), 0LL);
+    }
+
+    // A text in a whole-number field is read as the server reads it, by every way of writing
+    // on both engines: ASCII blanks around it and a sign are taken; a point, an exponent, an
+    // empty text and a blank of another kind are refused naming the character, digits past the
+    // range as out of range, in the program's words; nothing is stored.
+    void textHasOneAnswerOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("why");
+        const QList<QPair<const char *, int>> paths{{"literal", Literal},          {"bound", Bound},
+                                                    {"update", UpdateStatement},   {"bulk", Bulk},
+                                                    {"recordset add", RecordsetAdd}, {"recordset change", RecordsetChange}};
+        struct Case {
+            const char *name;
+            QString text;
+            QVariant stored;  // invalid when refused
+            const char *why;
+        };
+        const QList<Case> cases{
+            {"whole", QStringLiteral("12"), 12, ""},
+            {"ascii blanks", QStringLiteral(" \t12 \n"), 12, ""},
+            {"plus", QStringLiteral("+12"), 12, ""},
+            {"minus", QStringLiteral("-12"), -12, ""},
+            {"exponent", QStringLiteral("1e3"), {}, "其中的“e”不是数字"},
+            {"point", QStringLiteral("12.0"), {}, "其中的“.”不是数字"},
+            {"fraction", QStringLiteral("12.5"), {}, "其中的“.”不是数字"},
+            {"empty", QStringLiteral(""), {}, "没有数字"},
+            {"ideographic blank", QStringLiteral("12") + QChar(0x3000), {}, "其中的全角空格（U+3000）不是数字"},
+            {"no-break blank", QStringLiteral("12") + QChar(0xA0), {}, "其中的不换行空格（U+00A0）不是数字"},
+            {"out of range", QStringLiteral("2147483648"), {}, "超出范围"}};
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const auto &[name, path] : paths)
+                for (const Case &c : cases)
+                    QTest::addRow("%s, %s, %s", engine, name, c.name) << QString::fromLatin1(engine) << path << c.text << c.stored
+                                                                     << QString::fromUtf8(c.why);
+    }
+    void textHasOneAnswerOnEveryPath()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, text);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, why);
+        OPEN_ENGINE(e);
+        QVERIFY2(makeTable(e), qPrintable(e.db.LastError()));
+        QString error;
+        const bool ok = writeValue(e.db, path, QStringLiteral("N"), text, &error);
+        const int row = path == UpdateStatement || path == RecordsetChange ? 1 : 2;
+        if (stored.isValid()) {
+            QVERIFY2(ok, qPrintable(error));
+            RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT N FROM Nums WHERE ID = %1").arg(row));
+            QVERIFY(rs && !rs->Eof());
+            QCOMPARE(rs->Value(0).typeId(), int(QMetaType::Int));
+            QCOMPARE(rs->Value(0).toInt(), stored.toInt());
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY2(error.contains(why) && !error.contains(QLatin1String("invalid"), Qt::CaseInsensitive)
+                     && !error.contains(QLatin1String("error"), Qt::CaseInsensitive),
+                 qPrintable(error));
+        // Table, row and field wherever the program knows them: on a local file always, on the
+        // server where it writes a recordset's row.
+        if (!e.IsServer() || path == RecordsetAdd || path == RecordsetChange)
+            QVERIFY2(error.startsWith(QStringLiteral("表【Nums】中 ID 为 %1 的行，字段【N】：").arg(row), Qt::CaseInsensitive), qPrintable(error));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*), Sum(N) FROM Nums"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 1);
+        QCOMPARE(rs->Value(1).toLongLong(), 0LL);
+    }
+
+    // The text is found in every shape of an insert's rows and an update's fields, as a
+    // literal or a value given, and the row named where the statement names its key.
+    void textIsFoundInEveryShape_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("place");
+        const QList<std::tuple<const char *, const char *, QVariantList, const char *>> cases{
+            {"no column list", "INSERT INTO Nums VALUES (2, '1e3', 0, 1.5)", {}, "表【Nums】中 ID 为 2 的行，字段【N】"},
+            {"second row", "INSERT INTO Nums (ID, N) VALUES (2, 5), (3, ?)", {QStringLiteral("12.0")}, "表【Nums】中 ID 为 3 的行，字段【N】"},
+            {"key given after", "INSERT INTO Nums (F, N, ID) VALUES (?, ?, ?)", {1, QStringLiteral("1e3"), 4}, "表【Nums】中 ID 为 4 的行，字段【N】"},
+            {"second field", "UPDATE Nums SET D = ?, F = ? WHERE ID = ?", {2.5, QStringLiteral("1E0"), 1}, "表【Nums】中 ID 为 1 的行，字段【F】"},
+            {"bracketed names", "UPDATE [Nums] SET [N] = '  12.  ' WHERE [ID] = 1", {}, "表【Nums】中 ID 为 1 的行，字段【N】"},
+            {"rows of a condition", "UPDATE Nums SET N = '3e0' WHERE N = 0", {}, "表【Nums】，字段【N】"}};
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const auto &[name, sql, values, place] : cases)
+                QTest::addRow("%s, %s", engine, name) << QString::fromLatin1(engine) << QString::fromLatin1(sql) << values
+                                                     << QString::fromUtf8(place);
+    }
+    void textIsFoundInEveryShape()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, place);
+        OPEN_ENGINE(e);
+        QVERIFY(makeTable(e));
+        QVERIFY(!(values.isEmpty() ? e.db.ExecuteSql(statement) : e.db.ExecuteSqlParams(statement, values)));
+        const QString error = UserDbMessage(e.db);
+        QVERIFY2(error.contains(QStringLiteral("不是整数：其中的")), qPrintable(error));
+        if (!e.IsServer())
+            QVERIFY2(error.startsWith(place + QStringLiteral("：")), qPrintable(error));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*), Sum(N), Sum(F), Sum(D) FROM Nums"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Value(0).toInt(), 1);
+        QCOMPARE(rs->Value(1).toLongLong(), 0LL);
+        QCOMPARE(rs->Value(2).toLongLong(), 0LL);
+        QVERIFY(rs->Value(3).isNull());
+    }
+
+    // A recordset's field the program reads as text, written back to a whole-number column,
+    // is refused as the server refuses it, named with its table, row and field in the
+    // program's words, never the engine's.
+    void textFieldOfAWholeNumberColumn_data() { engineRows(); }
+    void textFieldOfAWholeNumberColumn()
+    {
+        OPEN_ENGINE(e);
+        QVERIFY(makeTable(e));
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT ID, N & '' AS N FROM Nums"));
+        QVERIFY2(rs && !rs->Eof(), qPrintable(e.db.LastError()));
+        QVERIFY(rs->FieldType(1) != Recordset::adInteger);
+        rs->SetValue(QStringLiteral("N"), QStringLiteral("1e3"));
+        QVERIFY(!rs->Update());
+        QVERIFY2(rs->LastError().startsWith(QStringLiteral("表【Nums】中 ID 为 1 的行，字段【N】：【1e3】不是整数："), Qt::CaseInsensitive),
+                 qPrintable(rs->LastError()));
+        rs->CancelUpdate();
+        rs->SetValue(QStringLiteral("N"), QStringLiteral(" 7 "));
+        QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+        rs = e.db.OpenRecordset(QStringLiteral("SELECT N FROM Nums WHERE ID = 1"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), 7);
     }
 
     // A text holding a whole number is one, as on the server; a whole number given as a double

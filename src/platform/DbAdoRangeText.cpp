@@ -1,0 +1,370 @@
+// A text written to a whole-number column of a local file is read as the server reads it.
+// The engine makes a text that looks like a number ('1e3', '12.0', ' 12 ') the number before
+// the row's triggers see it, so they cannot tell '1e3' from 1000, which the server refuses.
+// A statement that writes such a text as a literal or a bound value is read here before it
+// runs: the columns of an insert's rows (VALUES) and of an update's fields (SET) that take a
+// plain value are matched with the whole-number columns of the table, and a text that looks
+// like a number but is no whole number to the server is refused, naming the table, the row
+// (where its key is a plain value of the statement), the field and the value. Every other
+// text the engine leaves a text, and the triggers refuse it; a text holding a whole number
+// ('+12', ' 12 ') is one on both engines.
+//
+// Only a statement holding such a text, as a literal or a value, is read at all.
+
+#include "DbAdoPrivate.h"
+#include "DbErrors.h"
+
+namespace DbAdoRangeText
+{
+bool blank(QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); }
+
+// A text the engine reads as a number: blanks around, a sign, digits with a point, an exponent.
+bool numberLike(QStringView text)
+{
+    qsizetype i = 0, end = text.size();
+    while (i < end && blank(text[i]))
+        ++i;
+    while (end > i && blank(text[end - 1]))
+        --end;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < end && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < end && text[i] == QLatin1Char('.')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < end && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == end;
+}
+
+// Such a text that the server reads as no whole number (or one past 64 bits).
+bool suspect(QStringView text)
+{
+    qint64 v = 0;
+    return numberLike(text) && ReadWholeNumberText(text, &v) != WholeText::Whole;
+}
+
+struct Token
+{
+    enum Kind { Word, Ident, Str, Number, Param, Op, Blob };
+    Kind kind = Op;
+    QString text;   // a word, a name unquoted, a literal's value, an operator
+    int param = 0;  // a parameter's number (1 for the first)
+};
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80; }
+
+// The statement's tokens without blanks and comments; parameters numbered as the engine numbers
+// them (?NNN its own number, a name its first one).
+QVector<Token> tokens(const QString &s)
+{
+    QVector<Token> out;
+    QHash<QString, int> named;
+    int lastParam = 0;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const auto quoted = [&](QChar close, qsizetype from, QString *value) {
+        qsizetype j = from;
+        while (j < n) {
+            if (s[j] == close) {
+                if (j + 1 < n && s[j + 1] == close) {
+                    *value += close;
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            *value += s[j++];
+        }
+        return n;
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        Token t;
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = s.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if ((c == QLatin1Char('x') || c == QLatin1Char('X')) && i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
+            t.kind = Token::Blob;
+            i = quoted(QLatin1Char('\''), i + 2, &t.text);
+        } else if (c == QLatin1Char('\'')) {
+            t.kind = Token::Str;
+            i = quoted(c, i + 1, &t.text);
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            t.kind = Token::Ident;
+            i = quoted(c, i + 1, &t.text);
+        } else if (c == QLatin1Char('[')) {
+            t.kind = Token::Ident;
+            const qsizetype end = s.indexOf(QLatin1Char(']'), i + 1);
+            t.text = s.mid(i + 1, (end < 0 ? n : end) - i - 1);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$')) {
+            qsizetype j = i + 1;
+            while (j < n && isWordChar(s[j]))
+                ++j;
+            t.kind = Token::Param;
+            const QString name = s.mid(i, j - i);
+            bool numbered = false;
+            const int number = c == QLatin1Char('?') ? name.mid(1).toInt(&numbered) : 0;
+            if (numbered)
+                t.param = number;
+            else if (c != QLatin1Char('?') && named.contains(name))
+                t.param = named.value(name);
+            else
+                t.param = lastParam + 1;
+            if (c != QLatin1Char('?') && !named.contains(name))
+                named.insert(name, t.param);
+            lastParam = qMax(lastParam, t.param);
+            i = j;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            qsizetype j = i;
+            while (j < n && (isWordChar(s[j]) || s[j] == QLatin1Char('.')
+                             || ((s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')) && (s[j - 1] == QLatin1Char('e') || s[j - 1] == QLatin1Char('E')))))
+                ++j;
+            t.kind = Token::Number;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(s[j]))
+                ++j;
+            t.kind = Token::Word;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else {
+            t.text = c;
+            ++i;
+        }
+        out.append(t);
+    }
+    return out;
+}
+
+bool isWord(const QVector<Token> &t, qsizetype i, const char *word)
+{
+    return i < t.size() && t[i].kind == Token::Word && t[i].text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+bool isOp(const QVector<Token> &t, qsizetype i, char op)
+{
+    return i < t.size() && t[i].kind == Token::Op && t[i].text == QLatin1Char(op);
+}
+bool isName(const QVector<Token> &t, qsizetype i)
+{
+    return i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::Ident || t[i].kind == Token::Str);
+}
+
+// The value of a plain value of the statement (a literal, a parameter given, a number); null
+// for anything else.
+QVariant plainValue(const QVector<Token> &t, qsizetype from, qsizetype to, const QVariantList *params)
+{
+    if (to - from != 1)
+        return {};
+    const Token &v = t[from];
+    switch (v.kind) {
+    case Token::Str: return v.text;
+    case Token::Number: return v.text;
+    case Token::Param:
+        if (params && v.param >= 1 && v.param <= params->size())
+            return params->at(v.param - 1);
+        return {};
+    default: return {};
+    }
+}
+
+// The end of an expression starting at i: the first comma or closing parenthesis outside
+// parentheses, or a word of stops outside them.
+qsizetype expressionEnd(const QVector<Token> &t, qsizetype i, const QStringList &stops = {})
+{
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (isOp(t, i, '(')) {
+            ++depth;
+        } else if (isOp(t, i, ')')) {
+            if (depth == 0)
+                return i;
+            --depth;
+        } else if (depth == 0 && (isOp(t, i, ',') || isOp(t, i, ';'))) {
+            return i;
+        } else if (depth == 0 && t[i].kind == Token::Word && stops.contains(t[i].text, Qt::CaseInsensitive)) {
+            return i;
+        }
+    }
+    return i;
+}
+
+struct Written
+{
+    QString column;      // by name, or empty for position
+    int position = -1;   // in the table's columns, for an insert that names none
+    QVariant value;      // null unless a plain value
+};
+}  // namespace DbAdoRangeText
+
+QString DbAdo::Private::statementRanges(const QByteArray &statement, const QVariantList *params) const
+{
+    using namespace DbAdoRangeText;
+    // Only a statement that holds a suspect text is read.
+    bool any = false;
+    if (params)
+        for (const QVariant &v : *params)
+            if (v.typeId() == QMetaType::QString && suspect(*static_cast<const QString *>(v.constData()))) {
+                any = true;
+                break;
+            }
+    for (qsizetype at = statement.indexOf('\''); !any && at >= 0;) {
+        qsizetype end = at + 1;
+        QByteArray literal;
+        for (; end < statement.size(); ++end) {
+            if (statement[end] == '\'') {
+                if (end + 1 < statement.size() && statement[end + 1] == '\'') {
+                    literal += '\'';
+                    ++end;
+                    continue;
+                }
+                break;
+            }
+            literal += statement[end];
+        }
+        any = suspect(QString::fromUtf8(literal));
+        at = end + 1 < statement.size() ? statement.indexOf('\'', end + 1) : -1;
+    }
+    if (!any)
+        return {};
+
+    const QVector<Token> t = tokens(QString::fromUtf8(statement));
+    qsizetype i = 0;
+    const bool insert = isWord(t, 0, "insert") || isWord(t, 0, "replace");
+    if (!insert && !isWord(t, 0, "update"))
+        return {};
+    ++i;
+    if (isWord(t, i, "or"))
+        i += 2;
+    if (insert && !isWord(t, i++, "into"))
+        return {};
+    if (!isName(t, i))
+        return {};
+    QString table = t[i++].text;
+    if (isOp(t, i, '.')) {
+        if (table.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isName(t, i + 1))
+            return {};
+        table = t[i + 1].text;
+        i += 2;
+    }
+    const auto found = rangeTables.constFind(table.toLower());
+    if (found == rangeTables.cend() || found->columns.isEmpty())
+        return {};
+    const RangeTable &rt = *found;
+
+    // The rows: each the values written with the key's.
+    QList<QList<Written>> rows;
+    QVariant updatedKey;
+    if (insert) {
+        if (isWord(t, i, "as"))
+            i += 2;
+        QStringList named;
+        if (isOp(t, i, '(')) {
+            for (++i; isName(t, i); i += 2) {
+                named << t[i].text;
+                if (!isOp(t, i + 1, ','))
+                    break;
+            }
+            if (!isOp(t, ++i, ')'))
+                return {};
+            ++i;
+        }
+        if (!isWord(t, i++, "values"))
+            return {};
+        while (isOp(t, i, '(')) {
+            QList<Written> row;
+            for (++i;;) {
+                const qsizetype end = expressionEnd(t, i);
+                Written w;
+                if (named.isEmpty())
+                    w.position = int(row.size());
+                else if (row.size() < named.size())
+                    w.column = named.at(row.size());
+                else
+                    return {};
+                w.value = plainValue(t, i, end, params);
+                row.append(w);
+                i = end;
+                if (!isOp(t, i, ','))
+                    break;
+                ++i;
+            }
+            if (!isOp(t, i++, ')') || (named.isEmpty() && row.size() != rt.width))
+                return {};
+            rows.append(row);
+            if (!isOp(t, i, ','))
+                break;
+            ++i;
+        }
+    } else {
+        if (isWord(t, i, "as"))
+            ++i;
+        while (i < t.size() && !isWord(t, i, "set"))
+            ++i;
+        QList<Written> row;
+        static const QStringList stops{QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("returning"),
+                                       QStringLiteral("order"), QStringLiteral("limit")};
+        for (++i; i < t.size();) {
+            const bool plain = isName(t, i) && isOp(t, i + 1, '=');
+            const qsizetype from = plain ? i + 2 : i;
+            const qsizetype end = expressionEnd(t, from, stops);
+            if (plain)
+                row.append({t[i].text, -1, plainValue(t, from, end, params)});
+            i = end;
+            if (!isOp(t, i, ','))
+                break;
+            ++i;
+        }
+        // The row of "WHERE key = value" alone.
+        if (isWord(t, i, "where") && isName(t, i + 1) && !rt.key.isEmpty()
+            && t[i + 1].text.compare(rt.key, Qt::CaseInsensitive) == 0 && isOp(t, i + 2, '=')) {
+            const qsizetype end = expressionEnd(t, i + 3, stops);
+            if (end == t.size() || isWord(t, end, "returning"))
+                updatedKey = plainValue(t, i + 3, end, params);
+        }
+        rows.append(row);
+    }
+
+    for (const QList<Written> &row : std::as_const(rows)) {
+        QVariant key = updatedKey;
+        for (const Written &w : row)
+            if (w.column.isEmpty() ? w.position == rt.keyPosition : w.column.compare(rt.key, Qt::CaseInsensitive) == 0)
+                key = w.value;
+        for (const Written &w : row) {
+            if (w.value.typeId() != QMetaType::QString || !suspect(*static_cast<const QString *>(w.value.constData())))
+                continue;
+            for (const RangeColumn &c : rt.columns)
+                if (w.column.isEmpty() ? w.position == c.position : w.column.compare(c.name, Qt::CaseInsensitive) == 0)
+                    return DbRangeRefusal(rt.name, rt.key, key, c.name, w.value, c.lo, c.hi);
+        }
+    }
+    return {};
+}
