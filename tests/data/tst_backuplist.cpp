@@ -174,11 +174,8 @@ private slots:
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
-        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString file = db.Path(QStringLiteral("genuine.bak"));
-        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
-        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
-        gDbAdo->CloseConnection();
+        QVERIFY(backupThenChange(file));
 
         const QList<Block> blocks = blocksOf(readBackupText(file));
         const QList<QByteArray> left = {"hotel", "member", "sys_log", "sys_upgrade", "sys_shipped"};
