@@ -63,6 +63,36 @@ void printRows(DbAdo &db, const char *dbKey, const QStringList &tables = {})
     }
 }
 
+// --tables: the tables of every database the sources build, "key<TAB>table" (lower case), for
+// the list of tables every release's databases had (scripts/shipped-tables). The tables of
+// the loader's own records are left out: a set of a release before them had none, whatever
+// its sources were.
+int printTables(const QString &dbDir)
+{
+    QStringList records;
+    for (const QString &statement : SchemaUpgrade::RecordTableStatements())
+        records << statement.section(QLatin1Char(' '), 2, 2).toLower();
+    QString error;
+    const QList<DbSchema::DatabaseDef> defs = DbSchema::ReadManifest(dbDir, &error);
+    if (defs.isEmpty()) {
+        std::fprintf(stderr, "spadesk-mkdb: %s\n", qPrintable(error));
+        return 1;
+    }
+    QTemporaryDir tmp;
+    for (const DbSchema::DatabaseDef &def : defs) {
+        DbAdo db;
+        if (!buildInto(db, dbDir, def.fileName, tmp.path()))
+            return 1;
+        QSqlQuery q(db.Database());
+        q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                              "AND lower(name) <> 'dbado_pwd' ORDER BY 1"));
+        while (q.next())
+            if (!records.contains(q.value(0).toString()))
+                std::printf("%s\t%s\n", qPrintable(def.Key().toLower()), qPrintable(q.value(0).toString()));
+    }
+    return 0;
+}
+
 // --release-rows: every row the account-set template and the configuration ship, with values:
 // "db<TAB>table<TAB>key<TAB>hash<TAB>column=value..." (see scripts/shipped-history); then, as
 // db "zqcfg+", the layout rows of the configuration as a first start lays them out (the
@@ -99,6 +129,8 @@ int main(int argc, char *argv[])
     if (argc == 4 && qstrcmp(argv[1], "--shipped") == 0)
         return printShipped(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
                             QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && qstrcmp(argv[1], "--tables") == 0)
+        return printTables(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
     if (argc == 3 && qstrcmp(argv[1], "--release-rows") == 0)
         return printReleaseRows(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
     if (argc < 3) {

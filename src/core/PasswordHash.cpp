@@ -39,9 +39,10 @@ bool VerifyArgon2(const QString &stored, const QByteArray &clear)
            == 0;
 }
 
-std::optional<QList<QPair<int, QString>>> UnhashedRows(DbAdo &db, const QString &sql, bool (*isHash)(const QString &))
+std::optional<QList<QPair<int, QString>>> UnhashedRows(DbAdo &db, const QString &sql, const QVariantList &params,
+                                                       bool (*isHash)(const QString &))
 {
-    RecordsetPtr rs = db.OpenRecordset(sql);
+    RecordsetPtr rs = params.isEmpty() ? db.OpenRecordset(sql) : db.OpenRecordsetParams(sql, params);
     if (!rs)
         return std::nullopt;
     QList<QPair<int, QString>> rows;
@@ -116,7 +117,7 @@ void UpgradeStoredPassword(DbAdo &db, int userId, const QString &stored, const Q
 
 int UpgradeScrambledPasswords(DbAdo &db)
 {
-    const auto old = UnhashedRows(db, QStringLiteral("Select ID, Pwd From Sys_Users Where ParentID<>0"), IsPasswordHash);
+    const auto old = UnhashedRows(db, QStringLiteral("Select ID, Pwd From Sys_Users Where ParentID<>0"), {}, IsPasswordHash);
     if (!old)
         return 0;
     int done = 0;

@@ -8,6 +8,7 @@
 #include "mdlFile.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QVariant>
 #include <optional>
 #include <sodium.h>
@@ -22,8 +23,6 @@ const QByteArray kPinPrefix = QByteArrayLiteral("$b2pin$v=1$");
 constexpr qsizetype kSaltBytes = crypto_generichash_KEYBYTES_MIN;
 constexpr qsizetype kDigestBytes = crypto_generichash_BYTES;
 constexpr auto kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
-// The characters after the prefix: the salt and the digest in base64, a "$" between.
-constexpr qsizetype kPinHashChars = (kSaltBytes * 4 + 2) / 3 + 1 + (kDigestBytes * 4 + 2) / 3;
 const char kOwner[] = "mdlSystem";
 
 QByteArray digestOf(const QByteArray &salt, const QString &pin)
@@ -58,6 +57,18 @@ std::optional<PinHash> parsePinHash(const QString &stored)
     return PinHash{salt.decoded, digest.decoded};
 }
 
+// Whether a stored value is an Argon2id hash as an earlier version stored PINs: the exact
+// prefix and a string libsodium reads whole (parameters, salt and digest), not a PIN that only
+// looks like one ("$ARGON2ID$1234").
+bool isArgon2PinHash(const QString &stored)
+{
+    if (!IsPasswordHash(stored) || !SodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_argon2id_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN)
+           >= 0;
+}
+
 // The fast hash of a PIN exactly as given; empty when libsodium could not start.
 QString hashMemberPin(const QString &pin)
 {
@@ -66,6 +77,62 @@ QString hashMemberPin(const QString &pin)
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     randombytes_buf(salt.data(), size_t(salt.size()));
     return QString::fromLatin1(kPinPrefix + salt.toBase64(kBase64) + '$' + digestOf(salt, pin).toBase64(kBase64));
+}
+
+// The shapes of the hashes a stored PIN may be: the fast form, and the Argon2id form as an
+// earlier version stored it (crypto_pwhash_str: a salt of 16 bytes, a digest of 32), each
+// piece a literal, a character class or "anything". Every base64 character is named; the last
+// of a piece takes only the values that leave no bits over, the one spelling a hash has.
+struct ShapePiece
+{
+    enum Kind { Literal, Class, Anything } kind;
+    QString text;
+};
+
+void addBase64(QList<ShapePiece> &shape, qsizetype bytes)
+{
+    const QString any = QStringLiteral("A-Za-z0-9+/");
+    const qsizetype chars = (bytes * 4 + 2) / 3;
+    for (qsizetype i = 0; i + 1 < chars; ++i)
+        shape.append({ShapePiece::Class, any});
+    // One byte over a group of three leaves four bits of its last character unused, two leave two.
+    const char *const last = bytes % 3 == 1 ? "AQgw" : bytes % 3 == 2 ? "AEIMQUYcgkosw048" : "A-Za-z0-9+/";
+    shape.append({ShapePiece::Class, QString::fromLatin1(last)});
+}
+
+QList<QList<ShapePiece>> hashShapes()
+{
+    QList<ShapePiece> fast{{ShapePiece::Literal, QString::fromLatin1(kPinPrefix)}};
+    addBase64(fast, kSaltBytes);
+    fast.append({ShapePiece::Literal, QStringLiteral("$")});
+    addBase64(fast, kDigestBytes);
+    QList<ShapePiece> argon{{ShapePiece::Literal, QStringLiteral("$argon2id$v=19$m=")}};
+    for (const char *next : {",t=", ",p=", "$"}) {
+        argon.append({ShapePiece::Class, QStringLiteral("0-9")});
+        argon.append({ShapePiece::Anything, QString()});
+        argon.append({ShapePiece::Literal, QString::fromLatin1(next)});
+    }
+    addBase64(argon, crypto_pwhash_SALTBYTES);
+    argon.append({ShapePiece::Literal, QStringLiteral("$")});
+    addBase64(argon, 32);
+    return {fast, argon};
+}
+
+// A shape as the engine's case-sensitive pattern: a GLOB on a local file, an anchored regular
+// expression on the server.
+QString shapePattern(const QList<ShapePiece> &shape, bool server)
+{
+    QString out = server ? QStringLiteral("^") : QString();
+    for (const ShapePiece &p : shape) {
+        switch (p.kind) {
+        case ShapePiece::Literal:
+            out += server ? QRegularExpression::escape(p.text) : p.text;
+            break;
+        case ShapePiece::Class: out += QLatin1Char('[') + p.text + QLatin1Char(']'); break;
+        case ShapePiece::Anything: out += server ? QStringLiteral(".*") : QStringLiteral("*"); break;
+        }
+    }
+    return server ? out + QLatin1Char('$') : out;
 }
 
 // The rows to hash, with their hashes, go into a temporary table by the engine's bulk load;
@@ -85,7 +152,7 @@ bool writeHashes(DbAdo &db, const QList<QVariantList> &rows)
 }
 }  // namespace
 
-bool IsMemberPinHash(const QString &stored) { return parsePinHash(stored).has_value() || IsPasswordHash(stored); }
+bool IsMemberPinHash(const QString &stored) { return parsePinHash(stored).has_value() || isArgon2PinHash(stored); }
 
 QString StoredMemberPin(const QString &entered)
 {
@@ -105,7 +172,7 @@ bool MemberPinMatches(const QString &stored, const QString &typed)
         return SodiumReady() && sodium_memcmp(d.constData(), h->digest.constData(), size_t(kDigestBytes)) == 0;
     }
     // An earlier version hashed the PIN without surrounding blanks: what it holds is that text.
-    if (IsPasswordHash(stored))
+    if (isArgon2PinHash(stored))
         return VerifyArgon2(stored, typed.toUtf8());
     return stored == typed;
 }
@@ -123,13 +190,21 @@ void UpgradeStoredMemberPin(DbAdo &db, int memberId, const QString &stored, cons
 int HashStoredMemberPins(DbAdo &db)
 {
     const QString proc = QStringLiteral("HashStoredMemberPins");
-    // The query leaves out what has the shape of a hash already, so that an opening reads
-    // only what is left to hash; what it reads is judged whole by IsMemberPinHash.
+    // The query leaves out what has the shape of a hash already, letter case and every
+    // character compared (LIKE ignores case on these columns, and a PIN may look like a
+    // hash), so that an opening reads only what is left to hash; what it reads is judged
+    // whole by IsMemberPinHash.
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    QStringList shaped;
+    QVariantList patterns;
+    for (const QList<ShapePiece> &shape : hashShapes()) {
+        shaped << (server ? QStringLiteral("CAST(Pwd AS text) ~ ?") : QStringLiteral("Pwd GLOB ?"));
+        patterns << shapePattern(shape, server);
+    }
     const auto clear = UnhashedRows(db,
-                                    QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>'' "
-                                                   "And Pwd Not Like '$argon2id$%' And Not (Pwd Like '$b2pin$v=1$%' And Len(Pwd) = %1)")
-                                        .arg(kPinPrefix.size() + kPinHashChars),
-                                    IsMemberPinHash);
+                                    QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>'' And Not (%1)")
+                                        .arg(shaped.join(QStringLiteral(" Or "))),
+                                    patterns, IsMemberPinHash);
     if (!clear) {
         WriteErrLog(QString::fromLatin1(kOwner), proc, QString(), db.LastError());
         return -1;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class DbAdo;
@@ -16,7 +17,8 @@ namespace PasswordHashPrivate
 bool SodiumReady();
 // Whether clear (exact bytes) matches an Argon2id hash in libsodium's string form.
 bool VerifyArgon2(const QString &stored, const QByteArray &clear);
-// The rows a query reads as (ID, stored secret) whose secret isHash does not accept, read
-// whole before any is written back; nothing when the query fails.
-std::optional<QList<QPair<int, QString>>> UnhashedRows(DbAdo &db, const QString &sql, bool (*isHash)(const QString &));
+// The rows a query (with its values bound) reads as (ID, stored secret) whose secret isHash
+// does not accept, read whole before any is written back; nothing when the query fails.
+std::optional<QList<QPair<int, QString>>> UnhashedRows(DbAdo &db, const QString &sql, const QVariantList &params,
+                                                       bool (*isHash)(const QString &));
 }  // namespace PasswordHashPrivate

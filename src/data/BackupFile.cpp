@@ -921,6 +921,8 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
         out.error = QStringLiteral("不能读取新建数据库的表（详见错误日志）");
         return out;
     }
+    for (auto it = known.constBegin(); it != known.constEnd(); ++it)
+        out.known.insert(it.key(), it->name);
     // What the target was built from, before the file's records of its own set replace it.
     const QHash<QString, QString> builtWith = known.contains(QStringLiteral("sys_upgrade")) ? sourceRecords(target)
                                                                                            : QHash<QString, QString>();

@@ -67,6 +67,7 @@ struct Loaded {
     QString error;        // empty on success: the user's words
     QSet<QString> tables; // the tables (lower case) the file gave rows for, empty ones included
     QHash<QString, qint64> rows; // rows loaded per table (lower case)
+    QHash<QString, QString> known; // the target's tables: lower case -> name
 };
 
 // Loads the rows of file into target (open, made from the program's own schema), replacing

@@ -394,17 +394,45 @@ class StagingDatabase
 
 const char kAccountDef[] = "tmpzq.sys";
 
-// Why rows loaded from file do not make a database of defFile ("" when they do): an
-// account set must have brought its operators, rights, roles and its version row.
-QString loadedProblem(const BackupFile::Loaded &loaded, const QString &defFile, const QString &file)
+// The tables (lower case) every release's databases of key had, as the installation's sources
+// list them (<dbDir>/shipped-tables.txt, written by scripts/shipped-tables from the history of
+// the sources); empty when the list is missing.
+QStringList everyReleaseTables(const QString &dbDir, const QString &key)
+{
+    QStringList out;
+    QFile f(dbDir + QStringLiteral("/shipped-tables.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QString wanted = key.toLower();
+    while (!f.atEnd()) {
+        const QStringList p = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char('\t'));
+        if (p.size() == 2 && p.at(0) == wanted)
+            out << p.at(1);
+    }
+    return out;
+}
+
+// Why rows loaded from file do not make a database of def ("" when they do): an account set
+// must have brought its operators, rights, roles and its version row; and any database every
+// table that every release's databases of its kind had. A file that leaves out such a table
+// is no backup of any release, whatever it records of its sources (nothing, nothing at all,
+// or other sources than these): loaded, it would empty the table in place of the set's rows.
+QString loadedProblem(const BackupFile::Loaded &loaded, const QString &dbDir, const DbSchema::DatabaseDef &def,
+                      const QString &file)
 {
     bool ok = !loaded.tables.isEmpty();
-    if (defFile.compare(QLatin1String(kAccountDef), Qt::CaseInsensitive) == 0) {
+    if (def.fileName.compare(QLatin1String(kAccountDef), Qt::CaseInsensitive) == 0) {
         for (const char *t : {"sys_users", "sys_permission", "sys_roles", "sys_dbinfo"})
             ok = ok && loaded.tables.contains(QString::fromLatin1(t));
         ok = ok && loaded.rows.value(QStringLiteral("sys_dbinfo")) > 0;
     }
-    return ok ? QString() : QStringLiteral("备份文件【%1】不是本系统的帐套数据库，不能恢复！").arg(file);
+    if (!ok)
+        return QStringLiteral("备份文件【%1】不是本系统的帐套数据库，不能恢复！").arg(file);
+    for (const QString &t : everyReleaseTables(dbDir, def.Key()))
+        if (loaded.known.contains(t) && !loaded.tables.contains(t))
+            return QStringLiteral("备份文件【%1】缺少本系统每个版本的数据库都有的表【%2】，不是完整的备份，不能恢复！")
+                .arg(file, loaded.known.value(t));
+    return QString();
 }
 
 // The database definition of defFile in the installation's sources.
@@ -474,7 +502,7 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
         target.CloseConnection();
         if (!loaded.error.isEmpty())
             return loaded.error;
-        err = loadedProblem(loaded, defFile, file);
+        err = loadedProblem(loaded, dbDir, def, file);
         if (!err.isEmpty())
             return err;
     }
@@ -624,7 +652,7 @@ QString localRestore(const QString &file, const QString &target, const QString &
         }
         const BackupFile::Loaded loaded = BackupFile::Load(file, t, work.path());
         t.CloseConnection();
-        err = loaded.error.isEmpty() ? loadedProblem(loaded, defFile, file) : loaded.error;
+        err = loaded.error.isEmpty() ? loadedProblem(loaded, dbDir, def, file) : loaded.error;
     }
     if (!err.isEmpty()) {
         dropPart();

@@ -1,7 +1,9 @@
 #include "FileUsers.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,15 +13,44 @@
 
 namespace
 {
-bool lockByte(int fd, short type)
+// The byte every user locks (shared) and a restore exclusively; the last user to let go takes
+// it exclusively for a moment too, to learn that it is the last.
+constexpr off_t kUsersByte = 0;
+// The byte only a restore locks, after the users byte and for as long as it holds that: an
+// opening that finds the users byte held tells a restore from a closing by it.
+constexpr off_t kRestoreByte = 1;
+
+bool lockByte(int fd, short type, off_t byte = kUsersByte)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
+    fl.l_start = byte;
     fl.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
+
+// The kind of lock another holds on a byte of the users file fd is open on that a lock of
+// ours would meet (F_UNLCK: none).
+short heldOn(int fd, off_t byte)
+{
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    return fcntl(fd, F_OFD_GETLK, &fl) == 0 ? fl.l_type : short(F_WRLCK);
+}
+
+// Whether a lock of the users byte just refused is worth taking again: no restore holds the
+// lock and no user shares it, so that what held it was a closing learning that it is the last
+// (or a restore just between its two bytes), a moment that may be over already.
+bool closingHolds(int fd) { return heldOn(fd, kRestoreByte) == F_UNLCK && heldOn(fd, kUsersByte) != F_RDLCK; }
+
+// How long an opening waits for an exclusive hold of the users byte that is no restore's to
+// end: a closing holds it for the moment of one unlink. One that lasts longer is taken for a
+// restore of a program that does not mark its restores.
+constexpr int kClosingWaitMs = 2000;
 
 // The permissions of the users file of a database file: those of the database file (whoever
 // may open the database shares its lock), its owner's always.
@@ -72,6 +103,18 @@ QString reasonOf(int why)
     case -1: return QStringLiteral("它不是一个普通文件");
     default: return QStringLiteral("系统错误代码 %1").arg(why);
     }
+}
+
+// Why the users file at path could not be opened: -1 (not a plain file) for something that
+// cannot be opened as a file at all (a socket, a device without its driver), else why.
+int notPlain(const QByteArray &path, int why)
+{
+    if (why == ENOENT || why == EACCES || why == EPERM || why == EROFS)
+        return why;
+    struct stat st = {};
+    const bool other = ::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)
+                       && !S_ISLNK(st.st_mode);
+    return other ? -1 : why;
 }
 
 // Why the file a name stands for cannot be told (RealFile's why).
@@ -158,14 +201,18 @@ FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)
         return Unavailable;
     };
     // The last user removes the file: one locked just before that is no longer the file of
-    // that name, and the lock is taken again on the file that is there.
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    // that name, and the lock is taken again on the file that is there. An opening that meets
+    // a closing's moment of exclusive hold waits for it to end: only a restore sends it away.
+    const QDeadlineTimer closing(kClosingWaitMs);
+    for (int attempt = 0; attempt < 8;) {
         int why = 0;
         const int fd = openUsers(native, mode, exclusive, &why);
         if (fd < 0) {
-            if (why == ENOENT && QFileInfo(path).absoluteDir().exists())
+            if (why == ENOENT && QFileInfo(path).absoluteDir().exists()) {
+                ++attempt;
                 continue;  // removed by its last user meanwhile
-            return unavailable(why);
+            }
+            return unavailable(notPlain(native, why));
         }
         struct stat held = {}, named = {};
         if (fstat(fd, &held) == 0 && !S_ISREG(held.st_mode)) {
@@ -174,9 +221,20 @@ FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)
         }
         if (!lockByte(fd, exclusive ? F_WRLCK : F_RDLCK)) {
             const int lockWhy = errno;
+            const bool wait = (lockWhy == EAGAIN || lockWhy == EACCES) && closingHolds(fd) && !closing.hasExpired();
             ::close(fd);
-            if (lockWhy == EAGAIN || lockWhy == EACCES)
+            if (lockWhy != EAGAIN && lockWhy != EACCES)
+                return unavailable(lockWhy);
+            if (!wait)
                 return Busy;
+            QThread::usleep(500);
+            continue;
+        }
+        // A restore marks its hold, after the users byte (see closingHolds); nobody else takes
+        // the mark, so it is had at once.
+        if (exclusive && !lockByte(fd, F_WRLCK, kRestoreByte)) {
+            const int lockWhy = errno;
+            ::close(fd);
             return unavailable(lockWhy);
         }
         if (::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
@@ -186,6 +244,7 @@ FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)
             return Held;
         }
         ::close(fd);
+        ++attempt;
     }
     return unavailable(EAGAIN);
 }

@@ -6,7 +6,10 @@
 // it exclusively while it replaces the file: neither gets in while the other holds it. The
 // locks are the system's open file description locks, so that connections of one process
 // count one by one and one closing does not drop another's; a lock ends with its process.
-// The users file is removed by the last one to let go.
+// The users file is removed by the last one to let go, who learns that it is the last by
+// holding the lock exclusively for a moment. A restore marks its hold with a second lock that
+// nobody else takes, so that an opening (or a restore) that meets the lock held exclusively
+// waits out a closing's moment and is refused only by a restore.
 //
 // One file has one lock whatever name reaches it: a name that is a symbolic link (or lies in a
 // linked folder) is followed to the file itself, and the users file lies beside that file, so
@@ -39,7 +42,7 @@ class FileUsers
     FileUsers &operator=(const FileUsers &) = delete;
 
     // Takes the users lock of databaseFile, shared (a connection) or exclusive (a restore);
-    // Busy when someone else holds it the other way (or at all, for exclusive), Unavailable
+    // Busy when a restore holds it (or, for exclusive, a user), Unavailable
     // when the lock cannot be had here (Problem says why): then nothing is held.
     Result Take(const QString &databaseFile, bool exclusive);
     void Release();

@@ -193,23 +193,29 @@ private slots:
     // Hostile copies of a local account set, as the backups of earlier versions were: a
     // trigger on the log table that deletes the operators, one that refuses every new goods
     // row, a view in place of a table, a table of its own. The restored set holds the
-    // program's schema alone, with the file's rows.
+    // program's schema alone, with the file's rows. A view in place of the log leaves the log
+    // out, which no set of any release does: the file is refused and the set kept as it was.
     void hostileLocalFileKeepsNothingOfItsOwn_data()
     {
         QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("lacking");
         QTest::newRow("a trigger on the log table")
-            << QStringList{QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON Sys_Log BEGIN DELETE FROM Sys_Users; END")};
+            << QStringList{QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON Sys_Log BEGIN DELETE FROM Sys_Users; END")}
+            << QString();
         QTest::newRow("a trigger refusing goods")
             << QStringList{QStringLiteral("CREATE TRIGGER nogoods BEFORE INSERT ON Pub_CJB BEGIN "
-                                          "SELECT RAISE(ABORT, 'refused'); END")};
+                                          "SELECT RAISE(ABORT, 'refused'); END")}
+            << QString();
         QTest::newRow("a view in place of a table")
             << QStringList{QStringLiteral("DROP TABLE Sys_Log"),
-                           QStringLiteral("CREATE VIEW Sys_Log AS SELECT ID, Code AS Action FROM Sys_Info")};
-        QTest::newRow("a table of its own") << QStringList{QStringLiteral("CREATE TABLE Evil (X TEXT)")};
+                           QStringLiteral("CREATE VIEW Sys_Log AS SELECT ID, Code AS Action FROM Sys_Info")}
+            << QStringLiteral("【Sys_Log】");
+        QTest::newRow("a table of its own") << QStringList{QStringLiteral("CREATE TABLE Evil (X TEXT)")} << QString();
     }
     void hostileLocalFileKeepsNothingOfItsOwn()
     {
         QFETCH(QStringList, sql);
+        QFETCH(QString, lacking);
         TESTDB_OPEN(db, TestDb::Local);
         QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString schema = schemaOf(*gDbAdo);
@@ -228,7 +234,12 @@ private slots:
             }
             f.CloseConnection();
         }
-        QCOMPARE(DBRestoreDatabase(crafted, db.AccountName()), QString());
+        const QByteArray before = readFile(db.AccountName());
+        const QString err = DBRestoreDatabase(crafted, db.AccountName());
+        QVERIFY2(lacking.isEmpty() ? err.isEmpty() : err.contains(lacking) && err.contains(QStringLiteral("不能恢复")),
+                 qPrintable(err));
+        if (!lacking.isEmpty())
+            QCOMPARE(readFile(db.AccountName()), before);
 
         DbAdoPtr again = db.Connect();
         QVERIFY(again);

@@ -164,6 +164,67 @@ private slots:
         QCOMPARE(SysInfoCodes(*again), QStringList{"T1"});
     }
 
+    // A file that leaves out a table every release's sets have had is refused naming the
+    // table, whatever it records of its sources (no record, an empty one, one of other
+    // sources), before anything is replaced: the live set keeps its rows. Without the refusal
+    // such a file, consistent in itself, would restore a set whose places, members and log
+    // are gone.
+    void listLackingATableOfEveryReleaseIsRefused_data() { TestDb::AddKinds(); }
+    void listLackingATableOfEveryReleaseIsRefused()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString file = db.Path(QStringLiteral("genuine.bak"));
+        QVERIFY(backupThenChange(file));
+
+        const QList<Block> blocks = blocksOf(readBackupText(file));
+        const QList<QByteArray> left = {"hotel", "member", "sys_log", "sys_upgrade", "sys_shipped"};
+        QList<Block> without;
+        for (const Block &b : blocks)
+            if (!left.contains(b.table.toLower()))
+                without << b;
+        QCOMPARE(without.size(), blocks.size() - left.size());
+        const Block upgrade = only(blocks, {"sys_upgrade"}).value(0);
+        QVERIFY(!upgrade.rows.isEmpty());
+        Block empty = upgrade, foreign = upgrade;
+        empty.rows.clear();
+        foreign.rows.clear();
+        for (const QByteArray &row : upgrade.rows.split('\n')) {
+            if (row.isEmpty())
+                continue;
+            QList<QByteArray> values = row.split('\t');
+            values.last() = "sources of another program";
+            foreign.rows += values.join('\t') + '\n';
+        }
+        const struct {
+            const char *name;
+            QList<Block> blocks;
+            QString missing;
+        } cases[] = {
+            {"the four tables a set must have alone",
+             only(blocks, {"sys_users", "sys_permission", "sys_roles", "sys_dbinfo"}), QStringLiteral("crm_perm")},
+            {"places, members and the log left out, no record", without, QStringLiteral("hotel")},
+            {"places, members and the log left out, an empty record", QList<Block>(without) << empty, QStringLiteral("hotel")},
+            {"places, members and the log left out, the record of other sources", QList<Block>(without) << foreign,
+             QStringLiteral("hotel")},
+        };
+        const QByteArray before = kind == TestDb::Local ? readFile(db.AccountName()) : QByteArray();
+        const QString forged = db.Path(QStringLiteral("forged.bak"));
+        for (const auto &c : cases) {
+            QVERIFY(writeFile(forged, gzipped(sealed(c.blocks))));
+            const QString err = DBRestoreDatabase(forged, db.AccountName());
+            QVERIFY2(err.contains(QStringLiteral("【%1】").arg(c.missing), Qt::CaseInsensitive)
+                         && err.contains(QStringLiteral("不能恢复")),
+                     qPrintable(c.name + (": " + err)));
+            if (kind == TestDb::Local)
+                QCOMPARE(readFile(db.AccountName()), before);
+            DbAdoPtr kept = db.Connect();
+            QVERIFY(kept);
+            QCOMPARE(SysInfoCodes(*kept), (QStringList{"T1", "T2"}));
+            kept->CloseConnection();
+        }
+    }
+
     // A set of an earlier release backed up by this version (as before its upgrade) lists the
     // tables it had, fewer than this version's: it restores, the tables it lacked as a new set
     // has them.

@@ -247,7 +247,8 @@ private slots:
     }
 
     // PINs an earlier version stored as typed are hashed when the set is opened, exactly as
-    // stored; a second opening changes nothing, a card without a PIN keeps none, an Argon2id
+    // stored, whatever they look like (a PIN shaped like a hash but for letter case or its
+    // text is a PIN); a second opening changes nothing, a card without a PIN keeps none, an Argon2id
     // hash stays until its card is next used (then it is written in the fast form), and
     // every PIN still matches.
     void earlierPinsHashedOnce_data() { TestDb::AddKinds(); }
@@ -265,6 +266,16 @@ private slots:
         QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, Pwd) Values (6, 'M6', 'f', ?)", {earlier}));
         // A PIN that only looks like the start of a hash is a PIN.
         QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, Pwd) Values (7, 'M7', 'g', '$b2pin$v=1$')"));
+        // So is one that looks like a hash but for letter case or the rest of its text.
+        QString upperCaseFast = StoredMemberPin(QStringLiteral("5"));
+        upperCaseFast.replace(0, 11, QStringLiteral("$B2PIN$V=1$"));
+        QString upperCaseEarlier = earlier;
+        upperCaseEarlier.replace(0, 10, QStringLiteral("$ARGON2ID$"));
+        const QStringList lookAlikes{QStringLiteral("$ARGON2ID$1234"), QStringLiteral("$argon2id$1234"), upperCaseFast,
+                                     upperCaseEarlier, earlier.chopped(1) + QLatin1Char('#')};
+        for (int i = 0; i < lookAlikes.size(); ++i)
+            QVERIFY(db.ExecuteSqlParams("Insert Into Member (ID, Code, Name, Pwd) Values (?, ?, 'h', ?)",
+                                        {20 + i, QStringLiteral("M2%1").arg(i), lookAlikes.at(i)}));
         MendAccountData(db);
         QCOMPARE(HashStoredMemberPins(db), 0);
         auto pwd = [&](int id) { return Scalar(db, "Select Pwd From Member Where ID=?", {id}).toString(); };
@@ -279,6 +290,12 @@ private slots:
         QVERIFY(IsMemberPinHash(pwd(5)) && MemberPinMatches(pwd(5), QStringLiteral(" 12 ")) && !MemberPinMatches(pwd(5), QStringLiteral("12")));
         QCOMPARE(pwd(6), earlier);
         QVERIFY(IsMemberPinHash(pwd(7)) && MemberPinMatches(pwd(7), QStringLiteral("$b2pin$v=1$")));
+        for (int i = 0; i < lookAlikes.size(); ++i) {
+            const QString stored = pwd(20 + i);
+            QVERIFY2(stored.startsWith(QStringLiteral("$b2pin$v=1$")) && MemberPinMatches(stored, lookAlikes.at(i)),
+                     qPrintable(lookAlikes.at(i) + QStringLiteral(" -> ") + stored));
+            QVERIFY(!MemberPinMatches(stored, lookAlikes.at(i).toLower()) || lookAlikes.at(i) == lookAlikes.at(i).toLower());
+        }
         MendAccountData(db);
         QCOMPARE(pwd(1), first);
 

@@ -9,15 +9,21 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -130,22 +136,27 @@ class TestFileUsers : public QObject
         QVERIFY2(db.LastError().contains(reason) && db.LastError().contains(database), qPrintable(db.LastError()));
     }
 
-    // Anything but a plain file in the users file's place is refused at once, whoever asks: a
-    // named pipe one may only read is not waited on for a writer. The lock is taken on a thread
-    // of its own, so that a wait fails the test instead of holding it.
+    // Anything but a plain file in the users file's place is refused at once, whoever asks,
+    // saying so: a named pipe one may only read is not waited on for a writer, and a socket,
+    // which cannot be opened at all, is told as what it is. The lock is taken on a thread of
+    // its own, so that a wait fails the test instead of holding it.
     void pipeInPlaceIsRefusedAtOnce_data()
     {
+        QTest::addColumn<bool>("socket");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("exclusive");
         QTest::addColumn<QString>("reason");
         const QString notPlain = QStringLiteral("它不是一个普通文件");
-        QTest::newRow("writable, shared") << 0666 << false << notPlain;
-        QTest::newRow("writable, exclusive") << 0666 << true << notPlain;
-        QTest::newRow("read-only, shared") << 0444 << false << notPlain;
-        QTest::newRow("read-only, exclusive") << 0444 << true << QStringLiteral("权限");
+        QTest::newRow("writable, shared") << false << 0666 << false << notPlain;
+        QTest::newRow("writable, exclusive") << false << 0666 << true << notPlain;
+        QTest::newRow("read-only, shared") << false << 0444 << false << notPlain;
+        QTest::newRow("read-only, exclusive") << false << 0444 << true << QStringLiteral("权限");
+        QTest::newRow("a socket, shared") << true << 0666 << false << notPlain;
+        QTest::newRow("a socket, exclusive") << true << 0666 << true << notPlain;
     }
     void pipeInPlaceIsRefusedAtOnce()
     {
+        QFETCH(bool, socket);
         QFETCH(int, mode);
         QFETCH(bool, exclusive);
         QFETCH(QString, reason);
@@ -153,7 +164,21 @@ class TestFileUsers : public QObject
         const QString database = newDatabase(dir, QStringLiteral("a.db"));
         QVERIFY(!database.isEmpty());
         const QByteArray pipe = QFile::encodeName(FileUsers::UsersFile(database));
-        QVERIFY(::mkfifo(pipe.constData(), mode_t(mode)) == 0);
+        int listener = -1;
+        if (socket) {
+            sockaddr_un addr = {};
+            addr.sun_family = AF_UNIX;
+            QVERIFY(size_t(pipe.size()) < sizeof addr.sun_path);
+            qstrcpy(addr.sun_path, pipe.constData());
+            listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0);
+        } else {
+            QVERIFY(::mkfifo(pipe.constData(), mode_t(mode)) == 0);
+        }
+        const auto closeListener = qScopeGuard([&] {
+            if (listener >= 0)
+                ::close(listener);
+        });
         QVERIFY(::chmod(pipe.constData(), mode_t(mode)) == 0);
         FileUsers users;
         std::packaged_task<FileUsers::Result()> take([&] {
@@ -174,7 +199,60 @@ class TestFileUsers : public QObject
         worker.join();
         QCOMPARE(result.get(), FileUsers::Unavailable);
         QVERIFY(!users.IsHeld());
-        QVERIFY2(users.Problem().contains(reason), qPrintable(users.Problem()));
+        QVERIFY2(users.Problem().contains(reason) && users.Problem().contains(FileUsers::UsersFile(database)),
+                 qPrintable(users.Problem()));
+        QVERIFY2(!users.Problem().contains(QStringLiteral("系统错误代码")), qPrintable(users.Problem()));
+    }
+
+    // Several processes opening and closing one set all the time: the last one's closing holds
+    // the users lock alone for a moment to learn that it is the last, and an opening in that
+    // moment waits it out. No opening is refused (4 processes x 1,500
+    // openings, which runs in seconds under the sanitizers). A restore that holds the lock
+    // still refuses an opening, at once.
+    void churnOfOpeningsIsNeverRefused()
+    {
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        constexpr int kProcesses = 4, kOpenings = 1500;
+        QList<pid_t> children;
+        for (int p = 0; p < kProcesses; ++p) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                int refused = 0;
+                for (int i = 0; i < kOpenings; ++i) {
+                    DbAdo db;
+                    db.SetDataSource(database);
+                    if (db.OpenConnection())
+                        db.CloseConnection();
+                    else if (++refused == 1)
+                        std::fprintf(stderr, "refused: %s\n", qPrintable(db.LastError()));
+                }
+                _exit(qMin(refused, 100));
+            }
+            children << child;
+        }
+        int refused = 0;
+        for (const pid_t child : std::as_const(children)) {
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            refused += WEXITSTATUS(status);
+        }
+        QCOMPARE(refused, 0);
+
+        FileUsers restore;
+        QCOMPARE(restore.Take(database, true), FileUsers::Held);
+        QElapsedTimer took;
+        took.start();
+        DbAdo db;
+        db.SetDataSource(database);
+        QVERIFY(!db.OpenConnection());
+        QVERIFY2(db.LastError().contains(QStringLiteral("正在恢复")), qPrintable(db.LastError()));
+        QVERIFY2(took.elapsed() < 1000, "an opening waited for a restore");
+        restore.Release();
+        QVERIFY2(db.OpenConnection(), qPrintable(db.LastError()));
     }
 
     // One database file has one lock whatever name reaches it: a symbolic link to it, or a
