@@ -30,6 +30,7 @@
 #include "mdlHotelUpkeep.h"
 #include "clsRate.h"
 #include "mdlHotelWrite.h"
+#include "mdlSettle.h"
 #include "mdlRights.h"
 #include "mdlGridLoad.h"
 #include "mdlGridOutline.h"
@@ -225,6 +226,11 @@ bool HotelOrderMode::SaveOrderEx()
         if (!SerialControls(false))
             return false;
         takeLineTotals();
+        // Told before anything is asked (a card's PIN): a sale of nothing is not settled.
+        if (lines().isEmpty()) {
+            MsgBox(NothingToSettleText(), MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
         if (!CheckTakeAway(Db(), work))
             return false;
         break;

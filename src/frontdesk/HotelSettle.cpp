@@ -302,6 +302,21 @@ void HotelSettle::readBack(clsHotel &h) const
     h.Remark = Remark;
 }
 
+QString HotelSettle::PayModeNotice(DbAdo &db) const
+{
+    if (!m_loaded || m_settled)
+        return QString();
+    clsHotel trial = m_work;
+    readBack(trial);
+    const QString stored = StoredPayMode(db, trial, m_prep.Bills);
+    const bool same = IsCashMode(stored) ? IsCashMode(SKMode) : stored == SKMode.trimmed();
+    if (same)
+        return QString();
+    return QStringLiteral("应退宾客") + MoneyText(-trial.SSMoney()) + QStringLiteral("元以[") + stored +
+           QStringLiteral("]退还，本单付款方式记为[") + stored + QStringLiteral("]，而不是所选的[") + SKMode.trimmed() +
+           QStringLiteral("]！");
+}
+
 bool HotelSettle::Ok(DbAdo &db)
 {
     if (!m_loaded) {
@@ -356,15 +371,19 @@ bool HotelSettle::Ok(DbAdo &db)
     QString error;
     // One transaction; a deadlock or serialization conflict is tried once more.
     const clsHotel typed = trial;
+    QString note;
     if (!RunDbTransaction(db, [&](QString *why) {
             trial = typed;
-            return SettleHotel(db, trial, m_board, m_prep, m_billMan, why, Debtor, &m_stale);
+            return SettleHotel(db, trial, m_board, m_prep, m_billMan, why, Debtor, &m_stale, &note);
         }, &error)) {
         Warn(error.isEmpty() ? QStringLiteral("结账没有完成，请重新结账！") : error);
         return false;
     }
     m_work = trial;
     m_settled = true;
+    // A settlement done again: what this shift books of it.
+    if (!note.isEmpty())
+        MsgBox(note, MsgService::OKOnly, MsgService::Information);
     return true;
 }
 
