@@ -327,6 +327,11 @@ bool HotelSettle::Ok(DbAdo &db)
         Warn(QStringLiteral("该账单已经结账！"));
         return false;
     }
+    // Told before anything is asked (a right, a card's PIN).
+    if (NothingToSettle(m_prep)) {
+        Warn(NothingToSettleText());
+        return false;
+    }
     // Free or returned, by its box or by a payment mode named so: refused before any question.
     if ((m_work.JSState == QStringLiteral("免费") || m_work.JSState == QStringLiteral("退单") ||
          SKMode == QStringLiteral("免费")) &&

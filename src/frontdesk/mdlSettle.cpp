@@ -124,6 +124,11 @@ QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> 
     return back.isEmpty() ? CashMode() : back;
 }
 
+bool NothingToSettle(const SettlePrep &prep)
+{
+    return prep.DepositKnown && prep.Lines.isEmpty() && Money::Units(prep.Deposit) == 0;
+}
+
 QString NothingToSettleText() { return QStringLiteral("该账单没有任何消费，不需要结账！"); }
 
 int SettledPlaceState() { return Vb::Val(JFOptions::Loaded().txtJF[8]) > 0 ? 3 : 0; }
@@ -300,7 +305,7 @@ bool BeginSettlement(Settlement &s)
         return s.Fail(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
     s.wasOpen = s.board.JSState.isEmpty();
     // Nothing consumed and nothing paid in: no payment row, no count among the payments.
-    if (s.wasOpen && s.prep.Lines.isEmpty() && Money::Units(s.prep.Deposit) == 0) {
+    if (s.wasOpen && NothingToSettle(s.prep)) {
         if (s.error)
             *s.error = NothingToSettleText();
         return false;

@@ -61,8 +61,9 @@ QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills);
 // goes back the way they came (DepositsMode), else as cash.
 QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> &bills);
 
-// A bill with nothing on it (no line, no deposit) is never a payment: what settling one
-// says, and nothing is written.
+// A bill with nothing on it (no line, no deposit) is never a payment: whether the open bills
+// prep lists are such, and what settling them says (nothing is written).
+bool NothingToSettle(const SettlePrep &prep);
 QString NothingToSettleText();
 
 // The state settled places take: 3 (cleaning) when the option txtJF8 is above 0, else 0.

@@ -202,6 +202,22 @@ struct BillList
 };
 
 
+// Settles the guest bill again through 历史明细 → 修改账单, once choose has set the window up;
+// the one message after OK tells the cashier what his shift books of it.
+void SettleAgainThrough(Day &d, const QString &bill, const std::function<void(dlgOrder *)> &choose)
+{
+    BillList list;
+    QVERIFY2(list.Open(d, 1195, "KDBillCode", bill), qPrintable(bill));
+    d.env.msg.Clear();
+    d.env.msg.Answer(MsgService::Yes);
+    list.list->ButtonClick(QStringLiteral("orderedit"));
+    QVERIFY2(d.env.msg.LastText().startsWith(QStringLiteral("重新结账[")), qPrintable(d.env.msg.LastText()));
+    dlgOrder *w = BillWindow();
+    QVERIFY(w);
+    choose(w);
+    CONFIRM(d, w, 1);
+}
+
 class TestTwoTills : public QObject
 {
     Q_OBJECT
@@ -359,20 +375,11 @@ private slots:
         SettleThrough(d, "A01", ByBankCard);
         QCOMPARE(d.Payment(bill), paid);
         d.At(10, 30);
-        {
-            BillList list;
-            QVERIFY2(list.Open(d, 1195, "KDBillCode", bill), qPrintable(bill));
-            env.msg.Clear();
-            env.msg.Answer(MsgService::Yes);
-            list.list->ButtonClick(QStringLiteral("orderedit"));
-            QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("重新结账[")), qPrintable(env.msg.LastText()));
-            dlgOrder *w = BillWindow();
-            QVERIFY(w);
+        // The cashier is told what his shift books of it: nothing, the money is the same.
+        SettleAgainThrough(d, bill, [](dlgOrder *w) {
             QCOMPARE(Day::Field(w, "ZLMoney"), QStringLiteral("95"));
             ByBankCard(w);
-            // The cashier is told what his shift books of it: nothing, the money is the same.
-            CONFIRM(d, w, 1);
-        }
+        });
         QCOMPARE(d.Payment(bill), paid);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0").toInt(), 1);
         d.At(11, 0);
@@ -436,14 +443,7 @@ private slots:
         QCOMPARE(gUserName, QStringLiteral("小李"));
 
         d.At(11, 30);
-        {
-            BillList list;
-            QVERIFY2(list.Open(d, 1195, "KDBillCode", bill), qPrintable(bill));
-            env.msg.Clear();
-            env.msg.Answer(MsgService::Yes);
-            list.list->ButtonClick(QStringLiteral("orderedit"));
-            dlgOrder *w = BillWindow();
-            QVERIFY(w);
+        SettleAgainThrough(d, bill, [&](dlgOrder *w) {
             if (total != "10")
                 Day::SetField(w, "TotalPrice", total);
             ByBankCard(w);
@@ -451,9 +451,8 @@ private slots:
             QLabel *notice = w->findChild<HotelSettlePane *>()->PayModeNoteLabel();
             QVERIFY2(notice->text().contains(QStringLiteral("本单付款方式记为[现金]，而不是所选的[银行卡]")),
                      qPrintable(notice->text()));
-            CONFIRM(d, w, 1);
-            QVERIFY2(env.msg.LastText().contains(note), qPrintable(env.msg.LastText()));
-        }
+        });
+        QVERIFY2(env.msg.LastText().contains(note), qPrintable(env.msg.LastText()));
         // The settlement keeps its code and is 小李's now; Admin's payment stays as she wrote it.
         QCOMPARE(Scalar(db, "Select BillMan From Hotel_SFB Where BillCode=?", {code}).toString(), QStringLiteral("小李"));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillMan='Admin' And SSMoney=-90 And BillDate<?",
