@@ -2,7 +2,8 @@
 // Settling a guest bill: what the settle window lists (the bill with the bills of its linked
 // places, their lines and totals, or the guest bills of an earlier settlement), and the one
 // transaction that writes a settlement. The settlement claims its guest bills first (still
-// being consumed, or the earlier payment still on account), then writes the lines as
+// being consumed, the earlier payment still on account, or a settled payment done again,
+// which is kept voided and reversed), then writes the lines as
 // settled, the bills' totals, a deposit refund, the member-card debit (only while the
 // balance covers it), the payment row, the freed places and technicians and the member's
 // totals; on any failure nothing of it stays and *error says why.
