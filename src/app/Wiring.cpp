@@ -86,6 +86,18 @@ public:
         return true;
     }
 };
+
+// A password or PIN asked in the input dialog's password prompt (kind 2): every character
+// typed shows as "*". The module windows' member PIN and the settlement's card PIN alike.
+bool AskPasswordInDialog(QWidget *owner, const QString &, const QString &prompt, QString &entry)
+{
+    dlgInput dlg(owner ? owner : MainWindow::DialogParent());
+    dlg.Init(2, prompt);
+    if (dlg.ShowModal() != 1)
+        return false;
+    entry = dlg.txtEdit->text();
+    return true;
+}
 }  // namespace
 
 void WireApplication()
@@ -142,14 +154,7 @@ void WireApplication()
     RegisterPickerServices();
     // The module windows ask a member's password in the shell's input dialog and export
     // chosen fields through the exchange subsystem.
-    gDocServices().AskPassword = [](QWidget *owner, const QString &, const QString &prompt, QString &entry) {
-        dlgInput dlg(owner ? owner : MainWindow::DialogParent());
-        dlg.Init(2, prompt);
-        if (dlg.ShowModal() != 1)
-            return false;
-        entry = dlg.txtEdit->text();
-        return true;
-    };
+    gDocServices().AskPassword = AskPasswordInDialog;
     gDocServices().ExportFields = [](QWidget *owner, FlexGrid &grid, const QString &caption) {
         ProcExportFields(owner, grid, caption);
     };
@@ -211,6 +216,8 @@ void WireApplication()
         return OpenHotelOrder(place, orderType, msgId);
     };
     RegisterHotelSettle();
+    // The stored-value card's PIN at the settlement, in the same password box.
+    gFrontDeskServices().AskPassword = AskPasswordInDialog;
 
     // The front desk's sheets (the shift handover) print through the print window.
     gFrontDeskServices().PrintSheet = [](QWidget *owner, const QString &path, const RecordsetPtr &main,

@@ -32,6 +32,7 @@
 #include "mdlHotelUpkeep.h"
 #include "clsRate.h"
 #include "mdlHotelWrite.h"
+#include "mdlSettle.h"
 #include "mdlRights.h"
 #include "mdlGridLoad.h"
 #include "mdlGridOutline.h"
@@ -255,6 +256,11 @@ bool HotelOrderMode::SaveOrderEx()
         if (!SerialControls(false) || !discountAllowed())
             return false;
         takeLineTotals();
+        // Told before anything is asked (a card's PIN): a sale of nothing is not settled.
+        if (lines().isEmpty()) {
+            MsgBox(NothingToSettleText(), MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
         if (!CheckTakeAway(Db(), work))
             return false;
         break;

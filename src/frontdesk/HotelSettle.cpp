@@ -348,6 +348,21 @@ bool HotelSettle::logSignature(DbAdo &db, const clsHotel &paid) const
                          paid.QDMan);
 }
 
+QString HotelSettle::PayModeNotice(DbAdo &db) const
+{
+    if (!m_loaded || m_settled)
+        return QString();
+    clsHotel trial = m_work;
+    readBack(trial);
+    const QString stored = StoredPayMode(db, trial, m_prep.Bills);
+    const bool same = IsCashMode(stored) ? IsCashMode(SKMode) : stored == SKMode.trimmed();
+    if (same)
+        return QString();
+    return QStringLiteral("应退宾客") + MoneyText(-trial.SSMoney()) + QStringLiteral("元以[") + stored +
+           QStringLiteral("]退还，本单付款方式记为[") + stored + QStringLiteral("]，而不是所选的[") + SKMode.trimmed() +
+           QStringLiteral("]！");
+}
+
 bool HotelSettle::Ok(DbAdo &db)
 {
     if (!m_loaded) {
@@ -356,6 +371,11 @@ bool HotelSettle::Ok(DbAdo &db)
     }
     if (m_settled) {
         Warn(QStringLiteral("该账单已经结账！"));
+        return false;
+    }
+    // Told before anything is asked (a right, a card's PIN).
+    if (NothingToSettle(m_prep)) {
+        Warn(NothingToSettleText());
         return false;
     }
     // Whatever gives part of the bill away, refused before any question.
@@ -400,15 +420,20 @@ bool HotelSettle::Ok(DbAdo &db)
     QString error;
     // One transaction; a deadlock or serialization conflict is tried once more.
     const clsHotel typed = trial;
+    QString note;
     if (!RunDbTransaction(db, [&](QString *why) {
             trial = typed;
-            return SettleHotel(db, trial, m_board, m_prep, m_billMan, why, Debtor, &m_stale) && logSignature(db, trial);
+            return SettleHotel(db, trial, m_board, m_prep, m_billMan, why, Debtor, &m_stale, &note) &&
+                   logSignature(db, trial);
         }, &error)) {
         Warn(error.isEmpty() ? QStringLiteral("结账没有完成，请重新结账！") : error);
         return false;
     }
     m_work = trial;
     m_settled = true;
+    // A settlement done again: what this shift books of it.
+    if (!note.isEmpty())
+        MsgBox(note, MsgService::OKOnly, MsgService::Information);
     return true;
 }
 

@@ -78,6 +78,10 @@ public:
     void SetPayMode(const QString &mode);
     static bool IsOnAccountMode(const QString &mode);
 
+    // What the cashier is told before OK when the settlement will not be stored under the
+    // payment mode chosen (money given back goes the way the deposits came); empty otherwise.
+    QString PayModeNotice(DbAdo &db) const;
+
     QString SKMode;        // payment mode ("skmode"; the first of its list at load)
     QString CardCode;      // member card ("customercode")
     QString Remark;        // reason of a free or returned bill

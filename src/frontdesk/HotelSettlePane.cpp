@@ -237,9 +237,16 @@ void HotelSettlePane::build()
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { Settle(); });
 
+    m_modeNote = new QLabel(this);
+    m_modeNote->setObjectName(QStringLiteral("lblModeNote"));
+    m_modeNote->setWordWrap(true);
+    m_modeNote->setStyleSheet(QStringLiteral("color: red"));
+    m_modeNote->setVisible(false);
+
     auto *right = new QVBoxLayout;
     right->addWidget(frameFkType);
     right->addWidget(pay);
+    right->addWidget(m_modeNote);
     right->addWidget(m_relOper);
     right->addWidget(m_bCard);
     right->addStretch();
@@ -388,6 +395,9 @@ void HotelSettlePane::showAmounts()
     setHeader("SSMoney", m_logic.SSText());
     setHeader("BKZFMoney", m_logic.PaidText());
     setHeader("ZLMoney", m_logic.ChangeText());
+    const QString note = m_logic.PayModeNotice(m_db);
+    m_modeNote->setText(note);
+    m_modeNote->setVisible(!note.isEmpty());
 }
 
 ControlItem *HotelSettlePane::header(const char *field) const

@@ -78,6 +78,9 @@ public:
     QCheckBox *BCardBox() const { return m_bCard; }
     QPushButton *OkButton() const { return m_ok; }
     QLabel *FlagLabel() const { return m_flag; }
+    // Says, before OK, when the settlement will be stored under another payment mode than
+    // the one chosen (money given back goes the way the deposits came); hidden otherwise.
+    QLabel *PayModeNoteLabel() const { return m_modeNote; }
     QTimer *Timer() const { return m_timer; }
     // The bill window shows the bills and their lines in its own left list and line grid:
     // the pane keeps only its payment controls.
@@ -123,6 +126,7 @@ private:
     QLineEdit *m_card = nullptr, *m_customer = nullptr, *m_remark = nullptr;
     QCheckBox *m_relOper = nullptr, *m_bCard = nullptr;
     QPushButton *m_ok = nullptr;
+    QLabel *m_modeNote = nullptr;
     QGroupBox *m_pay = nullptr;
     ControlItems *m_header = nullptr;
     QTimer *m_timer = nullptr;

@@ -7,6 +7,7 @@
 #include "Recordset.h"
 #include "VbRuntime.h"
 #include "clsHotel.h"
+#include "mdlHotelCmd.h"
 
 namespace
 {
@@ -167,8 +168,13 @@ bool IsCanJZ(DbAdo &db, clsHotel &hotel, const QString &cardCode, const QString 
     const QString pwd = rs->Fields(2).Text();
     if (pwd.isEmpty())
         return true;
+    // The PIN goes into the password box of the input dialog, never shown as typed; only a
+    // run without the dialogs wired (tests of this layer) answers through the message service.
     QString typed;
-    if (!MsgService::Instance().Input(QStringLiteral("输入正确的密码才能从储值卡扣除！"), QStringLiteral("请输入密码"), typed))
+    const QString prompt = QStringLiteral("输入正确的密码才能从储值卡扣除！");
+    const auto &ask = gFrontDeskServices().AskPassword;
+    if (ask ? !ask(nullptr, QStringLiteral("请输入密码"), prompt, typed)
+            : !MsgService::Instance().Input(prompt, QStringLiteral("请输入密码"), typed))
         return false;
     if (!MemberPinMatches(pwd, typed))
         return refuse(QStringLiteral("密码不正确，请重新输入,无法结账!"));

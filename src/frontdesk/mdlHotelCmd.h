@@ -97,6 +97,9 @@ struct FrontDeskServices
     std::function<bool(QWidget *owner, const QString &templatePath, const std::shared_ptr<Recordset> &main,
                        const std::shared_ptr<Recordset> &detail, int viewType, int directToPrint, QString *error)>
         PrintSheet;
+    // A password or PIN typed into the input dialog's password box (every character shown
+    // as "*"), over owner; false when cancelled.
+    std::function<bool(QWidget *owner, const QString &caption, const QString &prompt, QString &entry)> AskPassword;
 };
 FrontDeskServices &gFrontDeskServices();
 void ResetFrontDeskServices();

@@ -96,6 +96,40 @@ QString WhyNotClaimed(DbAdo &db, const QString &settle, const QString &guest)
 }
 }  // namespace
 
+bool ReversePaymentRow(DbAdo &db, const QString &code, const QString &billMan, const QDateTime &now, QVariantMap *paid,
+                       QString *error)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_SFB Where BillCode=?"), {code});
+    if (!rs || rs->Eof())
+        return FailDb(db, error);
+    QVariantMap row = RowCopy(*rs);
+    if (paid)
+        *paid = row;
+    const QString dept = TillDepartment(row.value(QStringLiteral("outdepartment")).toString());
+    QString reversal = NewFrontDeskCode(db, QStringLiteral("Hotel_SFB"), QStringLiteral("ZF"));
+    if (reversal.isEmpty())
+        return FailDb(db, error);
+    Negate(row, {QStringLiteral("totalprice"), QStringLiteral("ssmoney"), QStringLiteral("qdmoney"),
+                 QStringLiteral("yjmoney"), QStringLiteral("djqmoney"), QStringLiteral("gzmoney"),
+                 QStringLiteral("totalsumhk"), QStringLiteral("czkmoney"), QStringLiteral("skmoney")});
+    row.insert(QStringLiteral("billdate"), now);
+    row.insert(QStringLiteral("billman"), billMan.isEmpty() ? QVariant() : QVariant(billMan));
+    row.insert(QStringLiteral("outdepartment"), dept.isEmpty() ? QVariant() : QVariant(dept));
+    row.insert(QStringLiteral("jsstate"), kVoided);
+    row.insert(QStringLiteral("voidflag"), -1);
+    row.insert(QStringLiteral("voidbillcode"), code);
+    QString why;
+    const int id = InsertWithCode(db, QStringLiteral("Hotel_SFB"), reversal, [&](QString *refused) {
+        row.insert(QStringLiteral("billcode"), reversal);
+        return InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), refused);
+    }, &why);
+    if (id == 0)
+        return Fail(why, error);
+    if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set VoidBillCode=? Where BillCode=?"), {reversal, code}))
+        return FailDb(db, error);
+    return true;
+}
+
 bool VoidGuestBillAllowed(DbAdo *db)
 {
     // The operator's own row of the right decides, for administrators too; an account set
@@ -137,12 +171,11 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
         return Refuse(why, error);
     }
 
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_SFB Where BillCode=?"), {settle});
-    if (!rs || rs->Eof())
-        return FailDb(db, error);
-    const QVariantMap paid = RowCopy(*rs);
+    // The payment reversed: the same payment with every amount negated, now, by this till.
+    QVariantMap paid;
+    if (!ReversePaymentRow(db, settle, ctx.BillMan, now, &paid, error))
+        return false;
     const QString member = paid.value(QStringLiteral("customercode")).toString();
-    const QString dept = TillDepartment(paid.value(QStringLiteral("outdepartment")).toString());
 
     // The guest bills of the settlement.
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set VoidFlag=1, JSState=? Where Coalesce(VoidFlag,0)=0 And ") +
@@ -151,9 +184,9 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
         return FailDb(db, error);
     QStringList bills;
     QVariantList billParams;
-    rs = db.OpenRecordsetParams(QStringLiteral("Select BillCode From Hotel_BKKD Where ") + BillsOf(QStringLiteral("?")) +
-                                    QStringLiteral(" Order By ID"),
-                                {settle, settle});
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select BillCode From Hotel_BKKD Where ") + BillsOf(QStringLiteral("?")) + QStringLiteral(" Order By ID"),
+        {settle, settle});
     if (!rs)
         return FailDb(db, error);
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -161,32 +194,6 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
         billParams << rs->Fields(0).Value();
     }
     const QString inBills = Marks(bills.size());
-
-    // The payment reversed: the same payment with every amount negated, now, by this till.
-    QString reversal = NewFrontDeskCode(db, QStringLiteral("Hotel_SFB"), QStringLiteral("ZF"));
-    if (reversal.isEmpty())
-        return FailDb(db, error);
-    {
-        QVariantMap row = paid;
-        Negate(row, {QStringLiteral("totalprice"), QStringLiteral("ssmoney"), QStringLiteral("qdmoney"),
-                     QStringLiteral("yjmoney"), QStringLiteral("djqmoney"), QStringLiteral("gzmoney"),
-                     QStringLiteral("totalsumhk"), QStringLiteral("czkmoney"), QStringLiteral("skmoney")});
-        row.insert(QStringLiteral("billdate"), now);
-        row.insert(QStringLiteral("billman"), ctx.BillMan.isEmpty() ? QVariant() : QVariant(ctx.BillMan));
-        row.insert(QStringLiteral("outdepartment"), dept.isEmpty() ? QVariant() : QVariant(dept));
-        row.insert(QStringLiteral("jsstate"), kVoided);
-        row.insert(QStringLiteral("voidflag"), -1);
-        row.insert(QStringLiteral("voidbillcode"), settle);
-        QString why;
-        const int id = InsertWithCode(db, QStringLiteral("Hotel_SFB"), reversal, [&](QString *refused) {
-            row.insert(QStringLiteral("billcode"), reversal);
-            return InsertNewIDRow(db, QStringLiteral("Hotel_SFB"), row, QString(), refused);
-        }, &why);
-        if (id == 0)
-            return Fail(why, error);
-        if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set VoidBillCode=? Where BillCode=?"), {reversal, settle}))
-            return FailDb(db, error);
-    }
 
     // The lines reversed, each by a line of the negated quantity and sum; the goods among
     // them come back into the warehouse they left.

@@ -15,9 +15,18 @@
 
 #include "mdlHotelWrite.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 class DbAdo;
+
+// Reverses the payment row stored under code (already marked voided by the caller's claim):
+// a row of every amount negated, dated now, by billMan at this till (VoidFlag -1, a "ZF"
+// code of its own, naming code as the one it reverses), which code's row then names. *paid
+// gets code's row as read (column names in lower case, without its key). False with *error.
+bool ReversePaymentRow(DbAdo &db, const QString &code, const QString &billMan, const QDateTime &now, QVariantMap *paid,
+                       QString *error);
 
 // The right to void a settled guest bill (operation 1). The administrator always has it.
 inline constexpr int kRightVoidGuestBill = 1253;

@@ -12,6 +12,7 @@
 #include "clsPayKinds.h"
 #include "mdlMember.h"
 #include "mdlOrderTotals.h"
+#include "mdlSettle.h"
 
 namespace
 {
@@ -501,6 +502,12 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
 {
     if (work.BillCode.isEmpty())
         return Fail(QStringLiteral("没有账单号"), error);
+    // A sale of nothing is no payment.
+    if (lines.isEmpty()) {
+        if (error)
+            *error = NothingToSettleText();
+        return false;
+    }
     DbTransaction tx(db);
     if (!tx.IsActive())
         return FailDb(db, error);

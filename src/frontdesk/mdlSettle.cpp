@@ -10,6 +10,7 @@
 #include "clsRate.h"
 #include "mdlDataBase.h"
 #include "mdlHotel.h"
+#include "mdlHotelVoid.h"
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
 #include "mdlShift.h"
@@ -110,6 +111,25 @@ QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills)
     }
     return found.size() == 1 ? *found.cbegin() : QString();
 }
+
+QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> &bills)
+{
+    // An empty state is settled when written.
+    clsHotel settled = work;
+    if (settled.JSState.isEmpty())
+        settled.JSState = kSettled;
+    if (settled.JSState != kSettled || settled.SSMoney() >= 0)
+        return work.SKMode;
+    const QString back = DepositsMode(db, bills);
+    return back.isEmpty() ? CashMode() : back;
+}
+
+bool NothingToSettle(const SettlePrep &prep)
+{
+    return prep.DepositKnown && prep.Lines.isEmpty() && Money::Units(prep.Deposit) == 0;
+}
+
+QString NothingToSettleText() { return QStringLiteral("该账单没有任何消费，不需要结账！"); }
 
 int SettledPlaceState() { return Vb::Val(JFOptions::Loaded().txtJF[8]) > 0 ? 3 : 0; }
 
@@ -255,8 +275,11 @@ struct Settlement
     QVariantList billParams{};
     QString inBills{};             // "(?,?,...)" for bills
     double cardPart = 0;
-    QString oldMember{};           // a settlement done again: its member and what its card paid
-    double oldCard = 0;
+    QString oldMember{};           // a settlement done again: its member and what its card paid,
+    double oldCard = 0;            // its payment mode and the money it took (given back: negative)
+    QString oldMode{};
+    double oldPaid = 0;
+    double newPaid = 0;            // the money the new payment row takes (given back: negative)
     QMap<QString, std::pair<qint64, qint64>> sums{};  // each bill's money units as settled and at list price
 
     bool Fail(const QString &text) const { return HotelFail(QStringLiteral("SavePropEx"), text, error); }
@@ -281,6 +304,12 @@ bool BeginSettlement(Settlement &s)
     if (work.JSState == kOnAccount && work.GZMoney <= 0)
         return s.Fail(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
     s.wasOpen = s.board.JSState.isEmpty();
+    // Nothing consumed and nothing paid in: no payment row, no count among the payments.
+    if (s.wasOpen && NothingToSettle(s.prep)) {
+        if (s.error)
+            *s.error = NothingToSettleText();
+        return false;
+    }
     s.payingOnAccount = s.board.JSState == kOnAccount;
     s.now = Vb::DateText(Clock::Now());
     for (const clsHotelPtr &b : s.prep.Bills) {
@@ -327,25 +356,32 @@ bool ClaimOpenBills(Settlement &s)
     return true;
 }
 
-// A settled bill done again replaces its payment row; what its card paid goes back to the
-// card, which then pays its part of the new settlement like any other.
+// A settled bill done again keeps what its first settlement took in the shift that took it:
+// the first payment row stays as its till wrote it (operator, time, department, money), kept
+// under a code of its own and marked voided, and is reversed by a row of this till, now; the
+// new payment takes the settlement's code. This till's shift so books only the difference.
+// What its card paid goes back to the card, which then pays its part of the new settlement
+// like any other.
 bool ClaimSettledPayment(Settlement &s)
 {
-    RecordsetPtr old = s.db.OpenRecordsetParams(
-        QStringLiteral("Select CustomerCode, CZKMoney, SKMode From Hotel_SFB Where BillCode=?"), {s.work.BillCode});
-    if (!old)
+    const QString kept = NewFrontDeskCode(s.db, QStringLiteral("Hotel_SFB"), QStringLiteral("JZ"));
+    if (kept.isEmpty())
         return s.FailDb();
-    if (!old->Eof()) {
-        s.oldMember = Vb::CStr(old->Value(QStringLiteral("CustomerCode")));
-        if (PaidByCard(Vb::CStr(old->Value(QStringLiteral("SKMode")))))
-            s.oldCard = Money::Round(old->Value(QStringLiteral("CZKMoney")));
-    }
-    // A payment voided meanwhile (its reversal stands beside it) is never replaced.
-    if (!s.db.ExecuteSqlParams(QStringLiteral("Delete From Hotel_SFB Where BillCode=? And Coalesce(VoidFlag,0)=0"),
-                               {s.work.BillCode}))
+    // The claim: a payment voided meanwhile (its reversal stands beside it) is never replaced.
+    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set BillCode=?, VoidFlag=1 Where BillCode=? "
+                                              "And Coalesce(VoidFlag,0)=0"),
+                               {kept, s.work.BillCode}))
         return s.FailDb();
     if (s.db.RowsAffected() < 1)
         return s.Fail(QStringLiteral("该结账单已被其他收银台更改或删除，请刷新后再试！"));
+    QVariantMap old;
+    if (!ReversePaymentRow(s.db, kept, s.billMan, Vb::CDate(s.now), &old, s.error))
+        return false;
+    s.oldMember = old.value(QStringLiteral("customercode")).toString();
+    s.oldMode = old.value(QStringLiteral("skmode")).toString();
+    s.oldPaid = Money::Round(old.value(QStringLiteral("ssmoney")));
+    if (PaidByCard(s.oldMode))
+        s.oldCard = Money::Round(old.value(QStringLiteral("czkmoney")));
     if (s.oldCard > 0 && !s.oldMember.isEmpty() &&
         !s.db.ExecuteSqlParams(QStringLiteral("Update Member Set TotalJE=TotalJE+?, TotalXFCZK=Coalesce(TotalXFCZK,0)-? "
                                               "Where Code=?"),
@@ -482,12 +518,10 @@ bool WritePayment(Settlement &s)
     // the way the deposits came (a card deposit to the card), and from the drawer when they
     // came in cash or by several modes. The same for a settlement done again, which gives
     // back the same money as the one it replaces.
-    if (work.JSState == kSettled && work.SSMoney() < 0) {
-        const QString back = DepositsMode(s.db, s.prep.Bills);
-        work.SKMode = back.isEmpty() ? CashMode() : back;
-    }
+    work.SKMode = StoredPayMode(s.db, work, s.prep.Bills);
     QVariantMap row = work.Values(PaymentColumns(s.db));
-    row.insert(QStringLiteral("SSMoney"), work.SSMoney());
+    s.newPaid = work.SSMoney();
+    row.insert(QStringLiteral("SSMoney"), s.newPaid);
     row.insert(QStringLiteral("CZKMoney"), Money::Round(s.cardPart));
     if (s.payingOnAccount) {
         // The debt's receipt: the money this till takes now. What was charged stays with
@@ -534,6 +568,30 @@ bool FreePlaces(Settlement &s)
     return true;
 }
 
+// What a settlement done again books in this till's shift, told to its cashier: by payment
+// mode, the money its payment takes less what the first one took (the first stays in its
+// own shift).
+QString AgainNote(const Settlement &s)
+{
+    QMap<QString, qint64> moved;
+    const auto book = [&](const QString &mode, double money) {
+        if (ModeTakesMoney(mode))
+            moved[IsCashMode(mode) ? CashMode() : mode.trimmed()] += Money::Units(money);
+    };
+    book(s.oldMode, -s.oldPaid);
+    book(s.work.SKMode, s.newPaid);
+    QStringList parts;
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+        if (it.value() != 0)
+            parts << (it.value() > 0 ? QStringLiteral("收取[") : QStringLiteral("退还[")) + it.key() + QStringLiteral("]") +
+                         Money::Text(Money::FromUnits(it.value() > 0 ? it.value() : -it.value())) + QStringLiteral("元");
+    const QString first = QStringLiteral("原结账收付的款项仍记在原结账的班次");
+    if (parts.isEmpty())
+        return QStringLiteral("重新结账完成：") + first + QStringLiteral("，本次收付款与原结账相同，本班不增减金额。");
+    return QStringLiteral("重新结账完成：") + first + QStringLiteral("，本班只记差额：") + parts.join(QStringLiteral("，")) +
+           QStringLiteral("。");
+}
+
 // The member's totals, and those of the member a settlement done again paid for before.
 bool RecordMembers(Settlement &s)
 {
@@ -546,8 +604,10 @@ bool RecordMembers(Settlement &s)
 }
 
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep, const QString &billMan,
-                 QString *error, const QString &debtor, bool *stale)
+                 QString *error, const QString &debtor, bool *stale, QString *note)
 {
+    if (note)
+        note->clear();
     Settlement s{db, work, board, prep, billMan, debtor, error, stale};
     if (!BeginSettlement(s))
         return false;
@@ -572,5 +632,9 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     if (!RecordMembers(s))
         return false;
     Step("member");
-    return tx.Commit() || s.FailDb();
+    if (!tx.Commit())
+        return s.FailDb();
+    if (note && !s.wasOpen && !s.payingOnAccount)
+        *note = AgainNote(s);
+    return true;
 }

@@ -2,7 +2,8 @@
 // Settling a guest bill: what the settle window lists (the bill with the bills of its linked
 // places, their lines and totals, or the guest bills of an earlier settlement), and the one
 // transaction that writes a settlement. The settlement claims its guest bills first (still
-// being consumed, or the earlier payment still on account), then writes the lines as
+// being consumed, the earlier payment still on account, or a settled payment done again,
+// which is kept voided and reversed), then writes the lines as
 // settled, the bills' totals, a deposit refund, the member-card debit (only while the
 // balance covers it), the payment row, the freed places and technicians and the member's
 // totals; on any failure nothing of it stays and *error says why.
@@ -56,6 +57,16 @@ bool SettleLinesAgio(DbAdo &db, SettlePrep &prep, clsHotel &work, const clsHotel
 // over goes back the way it came.
 QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills);
 
+// The payment mode a settlement of work is stored under: the mode chosen, except where the
+// deposits leave money over to give back (a plain settlement, first or done again), which
+// goes back the way they came (DepositsMode), else as cash.
+QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> &bills);
+
+// A bill with nothing on it (no line, no deposit) is never a payment: whether the open bills
+// prep lists are such, and what settling them says (nothing is written).
+bool NothingToSettle(const SettlePrep &prep);
+QString NothingToSettleText();
+
 // The state settled places take: 3 (cleaning) when the option txtJF8 is above 0, else 0.
 int SettledPlaceState();
 
@@ -69,9 +80,14 @@ int SettledPlaceState();
 // chosen, on a first settlement and on one done again alike. The open bills' lines and
 // deposits are read again inside the transaction: when another till changed them since the
 // window listed them nothing is written and *stale is set (the window lists them again).
+//
+// A settled bill done again leaves its first payment in the shift that took it: that row is
+// kept as written (under a code of its own, marked voided) and reversed by a row of this
+// till now, beside the new payment under the settlement's code, so that this till's shift
+// books only the difference; *note then says what that difference is, for its cashier.
 bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettlePrep &prep,
                  const QString &billMan, QString *error = nullptr, const QString &debtor = QString(),
-                 bool *stale = nullptr);
+                 bool *stale = nullptr, QString *note = nullptr);
 
 // For tests: called with the name of each step of a settlement as it is reached.
 void SetSettleStepHook(std::function<void(const char *)> hook);

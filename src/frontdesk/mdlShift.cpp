@@ -73,6 +73,12 @@ bool IsCashMode(const QString &mode)
     return m.isEmpty() || m == CashMode();
 }
 
+bool ModeTakesMoney(const QString &mode)
+{
+    const QString m = mode.trimmed();
+    return !PaidByCard(m) && m != QStringLiteral("挂账") && m != QStringLiteral("免费");
+}
+
 double TakingsRow::Taken() const
 {
     return takesMoney ? Money::Round(deposits + settled + topUps) : 0.0;
@@ -121,7 +127,6 @@ double Takings::OnAccount() const
 namespace
 {
 const QString kOnAccountMode = QStringLiteral("挂账");
-const QString kFreeMode = QStringLiteral("免费");
 
 TakingsRow &RowOf(Takings &t, const QString &stored)
 {
@@ -131,7 +136,7 @@ TakingsRow &RowOf(Takings &t, const QString &stored)
             return r;
     TakingsRow r;
     r.mode = mode;
-    r.takesMoney = !PaidByCard(mode) && mode != kOnAccountMode && mode != kFreeMode;
+    r.takesMoney = ModeTakesMoney(mode);
     t.rows << r;
     return t.rows.last();
 }

@@ -55,6 +55,8 @@ struct Takings
 // The cash payment mode, and whether a mode (as stored) means cash.
 QString CashMode();
 bool IsCashMode(const QString &mode);
+// False for the modes that take no money: the stored value, on account, free.
+bool ModeTakesMoney(const QString &mode);
 
 // The takings of [begin, end): condition (already normalised, starting with " And"), when
 // given, further limits the settlements. False with *error when a query failed.

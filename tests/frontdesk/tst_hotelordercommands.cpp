@@ -27,6 +27,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelMove.h"
 #include "mdlHotelUpkeep.h"
+#include "mdlSettle.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -216,6 +217,30 @@ private slots:
         m.w->Button("Save");
         QVERIFY(msgs.LastText().contains(QStringLiteral("不能重复保存")));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillCode=?", {bill}).toInt(), 1);
+    }
+
+    // A take-away with nothing on it is no sale: F5 (and Save) say there is nothing to settle
+    // and nothing is written, no payment, no guest bill.
+    void emptyTakeAway_data() { TestDb::AddKinds(); }
+    void emptyTakeAway()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
+        m.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(m.w));
+        msgs.Clear();
+        QTest::keyClick(m.w, Qt::Key_F5);
+        QCOMPARE(msgs.calls.size(), 1);
+        QCOMPARE(msgs.LastText(), NothingToSettleText());
+        msgs.Clear();
+        m.w->Button("Save");
+        QCOMPARE(msgs.LastText(), NothingToSettleText());
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
     }
 
     // A deposit typed into the window goes to the guest bill under a deposit code of its own.

@@ -149,6 +149,80 @@ private slots:
         QCOMPARE(ReadSetting(HotelSettle::RelOperSetting(), -1).toInt(), 0);
     }
 
+    // A payment mode that will not hold the settlement (money given back goes the way the
+    // deposits came) is told in the pane before OK, and the settlement is stored as told; a
+    // mode that holds it shows nothing.
+    void payModeNotice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<QString>("depositMode");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("notice");
+        const QString toCash = QStringLiteral("应退宾客30元以[现金]退还，本单付款方式记为[现金]，而不是所选的[银行卡]！");
+        for (int k : {0, 1}) {
+            const char *e = k ? "postgres" : "sqlite";
+            QTest::addRow("%s card over a cash deposit", e) << k << 210.0 << "" << "银行卡" << "现金" << toCash;
+            QTest::addRow("%s cash over a card deposit", e)
+                << k << 210.0 << "银行卡" << "现金" << "银行卡"
+                << QStringLiteral("应退宾客30元以[银行卡]退还，本单付款方式记为[银行卡]，而不是所选的[现金]！");
+        }
+        QTest::newRow("sqlite card with nothing to give back") << 0 << 0.0 << "" << "银行卡" << "银行卡" << "";
+        QTest::newRow("sqlite cash over a cash deposit") << 0 << 210.0 << "" << "现金" << "现金" << "";
+    }
+    void payModeNotice()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, deposit);
+        QFETCH(QString, depositMode);
+        QFETCH(QString, chosen);
+        QFETCH(QString, notice);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        HotelSettle s;
+        QVERIFY(Stay(db, deposit));
+        if (!depositMode.isEmpty())
+            QVERIFY(db.ExecuteSqlParams("Update Hotel_YJGL Set SKMode=?", {depositMode}));
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        pane.show();
+        pane.PayModeBox()->setCurrentText(chosen);
+        QCOMPARE(pane.PayModeBox()->currentText(), chosen);
+        QCOMPARE(pane.PayModeNoteLabel()->text(), notice);
+        QCOMPARE(pane.PayModeNoteLabel()->isVisible(), !notice.isEmpty());
+        RecordingMsgService msg;
+        QVERIFY2(pane.Settle(), qPrintable(msg.LastText()));
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QTEST(Scalar(db, "Select SKMode From Hotel_SFB").toString(), "stored");
+    }
+
+    // A bill with nothing on it (no line, no deposit) is no payment: settling it says so and
+    // writes nothing; the place stays as it was.
+    void emptyBillIsNoPayment_data() { TestDb::AddKinds(); }
+    void emptyBillIsNoPayment()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        const clsHotel board = Place(db, "101");
+        clsHotel work = board;
+        HotelWriteContext ctx;
+        ctx.BillMan = "收银员";
+        QString error;
+        QVERIFY2(HotelOpen(db, work, board, {PlaceRow(board)}, ctx, nullptr, &error), qPrintable(error));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_XFMX"), 0);
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        RecordingMsgService msg;
+        QVERIFY(!pane.Settle());
+        QCOMPARE(msg.LastText(), NothingToSettleText());
+        QVERIFY(NothingWritten(db));
+    }
+
     // OK by cash, by member card read from the reader on the window's tick, and on account:
     // one payment row with the kind and the card's part, the place freed, the card charged
     // exactly what it paid.
@@ -477,9 +551,15 @@ private slots:
         msg.Clear();
         again.SetPayMode(QStringLiteral("现金"));
         QVERIFY(again.Ok(db));
-        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
-        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 1);
-        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 150.0);
+        // The cashier is told what his shift books of it: the 30.00 given back.
+        QCOMPARE(msg.calls.size(), 1);
+        QCOMPARE(msg.LastText(), QStringLiteral("重新结账完成：原结账收付的款项仍记在原结账的班次，本班只记差额：退还[现金]30.00元。"));
+        // The settlement keeps its code on the new payment; the first stays beside it, voided
+        // and reversed.
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0"), 1);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 3);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {code}).toDouble(), 150.0);
+        QCOMPARE(Scalar(db, "Select Sum(SSMoney) From Hotel_SFB").toDouble(), 150.0);
     }
 
     // Refusals write nothing and keep the window as typed; the same window settles once the

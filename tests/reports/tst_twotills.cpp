@@ -27,6 +27,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -201,6 +202,22 @@ struct BillList
 };
 
 
+// Settles the guest bill again through 历史明细 → 修改账单, once choose has set the window up;
+// the one message after OK tells the cashier what his shift books of it.
+void SettleAgainThrough(Day &d, const QString &bill, const std::function<void(dlgOrder *)> &choose)
+{
+    BillList list;
+    QVERIFY2(list.Open(d, 1195, "KDBillCode", bill), qPrintable(bill));
+    d.env.msg.Clear();
+    d.env.msg.Answer(MsgService::Yes);
+    list.list->ButtonClick(QStringLiteral("orderedit"));
+    QVERIFY2(d.env.msg.LastText().startsWith(QStringLiteral("重新结账[")), qPrintable(d.env.msg.LastText()));
+    dlgOrder *w = BillWindow();
+    QVERIFY(w);
+    choose(w);
+    CONFIRM(d, w, 1);
+}
+
 class TestTwoTills : public QObject
 {
     Q_OBJECT
@@ -358,21 +375,13 @@ private slots:
         SettleThrough(d, "A01", ByBankCard);
         QCOMPARE(d.Payment(bill), paid);
         d.At(10, 30);
-        {
-            BillList list;
-            QVERIFY2(list.Open(d, 1195, "KDBillCode", bill), qPrintable(bill));
-            env.msg.Clear();
-            env.msg.Answer(MsgService::Yes);
-            list.list->ButtonClick(QStringLiteral("orderedit"));
-            QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("重新结账[")), qPrintable(env.msg.LastText()));
-            dlgOrder *w = BillWindow();
-            QVERIFY(w);
+        // The cashier is told what his shift books of it: nothing, the money is the same.
+        SettleAgainThrough(d, bill, [](dlgOrder *w) {
             QCOMPARE(Day::Field(w, "ZLMoney"), QStringLiteral("95"));
             ByBankCard(w);
-            CONFIRM(d, w, 0);
-        }
+        });
         QCOMPARE(d.Payment(bill), paid);
-        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0").toInt(), 1);
         d.At(11, 0);
         Handover h = HandOver(d, QStringLiteral("小李"), "123", false);
         QVERIFY(h.driven);
@@ -380,6 +389,88 @@ private slots:
         QCOMPARE(Vb::Val(h.handedIn), 5.0);
         QCOMPARE(h.table, (QStringList{"现金,100.00,-95.00,0.00,5.00,0.00,0.00", "合计,100.00,-95.00,0.00,5.00,0.00,0.00"}));
         QCOMPARE(Money(db, "Select SJMoney From Hotel_JBGL"), 5.0);
+    }
+
+    // Admin settles A01 (10.00 over a 100.00 cash deposit: 90.00 given back in cash) and hands
+    // over to 小李, the drawer holding 10.00. 小李 settles the bill again through 历史明细 →
+    // 修改账单 by bank card, at the same total or at 8.00: Admin's shift keeps what it took,
+    // its handover equal to its drawer, and 小李's shift books only the difference (nothing,
+    // or 2.00 more given back in cash), as he is told; his handover equals his drawer.
+    void settleAgainFromLaterShift_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("laterShift");
+        QTest::addColumn<QString>("handedIn");
+        for (int k : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(k))
+                continue;
+            const char *engine = k == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s same total", engine)
+                << k << "10" << QStringLiteral("本次收付款与原结账相同，本班不增减金额") << QStringLiteral("现金:0/0/0/0/1/1")
+                << QStringLiteral("0.00");
+            QTest::addRow("%s lower total", engine)
+                << k << "8" << QStringLiteral("本班只记差额：退还[现金]2.00元") << QStringLiteral("现金:0/-2/-2/0/1/1")
+                << QStringLiteral("-2.00");
+        }
+    }
+    void settleAgainFromLaterShift()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, total);
+        QFETCH(QString, note);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        DbAdo &db = d.db;
+        StartBoard(d);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, UserName, Pwd) "
+                                    "Values (61, 1, 61, ?, ?, ?)",
+                                    {QStringLiteral("小王"), QStringLiteral("小王"), HashPassword("456")}));
+        const QString bill = Opened(d, "A01", {Goods("Y03", QStringLiteral("绿茶"), clsMtl::mtGoods, 1, 10)});
+        d.At(9, 10);
+        TakeDeposit(d, "A01", "100");
+        d.At(10, 0);
+        SettleThrough(d, "A01", [](dlgOrder *) {});
+        QCOMPARE(d.Payment(bill), (QStringList{"10", "100", "-90", "0", "0", "现金", "已结账"}));
+        const QString code = Scalar(db, "Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString();
+        d.At(11, 0);
+        const QStringList firstShift{QStringLiteral("现金:100/-90/10/0/2/1")};
+        QCOMPARE(TakingsText(db, QTime(0, 0), QTime(11, 0)), firstShift);
+        Handover first = HandOver(d, QStringLiteral("小李"), "123", false);
+        QVERIFY(first.driven);
+        QCOMPARE(first.handedIn, QStringLiteral("10.00"));
+        QCOMPARE(gUserName, QStringLiteral("小李"));
+
+        d.At(11, 30);
+        SettleAgainThrough(d, bill, [&](dlgOrder *w) {
+            if (total != "10")
+                Day::SetField(w, "TotalPrice", total);
+            ByBankCard(w);
+            // The pane says, before OK, that the change goes back in cash.
+            QLabel *notice = w->findChild<HotelSettlePane *>()->PayModeNoteLabel();
+            QVERIFY2(notice->text().contains(QStringLiteral("本单付款方式记为[现金]，而不是所选的[银行卡]")),
+                     qPrintable(notice->text()));
+        });
+        QVERIFY2(env.msg.LastText().contains(note), qPrintable(env.msg.LastText()));
+        // The settlement keeps its code and is 小李's now; Admin's payment stays as she wrote it.
+        QCOMPARE(Scalar(db, "Select BillMan From Hotel_SFB Where BillCode=?", {code}).toString(), QStringLiteral("小李"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where BillMan='Admin' And SSMoney=-90 And BillDate<?",
+                        {QDateTime(kDay, QTime(11, 0))})
+                     .toInt(),
+                 1);
+        // Admin's shift reads in money as it was handed over; 小李's books the difference.
+        QStringList after = TakingsText(db, QTime(0, 0), QTime(11, 0));
+        QCOMPARE(after.size(), 1);
+        QVERIFY2(after.first().startsWith(QStringLiteral("现金:100/-90/10/0/")), qPrintable(after.first()));
+        QCOMPARE(Money(db, "Select SJMoney From Hotel_JBGL"), 10.0);
+        QFETCH(QString, laterShift);
+        QCOMPARE(TakingsText(db, QTime(11, 0), QTime(13, 0)), QStringList{laterShift});
+        d.At(13, 0);
+        Handover second = HandOver(d, QStringLiteral("小王"), "456", false);
+        QVERIFY(second.driven);
+        QTEST(second.handedIn, "handedIn");
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_JBGL").toInt(), 2);
     }
 
     // A debt being paid at the on-account manager while another till voids the settlement

@@ -1,11 +1,16 @@
 // The code-and-name, year-and-month and multi-purpose input dialogs, driven through their
 // members: results, refusals, and a dialog closed by its frame never counting as confirmed.
 
+#include "../frontdesk/HotelSettleTest.h"
 #include "Clock.h"
+#include "HotelSettle.h"
+#include "HotelSettlePane.h"
+#include "MsgService.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "TestMain.h"
+#include "Wiring.h"
 #include "dlgInput.h"
 #include "dlgInputDB.h"
 #include "dlgInputDate.h"
@@ -17,6 +22,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 namespace tst_inputdialogs
 {
@@ -162,6 +168,47 @@ private slots:
             QCOMPARE(dlg.txtEdit->text(), QStringLiteral("msg"));
             QCOMPARE(dlg.txtEdit->selectedText(), QStringLiteral("msg"));
         }
+    }
+
+    // The stored-value card's PIN, asked as the settle pane's OK settles by 储值卡扣除, is
+    // typed into the password prompt: every character shows as "*", never the PIN.
+    void cardPinHidden_data() { TestDb::AddKinds(); }
+    void cardPinHidden()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        WireApplication();
+        SettleTest::SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(SettleTest::Stay(db, 0));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, Pwd, UseFlag) "
+                              "Values (1, '12345', '会员甲', 500, '1007', '可用')") &&
+                db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 500, 0)"));
+        HotelSettle s;
+        QString error;
+        QVERIFY2(s.Load(db, FdTest::Place(db, "101"), 27, 2105, "收银员", &error), qPrintable(error));
+        HotelSettlePane pane(s, db);
+        pane.CardEdit()->setText(QStringLiteral("12345"));
+        QVERIFY(pane.TakeMember(QStringLiteral("12345")));
+        pane.PayModeBox()->setCurrentText(QStringLiteral("储值卡扣除"));
+        QString shown;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<dlgInput *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            QTest::keyClicks(dlg->txtEdit, QStringLiteral("1007"));
+            echo = dlg->txtEdit->echoMode();
+            shown = dlg->txtEdit->displayText();
+            dlg->cmdOK->click();
+        });
+        RecordingMsgService msg;
+        QVERIFY2(pane.Settle(), qPrintable(msg.LastText()));
+        QCOMPARE(echo, QLineEdit::Password);
+        QCOMPARE(shown.size(), 4);
+        QVERIFY2(!shown.contains(QLatin1Char('1')) && shown == QString(4, shown.at(0)), qPrintable(shown));
+        QCOMPARE(FdTest::Scalar(db, "Select SKMode From Hotel_SFB").toString(), QStringLiteral("储值卡扣除"));
+        QCOMPARE(FdTest::Scalar(db, "Select TotalJE From Member").toDouble(), 320.0);
     }
 
     // The remembered field per grid type; mRet reset by Init, so a frame close after an
