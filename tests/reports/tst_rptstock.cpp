@@ -4,12 +4,15 @@
 
 #include "Clock.h"
 #include "FlexGrid.h"
+#include "FrmReportTestUtil.h"
 #include "RptTestUtil.h"
 #include "RunState.h"
 #include "SqlDialect.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "VbRuntime.h"
+#include "VbShown.h"
+#include "mdlGrid.h"
 #include "mdlRptStock.h"
 #include "mdlSysData.h"
 
@@ -276,6 +279,37 @@ private slots:
             {QDateTime(QDate(2026, 2, 10), QTime(20, 0))}));
         QCOMPARE(closing(QStringLiteral("前台仓")), QStringList{"A:3,2,1"});
         QCOMPARE(closing(QStringLiteral("总仓")), QStringList{"A:7,3,4"});
+    }
+
+    // 分仓库存汇总 laid out as shipped: its total row adds the closing values as the rows show
+    // them (20.70 + 41.40 = 62.10), not the values they hold (20.705 + 41.405 = 62.11).
+    void byWarehouseTotalAddsWhatIsShown_data() { TestDb::AddKinds(); }
+    void byWarehouseTotalAddsWhatIsShown()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        const Line lines[] = {
+            {1, "P1", 31, "2026-02-02 09:00:00", 1, "总仓", "A", "可乐", "个", "", 1, 20.705, 20.705},
+            {2, "P2", 31, "2026-02-02 10:00:00", 1, "前台仓", "A", "可乐", "个", "", 1, 41.405, 41.405},
+        };
+        QVERIFY(insertLines(*env.Db(), std::begin(lines), std::end(lines)));
+        FrmReportTest::AsShippedAdministrator();
+        FlexGrid g;
+        InitGridByType(g, 74, true, 0);
+        RptArgs a = february();
+        a.grid = &g;
+        a.total = 1;
+        QVERIFY(RunAnalysis(74, a));
+        const int col = g.ColIndex(QStringLiteral("QMSumPrice"));
+        QVERIFY(col > 0);
+        QCOMPARE(g.ColFormat(col), QStringLiteral("0.00"));
+        QStringList shown;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            shown << Vb::FormatShown(g.TextMatrix(r, col), g.ColFormat(col));
+        const QString total = shown.takeLast();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"20.70", "41.40"}));
+        QCOMPARE(total, QStringLiteral("62.10"));
     }
 
     // Units merged into base units (a box of 12), and the summaries by goods group, where
