@@ -7,6 +7,7 @@
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
+#include "mdlLogin.h"
 
 #include <QVariantMap>
 
@@ -40,10 +41,11 @@ bool AddLogInfoEx(const QString &strBillCode, const QString &strOperation, const
     row.insert(QStringLiteral("TJYear"), today.year());
     row.insert(QStringLiteral("TJMonth"), today.month());
     row.insert(QStringLiteral("OccurTime"), Clock::Now());
-    if (strAction == QLatin1String("Login") || strAction == QStringLiteral("登陆"))
-        row.insert(QStringLiteral("FlagL"), 1);
-    else if (strAction != QLatin1String("LoginOut") && strAction != QStringLiteral("退出"))
-        row.insert(QStringLiteral("FlagO"), 1);
+    // Both flags written, so that the counts of a month add up to 0 rather than to nothing.
+    const bool login = strAction == QLatin1String("Login") || strAction == QStringLiteral("登陆");
+    const bool logout = strAction == QLatin1String("LoginOut") || strAction == QStringLiteral("退出");
+    row.insert(QStringLiteral("FlagL"), login ? 1 : 0);
+    row.insert(QStringLiteral("FlagO"), login || logout ? 0 : 1);
     // An older Sys_Log without some of these columns still takes the others.
     const QStringList columns = conn->TableColumns(QStringLiteral("Sys_Log"));
     for (auto it = row.begin(); it != row.end();) {
@@ -59,6 +61,14 @@ bool AddLogInfoEx(const QString &strBillCode, const QString &strOperation, const
         WriteErrLog(QStringLiteral("mdlJXC"), proc, QString(), error);
         return false;
     }
+    return true;
+}
+
+bool AddLoginEntry(DbAdo *db)
+{
+    if (!AddLogInfoEx(gRun().LoginKey, QStringLiteral("登陆"), QStringLiteral("Login"), 1, db))
+        return false;
+    SetLoginResult(gRun().OperatorName, 1);
     return true;
 }
 

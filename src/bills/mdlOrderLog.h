@@ -20,5 +20,10 @@ std::function<QString()> &OrderLogWinUser();
 // db nullptr: the account connection. False when the row could not be written (logged).
 bool AddLogInfoEx(const QString &strBillCode, const QString &strOperation, const QString &strAction, int lngForce,
                   DbAdo *db = nullptr);
+// The login row of the operator who has just logged in on this run (at the start, on a change
+// of operator, on a handover to his successor), under the run's login key: written whatever
+// "AutoLog" says, since the login statistics and the single-login check read it, and marked
+// logged in. False when it could not be written (logged).
+bool AddLoginEntry(DbAdo *db = nullptr);
 // The entry of a bill change: the bill's Code and caption with the action, not forced.
 bool AddLogInfo(const clsOrder &cOrder, const QString &strAction, DbAdo *db = nullptr);

@@ -30,6 +30,17 @@ bool SetLoginResult(const QString &user, int result)
     }
 }
 
+void RenewLoginKey()
+{
+    SetLoginResult(gRun().OperatorName, 0);
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QDateTime key = Clock::Now();
+    const QDateTime before = QDateTime::fromString(gRun().LoginKey, format);
+    if (before.isValid() && key <= before)
+        key = before.addSecs(1);
+    gRun().LoginKey = key.toString(format);
+}
+
 bool CheckSingleLogin(const QString &user, const QString &address)
 {
     bool result = true;

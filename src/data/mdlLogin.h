@@ -14,6 +14,12 @@
 // matched yet).
 bool SetLoginResult(const QString &user, int result);
 
+// A new operator logs in on this run (a change of operator, a handover): this run's login
+// row so far is marked logged out, and the run's login key becomes the present second (a
+// second after the key before at least), so that the new operator's login row is his own
+// and the single-login check sees when he logged in.
+void RenewLoginKey();
+
 // False when this run must end because the same operator logged in later from another
 // computer (a message has then been shown). Empty user or address mean the logged-in
 // operator and this computer's address. A lost account connection is reopened; the check

@@ -15,6 +15,7 @@
 #include "mdlFile.h"
 #include "mdlHotelCmd.h"
 #include "mdlLogin.h"
+#include "mdlOrderLog.h"
 #include "mdlReg.h"
 #include "mdlRights.h"
 #include "OperRights.h"
@@ -288,10 +289,11 @@ bool dlgHotelJBGL::SaveSetting()
     }
     mRet = 1;
     WriteSetting(QStringLiteral("UserName"), cmbUserID->currentText());
-    SetLoginResult(gUserName, 0);
+    // The successor logs in with his password: a login of his own.
+    RenewLoginKey();
     gUserID = r.successorId;
     gUserName = in.successor.trimmed();
-    SetLoginResult(gUserName, 1);
+    AddLoginEntry();
     InitUserRights();
     // Wherever the handover was started from, the main window shows the new operator.
     MainWindow::OperatorChanged();

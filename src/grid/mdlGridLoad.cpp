@@ -528,8 +528,12 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
     const std::vector<GridColField> fed = GridFieldMatch(grid, rs);
     std::vector<GridColField> summed;
     for (const GridColField &m : fed)
-        if (IsGridNumericCol(grid, m.col))
+        if (IsGridSummedCol(grid, m.col))
             summed.push_back(m);
+    // Each figure is added as its cell shows it.
+    std::vector<int> shown;
+    for (const GridColField &m : summed)
+        shown.push_back(GridShownDecimals(grid, m.col));
     const std::vector<int> unfed = unfedCols(grid, fed);
     const int groupField = grid.Cols() > 1 ? rs.FieldIndex(grid.ColKey(1)) : -1;
 
@@ -541,10 +545,10 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
     std::vector<double> totalSums(summed.size(), 0);
     for (int r = grid.FixedRows(); r < first; ++r)
         for (size_t i = 0; i < summed.size(); ++i) {
-            const QString text = grid.TextMatrix(r, summed[i].col);
-            groupSums[i] = GridCellAdd(groupSums[i], text);
+            const double number = GridShownNumber(Vb::Val(grid.TextMatrix(r, summed[i].col)), shown[i]);
+            groupSums[i] = GridNumberAdd(groupSums[i], number);
             if (!bSubTotal || grid.RowData(r).toInt() == 1)
-                totalSums[i] = GridCellAdd(totalSums[i], text);
+                totalSums[i] = GridNumberAdd(totalSums[i], number);
         }
 
     // The rows in one step, over the rows loaded before (their texts' storage is written
@@ -646,11 +650,13 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         CellTexts::putNumber(cells[0], r);
         grid.SetRowData(r, 0);
         const double *number = numbers.data();
+        const int *decimals = shown.data();
         double *groupSum = groupSums.data(), *totalSum = totalSums.data();
         for (size_t i = 0, n = summed.size(); i < n; ++i) {
-            groupSum[i] = GridNumberAdd(groupSum[i], number[i]);
+            const double figure = GridShownNumber(number[i], decimals[i]);
+            groupSum[i] = GridNumberAdd(groupSum[i], figure);
             if (!bSubTotal)
-                totalSum[i] = GridNumberAdd(totalSum[i], number[i]);
+                totalSum[i] = GridNumberAdd(totalSum[i], figure);
         }
     }
 

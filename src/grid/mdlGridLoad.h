@@ -49,6 +49,7 @@ void LoadGridRowByRs(FlexGrid *grid, Recordset &rs, int lRow);
 // values in column 1's field (bSubTotal; the rows carry RowData 1 and "小计：") and a total
 // row ("合计：") whose rate columns PerSumLR, PerAmount and PerSumPrice are recomputed from
 // the totals (a rate over a zero total is 0, the increase rates 100). Data rows carry
-// RowData 0. Numeric columns (data type 5 or 3, hidden ones too) are summed through their
-// cell texts. False when the loading failed (logged).
+// RowData 0. The columns a total adds (IsGridSummedCol: amounts and counts, hidden ones too)
+// are summed as their cells show them (GridShownNumber); the others stay blank in the
+// computed rows. False when the loading failed (logged).
 bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal, bool bClear);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FlexGrid.h"
+#include "Money.h"
 #include "VbRuntime.h"
 #include "VbShown.h"
 
@@ -26,22 +27,22 @@ const QString kTotalLabel = QStringLiteral("合计：");
 const QString kTotalMark = QStringLiteral("GridTotalRow");
 
 // The columns a routine adds up.
-std::vector<int> summedCols(const FlexGrid &grid, bool skipPrices)
+std::vector<int> summedCols(const FlexGrid &grid)
 {
     std::vector<int> cols;
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
-        if (IsGridNumericCol(grid, c) && !(skipPrices && IsGridPriceKey(grid.ColKey(c))))
+        if (IsGridSummedCol(grid, c))
             cols.push_back(c);
     return cols;
 }
 
-// A total row starts at "0" in the columns it adds up; a unit price or rate column has no
-// total and stays blank.
-void zeroFill(FlexGrid &grid, int row, bool skipPrices)
+// A total row starts at "0" in the columns it adds up; a price, rate, year, month or code
+// column has no total and stays blank.
+void zeroFill(FlexGrid &grid, int row)
 {
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
         if (IsGridNumericCol(grid, c))
-            grid.SetTextMatrix(row, c, skipPrices && IsGridPriceKey(grid.ColKey(c)) ? QString() : QStringLiteral("0"));
+            grid.SetTextMatrix(row, c, IsGridSummedCol(grid, c) ? QStringLiteral("0") : QString());
 }
 
 bool rowDataIsOne(const FlexGrid &grid, int row)
@@ -57,13 +58,16 @@ void addRows(FlexGrid &grid, int totalRow, int from, int to, const std::vector<i
 {
     std::vector<double> sums(cols.size(), 0);
     std::vector<char> touched(cols.size(), 0);
-    for (size_t i = 0; i < cols.size(); ++i)
+    std::vector<int> shown(cols.size(), -1);
+    for (size_t i = 0; i < cols.size(); ++i) {
         sums[i] = Vb::Val(grid.TextMatrix(totalRow, cols[i]));
+        shown[i] = GridShownDecimals(grid, cols[i]);
+    }
     for (int r = from; r <= to; ++r) {
         if (bGroup && !rowDataIsOne(grid, r))
             continue;
         for (size_t i = 0; i < cols.size(); ++i) {
-            sums[i] = addStep(sums[i], grid.TextMatrix(r, cols[i]));
+            sums[i] = GridNumberAdd(sums[i], GridShownNumber(Vb::Val(grid.TextMatrix(r, cols[i])), shown[i]));
             touched[i] = 1;
         }
     }
@@ -97,6 +101,56 @@ bool IsGridPriceKey(const QString &colKey)
                                     QStringLiteral("avgprice"),  QStringLiteral("minprice"),
                                     QStringLiteral("maxprice")};
     return keys.contains(colKey.toLower());
+}
+
+bool IsGridUnsummedKey(const QString &colKey)
+{
+    const QString key = colKey.toLower();
+    if (IsGridPriceKey(key))
+        return true;
+    static const QSet<QString> keys{
+        // Prices per unit, per hour, per room, per day.
+        QStringLiteral("price0"), QStringLiteral("price1"), QStringLiteral("price2"), QStringLiteral("price3"),
+        QStringLiteral("priceday"), QStringLiteral("pricehalf"), QStringLiteral("pricehour"),
+        QStringLiteral("perprice"), QStringLiteral("perpricepre"), QStringLiteral("dayperprice"),
+        QStringLiteral("monperprice"), QStringLiteral("dayrent"),
+        // Rates and shares, in per cent or not.
+        QStringLiteral("peramount"), QStringLiteral("persumprice"), QStringLiteral("persumlr"),
+        QStringLiteral("persumgain"), QStringLiteral("sumlrrate"), QStringLiteral("sumkfl"),
+        QStringLiteral("sumkflpre"), QStringLiteral("daykfl"), QStringLiteral("monkfl"),
+        // Years and months.
+        QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("monthex"), QStringLiteral("tjyear"),
+        QStringLiteral("tjmonth"), QStringLiteral("gzyear"), QStringLiteral("gzmonth"),
+        // Codes: keys, kinds, states and positions.
+        QStringLiteral("id"), QStringLiteral("parentid"), QStringLiteral("groupid"), QStringLiteral("objid"),
+        QStringLiteral("anlyid"), QStringLiteral("relid"), QStringLiteral("ztid"), QStringLiteral("orderno"),
+        QStringLiteral("ordertype"), QStringLiteral("mtltype"), QStringLiteral("typef"), QStringLiteral("ratetype"),
+        QStringLiteral("datatype"), QStringLiteral("gridtype"), QStringLiteral("state"), QStringLiteral("jhstate"),
+        QStringLiteral("jhtype"), QStringLiteral("sqlno"), QStringLiteral("autocode"), QStringLiteral("alignment"),
+        QStringLiteral("needauth"), QStringLiteral("delflag"), QStringLiteral("isroom")};
+    return keys.contains(key);
+}
+
+bool IsGridSummedCol(const FlexGrid &grid, int col)
+{
+    // A column shown as a percentage is a rate, whatever its key.
+    return IsGridNumericCol(grid, col) && !IsGridUnsummedKey(grid.ColKey(col))
+           && !grid.ColFormat(col).contains(QLatin1Char('%'));
+}
+
+int GridShownDecimals(const FlexGrid &grid, int col)
+{
+    static const QRegularExpression fixed(QStringLiteral("^[#,0]*(?:\\.([0#]+))?$"));
+    const QString format = grid.ColFormat(col);
+    if (format.isEmpty())
+        return -1;
+    const QRegularExpressionMatch m = fixed.match(format);
+    return m.hasMatch() ? int(m.capturedLength(1)) : -1;
+}
+
+double GridShownNumber(double number, int decimals)
+{
+    return decimals < 0 ? number : Money::Round(number, decimals);
 }
 
 QString GridCellSum(const QString &a, const QString &b)
@@ -143,17 +197,18 @@ void SetGridTotalRow(const FlexGrid &dataGrid, FlexGrid &sumGrid)
 {
     for (int c = dataGrid.FixedCols(); c < dataGrid.Cols(); ++c)
         if (IsGridNumericCol(dataGrid, c))
-            sumGrid.SetTextMatrix(0, c, IsGridPriceKey(dataGrid.ColKey(c)) ? QString() : QStringLiteral("0"));
+            sumGrid.SetTextMatrix(0, c, IsGridSummedCol(dataGrid, c) ? QStringLiteral("0") : QString());
     if (dataGrid.FixedRows() >= dataGrid.Rows())
         return;
     const int label = GridLabelCol(dataGrid);
     if (label > 0)
         sumGrid.SetTextMatrix(0, label, kTotalLabel);
-    const std::vector<int> cols = summedCols(dataGrid, true);
+    const std::vector<int> cols = summedCols(dataGrid);
     for (int c : cols) {
         double sum = Vb::Val(sumGrid.TextMatrix(0, c));
+        const int shown = GridShownDecimals(dataGrid, c);
         for (int r = dataGrid.FixedRows(); r < dataGrid.Rows(); ++r)
-            sum = addStep(sum, dataGrid.TextMatrix(r, c));
+            sum = GridNumberAdd(sum, GridShownNumber(Vb::Val(dataGrid.TextMatrix(r, c)), shown));
         // The sum row is fixed, where no format applies: a sum of a column shown with a set
         // number of decimals (money) is written with them.
         static const QRegularExpression decimals(QStringLiteral("^0\\.(0+)$"));
@@ -185,11 +240,11 @@ void SetGridTotalRowEx(FlexGrid &grid)
         grid.SetRows(grid.Rows() + 1);
         last = grid.Rows() - 1;
     }
-    zeroFill(grid, last, true);
+    zeroFill(grid, last);
     grid.SetIsSubtotal(last, true);
     grid.SetCell(FlexGrid::cpData, last, 0, kTotalMark);
     grid.SetTextMatrix(last, label, kTotalLabel);
-    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid, true), false);
+    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid), false);
 }
 
 void SetGridTotalRowIO(FlexGrid &grid, bool bGroup, bool bAdd)
@@ -200,9 +255,9 @@ void SetGridTotalRowIO(FlexGrid &grid, bool bGroup, bool bAdd)
     const int last = grid.Rows() - 1;
     if (last < 0)
         return;
-    zeroFill(grid, last, true);
+    zeroFill(grid, last);
     grid.SetTextMatrix(last, label, kTotalLabel);
-    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid, true), bGroup);
+    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid), bGroup);
 }
 
 void SetGridTotalRowAnly(FlexGrid &grid, Recordset *, bool bGroup)
@@ -211,5 +266,5 @@ void SetGridTotalRowAnly(FlexGrid &grid, Recordset *, bool bGroup)
     grid.SetRows(grid.Rows() + 1);
     const int last = grid.Rows() - 1;
     grid.SetTextMatrix(last, label, kTotalLabel);
-    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid, false), bGroup);
+    addRows(grid, last, grid.FixedRows(), last - 1, summedCols(grid), bGroup);
 }

@@ -23,6 +23,15 @@ QString rangeText(const QString &f, const QDateTime &s, const QDateTime &e, cons
            + QStringLiteral("<=") + dateText(e, dayStart) + QLatin1Char(' ');
 }
 
+// A calendar period of whole business days: from the start of its first day up to the start
+// of the day after its last, that day left out, so that the last day counts whole.
+QString periodText(const QString &f, const QDate &first, const QDate &last, const QString &dayStart)
+{
+    return QLatin1Char(' ') + f + QStringLiteral(">= ") + dateText(QDateTime(first, QTime(0, 0)), dayStart)
+           + QStringLiteral(" And ") + f + QStringLiteral("<") + dateText(QDateTime(last.addDays(1), QTime(0, 0)), dayStart)
+           + QLatin1Char(' ');
+}
+
 // Rows whose anniversary of the date column f falls from today to days ahead, this year or
 // the next: compared by month and day, so that the year of f plays no part.
 QString anniversaryText(const QString &f, const QDate &today, int days)
@@ -114,7 +123,7 @@ bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, 
                 *skipAll = true;
             return true;
         }
-        text = rangeText(f, QDateTime(s, QTime(0, 0)), QDateTime(e, QTime(0, 0)), in.dayStart);
+        text = periodText(f, s, e, in.dayStart);
         return true;
     }
     case 3: {
@@ -132,7 +141,7 @@ bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, 
         if (q < 1 || q > 4)
             q = (QDate::currentDate().month() - 1) / 3 + 1;
         const QDate s(in.year, 3 * q - 2, 1);
-        text = rangeText(f, QDateTime(s, QTime(0, 0)), QDateTime(s.addMonths(3).addDays(-1), QTime(0, 0)), in.dayStart);
+        text = periodText(f, s, s.addMonths(3).addDays(-1), in.dayStart);
         return true;
     }
     }

@@ -128,8 +128,13 @@ QString CKCJBGroupedSql(const RptArgs &a, const CKCJBMode &mode)
         cols << sumCase(inPass, e) + QStringLiteral(" AS ") + QString::fromLatin1(m.in);
         cols << QStringLiteral("-") + sumCase(outPass, e) + QStringLiteral(" AS ") + QString::fromLatin1(m.out);
     }
-    // Transfers (57) move goods between warehouses: they count only when split by warehouse.
-    const QString transfers = mode.byWarehouse ? QString() : QStringLiteral(" And ") + kType + QStringLiteral("<>57");
+    // Transfers (57) move goods between warehouses: over all warehouses together they change
+    // nothing and are left out; split by warehouse, or with warehouses chosen, each end is a
+    // movement of its warehouse, into it or out of it.
+    static const QRegularExpression warehouseChosen(QStringLiteral("\\bCKName\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    const bool eachWarehouse = mode.byWarehouse || warehouseChosen.match(a.condition).hasMatch();
+    const QString transfers = eachWarehouse ? QString() : QStringLiteral(" And ") + kType + QStringLiteral("<>57");
     return QStringLiteral("SELECT ") + keys + QStringLiteral(", ") + cols.join(QStringLiteral(", "))
         + QStringLiteral(" From v_cjkc Where BillDate < ") + RptDateText(a.periodEnd) + QLatin1Char(' ')
         + RptNormalizeCondition(a.condition) + transfers + QStringLiteral(" GROUP BY ") + keys;

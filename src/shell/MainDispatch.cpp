@@ -9,6 +9,7 @@
 #include "MainCommands.h"
 #include "MsgService.h"
 #include "RunValues.h"
+#include "ShellHooks.h"
 #include "ShellValues.h"
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
@@ -102,8 +103,8 @@ void changeOperator(frmMain &main)
     const LoginOutcome login = AskLogin(&main);
     if (login.Modal != 1)
         return;
-    SetLoginResult(gRun().OperatorName, 0);
     TakeOperator(login);
+    AddLoginLog();
     InitUserRights(0);
     InitUserRolePerm(GetGroupPermRole(gSoftParm().TableGroup), gUserID);
     main.ShowOperator();

@@ -33,8 +33,4 @@ void WriteLogRow(const QString &billCode, const QString &operation, const QStrin
         SetLoginResult(gRun().OperatorName, 1);
 }
 
-void AddLoginLog()
-{
-    if (gShellHooks().AddLogInfoEx)
-        gShellHooks().AddLogInfoEx(gRun().LoginKey, QStringLiteral("登陆"), QStringLiteral("Login"), false);
-}
+void AddLoginLog() { AddLoginEntry(gDbAdo.get()); }

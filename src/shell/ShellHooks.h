@@ -38,5 +38,6 @@ void ResetShellHooks();
 // and passed over.
 void WriteLogRow(const QString &billCode, const QString &operation, const QString &action, bool forced);
 
-// AddLogInfoEx with the run's start time as BillCode, "登陆" and "Login", not forced.
+// The login row of the operator logged in on this run (AddLoginEntry): after the login at
+// the start, a change of operator and a module opened.
 void AddLoginLog();

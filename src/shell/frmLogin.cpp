@@ -63,6 +63,8 @@ void TakeOperator(const LoginOutcome &login)
     gRun().OperatorName = login.mstrUserName;
     gRun().OperatorId = Vb::CInt(QVariant(Vb::Val(login.mlngLoginID)));
     gShell().UserPwd = login.mstrUserPwd;
+    // Every login through the box starts a login row of its own.
+    RenewLoginKey();
 }
 
 frmLogin::frmLogin(QWidget *parent) : QDialog(parent)

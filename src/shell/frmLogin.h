@@ -72,5 +72,5 @@ void SetLoginPrompt(LoginPrompt prompt);
 // Shows the login (the window, or the installed prompt).
 LoginOutcome AskLogin(QWidget *owner);
 // Makes the operator of a successful login the run's operator: name and id in gRun(), the
-// password in gShell().
+// password in gShell(); the run's login key moves on to this login (RenewLoginKey).
 void TakeOperator(const LoginOutcome &login);

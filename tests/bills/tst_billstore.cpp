@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(rows(db, "Sys_Log"), 3.0);
         QVERIFY(AddLogInfoEx("LoginOut", QStringLiteral("退出登陆"), QStringLiteral("退出"), 1, &db));
         QVERIFY(AddLogInfoEx("K", QStringLiteral("登陆"), QStringLiteral("Login"), 1, &db));
-        QCOMPARE(rows(db, "Sys_Log Where BillCode = 'LoginOut' And FlagL Is Null And FlagO Is Null"), 1.0);
-        QCOMPARE(rows(db, "Sys_Log Where BillCode = 'K' And FlagL = 1 And FlagO Is Null"), 1.0);
+        QCOMPARE(rows(db, "Sys_Log Where BillCode = 'LoginOut' And FlagL = 0 And FlagO = 0"), 1.0);
+        QCOMPARE(rows(db, "Sys_Log Where BillCode = 'K' And FlagL = 1 And FlagO = 0"), 1.0);
         QCOMPARE(value(db, "Select FlagE From JXC_IOCK Where ID = 1"), -1.0);
         QVERIFY(DelOrder(b, db));
         QCOMPARE(rows(db, "JXC_IOCK"), 1.0);

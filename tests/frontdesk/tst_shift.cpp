@@ -417,10 +417,15 @@ private slots:
 
         dlg.SetSuccessor("小李", "123");
         env.msg.Clear();
+        gRun().ComputerAddress = QStringLiteral("10.0.0.7");
         FakeMainWindow main;
         QVERIFY(dlg.SaveSetting());
         QCOMPARE(dlg.mRet, 1);
         QCOMPARE(gUserName, QStringLiteral("小李"));
+        // The successor's login is counted as his, and his is the logged-in row of the run.
+        QCOMPARE(Count(db, "Select Count(*) From Sys_Log Where Action='Login' And FlagL=1 And Resultion='1' "
+                           "And LoginUserName='小李'"),
+                 1);
         QCOMPARE(main.operatorChanges, 1);  // the main window shows the new operator
         QCOMPARE(gUserID, 60);
         QVERIFY(env.msg.Saw(QStringLiteral("交班成功！当前当班人员为[小李]")));

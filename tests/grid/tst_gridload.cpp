@@ -274,6 +274,33 @@ private slots:
         QVERIFY(GridTest::LogLines().isEmpty());
     }
 
+    // The report loader's subtotals and total add amounts and counts only, each as its cell
+    // shows it: the year and month of a monthly count stay blank, and a money column shown at
+    // two decimals totals the figures shown (20.70 + 41.40), not the stored ones (62.11).
+    void loadSumAddsAmountsAsShown_data() { TestDb::AddKinds(); }
+    void loadSumAddsAmountsAsShown()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(GridTest::CreateTable(db, QStringLiteral("CREATE TABLE T_Month (ID INT PRIMARY KEY, Who TEXT(20), "
+                                                         "TJYear INT, TJMonth INT, SumCount DOUBLE, Money DOUBLE)")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into T_Month Values (1, 'A', 2026, 3, 2, 20.705)")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into T_Month Values (2, 'A', 2026, 4, 1, 41.405)")));
+        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into T_Month Values (3, 'B', 2026, 3, 4, 0.125)")));
+        FlexGrid g;
+        MakeGrid(g, {"Who", "TJYear", "TJMonth", "SumCount", "Money"}, {8, 3, 3, 5, 5});
+        g.SetColFormat(5, QStringLiteral("0.00"));
+        const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Month Order By ID"));
+        QVERIFY(rs);
+        QVERIFY(LoadGridByRsSum(g, *rs, true, true, true));
+        QCOMPARE(Column(g, 1), QStringList({"A", "A", "小计：", "B", "小计：", "合计："}));
+        QCOMPARE(Column(g, 2), QStringList({"2026", "2026", "", "2026", "", ""}));
+        QCOMPARE(Column(g, 3), QStringList({"3", "4", "", "3", "", ""}));
+        QCOMPARE(Column(g, 4), QStringList({"2", "1", "3", "4", "4", "7"}));
+        QCOMPARE(Column(g, 5), QStringList({"20.705", "41.405", "62.1", "0.125", "0.12", "62.22"}));
+    }
+
     void loadSumCases_data()
     {
         QTest::addColumn<QList<QVariantList>>("rows");

@@ -60,7 +60,7 @@ private slots:
         billGrid(sum, {});
         sum.SetRows(1);
         SetGridTotalRow(data, sum);
-        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"", "", "0", "0", "0", "0", "0"}));
+        QCOMPARE(sum.RowTexts(0).mid(1), QStringList({"", "", "0", "0", "0", "0", ""}));
 
         billGrid(data, {{"a", "10", "1.5", "4", "10", "40", "9"}, {"b", "20", "2", "6", "20", "80", "9"}});
         SetGridTotalRow(data, sum);
@@ -69,7 +69,7 @@ private slots:
 
         billGrid(data, {{"a", "10", "1", "4", "10", "0", "9"}});
         SetGridTotalRow(data, sum);
-        QCOMPARE(sum.TextMatrix(0, 7), QStringLiteral("9"));  // SumCost 0: the sum stays
+        QCOMPARE(sum.TextMatrix(0, 7), QString());  // SumCost 0: no rate, and rates never add up
     }
 
     // A goods-line grid: quantity, tax and money add up; list price, discount, deal price,
@@ -153,7 +153,72 @@ private slots:
         QCOMPARE(g.RowTexts(3).mid(1, 3), QStringList({"合计：", "", ""}));
         g.SetRowData(2, 1);
         SetGridTotalRowAnly(g, nullptr, true);
-        QCOMPARE(g.RowTexts(4).mid(1, 3), QStringList({"合计：", "10", "1"}));  // prices too
+        QCOMPARE(g.RowTexts(4).mid(1, 3), QStringList({"合计：", "", "1"}));  // no price either
+    }
+
+    // Every kind of total row adds amounts and counts only: a year, a month, a code, a price
+    // or a rate column stays blank, hidden or not, whatever the letter case of its key.
+    void onlyAmountsAndCountsAddUp_data()
+    {
+        QTest::addColumn<int>("routine");
+        QTest::newRow("totals grid") << 0;
+        QTest::newRow("kept total row") << 1;
+        QTest::newRow("appended total row") << 2;
+        QTest::newRow("analysis total row") << 3;
+    }
+    void onlyAmountsAndCountsAddUp()
+    {
+        QFETCH(int, routine);
+        // The last column is a rate by its layout: its format shows a percentage.
+        const QStringList keys{"LoginUserName", "TJYear", "tjmonth", "GroupID", "OrderType", "PerAmount",
+                               "SalePrice", "MonKFL", "SumCount", "SumOper", "QMSumPrice", "BQCusVal1"};
+        const QList<int> types{8, 3, 3, 3, 3, 5, 5, 5, 5, 5, 5, 5};
+        FlexGrid g;
+        MakeGrid(g, keys, types);
+        g.SetColHidden(4, true);
+        g.SetColFormat(12, QStringLiteral("0.00%"));
+        for (const QStringList &r :
+             QList<QStringList>{{"甲", "2026", "3", "7", "41", "10", "5", "80", "1", "2", "1.5", "0.5"},
+                                {"乙", "2026", "3", "7", "41", "20", "5", "90", "2", "3", "2", "0.25"}}) {
+            g.SetRows(g.Rows() + 1);
+            g.SetRowTexts(g.Rows() - 1, 1, r);
+        }
+        const QStringList expected{"合计：", "", "", "", "", "", "", "", "3", "5", "3.5", ""};
+        if (routine == 0) {
+            FlexGrid sum;
+            MakeGrid(sum, keys, types);
+            sum.SetRows(1);
+            SetGridTotalRow(g, sum);
+            QCOMPARE(sum.RowTexts(0).mid(1), expected);
+            return;
+        }
+        if (routine == 1)
+            SetGridTotalRowEx(g);
+        else if (routine == 2)
+            SetGridTotalRowIO(g, false, true);
+        else
+            SetGridTotalRowAnly(g, nullptr, false);
+        QCOMPARE(g.RowTexts(g.Rows() - 1).mid(1), expected);
+    }
+
+    // A total adds the figures as their column shows them (half to even at its decimals):
+    // 20.705 shows 20.70 and 41.405 shows 41.40, so the total is 62.10, not 62.11.
+    void totalAddsWhatIsShown()
+    {
+        FlexGrid g;
+        MakeGrid(g, {"Name", "QMSumPrice", "Amount"}, {8, 5, 5});
+        g.SetColFormat(2, QStringLiteral("0.00"));
+        g.SetColFormat(3, QStringLiteral("#,##0"));
+        for (const QStringList &r : QList<QStringList>{{"a", "20.705", "1.5"}, {"b", "41.405", "2.5"}}) {
+            g.SetRows(g.Rows() + 1);
+            g.SetRowTexts(g.Rows() - 1, 1, r);
+        }
+        QCOMPARE(GridShownDecimals(g, 2), 2);
+        QCOMPARE(GridShownDecimals(g, 3), 0);
+        QCOMPARE(GridShownDecimals(g, 1), -1);
+        SetGridTotalRowEx(g);
+        QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("62.1"));
+        QCOMPARE(g.TextMatrix(3, 3), QStringLiteral("4"));  // 1.5 shows 2, 2.5 shows 2
     }
 
     void sumsThroughText()

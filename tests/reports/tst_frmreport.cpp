@@ -140,10 +140,15 @@ private slots:
         QTest::addColumn<bool>("skipAll");
         QTest::newRow("range, midnight takes day start")
             << 0 << 0 << " BillDate>= #2026-03-01 06:00:00# And BillDate<=#2026-03-31 23:00:00# " << false;
-        QTest::newRow("month 2") << 1 << 2 << " BillDate>= #2026-02-01 06:00:00# And BillDate<=#2026-02-28 06:00:00# "
+        // A month or a quarter counts its last business day whole: up to the next one's start.
+        QTest::newRow("month 2") << 1 << 2 << " BillDate>= #2026-02-01 06:00:00# And BillDate<#2026-03-01 06:00:00# "
                                  << false;
         QTest::newRow("second quarter") << 1 << 102
-                                        << " BillDate>= #2026-04-01 06:00:00# And BillDate<=#2026-06-30 06:00:00# " << false;
+                                        << " BillDate>= #2026-04-01 06:00:00# And BillDate<#2026-07-01 06:00:00# " << false;
+        QTest::newRow("whole year") << 1 << 201 << " BillDate>= #2026-01-01 06:00:00# And BillDate<#2027-01-01 06:00:00# "
+                              << false;
+        QTest::newRow("quarter layout") << 6 << 4
+                                        << " BillDate>= #2026-10-01 06:00:00# And BillDate<#2027-01-01 06:00:00# " << false;
         QTest::newRow("no period chosen") << 1 << 0 << "" << true;
         QTest::newRow("months") << 3 << 0 << "BillDate >= 202603 And BillDate<=202603  " << false;
         QTest::newRow("year") << 5 << 0 << " BillDate= 2026   " << false;

@@ -6,11 +6,15 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "FlexGrid.h"
 #include "frmReport.h"
+#include "mdlGrid.h"
+#include "mdlGridTotal.h"
 #include "mdlDbConn.h"
 #include "mdlSoftParm.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -60,6 +64,38 @@ private slots:
         }
         QVERIFY(run > 0);
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
+    }
+
+    // Every shipped report's total row adds amounts and counts only: no column its total adds
+    // is, by its caption, a year, a month, a code, a price or a rate.
+    void totalsAddAmountsAndCounts()
+    {
+        TESTDB_OPEN(env, TestDb::Local);
+        FrmReportTest::AsShippedAdministrator();
+        static const QRegularExpression notAdded(
+            QStringLiteral("^(年|年份|月|月份)$|价$|单价|房价|价格|率|%|折扣|编号|ID|类型|类别|状态|序号|方式"));
+        QStringList wrong;
+        int checked = 0;
+        for (const QString &table : {QStringLiteral("AnlyList"), QStringLiteral("AnlyListEx")}) {
+            RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select Distinct GridType From ") + table
+                                                    + QStringLiteral(" Where GridType > 0"));
+            QVERIFY(rs);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const int type = rs->Value(0).toInt();
+                FlexGrid g;
+                InitGridByType(g, type, true, 0);
+                for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+                    if (!IsGridSummedCol(g, c))
+                        continue;
+                    ++checked;
+                    const QString caption = g.TextMatrix(0, c);
+                    if (notAdded.match(caption).hasMatch())
+                        wrong << QString::number(type) + QLatin1Char(' ') + g.ColKey(c) + QLatin1Char(' ') + caption;
+                }
+            }
+        }
+        QVERIFY(checked > 100);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // The report list (统计报表) opened with the product's root list shows every report group

@@ -4,15 +4,20 @@
 
 #include "Clock.h"
 #include "FlexGrid.h"
+#include "FrmReportTestUtil.h"
 #include "RptTestUtil.h"
 #include "RunState.h"
+#include "SqlDialect.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "VbRuntime.h"
+#include "VbShown.h"
+#include "mdlGrid.h"
 #include "mdlRptStock.h"
 #include "mdlSysData.h"
 
 #include <QtTest>
+#include <iterator>
 
 namespace tst_rptstock
 {
@@ -55,10 +60,11 @@ const Line kLines[] = {
     {12, "S2", 41, "2026-02-06 10:00:00", -1, "主仓", "C", "毛巾", "条", "", 4, 1, 3},
 };
 
-bool makeFixture(DbAdo &db)
+bool insertLines(DbAdo &db, const Line *begin, const Line *end)
 {
     QSet<QString> bills;
-    for (const Line &l : kLines) {
+    for (const Line *line = begin; line != end; ++line) {
+        const Line &l = *line;
         if (!bills.contains(QString::fromUtf8(l.bill))) {
             bills.insert(QString::fromUtf8(l.bill));
             if (!db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (?, ?, ?, ?)"),
@@ -74,6 +80,13 @@ bool makeFixture(DbAdo &db)
                  l.price, l.price, l.amount * l.price, 1.0}))
             return false;
     }
+    return true;
+}
+
+bool makeFixture(DbAdo &db)
+{
+    if (!insertLines(db, std::begin(kLines), std::end(kLines)))
+        return false;
     // Two served at the front desk out of 主仓.
     return db.ExecuteSqlParams(
                QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, CostPrice, "
@@ -198,6 +211,105 @@ private slots:
         QVERIFY(!AnlyCKCJB(a, {}));
         QCOMPARE(RptTest::Column(g, 1), QStringList{"A"});
         QVERIFY(RptTest::LogText().contains(QStringLiteral("AnlyCKCJB")));
+    }
+
+    // With warehouses chosen, the summary and its variants count every movement of those
+    // warehouses, a transfer into or out of them included, as the summary by warehouse does.
+    void stockSummaryWarehouseChosen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("gridType");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QStringList>("expected");
+        for (int kind : {0, 1}) {
+            const char *engine = kind ? "postgres" : "sqlite";
+            const QStringList main{"A/:10,20,3,8,-5,5,10", "A/500ml:0,0,7,0,7,7,21", "B/:6,60,0,0,0,6,60",
+                                   "C/:0,0,4,4,0,0,0"};
+            QTest::addRow("%s 主仓", engine) << kind << 73 << QStringLiteral(" And CKName In ('主仓')") << main;
+            QTest::addRow("%s 主仓 with custom values", engine)
+                << kind << 75 << QStringLiteral(" And ckname = '主仓'") << main;
+            QTest::addRow("%s 副仓", engine) << kind << 73 << QStringLiteral(" And CKName In ('副仓')")
+                                            << QStringList{"A/:0,0,4,0,4,4,8"};
+            // Both ends chosen: the transfer shows on each side and changes no closing figure.
+            QTest::addRow("%s both", engine) << kind << 73 << QStringLiteral(" And CKName In ('主仓','副仓')")
+                                            << QStringList{"A/:10,20,7,8,-1,9,18", "A/500ml:0,0,7,0,7,7,21",
+                                                           "B/:6,60,0,0,0,6,60", "C/:0,0,4,4,0,0,0"};
+        }
+    }
+    void stockSummaryWarehouseChosen()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, gridType);
+        QFETCH(QString, condition);
+        QFETCH(QStringList, expected);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(makeFixture(*env.Db()));
+        RptArgs a = february();
+        a.condition = condition;
+        QVERIFY(RunAnalysis(gridType, a));
+        QCOMPARE(rows(a.result, {"CLCode", "XHType"}, kFigures), expected);
+    }
+
+    // A receipt of 7 into 总仓 and a transfer of 3 to 前台仓: 总仓 holds 4, 前台仓 3, and 1
+    // after the front desk sold 2 out of it.
+    void transferBetweenWarehouses_data() { TestDb::AddKinds(); }
+    void transferBetweenWarehouses()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const Line lines[] = {
+            {1, "P1", 31, "2026-02-02 09:00:00", 1, "总仓", "A", "可乐", "个", "", 7, 2, 2},
+            {2, "X1", 57, "2026-02-03 09:00:00", -1, "总仓", "A", "可乐", "个", "", 3, 2, 2},
+            {3, "X1", 57, "2026-02-03 09:00:00", 1, "前台仓", "A", "可乐", "个", "", 3, 2, 2},
+        };
+        QVERIFY(insertLines(db, std::begin(lines), std::end(lines)));
+        const auto closing = [](const QString &warehouse) {
+            RptArgs a = february();
+            a.condition = QStringLiteral(" And CKName = ") + SqlText(warehouse);
+            if (!RunAnalysis(73, a))
+                return QStringList{QStringLiteral("<failed>")};
+            return rows(a.result, {"CLCode"}, {"BQAmountIn", "BQAmountOut", "QMAmount"});
+        };
+        QCOMPARE(closing(QStringLiteral("总仓")), QStringList{"A:7,3,4"});
+        QCOMPARE(closing(QStringLiteral("前台仓")), QStringList{"A:3,0,3"});
+        QVERIFY(db.ExecuteSqlParams(
+            QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CKName, CLCode, CLName, Unit, Amount, CostPrice, "
+                           "Price, CJPrice, SumP, XFDate) Values (1, 'H1', '前台仓', 'A', '可乐', '个', 2, 2, 6, 6, 12, ?)"),
+            {QDateTime(QDate(2026, 2, 10), QTime(20, 0))}));
+        QCOMPARE(closing(QStringLiteral("前台仓")), QStringList{"A:3,2,1"});
+        QCOMPARE(closing(QStringLiteral("总仓")), QStringList{"A:7,3,4"});
+    }
+
+    // 分仓库存汇总 laid out as shipped: its total row adds the closing values as the rows show
+    // them (20.70 + 41.40 = 62.10), not the values they hold (20.705 + 41.405 = 62.11).
+    void byWarehouseTotalAddsWhatIsShown_data() { TestDb::AddKinds(); }
+    void byWarehouseTotalAddsWhatIsShown()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        const Line lines[] = {
+            {1, "P1", 31, "2026-02-02 09:00:00", 1, "总仓", "A", "可乐", "个", "", 1, 20.705, 20.705},
+            {2, "P2", 31, "2026-02-02 10:00:00", 1, "前台仓", "A", "可乐", "个", "", 1, 41.405, 41.405},
+        };
+        QVERIFY(insertLines(*env.Db(), std::begin(lines), std::end(lines)));
+        FrmReportTest::AsShippedAdministrator();
+        FlexGrid g;
+        InitGridByType(g, 74, true, 0);
+        RptArgs a = february();
+        a.grid = &g;
+        a.total = 1;
+        QVERIFY(RunAnalysis(74, a));
+        const int col = g.ColIndex(QStringLiteral("QMSumPrice"));
+        QVERIFY(col > 0);
+        QCOMPARE(g.ColFormat(col), QStringLiteral("0.00"));
+        QStringList shown;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            shown << Vb::FormatShown(g.TextMatrix(r, col), g.ColFormat(col));
+        const QString total = shown.takeLast();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"20.70", "41.40"}));
+        QCOMPARE(total, QStringLiteral("62.10"));
     }
 
     // Units merged into base units (a box of 12), and the summaries by goods group, where

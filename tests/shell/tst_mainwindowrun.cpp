@@ -135,6 +135,59 @@ private slots:
         QVERIFY(main.RunEnded());
     }
 
+    // Every login writes a login row of its operator under a key of its own, with the operation
+    // log off as well: the start, a change of operator over an open window (切换用户, 交班换人),
+    // and one with no window open, which logs in again through the opening of the module.
+    void everyLoginIsLogged()
+    {
+        TestEnv env;
+        startUp();
+        gRun().AutoLog = 0;
+        Clock::SetFixed(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+        SetLoginPrompt(adminLogin);
+        gOpeners().frontDesk.Board = [](QWidget *) { return new ChildForm(QStringLiteral("frmHotel")); };
+        frmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.OpenFile());
+        QVERIFY(!main.Workspace()->subWindowList().isEmpty());
+        main.Workspace()->setActiveSubWindow(main.Workspace()->subWindowList().first());
+        const auto logins = [](const QString &who) {
+            return countRows(QStringLiteral("Action='Login' And FlagL=1 And LoginUserName=") + SqlText(who));
+        };
+        QCOMPARE(logins(QStringLiteral("Admin")), 1);
+        const QString first = gRun().LoginKey;
+        QVERIFY(main.ActiveForm());
+
+        const auto loginAs = [](const QString &name) {
+            return [name](QWidget *) { return LoginOutcome{1, name, QString(), QStringLiteral("2")}; };
+        };
+        SetLoginPrompt(loginAs(QStringLiteral("收银甲")));
+        CmdBars_Execute(main, 1078, QStringLiteral("切换用户"));
+        QCOMPARE(gRun().OperatorName, QStringLiteral("收银甲"));
+        QCOMPARE(logins(QStringLiteral("收银甲")), 1);
+        QVERIFY(gRun().LoginKey > first);
+        // The login before is logged out; the new one is this run's logged-in row.
+        QCOMPARE(countRows(QStringLiteral("BillCode=") + SqlText(first) + QStringLiteral(" And Resultion='0'")), 1);
+        QCOMPARE(countRows(QStringLiteral("Resultion='1' And LoginUserName=") + SqlText(QStringLiteral("收银甲"))), 1);
+
+        SetLoginPrompt(loginAs(QStringLiteral("收银乙")));
+        CmdBars_Execute(main, 1183, QString());
+        QCOMPARE(logins(QStringLiteral("收银乙")), 1);
+
+        // No window open: the change of operator logs in again as at the start.
+        for (QMdiSubWindow *w : main.Workspace()->subWindowList())
+            QVERIFY(main.CloseChildWindow(w->widget()));
+        QVERIFY(!main.ActiveForm());
+        SetLoginPrompt(loginAs(QStringLiteral("经理")));
+        CmdBars_Execute(main, 1078, QStringLiteral("切换用户"));
+        QCOMPARE(gRun().OperatorName, QStringLiteral("经理"));
+        QCOMPARE(logins(QStringLiteral("经理")), 1);
+        QCOMPARE(countRows(QStringLiteral("Action='Login'")), 4);
+        QCOMPARE(countRows(QStringLiteral("Action='Login' And Resultion='1'")), 1);
+        Clock::UseSystem();
+    }
+
     void refusedLoginEndsWithoutLoginRow()
     {
         TestEnv env;
