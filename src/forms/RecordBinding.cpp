@@ -5,6 +5,7 @@
 #include "ControlItems.h"
 #include "FieldKinds.h"
 #include "FormLists.h"
+#include "Recordset.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
