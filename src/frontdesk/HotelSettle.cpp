@@ -16,6 +16,7 @@
 #include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "mdlCmbList.h"
+#include "mdlHotel.h"
 #include "mdlHotelCheck.h"
 #include "mdlOrderPrint.h"
 #include "mdlReg.h"
