@@ -57,6 +57,14 @@ inline bool Exec(DbAdo &db, const QString &sql)
     return true;
 }
 
+// As if a version before the program's record had last opened the set: its sources earlier,
+// and no program recorded (which this program would take for a newer one).
+inline bool MarkEarlier(DbAdo &db)
+{
+    return Exec(db, QStringLiteral("DELETE FROM Sys_Upgrade WHERE DbKey = 'program'")) &&
+           Exec(db, QStringLiteral("UPDATE Sys_Upgrade SET SourceHash = 'earlier'"));
+}
+
 // The connection of an engine's account set; none (and the benchmark skipped) when it did
 // not open.
 inline DbAdo *Connection(benchmark::State &state, const std::unique_ptr<TestDb> (&dbs)[2], int kind)

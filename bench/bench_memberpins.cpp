@@ -56,7 +56,7 @@ bool makeEarlier(DbAdo &db, bool pins)
     QDir dir(g_backups->path());
     for (const QString &f : dir.entryList(QDir::Files))
         dir.remove(f);
-    return Bench::Exec(db, QStringLiteral("UPDATE Sys_Upgrade SET SourceHash = 'earlier'"))
+    return Bench::MarkEarlier(db)
            && Bench::Exec(db, pins ? QStringLiteral("UPDATE Member SET Pwd = CAST(100000 + (ID * 7919) % 900000 AS TEXT) || "
                                                     "CASE WHEN ID % 10 = 0 THEN ' ' ELSE '' END")
                                    : QStringLiteral("UPDATE Member SET Pwd = NULL"));

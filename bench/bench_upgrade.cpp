@@ -62,7 +62,7 @@ bool makeEarlier(DbAdo &db)
     QDir dir(g_backups->path());
     for (const QString &f : dir.entryList(QDir::Files))
         dir.remove(f);
-    return Bench::Exec(db, QStringLiteral("UPDATE Sys_Upgrade SET SourceHash = 'earlier'"));
+    return Bench::MarkEarlier(db);
 }
 
 void upgradeRun(benchmark::State &state, int kind)
