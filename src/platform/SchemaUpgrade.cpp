@@ -281,7 +281,7 @@ SchemaUpgrade::Report Upgrader::Run()
             fields << m_keyValues.value(QStringLiteral("dbtblfield")).value(key);
         m_report.kept << SchemaUpgrade::MoveCrowdedFields(m_db, m_ref, fields);
     }
-    reach(SchemaUpgrade::Step::Inside);
+    reach(SchemaUpgrade::Step::CallerPart);
     if (m_inside && !m_inside(m_db, m_ref, m_prior, m_report.kept, m_report.followed, &error))
         return fail(error);
     reach(SchemaUpgrade::Step::Commit);

@@ -97,7 +97,7 @@ enum class Step {
     Begin = 1,   // the transaction begins
     Schema,      // tables, columns, indexes and views
     Rows,        // the shipped rows and their records
-    Inside,      // the caller's part
+    CallerPart,  // the caller's part
     Commit,      // the commit
     Done,        // committed
 };
