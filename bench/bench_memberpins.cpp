@@ -59,7 +59,10 @@ bool makeEarlier(DbAdo &db, bool pins)
     return Bench::MarkEarlier(db)
            && Bench::Exec(db, pins ? QStringLiteral("UPDATE Member SET Pwd = CAST(100000 + (ID * 7919) % 900000 AS TEXT) || "
                                                     "CASE WHEN ID % 10 = 0 THEN ' ' ELSE '' END")
-                                   : QStringLiteral("UPDATE Member SET Pwd = NULL"));
+                                   : QStringLiteral("UPDATE Member SET Pwd = NULL"))
+           // A set an earlier version left has stood since: the server has cleared the row
+           // versions those writes left behind, as its autovacuum does at rest.
+           && (db.DbKind() != DbAdo::KindServer || Bench::Exec(db, QStringLiteral("VACUUM ANALYZE Member")));
 }
 
 void openRun(benchmark::State &state, int kind, bool pins)

@@ -10,7 +10,10 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QVariant>
+#include <algorithm>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <sodium.h>
 
 using namespace PasswordHashPrivate;
@@ -135,6 +138,33 @@ QString shapePattern(const QList<ShapePiece> &shape, bool server)
     return server ? out + QLatin1Char('$') : out;
 }
 
+// The fast hashes of PINs, in order; an empty text where libsodium could not start. A few
+// microseconds each: the many an opening of a large set finds are spread over the cores.
+QStringList hashMemberPins(const QStringList &pins)
+{
+    QStringList out(pins.size());
+    // Each part writes only its own slots of the list, sized and unshared before any starts.
+    QString *const into = out.data();
+    const auto part = [&pins, into](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            into[i] = hashMemberPin(pins.at(i));
+    };
+    constexpr qsizetype kAlone = 4096;
+    const qsizetype parts = std::min<qsizetype>(std::max(1u, std::thread::hardware_concurrency()), pins.size() / kAlone + 1);
+    if (parts <= 1 || !SodiumReady()) {
+        part(0, pins.size());
+        return out;
+    }
+    std::vector<std::thread> others;
+    const qsizetype step = (pins.size() + parts - 1) / parts;
+    for (qsizetype from = step; from < pins.size(); from += step)
+        others.emplace_back(part, from, std::min(pins.size(), from + step));
+    part(0, std::min(pins.size(), step));
+    for (std::thread &t : others)
+        t.join();
+    return out;
+}
+
 // The rows to hash, with their hashes, go into a temporary table by the engine's bulk load;
 // one statement then writes each over its member while the member still holds the PIN read
 // (compared exactly: the temporary column has no case-blind collation on either engine).
@@ -147,8 +177,7 @@ bool writeHashes(DbAdo &db, const QList<QVariantList> &rows)
                             + (server ? QStringLiteral(" (ID integer PRIMARY KEY, Typed text, PinHash text) ON COMMIT DROP")
                                       : QStringLiteral(" (ID INTEGER PRIMARY KEY, Typed TEXT, PinHash TEXT)")))
            && db.BulkInsert(table, {QStringLiteral("ID"), QStringLiteral("Typed"), QStringLiteral("PinHash")}, rows)
-           && db.ExecuteSql(QStringLiteral("Update Member Set Pwd = (Select T.PinHash From tmp_MemberPin T Where T.ID = Member.ID) "
-                                           "Where Exists (Select 1 From tmp_MemberPin T Where T.ID = Member.ID And T.Typed = Member.Pwd)"));
+           && db.ExecuteSql(QStringLiteral("Update Member Set Pwd = T.PinHash From tmp_MemberPin T Where T.ID = Member.ID And T.Typed = Member.Pwd"));
 }
 }  // namespace
 
@@ -193,7 +222,7 @@ int HashStoredMemberPins(DbAdo &db)
     // The query leaves out what has the shape of a hash already, letter case and every
     // character compared (LIKE ignores case on these columns, and a PIN may look like a
     // hash), so that an opening reads only what is left to hash; what it reads is judged
-    // whole by IsMemberPinHash.
+    // whole by IsMemberPinHash. A PIN not starting as every hash does skips the patterns.
     const bool server = db.DbKind() == DbAdo::KindServer;
     QStringList shaped;
     QVariantList patterns;
@@ -202,7 +231,7 @@ int HashStoredMemberPins(DbAdo &db)
         patterns << shapePattern(shape, server);
     }
     const auto clear = UnhashedRows(db,
-                                    QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>'' And Not (%1)")
+                                    QStringLiteral("Select ID, Pwd From Member Where Pwd Is Not Null And Pwd<>'' And (Pwd Not Like '$%' Or Not (%1))")
                                         .arg(shaped.join(QStringLiteral(" Or "))),
                                     patterns, IsMemberPinHash);
     if (!clear) {
@@ -211,15 +240,20 @@ int HashStoredMemberPins(DbAdo &db)
     }
     if (clear->isEmpty())
         return 0;
+    QStringList typed;
+    typed.reserve(clear->size());
+    for (const auto &row : *clear)
+        typed.append(row.second);
+    const QStringList hashes = hashMemberPins(typed);
     QList<QVariantList> rows;
     rows.reserve(clear->size());
-    for (const auto &[id, stored] : *clear) {
-        const QString hash = hashMemberPin(stored);
-        if (hash.isEmpty()) {
+    for (qsizetype i = 0; i < clear->size(); ++i) {
+        const auto &[id, stored] = clear->at(i);
+        if (hashes.at(i).isEmpty()) {
             WriteErrLog(QString::fromLatin1(kOwner), proc, QString::number(id), QStringLiteral("不能计算密码散列"));
             return -1;
         }
-        rows.append({id, stored, hash});
+        rows.append({id, stored, hashes.at(i)});
     }
     DbTransaction trans(db);
     if (!trans.IsActive() || !writeHashes(db, rows)) {

@@ -28,6 +28,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QSet>
+#include <QSqlQuery>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -330,6 +332,36 @@ private slots:
             const QString stored = Scalar(db, "Select Pwd From Member Where ID=?", {id}).toString();
             QVERIFY(MemberPinMatches(stored, QString::number(1000 + id)));
         }
+    }
+
+    // A large set's PINs are hashed in parts side by side: each member gets the hash of his
+    // own PIN, with a salt of his own, none left out or crossed with a neighbour's.
+    void manyPinsHashedEachToItsMember_data() { TestDb::AddKinds(); }
+    void manyPinsHashedEachToItsMember()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        constexpr int kMembers = 12289; // several parts, not a multiple of their count
+        QList<QVariantList> rows;
+        for (int id = 1; id <= kMembers; ++id)
+            rows.append({id, QStringLiteral("M%1").arg(id), QStringLiteral("m"), QStringLiteral("p%1").arg(id)});
+        QVERIFY(db.BulkInsert(QStringLiteral("Member"), {QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Pwd")},
+                              rows));
+        QCOMPARE(HashStoredMemberPins(db), kMembers);
+        QSqlQuery q(db.Database());
+        QVERIFY(q.exec(QStringLiteral("Select ID, Pwd From Member Order By ID")));
+        QSet<QString> seen;
+        int n = 0;
+        while (q.next()) {
+            const QString stored = q.value(1).toString();
+            const int id = q.value(0).toInt();
+            QVERIFY2(MemberPinMatches(stored, QStringLiteral("p%1").arg(id)), qPrintable(QString::number(id) + QLatin1Char(' ') + stored));
+            seen.insert(stored);
+            ++n;
+        }
+        QCOMPARE(n, kMembers);
+        QCOMPARE(seen.size(), kMembers);
     }
 };
 
