@@ -98,12 +98,16 @@ void sqliteTypeOf(const char *decl, int *ado, int *conv)
     }
 }
 
+// The column is read as its value once: each sqlite3_column_* call takes the connection's lock,
+// each sqlite3_value_* call on what it gave none. A connection is used by one thread at a time,
+// so the value needs no lock of its own.
 inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int conv)
 {
     RsCell c{};
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value *const value = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(st, i);
+        const qint64 v = sqlite3_value_int64(value);
         c.i = v;
         switch (conv) {
         case ConvBool:
@@ -120,7 +124,7 @@ inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int co
         break;
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, i);
+        const double v = sqlite3_value_double(value);
         if (conv == ConvBool) {
             c.tag = RsCell::Bool;
             c.i = v != 0;
@@ -131,8 +135,8 @@ inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int co
         break;
     }
     case SQLITE_TEXT: {
-        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
+        const char *t = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int n = sqlite3_value_bytes(value);
         QDate date;
         QTime time;
         if (conv == ConvDate && DbAdoText::ParseDateParts(t, n, &date, &time)) {
@@ -145,8 +149,8 @@ inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int co
         break;
     }
     case SQLITE_BLOB: {
-        const int n = sqlite3_column_bytes(st, i);
-        c = rs->heapCell(RsCell::Blob, sqlite3_column_blob(st, i), n, n);
+        const int n = sqlite3_value_bytes(value);
+        c = rs->heapCell(RsCell::Blob, sqlite3_value_blob(value), n, n);
         break;
     }
     default: break;
