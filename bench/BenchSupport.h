@@ -6,6 +6,7 @@
 // coefficient of variation, are not times of a run and are left out).
 
 #include "DbAdoObserver.h"
+#include "MsgService.h"
 #include "ProcessDefaults.h"
 #include "TestDb.h"
 
@@ -31,8 +32,27 @@ namespace Bench
 // After the application object: SPADESK_DATA_DIR defaults to the build's installation Data
 // folder; an account set opens on each engine (the server's when SPADESK_PG_HOST is set) and
 // gets prepare; one that cannot is left empty, and its benchmarks skip.
+// Benchmarks run unattended: a message is written out and answered as a user who declines
+// would, so that a benchmark that meets one fails rather than waits for a click.
+class UnattendedMsgService : public MsgService
+{
+  public:
+    int Show(const QString &text, int buttons, int, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return buttons == OKOnly ? OK : buttons == YesNo ? No : Cancel;
+    }
+    bool Input(const QString &prompt, const QString &, QString &) override
+    {
+        std::fprintf(stderr, "asked: %s\n", qPrintable(prompt));
+        return false;
+    }
+};
+
 inline void OpenAccountSets(std::unique_ptr<TestDb> (&dbs)[2], bool (*prepare)(DbAdo &))
 {
+    static UnattendedMsgService unattended;
+    MsgService::Install(&unattended);
     if (qEnvironmentVariableIsEmpty("SPADESK_DATA_DIR"))
         qputenv("SPADESK_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../root/Data"))
                                         .absolutePath().toLocal8Bit());

@@ -40,15 +40,15 @@
 namespace FdTest
 {
 // The bill window the last command opened (one at a time).
-dlgOrder *BillWindow() { return Workspace::BillWindows().value(0); }
+inline dlgOrder *BillWindow() { return Workspace::BillWindows().value(0); }
 
-double Money(DbAdo &db, const QString &sql, const QVariantList &p = {})
+inline double Money(DbAdo &db, const QString &sql, const QVariantList &p = {})
 {
     return Vb::Round(Vb::Val(Scalar(db, sql, p).toString()), 2);
 }
 
 // A goods item as the line entry takes it from the goods picker.
-clsMtlPtr Goods(const QString &code, const QString &name, int type, double amount, double price)
+inline clsMtlPtr Goods(const QString &code, const QString &name, int type, double amount, double price)
 {
     auto m = clsMtl::New();
     m->Code = code;

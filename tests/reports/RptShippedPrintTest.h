@@ -49,7 +49,7 @@ inline bool exec(DbAdo &db, const QString &sql)
     return false;
 }
 
-QString lit(const QDateTime &dt) { return QLatin1Char('\'') + Vb::DateText(dt) + QLatin1Char('\''); }
+inline QString lit(const QDateTime &dt) { return QLatin1Char('\'') + Vb::DateText(dt) + QLatin1Char('\''); }
 
 // The day: two settled stays (room and goods lines) paid in cash and by card, a third
 // settlement in cash without a mode, one room occupied; the company's name.
