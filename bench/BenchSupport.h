@@ -29,18 +29,16 @@
 
 namespace Bench
 {
-// After the application object: SPADESK_DATA_DIR defaults to the build's installation Data
-// folder; an account set opens on each engine (the server's when SPADESK_PG_HOST is set) and
-// gets prepare; one that cannot is left empty, and its benchmarks skip.
-// Benchmarks run unattended: a message is written out and answered as a user who declines
-// would, so that a benchmark that meets one fails rather than waits for a click.
+// Benchmarks run unattended: a message is written out and answered as the test sets' service
+// answers by default (OK, Yes), never left waiting for a click; a benchmark that should not
+// meet one fails on its result.
 class UnattendedMsgService : public MsgService
 {
   public:
     int Show(const QString &text, int buttons, int, const QString &) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return buttons == OKOnly ? OK : buttons == YesNo ? No : Cancel;
+        return (buttons == YesNo || buttons == YesNoCancel) ? Yes : OK;
     }
     bool Input(const QString &prompt, const QString &, QString &) override
     {
@@ -49,10 +47,11 @@ class UnattendedMsgService : public MsgService
     }
 };
 
+// After the application object: SPADESK_DATA_DIR defaults to the build's installation Data
+// folder; an account set opens on each engine (the server's when SPADESK_PG_HOST is set) and
+// gets prepare; one that cannot is left empty, and its benchmarks skip.
 inline void OpenAccountSets(std::unique_ptr<TestDb> (&dbs)[2], bool (*prepare)(DbAdo &))
 {
-    static UnattendedMsgService unattended;
-    MsgService::Install(&unattended);
     if (qEnvironmentVariableIsEmpty("SPADESK_DATA_DIR"))
         qputenv("SPADESK_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../root/Data"))
                                         .absolutePath().toLocal8Bit());
@@ -63,6 +62,10 @@ inline void OpenAccountSets(std::unique_ptr<TestDb> (&dbs)[2], bool (*prepare)(D
             dbs[kind].reset();
         }
     }
+    // After the sets: each set's own service installs itself and, when its set goes, leaves
+    // the interactive one in its place.
+    static UnattendedMsgService unattended;
+    MsgService::Install(&unattended);
 }
 
 // Runs one statement on the raw driver (fixture building); false, with the reason on stderr,
