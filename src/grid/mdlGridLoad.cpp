@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -44,6 +45,14 @@ private:
 class ColumnTexts
 {
 public:
+    // For about records values: the table has room for twice as many, at most 8,192 places;
+    // a short load does not clear a table of a long one's size.
+    explicit ColumnTexts(int records = kSample)
+    {
+        while (m_slotBits < kMaxSlotBits && (qint64(1) << m_slotBits) < 2 * qint64(records))
+            ++m_slotBits;
+    }
+
     QString operator()(const QVariant &v)
     {
         switch (v.typeId()) {
@@ -97,7 +106,8 @@ public:
 private:
     // Each value has one place, found without a search; a value met there takes it over
     // (a column of distinct values keeps only the last few).
-    static constexpr int kSlotBits = 13;
+    static constexpr int kMaxSlotBits = 13;
+    int m_slotBits = 6;
 
     struct Kept
     {
@@ -107,11 +117,11 @@ private:
     };
 
     // A value's two places; one that holds another value is taken over, a free one first.
-    static Kept &slot(std::vector<Kept> &table, quint64 key)
+    Kept &slot(std::vector<Kept> &table, quint64 key) const
     {
         if (table.empty())
-            table.resize(size_t(1) << kSlotBits);
-        Kept *pair = table.data() + (size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)) & ~size_t(1));
+            table.resize(size_t(1) << m_slotBits);
+        Kept *pair = table.data() + (size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - m_slotBits)) & ~size_t(1));
         for (int i = 0; i < 2; ++i)
             if (pair[i].key == key && !pair[i].text.isNull())
                 return pair[i];
@@ -144,7 +154,8 @@ private:
 class CellTexts
 {
 public:
-    explicit CellTexts(int cols) : m_cols(size_t(qMax(cols, 0))), m_last(size_t(qMax(cols, 0))) {}
+    // records: about how many records the load reads.
+    CellTexts(int cols, int records) : m_cols(size_t(qMax(cols, 0)), ColumnTexts(records)), m_last(size_t(qMax(cols, 0))) {}
     QString operator()(int col, const QVariant &v) { return m_cols[size_t(col)](v); }
 
     // Writes the text of field of rs's current record into text, in text's own storage
@@ -152,8 +163,10 @@ public:
     // text as above, made straight from the recordset's bytes without a QVariant. With
     // value, also the number Val reads from that text, without reading the text where
     // the value tells it.
-    // v is the field's raw value, read with RawFields.
-    void Put(int col, const Recordset::RawValue &v, const Recordset &rs, int field, QString &text,
+    // v is the field's raw value, read with RawFields; valueOf(field) its value, asked for
+    // when v is Other.
+    template <class ValueOf>
+    void Put(int col, const Recordset::RawValue &v, const ValueOf &valueOf, int field, QString &text,
              double *value = nullptr)
     {
         switch (v.kind) {
@@ -193,7 +206,7 @@ public:
             putUnits(text, digits, 19);
             break;
         }
-        case Recordset::RawValue::Other: text = m_cols[size_t(col)](rs.Value(field)); break;
+        case Recordset::RawValue::Other: text = m_cols[size_t(col)](valueOf(field)); break;
         }
         if (value)
             *value = Vb::Val(text);
@@ -367,6 +380,21 @@ std::vector<int> unfedCols(const FlexGrid &grid, const std::vector<GridColField>
     return unfed;
 }
 
+// How many parts a load of n records is made in: one for a short list, else one for every
+// thousand records or so, at most one a core and eight.
+int loadParts(int n)
+{
+    constexpr int kPartRecords = 1024;
+    const int cores = int(qBound(1u, std::thread::hardware_concurrency(), 8u));
+    return qBound(1, n / kPartRecords, cores);
+}
+
+// The first record of part k of parts over n records (n for k = parts).
+int partStart(int n, int parts, int k)
+{
+    return int(qint64(n) * k / parts);
+}
+
 int appendRow(FlexGrid &grid)
 {
     grid.SetRows(grid.Rows() + 1);
@@ -429,42 +457,60 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
     {
         RedrawOff redraw(grid);
         const int first = bClear ? grid.FixedRows() : grid.Rows();
-        // The rows in one step, over the rows loaded before: their texts' storage is
-        // written over below rather than freed and allocated again.
+        // The rows in one step, over the rows loaded before: their texts' storage is written
+        // over below rather than freed and allocated again.
         grid.PrepareLoadRows(first, n);
         const std::vector<int> unfed = unfedCols(grid, match);
-        CellTexts cellText(grid.Cols());
         std::vector<int> fields;
         for (const GridColField &m : match)
             fields.push_back(m.field);
-        std::vector<Recordset::RawValue> raws(fields.size());
-        int loaded = 0;
-        int shown = -1;
-        for (; !rs.Eof() && loaded < n; rs.MoveNext()) {
-            const int r = first + loaded;
-            QString *cells = grid.LoadRowCells(r);
-            // A text of its own for every row number: sharing one kept text per number costs
-            // more, as every share is an atomic count on memory the load has long left behind.
-            CellTexts::putNumber(cells[0], r);
-            rs.RawFields(fields.data(), int(fields.size()), raws.data());
-            for (size_t i = 0; i < match.size(); ++i)
-                cellText.Put(match[i].col, raws[i], rs, match[i].field, cells[match[i].col]);
-            for (int c : unfed)
-                cells[c].clear();
-            if (bNode)
-                grid.SetIsSubtotal(r, true);
-            if (lLevel != 0)
-                grid.SetRowOutlineLevel(r, lLevel);
-            ++loaded;
-            const int percent = percentOf(loaded, n);
-            if (percent != shown) {
-                Progress::Value(percent);
-                shown = percent;
+        // Records first + begin .. first + end - 1 into their rows; the first part reports
+        // its progress as the whole load's.
+        const auto loadPart = [&](int begin, int end, bool reports) {
+            Recordset::RawReader reader(rs);
+            const auto valueOf = [&reader](int record) { return [&reader, record](int field) { return reader.Value(record, field); }; };
+            CellTexts cellText(grid.Cols(), end - begin);
+            std::vector<Recordset::RawValue> raws(fields.size());
+            int shown = -1;
+            for (int record = begin; record < end; ++record) {
+                const int r = first + record;
+                QString *cells = grid.LoadRowCells(r);
+                // A text of its own for every row number: sharing one kept text per number
+                // costs more, as every share is an atomic count on memory the load has long
+                // left behind.
+                CellTexts::putNumber(cells[0], r);
+                reader.Fields(record, fields.data(), int(fields.size()), raws.data());
+                for (size_t i = 0; i < match.size(); ++i)
+                    cellText.Put(match[i].col, raws[i], valueOf(record), match[i].field, cells[match[i].col]);
+                for (int c : unfed)
+                    cells[c].clear();
+                if (reports) {
+                    const int percent = percentOf(record - begin + 1, end - begin);
+                    if (percent != shown) {
+                        Progress::Value(percent);
+                        shown = percent;
+                    }
+                }
             }
-        }
-        while (!rs.Eof())
-            rs.MoveNext();
-        grid.SetRows(first + loaded);
+        };
+        // A long list is made in parts side by side: its cells' texts are the load's work,
+        // and rows share nothing. The first part is this thread's.
+        const int parts = loadParts(n);
+        std::vector<std::thread> others;
+        for (int k = 1; k < parts; ++k)
+            others.emplace_back(loadPart, partStart(n, parts, k), partStart(n, parts, k + 1), false);
+        loadPart(0, partStart(n, parts, 1), true);
+        for (std::thread &t : others)
+            t.join();
+        if (bNode || lLevel != 0)
+            for (int r = first; r < first + n; ++r) {
+                if (bNode)
+                    grid.SetIsSubtotal(r, true);
+                if (lLevel != 0)
+                    grid.SetRowOutlineLevel(r, lLevel);
+            }
+        rs.Move(n + 1);  // after the last record, as reading them one by one leaves it
+        grid.SetRows(first + n);
     }
     Progress::Off();
 }
@@ -478,7 +524,7 @@ void LoadGridByRsEx(FlexGrid &grid, Recordset &rs, bool bClear)
     {
         RedrawOff redraw(grid);
         QSet<QString> seen;
-        CellTexts cellText(grid.Cols());
+        CellTexts cellText(grid.Cols(), rs.RecordCount());
         for (; !rs.Eof(); rs.MoveNext()) {
             // Without a field for the first column there is nothing to tell records apart by.
             if (keyField >= 0) {
@@ -571,7 +617,8 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
             cells[c].clear();
         return cells;
     };
-    CellTexts cellText(grid.Cols());
+    CellTexts cellText(grid.Cols(), records);
+    const auto valueOf = [&rs](int field) { return rs.Value(field); };
 
     auto closeGroup = [&](bool numbered) {
         const int sub = nextRow();
@@ -624,14 +671,14 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         if (grouped) {
             const Recordset::RawValue &g = raws.back();
             if (!anyRecord) {
-                cellText.Put(1, g, rs, groupField, previous);
+                cellText.Put(1, g, valueOf, groupField, previous);
             } else if (const std::optional<bool> same = SameText(g, previousRaw)) {
                 if (!*same) {
-                    cellText.Put(1, g, rs, groupField, previous);
+                    cellText.Put(1, g, valueOf, groupField, previous);
                     closeGroup(true);
                 }
             } else {
-                cellText.Put(1, g, rs, groupField, current);
+                cellText.Put(1, g, valueOf, groupField, current);
                 if (current != previous)
                     closeGroup(true);
                 previous.swap(current);
@@ -644,7 +691,7 @@ bool LoadGridByRsSum(FlexGrid &grid, Recordset &rs, bool bSubTotal, bool bTotal,
         // Plain pointers over the lists: this loop runs for every record.
         const Recordset::RawValue *raw = raws.data();
         for (const Feed *f = feeds.data(), *end = f + feeds.size(); f != end; ++f, ++raw)
-            cellText.Put(f->col, *raw, rs, f->field, cells[f->col], f->number);
+            cellText.Put(f->col, *raw, valueOf, f->field, cells[f->col], f->number);
         for (int c : unfed)
             cells[c].clear();
         CellTexts::putNumber(cells[0], r);

@@ -137,12 +137,9 @@ inline RsCell sqliteCell(Recordset::Private *rs, sqlite3_stmt *st, int i, int co
     case SQLITE_TEXT: {
         const char *t = reinterpret_cast<const char *>(sqlite3_value_text(value));
         const int n = sqlite3_value_bytes(value);
-        QDate date;
-        QTime time;
-        if (conv == ConvDate && DbAdoText::ParseDateParts(t, n, &date, &time)) {
+        if (conv == ConvDate && DbAdoText::ParseDateKey(t, n, &c.i)) {
             // Its QDateTime is made when asked for (see Recordset::Private::dateValues).
             c.tag = RsCell::Date;
-            c.i = Recordset::RawValue::DateKey(date, time);
             break;
         }
         c = rs->heapCell(RsCell::Utf8, t, n, n);

@@ -224,6 +224,8 @@ struct Recordset::Private
     mutable qint64 lastDay = std::numeric_limits<qint64>::min();
     mutable bool lastDayPlain = false;
     bool plainDay(qint64 julianDay) const;
+    // Whether a day keeps one offset from the zone all day, asked of the zone (any thread).
+    static bool judgeDay(qint64 julianDay);
 
     Private() = default;
     ~Private() { clearRows(); }
@@ -259,6 +261,9 @@ namespace DbAdoText
 // "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", with "T" or fractions, "HH:mm:ss"; invalid otherwise.
 QDateTime ParseDateTime(const char *text, int len);
 bool ParseDateParts(const char *text, int len, QDate *date, QTime *time);
+// The same text as a Date cell's key (Recordset::RawValue::DateKey); false where
+// ParseDateParts is.
+bool ParseDateKey(const char *text, int len, qint64 *key);
 QDateTime ParseDateTime(const QString &text);
 // A value as it is bound to a statement: dates as "yyyy-MM-dd HH:mm:ss" text.
 QVariant BindValue(const QVariant &v, bool server);

@@ -176,6 +176,43 @@ bool DbAdoText::ParseDateParts(const char *t, int len, QDate *dateOut, QTime *ti
     return true;
 }
 
+bool DbAdoText::ParseDateKey(const char *t, int len, qint64 *key)
+{
+    // The form every date is written in, read digit by digit: going through QDate and QTime
+    // costs more than reading the row it came from.
+    const auto digit = [t](int at) { return unsigned(t[at] - '0'); };
+    if (t && len == 19 && (t[4] == '-' || t[4] == '/') && t[7] == t[4] && (t[10] == ' ' || t[10] == 'T') && t[13] == ':'
+        && t[16] == ':') {
+        bool digits = true;
+        for (int at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+            digits = digits && digit(at) <= 9;
+        if (digits) {
+            const int y = int(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+            const int m = int(digit(5) * 10 + digit(6)), d = int(digit(8) * 10 + digit(9));
+            const int h = int(digit(11) * 10 + digit(12)), mi = int(digit(14) * 10 + digit(15));
+            const int sec = int(digit(17) * 10 + digit(18));
+            static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+            if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0) || h > 23 || mi > 59
+                || sec > 59)
+                return false;
+            // The day number of the proleptic Gregorian calendar, as QDate counts it.
+            const int a = (14 - m) / 12;
+            const qint64 yy = qint64(y) + 4800 - a;
+            const qint64 mm = m + 12 * a - 3;
+            const qint64 day = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+            *key = day * Recordset::RawValue::kMsPerDay + (qint64(h) * 3600 + mi * 60 + sec) * 1000;
+            return true;
+        }
+    }
+    QDate date;
+    QTime time;
+    if (!ParseDateParts(t, len, &date, &time))
+        return false;
+    *key = Recordset::RawValue::DateKey(date, time);
+    return true;
+}
+
 QDateTime DbAdoText::ParseDateTime(const char *t, int len)
 {
     QDate date;

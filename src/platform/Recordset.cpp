@@ -205,12 +205,14 @@ QVariant Recordset::Value(int index) const
 
 namespace
 {
-Recordset::RawValue rawOf(const Recordset::Private *p, const RsCell &c, const char *heapText)
+// plainDay tells whether a day keeps one offset from the zone (see Recordset::Private::plainDay).
+template <class PlainDay>
+Recordset::RawValue rawOf(const RsCell &c, const char *heapText, PlainDay &&plainDay)
 {
     Recordset::RawValue v;
     switch (c.tag) {
     case RsCell::Date:
-        v.kind = p->plainDay(c.i / Recordset::RawValue::kMsPerDay) ? Recordset::RawValue::Date : Recordset::RawValue::Other;
+        v.kind = plainDay(c.i / Recordset::RawValue::kMsPerDay) ? Recordset::RawValue::Date : Recordset::RawValue::Other;
         v.i = c.i;
         break;
     case RsCell::Null: break;
@@ -233,6 +235,13 @@ Recordset::RawValue rawOf(const Recordset::Private *p, const RsCell &c, const ch
     }
     return v;
 }
+
+template <class PlainDay>
+Recordset::RawValue rawOf(const RsCell &c, const Recordset::Private *p, PlainDay &&plainDay)
+{
+    const bool text = (c.tag == RsCell::Utf8 || c.tag == RsCell::Utf16) && c.len;
+    return rawOf(c, text ? p->heapAt(c.i) : nullptr, plainDay);
+}
 }
 
 Recordset::RawValue Recordset::Raw(int index) const
@@ -240,9 +249,7 @@ Recordset::RawValue Recordset::Raw(int index) const
     const Private *p = m_d.get();
     if (index < 0 || index >= p->cols || p->pos < 0 || p->pos >= p->rows)
         return RawValue();
-    const RsCell &c = p->row(p->pos)[index];
-    const bool text = (c.tag == RsCell::Utf8 || c.tag == RsCell::Utf16) && c.len;
-    return rawOf(p, c, text ? p->heapAt(c.i) : nullptr);
+    return rawOf(p->row(p->pos)[index], p, [p](qint64 day) { return p->plainDay(day); });
 }
 
 void Recordset::RawFields(const int *fields, int count, RawValue *out) const
@@ -256,10 +263,42 @@ void Recordset::RawFields(const int *fields, int count, RawValue *out) const
             out[i] = RawValue();
             continue;
         }
-        const RsCell &c = row[index];
-        const bool text = (c.tag == RsCell::Utf8 || c.tag == RsCell::Utf16) && c.len;
-        out[i] = rawOf(p, c, text ? p->heapAt(c.i) : nullptr);
+        out[i] = rawOf(row[index], p, [p](qint64 day) { return p->plainDay(day); });
     }
+}
+
+Recordset::RawReader::RawReader(const Recordset &rs) : m_p(rs.m_d.get()) {}
+
+void Recordset::RawReader::Fields(int record, const int *fields, int count, RawValue *out)
+{
+    const Private *p = m_p;
+    const RsCell *row = record >= 0 && record < p->rows ? p->row(record) : nullptr;
+    const auto plainDay = [this](qint64 day) {
+        if (day != m_lastDay) {
+            const auto it = m_days.constFind(day);
+            m_lastPlain = it != m_days.constEnd() ? it.value() : *m_days.insert(day, Private::judgeDay(day));
+            m_lastDay = day;
+        }
+        return m_lastPlain;
+    };
+    for (int i = 0; i < count; ++i) {
+        const int index = fields[i];
+        out[i] = row && index >= 0 && index < p->cols ? rawOf(row[index], p, plainDay) : RawValue();
+    }
+}
+
+QVariant Recordset::RawReader::Value(int record, int field) const
+{
+    const Private *p = m_p;
+    if (record < 0 || record >= p->rows || field < 0 || field >= p->cols)
+        return {};
+    const RsCell &c = p->row(record)[field];
+    if (c.tag != RsCell::Date)
+        return p->decode(c);
+    // Made here rather than taken from the recordset's dates, which only its own thread keeps.
+    RawValue raw;
+    raw.i = c.i;
+    return QVariant(QDateTime(raw.date(), raw.time()));
 }
 
 bool Recordset::SetValue(const QString &name, const QVariant &v)

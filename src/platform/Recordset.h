@@ -6,10 +6,12 @@
 // does. A recordset that outlives its connection still reads; writing then fails cleanly.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <limits>
 #include <memory>
 
 class DbAdo;
@@ -116,6 +118,25 @@ public:
     // Used by DbAdo to fill the rows; not for callers.
     struct Private;
     Private *d() const { return m_d.get(); }
+
+    // Records read by number rather than by moving to them, from several threads at once (a
+    // large list's loaders): each thread its own reader, and nothing changes the recordset
+    // while they read. Fields is RawFields of a record (0-based); Value the value of a field
+    // of it, for those Fields gives as Other.
+    class RawReader
+    {
+    public:
+        explicit RawReader(const Recordset &rs);
+        void Fields(int record, const int *fields, int count, RawValue *out);
+        QVariant Value(int record, int field) const;
+
+    private:
+        const Private *m_p;
+        // Whether a day keeps one offset from the zone, as asked so far by this reader.
+        QHash<qint64, bool> m_days;
+        qint64 m_lastDay = std::numeric_limits<qint64>::min();
+        bool m_lastPlain = false;
+    };
 
 private:
     std::unique_ptr<Private> m_d;

@@ -157,6 +157,17 @@ QVariant Recordset::Private::decode(const RsCell &c) const
     }
 }
 
+bool Recordset::Private::judgeDay(qint64 julianDay)
+{
+    // The day's first and last moments at one offset: no change of the clock between them.
+    // Years of other than four digits are written another way.
+    const QDate d = QDate::fromJulianDay(julianDay);
+    const QTime first(0, 0), last(23, 59, 59, 999);
+    const QDateTime a(d, first), b(d, last);
+    return d.year() >= 1000 && d.year() <= 9999 && a.isValid() && b.isValid() && a.date() == d && a.time() == first
+           && b.date() == d && b.time() == last && a.offsetFromUtc() == b.offsetFromUtc();
+}
+
 bool Recordset::Private::plainDay(qint64 julianDay) const
 {
     // Rows in date order ask for one day many times over.
@@ -168,13 +179,7 @@ bool Recordset::Private::plainDay(qint64 julianDay) const
         lastDayPlain = it.value();
         return lastDayPlain;
     }
-    // The day's first and last moments at one offset: no change of the clock between them.
-    // Years of other than four digits are written another way.
-    const QDate d = QDate::fromJulianDay(julianDay);
-    const QTime first(0, 0), last(23, 59, 59, 999);
-    const QDateTime a(d, first), b(d, last);
-    const bool plain = d.year() >= 1000 && d.year() <= 9999 && a.isValid() && b.isValid() && a.date() == d
-                       && a.time() == first && b.date() == d && b.time() == last && a.offsetFromUtc() == b.offsetFromUtc();
+    const bool plain = judgeDay(julianDay);
     plainDays.insert(julianDay, plain);
     lastDay = julianDay;
     lastDayPlain = plain;

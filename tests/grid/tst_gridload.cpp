@@ -11,6 +11,7 @@
 #include "mdlGridTotal.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <QtTest>
 #include <ctime>
 
@@ -53,6 +54,24 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // The machine's zone is zone (left as it is when empty) until the guard goes.
+    [[nodiscard]] static auto inZone(const QByteArray &zone)
+    {
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        const QByteArray old = qgetenv("TZ");
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone);
+            tzset();
+        }
+        return qScopeGuard([had, old] {
+            if (had)
+                qputenv("TZ", old);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
     }
 
     static void sumGrid(FlexGrid &g)
@@ -128,6 +147,74 @@ private slots:
         }
     }
 
+    // A list long enough to be made in parts side by side reads as the records' values do,
+    // each in its row: numbers repeating and not, texts repeating, nulls, bytes,
+    // dates on plain days and on the days the clock moves, loaded twice (the second over the
+    // first's texts) and once more after rows already there.
+    void longListInParts_data() { TestDb::AddKinds(); }
+    void longListInParts()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const auto zone = inZone("Europe/Berlin");
+        QVERIFY(GridTest::CreateTable(db, QStringLiteral("CREATE TABLE T_Parts (ID INT PRIMARY KEY, Qty INT, Amt DOUBLE, "
+                                                         "Name TEXT(20), Note TEXT(20), D DATETIME, Ok BOOL, B BLOB)")));
+        constexpr int kRecords = 4500;
+        const bool server = db.DbKind() == DbAdo::KindServer;
+        const QString day = QStringLiteral("CASE g % 4 WHEN 1 THEN '2023-06-01 12:34:56' WHEN 2 THEN '2023-10-29 02:30:00' "
+                                           "WHEN 3 THEN '2023-06-02' ELSE '2023-03-26 02:30:00' END");
+        QVERIFY(db.ExecuteSql(
+            QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) "
+                           "INSERT INTO T_Parts (ID, Qty, Amt, Name, Note, D, Ok, B) "
+                           "SELECT g, g % 7, CASE WHEN g % 3 <> 0 THEN g / 4.0 ELSE 2.5 END, '名' || (g / 3), "
+                           "CASE WHEN g % 5 <> 0 THEN '备注' END, %2, g % 2, CASE WHEN g % 4 = 0 THEN %3 END FROM s")
+                .arg(kRecords)
+                .arg(server ? QStringLiteral("CAST(%1 AS timestamp)").arg(day) : day,
+                     server ? QStringLiteral("convert_to(g::text, 'UTF8')") : QStringLiteral("CAST(CAST(g AS TEXT) AS BLOB)"))));
+        const QStringList keys{"ID", "Qty", "Amt", "Name", "Note", "D", "Ok", "B"};
+        const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From T_Parts Order By ID"));
+        QVERIFY(rs);
+        QCOMPARE(rs->RecordCount(), kRecords);
+        QList<QStringList> expected(keys.size());
+        for (; !rs->Eof(); rs->MoveNext())
+            for (int c = 0; c < keys.size(); ++c)
+                expected[c] << Vb::CStr(rs->Value(keys.at(c)));
+        QCOMPARE(expected[5].at(0), QStringLiteral("2023-06-01 12:34:56"));
+        QCOMPARE(expected[7].at(3), QStringLiteral("4"));
+
+        GridTest::RecordingProgress progress;
+        FlexGrid g;
+        MakeGrid(g, keys + QStringList{"NoField"}, {3, 3, 5, 8, 8, 7, 3, 8, 8});
+        for (int pass = 0; pass < 2; ++pass) {
+            g.SetTextMatrix(1, 9, QStringLiteral("stale"));
+            progress.values.clear();
+            LoadGridByRs(g, *rs, true, 0, true);
+            QCOMPARE(progress.values.last(), 100);
+            QVERIFY(std::is_sorted(progress.values.cbegin(), progress.values.cend()));
+            QVERIFY(rs->Eof());
+            QCOMPARE(g.Rows(), kRecords + 1);
+            for (int c = 0; c < keys.size(); ++c)
+                QCOMPARE(Column(g, c + 1), expected[c]);
+            QCOMPARE(g.TextMatrix(1, 9), QString());
+            QCOMPARE(g.TextMatrix(kRecords, 0), QString::number(kRecords));
+            QVERIFY(g.IsSubtotal(1) && g.IsSubtotal(kRecords));
+        }
+        QVERIFY(!progress.on);
+
+        // After the rows there are, numbered on, at the caller's level and not as nodes.
+        LoadGridByRs(g, *rs, false, 2, false);
+        QCOMPARE(g.Rows(), 2 * kRecords + 1);
+        for (int r : {kRecords + 1, kRecords + 2, 2 * kRecords - 1, 2 * kRecords}) {
+            QCOMPARE(g.TextMatrix(r, 0), QString::number(r));
+            for (int c = 0; c < keys.size(); ++c)
+                QCOMPARE(g.TextMatrix(r, c + 1), expected[c].at(r - kRecords - 1));
+            QCOMPARE(g.RowOutlineLevel(r), 2);
+            QVERIFY(!g.IsSubtotal(r));
+        }
+        QCOMPARE(g.RowOutlineLevel(kRecords), 0);
+    }
+
     void failedSql()
     {
         TESTDB_OPEN(env, TestDb::Local);
@@ -162,19 +249,7 @@ private slots:
         QFETCH(QByteArray, zone);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        const bool hadZone = qEnvironmentVariableIsSet("TZ");
-        const QByteArray oldZone = qgetenv("TZ");
-        const auto restore = qScopeGuard([hadZone, &oldZone] {
-            if (hadZone)
-                qputenv("TZ", oldZone);
-            else
-                qunsetenv("TZ");
-            tzset();
-        });
-        if (!zone.isEmpty()) {
-            qputenv("TZ", zone);
-            tzset();
-        }
+        const auto restore = inZone(zone);
         QVERIFY(GridTest::CreateTable(db, QStringLiteral("CREATE TABLE T_Dates (ID INT PRIMARY KEY, D DATETIME)")));
         const QStringList dates{QStringLiteral("2023-06-01 12:34:56"), QStringLiteral("2023-03-26 02:30:00"),
                                 QStringLiteral("2023-10-29 02:30:00"), QStringLiteral("2023-06-02"),

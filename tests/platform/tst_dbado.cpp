@@ -310,6 +310,32 @@ private slots:
         QCOMPARE(DbAdoText::SourceTableOf(sql), table);
     }
 
+    // A stored date's key read straight from its digits is the one its day and time give,
+    // and what is no date in the long way is none in the short one.
+    void dateKeys_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        for (const char *t : {"2023-06-01 12:34:56", "2023/06/01 12:34:56", "2023-06-01T00:00:00", "2024-02-29 23:59:59",
+                              "0001-01-01 00:00:00", "9999-12-31 23:59:59", "1899-12-30 00:00:00", "2000-02-29 01:02:03",
+                              "2023-06-01", "2023-6-1 8:05:00", "2023-06-01 12:34:56.5", "12:34:56", "2023-02-29 00:00:00",
+                              "1900-02-29 00:00:00", "0000-01-01 00:00:00", "2023-13-01 00:00:00", "2023-00-10 00:00:00",
+                              "2023-06-31 00:00:00", "2023-06-00 00:00:00", "2023-06-01 24:00:00", "2023-06-01 12:60:00",
+                              "2023-06-01 12:34:60", "2023-06/01 12:34:56", "2023-06-01x12:34:56", "2023-06-01 12:34:5x",
+                              "2023-06-01 12:34:56 ", " 2023-06-01 12:34:5", "abcdefghijklmnopqrs"})
+            QTest::newRow(t) << QByteArray(t);
+    }
+    void dateKeys()
+    {
+        QFETCH(QByteArray, text);
+        QDate date;
+        QTime time;
+        const bool parts = DbAdoText::ParseDateParts(text.constData(), int(text.size()), &date, &time);
+        qint64 key = -1;
+        QCOMPARE(DbAdoText::ParseDateKey(text.constData(), int(text.size()), &key), parts);
+        if (parts)
+            QCOMPARE(key, Recordset::RawValue::DateKey(date, time));
+    }
+
     void splitStatements_data()
     {
         QTest::addColumn<QString>("sql");
