@@ -11,13 +11,10 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
-#include <QThreadPool>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <atomic>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -383,47 +380,6 @@ std::vector<int> unfedCols(const FlexGrid &grid, const std::vector<GridColField>
     return unfed;
 }
 
-// Runs part(k) for every k below parts, on this thread and on the shared pool's threads side
-// by side, each taking the next part no one has taken: a pool kept busy elsewhere leaves the
-// parts to this thread rather than keeping it waiting. Returns when every part is made;
-// ownDone(parts made so far) runs on this thread after each part it made itself.
-void inParts(int parts, const std::function<void(int)> &part, const std::function<void(int)> &ownDone)
-{
-    struct Shared
-    {
-        std::atomic<int> next{0};
-        std::atomic<int> done{0};
-        int parts = 0;
-        const std::function<void(int)> *part = nullptr;
-        // Makes parts until none is left; false when there was none to make. A pool thread
-        // that starts after the last part was taken touches nothing but this.
-        bool takeOne()
-        {
-            const int k = next.fetch_add(1, std::memory_order_relaxed);
-            if (k >= parts)
-                return false;
-            (*part)(k);
-            done.fetch_add(1, std::memory_order_release);
-            done.notify_all();
-            return true;
-        }
-    };
-    const auto shared = std::make_shared<Shared>();
-    shared->parts = parts;
-    shared->part = &part;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    for (int i = 1; i < parts; ++i)
-        pool->start([shared] {
-            while (shared->takeOne()) {
-            }
-        });
-    while (shared->takeOne())
-        ownDone(shared->done.load(std::memory_order_acquire));
-    for (int d; (d = shared->done.load(std::memory_order_acquire)) < parts;)
-        shared->done.wait(d, std::memory_order_acquire);
-    ownDone(parts);
-}
-
 // How many parts a load of n records is made in: one for a short list, else one for every
 // thousand records or so, at most one a core and eight.
 int loadParts(int n)
@@ -538,14 +494,15 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
             }
         };
         // A long list is made in parts side by side: its cells' texts are the load's work,
-        // and rows share nothing.
+        // and rows share nothing. The first part is this thread's. (Threads of a shared pool,
+        // taking parts in turn, kept this thread waiting longer than threads of its own.)
         const int parts = loadParts(n);
-        if (parts == 1)
-            loadPart(0, n, true);
-        else
-            inParts(
-                parts, [&](int k) { loadPart(partStart(n, parts, k), partStart(n, parts, k + 1), false); },
-                [parts](int done) { Progress::Value(percentOf(done, parts)); });
+        std::vector<std::thread> others;
+        for (int k = 1; k < parts; ++k)
+            others.emplace_back(loadPart, partStart(n, parts, k), partStart(n, parts, k + 1), false);
+        loadPart(0, partStart(n, parts, 1), true);
+        for (std::thread &t : others)
+            t.join();
         if (bNode || lLevel != 0)
             for (int r = first; r < first + n; ++r) {
                 if (bNode)

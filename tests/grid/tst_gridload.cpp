@@ -11,8 +11,6 @@
 #include "mdlGridTotal.h"
 
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <algorithm>
 #include <QtTest>
 #include <ctime>
@@ -203,20 +201,6 @@ private slots:
             QVERIFY(g.IsSubtotal(1) && g.IsSubtotal(kRecords));
         }
         QVERIFY(!progress.on);
-
-        // With every thread of the shared pool kept busy elsewhere, the load is made here.
-        QThreadPool *pool = QThreadPool::globalInstance();
-        QSemaphore busy;
-        const int threads = pool->maxThreadCount();
-        const auto release = qScopeGuard([&] {
-            busy.release(threads);
-            pool->waitForDone();
-        });
-        for (int i = 0; i < threads; ++i)
-            pool->start([&busy] { busy.acquire(); });
-        LoadGridByRs(g, *rs, true, 0, true);
-        for (int c = 0; c < keys.size(); ++c)
-            QCOMPARE(Column(g, c + 1), expected[c]);
 
         // After the rows there are, numbered on, at the caller's level and not as nodes.
         LoadGridByRs(g, *rs, false, 2, false);
