@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace
 {
 const QString kModule = QStringLiteral("mdlGridEx");
@@ -380,12 +384,24 @@ std::vector<int> unfedCols(const FlexGrid &grid, const std::vector<GridColField>
     return unfed;
 }
 
+// The cores this process may run on (fewer than the machine's when it is bound to some).
+int usableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
 // How many parts a load of n records is made in: one for a short list, else one for every
 // thousand records or so, at most one a core and eight.
 int loadParts(int n)
 {
     constexpr int kPartRecords = 512;
-    const int cores = int(qBound(1u, std::thread::hardware_concurrency(), 8u));
+    const int cores = qBound(1, usableCores(), 8);
     return qBound(1, n / kPartRecords, cores);
 }
 
