@@ -397,10 +397,12 @@ int usableCores()
 }
 
 // How many parts a load of n records is made in: one for a short list, else one for every
-// thousand records or so, at most one a core and eight.
+// 512 records, at most one a core and eight.
 int loadParts(int n)
 {
     constexpr int kPartRecords = 512;
+    if (n < 2 * kPartRecords)
+        return 1;
     const int cores = qBound(1, usableCores(), 8);
     return qBound(1, n / kPartRecords, cores);
 }

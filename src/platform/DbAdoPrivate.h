@@ -220,12 +220,8 @@ struct Recordset::Private
     // and kept for the cells of the same time; whether a day keeps one offset from the
     // zone is asked once per day.
     mutable QHash<qint64, QVariant> dateValues;
-    mutable QHash<qint64, bool> plainDays;
-    mutable qint64 lastDay = std::numeric_limits<qint64>::min();
-    mutable bool lastDayPlain = false;
-    bool plainDay(qint64 julianDay) const;
-    // Whether a day keeps one offset from the zone all day, asked of the zone (any thread).
-    static bool judgeDay(qint64 julianDay);
+    mutable PlainDays plainDays;
+    bool plainDay(qint64 julianDay) const { return plainDays(julianDay); }
 
     Private() = default;
     ~Private() { clearRows(); }

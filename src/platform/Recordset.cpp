@@ -273,17 +273,9 @@ void Recordset::RawReader::Fields(int record, const int *fields, int count, RawV
 {
     const Private *p = m_p;
     const RsCell *row = record >= 0 && record < p->rows ? p->row(record) : nullptr;
-    const auto plainDay = [this](qint64 day) {
-        if (day != m_lastDay) {
-            const auto it = m_days.constFind(day);
-            m_lastPlain = it != m_days.constEnd() ? it.value() : *m_days.insert(day, Private::judgeDay(day));
-            m_lastDay = day;
-        }
-        return m_lastPlain;
-    };
     for (int i = 0; i < count; ++i) {
         const int index = fields[i];
-        out[i] = row && index >= 0 && index < p->cols ? rawOf(row[index], p, plainDay) : RawValue();
+        out[i] = row && index >= 0 && index < p->cols ? rawOf(row[index], p, m_days) : RawValue();
     }
 }
 

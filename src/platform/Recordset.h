@@ -119,6 +119,20 @@ public:
     struct Private;
     Private *d() const { return m_d.get(); }
 
+    // Whether a day keeps one offset from the zone all day (so that a time read on it is the
+    // one written), each day asked of the zone once: that costs far more than reading a row,
+    // and rows in date order ask for one day many times over.
+    class PlainDays
+    {
+    public:
+        bool operator()(qint64 julianDay);
+
+    private:
+        QHash<qint64, bool> m_days;
+        qint64 m_lastDay = std::numeric_limits<qint64>::min();
+        bool m_lastPlain = false;
+    };
+
     // Records read by number rather than by moving to them, from several threads at once (a
     // large list's loaders): each thread its own reader, and nothing changes the recordset
     // while they read. Fields is RawFields of a record (0-based); Value the value of a field
@@ -132,10 +146,7 @@ public:
 
     private:
         const Private *m_p;
-        // Whether a day keeps one offset from the zone, as asked so far by this reader.
-        QHash<qint64, bool> m_days;
-        qint64 m_lastDay = std::numeric_limits<qint64>::min();
-        bool m_lastPlain = false;
+        PlainDays m_days;
     };
 
 private:

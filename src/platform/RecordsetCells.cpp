@@ -157,33 +157,25 @@ QVariant Recordset::Private::decode(const RsCell &c) const
     }
 }
 
-bool Recordset::Private::judgeDay(qint64 julianDay)
+bool Recordset::PlainDays::operator()(qint64 julianDay)
 {
-    // The day's first and last moments at one offset: no change of the clock between them.
-    // Years of other than four digits are written another way.
-    const QDate d = QDate::fromJulianDay(julianDay);
-    const QTime first(0, 0), last(23, 59, 59, 999);
-    const QDateTime a(d, first), b(d, last);
-    return d.year() >= 1000 && d.year() <= 9999 && a.isValid() && b.isValid() && a.date() == d && a.time() == first
-           && b.date() == d && b.time() == last && a.offsetFromUtc() == b.offsetFromUtc();
-}
-
-bool Recordset::Private::plainDay(qint64 julianDay) const
-{
-    // Rows in date order ask for one day many times over.
-    if (julianDay == lastDay)
-        return lastDayPlain;
-    const auto it = plainDays.constFind(julianDay);
-    if (it != plainDays.constEnd()) {
-        lastDay = julianDay;
-        lastDayPlain = it.value();
-        return lastDayPlain;
+    if (julianDay == m_lastDay)
+        return m_lastPlain;
+    const auto it = m_days.constFind(julianDay);
+    if (it != m_days.constEnd()) {
+        m_lastPlain = it.value();
+    } else {
+        // The day's first and last moments at one offset: no change of the clock between
+        // them. Years of other than four digits are written another way.
+        const QDate d = QDate::fromJulianDay(julianDay);
+        const QTime first(0, 0), last(23, 59, 59, 999);
+        const QDateTime a(d, first), b(d, last);
+        m_lastPlain = d.year() >= 1000 && d.year() <= 9999 && a.isValid() && b.isValid() && a.date() == d
+                      && a.time() == first && b.date() == d && b.time() == last && a.offsetFromUtc() == b.offsetFromUtc();
+        m_days.insert(julianDay, m_lastPlain);
     }
-    const bool plain = judgeDay(julianDay);
-    plainDays.insert(julianDay, plain);
-    lastDay = julianDay;
-    lastDayPlain = plain;
-    return plain;
+    m_lastDay = julianDay;
+    return m_lastPlain;
 }
 
 RsCell Recordset::Private::heapCell(RsCell::Tag tag, const void *data, qsizetype bytes, qint32 len)

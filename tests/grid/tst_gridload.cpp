@@ -11,8 +11,8 @@
 #include "mdlGridTotal.h"
 
 #include <QScopeGuard>
-#include <algorithm>
 #include <QtTest>
+#include <algorithm>
 #include <ctime>
 
 namespace tst_gridload
