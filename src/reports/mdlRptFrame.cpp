@@ -71,6 +71,15 @@ QString RptKeyColumnsOf(const QString &keyColumns, const QString &alias)
     return cols.join(QLatin1Char(','));
 }
 
+QString RptKeyOrder(const DbAdo &db, const QString &keyColumns)
+{
+    QStringList cols = RptKeyColumnList(keyColumns);
+    if (db.DbKind() == DbAdo::KindServer)
+        for (QString &c : cols)
+            c = QStringLiteral("Lower(") + c + QLatin1Char(')');
+    return cols.join(QLatin1Char(','));
+}
+
 QString RptKeyJoin(const QString &keyColumns, const QString &left, const QString &right)
 {
     QStringList parts;

@@ -108,6 +108,10 @@ QStringList RptKeyColumnList(const QString &keyColumns);
 // The key columns prefixed with an alias ("L.CLCode,L.Unit,..."); with an empty alias the
 // trimmed names joined by commas.
 QString RptKeyColumnsOf(const QString &keyColumns, const QString &alias);
+// The key columns as an Order By list. On the server they are case-insensitive text, whose
+// comparison folds the case of both sides at every step of a sort: ordering by the folded
+// text, folded once a row, gives the same order in a fraction of the time.
+QString RptKeyOrder(const DbAdo &db, const QString &keyColumns);
 // A join condition over every key column: "A.CLCode=B.CLCode And A.Unit=B.Unit ...".
 QString RptKeyJoin(const QString &keyColumns, const QString &left, const QString &right);
 

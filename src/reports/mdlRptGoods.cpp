@@ -244,7 +244,7 @@ void AnlyCKKCByMonth(RptArgs &a)
                    .arg(m);
     }
     sql += QStringLiteral(" From v_cjkc Where") + yearClause(year) + QStringLiteral("Group By ") + keys +
-           QStringLiteral(" Order By ") + keys;
+           QStringLiteral(" Order By ") + RptKeyOrder(db, keys);
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (rs)
         loadMonthGrid(a, rs, true);
@@ -271,7 +271,7 @@ void AnlyIOAmountByMonth(int direction, RptArgs &a)
     sql += QStringLiteral(",Sum(%1*Amount*IOType) AS Amount,Sum(%1*Coalesce(SumP, 0)*IOType) AS TotalPrice")
                .arg(d);
     sql += QStringLiteral(" From ") + sideView(direction) + QStringLiteral(" Where") + yearClause(year) +
-           QStringLiteral("Group By ") + keys + QStringLiteral(" Order By ") + keys;
+           QStringLiteral("Group By ") + keys + QStringLiteral(" Order By ") + RptKeyOrder(db, keys);
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (rs)
         loadMonthGrid(a, rs, false);
@@ -354,7 +354,7 @@ void AnlyIOAmountByPeriod(int direction, RptArgs &a)
             return ok;
         },
         [&](const QString &t) {
-            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + keys;
+            return QStringLiteral("Select * From ") + t + QStringLiteral(" Order By ") + RptKeyOrder(db, keys);
         },
         false, true);
     Progress::Off();

@@ -187,8 +187,8 @@ bool AnlyCKCJB(RptArgs &a, const CKCJBMode &mode)
                 + joined + QStringLiteral(" Group By C.GroupName, C.GroupID Order By Coalesce(C.GroupID,0), C.GroupName");
         if (mode.unitMerge == 1)
             return QStringLiteral("Select ") + keys + QLatin1Char(',') + summedColumns() + QStringLiteral(" From ") + table
-                + QStringLiteral(" Group By ") + keys + QStringLiteral(" Order By ") + keys;
-        return QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + keys;
+                + QStringLiteral(" Group By ") + keys + QStringLiteral(" Order By ") + RptKeyOrder(db, keys);
+        return QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + RptKeyOrder(db, keys);
     };
     return RptRunWorkTable(a, QStringLiteral("AnlyCKCJB"), kWorkBase, fill, finalSql, a.subTotal != 0, a.total != 0);
 }
@@ -218,7 +218,7 @@ bool AnlyGXB(RptArgs &a)
         return RptExec(a.Db(), sql, &error);
     };
     const auto finalSql = [&](const QString &table) {
-        return QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + keys;
+        return QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ") + RptKeyOrder(a.Db(), keys);
     };
     return RptRunWorkTable(a, QStringLiteral("AnlyGXB"), kWorkBase, fill, finalSql, false, a.total != 0);
 }
@@ -258,7 +258,7 @@ bool AnlyCKKCJG(RptArgs &a)
                          "100* Sum(Coalesce(SumP,0)*IOType)/")
         + Vb::NumToText(totalPrice) + QStringLiteral("  As PerPrice From v_cjkc Where")
         + RptPeriodClause(QStringLiteral("BillDate"), from, to) + QStringLiteral("GROUP BY ") + keys
-        + QStringLiteral(" Order By ") + keys;
+        + QStringLiteral(" Order By ") + RptKeyOrder(db, keys);
     RecordsetPtr rs = db.OpenRecordset(sql);
     if (!rs) {
         RptLogError(QStringLiteral("AnlyCKKCJG"), sql, db.LastError());

@@ -173,6 +173,7 @@ class TstRptGoods : public QObject
     }
 
     // December against November, per colour; the first instant of the next year is outside.
+    // Colours are ordered regardless of case, as keys are everywhere (blue before Red).
     void periodComparison_data() { TestDb::AddKinds(); }
     void periodComparison()
     {
@@ -183,7 +184,7 @@ class TstRptGoods : public QObject
         QVERIFY(Line(db, 1, 1, -1, "B", 2, 1, {{"Color", "Red"}, {"SumP", 20}}));
         QVERIFY(Bill(db, 2, 41, At(2013, 12, 31)));
         QVERIFY(Line(db, 2, 2, -1, "B", 3, 1, {{"Color", "Red"}, {"SumP", 30}}));
-        QVERIFY(Line(db, 3, 2, -1, "B", 1, 1, {{"Color", "Blue"}, {"SumP", 10}}));
+        QVERIFY(Line(db, 3, 2, -1, "B", 1, 1, {{"Color", "blue"}, {"SumP", 10}}));
         QVERIFY(Bill(db, 3, 41, QDateTime(QDate(2014, 1, 1), QTime(0, 0))));
         QVERIFY(Line(db, 4, 3, -1, "B", 50, 1, {{"Color", "Red"}, {"SumP", 500}}));
 
@@ -195,7 +196,7 @@ class TstRptGoods : public QObject
         QVERIFY(a.result);
         QCOMPARE(RptRows::Rows(*a.result, {"Color", "PreAmount", "SumAmount", "IncAmount", "PerAmount",
                                            "PreSumPrice", "SumPrice", "PerSumPrice"}),
-                 QStringList({"Blue|0|1|1|100|0|10|100", "Red|2|3|1|50|20|30|50"}));
+                 QStringList({"blue|0|1|1|100|0|10|100", "Red|2|3|1|50|20|30|50"}));
 
         // The first month has nothing before it in the year: nothing is computed.
         const RecordsetPtr before = a.result;
