@@ -161,27 +161,11 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             if (o.progress)
                 o.progress(result.saved + result.refused + result.passed, int(rows.size()));
         };
-        auto flush = [&] {
-            if (pending.isEmpty())
-                return;
-            if (pending.size() > 1 && pending.first().mergeId == 0) {
-                // The batch in one bulk load (all of it or none); when the table refuses it,
-                // row by row below.
-                QList<QVariantList> all;
-                all.reserve(pending.size());
-                for (const Pending &p : pending)
-                    all.append(p.values);
-                if (db.BulkInsert(table, pending.first().names, all)) {
-                    for (const Pending &p : pending)
-                        saved(p);
-                    pending.clear();
-                    report();
-                    return;
-                }
-            }
-            // Row by row: a refused row is undone alone.
-            for (qsizetype i = 0; i < pending.size(); ++i) {
-                Pending &p = pending[i];
+        // Row by row: a refused row is undone alone. *renumbered: rows took new numbers after
+        // another workstation's rows (nextId then follows them).
+        auto rowByRow = [&](QList<Pending> &batch, bool *renumbered) {
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                Pending &p = batch[i];
                 bool ok = writeOne(p);
                 QString failure = ok ? QString() : db.LastErrorCode();
                 // Its number taken meanwhile by another workstation's row: this row and the
@@ -193,11 +177,12 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     int next = qMax(GetNewID(db, table, QString(), &read), p.id + 1);
                     if (!read)
                         break;
-                    for (qsizetype j = i; j < pending.size(); ++j) {
-                        pending[j].id = next++;
-                        pending[j].values[pending[j].idAt] = pending[j].id;
+                    for (qsizetype j = i; j < batch.size(); ++j) {
+                        batch[j].id = next++;
+                        batch[j].values[batch[j].idAt] = batch[j].id;
                     }
                     nextId = next;
+                    *renumbered = true;
                     ok = writeOne(p);
                     failure = ok ? QString() : db.LastErrorCode();
                 }
@@ -220,8 +205,49 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                                                         : QStringLiteral("数据表不接受这一行：") + UserDbMessage(db),
                              &ImportWriteResult::refused);
             }
-            pending.clear();
+            batch.clear();
             report();
+        };
+        // A batch goes in as one bulk load (all of it or none), row by row when the table
+        // refuses it. The server takes a load while the next batch is made (inFlight); its
+        // answer is read before anything else uses the connection.
+        QList<Pending> inFlight;
+        auto settle = [&] {
+            if (inFlight.isEmpty())
+                return;
+            if (db.BulkInsertFinish()) {
+                for (const Pending &p : inFlight)
+                    saved(p);
+                inFlight.clear();
+                report();
+                return;
+            }
+            bool renumbered = false;
+            rowByRow(inFlight, &renumbered);
+            if (renumbered)  // the rows made meanwhile follow the new numbers
+                for (Pending &p : pending)
+                    if (p.idAt >= 0) {
+                        p.id = nextId++;
+                        p.values[p.idAt] = p.id;
+                    }
+        };
+        auto flush = [&] {
+            settle();
+            if (pending.isEmpty())
+                return;
+            if (pending.size() > 1 && pending.first().mergeId == 0) {
+                QList<QVariantList> all;
+                all.reserve(pending.size());
+                for (const Pending &p : pending)
+                    all.append(p.values);
+                if (db.BulkInsertStart(table, pending.first().names, all)) {
+                    inFlight.swap(pending);
+                    pending.clear();
+                    return;
+                }
+            }
+            bool renumbered = false;
+            rowByRow(pending, &renumbered);
         };
         for (int row : rows) {
             auto cell = [&grid, row](int c) { return c >= 1 ? grid.TextMatrix(row, c) : QString(); };
@@ -324,6 +350,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 flush();
         }
         flush();
+        settle();
     }
     if (!tx.Commit()) {
         result.refusal = QStringLiteral("导入失败，没有保存任何记录。");

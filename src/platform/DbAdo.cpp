@@ -131,6 +131,7 @@ QString DbAdo::Private::convert(const QString &sql) const
 
 void DbAdo::Private::closeDb()
 {
+    settleBulk();
     forgetRanges();
     if (!connName.isEmpty()) {
         if (db.isOpen())
@@ -541,6 +542,7 @@ QStringList DbAdo::TableColumns(const QString &table)
 
 bool DbAdo::BeginTrans()
 {
+    d->settleBulk();
     d->lastError.clear();
     if (!d->open) {
         d->lastError = kNotOpen;
@@ -577,6 +579,7 @@ bool DbAdo::BeginTrans()
 
 bool DbAdo::CommitTrans()
 {
+    d->settleBulk();
     d->lastError.clear();
     if (!d->open || d->transDepth == 0) {
         d->lastError = d->open ? QStringLiteral("没有进行中的事务") : kNotOpen;
@@ -619,6 +622,7 @@ bool DbAdo::CommitTrans()
 
 bool DbAdo::RollbackTrans()
 {
+    d->settleBulk();
     d->lastError.clear();
     if (!d->open || d->transDepth == 0) {
         d->lastError = d->open ? QStringLiteral("没有进行中的事务") : kNotOpen;

@@ -91,6 +91,13 @@ public:
     // a DbContinueOnError is held). Table and column names hold only letters, digits and "_";
     // a statement observer is handed the one-row insert of every row.
     bool BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    // BulkInsert in two steps, for a caller with more rows to make meanwhile. The first sends
+    // the rows: false when they are refused at once (LastError set, nothing to finish); on the
+    // server it returns before the server has taken them. The second waits for the load and
+    // answers as BulkInsert. Until then nothing else may use the connection behind this
+    // object's back (a statement through this object waits for the load first).
+    bool BulkInsertStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    bool BulkInsertFinish();
     // Reads every row of table in the text form of a COPY block: a line per row, each value
     // exactly as AppendCopyValue writes what a query of this connection reads for it. The
     // table's column names, in order, go to *columns first; then the lines go to out in

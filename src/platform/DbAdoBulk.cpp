@@ -1,5 +1,5 @@
 // Many rows at once into one table (BulkInsert): one prepared insert on the local file, a
-// COPY stream on the server.
+// COPY stream on the server, whose answer may be waited for later (BulkInsertStart/Finish).
 
 #include "DbAdoEngine.h"
 #include "DbAdoPrivate.h"
@@ -194,68 +194,106 @@ PGconn *DbAdoEngine::pgConnection(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(hv.constData());
 }
 
-bool DbAdo::Private::bulkServer(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+bool DbAdo::Private::bulkServerStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     PGconn *conn = pgConnection(db);
     if (!conn) {
         lastError = QStringLiteral("无法取得 PostgreSQL 连接");
+        bulkOutcome.ok = false;
         return false;
     }
     // As runServer: under a savepoint only for a caller that goes on after a failure.
     const bool sp = transDepth > 0 && continueOnError > 0;
-    if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp")))
+    if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp"))) {
+        bulkOutcome.ok = false;
         return false;
+    }
     ++statements;
     const QByteArray copy = (QStringLiteral("COPY ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
                              + QStringLiteral(") FROM STDIN"))
                                 .toUtf8();
-    QString err, code;
     PGresult *res = PQexec(conn, copy.constData());
-    bool ok = PQresultStatus(res) == PGRES_COPY_IN;
-    if (!ok)
+    if (PQresultStatus(res) != PGRES_COPY_IN) {
+        QString err, code;
         resultFailure(res, conn, &err, &code);
+        PQclear(res);
+        endServerStatement(sp, false, err, code);
+        bulkOutcome.ok = false;
+        return false;
+    }
     PQclear(res);
-    if (ok) {
-        constexpr qsizetype kChunk = 1 << 20;
-        QByteArray buf;
-        buf.reserve(kChunk + 4096);
-        bool sent = true;
-        for (const QVariantList &row : rows) {
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                if (i)
-                    buf += '\t';
-                AppendCopyValue(buf, row.at(i));
-            }
-            buf += '\n';
-            if (buf.size() >= kChunk) {
-                sent = sent && PQputCopyData(conn, buf.constData(), int(buf.size())) == 1;
-                buf.clear();
-            }
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray buf;
+    buf.reserve(kChunk + 4096);
+    bool sent = true;
+    for (const QVariantList &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i)
+                buf += '\t';
+            AppendCopyValue(buf, row.at(i));
         }
-        if (!buf.isEmpty())
+        buf += '\n';
+        if (buf.size() >= kChunk) {
             sent = sent && PQputCopyData(conn, buf.constData(), int(buf.size())) == 1;
-        PQputCopyEnd(conn, sent ? nullptr : "the rows could not be sent");
-        while ((res = PQgetResult(conn)) != nullptr) {
-            if (ok && PQresultStatus(res) != PGRES_COMMAND_OK) {
-                ok = false;
-                resultFailure(res, conn, &err, &code);
-            }
-            PQclear(res);
-        }
-        if (ok && !sent) {
-            ok = false;
-            resultFailure(nullptr, conn, &err, &code);
+            buf.clear();
         }
     }
-    if (!endServerStatement(sp, ok, err, code))
-        return false;
-    rowsAffected = int(rows.size());
+    if (!buf.isEmpty())
+        sent = sent && PQputCopyData(conn, buf.constData(), int(buf.size())) == 1;
+    PQputCopyEnd(conn, sent ? nullptr : "the rows could not be sent");
+    bulkPending = true;
+    bulkSavepoint = sp;
+    bulkSent = sent;
     return true;
+}
+
+void DbAdo::Private::settleBulk()
+{
+    if (!bulkPending)
+        return;
+    bulkPending = false;
+    PGconn *conn = pgConnection(db);
+    bool ok = true;
+    QString err, code;
+    while (PGresult *res = PQgetResult(conn)) {
+        if (ok && PQresultStatus(res) != PGRES_COMMAND_OK) {
+            ok = false;
+            resultFailure(res, conn, &err, &code);
+        }
+        PQclear(res);
+    }
+    if (ok && !bulkSent) {
+        ok = false;
+        resultFailure(nullptr, conn, &err, &code);
+    }
+    bulkOutcome.ok = endServerStatement(bulkSavepoint, ok, err, code);
+    if (!bulkOutcome.ok) {
+        bulkOutcome.error = lastError;
+        bulkOutcome.code = errorCode;
+    }
 }
 
 bool DbAdo::BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
+    return BulkInsertStart(table, columns, rows) && BulkInsertFinish();
+}
+
+bool DbAdo::BulkInsertFinish()
+{
+    d->settleBulk();
+    const Private::BulkOutcome outcome = d->bulkOutcome;
+    d->bulkOutcome = {};
+    d->lastError = outcome.error;
+    if (!outcome.ok && (d->transDepth == 0 || !d->rollbackOnly || d->errorCode.isEmpty()))
+        d->errorCode = outcome.code;
+    d->rowsAffected = outcome.ok ? outcome.rows : 0;
+    return outcome.ok;
+}
+
+bool DbAdo::BulkInsertStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
     d->startCall();
+    d->bulkOutcome = {};
     if (!d->open) {
         d->lastError = kNotOpen;
         return false;
@@ -282,6 +320,7 @@ bool DbAdo::BulkInsert(const QString &table, const QStringList &columns, const Q
     d->rowsAffected = 0;
     if (rows.isEmpty())
         return true;
+    d->bulkOutcome.rows = int(rows.size());
     if (g_observed) {
         QStringList marks;
         for (qsizetype i = 0; i < names.size(); ++i)
@@ -295,5 +334,10 @@ bool DbAdo::BulkInsert(const QString &table, const QStringList &columns, const Q
             observe(d->connName, one, values);
         }
     }
-    return d->isServer() ? d->bulkServer(name, names, rows) : d->bulkSqlite(name, names, rows);
+    if (d->isServer())
+        return d->bulkServerStart(name, names, rows);
+    if (d->bulkSqlite(name, names, rows))
+        return true;
+    d->bulkOutcome.ok = false;  // refused at once: nothing to finish
+    return false;
 }

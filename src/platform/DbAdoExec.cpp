@@ -318,6 +318,7 @@ bool bindSqliteAt(sqlite3 *h, sqlite3_stmt *st, const QVariantList &params, int 
 
 bool DbAdo::Private::serverPlain(const QString &sql)
 {
+    settleBulk();
     ++statements;
     if (g_observed)
         observe(connName, sql, {});
@@ -330,6 +331,7 @@ bool DbAdo::Private::serverPlain(const QString &sql)
 
 void DbAdo::Private::startCall()
 {
+    settleBulk();
     lastError.clear();
     if (transDepth == 0 || !rollbackOnly)
         errorCode.clear();
@@ -345,6 +347,7 @@ void DbAdo::Private::engineFailure(const QString &text, const QString &code)
 
 bool DbAdo::Private::run(const QString &sql, const QVariantList *params, Recordset::Private *rs)
 {
+    settleBulk();
     if (!open) {
         lastError = kNotOpen;
         return false;

@@ -65,9 +65,23 @@ struct DbAdo::Private
     // (!ok), and the failure noted (a transaction without the savepoint is over). False when
     // it failed.
     bool endServerStatement(bool sp, bool ok, const QString &err, const QString &code);
-    // The rows of BulkInsert (names checked, values counted, no NUL text) on each engine.
+    // The rows of BulkInsert (names checked, values counted, no NUL text) on each engine. On
+    // the server the rows are sent and the load left for the server to take (bulkPending):
+    // settleBulk reads its answer into bulkOutcome, and every other use of the connection
+    // settles it first, so that no statement meets a load still being answered.
     bool bulkSqlite(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
-    bool bulkServer(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    bool bulkServerStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    void settleBulk();
+    struct BulkOutcome
+    {
+        bool ok = true;
+        QString error, code;
+        int rows = 0;
+    };
+    bool bulkPending = false;
+    bool bulkSavepoint = false;  // the load runs under its own savepoint
+    bool bulkSent = true;        // every row reached the server
+    BulkOutcome bulkOutcome;
     // The rows of CopyOut on each engine.
     bool copyOutSqlite(const QString &table, QStringList *columns, const std::function<bool(const QByteArray &)> &out,
                        const DbAdo::CopyPack &pack);

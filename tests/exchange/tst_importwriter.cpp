@@ -118,6 +118,49 @@ private slots:
         QVERIFY(ImportSummary(r).contains(QLatin1String("1")));
     }
 
+    // Rows go in by batches, each taken by the table while the next is made: a batch the
+    // table refuses (a taken code, a number another workstation took after the batch was
+    // made) goes in row by row, and the batches made meanwhile follow their numbers. Every
+    // row ends up stored once, the taken code marked.
+    void batchesWhileMade_data() { TestDb::AddKinds(); }
+    void batchesWhileMade()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (1, 'R1500', 'taken')"));
+        QList<QStringList> rows;
+        for (int i = 1; i <= 2500; ++i)
+            rows << QStringList{QStringLiteral("R%1").arg(i), QStringLiteral("名称%1").arg(i)};
+        FlexGrid g;
+        fill(g, {"Code", "Name"}, rows);
+        ImportWriteOptions o;
+        QList<int> reports;
+        o.progress = [&](int done, int) {
+            // After the first batch, while the second is made: a row takes a number the
+            // second batch was given.
+            if (reports.isEmpty())
+                QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (1100, 'OTHER', 'other')"));
+            reports << done;
+        };
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.saved, 2500);
+        QCOMPARE(r.refused, 0);
+        QCOMPARE(reports.last(), 2500);
+        QCOMPARE(count(db), 2502);
+        QCOMPARE(count(db, "Code='R1500_B' And Name='名称1500_B'"), 1);
+        QCOMPARE(count(db, "Code='R1499' And Name='名称1499'"), 1);
+        QCOMPARE(count(db, "Code='R2500' And Name='名称2500'"), 1);
+        QCOMPARE(count(db, "Code='OTHER' And ID=1100"), 1);
+        const RecordsetPtr ids = db.OpenRecordset("Select Count(Distinct ID), Min(ID) From T_Imp Where Code Like 'R%' And ID > 1");
+        QVERIFY(ids);
+        QCOMPARE(Vb::CLng(ids->Value(0)), 2500);
+        QCOMPARE(Vb::CLng(ids->Value(1)), 2);
+        QCOMPARE(r.firstId, 2);
+    }
+
     // Merge by code updates the first row of the code and adds nothing; a code the table
     // lacks is passed over. Grouping by name takes the group's ID, 0 for an unknown name
     // (letter case counts). Missing key columns are refused before anything is written.
