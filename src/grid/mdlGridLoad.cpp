@@ -14,6 +14,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -396,22 +400,27 @@ int usableCores()
     return int(std::thread::hardware_concurrency());
 }
 
-// How many parts a load of n records is made in: one for a short list, else one for every
-// 512 records, at most one a core and eight.
-int loadParts(int n)
+// Records a thread takes at a time, and how many threads make a load of n records: one for a
+// short list, else one for every two chunks, at most one a core and eight.
+constexpr int kChunkRecords = 256;
+int loadThreads(int n)
 {
-    constexpr int kPartRecords = 512;
-    if (n < 2 * kPartRecords)
+    if (n < 4 * kChunkRecords)
         return 1;
     const int cores = qBound(1, usableCores(), 8);
-    return qBound(1, n / kPartRecords, cores);
+    return qBound(1, n / (2 * kChunkRecords), cores);
 }
 
-// The first record of part k of parts over n records (n for k = parts).
-int partStart(int n, int parts, int k)
+// What the threads of one load share: the next chunk to take, and the chunks made by threads
+// that have left the load.
+struct ChunkShare
 {
-    return int(qint64(n) * k / parts);
-}
+    std::atomic<int> next{0};
+    int chunks = 0;
+    int made = 0;  // under m
+    std::mutex m;
+    std::condition_variable allMade;
+};
 
 int appendRow(FlexGrid &grid)
 {
@@ -482,45 +491,68 @@ void LoadGridByRs(FlexGrid &grid, Recordset &rs, bool bClear, int lLevel, bool b
         std::vector<int> fields;
         for (const GridColField &m : match)
             fields.push_back(m.field);
-        // Records first + begin .. first + end - 1 into their rows; the first part reports
-        // its progress as the whole load's.
-        const auto loadPart = [&](int begin, int end, bool reports) {
-            Recordset::RawReader reader(rs);
-            const auto valueOf = [&reader](int record) { return [&reader, record](int field) { return reader.Value(record, field); }; };
-            CellTexts cellText(grid.Cols(), end - begin);
-            std::vector<Recordset::RawValue> raws(fields.size());
-            int shown = -1;
-            for (int record = begin; record < end; ++record) {
-                const int r = first + record;
-                QString *cells = grid.LoadRowCells(r);
-                // A text of its own for every row number: sharing one kept text per number
-                // costs more, as every share is an atomic count on memory the load has long
-                // left behind.
-                CellTexts::putNumber(cells[0], r);
-                reader.Fields(record, fields.data(), int(fields.size()), raws.data());
-                for (size_t i = 0; i < match.size(); ++i)
-                    cellText.Put(match[i].col, raws[i], valueOf(record), match[i].field, cells[match[i].col]);
-                for (int c : unfed)
-                    cells[c].clear();
-                if (reports) {
-                    const int percent = percentOf(record - begin + 1, end - begin);
-                    if (percent != shown) {
-                        Progress::Value(percent);
-                        shown = percent;
+        // A long list is made in chunks by this thread and helpers side by side, each taking
+        // the next chunk in turn: its cells' texts are the load's work, and rows share nothing.
+        // A helper left waiting for a core takes fewer chunks; this thread waits only for the
+        // chunks helpers hold, never for one to start.
+        const int threads = loadThreads(n);
+        const auto share = std::make_shared<ChunkShare>();
+        share->chunks = (n + kChunkRecords - 1) / kChunkRecords;
+        // One thread's share: chunks until none is left. Its reader and texts are gone before it
+        // counts its chunks made, so that nothing of it outlives the load; a helper that starts
+        // after the load has ended takes no chunk and touches only the share.
+        int shown = -1;  // the progress this thread reported
+        const auto takeChunks = [&, n, first](ChunkShare &s, bool reports) {
+            int made = 0;
+            {
+                // Nothing of the load is touched before a chunk is taken.
+                std::optional<Recordset::RawReader> reader;
+                std::optional<CellTexts> cellText;
+                std::vector<Recordset::RawValue> raws;
+                for (int chunk; (chunk = s.next.fetch_add(1)) < s.chunks; ++made) {
+                    if (!reader) {
+                        reader.emplace(rs);
+                        cellText.emplace(grid.Cols(), n / threads + kChunkRecords);
+                        raws.resize(fields.size());
+                    }
+                    const auto valueOf = [&reader](int record) {
+                        return [&reader, record](int field) { return reader->Value(record, field); };
+                    };
+                    for (int record = chunk * kChunkRecords, end = qMin(n, record + kChunkRecords); record < end; ++record) {
+                        const int r = first + record;
+                        QString *cells = grid.LoadRowCells(r);
+                        // A text of its own for every row number: sharing one kept text per
+                        // number costs more, as every share is an atomic count on memory the
+                        // load has long left behind.
+                        CellTexts::putNumber(cells[0], r);
+                        reader->Fields(record, fields.data(), int(fields.size()), raws.data());
+                        for (size_t i = 0; i < match.size(); ++i)
+                            cellText->Put(match[i].col, raws[i], valueOf(record), match[i].field, cells[match[i].col]);
+                        for (int c : unfed)
+                            cells[c].clear();
+                        // The records this thread makes follow the load's order: its place is
+                        // the load's progress.
+                        if (reports && percentOf(record + 1, n) != shown) {
+                            shown = percentOf(record + 1, n);
+                            Progress::Value(shown);
+                        }
                     }
                 }
             }
+            const std::lock_guard<std::mutex> lock(s.m);
+            s.made += made;
+            if (s.made == s.chunks)
+                s.allMade.notify_all();
         };
-        // A long list is made in parts side by side: its cells' texts are the load's work,
-        // and rows share nothing. The first part is this thread's. (Threads of a shared pool,
-        // taking parts in turn, kept this thread waiting longer than threads of its own.)
-        const int parts = loadParts(n);
-        std::vector<std::thread> others;
-        for (int k = 1; k < parts; ++k)
-            others.emplace_back(loadPart, partStart(n, parts, k), partStart(n, parts, k + 1), false);
-        loadPart(0, partStart(n, parts, 1), true);
-        for (std::thread &t : others)
-            t.join();
+        for (int k = 1; k < threads; ++k)
+            std::thread([share, takeChunks] { takeChunks(*share, false); }).detach();
+        takeChunks(*share, true);
+        {
+            std::unique_lock<std::mutex> lock(share->m);
+            share->allMade.wait(lock, [&] { return share->made == share->chunks; });
+        }
+        if (shown != 100)  // the last records were a helper's
+            Progress::Value(100);
         if (bNode || lLevel != 0)
             for (int r = first; r < first + n; ++r) {
                 if (bNode)
