@@ -161,9 +161,10 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             if (o.progress)
                 o.progress(result.saved + result.refused + result.passed, int(rows.size()));
         };
-        // Row by row: a refused row is undone alone. *renumbered: rows took new numbers after
-        // another workstation's rows (nextId then follows them).
-        auto rowByRow = [&](QList<Pending> &batch, bool *renumbered) {
+        // Row by row: a refused row is undone alone. Answers whether rows took new numbers
+        // after another workstation's rows (nextId then follows them).
+        auto rowByRow = [&](QList<Pending> &batch) {
+            bool renumbered = false;
             for (qsizetype i = 0; i < batch.size(); ++i) {
                 Pending &p = batch[i];
                 bool ok = writeOne(p);
@@ -182,7 +183,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                         batch[j].values[batch[j].idAt] = batch[j].id;
                     }
                     nextId = next;
-                    *renumbered = true;
+                    renumbered = true;
                     ok = writeOne(p);
                     failure = ok ? QString() : db.LastErrorCode();
                 }
@@ -207,6 +208,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
             }
             batch.clear();
             report();
+            return renumbered;
         };
         // A batch goes in as one bulk load (all of it or none), row by row when the table
         // refuses it. The server takes a load while the next batch is made (inFlight); its
@@ -222,9 +224,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                 report();
                 return;
             }
-            bool renumbered = false;
-            rowByRow(inFlight, &renumbered);
-            if (renumbered)  // the rows made meanwhile follow the new numbers
+            if (rowByRow(inFlight))  // the rows made meanwhile follow the new numbers
                 for (Pending &p : pending)
                     if (p.idAt >= 0) {
                         p.id = nextId++;
@@ -246,8 +246,7 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                     return;
                 }
             }
-            bool renumbered = false;
-            rowByRow(pending, &renumbered);
+            rowByRow(pending);
         };
         for (int row : rows) {
             auto cell = [&grid, row](int c) { return c >= 1 ? grid.TextMatrix(row, c) : QString(); };

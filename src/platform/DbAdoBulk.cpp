@@ -199,15 +199,12 @@ bool DbAdo::Private::bulkServerStart(const QString &table, const QStringList &co
     PGconn *conn = pgConnection(db);
     if (!conn) {
         lastError = QStringLiteral("无法取得 PostgreSQL 连接");
-        bulkOutcome.ok = false;
         return false;
     }
     // As runServer: under a savepoint only for a caller that goes on after a failure.
     const bool sp = transDepth > 0 && continueOnError > 0;
-    if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp"))) {
-        bulkOutcome.ok = false;
+    if (sp && !serverPlain(QStringLiteral("SAVEPOINT dbado_sp")))
         return false;
-    }
     ++statements;
     const QByteArray copy = (QStringLiteral("COPY ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
                              + QStringLiteral(") FROM STDIN"))
@@ -217,9 +214,7 @@ bool DbAdo::Private::bulkServerStart(const QString &table, const QStringList &co
         QString err, code;
         resultFailure(res, conn, &err, &code);
         PQclear(res);
-        endServerStatement(sp, false, err, code);
-        bulkOutcome.ok = false;
-        return false;
+        return endServerStatement(sp, false, err, code);
     }
     PQclear(res);
     constexpr qsizetype kChunk = 1 << 20;
@@ -334,10 +329,5 @@ bool DbAdo::BulkInsertStart(const QString &table, const QStringList &columns, co
             observe(d->connName, one, values);
         }
     }
-    if (d->isServer())
-        return d->bulkServerStart(name, names, rows);
-    if (d->bulkSqlite(name, names, rows))
-        return true;
-    d->bulkOutcome.ok = false;  // refused at once: nothing to finish
-    return false;
+    return d->isServer() ? d->bulkServerStart(name, names, rows) : d->bulkSqlite(name, names, rows);
 }
