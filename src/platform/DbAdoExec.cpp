@@ -14,6 +14,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 using namespace DbAdoEngine;
@@ -255,6 +257,114 @@ void keepServerBom(const QSqlQuery &q, const PGresult *&res, int column, QVarian
         || std::memcmp(PQgetvalue(res, row, column), "\xEF\xBB\xBF", 3) != 0)
         return;
     v = QVariant(QString(QChar(0xFEFF)) + v.toString());
+}
+
+// How a server column's values go into cells: most kinds straight from the result's text
+// (the driver would make a QVariant of each, only for the cell to copy it again), the rest
+// through the driver. A text that is not in the plain form the server writes by default
+// (another date style, a fraction of a millisecond, a day the clock changes on) goes through
+// the driver too, so that every value is the one the driver gives.
+enum ServerConv { ServerQt, ServerText, ServerInt, ServerInt64, ServerDouble, ServerBool, ServerStamp, ServerDay };
+
+ServerConv serverConvOf(const QSqlField &f)
+{
+    switch (f.typeID()) {
+    case 16: return ServerBool;
+    case 20: return ServerInt64;
+    case 21: case 23: return ServerInt;
+    case 700: case 701: case 1700: return ServerDouble;
+    case 1082: return ServerDay;
+    case 1114: return ServerStamp;
+    default: return f.metaType().id() == QMetaType::QString ? ServerText : ServerQt;
+    }
+}
+
+bool digitsAt(const char *s, int n, int *out)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    *out = v;
+    return true;
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS[.f[f[f]]]" as the local time of a Date cell.
+bool plainStamp(const char *s, int len, bool withTime, const Recordset::Private *rs, qint64 *key)
+{
+    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+    if (len < 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 4, &y) || !digitsAt(s + 5, 2, &mo)
+        || !digitsAt(s + 8, 2, &d))
+        return false;
+    if (withTime) {
+        if (len < 19 || s[10] != ' ' || s[13] != ':' || s[16] != ':' || !digitsAt(s + 11, 2, &h)
+            || !digitsAt(s + 14, 2, &mi) || !digitsAt(s + 17, 2, &sec))
+            return false;
+        if (len > 19) {
+            const int frac = len - 20;
+            if (s[19] != '.' || frac < 1 || frac > 3 || !digitsAt(s + 20, frac, &ms))
+                return false;
+            for (int i = frac; i < 3; ++i)
+                ms *= 10;
+        }
+    } else if (len != 10) {
+        return false;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (y < 1000 || !date.isValid() || !time.isValid() || !rs->plainDay(date.toJulianDay()))
+        return false;
+    *key = Recordset::RawValue::DateKey(date, time);
+    return true;
+}
+
+// The cell of a value in the result's text; false when the driver is to read it.
+bool serverCell(ServerConv conv, const PGresult *res, int row, int column, Recordset::Private *rs, RsCell *cell)
+{
+    if (PQgetisnull(res, row, column)) {
+        *cell = RsCell{};
+        return true;
+    }
+    const char *s = PQgetvalue(res, row, column);
+    const int len = PQgetlength(res, row, column);
+    RsCell c{};
+    switch (conv) {
+    case ServerText:
+        *cell = rs->heapCell(RsCell::Utf8, s, len, qint32(len));
+        return true;
+    case ServerInt:
+    case ServerInt64: {
+        const auto r = std::from_chars(s, s + len, c.i);
+        if (r.ec != std::errc() || r.ptr != s + len || (conv == ServerInt && c.i != qint64(qint32(c.i))))
+            return false;
+        c.tag = conv == ServerInt ? RsCell::Int : RsCell::Int64;
+        break;
+    }
+    case ServerDouble: {
+        const auto r = std::from_chars(s, s + len, c.d);
+        if (r.ec != std::errc() || r.ptr != s + len || !std::isfinite(c.d))
+            return false;
+        c.tag = RsCell::Double;
+        break;
+    }
+    case ServerBool:
+        if (len != 1 || (s[0] != 't' && s[0] != 'f'))
+            return false;
+        c.tag = RsCell::Bool;
+        c.i = s[0] == 't';
+        break;
+    case ServerStamp:
+    case ServerDay:
+        if (!plainStamp(s, len, conv == ServerStamp, rs, &c.i))
+            return false;
+        c.tag = RsCell::Date;
+        break;
+    case ServerQt: return false;
+    }
+    *cell = c;
+    return true;
 }
 }  // namespace
 
@@ -617,16 +727,23 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         rs->startRows(cols);
         rs->fields.resize(cols);
         QVarLengthArray<bool, 32> isDate;
+        QVarLengthArray<ServerConv, 32> conv;
         for (int c = 0; c < cols; ++c) {
             const QSqlField f = rec.field(c);
             rs->fields[c].name = f.name();
             rs->fields[c].type = adoTypeOfServer(f);
             isDate.append(f.metaType().id() == QMetaType::QDate);
+            conv.append(serverConvOf(f));
         }
         while (q.next()) {
             RsCell *row = rs->appendRow();
-            const PGresult *res = nullptr;
+            const PGresult *res = serverResult(q);
+            // A forward-only query reads a row at a time: its result holds the current row alone.
+            const int at = res && PQntuples(res) == 1 ? 0 : q.at();
+            const bool raw = res && at >= 0 && at < PQntuples(res) && PQnfields(res) == cols;
             for (int c = 0; c < cols; ++c) {
+                if (raw && serverCell(conv[c], res, at, c, rs, &row[c]))
+                    continue;
                 QVariant v = q.value(c);
                 if (v.typeId() == QMetaType::QString)
                     keepServerBom(q, res, c, v);

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <ctime>
 
 namespace tst_dbado
 {
@@ -227,6 +229,76 @@ private slots:
         QCOMPARE(rs->Value(1).toDateTime(), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
         rs->MoveLast();
         QCOMPARE(rs->Value(2).toByteArray(), blob);
+    }
+
+    // The server's values go into a recordset straight from the result's text where that is
+    // plain, and through the driver otherwise: either way each is the value the driver reads
+    // (a date as a date and time at midnight, a leading byte-order mark kept), in a zone whose
+    // clock changes, on the day it does, and null as null.
+    void serverCellsAsTheDriverReadsThem()
+    {
+        Engine e(QStringLiteral("postgres"));
+        if (e.Skipped())
+            SKIP_OR_FAIL_WITHOUT_SERVER("no PostgreSQL server (SPADESK_PG_HOST unset)");
+        QVERIFY2(e.Ok(), qPrintable(e.Error()));
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", "America/New_York");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", oldZone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        const QStringList exprs = {
+            "'abc'::text", "''::text", "E'\\uFEFF备注'::text", "'x'::char(4)", "'货品'::varchar(5)",
+            "'{\"a\": 1}'::json", "'1 day'::interval", "42::int2", "(-7)::int4", "2147483647::int4",
+            "9223372036854775807::int8", "(-5)::int8", "12.50::numeric(18,2)", "'NaN'::numeric",
+            "123456789012345678901234567890.125::numeric", "1e-7::float8", "0.1::float4", "'-Infinity'::float8",
+            "'t'::boolean", "'f'::boolean", "'2026-03-01'::date", "'0999-01-01'::date", "'2026-03-08'::date",
+            "'2026-03-01 08:30:00'::timestamp", "'2026-03-01 08:30:00.5'::timestamp",
+            "'2026-03-01 08:30:00.123'::timestamp", "'2026-03-01 08:30:00.123456'::timestamp",
+            "'2026-03-08 02:30:00'::timestamp", "'2026-11-01 01:30:00'::timestamp", "'0900-06-01 10:00:00'::timestamp",
+            "'infinity'::timestamp", "'2026-03-01 08:30:00+08'::timestamptz", "'12:34:56'::time", "'\\x00ff'::bytea",
+            "'6f1c7d1e-0000-4000-8000-000000000001'::uuid"};
+        QStringList cols, nulls;
+        for (int i = 0; i < exprs.size(); ++i) {
+            cols << QStringLiteral("%1 AS c%2").arg(exprs.at(i)).arg(i);
+            nulls << QStringLiteral("NULL::%1").arg(exprs.at(i).section(QStringLiteral("::"), -1));
+        }
+        const QString sql = QStringLiteral("SELECT %1 UNION ALL SELECT %2").arg(cols.join(u", "), nulls.join(u", "));
+        RecordsetPtr rs = e.db.OpenRecordset(sql);
+        QVERIFY2(rs, qPrintable(e.db.LastError()));
+        QCOMPARE(rs->RecordCount(), 2);
+        QSqlQuery q(e.db.Database());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        QVERIFY(q.exec(sql));
+        for (int r = 0; r < 2; ++r, rs->MoveNext()) {
+            QVERIFY(q.next());
+            for (int c = 0; c < exprs.size(); ++c) {
+                QVariant want = q.value(c);
+                if (want.typeId() == QMetaType::QDate && !want.isNull())
+                    want = QDateTime(want.toDate(), QTime(0, 0));
+                if (c == 2 && r == 0)
+                    want = QString(QChar(0xFEFF)) + want.toString();
+                const QVariant got = rs->Value(c);
+                const QByteArray what = exprs.at(c).toUtf8() + (r ? " (null)" : "");
+                QVERIFY2(got.isNull() == want.isNull(), what.constData());
+                if (want.isNull())
+                    continue;
+                QVERIFY2(got.typeId() == want.typeId()
+                             || (want.typeId() == QMetaType::ULongLong && got.typeId() == QMetaType::LongLong),
+                         what.constData());
+                if (want.typeId() == QMetaType::Double && std::isnan(want.toDouble()))
+                    QVERIFY2(std::isnan(got.toDouble()), what.constData());
+                else
+                    QVERIFY2(got.toString() == want.toString() && (got.typeId() != QMetaType::QDateTime || got == want),
+                             (what + " " + got.toString().toUtf8() + " / " + want.toString().toUtf8()).constData());
+            }
+        }
     }
 
     void recordsetOutlivesItsConnection()
