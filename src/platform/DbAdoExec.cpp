@@ -279,47 +279,6 @@ ServerConv serverConvOf(const QSqlField &f)
     }
 }
 
-bool digitsAt(const char *s, int n, int *out)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    *out = v;
-    return true;
-}
-
-// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS[.f[f[f]]]" as the local time of a Date cell.
-bool plainStamp(const char *s, int len, bool withTime, const Recordset::Private *rs, qint64 *key)
-{
-    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
-    if (len < 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 4, &y) || !digitsAt(s + 5, 2, &mo)
-        || !digitsAt(s + 8, 2, &d))
-        return false;
-    if (withTime) {
-        if (len < 19 || s[10] != ' ' || s[13] != ':' || s[16] != ':' || !digitsAt(s + 11, 2, &h)
-            || !digitsAt(s + 14, 2, &mi) || !digitsAt(s + 17, 2, &sec))
-            return false;
-        if (len > 19) {
-            const int frac = len - 20;
-            if (s[19] != '.' || frac < 1 || frac > 3 || !digitsAt(s + 20, frac, &ms))
-                return false;
-            for (int i = frac; i < 3; ++i)
-                ms *= 10;
-        }
-    } else if (len != 10) {
-        return false;
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec, ms);
-    if (y < 1000 || !date.isValid() || !time.isValid() || !rs->plainDay(date.toJulianDay()))
-        return false;
-    *key = Recordset::RawValue::DateKey(date, time);
-    return true;
-}
-
 // The cell of a value in the result's text; false when the driver is to read it.
 bool serverCell(ServerConv conv, const PGresult *res, int row, int column, Recordset::Private *rs, RsCell *cell)
 {
@@ -357,7 +316,9 @@ bool serverCell(ServerConv conv, const PGresult *res, int row, int column, Recor
         break;
     case ServerStamp:
     case ServerDay:
-        if (!plainStamp(s, len, conv == ServerStamp, rs, &c.i))
+        // At most milliseconds: a finer fraction is the driver's to round.
+        if (len > 23 || !DbAdoText::ParseDateKey(s, len, &c.i)
+            || !rs->plainDay(c.i / Recordset::RawValue::kMsPerDay))
             return false;
         c.tag = RsCell::Date;
         break;
