@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 #include "TestMain.h"
 #include "frmAbout.h"
+#include "ProgramVersion.h"
 #include "mdlMachine.h"
 #include "mdlSkin.h"
 
@@ -101,6 +102,27 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("GNU 通用公共许可证")), qPrintable(all));
         QVERIFY2(!all.contains(QStringLiteral("不得复制")), qPrintable(all));
+    }
+
+    // The about box names the version of the sources the program was built from, and says so
+    // where it knows none.
+    void aboutNamesTheBuild()
+    {
+        TestEnv env;
+        const QString mine = ProgramVersion::Current();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d [0-9a-f]{10}$")).match(mine).hasMatch(),
+                 qPrintable(mine));
+        const auto buildLine = [] {
+            frmAbout about;
+            QLabel *l = about.findChild<QLabel *>(QStringLiteral("lblBuild"));
+            return l ? l->text() : QString();
+        };
+        QCOMPARE(buildLine(), QStringLiteral("程序版本：") + mine);
+        ProgramVersion::SetCurrent(QStringLiteral(""));
+        const QString unknown = buildLine();
+        ProgramVersion::SetCurrent(QString());
+        QVERIFY2(unknown.startsWith(QStringLiteral("程序版本：未知")) && unknown.contains(QStringLiteral("git archive")),
+                 qPrintable(unknown));
     }
 
     void skins()
