@@ -1,11 +1,11 @@
 #pragma once
-// Which program an account set was laid out by. A program of this version or later records in
-// the set (Sys_Upgrade, under the key "program") its own version when it lays the set out or
-// opens it, unless the set records a newer one; a program older than the one recorded refuses
-// to open the set and writes nothing to it: it would take what the newer program stores for its
-// own older forms (stored PINs hashed again, a layout "upgraded" back), and the set would no
-// longer be whole for either. Releases before this one know nothing of the record: they open a
-// newer set as before, which cannot be mended after the fact.
+// Which program an account set was laid out by. A program records in the set (Sys_Upgrade,
+// under the key "program") its own version when it lays the set out or opens it, unless the
+// set records a newer one; a program older than the one recorded refuses to open the set and
+// writes nothing to it: it would take what the newer program stores for its own older forms
+// (stored PINs hashed again, rights rows "upgraded" back), and the set would no longer be whole
+// for either. Releases from before the record know nothing of it and open a newer set as
+// before (the README says what each does), which cannot be mended after the fact.
 //
 // A version is the time of the last commit of the program's sources, UTC, "yyyy-MM-dd
 // hh:mm:ss", then that commit's id: releases are commits of one line of history, so a later
