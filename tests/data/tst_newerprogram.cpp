@@ -25,6 +25,9 @@ using namespace DbAccessTest;
 // A version later than any this program can be.
 const char kNewer[] = "2099-01-02 03:04:05 0123456789";
 const char kOlder[] = "2001-01-02 03:04:05 9876543210";
+// This program, for the tests that need not be the build's own version (later than any set
+// the fixture holds).
+const char kMine[] = "2098-06-07 08:09:10 0123abcdef";
 
 QByteArray fileHash(const QString &path)
 {
@@ -132,10 +135,8 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("record");
-        const QString mine = ProgramVersion::Current();
-        QString capitals = mine.left(20) + mine.mid(20).toUpper();
-        if (capitals == mine) // an id of digits alone
-            capitals.back() = QLatin1Char('A');
+        const QString mine = QString::fromLatin1(kMine);
+        const QString capitals = mine.left(20) + mine.mid(20).toUpper();
         QString slashes = mine;
         slashes.replace(QLatin1Char('-'), QLatin1Char('/'));
         const QList<std::pair<const char *, QString>> records{
@@ -154,8 +155,9 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, record);
-        QVERIFY2(ProgramVersion::Current().size() > 20, "the test build knows its version");
         TESTDB_OPEN(env, kind);
+        ProgramVersion::SetCurrent(QString::fromLatin1(kMine));
+        const auto restore = qScopeGuard([] { ProgramVersion::SetCurrent(QString()); });
         {
             DbAdoPtr opened;
             QVERIFY(DBAdoConnect(opened));

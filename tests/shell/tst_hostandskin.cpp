@@ -104,23 +104,23 @@ private slots:
         QVERIFY2(!all.contains(QStringLiteral("不得复制")), qPrintable(all));
     }
 
-    // The about box names the version of the sources the program was built from, and says so
-    // where it knows none.
+    // The about box names the version of the sources the program was built from (the one the
+    // build took: cmake_tst_sourcestamp tests how), and says so where it knows none.
     void aboutNamesTheBuild()
     {
         TestEnv env;
-        const QString mine = ProgramVersion::Current();
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d [0-9a-f]{10}$")).match(mine).hasMatch(),
-                 qPrintable(mine));
-        const auto buildLine = [] {
+        const auto buildLine = [](const QString &version) {
+            ProgramVersion::SetCurrent(version);
             frmAbout about;
+            ProgramVersion::SetCurrent(QString());
             QLabel *l = about.findChild<QLabel *>(QStringLiteral("lblBuild"));
             return l ? l->text() : QString();
         };
-        QCOMPARE(buildLine(), QStringLiteral("程序版本：") + mine);
-        ProgramVersion::SetCurrent(QStringLiteral(""));
-        const QString unknown = buildLine();
-        ProgramVersion::SetCurrent(QString());
+        const QString built = ProgramVersion::Current();
+        if (!built.isEmpty())
+            QCOMPARE(buildLine(QString()), QStringLiteral("程序版本：") + built);
+        QCOMPARE(buildLine(QStringLiteral("2026-12-17 09:10:11 0123abcdef")), QStringLiteral("程序版本：2026-12-17 09:10:11 0123abcdef"));
+        const QString unknown = buildLine(QStringLiteral(""));
         QVERIFY2(unknown.startsWith(QStringLiteral("程序版本：未知")) && unknown.contains(QStringLiteral("git archive")),
                  qPrintable(unknown));
     }
