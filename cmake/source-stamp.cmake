@@ -61,8 +61,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   if(commit STREQUAL "")
     message(WARNING "The sources in ${SOURCE_DIR} name no version: they are neither a git checkout of "
                     "their own nor a source archive made by `git archive`. The program built from them "
-                    "does not know its version and will open no account set for writing. Build from a "
-                    "clone of the repository or from an archive made by `git archive`.")
+                    "does not know its version: it opens no account set that records a program and "
+                    "upgrades none. Build from a clone of the repository or from an archive made by "
+                    "`git archive`.")
   else()
     message(STATUS "Program version: commit ${commit} of ${time} (from ${from})")
   endif()
